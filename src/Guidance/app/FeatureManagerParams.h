@@ -1,7 +1,7 @@
 #pragma once
 
 // The implement configuration's parameter numbers that more than one of the feature
-// manager's sources reads; each source keeps the ones only it needs.
+// manager's and the event manager's sources reads; each source keeps the ones only it needs.
 
 #include "TConfigManager.h"
 
@@ -12,9 +12,9 @@ constexpr EParamID Id(int id)
     return static_cast<EParamID>(id);
 }
 
-constexpr int ImplementTypeParam = 6564;
-constexpr int ControllerTypeParam = 6565;
-constexpr int ChannelCountParam = 6571;
+constexpr EParamID ImplementTypeParam = EParamID(6564);
+constexpr EParamID ControllerTypeParam = EParamID(6565);
+constexpr EParamID ChannelCountParam = EParamID(6571);
 constexpr int BoomCountParam = 6572;
 constexpr int ControlModeParam = 6580;
 constexpr int SimulationParam = 6581;

@@ -1,19 +1,20 @@
 #include "TAppConfigurationFeatureFilter.h"
 
+#include "FeatureManagerParams.h"
+#include "TFeatureManagerShared.h"
+#include "TVerdaApplicationShared.h"
+
 #include "TConfigManager.h"
 #include "TWorkToZeroController.h"
 
 namespace {
 
-constexpr EParamID ControllerTypeParam = EParamID(6565);
-constexpr int HarvesterController = 17;
 // The other makers' implement controllers, Raven to Kuhn.
 constexpr int FirstOtherMakerController = 4;
 constexpr int LastOtherMakerController = 13;
 
 constexpr EFeature AutoSectionControlFeature = EFeature(14);
-constexpr EFeature TaskDataFeature = EFeature(64);
-constexpr EFeature WorkToZeroFeature = EFeature(74);
+constexpr EFeature TaskDataFilterFeature = EFeature(64);
 
 } // namespace
 
@@ -24,11 +25,11 @@ void TAppConfigurationFeatureFilter::RebuildFilters()
         return;
 
     const int controllerType = ConfigManager->GetParam(ControllerTypeParam).toInt();
-    if (controllerType == HarvesterController)
+    if (controllerType == FeatureManagerShared::HarvesterController)
         AddForceEnableInclusion(AutoSectionControlFeature);
     else if (controllerType >= FirstOtherMakerController && controllerType <= LastOtherMakerController)
-        AddForceDisableInclusion(TaskDataFeature);
+        AddForceDisableInclusion(TaskDataFilterFeature);
 
     if (!TWorkToZeroController::IsAvailable())
-        AddForceDisableInclusion(WorkToZeroFeature);
+        AddForceDisableInclusion(Feature(VerdaApplicationShared::WorkToZeroFeature));
 }

@@ -1,4 +1,7 @@
 #include "TFeatureManager.h"
+
+#include "AppNumbers.h"
+
 #include "TFeatureManagerShared.h"
 
 #include "CondensedDescription.h"
@@ -12,9 +15,6 @@ using namespace FeatureManagerShared;
 
 namespace {
 
-constexpr int SectionControlChannelParam = 6574;
-constexpr int WheelSensorChannelParam = 6575;
-constexpr int CondensedBoom0Param = 6445;
 constexpr int FirstSectionCountParam = 48;
 // A profile has at most nine product channels.
 constexpr int ProfileMaxChannels = 9;

@@ -3,6 +3,9 @@
 
 #include "TFeatureManager.h"
 
+#include "AppNumbers.h"
+#include "TFeatureManagerShared.h"
+
 #include "FeatureManagerParams.h"
 
 #include "CondensedDescription.h"
@@ -84,14 +87,8 @@ TFinalise TaskControllerFinalise = nullptr;
 // Shared by the task-controller and the seeder plug-ins: the later resolution holds.
 TCreateISOTCInterfaces CreateISOTCInterfaces = nullptr;
 
-constexpr int SectionControlChannelParam = 6574;
-constexpr int WheelSensorChannelParam = 6575;
 constexpr int SeederMasterNameParam = 6591;
-constexpr int CondensedBoom0Param = 6445;
 
-constexpr int Sprayer = 0;
-constexpr int Spreader = 1;
-constexpr int Seeder = 4;
 
 enum EChannelKind
 {
@@ -533,11 +530,11 @@ bool TFeatureManager::CreateTaskControllerInterfaces()
     return true;
 }
 
-// Seeder (type 3).
+// FeatureManagerShared::Seeder (type 3).
 
 bool TFeatureManager::LoadSeederLogic()
 {
-    const QString file = Param(ImplementTypeParam) == Seeder ? QStringLiteral("libkovrimseed.so.1") : QString();
+    const QString file = Param(ImplementTypeParam) == FeatureManagerShared::Seeder ? QStringLiteral("libkovrimseed.so.1") : QString();
     if (!TPluginSymbols(file)
              .Add("Initialise", SeederInitialise)
              .Add("Finalise", SeederFinalise)
@@ -584,9 +581,9 @@ bool TFeatureManager::CreateSeederInterfaces()
 QString TFeatureManager::GetTarkelLogicLibraryName()
 {
     switch (Param(ImplementTypeParam)) {
-    case Sprayer:
+    case FeatureManagerShared::Sprayer:
         return QStringLiteral("libtarkelspray.so.1");
-    case Spreader:
+    case FeatureManagerShared::Spreader:
         return QStringLiteral("libtarkelspread.so.1");
     default:
         return QString();
@@ -602,7 +599,7 @@ bool TFeatureManager::LoadTarkelLogic()
     TCreateSpreaderTank tank = nullptr;
     TCreateSpreaderSpinner spinner = nullptr;
     TPluginSymbols symbols(GetTarkelLogicLibraryName());
-    if (Param(ImplementTypeParam) == Sprayer) {
+    if (Param(ImplementTypeParam) == FeatureManagerShared::Sprayer) {
         symbols.Add("CreateSprayerMainTank", mainTank)
             .Add("CreateSprayerChemInjection", chemInjection)
             .Add("CreateSideBySideSprayerLogic", sideBySide);
@@ -619,7 +616,7 @@ void TFeatureManager::CreateTarkelInterfaces()
 {
     if (!LoadTarkelLogic())
         return;
-    if (Param(ImplementTypeParam) == Sprayer)
+    if (Param(ImplementTypeParam) == FeatureManagerShared::Sprayer)
         CreateTarkelSprayerInterfaces();
     else
         CreateTarkelSpreaderInterfaces();
@@ -719,7 +716,7 @@ void TFeatureManager::CreateTarkelChannelLogic(int channel, TConnection *connect
     switch (kind) {
     case MainTank:
     case InactiveSprayerTank:
-        if (kind == InactiveSprayerTank && implementType != Sprayer)
+        if (kind == InactiveSprayerTank && implementType != FeatureManagerShared::Sprayer)
             break;
         active = kind == MainTank;
         if (mainTank)
@@ -758,7 +755,7 @@ void TFeatureManager::CreateTarkelChannelLogic(int channel, TConnection *connect
                 m_ecuLogics[0] = nullptr;
             }
         }
-    } else if (implementType == Sprayer && !m_ecuLogics[0]) {
+    } else if (implementType == FeatureManagerShared::Sprayer && !m_ecuLogics[0]) {
         // A boom split between tanks: every tank's channel brings its part, then the
         // plug-in joins them into the boom's logic.
         m_sideBySideLogics[channel] = ecuLogic;

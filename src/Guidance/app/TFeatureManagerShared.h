@@ -4,17 +4,14 @@
 
 #include "ECULogicEntryPoints.h"
 #include "EFeature.h"
+#include "FeatureNumber.h"
 #include "TBaseParamGetter.h"
+#include "TFeatureManager.h"
 
 // What the feature manager's source files share: the implement's parameter, type and controller
 // numbers, and the readers of an implement's settings. Internal to the feature manager; no other
 // class includes it.
 namespace FeatureManagerShared {
-
-inline EFeature Feature(int number)
-{
-    return static_cast<EFeature>(number);
-}
 
 // Configuration parameters of the implement.
 constexpr int ActivePathParam = 72;

@@ -4,6 +4,8 @@
 
 #include "TFeatureManager.h"
 
+#include "TFeatureManagerShared.h"
+
 #include "FeatureManagerParams.h"
 
 #include "TBaseECUDeviceLogic.h"
@@ -29,14 +31,6 @@ void Write(int id, const QVariant &value)
 constexpr int SectionAndRateControl = 0;
 constexpr int SectionControlOnly = 1;
 constexpr int RateControlOnly = 2;
-
-// Controller types.
-constexpr int ISOBUSController = 1;
-constexpr int ZephonController = 3;
-constexpr int FirstPartnerController = 4;
-constexpr int KvernelandController = 9;
-constexpr int LastPartnerController = 13;
-constexpr int HarvesterController = 17;
 
 // Parameter 0 says how the task controller's values A and B go into the configuration:
 // as they are (2) or summed (0 and 4).
@@ -113,7 +107,7 @@ void TFeatureManager::SetControlInterfaceValidity(bool valid, int bits)
 bool TFeatureManager::IsControllerReady()
 {
     const int type = Param(ControllerTypeParam);
-    return type == ISOBUSController || type == ZephonController ? IsControlInterfacesValid() : true;
+    return type == FeatureManagerShared::ISOBUSController || type == FeatureManagerShared::ZephonController ? IsControlInterfacesValid() : true;
 }
 
 void TFeatureManager::OnRateControlValid(QVector<TRateControlChannelInfo> channels)
@@ -126,7 +120,7 @@ void TFeatureManager::OnRateControlValid(QVector<TRateControlChannelInfo> channe
         if (TBaseECURateLogic *logic = GetRateLogic(channel))
             logic->SetActive(true);
     };
-    if (job.vrcJob || type == ZephonController || (type == ISOBUSController && job.inProgress)) {
+    if (job.vrcJob || type == FeatureManagerShared::ZephonController || (type == FeatureManagerShared::ISOBUSController && job.inProgress)) {
         // The configured channels stay: a prescription or a running job relies on them.
         const int configured = qMin(Param(ChannelCountParam), int(ChannelCount));
         for (int channel = 0; channel < configured; ++channel)
@@ -148,7 +142,7 @@ void TFeatureManager::OnRateControlValid(QVector<TRateControlChannelInfo> channe
             Write(ChannelECUNameParam + p, channel.ecuName);
             Write(ChannelKindParam + p, TaskControllerChannelKind);
             Write(ChannelRateUnitParam + p, channel.rateUnitSelector);
-            if (type == ISOBUSController)
+            if (type == FeatureManagerShared::ISOBUSController)
                 Write(ChannelBoomParam + p, channel.boom);
         }
     }
@@ -187,15 +181,15 @@ void TFeatureManager::OnSectionControlValid(QVector<TSectionControlChannelInfo> 
 {
     const int type = Param(ControllerTypeParam);
     const int form = Param(DescriptionFormParam);
-    if (type == ISOBUSController && Param(ControlModeParam) == RateControlOnly)
+    if (type == FeatureManagerShared::ISOBUSController && Param(ControlModeParam) == RateControlOnly)
         return;
     if (TSystemSettingsProxy().GetActiveImplement() == TSystemSettings::DefaultImplementProfile)
         return;
 
     SetControlInterfaceValidity(true, SectionControlValidity);
-    const bool isISOBUS = type == ISOBUSController;
-    const bool adopt = isISOBUS || (type >= FirstPartnerController && type <= LastPartnerController)
-        || type == HarvesterController;
+    const bool isISOBUS = type == FeatureManagerShared::ISOBUSController;
+    const bool adopt = isISOBUS || (type >= FeatureManagerShared::FirstPartnerController && type <= FeatureManagerShared::LastPartnerController)
+        || type == FeatureManagerShared::HarvesterController;
     const bool idle = !ReadJobState().inProgress;
     const bool summedForm = form == 0 || form == 4;
     // The configuration has room for six booms.
@@ -231,7 +225,7 @@ void TFeatureManager::OnSectionControlValid(QVector<TSectionControlChannelInfo> 
             for (int section = 0; section < stored; ++section)
                 ConfigManager->SetParamIndexed(Id(SectionWidthParam), boom, section, logic->GetSectionWidth(section),
                                                true);
-            if (type != KvernelandController)
+            if (type != FeatureManagerShared::KvernelandController)
                 Write(BoomSectionLimitParam + boom, qMin(sections, MaxSections));
         }
 

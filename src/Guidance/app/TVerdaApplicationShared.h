@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EFeature.h"
+#include "FeatureNumber.h"
 #include "TConfigManager.h"
 #include "TMultiChannelLinkInlineEdit.h"
 #include "TScreenNavigator.h"
@@ -9,11 +10,6 @@
 // that more than one of them reads, and the small helpers they use. Internal to the application
 // object; no other class includes it.
 namespace VerdaApplicationShared {
-
-inline EFeature Feature(int number)
-{
-    return static_cast<EFeature>(number);
-}
 
 template <typename T>
 inline void DeleteAndClear(T *&object)

@@ -1,5 +1,9 @@
 #include "TVerdaEventManager.h"
 
+#include "AppNumbers.h"
+#include "FeatureManagerParams.h"
+#include "TVerdaApplicationShared.h"
+
 #include "EFeature.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -43,24 +47,15 @@ constexpr int CheckInterval = 1000;
 constexpr int SoundInterval = 500;
 constexpr EFeature CoreFeature = EFeature(0);
 constexpr EFeature OnlineDataFeature = EFeature(13);
-constexpr EParamID GPSTimeAndDateReceivedParam = EParamID(12741);
-constexpr EParamID ReceiverTypeParam = EParamID(12570);
-constexpr EParamID ControllerTypeParam = EParamID(6565);
 constexpr int MakersSeederController = 3;
-constexpr int MasterStatusScreen = 63;
 constexpr EParamID UnitSystemParam = EParamID(12756);
 constexpr int FatalErrorCode = 20000;
 constexpr int BrightnessShownFor = 600;
 
 // Windows the manager listens to or opens, by screen id.
 constexpr int GPSReceiverScreen = 83;
-constexpr int ECUSetupScreen = 130;
 constexpr int EnvironmentScreen = 76;
 constexpr int ConsoleFeatureScreen = 89;
-constexpr int LoadImplementConfirmationScreen = 58;
-constexpr int ImplementChooserScreen = 67;
-constexpr int NewISOECUQuestionScreen = 195;
-constexpr int NewISOImplementWizardScreen = 196;
 
 // The master status window was opened for a switch-on that could not be honoured, and
 // neither a switch-off nor a switch-on that went through has followed. It outlives the
@@ -346,11 +341,11 @@ bool TVerdaEventManager::ConnectScreen(int id, const char *signal, const char *s
 void TVerdaEventManager::ConnectWindows()
 {
     ConnectScreen(GPSReceiverScreen, SIGNAL(UpgradeFirmware()), SLOT(UpgradeFirmware()));
-    ConnectScreen(ECUSetupScreen, SIGNAL(ASCFirmwareUpgrade(QString)), SLOT(OnTarkelFirmwareUpgrade(QString)));
+    ConnectScreen(VerdaApplicationShared::ECUSetupScreen, SIGNAL(ASCFirmwareUpgrade(QString)), SLOT(OnTarkelFirmwareUpgrade(QString)));
     ConnectScreen(EnvironmentScreen, SIGNAL(RecalibrateTouchscreen()), SLOT(OnRecalibrateTouchscreen()));
     ConnectScreen(EnvironmentScreen, SIGNAL(TouchscreenSensitivity()), SLOT(OnTouchscreenSensitivity()));
     ConnectScreen(ConsoleFeatureScreen, SIGNAL(ConsoleSoftwareUpgrade()), SLOT(OnConsoleSoftwareUpgrade()));
-    ConnectScreen(LoadImplementConfirmationScreen, SIGNAL(LoadImplementConfirmed(TImplementInfo)),
+    ConnectScreen(VerdaApplicationShared::LoadImplementConfirmationScreen, SIGNAL(LoadImplementConfirmed(TImplementInfo)),
                   SLOT(OnLoadImplementConfirmed(TImplementInfo)));
     ConnectScreen(ImplementChooserScreen, SIGNAL(ImplementSelected(TImplementInfo)),
                   SLOT(OnRequestLoadImplement(TImplementInfo)));
@@ -373,8 +368,8 @@ void TVerdaEventManager::ConnectWindows()
     ConnectScreen(NewISOECUQuestionScreen, SIGNAL(Yes()), SLOT(CreateNewISOImplement()));
     ConnectScreen(NewISOECUQuestionScreen, SIGNAL(No()), SLOT(BlacklistPendingISOECU()));
     ConnectScreen(NewISOECUQuestionScreen, SIGNAL(Cancel()), SLOT(ReleasePendingISOECU()));
-    ConnectScreen(NewISOImplementWizardScreen, SIGNAL(Ok()), SLOT(ReleasePendingISOECU()));
-    ConnectScreen(NewISOImplementWizardScreen, SIGNAL(Cancel()), SLOT(ReleasePendingISOECU()));
+    ConnectScreen(VerdaApplicationShared::NewISOImplementWizardScreen, SIGNAL(Ok()), SLOT(ReleasePendingISOECU()));
+    ConnectScreen(VerdaApplicationShared::NewISOImplementWizardScreen, SIGNAL(Cancel()), SLOT(ReleasePendingISOECU()));
 }
 
 void TVerdaEventManager::RequestRestart()
@@ -431,7 +426,7 @@ void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool MasterOn)
         return;
     }
     device->SetNotReady(true);
-    TWindow *status = TScreenNavigator::GetScreen(MasterStatusScreen);
+    TWindow *status = TScreenNavigator::GetScreen(VerdaApplicationShared::MasterStatusScreen);
     if (status && !MasterStatusShown) {
         status->ShowWindow(false);
         MasterStatusShown = true;
@@ -477,7 +472,7 @@ void TVerdaEventManager::CheckSectionMaster()
             device->SetNotReady(true);
     }
     if (device->TakeMasterStatusRequest()) {
-        TWindow *status = TScreenNavigator::GetScreen(MasterStatusScreen);
+        TWindow *status = TScreenNavigator::GetScreen(VerdaApplicationShared::MasterStatusScreen);
         if (status && !status->isVisible())
             status->ShowWindow(false);
     }

@@ -1,5 +1,9 @@
 #include "TVerdaEventManager.h"
 
+#include "AppNumbers.h"
+#include "FeatureManagerParams.h"
+#include "TFeatureManagerShared.h"
+
 #include "EFeature.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -25,15 +29,10 @@
 
 namespace {
 
-constexpr EParamID ControllerTypeParam = EParamID(6565);
 constexpr EParamID TarkelFirmwareCheckParam = EParamID(6578);
-constexpr EParamID ReceiverTypeParam = EParamID(12570);
-constexpr EParamID CorrectionSettingParam = EParamID(12571);
-constexpr EParamID GPSTimeAndDateReceivedParam = EParamID(12741);
 constexpr EParamID AlarmSoundParam = EParamID(12768);
 constexpr EParamID SteeringEngageVisualParam = EParamID(13008);
 constexpr EParamID SteeringDisengageVisualParam = EParamID(13004);
-constexpr int TarkelController = 0;
 constexpr int TarkelFirmwareCheckOn = 2;
 constexpr int SteeringEngagedAlarm = 13005;
 constexpr int SteeringDisengagedAlarm = 13001;
@@ -67,7 +66,7 @@ void TVerdaEventManager::CheckEvents()
     }
     if (!(m_StateFlags & WaitingForLegalNotice)) {
         CheckSteeringEvents();
-        if (m_TickCounter % 10 == 0 && IntParam(ControllerTypeParam) == TarkelController
+        if (m_TickCounter % 10 == 0 && IntParam(ControllerTypeParam) == FeatureManagerShared::TarkelController
             && IntParam(TarkelFirmwareCheckParam) == TarkelFirmwareCheckOn)
             CheckTarkelFirmware();
     }

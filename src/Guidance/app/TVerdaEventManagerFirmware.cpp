@@ -1,5 +1,8 @@
 #include "TVerdaEventManager.h"
 
+#include "FeatureManagerParams.h"
+#include "TVerdaApplicationShared.h"
+
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TBaseECULogic.h"
@@ -20,10 +23,7 @@
 
 namespace {
 
-constexpr EParamID ImplementTypeParam = EParamID(6564);
-constexpr EParamID ChannelCountParam = EParamID(6571);
 constexpr EParamID SpreaderECUCountParam = EParamID(12187);
-constexpr int ChannelECUNameParam = 6807;
 constexpr int NextChannelECUNameParam = 6808;
 constexpr int SprayerImplement = 0;
 constexpr int SpreaderImplement = 1;
@@ -31,7 +31,6 @@ constexpr int SpreaderImplement = 1;
 constexpr int TarkelFirmwareDevice = 0;
 constexpr int TarkelFirmwareKind = 1;
 constexpr int TarkelUpgradeCode = 11;
-constexpr int ECUSetupScreen = 130;
 constexpr int LogLineLength = 75;
 const QLatin1String NoVersionReported("0.00.00");
 
@@ -198,7 +197,7 @@ void TVerdaEventManager::OnTarkelFirmwareUpgrade(QString ecuName)
     }
     m_FirmwareUpgradeFailedDialog.SetMessage(failure);
     m_FirmwareUpgradeFailedDialog.ShowWindow(false);
-    if (TWindow *setup = TScreenNavigator::GetScreen(ECUSetupScreen)) {
+    if (TWindow *setup = TScreenNavigator::GetScreen(VerdaApplicationShared::ECUSetupScreen)) {
         for (QAbstractItemView *table : setup->findChildren<QAbstractItemView *>())
             table->clearSelection();
     }

@@ -1,5 +1,10 @@
 #include "TVerdaEventManager.h"
 
+#include "AppNumbers.h"
+#include "FeatureManagerParams.h"
+#include "TFeatureManagerShared.h"
+#include "TVerdaApplicationShared.h"
+
 #include "Binary_message.h"
 #include "JIN_rawname_friendly.h"
 #include "TConfigManager.h"
@@ -20,15 +25,8 @@ namespace {
 
 constexpr EParamID RefusedISONamesParam = EParamID(15625);
 constexpr EParamID ProfileKindParam = EParamID(0);
-constexpr EParamID ControllerTypeParam = EParamID(6565);
 constexpr EParamID ProfileISONameParam = EParamID(6566);
 constexpr EParamID ProfileISONameMaskParam = EParamID(6567);
-constexpr int ISOBUSController = 1;
-constexpr int LoadImplementConfirmationScreen = 58;
-constexpr int ImplementChooserScreen = 67;
-constexpr int LegalNoticeScreen = 46;
-constexpr int NewISOECUQuestionScreen = 195;
-constexpr int NewISOImplementWizardScreen = 196;
 // The ISOBUS industry group of agriculture and forestry and the maker whose own
 // self-propelled sprayers are set up without an implement profile.
 constexpr quint64 AgriculturalIndustryGroup = 2;
@@ -119,7 +117,7 @@ void TVerdaEventManager::ReleasePendingISOECU()
 
 void TVerdaEventManager::CreateNewISOImplement()
 {
-    TWindow *wizard = TScreenNavigator::GetScreen(NewISOImplementWizardScreen);
+    TWindow *wizard = TScreenNavigator::GetScreen(VerdaApplicationShared::NewISOImplementWizardScreen);
     if (!m_AskedISOECU || !wizard)
         return;
     InvokeOnWindow(wizard, "SetEcu(Implement_control::ECU*)", "SetEcu",
@@ -130,7 +128,7 @@ void TVerdaEventManager::CreateNewISOImplement()
 
 void TVerdaEventManager::OnRequestLoadImplement(TImplementInfo implement)
 {
-    TWindow *confirmation = TScreenNavigator::GetScreen(LoadImplementConfirmationScreen);
+    TWindow *confirmation = TScreenNavigator::GetScreen(VerdaApplicationShared::LoadImplementConfirmationScreen);
     if (!confirmation)
         return;
     InvokeOnWindow(confirmation, "SetImplementInfo(TImplementInfo)", "SetImplementInfo",
@@ -168,7 +166,7 @@ void TVerdaEventManager::OnTCPoolActivated(Implement_control::ECU *ecu)
     QList<TImplementInfo> matches;
     for (const QString &candidate : qAsConst(candidates)) {
         const TParamPeeker peeker(candidate);
-        if (peeker.GetParam(ControllerTypeParam).toInt() != ISOBUSController)
+        if (peeker.GetParam(ControllerTypeParam).toInt() != FeatureManagerShared::ISOBUSController)
             continue;
         const quint64 name = PeekUInt64(peeker, ProfileISONameParam);
         const quint64 mask = PeekUInt64(peeker, ProfileISONameMaskParam);
@@ -211,7 +209,7 @@ void TVerdaEventManager::OnImplementsDetected(QList<TImplementInfo> implements)
     InvokeOnWindow(chooser, "SetImplementList(QList<TImplementInfo>)", "SetImplementList",
                    Q_ARG(QList<TImplementInfo>, implements));
     chooser->ShowWindow(false);
-    TWindow *legal = TScreenNavigator::GetScreen(LegalNoticeScreen);
+    TWindow *legal = TScreenNavigator::GetScreen(VerdaApplicationShared::LegalNoticeScreen);
     if ((m_StateFlags & WaitingForLegalNotice) && legal)
         chooser->stackUnder(legal);
 }

@@ -1,5 +1,8 @@
 #include "TVerdaEventManager.h"
 
+#include "AppNumbers.h"
+#include "TVerdaApplicationShared.h"
+
 #include "CorrectionSourceNames.h"
 #include "EFeature.h"
 #include "TAlarm.h"
@@ -29,8 +32,6 @@
 
 namespace {
 
-constexpr EParamID ReceiverTypeParam = EParamID(12570);
-constexpr EParamID CorrectionSettingParam = EParamID(12571);
 constexpr EParamID ReceiverComPortParam = EParamID(12568);
 constexpr EParamID ReceiverBaudParam = EParamID(12569);
 constexpr EParamID GPSOutputComPortParam = EParamID(12608);
@@ -40,7 +41,6 @@ constexpr EParamID KinletComPortParam = EParamID(12674);
 constexpr EParamID KinletBaudParam = EParamID(12675);
 constexpr EParamID DriftNorthParam = EParamID(12731);
 constexpr EParamID DriftEastParam = EParamID(12732);
-constexpr EFeature GPSOutputFeature = EFeature(19);
 constexpr EFeature KinletFeature = EFeature(31);
 constexpr int SeedingPromptScreen = 55;
 // The output period the configuration offers as "7 Hz" runs at 10 Hz.
@@ -181,7 +181,7 @@ void TVerdaEventManager::CheckSerialPorts()
     TVerdaController *controller = VerdaControllerPtr;
     if (!controller)
         return;
-    const bool outputEnabled = m_Features && m_Features->IsEnabled(GPSOutputFeature);
+    const bool outputEnabled = m_Features && m_Features->IsEnabled(Feature(VerdaApplicationShared::GPSOutputFeature));
     if (controller->m_receiverPort)
         SuperviseSerialPort(controller->m_receiverPort, ReceiverComPortParam, ReceiverBaudParam,
                             m_ReceiverPortAlarmArmed, true);

@@ -1,5 +1,7 @@
 #include "TGPSAPI.h"
 
+#include "GpsNumbers.h"
+
 #include "CorrectionSourceNames.h"
 #include "SRTKLinkStatus.h"
 #include "TConfigManager.h"
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr EParamID CorrectionSourceParam = EParamID(12571);
 constexpr EParamID CorrectionOptionParam = EParamID(12574);
 constexpr EParamID CorrectionBaudRateParam = EParamID(12575);
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float Pi = 3.1415927f;
+constexpr float PiFloat = 3.1415927f;
 constexpr float TwoPi = 6.2831855f;
 
 // Far beyond any heading a receiver or a filter produces, and far below the magnitude
@@ -107,7 +107,7 @@ void UnwrapAngles(float &a, float &b)
 {
     Unwrap(a);
     Unwrap(b);
-    if (std::fabs(b - a) > Pi)
+    if (std::fabs(b - a) > PiFloat)
         b += a > b ? TwoPi : -TwoPi;
 }
 
@@ -442,8 +442,8 @@ void TGPSInfo::GetHeadingTuning(TGPSHeadingTuning &settings) const
 {
     settings.LightCoefficient = LightCoefficient;
     settings.HeavyCoefficient = HeavyCoefficient;
-    settings.StartTurnChange = StartTurnChangeInTheta * 180.0 / Pi;
-    settings.EndTurnChange = EndTurnChangeInTheta * 180.0 / Pi;
+    settings.StartTurnChange = StartTurnChangeInTheta * 180.0 / PiFloat;
+    settings.EndTurnChange = EndTurnChangeInTheta * 180.0 / PiFloat;
     settings.SpeedCoefficient = SpeedCoefficient;
     settings.LowerSpeedBound = LowerSpeedBound;
     settings.UpperSpeedBound = UpperSpeedBound;
@@ -454,8 +454,8 @@ void TGPSInfo::SetHeadingTuning(const TGPSHeadingTuning &settings)
 {
     LightCoefficient = settings.LightCoefficient;
     HeavyCoefficient = settings.HeavyCoefficient;
-    StartTurnChangeInTheta = settings.StartTurnChange * Pi / 180.0;
-    EndTurnChangeInTheta = settings.EndTurnChange * Pi / 180.0;
+    StartTurnChangeInTheta = settings.StartTurnChange * PiFloat / 180.0;
+    EndTurnChangeInTheta = settings.EndTurnChange * PiFloat / 180.0;
     SpeedCoefficient = settings.SpeedCoefficient;
     LowerSpeedBound = settings.LowerSpeedBound;
     UpperSpeedBound = settings.UpperSpeedBound;

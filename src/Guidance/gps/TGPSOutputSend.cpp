@@ -1,5 +1,7 @@
 #include "TGPSOutputSend.h"
 
+#include "ConsoleAccess.h"
+
 #include "FeatureQueries.h"
 #include "TConfigManager.h"
 #include "TConnection.h"
@@ -26,11 +28,6 @@ int ConfiguredRate()
 {
     const int rate = ConfigManager->GetParam(EParamID(RateParam)).toInt();
     return rate == 143 ? 100 : rate;
-}
-
-int IntParam(int id)
-{
-    return ConfigManager->GetParam(EParamID(id)).toInt();
 }
 
 TConnection *OutputConnection()
@@ -146,9 +143,9 @@ QString TGPSOutputSend::FormatGGA(const QByteArray &sentence)
     if (!std::all_of(std::begin(ok), std::end(ok), [](bool converted) { return converted; }))
         return asReceived;
 
-    const int timeDecimals = IntParam(TimeDecimalsParam);
-    const int positionDecimals = IntParam(PositionDecimalsParam);
-    const int altitudeDecimals = IntParam(AltitudeDecimalsParam);
+    const int timeDecimals = ConsoleParam(TimeDecimalsParam).toInt();
+    const int positionDecimals = ConsoleParam(PositionDecimalsParam).toInt();
+    const int altitudeDecimals = ConsoleParam(AltitudeDecimalsParam).toInt();
 
     // Joined rather than filled into a pattern, so that no field is read as a marker.
     QStringList fields = parts;

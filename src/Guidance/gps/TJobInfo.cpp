@@ -604,7 +604,7 @@ void TJobInfo::StoreToSettings()
     Put(EndTime, m_finishTime);
     Put(TotalHours, static_cast<double>(GetTotalHours()));
     Put(ProductiveHours, static_cast<double>(GetProductiveHours()));
-    Put(Distance, static_cast<double>(m_distanceTravelled));
+    Put(JobParam::Distance, static_cast<double>(m_distanceTravelled));
     Put(FuelUsed, m_fuelUsed);
     Put(ElapsedTime, m_elapsedTime);
     Put(Notes, m_notes);
@@ -786,7 +786,7 @@ void TJobInfo::LoadFromFile(const QString &path, int pathCount)
         m_finishTime = file.Get(EndTime).toDateTime();
         m_totalHours = file.Float(TotalHours);
         m_productiveHours = file.Float(ProductiveHours);
-        m_distanceTravelled = file.Float(Distance);
+        m_distanceTravelled = file.Float(JobParam::Distance);
         m_fuelUsed = file.Number(FuelUsed);
         m_elapsedTime = file.Int64(ElapsedTime);
         m_notes = file.Text(Notes);

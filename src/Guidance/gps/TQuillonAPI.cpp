@@ -1,5 +1,7 @@
 #include "TQuillonAPI.h"
 
+#include "GpsNumbers.h"
+
 #include "CorrectionRegionTable.h"
 #include "TConfigManager.h"
 #include "TConnection.h"
@@ -18,7 +20,6 @@ namespace {
 
 const QString NotAvailable = QStringLiteral("n/a");
 
-constexpr EParamID CorrectionSourceParam = EParamID(12571);
 
 // The receiver's own entries share one filter.
 constexpr int ReceiverLogCategory = 16;

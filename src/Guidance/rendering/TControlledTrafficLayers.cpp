@@ -1,5 +1,7 @@
 #include "TControlledTrafficLayers.h"
 
+#include "RenderingNumbers.h"
+
 #include "MapImages.h"
 #include "MapParameters.h"
 #include "ScreenGlobals.h"
@@ -20,10 +22,6 @@
 
 namespace {
 
-constexpr int GuidanceModeParam = 12730;
-// The guided line is left to the optimal-lines drawing of the guidance layers.
-constexpr int OptimalLinesMode = 4;
-constexpr int PerspectiveMode = 2;
 // The bottom rows of a label template hold its pointer.
 constexpr int PointerRows = 4;
 

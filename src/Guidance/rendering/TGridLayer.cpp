@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float CellSize = 100.0f;
+constexpr float GridCellSize = 100.0f;
 // At or below this zoom the grid is too dense to be of use.
 constexpr float SmallestGridZoom = 0.2f;
 
@@ -38,11 +38,11 @@ void TGridLayer::Render()
             DrawClipped(view, line, antialiasSteep);
     };
 
-    float y = CellSize * float(first.row);
-    for (int i = 0; i <= last.row - first.row; ++i, y += CellSize)
+    float y = GridCellSize * float(first.row);
+    for (int i = 0; i <= last.row - first.row; ++i, y += GridCellSize)
         draw(TSegment(TWorldPoint(bounds.X(), y), TWorldPoint(bounds.MaxX(), y)), USE_MAP_ANTIALIASED);
-    float x = CellSize * float(first.column);
-    for (int i = 0; i <= last.column - first.column; ++i, x += CellSize)
+    float x = GridCellSize * float(first.column);
+    for (int i = 0; i <= last.column - first.column; ++i, x += GridCellSize)
         draw(TSegment(TWorldPoint(x, bounds.Y()), TWorldPoint(x, bounds.MaxY())), true);
 }
 

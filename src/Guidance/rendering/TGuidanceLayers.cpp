@@ -1,5 +1,7 @@
 #include "TGuidanceLayers.h"
 
+#include "RenderingNumbers.h"
+
 #include "MapImages.h"
 #include "MapParameters.h"
 #include "TABLinePatternProxy.h"
@@ -22,13 +24,9 @@
 
 namespace {
 
-constexpr int GuidanceModeParam = 12730;
 constexpr int GuidelineModeParam = 12728;
 constexpr int RecordedCurveMode = 1;
-constexpr int OptimalLinesMode = 4;
-constexpr int ProjectLinesMode = 5;
 constexpr int NoMarkersMode = 6;
-constexpr int PerspectiveMode = 2;
 // AB line states.
 constexpr int APointSet = 1;
 constexpr int LineDefined = 2;

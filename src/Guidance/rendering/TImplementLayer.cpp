@@ -1,5 +1,7 @@
 #include "TImplementLayer.h"
 
+#include "RenderingNumbers.h"
+
 #include "MapParameters.h"
 #include "SectionColors.h"
 #include "TBaseECULogic.h"
@@ -29,14 +31,9 @@ constexpr int BoomWidthParam = 12;
 constexpr int BoomLengthParam = 24;
 constexpr int BoomBehindParam = 36;
 constexpr int BoomAcrossParam = 42;
-constexpr int BoomCountParam = 6572;
 constexpr int SeparateSectionsParam = 7096;
 constexpr int ImplementWheelsOffsetParam = 16383;
 constexpr int TrailerWheelsOffsetParam = 16384;
-// Vehicle profile.
-constexpr int WheelbaseParam = 12918;
-constexpr int FrontHitchParam = 12920;
-constexpr int RearHitchParam = 12923;
 
 // The state and the layer hold two implements.
 constexpr int MaxImplements = 2;

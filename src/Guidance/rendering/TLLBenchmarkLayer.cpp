@@ -1,5 +1,7 @@
 #include "TLLBenchmarkLayer.h"
 
+#include "RenderingNumbers.h"
+
 #include "TPickResult.h"
 #include "TRenderSurface.h"
 #include "TView.h"
@@ -11,13 +13,6 @@
 #include <climits>
 #include <cstdlib>
 
-namespace {
-
-// Left, top, word wrap.
-constexpr int LabelFlags = 4129;
-const QPoint Unshown(INT_MAX, INT_MAX);
-
-} // namespace
 
 TLLBenchmarkLayer::TLLBenchmarkLayer(TScene *scene)
     : TLayer(scene)

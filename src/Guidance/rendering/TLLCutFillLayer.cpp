@@ -1,5 +1,8 @@
 #include "TLLCutFillLayer.h"
 
+#include "ConsoleAccess.h"
+#include "RenderingNumbers.h"
+
 #include "TRenderSurface.h"
 #include "TScene.h"
 #include "TUnits.h"
@@ -25,18 +28,10 @@ constexpr int UnitsParam = 12756;
 constexpr int DisplayParams[] = {BandWidthParam, DrawModeParam, GridIntervalParam, GridIntervalCountParam,
                                  LabelPrecisionParam};
 constexpr double OffsetThreshold = 0.0001;
-constexpr int PerspectiveMode = 2;
 constexpr double SmallestLabelSize = 5.0;
 constexpr double LargestLabelSize = 12.00001;
-// Left, top, word wrap; and left, top, measure only.
-constexpr int LabelFlags = 4129;
+// Left, top, measure only.
 constexpr int MeasureFlags = 16417;
-const QPoint Unshown(INT_MAX, INT_MAX);
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
 
 // Warm (cut) bands upwards from the green band around 0, cold (fill) bands downwards.
 struct SBandColors
@@ -209,12 +204,12 @@ void TLLCutFillLayer::DisplayParameterChangedSlot(EParamID paramID)
     case GridIntervalParam:
     case GridIntervalCountParam:
         if (IsMainView())
-            m_cutFillGridInterval = Param(GridIntervalParam).toDouble() * Param(GridIntervalCountParam).toInt();
+            m_cutFillGridInterval = ConsoleParam(GridIntervalParam).toDouble() * ConsoleParam(GridIntervalCountParam).toInt();
         m_RecomputeLabels = true;
         break;
     case BandWidthParam:
         if (IsMainView()) {
-            m_bandWidth = Param(BandWidthParam).toDouble();
+            m_bandWidth = ConsoleParam(BandWidthParam).toDouble();
             m_halfBand = m_bandWidth / 2.0;
             m_twoBands = 2.0 * m_bandWidth;
             m_threeBands = 3.0 * m_bandWidth;
@@ -223,11 +218,11 @@ void TLLCutFillLayer::DisplayParameterChangedSlot(EParamID paramID)
         break;
     case DrawModeParam:
         if (IsMainView())
-            m_drawContours = Param(DrawModeParam).toInt() == 1;
+            m_drawContours = ConsoleParam(DrawModeParam).toInt() == 1;
         break;
     case LabelPrecisionParam:
         if (IsMainView())
-            m_cutFillGridLabelPrecision = Param(LabelPrecisionParam).toInt();
+            m_cutFillGridLabelPrecision = ConsoleParam(LabelPrecisionParam).toInt();
         RebuildLabels();
         break;
     default:

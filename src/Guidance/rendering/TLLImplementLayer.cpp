@@ -1,5 +1,7 @@
 #include "TLLImplementLayer.h"
 
+#include "ConsoleAccess.h"
+
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
 #include "TLLAdapter.h"
@@ -23,15 +25,10 @@ constexpr int HalfWidthParam = 16486;
 constexpr int LengthParam = 16488;
 constexpr int OffsetAParam = 16490;
 constexpr int OffsetBParam = 16494;
-constexpr int ImplementCountParam = 16447;
+constexpr int LevellingImplementCountParam = 16447;
 constexpr int SurveyingImplementParam = 16463;
 constexpr int GeometryParams[] = {16486, 16488, 16490, 16494, 16487, 16489, 16491, 16495};
 constexpr double Pi = 3.14159265358979323846;
-
-double Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toDouble() : 0.0;
-}
 
 } // namespace
 
@@ -92,22 +89,22 @@ void TLLImplementLayer::OnConfigParameterChangedSlot()
     for (int k = 0; k < 2; ++k) {
         SGeometry &geometry = m_Implements[size_t(k)];
         // A zero width or length is drawn 1 m wide or long.
-        geometry.halfWidth = Param(HalfWidthParam + k) * 0.5;
+        geometry.halfWidth = ConsoleParam(HalfWidthParam + k).toDouble() * 0.5;
         if (geometry.halfWidth == 0.0)
             geometry.halfWidth = 0.5;
-        geometry.length = Param(LengthParam + k);
+        geometry.length = ConsoleParam(LengthParam + k).toDouble();
         if (geometry.length == 0.0)
             geometry.length = 1.0;
-        geometry.offsetA = Param(OffsetAParam + k);
-        geometry.offsetB = Param(OffsetBParam + k);
+        geometry.offsetA = ConsoleParam(OffsetAParam + k).toDouble();
+        geometry.offsetB = ConsoleParam(OffsetBParam + k).toDouble();
     }
-    m_TwoImplements = Param(ImplementCountParam) > 1.0;
+    m_TwoImplements = ConsoleParam(LevellingImplementCountParam).toDouble() > 1.0;
 }
 
 void TLLImplementLayer::OnSurveyingImplementChangedSlot()
 {
     QMutexLocker lock(&m_Mutex);
-    m_SurveyingImplement = int(Param(SurveyingImplementParam));
+    m_SurveyingImplement = int(ConsoleParam(SurveyingImplementParam).toDouble());
 }
 
 void TLLImplementLayer::NewSurfaceABPointsSlot(TWorldPoint pointA, bool isValidPtA, TWorldPoint pointB,

@@ -1,5 +1,7 @@
 #include "TLineStringLayer.h"
 
+#include "WorldPointHelpers.h"
+
 #include "TPickResult.h"
 #include "TRenderSurface.h"
 #include "TScreenLineDrawer.h"
@@ -20,11 +22,6 @@ constexpr float NearLimit = 0.01f;
 constexpr int AllPlanes = 15;
 const QColor HighlightColor(150, 150, 150, 150);
 constexpr int HighlightWidth = 4;
-
-float Dot(const TWorldPoint &a, const TWorldPoint &b)
-{
-    return a.x * b.x + a.y * b.y;
-}
 
 } // namespace
 

@@ -25,7 +25,7 @@ namespace {
 constexpr int TableTop = 100;
 constexpr int TableTextTop = 106;
 constexpr int ClientFarmFeature = 87;
-constexpr int LabelFlags = Qt::AlignTop | Qt::TextWrapAnywhere;
+constexpr int ReportLabelFlags = Qt::AlignTop | Qt::TextWrapAnywhere;
 constexpr int ValueFlags = Qt::AlignTop | Qt::TextWordWrap;
 
 // Loaded on first use, once for the process: the first use may come from any export
@@ -135,7 +135,7 @@ int TReportInfoLayer::TextHeight(QPainter *painter, const QRect &rect, int flags
 
 int TReportInfoLayer::RowTextHeight(QPainter *painter, const QString &label, const QString &value) const
 {
-    return std::max(TextHeight(painter, m_labelText, LabelFlags, label),
+    return std::max(TextHeight(painter, m_labelText, ReportLabelFlags, label),
                     TextHeight(painter, m_valueText, ValueFlags, value));
 }
 
@@ -237,7 +237,7 @@ void TReportInfoLayer::DrawHeaderRow(QPrinter *printer, QPainter *painter, int p
     m_valueCell.setBottom(m_valueCell.top() + height + 11);
     painter->drawRect(m_labelCell);
     painter->drawRect(m_valueCell);
-    painter->drawText(m_labelText, LabelFlags | Qt::AlignLeft, label);
+    painter->drawText(m_labelText, ReportLabelFlags | Qt::AlignLeft, label);
     painter->drawText(m_valueText, ValueFlags | Qt::AlignLeft, value);
     AdvanceRows(1);
 }
@@ -258,7 +258,7 @@ QRect TReportInfoLayer::DrawTableRow(QPrinter *printer, QPainter *painter, int p
         label = Elided(painter, label, m_labelText.width());
         value = Elided(painter, value, m_valueText.width());
     }
-    const int height = labelOnly ? TextHeight(painter, m_labelText, LabelFlags, label)
+    const int height = labelOnly ? TextHeight(painter, m_labelText, ReportLabelFlags, label)
                                  : RowTextHeight(painter, label, value);
     if (height + m_labelText.top() > pageHeight)
         StartContinuationPage(printer, painter, pageWidth, pageHeight);
@@ -271,7 +271,7 @@ QRect TReportInfoLayer::DrawTableRow(QPrinter *printer, QPainter *painter, int p
             m_valueCell.setBottom(m_valueCell.top() + height + 11);
         }
     }
-    painter->drawText(m_labelText, labelOnly ? int(Qt::AlignCenter) : LabelFlags | Qt::AlignLeft, label);
+    painter->drawText(m_labelText, labelOnly ? int(Qt::AlignCenter) : ReportLabelFlags | Qt::AlignLeft, label);
     painter->drawRect(m_labelCell);
     if (!labelOnly) {
         painter->drawText(m_valueText, ValueFlags | Qt::AlignLeft, value);
@@ -286,7 +286,7 @@ void TReportInfoLayer::DrawMarkerRow(QPainter *painter, const QString &label, co
 {
     QRect labelRect = m_labelText;
     labelRect.setLeft(indent + 10);
-    const int height = std::max(TextHeight(painter, labelRect, LabelFlags, label),
+    const int height = std::max(TextHeight(painter, labelRect, ReportLabelFlags, label),
                                 TextHeight(painter, m_valueText, ValueFlags, value));
     if (height > 0) {
         m_labelText.setBottom(m_labelText.top() + height - 1);
@@ -295,7 +295,7 @@ void TReportInfoLayer::DrawMarkerRow(QPainter *painter, const QString &label, co
         m_valueCell.setBottom(m_valueCell.top() + height + 11);
     }
     labelRect.setBottom(m_labelText.bottom());
-    painter->drawText(labelRect, LabelFlags | Qt::AlignLeft, label);
+    painter->drawText(labelRect, ReportLabelFlags | Qt::AlignLeft, label);
     painter->drawText(m_valueText, ValueFlags | Qt::AlignLeft, value);
     painter->drawRect(m_labelCell);
     painter->drawRect(m_valueCell);

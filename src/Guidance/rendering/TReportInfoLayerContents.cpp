@@ -1,5 +1,7 @@
 #include "TReportInfoLayer.h"
 
+#include "RenderingNumbers.h"
+
 #include "LocalPlaneConversion.h"
 #include "TConfigManager.h"
 #include "TFieldBoundarySet.h"
@@ -20,8 +22,6 @@ namespace {
 constexpr int DistanceFormatParam = 12742;
 constexpr int DateFormatParam = 12826;
 constexpr int TwentyFourHourClockParam = 12825;
-constexpr int BoomCountParam = 6572;
-constexpr int ImplementKindParam = 6564;
 constexpr int BoomNameParam = 60;
 constexpr int HarvestKind = 6;
 constexpr int YaraSensorKind = 1;
@@ -30,7 +30,6 @@ constexpr int ProductCount = 25;
 constexpr int SectionRoom = 104;
 constexpr int ShortSectionRoom = 79;
 
-constexpr int AreaUnits = 8;
 
 QVariant Config(int id)
 {

@@ -1,5 +1,7 @@
 #include "TReportInfoLayer.h"
 
+#include "RenderingNumbers.h"
+
 #include "TFeatureManager.h"
 #include "TJobInfo.h"
 #include "TLiveRangeLimits.h"
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr int ImplementKindParam = 6564;
 constexpr int ChannelKindParam = 6816;
 constexpr int BinSelectParam = 12147;
 constexpr int HarvestValueKindParam = 12380;
@@ -37,7 +38,6 @@ constexpr int AreaCounterCount = 10;
 // The product-record field of a product's name.
 constexpr int ProductNameField = 1;
 
-constexpr int AreaUnits = 8;
 constexpr int ProductivityUnits = 19;
 
 // An absent factor leaves the values as they are; 0 would blank every number.

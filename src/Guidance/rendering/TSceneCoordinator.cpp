@@ -1,5 +1,7 @@
 #include "TSceneCoordinator.h"
 
+#include "RenderingNumbers.h"
+
 #include "MapImages.h"
 #include "MapParameters.h"
 #include "TASCCoordinator.h"
@@ -72,17 +74,12 @@ constexpr int FocusOnImplementParam = 12835;
 constexpr int FixedCameraParam = 12841;
 constexpr int FixedCameraLatitudeParam = 12866;
 constexpr int FixedCameraLongitudeParam = 12867;
-constexpr int PerspectiveMode = 2;
-constexpr int GuidanceModeParam = 12730;
 constexpr int CentreOffsetOnParam = 12833;
 constexpr int CentreOffsetParam = 12834;
 constexpr int SectionCountParam = 48;
 constexpr int SectionWidthParam = 1633;
 constexpr EControl SecondVehicleControl = EControl(143);
 constexpr EFeature InactiveBoundariesFeature = EFeature(70);
-// Guidance modes that draw controlled-traffic lines.
-constexpr int OptimalLinesMode = 4;
-constexpr int ProjectLinesMode = 5;
 // How far from a touch an item is picked, screen pixels.
 constexpr float PickRadius = 20.0f;
 // What a view shows, as bits of its layer flags.

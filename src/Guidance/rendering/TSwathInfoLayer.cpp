@@ -1,5 +1,7 @@
 #include "TSwathInfoLayer.h"
 
+#include "RenderingNumbers.h"
+
 #include "FeatureQueries.h"
 #include "MapImages.h"
 #include "ScreenGlobals.h"
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr int PerspectiveMode = 2;
 // The second and later pieces of every pass show in yellow.
 constexpr EFeature PiecesFeature = EFeature(92);
 constexpr int FirstTag = -99;

@@ -1,5 +1,7 @@
 #include "TVehicleLayer.h"
 
+#include "RenderingNumbers.h"
+
 #include "MapImages.h"
 #include "MapParameters.h"
 #include "TBoundaryController.h"
@@ -16,9 +18,6 @@
 namespace {
 
 constexpr int ImplementWidthParam = 12;
-constexpr int WheelbaseParam = 12918;
-constexpr int FrontHitchParam = 12920;
-constexpr int RearHitchParam = 12923;
 constexpr int DrawbarLengthParam = 12838;
 const QString MarkerImagePath = QStringLiteral(":/Icons/Resources/BoundaryOffsetMarker.png");
 

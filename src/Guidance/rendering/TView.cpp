@@ -1,8 +1,9 @@
 #include "TView.h"
 
+#include "RenderingNumbers.h"
+
 namespace {
 
-constexpr int PerspectiveMode = 2;
 constexpr double NearWeight = 0.01;
 
 } // namespace

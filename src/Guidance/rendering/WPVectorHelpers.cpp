@@ -1,5 +1,7 @@
 #include "WPVectorHelpers.h"
 
+#include "WorldPointHelpers.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -69,11 +71,6 @@ TWorldPoint LeftUnitNormal(const TWorldPoint &a, const TWorldPoint &b)
     TWorldPoint direction = b - a;
     direction.Normalize();
     return TWorldPoint(-direction.y, direction.x);
-}
-
-float Dot(const TWorldPoint &a, const TWorldPoint &b)
-{
-    return a.x * b.x + a.y * b.y;
 }
 
 } // namespace

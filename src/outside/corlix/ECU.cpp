@@ -1,5 +1,7 @@
 #include "ECU.h"
 
+#include "Iso_protocol.h"
+
 #include "Binary_message.h"
 #include "Known_names.h"
 #include "Nitrova.h"
@@ -15,7 +17,6 @@ constexpr int ProcessDataLength = 8;
 // Element numbers have twelve bits.
 constexpr int ElementMask = 0xFFF;
 // The object id of a value that no process-data object of the pool describes.
-constexpr unsigned int NoObject = 0xFFFF;
 
 } // namespace
 
@@ -173,7 +174,7 @@ void ECU::handle_process_data(const QByteArray &data)
     const unsigned int element = (byte(0) >> 4) | (byte(1) << 4);
     const unsigned int ddi = byte(2) | (byte(3) << 8);
     const qint32 value = qint32(byte(4) | (byte(5) << 8) | (byte(6) << 16) | (byte(7) << 24));
-    unsigned int objectId = NoObject;
+    unsigned int objectId = Iso::NoObject;
     for (const Device_element &candidate : m_elements) {
         if (candidate.element_number != int(element))
             continue;
@@ -184,7 +185,7 @@ void ECU::handle_process_data(const QByteArray &data)
                 break;
             }
         }
-        if (objectId != NoObject)
+        if (objectId != Iso::NoObject)
             break;
     }
     emit process_data_value(element, ddi, value, objectId);

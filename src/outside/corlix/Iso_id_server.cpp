@@ -1,5 +1,7 @@
 #include "Iso_id_server.h"
 
+#include "Iso_protocol.h"
+
 #include "Iso_id_interface.h"
 #include "Virtual_bus.h"
 
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr quint32 RequestPgn = 0xEA00;
 constexpr int MissesUntilGone = 2;
 
 // The '*'-terminated fields of an identity, as many as wanted (missing ones empty).
@@ -68,7 +69,7 @@ void Iso_manager::Id_server::on_claim(unsigned int bus, quint8 address, quint64 
         return; // no address of our own to ask from
     for (quint32 pgn : {SoftwareIdPgn, EcuIdPgn, ProductIdPgn, CompliancePgn}) {
         const quint8 request[3] = {quint8(pgn), quint8(pgn >> 8), quint8(pgn >> 16)};
-        m_stack->send_locked(bus, quint8(source), address, 6, RequestPgn, request, 3);
+        m_stack->send_locked(bus, quint8(source), address, 6, Iso::RequestPgn, request, 3);
     }
 }
 
@@ -132,7 +133,7 @@ void Iso_manager::Id_server::on_presence_round()
             const int source = m_stack->own_source_locked(int(bus));
             const quint8 request[3] = {0x00, 0xEE, 0x00};
             m_stack->send_locked(bus, source < 0 ? Iso::NullAddress : quint8(source), Iso::GlobalAddress, 6,
-                                 RequestPgn, request, 3);
+                                 Iso::RequestPgn, request, 3);
         }
     }
     if (Iso::ID_interface *id = m_stack->m_idInterface) {

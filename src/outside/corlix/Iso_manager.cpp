@@ -1,5 +1,7 @@
 #include "Iso_manager.h"
 
+#include "Iso_protocol.h"
+
 #include "Iso_id_interface.h"
 #include "Iso_vt_interface.h"
 #include "Iso_id_server.h"
@@ -22,8 +24,6 @@
 namespace {
 
 constexpr quint32 AddressClaimedPgn = 0xEE00;
-constexpr quint32 RequestPgn = 0xEA00;
-constexpr quint32 AcknowledgementPgn = 0xE800;
 constexpr quint32 LanguageCommandPgn = 0xFE0F;
 constexpr quint8 NegativeAcknowledgement = 1;
 constexpr int TransportTickMs = 10;
@@ -210,7 +210,7 @@ void Iso_manager::start()
     // stack knows them before its own claims settle.
     const quint8 request[3] = {0x00, 0xEE, 0x00};
     for (unsigned int bus = 0; bus < m_buses.size(); ++bus)
-        send_locked(bus, Iso::NullAddress, Iso::GlobalAddress, 6, RequestPgn, request, 3);
+        send_locked(bus, Iso::NullAddress, Iso::GlobalAddress, 6, Iso::RequestPgn, request, 3);
 }
 
 bool Iso_manager::started() const
@@ -691,7 +691,7 @@ void Iso_manager::on_single_frame_locked(unsigned int bus, const Corlix::Can::Fr
     const QByteArray data(reinterpret_cast<const char *>(frame.data), frame.dlc);
     if (pgn == AddressClaimedPgn && frame.dlc == 8) {
         on_address_claimed(bus, frame.source(), Binary_message_value(data), events);
-    } else if (pgn == RequestPgn && frame.dlc >= 3) {
+    } else if (pgn == Iso::RequestPgn && frame.dlc >= 3) {
         const quint32 requested =
             quint32(quint8(data[0])) | (quint32(quint8(data[1])) << 8) | (quint32(quint8(data[2])) << 16);
         on_request(bus, frame.source(), frame.destination(), requested);
@@ -781,7 +781,7 @@ void Iso_manager::on_request(unsigned int bus, quint8 requester, quint8 destinat
         return;
     const quint8 nack[8] = {NegativeAcknowledgement, 0xFF, 0xFF, 0xFF, requester, quint8(pgn), quint8(pgn >> 8),
                             quint8(pgn >> 16)};
-    send_locked(bus, destination, Iso::GlobalAddress, 6, AcknowledgementPgn, nack, 8);
+    send_locked(bus, destination, Iso::GlobalAddress, 6, Iso::AcknowledgementPgn, nack, 8);
 }
 
 void Iso_manager::on_claim_settled(Iso::name_reg_id_t id)
@@ -850,7 +850,7 @@ bool Iso_manager::send_locked(unsigned int bus, quint8 source, quint8 destinatio
         return false;
     // The bus does not bring a node's own frames back to it, but ISO 11783-5 has every
     // control function answer a request for claims, the requester's own ones included.
-    if (pgn == RequestPgn && length >= 3 && data[0] == quint8(AddressClaimedPgn)
+    if (pgn == Iso::RequestPgn && length >= 3 && data[0] == quint8(AddressClaimedPgn)
         && data[1] == quint8(AddressClaimedPgn >> 8) && data[2] == quint8(AddressClaimedPgn >> 16))
         on_request(bus, source, destination, AddressClaimedPgn);
     return true;

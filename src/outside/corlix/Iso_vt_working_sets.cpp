@@ -2,6 +2,8 @@
 // versions, what is drawn and what the operator does with it.
 #include "Iso_vt_working_set.h"
 
+#include "Iso_protocol.h"
+
 #include "Iso_manager.h"
 #include "TSystemSettings.h"
 
@@ -19,11 +21,9 @@ namespace Iso {
 
 namespace {
 
-constexpr quint32 AcknowledgementPgn = 0xE800;
 constexpr int MaintenanceCheckMs = 250;
 // A soft key or button held down is reported again this often (ISO 11783-6).
 constexpr int HeldRepeatMs = 200;
-constexpr int LabelBytes = 7;
 
 // Function codes of ISO 11783-6.
 enum : quint8
@@ -154,7 +154,7 @@ void VT_Interface::nack(quint8 destination, quint8 function)
     message.source = quint8(own);
     message.destination = GlobalAddress;
     message.priority = 6;
-    message.pgn = AcknowledgementPgn;
+    message.pgn = Iso::AcknowledgementPgn;
     const QByteArray data = QByteArray(1, char(1)) + char(function) + QByteArray(2, char(0xFF)) + char(destination)
                             + Le(EcuToVtPgn, 3);
     message.set_data(data.constData(), 8);
@@ -391,7 +391,7 @@ QString VT_Interface::version_file(Iso::rawname name, const QByteArray &label) c
 void VT_Interface::versions(Working_set &ws, const QByteArray &data)
 {
     const quint8 function = quint8(data[0]);
-    const QByteArray label = data.mid(1, LabelBytes).leftJustified(LabelBytes, char(0xFF));
+    const QByteArray label = data.mid(1, Iso::LabelBytes).leftJustified(Iso::LabelBytes, char(0xFF));
     const QString file = version_file(ws.name, label);
     quint8 errors = 0;
     switch (function) {
@@ -401,7 +401,7 @@ void VT_Interface::versions(Working_set &ws, const QByteArray &data)
         int count = 0;
         for (const QString &entry : folder.entryList({QStringLiteral("*.pool")}, QDir::Files, QDir::Name)) {
             const QByteArray stored = QByteArray::fromHex(entry.left(entry.size() - 5).toLatin1());
-            if (stored.size() == LabelBytes && count < 255) {
+            if (stored.size() == Iso::LabelBytes && count < 255) {
                 labels += stored;
                 ++count;
             }

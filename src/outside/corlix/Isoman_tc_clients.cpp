@@ -1,5 +1,7 @@
 #include "Isoman_tc_clients.h"
 
+#include "Iso_protocol.h"
+
 #include "ECU.h"
 #include "Iso_manager.h"
 #include "Isoman_tc_server.h"
@@ -40,12 +42,10 @@ constexpr quint8 ProcessDataAcknowledge = 0xD;
 constexpr quint8 NoErrors = 0x00;
 // Activation error bits: errors in the pool.
 constexpr quint8 PoolHasErrors = 0x01;
-constexpr quint16 NoObject = 0xFFFF;
 // How often a logged value is measured: each second, each metre, or on every change.
 constexpr qint32 MeasurementIntervalMs = 1000;
 constexpr qint32 MeasurementDistanceMm = 1000;
 constexpr qint32 MeasurementChange = 1;
-constexpr int LabelBytes = 7;
 
 // What the implement reports back of the console's section and rate control, measured
 // from the activation on (ISO 11783-11): actual work state, actual condensed work states,
@@ -109,7 +109,7 @@ struct Parsed_object
 {
     QByteArray kind;
     int id = 0;
-    int presentation = NoObject;
+    int presentation = Iso::NoObject;
     int type = 0;
     QString designator;
     int number = 0;
@@ -214,7 +214,7 @@ void Client_handler::answer_label(Client &client, quint8 answer, int offset)
 {
     // The label of the pool kept for the client, or all 0xFF: none kept.
     const QByteArray labels = pool_labels(stored_pool(raw_name(client.address)));
-    const QByteArray label = labels.isEmpty() ? QByteArray(LabelBytes, char(0xFF)) : labels.mid(offset, LabelBytes);
+    const QByteArray label = labels.isEmpty() ? QByteArray(Iso::LabelBytes, char(0xFF)) : labels.mid(offset, Iso::LabelBytes);
     send(client.serverAddress, client.address, ProcessDataPgn, QByteArray(1, char(DeviceDescriptor | (answer << 4))) + label);
 }
 
@@ -249,7 +249,7 @@ void Client_handler::on_process_data(Client &client, const QByteArray &data)
         answer_label(client, StructureLabel, 0);
         break;
     case RequestLocalizationLabel:
-        answer_label(client, LocalizationLabel, LabelBytes);
+        answer_label(client, LocalizationLabel, Iso::LabelBytes);
         break;
     case RequestPoolTransfer: {
         const qint64 size = data.size() >= 5 ? qint64(quint8(data.at(1))) | (qint64(quint8(data.at(2))) << 8)
@@ -372,7 +372,7 @@ void Client_handler::activate(Client &client)
     Implement_control::ECU *ecu = client.ecu ? nullptr : parse_pool(pool, rawName, &error);
     if (!client.ecu && !ecu) {
         if (pool.isEmpty())
-            error = Pool_error {Pool_error::Unknown_error, NoObject, NoObject, QStringLiteral("no pool was transferred")};
+            error = Pool_error {Pool_error::Unknown_error, Iso::NoObject, Iso::NoObject, QStringLiteral("no pool was transferred")};
         qWarning("Task controller: the device description of client 0x%02x is refused: %s", client.address,
                  qPrintable(error.reason));
         client.pool.clear();
@@ -495,15 +495,15 @@ Implement_control::ECU *Client_handler::parse_pool(const QByteArray &pool, const
         object.kind = reader.take(3);
         object.id = int(reader.number(2));
         if (!reader.ok())
-            return fail(Pool_error::Unknown_error, NoObject, NoObject,
+            return fail(Pool_error::Unknown_error, Iso::NoObject, Iso::NoObject,
                         QStringLiteral("the pool ends inside an object at byte %1").arg(reader.position()));
         if (object.kind == "DVC") {
             object.designator = reader.text();
             reader.text();   // software version
             reader.take(8);  // working-set master NAME
             reader.text();   // serial number
-            reader.take(LabelBytes);  // structure label
-            reader.take(LabelBytes);  // localisation label
+            reader.take(Iso::LabelBytes);  // structure label
+            reader.take(Iso::LabelBytes);  // localisation label
         } else if (object.kind == "DET") {
             object.type = int(reader.number(1));
             object.designator = reader.text();
@@ -527,28 +527,28 @@ Implement_control::ECU *Client_handler::parse_pool(const QByteArray &pool, const
             reader.take(4 + 4 + 1);  // offset, scale, decimals
             reader.text();
         } else {
-            return fail(Pool_error::Not_supported, object.id, NoObject,
+            return fail(Pool_error::Not_supported, object.id, Iso::NoObject,
                         QStringLiteral("object %1 is of the unknown kind \"%2\"")
                             .arg(object.id)
                             .arg(QString::fromLatin1(object.kind.toHex())));
         }
         if (!reader.ok())
-            return fail(Pool_error::Unknown_error, object.id, NoObject,
+            return fail(Pool_error::Unknown_error, object.id, Iso::NoObject,
                         QStringLiteral("the pool ends inside object %1").arg(object.id));
         if (byId.contains(object.id))
-            return fail(Pool_error::Unknown_error, object.id, NoObject,
+            return fail(Pool_error::Unknown_error, object.id, Iso::NoObject,
                         QStringLiteral("object %1 appears twice").arg(object.id));
         byId.insert(object.id, objects.size());
         objects.append(object);
     }
     // One device object first, as ISO 11783-10 orders a pool.
     if (objects.isEmpty() || objects.first().kind != "DVC")
-        return fail(Pool_error::Unknown_error, objects.isEmpty() ? NoObject : objects.first().id, NoObject,
+        return fail(Pool_error::Unknown_error, objects.isEmpty() ? Iso::NoObject : objects.first().id, Iso::NoObject,
                     QStringLiteral("the pool does not begin with its device object"));
     const auto kindOf = [&](int id) { return byId.contains(id) ? objects.at(byId.value(id)).kind : QByteArray(); };
     for (const Parsed_object &object : objects) {
         if (object.kind == "DVC" && object.id != objects.first().id)
-            return fail(Pool_error::Unknown_error, object.id, NoObject,
+            return fail(Pool_error::Unknown_error, object.id, Iso::NoObject,
                         QStringLiteral("object %1 is a second device object").arg(object.id));
         if (object.kind == "DET") {
             const QByteArray parent = kindOf(object.parent);
@@ -562,9 +562,9 @@ Implement_control::ECU *Client_handler::parse_pool(const QByteArray &pool, const
                                 QStringLiteral("element %1 lists the missing object %2").arg(object.id).arg(child));
             }
         }
-        if ((object.kind == "DPD" || object.kind == "DPT") && object.presentation != NoObject
+        if ((object.kind == "DPD" || object.kind == "DPT") && object.presentation != Iso::NoObject
             && kindOf(object.presentation) != "DVP")
-            return fail(Pool_error::Unknown_reference, object.id, NoObject,
+            return fail(Pool_error::Unknown_reference, object.id, Iso::NoObject,
                         QStringLiteral("object %1 names the missing value presentation %2")
                             .arg(object.id)
                             .arg(object.presentation));
@@ -605,7 +605,7 @@ QByteArray Client_handler::pool_labels(const QByteArray &pool)
     reader.text();
     reader.take(8);
     reader.text();
-    const QByteArray labels = reader.take(2 * LabelBytes);
+    const QByteArray labels = reader.take(2 * Iso::LabelBytes);
     return reader.ok() ? labels : QByteArray();
 }
 

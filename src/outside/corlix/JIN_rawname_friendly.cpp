@@ -14,7 +14,7 @@ struct SFieldBits
     const char *label;
 };
 
-const SFieldBits Fields[] = {
+const SFieldBits FieldBits[] = {
     {0, 21, QT_TRANSLATE_NOOP("JIN_rawname_friendly", "Identity number")},
     {21, 11, QT_TRANSLATE_NOOP("JIN_rawname_friendly", "Manufacturer")},
     {32, 3, QT_TRANSLATE_NOOP("JIN_rawname_friendly", "ECU instance")},
@@ -40,7 +40,7 @@ quint64 StandardValue(quint64 name)
 
 quint64 JIN_rawname_friendly::field_value(quint64 name, Field field)
 {
-    const SFieldBits &bits = Fields[field];
+    const SFieldBits &bits = FieldBits[field];
     return (StandardValue(name) >> bits.shift) & ((quint64(1) << bits.bits) - 1);
 }
 
@@ -50,7 +50,7 @@ QString JIN_rawname_friendly::translate_context(quint64 name, Field field, bool 
     const quint64 value = field_value(name, field);
     QString text = hexadecimal ? QString::number(value, 16).toUpper() : QString::number(value);
     if (withLabel)
-        text = QCoreApplication::translate("JIN_rawname_friendly", Fields[field].label) + QLatin1Char(' ') + text;
+        text = QCoreApplication::translate("JIN_rawname_friendly", FieldBits[field].label) + QLatin1Char(' ') + text;
     if (field == Function)
         text = translate_context(name, Function_instance, withLabel, hexadecimal, QString(), false) + QLatin1Char(' ')
                + text;

@@ -1,5 +1,7 @@
 #include "TProfile.h"
 
+#include "PlainName.h"
+
 #include "TCheckedSettings.h"
 #include "TSystemSettings.h"
 
@@ -7,12 +9,6 @@ namespace {
 
 const QString ProfilesFolder = QStringLiteral("Profiles");
 const QString ParameterGroup = QStringLiteral("Parameters");
-
-bool IsPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/'));
-}
 
 } // namespace
 

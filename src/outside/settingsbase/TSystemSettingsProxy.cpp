@@ -1,5 +1,7 @@
 #include "TSystemSettingsProxy.h"
 
+#include "PlainName.h"
+
 #include "TCheckedSettings.h"
 #include "TSystemSettings.h"
 
@@ -68,7 +70,7 @@ QReadWriteLock &Lock()
     return lock;
 }
 
-TSystemSettings &Settings()
+TSystemSettings &StoredSystemSettings()
 {
     static TSystemSettings settings;
     return settings;
@@ -78,19 +80,19 @@ template<typename T>
 T Read(T TSystemSettings::*member)
 {
     QReadLocker locker(&Lock());
-    return Settings().*member;
+    return StoredSystemSettings().*member;
 }
 
 void Write(bool TSystemSettings::*member, bool value)
 {
     QWriteLocker locker(&Lock());
-    Settings().*member = value;
+    StoredSystemSettings().*member = value;
 }
 
 void Write(QString TSystemSettings::*member, const QString &value)
 {
     QWriteLocker locker(&Lock());
-    Settings().*member = value;
+    StoredSystemSettings().*member = value;
     StoreItem(member, value);
 }
 
@@ -108,7 +110,7 @@ QString ActiveJobFile(const QString &folder, const QString &extension)
 QString TSystemSettingsProxy::GetActiveJobFolder() const
 {
     QReadLocker locker(&Lock());
-    return Settings().m_ActiveJobFolder;
+    return StoredSystemSettings().m_ActiveJobFolder;
 }
 
 void TSystemSettingsProxy::SetActiveJobFolder(const QString &folder)
@@ -126,7 +128,7 @@ void TSystemSettingsProxy::Restore()
     for (const auto &item : PersistentItems) {
         const QVariant value = stored.value(QLatin1String(item.first));
         if (value.isValid())
-            Settings().*item.second = value.toString();
+            StoredSystemSettings().*item.second = value.toString();
     }
 }
 
@@ -197,13 +199,13 @@ void TSystemSettingsProxy::SetCFFRoot(const QString &folder) { Write(&TSystemSet
 bool TSystemSettingsProxy::UpdateLowRAMRecordingOff(bool off)
 {
     QWriteLocker locker(&Lock());
-    return std::exchange(Settings().m_LowRAMRecordingOff, off);
+    return std::exchange(StoredSystemSettings().m_LowRAMRecordingOff, off);
 }
 
 bool TSystemSettingsProxy::UpdateLowFlashRecordingOff(bool off)
 {
     QWriteLocker locker(&Lock());
-    return std::exchange(Settings().m_LowFlashRecordingOff, off);
+    return std::exchange(StoredSystemSettings().m_LowFlashRecordingOff, off);
 }
 
 bool TSystemSettingsProxy::IsExternalDrivePresent() const
@@ -324,13 +326,6 @@ QString TSystemSettingsProxy::GetActiveFlagPointsFilePath() const
 }
 
 namespace {
-
-// A name that stays one component of a path.
-bool IsPlainName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/'));
-}
 
 QString ShapeFilePath(const QString &linesFolder, const QString &name)
 {

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int ListWidth = 280;
-constexpr int RowHeight = 44;
+constexpr int CustomizeRowHeight = 44;
 const QColor FaceColour(40, 46, 56);
 const QColor TitleColour(230, 234, 240);
 
@@ -79,7 +79,7 @@ void TCustomizeEditWidget::Open(const QString &title, int maximumSelection)
     if (screen && screen != m_Home && parentWidget() != screen)
         setParent(screen);
     Build(title);
-    const int height = RowHeight * (m_Labels.size() + (m_MoreText.isEmpty() ? 2 : 3));
+    const int height = CustomizeRowHeight * (m_Labels.size() + (m_MoreText.isEmpty() ? 2 : 3));
     const QWidget *holder = parentWidget();
     const QSize room = holder ? holder->size() : QSize(ListWidth, height);
     setGeometry(qMax(0, (room.width() - ListWidth) / 2), qMax(0, (room.height() - height) / 2), ListWidth, height);

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int Margin = 2;
-constexpr int Gap = 4;
+constexpr int BlockMargin = 2;
+constexpr int BlockGap = 4;
 const QColor FrameColour(90, 90, 90);
 const QColor RowLineColour(60, 60, 60);
 
@@ -178,14 +178,14 @@ QVector<int> TDataBlock::ShownItems() const
 
 int TDataBlock::RowHeight() const
 {
-    return qMax(1, (height() - 2 * Margin) / GetVisibleRows());
+    return qMax(1, (height() - 2 * BlockMargin) / GetVisibleRows());
 }
 
 int TDataBlock::ItemAt(const QPoint &point) const
 {
-    if (!rect().contains(point) || point.y() < Margin)
+    if (!rect().contains(point) || point.y() < BlockMargin)
         return -1;
-    const int row = (point.y() - Margin) / RowHeight();
+    const int row = (point.y() - BlockMargin) / RowHeight();
     if (row >= GetVisibleRows())
         return -1;
     return ShownItems().value(m_FirstRow + row, -1);
@@ -205,7 +205,7 @@ void TDataBlock::paintEvent(QPaintEvent *)
     const int rows = GetVisibleRows();
     const int rowHeight = RowHeight();
     for (int row = 0; row < rows; ++row) {
-        const QRect bounds(Margin, Margin + row * rowHeight, width() - 2 * Margin, rowHeight);
+        const QRect bounds(BlockMargin, BlockMargin + row * rowHeight, width() - 2 * BlockMargin, rowHeight);
         if (row > 0) {
             painter.setPen(RowLineColour);
             painter.drawLine(bounds.topLeft(), bounds.topRight());
@@ -219,7 +219,7 @@ void TDataBlock::paintEvent(QPaintEvent *)
         const QPixmap picture = TSharedPixmapManager::GetNamedPixmap(item.pictureName);
         if (!picture.isNull())
             painter.drawPixmap(pictureRect, picture);
-        const QRect text(pictureRect.right() + 1 + Gap, bounds.top(), bounds.right() - pictureRect.right() - Gap,
+        const QRect text(pictureRect.right() + 1 + BlockGap, bounds.top(), bounds.right() - pictureRect.right() - BlockGap,
                          rowHeight);
         QFont font = painter.font();
         font.setPixelSize(qBound(9, rowHeight * 2 / 5, 14));
@@ -232,7 +232,7 @@ void TDataBlock::paintEvent(QPaintEvent *)
         font.setBold(false);
         painter.setFont(font);
         painter.setPen(regularLabelTextColor);
-        const int labelWidth = text.width() - metrics.horizontalAdvance(value) - Gap;
+        const int labelWidth = text.width() - metrics.horizontalAdvance(value) - BlockGap;
         painter.drawText(QRect(text.left(), text.top(), qMax(0, labelWidth), text.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetrics(font).elidedText(item.label, Qt::ElideRight, qMax(0, labelWidth)));

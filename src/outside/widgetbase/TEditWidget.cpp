@@ -1,5 +1,7 @@
 #include "TEditWidget.h"
 
+#include "PopupListMetrics.h"
+
 #include "ScreenGlobals.h"
 #include "TRenderUtils.h"
 #include "UIColors.h"
@@ -12,9 +14,6 @@
 
 namespace {
 
-constexpr int TitleHeight = 28;
-constexpr int OptionHeight = 34;
-constexpr int Margin = 4;
 constexpr int MinimumChoiceWidth = 200;
 
 } // namespace
@@ -71,12 +70,12 @@ void TEditWidget::Place(const QPoint &topLeft, const QSize &size, const QSize &,
 
 int TEditWidget::ChoiceListHeight() const
 {
-    return TitleHeight + int(m_Item.Options.size() + 1) * OptionHeight + Margin;
+    return PopupListTitleHeight + int(m_Item.Options.size() + 1) * PopupListOptionHeight + PopupListMargin;
 }
 
 QRect TEditWidget::OptionRect(int index) const
 {
-    return QRect(Margin, TitleHeight + index * OptionHeight, width() - 2 * Margin, OptionHeight - 2);
+    return QRect(PopupListMargin, PopupListTitleHeight + index * PopupListOptionHeight, width() - 2 * PopupListMargin, PopupListOptionHeight - 2);
 }
 
 QRect TEditWidget::CancelRect() const
@@ -89,7 +88,7 @@ void TEditWidget::paintEvent(QPaintEvent *)
     if (!IsChoiceList())
         return;
     QPainter painter(this);
-    TRenderUtils::RenderPopupListFace(&painter, rect(), m_Title, TitleHeight);
+    TRenderUtils::RenderPopupListFace(&painter, rect(), m_Title, PopupListTitleHeight);
     QFont font = painter.font();
     const int options = int(m_Item.Options.size());
     for (int index = 0; index <= options; ++index) {

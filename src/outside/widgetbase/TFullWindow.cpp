@@ -2,17 +2,11 @@
 
 #include "ScreenGlobals.h"
 #include "TPushButton.h"
+#include "WindowControlButtons.h"
 
 #include <QResizeEvent>
 
 #include <QWidget>
-
-namespace {
-
-constexpr int ControlButtonSize = 56;
-constexpr int ControlButtonGap = 6;
-
-} // namespace
 
 TFullWindow::TFullWindow(QWidget *parent)
     : TWindow(parent)

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int RowHeight = 36;
+constexpr int InlineRowHeight = 36;
 
 // What a row shows as its value: the chosen option, the text, or the number in its
 // decimals with its unit.
@@ -135,16 +135,16 @@ void TInlineEdit::paintEvent(QPaintEvent *)
         const TEditProperty &row = m_Rows[index];
         if (!row.Shown)
             continue;
-        if (y + RowHeight <= top) {
-            y += RowHeight;
+        if (y + InlineRowHeight <= top) {
+            y += InlineRowHeight;
             continue;
         }
         const QString label = row.Label.isEmpty() ? row.Title : row.Label;
-        painter.drawText(QRect(8, y, labelWidth - 8, RowHeight), Qt::AlignLeft | Qt::AlignVCenter, label);
-        painter.drawText(QRect(labelWidth, y, width() - labelWidth - 8, RowHeight), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRect(8, y, labelWidth - 8, InlineRowHeight), Qt::AlignLeft | Qt::AlignVCenter, label);
+        painter.drawText(QRect(labelWidth, y, width() - labelWidth - 8, InlineRowHeight), Qt::AlignRight | Qt::AlignVCenter,
                          ValueText(row));
-        painter.drawLine(8, y + RowHeight - 1, width() - 8, y + RowHeight - 1);
-        y += RowHeight;
+        painter.drawLine(8, y + InlineRowHeight - 1, width() - 8, y + InlineRowHeight - 1);
+        y += InlineRowHeight;
     }
 }
 
@@ -220,7 +220,7 @@ void TInlineEdit::OpenEditor(int row)
         m_TextEditor->GetLineEdit()->setValidator(address ? m_AddressValidator : nullptr);
         // A row showing no address ("N/A") opens on an empty field.
         m_TextEditor->SetValue(address && DottedAddress(m_EditedText).isEmpty() ? QString() : m_EditedText);
-        m_TextEditor->setGeometry(0, RowsTop(), width(), RowHeight);
+        m_TextEditor->setGeometry(0, RowsTop(), width(), InlineRowHeight);
         m_TextEditor->show();
         m_TextEditor->raise();
     }
@@ -506,7 +506,7 @@ int TInlineEdit::GetRowsHeight() const
     int shown = 0;
     for (int index = 0; index < m_Count; ++index)
         shown += m_Rows[index].Shown ? 1 : 0;
-    return shown * RowHeight;
+    return shown * InlineRowHeight;
 }
 
 int TInlineEdit::GetViewHeight() const
@@ -575,7 +575,7 @@ void TInlineEdit::wheelEvent(QWheelEvent *event)
         TSetupWindow::wheelEvent(event);
         return;
     }
-    ScrollTo(m_ScrollOffset - notches * RowHeight);
+    ScrollTo(m_ScrollOffset - notches * InlineRowHeight);
     event->accept();
 }
 

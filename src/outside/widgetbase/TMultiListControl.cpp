@@ -1,5 +1,7 @@
 #include "TMultiListControl.h"
 
+#include "PopupListMetrics.h"
+
 #include "ScreenGlobals.h"
 #include "TRenderUtils.h"
 #include "UIColors.h"
@@ -10,11 +12,8 @@
 
 namespace {
 
-constexpr int TitleHeight = 28;
-constexpr int OptionHeight = 34;
 constexpr int ChannelRowHeight = 48;
 constexpr int ButtonRowHeight = 40;
-constexpr int Margin = 4;
 // The list is never narrower than this, so that the channels' names can be read.
 constexpr int MinimumWidth = 220;
 
@@ -151,22 +150,22 @@ QRect TMultiListControl::OptionRect(int option) const
 {
     if (!IsOffered(option))
         return QRect();
-    int top = TitleHeight;
+    int top = PopupListTitleHeight;
     for (int before = 0; before < option; ++before)
-        top += IsOffered(before) ? OptionHeight : 0;
-    return QRect(Margin, top, width() - 2 * Margin, OptionHeight - 2);
+        top += IsOffered(before) ? PopupListOptionHeight : 0;
+    return QRect(PopupListMargin, top, width() - 2 * PopupListMargin, PopupListOptionHeight - 2);
 }
 
 QRect TMultiListControl::ChannelRowRect(int row) const
 {
     if (!IsRowShown(row))
         return QRect();
-    int top = TitleHeight;
+    int top = PopupListTitleHeight;
     for (int option = 0; option < m_Item.Options.size(); ++option)
-        top += IsOffered(option) ? OptionHeight : 0;
+        top += IsOffered(option) ? PopupListOptionHeight : 0;
     for (int before = 0; before < row; ++before)
         top += IsRowShown(before) ? ChannelRowHeight : 0;
-    return QRect(Margin, top, width() - 2 * Margin, ChannelRowHeight - 2);
+    return QRect(PopupListMargin, top, width() - 2 * PopupListMargin, ChannelRowHeight - 2);
 }
 
 QRect TMultiListControl::StepRect(int row, int direction) const
@@ -185,27 +184,27 @@ QRect TMultiListControl::EditRect(int row) const
     if (line.isEmpty())
         return QRect();
     const int side = line.height() - 18;
-    const int inset = m_Rows[row].buttonsShown ? side + Margin : 0;
+    const int inset = m_Rows[row].buttonsShown ? side + PopupListMargin : 0;
     return QRect(line.left() + inset, line.bottom() - side + 1, line.width() - 2 * inset, side);
 }
 
 QRect TMultiListControl::ConfirmRect() const
 {
     const int top = height() - ButtonRowHeight;
-    return QRect(Margin, top + Margin, width() / 2 - 3 * Margin / 2, ButtonRowHeight - 2 * Margin);
+    return QRect(PopupListMargin, top + PopupListMargin, width() / 2 - 3 * PopupListMargin / 2, ButtonRowHeight - 2 * PopupListMargin);
 }
 
 QRect TMultiListControl::CancelRect() const
 {
     const QRect confirm = ConfirmRect();
-    return QRect(confirm.right() + 1 + Margin, confirm.top(), confirm.width(), confirm.height());
+    return QRect(confirm.right() + 1 + PopupListMargin, confirm.top(), confirm.width(), confirm.height());
 }
 
 int TMultiListControl::GetMultiListControlHeight() const
 {
-    int height = TitleHeight + ButtonRowHeight;
+    int height = PopupListTitleHeight + ButtonRowHeight;
     for (int option = 0; option < m_Item.Options.size(); ++option)
-        height += IsOffered(option) ? OptionHeight : 0;
+        height += IsOffered(option) ? PopupListOptionHeight : 0;
     for (int row = 0; row < RowCount; ++row)
         height += IsRowShown(row) ? ChannelRowHeight : 0;
     return height;
@@ -225,7 +224,7 @@ void TMultiListControl::Place(const QPoint &topLeft, const QSize &size, const QS
 void TMultiListControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    TRenderUtils::RenderPopupListFace(&painter, rect(), m_Title, TitleHeight);
+    TRenderUtils::RenderPopupListFace(&painter, rect(), m_Title, PopupListTitleHeight);
     QFont font = painter.font();
     for (int option = 0; option < m_Item.Options.size(); ++option) {
         const QRect line = OptionRect(option);

@@ -1,13 +1,7 @@
 #include "TSetupWindow.h"
 
 #include "TPushButton.h"
-
-namespace {
-
-constexpr int ControlButtonSize = 56;
-constexpr int ControlButtonGap = 6;
-
-} // namespace
+#include "WindowControlButtons.h"
 
 TSetupWindow::TSetupWindow(QWidget *parent)
     : TWindow(parent)

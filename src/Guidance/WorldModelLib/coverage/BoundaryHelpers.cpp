@@ -1,5 +1,7 @@
 #include "BoundaryHelpers.h"
 
+#include "WorldModelNumbers.h"
+
 #include "EsriDbfCharacterField.h"
 #include "EsriDbfIntegerField.h"
 #include "EsriShapeFile.h"
@@ -33,12 +35,6 @@ constexpr int TextColumnLength = 128;
 // stores (an int, sign included).
 constexpr int HeadlandColumnLength = 1;
 constexpr int TreatmentColumnLength = 11;
-
-// The user-log entry of a boundary file read in part, or saved with its texts changed:
-// written whatever the filter says, as for the other stored files.
-constexpr int FileLogKind = 0;
-constexpr int FileLogFlag = 0;
-constexpr int FileLogLevel = 2;
 
 const QString LegacyBoundarySuffix = QStringLiteral("bdy");
 // Origin latitude, longitude and height, then unused bytes up to the first point.

@@ -1,5 +1,7 @@
 #include "TPath.h"
 
+#include "WorldModelNumbers.h"
+
 #include "TAppliedRateManager.h"
 #include "TBoomSectionState.h"
 #include "TConfigManager.h"
@@ -25,7 +27,6 @@ constexpr int MirroredOffsetParam = 5;  // bool: the lateral offset is measured 
 constexpr int DepthParam = 24;          // by boom: working depth in the direction of travel
 constexpr int LateralOffsetParam = 36;  // by boom: offset across the recorded line
 constexpr int AlongOffsetParam = 42;    // by boom: offset along the recorded line
-constexpr int ChannelBoomParam = 6843;  // by channel: the boom the channel belongs to
 
 // Configuration parameters that set the tightest turn the guide-lock records.
 constexpr int WheelbaseParam = 12918;   // decimetres

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int MaxSwath = 999;
+constexpr int PlanningMaxSwath = 999;
 constexpr int LinePattern = 1;
 constexpr int CurvePattern = 3;
 
@@ -60,7 +60,7 @@ void TPathPlanning::SetUpEngine(int patternType, bool curve)
 
 bool TPathPlanning::GetOffsetLine(int swath, TSegment &out)
 {
-    if (std::abs(swath) > MaxSwath)
+    if (std::abs(swath) > PlanningMaxSwath)
         return false;
     SetUpEngine(LinePattern, false);
     // The engine's second axis points north.
@@ -77,7 +77,7 @@ bool TPathPlanning::GetOffsetLine(int swath, TSegment &out)
 
 bool TPathPlanning::GetOffsetCurve(int swath, std::vector<TWorldPoint> &out)
 {
-    if (std::abs(swath) > MaxSwath)
+    if (std::abs(swath) > PlanningMaxSwath)
         return false;
     out.clear();
     SetUpEngine(CurvePattern, true);

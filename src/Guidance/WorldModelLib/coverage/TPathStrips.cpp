@@ -2,6 +2,8 @@
 
 #include "TPath.h"
 
+#include "WorldModelNumbers.h"
+
 #include "TAppliedRateManager.h"
 #include "TBaseParamGetter.h"
 #include "TCelledQuadBuffer.h"
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr int ChannelBoomParam = 6843; // profile, by channel: the boom the channel belongs to
 constexpr float LiveFlag = 10.0f;
 constexpr float LoadedFlag = 1.0f;
 // Below this length difference a strip's newer end keeps the older end's offsets.
@@ -22,11 +23,6 @@ constexpr float ExtensionDepth = 0.1f;
 // The boom moved rather than turned when its ends moved this many times more alike
 // than apart.
 constexpr float MoveRatio = 10.0f;
-
-float Dot(const TWorldPoint &a, const TWorldPoint &b)
-{
-    return a.x * b.x + a.y * b.y;
-}
 
 // The frame of a sample's boom line: u runs from the end point to the start point, f a
 // quarter turn from it, against the direction of travel.

@@ -1,5 +1,7 @@
 #include "TSegmentFilter.h"
 
+#include "WorldPointHelpers.h"
+
 #include <cmath>
 
 namespace {
@@ -12,11 +14,6 @@ constexpr float TurnShare = 0.18f;
 constexpr float StandstillDistance = 0.01f;
 constexpr float ValueChangeShare = 0.05f;
 constexpr float ZeroValue = 0.00001f;
-
-float Dot(const TWorldPoint &a, const TWorldPoint &b)
-{
-    return a.x * b.x + a.y * b.y;
-}
 
 bool AnyValueChanged(const TCoverageSegment &oldSample, const TCoverageSegment &newSample)
 {

@@ -1,5 +1,7 @@
 #include "TSegment.h"
 
+#include "WorldPointHelpers.h"
+
 #include "TCellPoint.h"
 #include "TRect.h"
 
@@ -8,12 +10,7 @@
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
-
-float Dot(const TWorldPoint &a, const TWorldPoint &b)
-{
-    return a.x * b.x + a.y * b.y;
-}
+constexpr double PiDouble = 3.14159265358979323846;
 
 bool Between(float value, float a, float b)
 {
@@ -47,7 +44,7 @@ int NearestPass(float distance, float width)
 
 TSegment TSegment::FromPointHeading(const TWorldPoint &p, float heading, float length)
 {
-    const double h = heading * Pi / 180.0;
+    const double h = heading * PiDouble / 180.0;
     const float dx = static_cast<float>(length * std::sin(h));
     const float dy = static_cast<float>(length * std::cos(h));
     return TSegment(p, TWorldPoint(p.x + dx, p.y + dy));
@@ -105,7 +102,7 @@ float TSegment::Heading() const
 {
     const TWorldPoint d = m_End - m_Start;
     // x difference first: headings are measured from +y towards +x.
-    float degrees = static_cast<float>(std::atan2(double(d.x), double(d.y)) * 180.0 / Pi);
+    float degrees = static_cast<float>(std::atan2(double(d.x), double(d.y)) * 180.0 / PiDouble);
     if (degrees < 0.0f)
         degrees += 360.0f;
     return degrees;

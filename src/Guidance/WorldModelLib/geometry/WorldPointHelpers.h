@@ -29,6 +29,12 @@ bool IsPlausibleGeodetic(double latitude, double longitude);
 bool IsPlausibleGeodetic(const TGeographicPoint &point);
 constexpr double MaximumHeight = 1.0e4; // metres
 
+// The dot product of two points taken as vectors from the origin.
+inline float Dot(const TWorldPoint &a, const TWorldPoint &b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
 // The unit normal of a → b on its left on the ground; (0, 1) when the points coincide.
 TWorldPoint UnitNormalBetween(const TWorldPoint &a, const TWorldPoint &b);
 

@@ -1,5 +1,7 @@
 #include "ShapefileFiles.h"
 
+#include "WorldModelNumbers.h"
+
 #include "EsriPolyLineShape.h"
 #include "EsriPolygonShape.h"
 #include "EsriRecord.h"
@@ -32,12 +34,6 @@ const QString TemporarySuffix = QStringLiteral("_temp");
 // Saved files may be read by all and changed by their owner only.
 constexpr QFileDevice::Permissions SavedFilePermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-
-// The user-log entry of a value left out of a save: written whatever the filter says,
-// as for the other stored files.
-constexpr int FileLogKind = 0;
-constexpr int FileLogFlag = 0;
-constexpr int FileLogLevel = 2;
 
 // The files of one save under their temporary names, in the order they are renamed into
 // place: the main file first, so that the temporary main file stands for a save not yet

@@ -1,5 +1,7 @@
 #include "TPerPointDataIoJob.h"
 
+#include "WorldModelNumbers.h"
+
 #include "FeatureQueries.h"
 #include "PerPointDataMapping.h"
 #include "PerPointDataStream.h"
@@ -30,9 +32,6 @@ namespace {
 // A run of failed writes and a cut-off damaged tail are told once each, like a
 // malformed file, without a filter.
 constexpr int FileLogCategory = 0;
-constexpr int FileLogKind = 0;
-constexpr int FileLogFlag = 0;
-constexpr int FileLogLevel = 2;
 const QString FileLogSource = QStringLiteral("TPerPointDataIoJob::Write");
 // A malformed file is told through the log entries that need no filter.
 constexpr int MalformedLogKind = 0;

@@ -1,5 +1,7 @@
 #include "TABLinePattern.h"
 
+#include "WorldModelNumbers.h"
+
 #include "ActiveImplementOffset.h"
 #include "LocalPlaneConversion.h"
 #include "PatternFiles.h"
@@ -23,8 +25,6 @@ const QString TABLinePattern::BasePositionKey = QStringLiteral("BasePoint/Positi
 const QString TABLinePattern::StateKey = QStringLiteral("State");
 
 namespace {
-
-constexpr int CorrectionSourceParam = 12571;
 
 // A point of the line file: 0, 0 and not stored when its keys are missing.
 struct SStoredPoint

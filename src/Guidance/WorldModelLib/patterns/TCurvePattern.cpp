@@ -1,5 +1,8 @@
 #include "TCurvePattern.h"
 
+#include "ConsoleAccess.h"
+#include "WorldModelNumbers.h"
+
 #include "ActiveImplementOffset.h"
 #include "LocalPlaneConversion.h"
 #include "PatternFiles.h"
@@ -26,14 +29,12 @@ constexpr int LookAheadParam = 12689;
 constexpr int VehicleDimensionParam = 12918;
 constexpr int ProjectLookAheadParam = 12690;
 constexpr float Unreached = std::numeric_limits<float>::max();
-constexpr float TieAngle = 0.17453294f;
+constexpr float CurveTieAngle = 0.17453294f;
 constexpr float JoinDistance = 10.0f;
-constexpr float TwoPi = 6.2831855f;
-constexpr float Pi = 3.1415927f;
+constexpr float PiFloat = 3.1415927f;
 constexpr float HalfPi = 1.5707964f;
-constexpr int CorrectionSourceParam = 12571;
 constexpr int HeaderSize = 64;
-constexpr qint64 RecordSize = 8;
+constexpr qint64 CurveRecordSize = 8;
 constexpr int StoreBlock = TPointHistory::Capacity + 1;
 // The closed-file entry of the user log.
 constexpr int StoreLogCategory = 255;
@@ -41,22 +42,12 @@ constexpr int StoreLogCode = 20001;
 constexpr int StoreLogFlag = 0;
 constexpr int StoreLogLevel = 2;
 
-float Dot(const TWorldPoint &a, const TWorldPoint &b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-
-double Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toDouble() : 0.0;
-}
-
 float WrapAngle(float angle)
 {
     if (angle < 0.0f)
-        angle += TwoPi;
-    else if (angle > TwoPi)
-        angle -= TwoPi;
+        angle += TwoPiFloat;
+    else if (angle > TwoPiFloat)
+        angle -= TwoPiFloat;
     return angle;
 }
 
@@ -219,7 +210,7 @@ void TCurvePattern::SetSwathWidth(float width)
 
 float TCurvePattern::LookAhead()
 {
-    return float(Param(LookAheadParam) + Param(VehicleDimensionParam));
+    return float(ConsoleParam(LookAheadParam).toDouble() + ConsoleParam(VehicleDimensionParam).toDouble());
 }
 
 int TCurvePattern::IndexAtDistance(const std::vector<TWorldPoint> &polyline, int start, int step, float x)
@@ -316,13 +307,13 @@ float TCurvePattern::LineAngle(const TWorldPoint &heading, const TSegment &segme
     const TWorldPoint d = segment.End() - segment.Start();
     const float first = WrapAngle(std::atan2(heading.x, heading.y));
     float second = WrapAngle(std::atan2(d.x, d.y));
-    if (second - first > Pi)
-        second -= TwoPi;
-    else if (first - second > Pi)
-        second += TwoPi;
+    if (second - first > PiFloat)
+        second -= TwoPiFloat;
+    else if (first - second > PiFloat)
+        second += TwoPiFloat;
     const float difference = std::fabs(second - first);
     // Lines, not directions: a line driven the other way is just as well aligned.
-    return difference > HalfPi ? Pi - difference : difference;
+    return difference > HalfPi ? PiFloat - difference : difference;
 }
 
 bool TCurvePattern::ContinuesBeyond(const TSegment &lookSegment, const TGuidanceCurve &piece, int start,
@@ -383,7 +374,7 @@ void TCurvePattern::SelectCurrentPiece(const TWorldPoint &position, const TWorld
         const TGuidanceCurve &piece = m_Pieces[size_t(i)];
         const bool continues = fit.continues;
         const float angle = fit.angle;
-        if (std::fabs(angle - bestAngle) < TieAngle) {
+        if (std::fabs(angle - bestAngle) < CurveTieAngle) {
             if (best != -1 && bestContinues) {
                 if (!continues)
                     continue;
@@ -527,7 +518,7 @@ void TCurvePattern::SelectProjectLine(const TWorldPoint &position, const TWorldP
 {
     const float b = float(std::fabs(ActiveImplementOffset()));
     const float radius = (2.0f * b + m_SwathWidth) * 1.5f;
-    const TWorldPoint ahead = position + heading * float(Param(ProjectLookAheadParam));
+    const TWorldPoint ahead = position + heading * float(ConsoleParam(ProjectLookAheadParam).toDouble());
     int best = -1;
     for (int i = int(m_Pieces.size()) - 2; i >= 0; --i) {
         const TGuidanceCurve &piece = m_Pieces[size_t(i)];
@@ -778,7 +769,7 @@ bool TCurvePattern::ReopenForAppending(bool endsWithBreak)
     // A record cut short (power lost while writing) would shift every record appended
     // after it: the file is cut back to whole records first.
     const qint64 size = m_CurveFile.size();
-    const qint64 whole = HeaderSize + (size - HeaderSize) / RecordSize * RecordSize;
+    const qint64 whole = HeaderSize + (size - HeaderSize) / CurveRecordSize * CurveRecordSize;
     if (whole != size && !m_CurveFile.resize(whole))
         return false;
     if (!m_CurveFile.open(QIODevice::WriteOnly | QIODevice::Append))

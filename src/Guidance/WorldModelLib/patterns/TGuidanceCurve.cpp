@@ -13,11 +13,6 @@ constexpr float StraightTolerance = 0.1f;
 constexpr float MinChordLength = 10.0f;
 constexpr float Unreachable = 3.4028235e38f;
 
-float Dot(const TWorldPoint &a, const TWorldPoint &b)
-{
-    return a.x * b.x + a.y * b.y;
-}
-
 } // namespace
 
 bool TGuidanceCurve::AddPoint(const TWorldPoint &p, bool raw)

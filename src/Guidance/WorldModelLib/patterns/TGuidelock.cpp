@@ -1,5 +1,7 @@
 #include "TGuidelock.h"
 
+#include "WorldPointHelpers.h"
+
 #include <QMutexLocker>
 #include <algorithm>
 #include <cmath>
@@ -12,11 +14,6 @@ constexpr float MaxJoinDistance = 10.0f;
 constexpr int WindowBefore = 75;
 constexpr int WindowAfter = 74;
 constexpr int WindowStep = 9;
-
-float Dot(const TWorldPoint &a, const TWorldPoint &b)
-{
-    return a.x * b.x + a.y * b.y;
-}
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "TPivotPattern.h"
 
+#include "WorldModelNumbers.h"
+
 #include "ActiveImplementOffset.h"
 #include "LocalPlaneConversion.h"
 #include "PatternFiles.h"
@@ -31,8 +33,6 @@ const QString TPivotPattern::StateKey = QStringLiteral("State");
 
 namespace {
 
-constexpr int CorrectionSourceParam = 12571;
-constexpr float TwoPi = 6.2831855f;
 // The chords of a drawn circle stray at most this far from it.
 constexpr float CircleTolerance = 0.1f;
 // Recording fits the pivot once the track is longer than this and has enough points.
@@ -137,7 +137,7 @@ int TPivotPattern::SegmentsForRadius(float radius)
         return 0;
     // So large a radius that the float cosine is 1 (about 1700 km) has a step of 0: its
     // circle is drawn with as many chords as the largest that has a step.
-    const double segments = double(TwoPi) / step;
+    const double segments = double(TwoPiFloat) / step;
     return segments < double(MaximumCircleSegments) ? int(segments) : MaximumCircleSegments;
 }
 
@@ -288,7 +288,7 @@ void TPivotPattern::RebuildCircles()
     };
     const int segments = SegmentsForRadius(radius);
     if (segments > 0) {
-        const float step = TwoPi / float(segments);
+        const float step = TwoPiFloat / float(segments);
         float angle = 0.0f;
         for (int i = 0; i < segments; ++i, angle += step)
             addPoint(angle);

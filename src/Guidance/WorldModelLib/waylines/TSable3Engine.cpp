@@ -1,5 +1,7 @@
 #include "TSable3Engine.h"
 
+#include "WorldModelNumbers.h"
+
 #include "SableStateSettings.h"
 
 #include <algorithm>
@@ -12,18 +14,8 @@ namespace {
 
 using SableState::Within;
 
-constexpr double OneDegree = 0.017453292519943295;
-constexpr int MaxSwath = 1000;
 constexpr int WaylineHalfWindow = 30;
 constexpr double EndExtension = 10.0;
-
-SEnginePoint Point(double x, double y)
-{
-    SEnginePoint p;
-    p.x = x;
-    p.y = y;
-    return p;
-}
 
 // The swath nearest to an offset of e: halves go away from zero; far beyond any swath
 // number the count stops.
@@ -224,7 +216,7 @@ int TSable3Engine::AddRecordedPoint(double x, double y, double heading)
     if (last > SSable3State::LastRecorded - 1 || !IsPlace(x, y) || !std::isfinite(heading))
         return last;
     SEnginePoint *points = m_S.recorded;
-    const SEnginePoint p = Point(x, y);
+    const SEnginePoint p = EnginePoint(x, y);
     if (last < 0) {
         points[0] = p;
         m_S.lastHeading = heading;
@@ -409,7 +401,7 @@ int TSable3Engine::Smooth(SEnginePoint *points, int count, double radius) const
 
 int TSable3Engine::GetWayline(int n, double radius, SEnginePoint *out)
 {
-    if (std::abs(n) > MaxSwath)
+    if (std::abs(n) > Sable3MaxSwath)
         return 0;
     m_S.swNum = n;
     if (!m_S.referenceValid)
@@ -506,7 +498,7 @@ int TSable3Engine::Track(double x, double y, unsigned char commit, unsigned char
 {
     if (!m_S.referenceValid || !m_S.waylineReady || !IsPlace(x, y))
         return -1;
-    const SEnginePoint p = Point(x - m_S.offsetB, y - m_S.offsetA);
+    const SEnginePoint p = EnginePoint(x - m_S.offsetB, y - m_S.offsetA);
     double e = 0.0;
     int result = 0;
     switch (m_S.moduleType) {
@@ -514,7 +506,7 @@ int TSable3Engine::Track(double x, double y, unsigned char commit, unsigned char
         result = TrackCurve(p, e, heading);
         break;
     case 4: {
-        const SEnginePoint centre = Point(m_S.pivotCentreX, m_S.pivotCentreY);
+        const SEnginePoint centre = EnginePoint(m_S.pivotCentreX, m_S.pivotCentreY);
         e = FlooredDistance(p, centre) - m_S.pivotRadius - m_S.shift;
         heading = WrapOnce(std::atan2(p.y - centre.y, p.x - centre.x) + Pi / 2.0);
         break;

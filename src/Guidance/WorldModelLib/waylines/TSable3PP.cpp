@@ -1,12 +1,9 @@
 #include "TSable3PP.h"
 
+#include "WorldModelNumbers.h"
+
 #include <cstdlib>
 
-namespace {
-
-constexpr int MaxSwath = 1000;
-
-} // namespace
 
 int TSable3PP::SetReference(int count, const double *xs, const double *ys)
 {
@@ -15,7 +12,7 @@ int TSable3PP::SetReference(int count, const double *xs, const double *ys)
 
 int TSable3PP::GetWayline(int n, double *xs, double *ys, int)
 {
-    if (std::abs(n) > MaxSwath || !xs || !ys)
+    if (std::abs(n) > Sable3MaxSwath || !xs || !ys)
         return 0;
     return HandOut(m_Engine.GetWayline(n, m_Engine.GetSmoothingRadius(), m_Transfer), xs, ys);
 }

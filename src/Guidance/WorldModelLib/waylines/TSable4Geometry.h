@@ -13,6 +13,15 @@ struct SEnginePoint
     unsigned char smoothed = 0;
 };
 
+inline SEnginePoint EnginePoint(double x, double y, double z = 0.0)
+{
+    SEnginePoint p;
+    p.x = x;
+    p.y = y;
+    p.z = z;
+    return p;
+}
+
 struct SEngineSegment
 {
     SEnginePoint start;

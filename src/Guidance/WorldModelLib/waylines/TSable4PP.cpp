@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int MaxSwath = 10000;
+constexpr int Sable4MaxSwath = 10000;
 
 } // namespace
 
@@ -16,7 +16,7 @@ int TSable4PP::SetReference(int count, const double *xs, const double *ys)
 
 int TSable4PP::GetWayline(int n, double *xs, double *ys, int flag)
 {
-    if (std::abs(n) > MaxSwath || !xs || !ys)
+    if (std::abs(n) > Sable4MaxSwath || !xs || !ys)
         return 0;
     return HandOut(m_Engine.GetWayline(n, m_Engine.GetSmoothingRadius(), (unsigned char)flag, m_Transfer), xs, ys);
 }

@@ -1,5 +1,7 @@
 #include "TSable4Engine.h"
 
+#include "WorldModelNumbers.h"
+
 #include "SableStateSettings.h"
 
 #include <algorithm>
@@ -9,7 +11,6 @@ using namespace Sable4;
 
 namespace {
 
-constexpr double OneDegree = 0.017453292519943295;
 constexpr int LastRecordable = SSable4State::RecordedLimit - 1;
 constexpr int WorkingLimit = 3000;
 constexpr int Extension = 10;

@@ -11,19 +11,11 @@ namespace {
 constexpr double Degrees = 57.29577951308232;
 constexpr int TrackWindow = 20;
 
-SEnginePoint Point(double x, double y)
-{
-    SEnginePoint p;
-    p.x = x;
-    p.y = y;
-    return p;
-}
-
 } // namespace
 
 SEnginePoint TSable4Engine::Offset(double x, double y) const
 {
-    return Point(x - m_S.offsetB, y - m_S.offsetA);
+    return EnginePoint(x - m_S.offsetB, y - m_S.offsetA);
 }
 
 // A compensation that does not come out as a number (a circle of no radius) is none.
@@ -80,7 +72,7 @@ int TSable4Engine::TrackAb(const SEnginePoint &p, double &heading, double &cross
 
 int TSable4Engine::TrackPivot(const SEnginePoint &p, bool commit, double &heading, double &crossTrack)
 {
-    const SEnginePoint centre = Point(m_S.pivotCentreX, m_S.pivotCentreY);
+    const SEnginePoint centre = EnginePoint(m_S.pivotCentreX, m_S.pivotCentreY);
     const double r = FlooredDistance(p, centre);
     const double c = m_S.lookAheadCompensation && m_S.fSwath && !commit
                          ? Compensation(m_S.pivotRadius + m_S.swathWidth * m_S.cID)
@@ -95,7 +87,7 @@ int TSable4Engine::TrackPivot(const SEnginePoint &p, bool commit, double &headin
 int TSable4Engine::TrackCurve(double x, double y, bool commit, double &heading, double &crossTrack)
 {
     if (!commit)
-        m_S.tractor = Point(x, y);
+        m_S.tractor = EnginePoint(x, y);
     const int n = m_S.waylineSegmentCount;
     const SEngineSegment *list = m_S.waylineSegments;
     if (n < 4) {
@@ -183,7 +175,7 @@ int TSable4Engine::CurveMeasure(const SEngineSegment *list, int n, int k, const 
         endHeading -= TwoPi;
     else if (startHeading - endHeading > Pi)
         endHeading += TwoPi;
-    const double q = FractionAlong(list[u], Point(f.x, f.y));
+    const double q = FractionAlong(list[u], EnginePoint(f.x, f.y));
     heading = (1.0 - q) * startHeading + q * endHeading;
     crossTrack = (1.0 - q) * startCross + q * endCross - m_S.shift;
     footX = f.x;
@@ -257,7 +249,7 @@ double TSable4Engine::GetDistanceAlong() const
 {
     if (!m_S.pathReady || !m_S.fSwath)
         return 0.0;
-    const SEnginePoint foot = Point(m_S.committedFootX, m_S.committedFootY);
+    const SEnginePoint foot = EnginePoint(m_S.committedFootX, m_S.committedFootY);
     if (m_S.moduleType == 4) {
         double a = Pi / 2.0 - std::atan2(foot.y - m_S.pivotCentreY, foot.x - m_S.pivotCentreX);
         if (a < 0.0)

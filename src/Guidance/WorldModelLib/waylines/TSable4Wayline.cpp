@@ -1,5 +1,7 @@
 #include "TSable4Engine.h"
 
+#include "WorldModelNumbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,20 +9,10 @@ using namespace Sable4;
 
 namespace {
 
-constexpr double OneDegree = 0.017453292519943295;
 constexpr double HookTurn = 0.5235987755982988;
 constexpr int OutputLimit = SSable4State::SegmentCapacity;
 constexpr int FoldWindow = 20;
 constexpr const char *TooShort = "too short";
-
-SEnginePoint Point(double x, double y, double z = 0.0)
-{
-    SEnginePoint p;
-    p.x = x;
-    p.y = y;
-    p.z = z;
-    return p;
-}
 
 // A wayline segment is marked where either end was smoothed.
 SEngineSegment Segment(const SEnginePoint &a, const SEnginePoint &b, int id)
@@ -56,8 +48,8 @@ void TSable4Engine::AbOffset(int n, SEnginePoint &s, SEnginePoint &e) const
 
 int TSable4Engine::PivotWayline(int n, SEnginePoint *out) const
 {
-    out[0] = Point(m_S.pivotCentreX, m_S.pivotCentreY);
-    out[1] = Point(m_S.pivotCentreX, m_S.pivotCentreY + n * m_S.swathWidth + m_S.pivotRadius + m_S.shift);
+    out[0] = EnginePoint(m_S.pivotCentreX, m_S.pivotCentreY);
+    out[1] = EnginePoint(m_S.pivotCentreX, m_S.pivotCentreY + n * m_S.swathWidth + m_S.pivotRadius + m_S.shift);
     return 2;
 }
 
@@ -66,7 +58,7 @@ int TSable4Engine::PivotCircle(int n, SEnginePoint *out) const
     const double r = m_S.pivotRadius + n * m_S.swathWidth;
     for (int i = 0; i < 100; ++i) {
         const double a = TwoPi * i / 100.0;
-        out[i] = Point(m_S.pivotCentreX + r * std::cos(a), m_S.pivotCentreY + r * std::sin(a));
+        out[i] = EnginePoint(m_S.pivotCentreX + r * std::cos(a), m_S.pivotCentreY + r * std::sin(a));
     }
     return 100;
 }
@@ -447,7 +439,7 @@ int TSable4Engine::GenerateFollowMode()
         const int r = int(std::min(length / 10.0, 1e8)) + 1;
         const int k = std::min(r + 100, SSable4State::SegmentCapacity - 1);
         for (int i = 0; i <= k; ++i) {
-            w[i] = Point(s.x + (i - 50) * (e.x - s.x) / r, s.y + (i - 50) * (e.y - s.y) / r);
+            w[i] = EnginePoint(s.x + (i - 50) * (e.x - s.x) / r, s.y + (i - 50) * (e.y - s.y) / r);
             Diagnostic(1122, "x = %.3f y = %.3f\n", w[i].x, w[i].y);
         }
         segments = UseAsReferenceAndWayline(w, k + 1);

@@ -1,5 +1,7 @@
 #include "TRadarFrequencyOutput.h"
 
+#include "ControllersNumbers.h"
+
 #include "Radar_output_interface_client.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
@@ -9,7 +11,6 @@
 
 namespace {
 
-constexpr EFeature RadarOutputFeature = EFeature(22);
 // Pulses per metre.
 constexpr EParamID CalibrationFactorParam = EParamID(12625);
 

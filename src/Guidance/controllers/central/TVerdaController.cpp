@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "ScreenGlobals.h"
@@ -96,22 +99,13 @@ using namespace VerdaControllerShared;
 namespace {
 
 constexpr EFeature ImplementProfilesFeature = EFeature(2);
-constexpr EFeature CropvaneFeature = EFeature(13);
 constexpr EFeature VirtualTerminalFeature = EFeature(15);
-constexpr EFeature RadarOutputFeature = EFeature(22);
-constexpr EFeature FileServerFeature = EFeature(23);
 constexpr EFeature PartnerControllersFeature = EFeature(31);
-constexpr EFeature FirstPartnerControllerFeature = EFeature(32);
-constexpr EFeature WaterConservationFeature = EFeature(42);
-constexpr EFeature YieldMonitoringFeature = EFeature(43);
 constexpr EFeature HardKeyFeature = EFeature(44);
 constexpr EFeature WirelessFeature = EFeature(57);
 constexpr EFeature RemoteAssistanceFeature = EFeature(60);
-constexpr EFeature HeadlandFeature = EFeature(69);
 constexpr EFeature GuidelineAlarmsFeature = EFeature(79);
-constexpr EFeature FieldHierarchyFeature = EFeature(87);
 constexpr EFeature ZenfaFeature = EFeature(91);
-constexpr EFeature SmartRefillFeature = EFeature(92);
 constexpr EFeature RemoteViewFeature = EFeature(93);
 constexpr EFeature NitrovaFeature = EFeature(96);
 constexpr EFeature YaraFeature = EFeature(97);
@@ -126,8 +120,6 @@ struct SRemoteViewService
     const char *path;
 };
 
-constexpr int NoController = 2;
-constexpr int ScraperController = 14;
 
 // The remote display that the remote-view client shows: display 1 of the console's own
 // display server.
@@ -289,7 +281,7 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
         m_mmiFunctionManager = new TMMIFunctionManager;
         if (available(CoreFeature)) {
             m_mmiGuidanceFunctions = new TMMIGuidanceFunctions(
-                m_mmiFunctionManager, Param(IntegratedSteeringParam).toBool(), m_userLevels, features);
+                m_mmiFunctionManager, ConsoleParam(IntegratedSteeringParam).toBool(), m_userLevels, features);
         }
     }
     if (available(HardKeyFeature))
@@ -546,8 +538,8 @@ void TVerdaController::Initialize()
         m_wirelessNetworkManager->Start();
     if (!(m_features && m_features->IsAvailable(FieldHierarchyFeature))) {
         if (const TBrandSpecifics *brand = m_features ? m_features->GetBrandSpecifics() : nullptr) {
-            SetParam(DefaultClientParam, brand->GetNoFieldHierarchyClientName());
-            SetParam(DefaultFarmParam, brand->GetNoFieldHierarchyFarmName());
+            ConsoleSetParam(DefaultClientParam, brand->GetNoFieldHierarchyClientName());
+            ConsoleSetParam(DefaultFarmParam, brand->GetNoFieldHierarchyFarmName());
         }
     }
 }
@@ -596,14 +588,14 @@ void TVerdaController::RejectImplement(const QString &longText)
 
 void TVerdaController::SettleReceiverType()
 {
-    if (m_features->GetAvailableReceivers().contains(Param(ReceiverTypeParam).toInt()))
+    if (m_features->GetAvailableReceivers().contains(ConsoleParam(ReceiverTypeParam).toInt()))
         return;
     const int receiver = m_features->GetDefaultReceiver();
-    SetParam(ReceiverTypeParam, receiver);
+    ConsoleSetParam(ReceiverTypeParam, receiver);
     if (receiver == 5)
-        SetParam(ReceiverModelParam, QStringLiteral("Sable-4"));
+        ConsoleSetParam(ReceiverModelParam, QStringLiteral("Sable-4"));
     else if (receiver == 2)
-        SetParam(ReceiverModelParam, QStringLiteral("Sable-3"));
+        ConsoleSetParam(ReceiverModelParam, QStringLiteral("Sable-3"));
 }
 
 // Every queue exists and is registered before Start lets the GPS coordinator post to
@@ -641,7 +633,7 @@ void TVerdaController::WireCoordinators()
     if (m_radarOutput)
         m_radarOutput->Connect();
     if (m_featureManager) {
-        const int booms = Param(BoomCountParam).toInt();
+        const int booms = ConsoleParam(BoomCountParam).toInt();
         for (int boom = 0; boom < booms; ++boom) {
             if (TBaseECULogic *logic = m_featureManager->GetECULogic(boom))
                 logic->OnStartup();

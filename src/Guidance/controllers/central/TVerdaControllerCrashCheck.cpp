@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "TBrandSpecifics.h"
@@ -14,9 +17,6 @@ namespace {
 
 // The creation time of the newest crash report seen so far, in ISO 8601.
 constexpr EParamID LastCrashReportParam = EParamID(16437);
-constexpr EParamID ActiveClientParam = EParamID(12713);
-constexpr EParamID ActiveFarmParam = EParamID(12714);
-constexpr EParamID ActiveFieldParam = EParamID(12715);
 
 // A report this soon after the one before tells of a crash loop.
 constexpr qint64 CrashLoopSeconds = 119;
@@ -38,7 +38,7 @@ void TVerdaController::CheckCrashReports()
         return;
     const QFileInfo newest = reports.first();
 
-    const QString storedText = Param(LastCrashReportParam).toString();
+    const QString storedText = ConsoleParam(LastCrashReportParam).toString();
     const QDateTime stored = QDateTime::fromString(storedText, Qt::ISODate);
     const QDateTime created = CreationTime(newest);
     const QString createdText = created.toString(Qt::ISODate);
@@ -58,11 +58,11 @@ void TVerdaController::CheckCrashReports()
             settings.SetActiveCurve(QString());
             settings.SetActiveVehicle(TSystemSettings::DefaultVehicleProfile);
             const TBrandSpecifics *brand = m_features ? m_features->GetBrandSpecifics() : nullptr;
-            SetParam(ActiveClientParam, brand ? brand->GetNoFieldHierarchyClientName() : QString());
-            SetParam(ActiveFarmParam, brand ? brand->GetNoFieldHierarchyFarmName() : QString());
-            SetParam(ActiveFieldParam, QStringLiteral("DefaultField"));
+            ConsoleSetParam(ActiveClientParam, brand ? brand->GetNoFieldHierarchyClientName() : QString());
+            ConsoleSetParam(ActiveFarmParam, brand ? brand->GetNoFieldHierarchyFarmName() : QString());
+            ConsoleSetParam(ActiveFieldParam, QStringLiteral("DefaultField"));
         }
     }
     m_newCrashReportFound = true;
-    SetParam(LastCrashReportParam, createdText);
+    ConsoleSetParam(LastCrashReportParam, createdText);
 }

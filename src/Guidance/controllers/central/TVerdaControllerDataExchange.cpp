@@ -45,7 +45,7 @@ void TVerdaController::OnAutoCropvaneLogin()
     if (!m_features || !m_features->IsEnabled(DataExchangeFeature))
         return;
     const bool stored =
-        !Param(StoredUserParam).toString().isEmpty() && !Param(StoredPasswordParam).toString().isEmpty();
+        !ConsoleParam(StoredUserParam).toString().isEmpty() && !ConsoleParam(StoredPasswordParam).toString().isEmpty();
     if (stored && m_cropvaneThread)
         emit CropvaneAutoLogin();
 }

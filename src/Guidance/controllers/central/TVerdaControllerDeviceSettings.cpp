@@ -1,5 +1,7 @@
 #include "TVerdaController.h"
 
+#include "ControllersNumbers.h"
+
 #include "TGPSAPI.h"
 #include "TSteeringAPI.h"
 #include "TVerdaControllerShared.h"
@@ -23,7 +25,6 @@ constexpr EParamID GuidelineTriggerModeParam = EParamID(12728);
 constexpr int CDGPSSource = 10;
 constexpr int LastCorrectionSource = 22;
 constexpr int CDGPSBaudRate = 4800;
-constexpr int AdaptiveCurveMode = 1;
 constexpr int GPSTriggeredRecording = 2;
 
 // The sources whose set-up asks region, frequency, baud rate, service id and scrambler.
@@ -45,7 +46,7 @@ bool IsLBandSource(int source)
 
 QByteArray Latin1Param(EParamID id)
 {
-    return Param(id).toString().toLatin1();
+    return ConsoleParam(id).toString().toLatin1();
 }
 
 } // namespace
@@ -53,23 +54,23 @@ QByteArray Latin1Param(EParamID id)
 void TVerdaController::ApplyCorrectionSettings()
 {
     TCorrectionSettings settings;
-    settings.source = Param(CorrectionSourceParam).toInt();
+    settings.source = ConsoleParam(CorrectionSourceParam).toInt();
     if (IsLBandSource(settings.source)) {
-        settings.frequency = Param(LBandFrequencyParam).toInt();
-        settings.baudRate = Param(LBandBaudRateParam).toInt();
-        settings.region = Param(LBandRegionParam).toInt();
+        settings.frequency = ConsoleParam(LBandFrequencyParam).toInt();
+        settings.baudRate = ConsoleParam(LBandBaudRateParam).toInt();
+        settings.region = ConsoleParam(LBandRegionParam).toInt();
         settings.serviceId = Latin1Param(LBandServiceIdParam);
         settings.scramblerVector = Latin1Param(LBandScramblerParam);
     } else if (settings.source == CDGPSSource) {
-        settings.frequency = Param(CDGPSFrequencyParam).toInt();
+        settings.frequency = ConsoleParam(CDGPSFrequencyParam).toInt();
         settings.baudRate = CDGPSBaudRate;
-        settings.region = Param(CDGPSRegionParam).toInt();
+        settings.region = ConsoleParam(CDGPSRegionParam).toInt();
     } else if (settings.source >= 0 && settings.source <= LastCorrectionSource) {
-        settings.baudRate = Param(CorrectionBaudRateParam).toInt();
+        settings.baudRate = ConsoleParam(CorrectionBaudRateParam).toInt();
     }
     if (!m_gpsAPI)
         return;
-    settings.option = Param(RTKProtocolParam).toInt();
+    settings.option = ConsoleParam(RTKProtocolParam).toInt();
     settings.glonassEnabled = m_gpsAPI->IsGlonassEnabled();
     settings.settingFlagA = m_gpsAPI->GetSettingFlagA();
     settings.settingFlagB = m_gpsAPI->GetSettingFlagB();
@@ -79,8 +80,8 @@ void TVerdaController::ApplyCorrectionSettings()
 
 void TVerdaController::SetAdaptiveCurveRecordingFlag(bool flag)
 {
-    if (Param(GuidanceModeParam).toInt() != AdaptiveCurveMode
-        || Param(GuidelineTriggerModeParam).toInt() != GPSTriggeredRecording)
+    if (ConsoleParam(GuidanceModeParam).toInt() != AdaptiveCurveMode
+        || ConsoleParam(GuidelineTriggerModeParam).toInt() != GPSTriggeredRecording)
         return;
     if (m_steeringAPI && m_steeringAPI->IsRecording())
         m_steeringAPI->SetRecordingOption(flag);

@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "TAppFeatures.h"
@@ -13,7 +16,6 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EFeature FileServerFeature = EFeature(23);
 // The file server's folder below the internal drive, and its USB volume's path (with a
 // trailing separator).
 constexpr EParamID PermanentVolumeFolderParam = EParamID(12695);
@@ -63,7 +65,7 @@ void TVerdaController::UpdateFileServerPermanentStorage()
 {
     const bool enabled = m_features && m_features->IsEnabled(FileServerFeature);
     if (enabled && !m_fsPermanentVolumeAdded) {
-        const QString path = TSystemSettings::GetInternalDrivePath() + Param(PermanentVolumeFolderParam).toString();
+        const QString path = TSystemSettings::GetInternalDrivePath() + ConsoleParam(PermanentVolumeFolderParam).toString();
         QDir().mkpath(path);
         emit AddFileServerVolume(PermanentVolumeName, QFileInfo(path).absoluteFilePath(), false);
         m_fsPermanentVolumeAdded = true;
@@ -77,7 +79,7 @@ void TVerdaController::UpdateFileServerUSB()
 {
     const bool enabled = m_features && m_features->IsEnabled(FileServerFeature);
     if (TSystemSettingsProxy().IsExternalDrivePresent() && enabled && !m_fsUsbVolumeAdded) {
-        QString path = Param(USBVolumePathParam).toString();
+        QString path = ConsoleParam(USBVolumePathParam).toString();
         path.chop(1);
         emit AddFileServerVolume(USBVolumeName, path, true);
         m_fsUsbVolumeAdded = true;

@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "SVehicleGeometry.h"
@@ -21,31 +24,17 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EParamID LastTowOffsetParam = EParamID(1);
-constexpr EParamID RigidConnectionParam = EParamID(4);
-constexpr EParamID FrontImplementParam = EParamID(5);
-constexpr int SwathWidthParam = 12;
 constexpr int OverlapParam = 18;
 constexpr int InlineOffsetParam = 42;
-constexpr EParamID GuidanceBoomParam = EParamID(72);
-constexpr EParamID LookAheadParam = EParamID(12689);
 constexpr EParamID LightbarModeParam = EParamID(12735);
-constexpr EParamID LightbarWidthParam = EParamID(12736);
 constexpr EParamID SteeringKindParam = EParamID(12913);
-constexpr EParamID GPSSteeringLocationParam = EParamID(12916);
-constexpr EParamID VehicleTypeParam = EParamID(12917);
-constexpr EParamID WheelbaseParam = EParamID(12918);
 constexpr EParamID ArticulationPointParam = EParamID(12919);
-constexpr EParamID FrontHitchParam = EParamID(12920);
 constexpr EParamID AxleHeightParam = EParamID(12921);
 constexpr EParamID TrackSpacingParam = EParamID(12922);
-constexpr EParamID HitchPointParam = EParamID(12923);
-constexpr EParamID GPSAntennaLocationParam = EParamID(12924);
 constexpr EParamID GPSHeightParam = EParamID(12925);
 constexpr EParamID MaxTurningAngleParam = EParamID(12956);
 
 constexpr int GeometryLogMask = 16;
-constexpr int SwatherVehicleType = 5;
 constexpr int LightbarLEDSpacings = 18;
 
 // Who the geometry entries of the user log are filed under: the vehicle's or the
@@ -104,77 +93,77 @@ bool IsRealProfile(const QString &name, const QString &defaultName)
 
 void TVerdaController::SetWheelbase(double value)
 {
-    SetParam(WheelbaseParam, value);
+    ConsoleSetParam(WheelbaseParam, value);
     LogGeometry(WheelbaseEntry, Text(value));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetTrackSpacing(double value)
 {
-    SetParam(TrackSpacingParam, value);
+    ConsoleSetParam(TrackSpacingParam, value);
     LogGeometry(TrackSpacingEntry, Text(value));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetAxleHeight(double value)
 {
-    SetParam(AxleHeightParam, value);
+    ConsoleSetParam(AxleHeightParam, value);
     LogGeometry(AxleHeightEntry, Text(value));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetHitchPoint(double value)
 {
-    SetParam(HitchPointParam, value);
+    ConsoleSetParam(HitchPointParam, value);
     LogGeometry(HitchPointEntry, Text(value));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetGPSSteeringLocation(double value)
 {
-    SetParam(GPSSteeringLocationParam, value);
+    ConsoleSetParam(GPSSteeringLocationParam, value);
     LogGeometry(GPSSteeringLocationEntry, Text(value));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetFrontHitch(double value)
 {
-    SetParam(FrontHitchParam, value);
+    ConsoleSetParam(FrontHitchParam, value);
     LogGeometry(FrontHitchEntry, Text(value));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetGPSAntennaLocation(double value)
 {
-    SetParam(GPSAntennaLocationParam, value);
+    ConsoleSetParam(GPSAntennaLocationParam, value);
     LogGeometry(GPSAntennaLocationEntry, Text(value));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetArticulationPoint(double value)
 {
-    SetParam(ArticulationPointParam, value);
+    ConsoleSetParam(ArticulationPointParam, value);
     LogGeometry(ArticulationPointEntry, Text(value));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetGPSHeight(double value)
 {
-    SetParam(GPSHeightParam, value);
+    ConsoleSetParam(GPSHeightParam, value);
     LogGeometry(GPSHeightEntry, Text(value));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetImplementOffset(float value)
 {
-    SetParam(LastTowOffsetParam, double(value));
+    ConsoleSetParam(LastTowOffsetParam, double(value));
     LogGeometry(ImplementOffsetEntry, Text(double(value)));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetVehicleType(int value)
 {
-    SetParam(VehicleTypeParam, value);
+    ConsoleSetParam(VehicleTypeParam, value);
     LogGeometry(VehicleTypeEntry, QString::number(value));
     NotifyGuidanceSettingsChanged();
 }
@@ -188,21 +177,21 @@ void TVerdaController::SetNumberOfTows(int value)
 
 void TVerdaController::SetRigidConnection(bool value)
 {
-    SetParam(RigidConnectionParam, value);
+    ConsoleSetParam(RigidConnectionParam, value);
     LogGeometry(RigidConnectionEntry, Text(value));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetFrontImplement(bool value)
 {
-    SetParam(FrontImplementParam, value);
+    ConsoleSetParam(FrontImplementParam, value);
     LogGeometry(FrontImplementEntry, Text(value));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetOverlap(int boom, float value)
 {
-    SetParam(EParamID(OverlapParam + boom), double(value));
+    ConsoleSetParam(EParamID(OverlapParam + boom), double(value));
     LogGeometry(OverlapEntry, Text(double(value)));
     NotifyGuidanceSettingsChanged();
 }
@@ -238,34 +227,34 @@ void TVerdaController::SetBoomOffset(int boom, const TWorldPoint &offset)
 
 void TVerdaController::SetLookAheadDistance(float distance)
 {
-    SetParam(LookAheadParam, double(distance));
+    ConsoleSetParam(LookAheadParam, double(distance));
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetLightbarLEDSpacing(float spacing)
 {
-    SetParam(LightbarWidthParam, double(spacing) * LightbarLEDSpacings);
+    ConsoleSetParam(LightbarWidthParam, double(spacing) * LightbarLEDSpacings);
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::SetLightbarLEDMode(bool towards)
 {
-    SetParam(LightbarModeParam, towards);
+    ConsoleSetParam(LightbarModeParam, towards);
     NotifyGuidanceSettingsChanged();
 }
 
 void TVerdaController::UpdateSwathWidth(int boom, double width)
 {
     const EParamID widthParam = EParamID(SwathWidthParam + boom);
-    const double old = Param(widthParam).toDouble();
+    const double old = ConsoleParam(widthParam).toDouble();
     // Compared one above the values, so that a width near zero is not held to a
     // tolerance of nothing.
     if (std::fabs((width + 1.0) - (old + 1.0)) <= 1e-12 * std::min(std::fabs(old + 1.0), std::fabs(width + 1.0)))
         return;
     LogFiltered(GeometryLogMask, 3, 1, 1, Text(width), QStringLiteral("SwathWidth changed"));
-    SetParam(widthParam, width);
+    ConsoleSetParam(widthParam, width);
     NotifyGuidanceSettingsChanged();
-    if (boom != Param(GuidanceBoomParam).toInt())
+    if (boom != ConsoleParam(GuidanceBoomParam).toInt())
         return;
     SetHeadlandActive(false);
     if (BoundaryControllerPtr)
@@ -276,10 +265,10 @@ void TVerdaController::UpdateSwathWidth(int boom, double width)
 
 void TVerdaController::SetActivePathIndex(int boom)
 {
-    const int previous = Param(GuidanceBoomParam).toInt();
+    const int previous = ConsoleParam(GuidanceBoomParam).toInt();
     if (boom == previous)
         return;
-    SetParam(GuidanceBoomParam, boom);
+    ConsoleSetParam(GuidanceBoomParam, boom);
     // The guide-lock records along the guidance boom's path only.
     TGuidelock *guidelock = m_featureManager ? m_featureManager->GetGuidelock() : nullptr;
     if (previous >= 0 && previous < TPath::BoomCount && PathPtr[previous]) {
@@ -302,31 +291,31 @@ void TVerdaController::UpdateVehicleImplementState(bool vehicle, bool implement,
         return;
     if (vehicle) {
         SVehicleGeometry geometry;
-        geometry.VehicleType = Param(VehicleTypeParam).toInt();
-        geometry.Wheelbase = Param(WheelbaseParam).toDouble();
-        geometry.ArticulationPoint = Param(ArticulationPointParam).toDouble();
-        geometry.AxleHeight = Param(AxleHeightParam).toDouble();
-        geometry.TrackSpacing = Param(TrackSpacingParam).toDouble();
-        geometry.FrontHitch = Param(FrontHitchParam).toDouble();
-        geometry.HitchPoint = Param(HitchPointParam).toDouble();
-        geometry.MaximumTurningAngle = Param(MaxTurningAngleParam).toDouble();
-        geometry.GPSAntennaLocation = Param(GPSAntennaLocationParam).toDouble();
-        geometry.GPSSteeringLocation = Param(GPSSteeringLocationParam).toDouble();
-        geometry.GPSHeight = Param(GPSHeightParam).toDouble();
+        geometry.VehicleType = ConsoleParam(VehicleTypeParam).toInt();
+        geometry.Wheelbase = ConsoleParam(WheelbaseParam).toDouble();
+        geometry.ArticulationPoint = ConsoleParam(ArticulationPointParam).toDouble();
+        geometry.AxleHeight = ConsoleParam(AxleHeightParam).toDouble();
+        geometry.TrackSpacing = ConsoleParam(TrackSpacingParam).toDouble();
+        geometry.FrontHitch = ConsoleParam(FrontHitchParam).toDouble();
+        geometry.HitchPoint = ConsoleParam(HitchPointParam).toDouble();
+        geometry.MaximumTurningAngle = ConsoleParam(MaxTurningAngleParam).toDouble();
+        geometry.GPSAntennaLocation = ConsoleParam(GPSAntennaLocationParam).toDouble();
+        geometry.GPSSteeringLocation = ConsoleParam(GPSSteeringLocationParam).toDouble();
+        geometry.GPSHeight = ConsoleParam(GPSHeightParam).toDouble();
         m_steeringAPI->SetVehicleGeometry(geometry);
     }
     if (implement) {
-        const int boom = Param(GuidanceBoomParam).toInt();
+        const int boom = ConsoleParam(GuidanceBoomParam).toInt();
         const TGlobalVehImplementState state;
         m_steeringAPI->SetVehicleImplementGeometry(
-            Param(FrontImplementParam).toBool(), !Param(RigidConnectionParam).toBool(),
+            ConsoleParam(FrontImplementParam).toBool(), !ConsoleParam(RigidConnectionParam).toBool(),
             state.GetImplementOffset(1) + state.GetImplementWheelsOffset(1),
-            Param(EParamID(InlineOffsetParam + boom)).toFloat(), Param(EParamID(SwathWidthParam + boom)).toFloat(),
-            Param(EParamID(OverlapParam + boom)).toFloat());
+            ConsoleParam(EParamID(InlineOffsetParam + boom)).toFloat(), ConsoleParam(EParamID(SwathWidthParam + boom)).toFloat(),
+            ConsoleParam(EParamID(OverlapParam + boom)).toFloat());
     }
     if (profile) {
         const bool swather =
-            Param(SteeringKindParam).toInt() == 1 && Param(VehicleTypeParam).toInt() == SwatherVehicleType;
+            ConsoleParam(SteeringKindParam).toInt() == 1 && ConsoleParam(VehicleTypeParam).toInt() == SwatherVehicleType;
         m_steeringAPI->SetVehicleProfile(TSystemSettingsProxy().GetActiveVehiclePath(), swather);
     }
 }

@@ -1,4 +1,8 @@
 #include "TVerdaController.h"
+
+#include "ControlledTrafficShared.h"
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "CoordinatorMessage.h"
@@ -31,20 +35,14 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EParamID AdaptiveCurveModeParam = EParamID(12728);
-
 constexpr EParamID OptimalLinesSettingParam = EParamID(12733);
 constexpr EParamID SteeringSystemTypeParam = EParamID(12913);
-constexpr EParamID VehicleTypeParam = EParamID(12917);
 
 constexpr int AdaptiveCurveGuidanceMode = 1;
 constexpr int IdenticalCurveGuidanceMode = 2;
-constexpr int PivotGuidanceMode = 3;
 constexpr int OptimalLinesGuidanceMode = 4;
 constexpr int ProjectLinesGuidanceMode = 5;
 constexpr int GuidelockGuidanceMode = 6;
-constexpr int TurnFollowingAdaptiveMode = 2;
-constexpr int SwatherVehicleType = 5;
 
 // Nudge kinds of the steering controller; it negates the offset for the pivot.
 constexpr int StraightNudge = 0;
@@ -66,11 +64,6 @@ bool IsCurveMode(int mode)
     return mode == AdaptiveCurveGuidanceMode || mode == IdenticalCurveGuidanceMode;
 }
 
-int GuidanceMode()
-{
-    return Param(GuidanceModeParam).toInt();
-}
-
 // The steering controller follows the kind of path of the mode; nothing for a mode
 // without one.
 void SelectSteeringGuidance(TSteeringAPI *steering, int mode)
@@ -89,7 +82,7 @@ void SelectSteeringGuidance(TSteeringAPI *steering, int mode)
         steering->SetPatternPivot();
         break;
     case OptimalLinesGuidanceMode:
-        if (Param(OptimalLinesSettingParam).toInt() == 1)
+        if (ConsoleParam(OptimalLinesSettingParam).toInt() == 1)
             steering->SetPatternStraight();
         else
             steering->SetPatternCurve(true, false, false);
@@ -146,7 +139,7 @@ void EmitPointBNotTooClose()
 // Stores the pattern of the current guidance mode; the other modes have none.
 void StoreModePattern(TVerdaController &controller, bool close)
 {
-    const int mode = GuidanceMode();
+    const int mode = ControlledTraffic::GuidanceMode();
     if (mode == ABLineGuidanceMode)
         controller.StoreABLine();
     else if (IsCurveMode(mode))
@@ -169,7 +162,7 @@ struct SPatternKind
     const char *restoreTooFar;
 };
 
-const SPatternKind ABLineKind = {
+const SPatternKind ABLinePatternKind = {
     &TSystemSettingsProxy::GetActiveABLine, &TSystemSettingsProxy::SetActiveABLine,
     &TSystemSettingsProxy::GetActiveABLinePath, &TVerdaController::DistanceToABLine, &TVerdaController::NewABLine,
     TSystemSettings::ABLinesFolder, &TSystemSettingsProxy::GetDefaultABLineName,
@@ -177,7 +170,7 @@ const SPatternKind ABLineKind = {
                                           "could not be loaded."),
     QT_TRANSLATE_NOOP("TVerdaController", "The active AB Line (%1) is too far away from your current position and "
                                           "could not be loaded.")};
-const SPatternKind CurveKind = {
+const SPatternKind CurvePatternKind = {
     &TSystemSettingsProxy::GetActiveCurve, &TSystemSettingsProxy::SetActiveCurve,
     &TSystemSettingsProxy::GetActiveCurvePath, &TVerdaController::DistanceToCurve, &TVerdaController::NewCurve,
     TSystemSettings::CurvesFolder, &TSystemSettingsProxy::GetDefaultCurveName,
@@ -185,7 +178,7 @@ const SPatternKind CurveKind = {
                                           "could not be loaded."),
     QT_TRANSLATE_NOOP("TVerdaController", "The active Curve (%1) is too far away from your current position and "
                                           "could not be loaded.")};
-const SPatternKind PivotKind = {
+const SPatternKind PivotPatternKind = {
     &TSystemSettingsProxy::GetActivePivot, &TSystemSettingsProxy::SetActivePivot,
     &TSystemSettingsProxy::GetActivePivotPath, &TVerdaController::DistanceToPivot, &TVerdaController::NewPivot,
     TSystemSettings::PivotsFolder, &TSystemSettingsProxy::GetDefaultPivotName,
@@ -251,8 +244,8 @@ void TVerdaController::SetGuidanceSelectionAuto(bool automatic)
 
 void TVerdaController::SetAdaptiveCurveTurn(bool turning)
 {
-    if (Param(GuidanceModeParam).toInt() != AdaptiveCurveGuidanceMode
-        || Param(AdaptiveCurveModeParam).toInt() != TurnFollowingAdaptiveMode || !m_steeringAPI
+    if (ConsoleParam(GuidanceModeParam).toInt() != AdaptiveCurveGuidanceMode
+        || ConsoleParam(AdaptiveCurveModeParam).toInt() != TurnFollowingAdaptiveMode || !m_steeringAPI
         || !m_steeringAPI->IsRecording())
         return;
     m_steeringAPI->SetRecordingPaused(turning);
@@ -434,7 +427,7 @@ void TVerdaController::CopyCurve(const QString &name)
 bool TVerdaController::LoadABLine(const QString &path)
 {
     StoreABLine();
-    if (!ActivateNearPattern(*this, ABLineKind, path))
+    if (!ActivateNearPattern(*this, ABLinePatternKind, path))
         return false;
     LogFiltered(16, 0, 1, 8, path, QStringLiteral("Load AB line"));
     if (m_steeringLinked && m_steeringAPI && m_steeringAPI->IsEngaged())
@@ -448,7 +441,7 @@ bool TVerdaController::LoadABLine(const QString &path)
 bool TVerdaController::LoadCurve(const QString &path)
 {
     StoreCurve(true);
-    if (!ActivateNearPattern(*this, CurveKind, path))
+    if (!ActivateNearPattern(*this, CurvePatternKind, path))
         return false;
     LogFiltered(16, 0, 1, 8, path, QStringLiteral("Load curve"));
     RestoreCurve();
@@ -459,7 +452,7 @@ bool TVerdaController::LoadCurve(const QString &path)
 bool TVerdaController::LoadPivot(const QString &path)
 {
     StorePivot();
-    if (!ActivateNearPattern(*this, PivotKind, path))
+    if (!ActivateNearPattern(*this, PivotPatternKind, path))
         return false;
     LogFiltered(16, 0, 1, 8, path, QStringLiteral("Load pivot"));
     RestorePivot();
@@ -469,7 +462,7 @@ bool TVerdaController::LoadPivot(const QString &path)
 
 void TVerdaController::RestoreABLine()
 {
-    if (NamePassingRestore(*this, ABLineKind).isEmpty())
+    if (NamePassingRestore(*this, ABLinePatternKind).isEmpty())
         return;
     LogFiltered(16, 0, 1, 8, QString(), QStringLiteral("Restore AB line"));
     TABLinePatternProxy().SetSwathWidth(TGlobalVehImplementState().GetWorkingWidth());
@@ -479,7 +472,7 @@ void TVerdaController::RestoreABLine()
 
 void TVerdaController::RestoreCurve()
 {
-    if (NamePassingRestore(*this, CurveKind).isEmpty())
+    if (NamePassingRestore(*this, CurvePatternKind).isEmpty())
         return;
     LogFiltered(16, 0, 1, 8, QString(), QStringLiteral("Restore curve"));
     PostMessage(PostToLogging, CoordinatorMessage::JobDomain, CoordinatorMessage::RestoreCurveType);
@@ -489,7 +482,7 @@ void TVerdaController::RestoreCurve()
 
 void TVerdaController::RestorePivot()
 {
-    if (NamePassingRestore(*this, PivotKind).isEmpty())
+    if (NamePassingRestore(*this, PivotPatternKind).isEmpty())
         return;
     LogFiltered(64, 0, 1, 8, QString(), QStringLiteral("Restore pivot"));
     PostMessage(PostToLogging, CoordinatorMessage::JobDomain, CoordinatorMessage::RestorePivotType);
@@ -534,10 +527,10 @@ void TVerdaController::CreateDefaultPatterns()
     StoreGuidancePattern(false);
     if (m_steeringAPI)
         m_steeringAPI->SetPathOffset(0.0, StraightNudge);
-    const int mode = GuidanceMode();
-    const SPatternKind *kind = mode == ABLineGuidanceMode ? &ABLineKind
-                               : IsCurveMode(mode)        ? &CurveKind
-                               : mode == PivotGuidanceMode ? &PivotKind
+    const int mode = ControlledTraffic::GuidanceMode();
+    const SPatternKind *kind = mode == ABLineGuidanceMode ? &ABLinePatternKind
+                               : IsCurveMode(mode)        ? &CurvePatternKind
+                               : mode == PivotGuidanceMode ? &PivotPatternKind
                                                            : nullptr;
     if (kind)
         (this->*kind->create)(
@@ -556,7 +549,7 @@ QString TVerdaController::MakeUniqueFileName(const QString &folder, const QStrin
 
 void TVerdaController::SetGuidanceMode(int mode)
 {
-    const int old = GuidanceMode();
+    const int old = ControlledTraffic::GuidanceMode();
     const bool leavingShapefileMode =
         (old == OptimalLinesGuidanceMode || old == ProjectLinesGuidanceMode) && mode != old;
     if (leavingShapefileMode) {
@@ -605,7 +598,7 @@ void TVerdaController::SetGuidanceMode(int mode)
         case OptimalLinesGuidanceMode:
         case ProjectLinesGuidanceMode:
             // The shapefile restore reads the mode, so it is written first.
-            SetParam(GuidanceModeParam, mode);
+            ConsoleSetParam(GuidanceModeParam, mode);
             SelectSteeringGuidance(m_steeringAPI, mode);
             RestoreGuidanceShapefile(ShapefileAskStatus);
             break;
@@ -621,7 +614,7 @@ void TVerdaController::SetGuidanceMode(int mode)
     }
 
     UpdateVehicleImplementState(false, true, false);
-    SetParam(GuidanceModeParam, mode);
+    ConsoleSetParam(GuidanceModeParam, mode);
     if (mode >= 0 && mode <= GuidelockGuidanceMode)
         LogFiltered(16, 0, 1, 5, GuidanceModeName(mode), QStringLiteral("GuidancePattern changed"));
     NotifyGuidanceSettingsChanged();
@@ -629,7 +622,7 @@ void TVerdaController::SetGuidanceMode(int mode)
 
 void TVerdaController::OnGuidanceClearPattern()
 {
-    const int mode = GuidanceMode();
+    const int mode = ControlledTraffic::GuidanceMode();
     if (mode < 0 || mode > GuidelockGuidanceMode)
         return;
     LogFiltered(16, 0, 1, 5, GuidanceModeName(IsCurveMode(mode) ? AdaptiveCurveGuidanceMode : mode),
@@ -662,7 +655,7 @@ void TVerdaController::OnGuidanceClearPattern()
 void TVerdaController::UpdateTotalNudge(float total)
 {
     const QString source = QStringLiteral("TotalNudge changed");
-    switch (GuidanceMode()) {
+    switch (ControlledTraffic::GuidanceMode()) {
     case ABLineGuidanceMode:
         LogFiltered(16, 0, 1, 7, GuidanceModeName(ABLineGuidanceMode), source);
         TABLinePatternProxy().SetShift(total);
@@ -700,7 +693,7 @@ void TVerdaController::UpdateTotalNudge(float total)
 
 float TVerdaController::GetTotalNudge() const
 {
-    const int mode = GuidanceMode();
+    const int mode = ControlledTraffic::GuidanceMode();
     if (mode == ABLineGuidanceMode)
         return TABLinePatternProxy().GetShift();
     if (IsCurveMode(mode))
@@ -712,7 +705,7 @@ float TVerdaController::GetTotalNudge() const
 
 void TVerdaController::SkipToLine()
 {
-    const int mode = GuidanceMode();
+    const int mode = ControlledTraffic::GuidanceMode();
     if (mode == ABLineGuidanceMode) {
         LogFiltered(16, 0, 1, 7, GuidanceModeName(mode), QStringLiteral("SkipToLine"));
         TABLinePatternProxy().ApplyShiftStep(TGlobalVehImplementState().GetVehicleReferencePoint());
@@ -727,7 +720,7 @@ void TVerdaController::SkipToLine()
 // Unlike a mode change, the pattern is restored also without a steering controller.
 void TVerdaController::RestoreActivePattern()
 {
-    const int mode = GuidanceMode();
+    const int mode = ControlledTraffic::GuidanceMode();
     switch (mode) {
     case ABLineGuidanceMode:
         if (m_steeringAPI)
@@ -772,7 +765,7 @@ void TVerdaController::ResendGuidanceToSteering()
         m_steeringAPI->Disengage();
     UpdateVehicleImplementState(true, true, true);
     SendSteeringSystemType();
-    const int mode = GuidanceMode();
+    const int mode = ControlledTraffic::GuidanceMode();
     if (mode != ABLineGuidanceMode)
         m_steeringAPI->ClearPath();
     UpdateTotalNudge(GetTotalNudge());
@@ -815,6 +808,6 @@ void TVerdaController::SendSteeringSystemType()
 {
     if (!m_steeringAPI)
         return;
-    const int type = Param(SteeringSystemTypeParam).toInt();
-    m_steeringAPI->SetSteeringSystemType(type, type == 1 && Param(VehicleTypeParam).toInt() == SwatherVehicleType);
+    const int type = ConsoleParam(SteeringSystemTypeParam).toInt();
+    m_steeringAPI->SetSteeringSystemType(type, type == 1 && ConsoleParam(VehicleTypeParam).toInt() == SwatherVehicleType);
 }

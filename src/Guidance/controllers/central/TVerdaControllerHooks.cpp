@@ -106,7 +106,7 @@ void TVerdaController::onVRCThreadConnected()
     if (!prescriptions)
         return;
     prescriptions->SetPrescriptionRateMode(m_featureManager->IsControllerType0Spreader()
-                                           && Param(SpreaderRateModeParam).toBool());
+                                           && ConsoleParam(SpreaderRateModeParam).toBool());
     // The prescription wizard's one-shot relay: only the first ready report after it
     // tells that the files are assigned.
     disconnect(prescriptions, &TVRCThread::VRCThreadConnected, this, &TVerdaController::VRCFilesAssignedToJob);

@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "TAlarm.h"
@@ -27,47 +30,30 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EFeature TaskDataFeature = EFeature(61);
-constexpr EFeature FirstPartnerControllerFeature = EFeature(32);
-constexpr EFeature WaterConservationFeature = EFeature(42);
-constexpr EFeature YieldMonitoringFeature = EFeature(43);
-
-constexpr EParamID HitchTypeParam = EParamID(0);
 constexpr EParamID FirstChannelCountParam = EParamID(54);
 constexpr EParamID LegacySectionMaskParam = EParamID(97);
 constexpr EParamID SectionChannelParam = EParamID(2833);
 constexpr EParamID FirstSectionValueParam = EParamID(4033);
 constexpr EParamID SecondSectionValueParam = EParamID(5233);
-constexpr EParamID VirtualMasterSwitchParam = EParamID(6513);
 constexpr EParamID SeederModeParam = EParamID(6580);
-constexpr EParamID VirtualMasterSwitchSettingParam = EParamID(6586);
 constexpr EParamID LegacySecondValueParam = EParamID(9141);
 constexpr EParamID LegacyFirstValueParam = EParamID(9147);
 constexpr EParamID SectionsOnImplementParam = EParamID(9186);
 constexpr EParamID SectionSettingsLocationParam = EParamID(12124);
 constexpr EParamID VirtualSwitchBoxParam = EParamID(12146);
-constexpr EParamID PreviousVehicleParam = EParamID(12717);
 
 constexpr EParamID ImplementModeParam = EParamID(6506);
 constexpr EParamID CountedChannelsParam = EParamID(6563);
-constexpr EParamID ChannelCountParam = EParamID(6571);
 constexpr EParamID EcuNameParam = EParamID(6825);
 constexpr EParamID ChannelInUseParam = EParamID(6870);
-constexpr EParamID LimitModeParam = EParamID(9131);
 constexpr EParamID LimitToBoundaryParam = EParamID(9132);
 constexpr EParamID LimitToSafetyZoneParam = EParamID(9133);
 constexpr EParamID LimitToHeadlandParam = EParamID(9134);
 
-constexpr EParamID SwathWidthParam = EParamID(12);
-constexpr EParamID GuidanceBoomParam = EParamID(72);
 
 constexpr int SprayerImplementType = 0;
-constexpr int SeederImplementType = 4;
 constexpr int HarvesterImplementType = 6;
 
-constexpr int ISOBUSController = 1;
-constexpr int MakersSeederController = 3;
-constexpr int ScraperController = 14;
 
 constexpr int SelfPropelledHitch = 4;
 
@@ -98,15 +84,15 @@ void TVerdaController::BindActiveImplementProfile()
         m_alarmManager->DeactivateAlarm(m_obsoleteImplementAlarm);
         m_alarmManager->DeactivateAlarm(m_implementLoadFailAlarm);
     }
-    if (Param(ImplementModeParam).toInt() == 3)
-        SetParam(ImplementModeParam, 0);
-    const int controller = Param(ControllerTypeParam).toInt();
+    if (ConsoleParam(ImplementModeParam).toInt() == 3)
+        ConsoleSetParam(ImplementModeParam, 0);
+    const int controller = ConsoleParam(ControllerTypeParam).toInt();
     // An ISOBUS implement that brings its own master switch is worked by that switch.
     if (controller == ISOBUSController && m_features && m_features->UseISOBUSNoVirtualMaster()) {
-        SetParam(VirtualMasterSwitchParam, true);
-        SetParam(VirtualMasterSwitchSettingParam, false);
+        ConsoleSetParam(VirtualMasterSwitchParam, true);
+        ConsoleSetParam(VirtualMasterSwitchSettingParam, false);
     }
-    if (!Param(VirtualMasterSwitchParam).toBool())
+    if (!ConsoleParam(VirtualMasterSwitchParam).toBool())
         ReleaseMasterSwitch();
     ApplyImplementKindRules(controller);
     SettleLimitMode();
@@ -117,11 +103,11 @@ void TVerdaController::BindActiveImplementProfile()
 
 void TVerdaController::ApplyImplementKindRules(int controller)
 {
-    switch (Param(ImplementTypeParam).toInt()) {
+    switch (ConsoleParam(ImplementTypeParam).toInt()) {
     case SeederImplementType: {
         const bool partner = m_featureManager && m_featureManager->IsPartnerController();
-        SetParam(VirtualSwitchBoxParam,
-                 Param(BoomCountParam).toInt() == 1 && Param(SeederModeParam).toInt() == 0 && !partner);
+        ConsoleSetParam(VirtualSwitchBoxParam,
+                 ConsoleParam(BoomCountParam).toInt() == 1 && ConsoleParam(SeederModeParam).toInt() == 0 && !partner);
         InitSectionSettingsLocation();
         // The makers' seeder ECUs keep no task data.
         if (controller == MakersSeederController && m_features && m_features->IsEnabled(TaskDataFeature))
@@ -134,13 +120,13 @@ void TVerdaController::ApplyImplementKindRules(int controller)
     case SprayerImplementType:
         if (ConfigManager && !ConfigManager->HasParam(CountedChannelsParam)) {
             int counted = 0;
-            const int channels = Param(ChannelCountParam).toInt();
+            const int channels = ConsoleParam(ChannelCountParam).toInt();
             for (int channel = 0; channel < channels; ++channel) {
-                if (Param(EParamID(ChannelInUseParam + channel)).toBool()
-                    && Param(EParamID(FirstRateChannelTypeParam + channel)).toInt() != UncountedChannelType)
+                if (ConsoleParam(EParamID(ChannelInUseParam + channel)).toBool()
+                    && ConsoleParam(EParamID(FirstRateChannelTypeParam + channel)).toInt() != UncountedChannelType)
                     ++counted;
             }
-            SetParam(CountedChannelsParam, counted);
+            ConsoleSetParam(CountedChannelsParam, counted);
         }
         break;
     default:
@@ -155,13 +141,13 @@ void TVerdaController::MigrateSectionParameters()
 {
     if (!ConfigManager)
         return;
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int boom = 1; boom < booms; ++boom) {
-        const int sections = Param(EParamID(FirstSectionCountParam + boom)).toInt();
+        const int sections = ConsoleParam(EParamID(FirstSectionCountParam + boom)).toInt();
         const EParamID firstValue = EParamID(LegacyFirstValueParam + boom);
         if (!ConfigManager->HasParamIndexed(FirstSectionValueParam, boom, 0) && ConfigManager->HasParam(firstValue)) {
-            const double first = Param(firstValue).toDouble();
-            const double second = Param(EParamID(LegacySecondValueParam + boom)).toDouble();
+            const double first = ConsoleParam(firstValue).toDouble();
+            const double second = ConsoleParam(EParamID(LegacySecondValueParam + boom)).toDouble();
             for (int section = 0; section < sections; ++section) {
                 ConfigManager->SetParamIndexed(FirstSectionValueParam, boom, section, first, true);
                 ConfigManager->SetParamIndexed(SecondSectionValueParam, boom, section, second, true);
@@ -169,7 +155,7 @@ void TVerdaController::MigrateSectionParameters()
         }
         if (!ConfigManager->HasParamIndexed(SectionChannelParam, boom, 0)
             && ConfigManager->HasParamIndexed(LegacySectionMaskParam, boom, 0)) {
-            const int channels = Param(EParamID(FirstChannelCountParam + boom)).toInt();
+            const int channels = ConsoleParam(EParamID(FirstChannelCountParam + boom)).toInt();
             for (int channel = 0; channel < channels; ++channel) {
                 const quint32 mask = ConfigManager->GetParamIndexed2(LegacySectionMaskParam, boom, channel).toUInt();
                 for (int section = 0; section < 32; ++section) {
@@ -183,9 +169,9 @@ void TVerdaController::MigrateSectionParameters()
 
 void TVerdaController::InitSectionSettingsLocation()
 {
-    if (Param(SectionsOnImplementParam).toInt() == 1 && ConfigManager
+    if (ConsoleParam(SectionsOnImplementParam).toInt() == 1 && ConfigManager
         && !ConfigManager->HasParam(SectionSettingsLocationParam))
-        SetParam(SectionSettingsLocationParam, 1);
+        ConsoleSetParam(SectionSettingsLocationParam, 1);
 }
 
 bool TVerdaController::CanLoadImplement(const TImplementInfo &implement, QString *message)
@@ -231,7 +217,7 @@ void TVerdaController::LoadImplement(const TImplementInfo &implement)
     if (implement.m_kind == TImplementInfo::SelfPropelledKind) {
         LoadVehicle(QFileInfo(implement.m_vehicleProfilePath).canonicalPath(), true);
         UpdateVehicleImplementState(true, false, true);
-    } else if (Param(HitchTypeParam).toInt() == SelfPropelledHitch) {
+    } else if (ConsoleParam(HitchTypeParam).toInt() == SelfPropelledHitch) {
         // The self-propelled sprayer being left took its vehicle along.
         if (ConfigManager)
             ConfigManager->RefreshProfile(TConfigManager::VehicleProfile);
@@ -257,7 +243,7 @@ void TVerdaController::LoadImplementProfile(const QString &folder)
     CloseJob();
     TSystemSettingsProxy().SetActiveImplement(QDir(folder).dirName());
     SetUpActiveImplement();
-    if (Param(ControllerTypeParam).toInt() == ISOBUSController)
+    if (ConsoleParam(ControllerTypeParam).toInt() == ISOBUSController)
         InvalidateControlInterfaces();
     EnableASC(true);
     UpdateSectionConfiguration(false, false);
@@ -276,7 +262,7 @@ void TVerdaController::LoadVehicle(const QString &folder, bool rememberPrevious)
         m_stevraAPI->NotifyVehicleLoaded();
     TSystemSettingsProxy settings;
     if (rememberPrevious)
-        SetParam(PreviousVehicleParam, settings.GetActiveVehicle());
+        ConsoleSetParam(PreviousVehicleParam, settings.GetActiveVehicle());
     settings.SetActiveVehicle(QDir(folder).dirName());
     AttachVehicleProfile();
     StoreJobVehicleName(true);
@@ -295,26 +281,26 @@ int TVerdaController::DeleteCDSDiskCache(QStringList *deleted, QStringList *fail
 // A profile from before the limit mode takes it from the older limit switches.
 void TVerdaController::SettleLimitMode()
 {
-    if (Param(LimitModeParam).toInt() != -1)
+    if (ConsoleParam(LimitModeParam).toInt() != -1)
         return;
     int mode = 0;
-    if (Param(LimitToSafetyZoneParam).toBool())
+    if (ConsoleParam(LimitToSafetyZoneParam).toBool())
         mode = 2;
-    else if (Param(LimitToHeadlandParam).toBool())
+    else if (ConsoleParam(LimitToHeadlandParam).toBool())
         mode = 3;
-    else if (Param(LimitToBoundaryParam).toBool())
+    else if (ConsoleParam(LimitToBoundaryParam).toBool())
         mode = 1;
     TASCCoordinator::ValidateLimitMode(mode, &mode, nullptr);
-    SetParam(LimitModeParam, mode);
+    ConsoleSetParam(LimitModeParam, mode);
 }
 
 void TVerdaController::FillDefaultEcuNames()
 {
-    const int channels = Param(ChannelCountParam).toInt();
+    const int channels = ConsoleParam(ChannelCountParam).toInt();
     for (int channel = 0; channel < channels; ++channel) {
         const EParamID name = EParamID(EcuNameParam + channel);
-        if (Param(name).toString().isEmpty())
-            SetParam(name, tr("ECU %1").arg(channel + 1));
+        if (ConsoleParam(name).toString().isEmpty())
+            ConsoleSetParam(name, tr("ECU %1").arg(channel + 1));
     }
 }
 

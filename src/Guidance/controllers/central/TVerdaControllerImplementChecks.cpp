@@ -1,5 +1,7 @@
 #include "TVerdaController.h"
 
+#include "ControllersNumbers.h"
+
 #include "TBaseECULogic.h"
 #include "TBaseECURateLogic.h"
 #include "TBaseECUSeederDeviceLogic.h"
@@ -10,9 +12,7 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EParamID TankCountParam = EParamID(6571);
 constexpr EParamID SpreaderChannelParam = EParamID(6574);
-constexpr EParamID FirstBoomTypeParam = EParamID(6433);
 constexpr EParamID FirstTankEnabledParam = EParamID(6834);
 constexpr EParamID FirstControlModeParam = EParamID(7766);
 constexpr EParamID FirstCalibrationParam = EParamID(7136);
@@ -29,16 +29,13 @@ constexpr EParamID SpreaderSettingAParam = EParamID(12347);
 constexpr EParamID SpreaderSettingBParam = EParamID(12351);
 constexpr EParamID FirstFourthValueOnlyParam = EParamID(12352);
 constexpr EParamID GroundSpeedSourceParam = EParamID(6517);
-constexpr EParamID WheelFactorParam = EParamID(6497);
 constexpr EParamID SecondGroupParam = EParamID(9580);
 constexpr EParamID SecondGroupAskedParam = EParamID(9588);
 constexpr EParamID SecondGroupCountParam = EParamID(9589);
 constexpr EParamID FanStartSpeedParam = EParamID(9631);
-constexpr EParamID FanCountParam = EParamID(9183);
 constexpr EParamID FirstFanMonitoredParam = EParamID(9448);
 
 constexpr int OwnSectionRateController = 0;
-constexpr int SeederController = 3;
 constexpr int SprayerType = 0;
 constexpr int SpreaderType = 1;
 constexpr int SeederType = 4;
@@ -50,19 +47,19 @@ constexpr int SecondGroupFirstChannel = 8;
 
 bool IsCalibrated(EParamID base, int index)
 {
-    return Param(EParamID(base + index)).toDouble() > 0.0;
+    return ConsoleParam(EParamID(base + index)).toDouble() > 0.0;
 }
 
 bool IsWheelFactorCalibrated()
 {
-    return Param(WheelFactorParam).toDouble() > 0.0;
+    return ConsoleParam(WheelFactorParam).toDouble() > 0.0;
 }
 
 // The calibration values one sprayer channel needs: the value of its control mode, then
 // by its channel type the first value or, for type 1, as many as its selector asks.
 bool IsSprayerChannelCalibrated(int channel)
 {
-    switch (Param(EParamID(FirstControlModeParam + channel)).toInt()) {
+    switch (ConsoleParam(EParamID(FirstControlModeParam + channel)).toInt()) {
     case 1:
     case 2:
         if (!IsCalibrated(FirstModeValueParam, channel))
@@ -79,11 +76,11 @@ bool IsSprayerChannelCalibrated(int channel)
     default:
         break;
     }
-    switch (Param(EParamID(FirstRateChannelTypeParam + channel)).toInt()) {
+    switch (ConsoleParam(EParamID(FirstRateChannelTypeParam + channel)).toInt()) {
     case 0:
         return IsCalibrated(FirstCalibrationParam, channel);
     case 1: {
-        const int needed = Param(EParamID(FirstCalibrationSelectorParam + channel)).toInt();
+        const int needed = ConsoleParam(EParamID(FirstCalibrationSelectorParam + channel)).toInt();
         if (needed <= 0)
             return true;
         if (needed == 3 && !IsCalibrated(ThirdCalibrationParam, channel))
@@ -101,7 +98,7 @@ bool IsSpreaderBinCalibrated(int bin, bool fourValues)
 {
     if (!fourValues)
         return IsCalibrated(FirstCalibrationParam, bin);
-    if (Param(EParamID(FirstFourthValueOnlyParam + bin)).toBool())
+    if (ConsoleParam(EParamID(FirstFourthValueOnlyParam + bin)).toBool())
         return IsCalibrated(FourthCalibrationParam, bin);
     return IsCalibrated(FirstCalibrationParam, bin) && IsCalibrated(SecondCalibrationParam, bin)
            && IsCalibrated(ThirdCalibrationParam, bin) && IsCalibrated(FourthCalibrationParam, bin);
@@ -124,7 +121,7 @@ bool TVerdaController::IsAnyReadinessOverridden(int count)
 bool TVerdaController::PassesWheelFactorStep(bool result)
 {
     if (m_featureManager && m_featureManager->GetWheelSensor()
-        && Param(GroundSpeedSourceParam).toInt() == WheelSensorSpeedSource)
+        && ConsoleParam(GroundSpeedSourceParam).toInt() == WheelSensorSpeedSource)
         return result && IsWheelFactorCalibrated();
     return result;
 }
@@ -133,7 +130,7 @@ bool TVerdaController::IsSprayerCalibrated()
 {
     bool result = true;
     bool overridden = false;
-    const int channels = Param(TankCountParam).toInt();
+    const int channels = ConsoleParam(TankCountParam).toInt();
     if (m_featureManager && m_featureManager->IsRateControlAvailable() && channels >= 1) {
         overridden = IsAnyReadinessOverridden(channels);
         for (int channel = 0; !overridden && result && channel < channels; ++channel)
@@ -147,12 +144,12 @@ bool TVerdaController::IsSpreaderCalibrated()
     bool result = true;
     bool overridden = false;
     if (m_featureManager && m_featureManager->IsRateControlAvailable()) {
-        const int bins = Param(SpreaderBinCountParam).toInt();
+        const int bins = ConsoleParam(SpreaderBinCountParam).toInt();
         overridden = IsAnyReadinessOverridden(bins);
         if (!overridden) {
-            const bool fourValues = Param(FourValueBinsParam).toBool();
-            result = !fourValues || Param(SpreaderSettingAParam).toDouble() != 0.0
-                     || Param(SpreaderSettingBParam).toDouble() != 0.0;
+            const bool fourValues = ConsoleParam(FourValueBinsParam).toBool();
+            result = !fourValues || ConsoleParam(SpreaderSettingAParam).toDouble() != 0.0
+                     || ConsoleParam(SpreaderSettingBParam).toDouble() != 0.0;
             for (int bin = 0; result && bin < bins; ++bin)
                 result = IsSpreaderBinCalibrated(bin, fourValues);
         }
@@ -163,7 +160,7 @@ bool TVerdaController::IsSpreaderCalibrated()
 bool TVerdaController::IsSpreaderChannelReady()
 {
     const TBaseECURateLogic *logic =
-        m_featureManager ? m_featureManager->GetRateLogic(Param(SpreaderChannelParam).toInt()) : nullptr;
+        m_featureManager ? m_featureManager->GetRateLogic(ConsoleParam(SpreaderChannelParam).toInt()) : nullptr;
     return logic && !logic->GetStatus().ApplicationHeld;
 }
 
@@ -176,20 +173,20 @@ bool TVerdaController::IsSeederCalibrated()
         if (channels >= 1)
             overridden = IsAnyReadinessOverridden(channels);
         for (int channel = 0; !overridden && result && channel < channels; ++channel) {
-            if (Param(EParamID(FirstTankEnabledParam + channel)).toBool())
+            if (ConsoleParam(EParamID(FirstTankEnabledParam + channel)).toBool())
                 result = m_featureManager->IsChannelCalibrated(channel, QString());
         }
     }
     // Unlike the sprayer and the spreader, the seeder needs its wheel factor whether or
     // not the implement reports a wheel sensor.
-    if (Param(GroundSpeedSourceParam).toInt() == WheelSensorSpeedSource)
+    if (ConsoleParam(GroundSpeedSourceParam).toInt() == WheelSensorSpeedSource)
         return overridden || (IsWheelFactorCalibrated() && result);
     return overridden || result;
 }
 
 bool TVerdaController::AreControlInterfacesReady()
 {
-    const int controller = Param(ControllerTypeParam).toInt();
+    const int controller = ConsoleParam(ControllerTypeParam).toInt();
     const bool ownLogic =
         controller == OwnSectionRateController || controller == SeederController
         || (m_featureManager && (m_featureManager->IsPartnerController() || m_featureManager->IsHarvesterController()));
@@ -198,20 +195,20 @@ bool TVerdaController::AreControlInterfacesReady()
         return ready;
     // Every interface is asked, also after one has failed, so that each reports.
     const auto ask = [&ready](bool answer) { ready = answer && ready; };
-    for (int tank = 0; tank < Param(TankCountParam).toInt(); ++tank) {
+    for (int tank = 0; tank < ConsoleParam(TankCountParam).toInt(); ++tank) {
         const TBaseECURateLogic *logic = m_featureManager->GetRateLogic(tank);
-        if (logic && Param(EParamID(FirstTankEnabledParam + tank)).toBool())
+        if (logic && ConsoleParam(EParamID(FirstTankEnabledParam + tank)).toBool())
             ask(logic->IsReady());
     }
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom) {
-        if (Param(EParamID(FirstBoomTypeParam + boom)).toInt() == BoomWithoutInterface)
+        if (ConsoleParam(EParamID(FirstBoomTypeParam + boom)).toInt() == BoomWithoutInterface)
             continue;
         if (const TBaseECULogic *logic = m_featureManager->GetECULogic(boom))
             ask(logic->IsReady());
     }
-    if (Param(SecondGroupParam).toBool() && Param(SecondGroupAskedParam).toBool()) {
-        const int channels = Param(SecondGroupCountParam).toInt();
+    if (ConsoleParam(SecondGroupParam).toBool() && ConsoleParam(SecondGroupAskedParam).toBool()) {
+        const int channels = ConsoleParam(SecondGroupCountParam).toInt();
         for (int index = 0; index < channels; ++index) {
             if (const TBaseECURateLogic *logic = m_featureManager->GetRateLogic(index + SecondGroupFirstChannel))
                 ask(logic->IsReady());
@@ -224,7 +221,7 @@ bool TVerdaController::IsImplementCalibrated()
 {
     if (m_featureManager && (m_featureManager->IsPartnerController() || m_featureManager->IsHarvesterController()))
         return true;
-    switch (Param(ImplementTypeParam).toInt()) {
+    switch (ConsoleParam(ImplementTypeParam).toInt()) {
     case SeederType:
         return IsSeederCalibrated();
     case SprayerType:
@@ -238,7 +235,7 @@ bool TVerdaController::IsImplementCalibrated()
 
 bool TVerdaController::IsFanSpeedSufficient()
 {
-    const double startSpeed = Param(FanStartSpeedParam).toDouble();
+    const double startSpeed = ConsoleParam(FanStartSpeedParam).toDouble();
     if (!m_featureManager || !m_featureManager->IsRateControlAvailable() || startSpeed == 0.0)
         return true;
     if (IsAnyReadinessOverridden(m_featureManager->GetRateChannelCount()))
@@ -248,9 +245,9 @@ bool TVerdaController::IsFanSpeedSufficient()
             return true;
     }
     const TBaseECUSeederDeviceLogic *seeder = m_featureManager->GetSeederDeviceLogic();
-    const int fans = Param(FanCountParam).toInt();
+    const int fans = ConsoleParam(FanCountParam).toInt();
     for (int fan = 0; seeder && fan < fans; ++fan) {
-        if (Param(EParamID(FirstFanMonitoredParam + fan)).toBool() && seeder->GetFanSpeed(fan) < startSpeed)
+        if (ConsoleParam(EParamID(FirstFanMonitoredParam + fan)).toBool() && seeder->GetFanSpeed(fan) < startSpeed)
             return false;
     }
     return true;

@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "CoordinatorMessage.h"
@@ -41,9 +44,6 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EFeature TaskDataFeature = EFeature(61);
-constexpr EFeature SmartRefillFeature = EFeature(92);
-
 // The implement set-up a job records with, in the job's profile.
 constexpr EParamID StoredImplementParam = EParamID(14330);
 constexpr EParamID StoredChannelCountParam = EParamID(14331);
@@ -57,9 +57,6 @@ constexpr EParamID StoredDownForceParam = EParamID(14351);
 constexpr EParamID DownForceParam = EParamID(9597);
 constexpr EParamID ActiveJobNameParam = EParamID(12700);
 constexpr EParamID ActiveTaskIdParam = EParamID(15617);
-constexpr EParamID ActiveClientParam = EParamID(12713);
-constexpr EParamID ActiveFarmParam = EParamID(12714);
-constexpr EParamID ActiveFieldParam = EParamID(12715);
 
 // The stored channel types run from 14334 up to 14342 before they meet the channel-list
 // size, and the stored channel list meets the section counts from its second entry on.
@@ -68,7 +65,6 @@ constexpr EParamID ActiveFieldParam = EParamID(12715);
 constexpr int PlainChannelTypes = StoredChannelListSizeParam - StoredChannelTypeParam;
 constexpr int PlainChannelListEntries = StoredSectionCountParam - StoredChannelListParam;
 
-constexpr int NewJobLogNumber = 11;
 constexpr int BoundaryRecording = 1;
 
 constexpr EParamID ImplementIndexParam = EParamID(3);
@@ -141,7 +137,7 @@ void TVerdaController::StoreJob(bool flush)
     {
         QWriteLocker locker(&JobInfoPtr->GetLock());
         LogFiltered(16, 0, 1, 8, settings.GetActiveJobPath(), QStringLiteral("StoreJob"));
-        const int sections = Param(FirstSectionCountParam).toInt();
+        const int sections = ConsoleParam(FirstSectionCountParam).toInt();
         JobInfoPtr->SetStoredValueCount(sections);
         for (int section = 0; section < sections; ++section)
             JobInfoPtr->SetStoredValue(section, ConfigManager->GetParamIndexed2(SectionWidthParam, 0, section).toDouble());
@@ -159,26 +155,26 @@ void TVerdaController::StoreJob(bool flush)
 // The implement set-up the job is recorded with, as the job controller reads it back.
 void TVerdaController::StoreJobSnapshot()
 {
-    SetParam(StoredImplementParam, TSystemSettingsProxy().GetActiveImplement());
+    ConsoleSetParam(StoredImplementParam, TSystemSettingsProxy().GetActiveImplement());
     const QList<int> channels = m_featureManager ? m_featureManager->GetRateChannels(false) : QList<int>();
     for (int i = 0; i < channels.size(); ++i) {
-        const QVariant type = Param(EParamID(FirstRateChannelTypeParam + i));
+        const QVariant type = ConsoleParam(EParamID(FirstRateChannelTypeParam + i));
         if (i < PlainChannelTypes)
-            SetParam(EParamID(StoredChannelTypeParam + i), type);
+            ConsoleSetParam(EParamID(StoredChannelTypeParam + i), type);
         ConfigManager->SetParamIndexed(StoredChannelTypeParam, 0, i, type, true);
     }
-    SetParam(StoredChannelCountParam, channels.size());
-    SetParam(StoredImplementTypeParam, Param(ImplementTypeParam));
+    ConsoleSetParam(StoredChannelCountParam, channels.size());
+    ConsoleSetParam(StoredImplementTypeParam, ConsoleParam(ImplementTypeParam));
     const QList<int> all = m_featureManager ? m_featureManager->GetRateChannels(true) : QList<int>();
-    SetParam(StoredChannelListSizeParam, all.size());
+    ConsoleSetParam(StoredChannelListSizeParam, all.size());
     for (int i = 0; i < all.size(); ++i) {
         if (i < PlainChannelListEntries)
-            SetParam(EParamID(StoredChannelListParam + i), all[i]);
+            ConsoleSetParam(EParamID(StoredChannelListParam + i), all[i]);
         ConfigManager->SetParamIndexed(StoredChannelListParam, 0, i, all[i], true);
     }
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom)
-        SetParam(EParamID(StoredSectionCountParam + boom), Param(EParamID(FirstSectionCountParam + boom)));
+        ConsoleSetParam(EParamID(StoredSectionCountParam + boom), ConsoleParam(EParamID(FirstSectionCountParam + boom)));
 }
 
 // The field plane's y points south, so (0, -1) is north.
@@ -219,9 +215,9 @@ SJobPerPointDataInitialSetup TVerdaController::BuildPerPointDataSetup() const
 {
     SJobPerPointDataInitialSetup setup;
     setup.dateTime = QDateTime::currentDateTime();
-    setup.jobNotes = Param(JobNotesParam).toString();
-    setup.implement.function = Param(ImplementTypeParam).toInt();
-    setup.implement.width = Param(ImplementWidthParam).toFloat();
+    setup.jobNotes = ConsoleParam(JobNotesParam).toString();
+    setup.implement.function = ConsoleParam(ImplementTypeParam).toInt();
+    setup.implement.width = ConsoleParam(ImplementWidthParam).toFloat();
 
     QHash<QString, int> productIndexByName;
     const QStringList products = ConfigManager->GetProductList();
@@ -232,21 +228,21 @@ SJobPerPointDataInitialSetup TVerdaController::BuildPerPointDataSetup() const
         setup.products.append({type, key, ProductUnits(type, setup.implement.function)});
     }
 
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom) {
         QVector<float> widths;
-        const int sections = Param(EParamID(FirstSectionCountParam + boom)).toInt();
+        const int sections = ConsoleParam(EParamID(FirstSectionCountParam + boom)).toInt();
         for (int section = 0; section < sections; ++section)
             widths.append(ConfigManager->GetParamIndexed2(SectionWidthParam, boom, section).toFloat());
         setup.implement.booms.append(widths);
     }
 
     for (int channel : m_featureManager->GetRateChannels(false)) {
-        if (Param(EParamID(FirstRateChannelTypeParam + channel)).toInt() == NoTankChannelType)
+        if (ConsoleParam(EParamID(FirstRateChannelTypeParam + channel)).toInt() == NoTankChannelType)
             continue;
-        const QString product = Param(EParamID(FirstRateChannelProductParam + channel)).toString();
+        const QString product = ConsoleParam(EParamID(FirstRateChannelProductParam + channel)).toString();
         setup.implement.tanks.append(
-            {Param(EParamID(FirstRateChannelBoomParam + channel)).toInt(), productIndexByName.value(product, -1)});
+            {ConsoleParam(EParamID(FirstRateChannelBoomParam + channel)).toInt(), productIndexByName.value(product, -1)});
     }
 
     // The last listed sensor decides the sensor set-up.
@@ -279,7 +275,7 @@ SJobPerPointData TVerdaController::BuildPerPointData(const TGPSDataEx &gps) cons
 SJobPerPointData TVerdaController::BuildPerPointData(const TGPSDataEx &gps, const TVehImplementState &vehicle) const
 {
     SJobPerPointData sample;
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom) {
         const TBaseECULogic *logic = m_featureManager->GetECULogic(boom);
         if (!logic)
@@ -297,7 +293,7 @@ SJobPerPointData TVerdaController::BuildPerPointData(const TGPSDataEx &gps, cons
 
     const int channels = AppliedRateManagerPtr ? TAppliedRateManager::CountRateChannels(nullptr) : 0;
     for (int channel = 0; channel < channels; ++channel) {
-        sample.tankTargetRates.append(Param(EParamID(FirstTargetRateParam + channel)).toFloat());
+        sample.tankTargetRates.append(ConsoleParam(EParamID(FirstTargetRateParam + channel)).toFloat());
         sample.tankActualRates.append(TAppliedRateManager::GetAppliedRate(channel));
     }
     sample.gpsHrms = GetGPSHrms();
@@ -324,7 +320,7 @@ SJobPerPointData TVerdaController::BuildPerPointData(const TGPSDataEx &gps, cons
                                 sample.vehicleSteerPointLongitude);
     position.WorldPointToLatLon(vehicle.GetImplementPoint(), sample.implementMidPointLatitude,
                                 sample.implementMidPointLongitude);
-    sample.implementHeading = ImplementHeading(vehicle.GetImplementHeadingAt(Param(ImplementIndexParam).toInt() - 1));
+    sample.implementHeading = ImplementHeading(vehicle.GetImplementHeadingAt(ConsoleParam(ImplementIndexParam).toInt() - 1));
     sample.vehicleSteerPointAltitude = gps.Altitude;
     sample.speed = gps.Speed;
     sample.distance = 0.0f;
@@ -443,7 +439,7 @@ void TVerdaController::OnCoverageAdded()
     }
     {
         QWriteLocker locker(&JobInfoPtr->GetLock());
-        SetParam(StoredDownForceParam, Param(DownForceParam));
+        ConsoleSetParam(StoredDownForceParam, ConsoleParam(DownForceParam));
         JobInfoPtr->SetJobInProgress(true);
     }
     StoreJob(false);
@@ -559,7 +555,7 @@ void TVerdaController::CloseJob()
     UnloadPrescriptions();
     if (m_featureManager)
         m_featureManager->EmitJobUnloaded();
-    SetParam(ActiveJobNameParam, QString());
+    ConsoleSetParam(ActiveJobNameParam, QString());
     TSystemSettingsProxy().SetActiveJobFolder(QString());
     if (!IsTaskDataEnabled()) {
         if (m_isoManager)
@@ -567,7 +563,7 @@ void TVerdaController::CloseJob()
         return;
     }
     TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
-    SetParam(ActiveTaskIdParam, 0);
+    ConsoleSetParam(ActiveTaskIdParam, 0);
 }
 
 void TVerdaController::UnloadJob()
@@ -675,9 +671,9 @@ bool BelongsToJob(const QString &prescription, const QString &jobTaskDataFile, c
     if (!customer.valid() || !farm.valid() || !field.valid())
         return false;
     return job.startsWith(task.GetDesignator())
-           && Param(ActiveClientParam).toString().startsWith(customer.GetDesignator())
-           && Param(ActiveFarmParam).toString().startsWith(farm.GetDesignator())
-           && Param(ActiveFieldParam).toString().startsWith(field.GetDesignator());
+           && ConsoleParam(ActiveClientParam).toString().startsWith(customer.GetDesignator())
+           && ConsoleParam(ActiveFarmParam).toString().startsWith(farm.GetDesignator())
+           && ConsoleParam(ActiveFieldParam).toString().startsWith(field.GetDesignator());
 }
 
 // A prescription folder may go once it was taken over only when it is a task-data folder
@@ -800,8 +796,8 @@ TC::Task_data::Elements::Client::Task TVerdaController::BuildJobTaskData()
     TC::Task_data::Elements::Client::Task_data taskData;
     TC::Task_data::Elements::Client::Task task;
     if (m_isoManager->GetTaskData(taskData))
-        task = TTaskDataHelper::CreateTask(taskData, Param(ActiveClientParam).toString(),
-                                           Param(ActiveFarmParam).toString(), Param(ActiveFieldParam).toString(),
+        task = TTaskDataHelper::CreateTask(taskData, ConsoleParam(ActiveClientParam).toString(),
+                                           ConsoleParam(ActiveFarmParam).toString(), ConsoleParam(ActiveFieldParam).toString(),
                                            job);
     if (!copyFolder.isEmpty()) {
         const int taskIndex = JobInfoPtr->GetVRCMapOption();

@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "TBaseECUDeviceLogic.h"
@@ -16,15 +19,7 @@ using namespace TC::Task_data::Elements::Client;
 namespace {
 
 constexpr EParamID JobVehicleParam = EParamID(14333);
-constexpr EParamID PreviousVehicleParam = EParamID(12717);
-constexpr EParamID VehicleTypeParam = EParamID(12917);
 constexpr int SelfPropelledSprayer = 4;
-constexpr EParamID HitchTypeParam = EParamID(0);
-constexpr EParamID GPSSteeringLocationParam = EParamID(12916);
-constexpr EParamID WheelbaseParam = EParamID(12918);
-constexpr EParamID FrontHitchParam = EParamID(12920);
-constexpr EParamID HitchPointParam = EParamID(12923);
-constexpr EParamID GPSAntennaLocationParam = EParamID(12924);
 
 } // namespace
 
@@ -34,19 +29,19 @@ void TVerdaController::StoreJobVehicleName(bool fromProfile)
         return;
     const QString active = TSystemSettingsProxy().GetActiveVehicle();
     if (!fromProfile) {
-        SetParam(JobVehicleParam, active);
+        ConsoleSetParam(JobVehicleParam, active);
         return;
     }
     // While a self-propelled sprayer takes part in the change the job keeps the vehicle
     // it was started with.
-    const QString previous = Param(PreviousVehicleParam).toString();
+    const QString previous = ConsoleParam(PreviousVehicleParam).toString();
     QDir folder(TSystemSettings::GetInternalDrivePath());
     if (previous.isEmpty() || !folder.exists() || !folder.cd(TSystemSettings::VehiclesFolder) || !folder.cd(previous))
         return;
     const QString file = folder.filePath(previous + TSystemSettings::IniExtension);
     const int typeThen = ConfigManager ? ConfigManager->GetParamFromFile(VehicleTypeParam, file).toInt() : 0;
-    const int typeNow = Param(VehicleTypeParam).toInt();
-    SetParam(JobVehicleParam, typeNow == SelfPropelledSprayer || typeThen == SelfPropelledSprayer ? previous : active);
+    const int typeNow = ConsoleParam(VehicleTypeParam).toInt();
+    ConsoleSetParam(JobVehicleParam, typeNow == SelfPropelledSprayer || typeThen == SelfPropelledSprayer ? previous : active);
 }
 
 void TVerdaController::AddTaskVehicleConnection(const Task &task)
@@ -54,10 +49,10 @@ void TVerdaController::AddTaskVehicleConnection(const Task &task)
     Task_data root = task.get_root();
     Device vehicle = TTaskDataHelper::GetActiveVehicleDevice(root);
     if (!vehicle.valid()) {
-        TTaskDataHelper::AddVehicleDevice(root, TTaskDataHelper::ToMillimetres(-Param(HitchPointParam).toDouble()),
-                                          TTaskDataHelper::ToMillimetres(Param(WheelbaseParam).toDouble() + Param(FrontHitchParam).toDouble()),
-                                          TTaskDataHelper::ToMillimetres(Param(GPSAntennaLocationParam).toDouble()),
-                                          TTaskDataHelper::ToMillimetres(Param(GPSSteeringLocationParam).toDouble()));
+        TTaskDataHelper::AddVehicleDevice(root, TTaskDataHelper::ToMillimetres(-ConsoleParam(HitchPointParam).toDouble()),
+                                          TTaskDataHelper::ToMillimetres(ConsoleParam(WheelbaseParam).toDouble() + ConsoleParam(FrontHitchParam).toDouble()),
+                                          TTaskDataHelper::ToMillimetres(ConsoleParam(GPSAntennaLocationParam).toDouble()),
+                                          TTaskDataHelper::ToMillimetres(ConsoleParam(GPSSteeringLocationParam).toDouble()));
         vehicle = TTaskDataHelper::GetActiveVehicleDevice(root);
     }
     if (!vehicle.valid() || !m_featureManager || !m_featureManager->IsControllerReady())
@@ -72,7 +67,7 @@ void TVerdaController::AddTaskVehicleConnection(const Task &task)
         return;
 
     quint32 connector = 0;
-    switch (Param(HitchTypeParam).toInt()) {
+    switch (ConsoleParam(HitchTypeParam).toInt()) {
     case 0:
     case 1:
     case 2:

@@ -116,28 +116,28 @@ void TVerdaController::UnloadPrescriptions()
 
 void TVerdaController::SetMapViewSize(int view, int width, int height)
 {
-    SetParam(EParamID(ViewWidthParam + view), width);
-    SetParam(EParamID(ViewHeightParam + view), height);
+    ConsoleSetParam(EParamID(ViewWidthParam + view), width);
+    ConsoleSetParam(EParamID(ViewHeightParam + view), height);
     if (TSceneCoordinator *coordinator = GetSceneCoordinator(view))
         QMetaObject::invokeMethod(coordinator, "UpdateMap", Qt::AutoConnection);
 }
 
 void TVerdaController::RequestMapUpdateWithOptions(int offset, bool flag)
 {
-    SetParam(MainMapOffsetFlagParam, flag ? 1 : 0);
-    SetParam(MainMapOffsetParam, offset);
+    ConsoleSetParam(MainMapOffsetFlagParam, flag ? 1 : 0);
+    ConsoleSetParam(MainMapOffsetParam, offset);
     if (TSceneCoordinator *coordinator = GetSceneCoordinator(MainMapView))
         QMetaObject::invokeMethod(coordinator, "UpdateMap", Qt::AutoConnection);
 }
 
 int TVerdaController::GetViewWidth(int view) const
 {
-    return RaiseToMultipleOf4(Param(EParamID(ViewWidthParam + view)).toInt());
+    return RaiseToMultipleOf4(ConsoleParam(EParamID(ViewWidthParam + view)).toInt());
 }
 
 int TVerdaController::GetViewHeight(int view) const
 {
-    return RaiseToMultipleOf4(Param(EParamID(ViewHeightParam + view)).toInt());
+    return RaiseToMultipleOf4(ConsoleParam(EParamID(ViewHeightParam + view)).toInt());
 }
 
 bool TVerdaController::IsGPSTimeValid() const
@@ -171,9 +171,9 @@ bool TVerdaController::StoreViewSettings(TSerializer &serializer, int view)
     serializer.Write(settings.GetLayerIndex());
     serializer.Write(settings.GetLayerFlags());
     for (int mode = 0; mode < ViewModes; ++mode) {
-        serializer.Write(Param(EParamID(FirstPannedParam + mode)).toBool());
-        serializer.Write(Param(EParamID(FirstPanCentreParam + 2 * mode)).toDouble());
-        serializer.Write(Param(EParamID(FirstPanCentreParam + 2 * mode + 1)).toDouble());
+        serializer.Write(ConsoleParam(EParamID(FirstPannedParam + mode)).toBool());
+        serializer.Write(ConsoleParam(EParamID(FirstPanCentreParam + 2 * mode)).toDouble());
+        serializer.Write(ConsoleParam(EParamID(FirstPanCentreParam + 2 * mode + 1)).toDouble());
     }
     return true;
 }
@@ -211,11 +211,11 @@ bool TVerdaController::ApplyViewSettings(TSerializer &serializer, int view)
     double coordinate = 0.0;
     for (int mode = 0; mode < ViewModes; ++mode) {
         serializer.Read(panned);
-        SetParam(EParamID(FirstPannedParam + mode), panned);
+        ConsoleSetParam(EParamID(FirstPannedParam + mode), panned);
         serializer.Read(coordinate);
-        SetParam(EParamID(FirstPanCentreParam + 2 * mode), coordinate);
+        ConsoleSetParam(EParamID(FirstPanCentreParam + 2 * mode), coordinate);
         serializer.Read(coordinate);
-        SetParam(EParamID(FirstPanCentreParam + 2 * mode + 1), coordinate);
+        ConsoleSetParam(EParamID(FirstPanCentreParam + 2 * mode + 1), coordinate);
     }
     RequestMapUpdate();
     return true;

@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "TAppFeatures.h"
@@ -18,15 +21,11 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EFeature CropSensorFeature = EFeature(96);
-constexpr EFeature StartTaskWithMasterFeature = EFeature(104);
 constexpr EFeature StopTaskWithMasterFeature = EFeature(105);
 
 // The delay of boom i, in seconds.
 constexpr EParamID FirstBoomDelayParam = EParamID(6);
 
-constexpr int ISOBUSController = 1;
-constexpr int MakersSeederController = 3;
 
 // The task data is written a little after a stop, once the task controller has logged
 // the stop itself.
@@ -46,7 +45,7 @@ void TVerdaController::ToggleMasterSwitch()
     if (!device)
         return;
     const bool on = device->IsMasterSwitchOn();
-    const int controller = Param(ControllerTypeParam).toInt();
+    const int controller = ConsoleParam(ControllerTypeParam).toInt();
     const bool allocateAll = controller == ISOBUSController || controller == HarvesterController;
     const bool cropSensor = m_features && m_features->IsEnabled(CropSensorFeature);
     const auto enabled = [this](EFeature feature) { return m_features && m_features->IsEnabled(feature); };
@@ -55,9 +54,9 @@ void TVerdaController::ToggleMasterSwitch()
         device->SetMasterSwitchOn(false);
         bool stopNow = IsTaskDataEnabled() ? enabled(StopTaskWithMasterFeature) : true;
         int delay = 0;
-        const int booms = Param(BoomCountParam).toInt();
+        const int booms = ConsoleParam(BoomCountParam).toInt();
         for (int boom = 0; boom < booms; ++boom)
-            delay = std::max(delay, int(Param(EParamID(FirstBoomDelayParam + boom)).toDouble() * 1000.0));
+            delay = std::max(delay, int(ConsoleParam(EParamID(FirstBoomDelayParam + boom)).toDouble() * 1000.0));
         // A second switch-off while a stop is pending stops at once.
         if (stopNow && !m_delayTaskStopTimer->isActive() && delay > 0) {
             m_taskStopDeadline = TLocalTime::getCurrentTime() + delay;
@@ -95,7 +94,7 @@ void TVerdaController::AllocateTaskDevices()
     if (!m_isoManager)
         return;
     const TC::Task_data::Elements::Client::Task task = m_isoManager->GetSelectedTask();
-    const int controller = Param(ControllerTypeParam).toInt();
+    const int controller = ConsoleParam(ControllerTypeParam).toInt();
     TBaseECUDeviceLogic *device = m_featureManager ? m_featureManager->GetDeviceLogic() : nullptr;
     if ((controller == ISOBUSController || controller == MakersSeederController || controller == HarvesterController)
         && device)

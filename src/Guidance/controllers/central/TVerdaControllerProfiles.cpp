@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "DrillControlSettings.h"
 
 #include "TAppFeatures.h"
@@ -21,23 +24,16 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EParamID HitchTypeParam = EParamID(0);
 constexpr EParamID TemplateConditionParam = EParamID(6568);
 constexpr EParamID SeederModulesParam = EParamID(6569);
-constexpr EParamID TankCountParam = EParamID(6571);
 constexpr EParamID CopiedImplementParam = EParamID(6584);
 constexpr EParamID FirstChannelNameParam = EParamID(7014);
 constexpr EParamID ImplementIdParam = EParamID(9180);
 constexpr EParamID AvailableDrivesParam = EParamID(9184);
 constexpr EParamID FirstChannelProductParam = EParamID(9196);
-constexpr EParamID PreviousVehicleParam = EParamID(12717);
-constexpr EParamID VehicleTypeParam = EParamID(12917);
 
 constexpr EFeature ImplementProfileRefreshFeature = EFeature(98);
 
-constexpr int ISOBUSController = 1;
-constexpr int NoController = 2;
-constexpr int SeederController = 3;
 constexpr int SelfPropelledType = 4;
 constexpr int FactoryTemplateKind = 3;
 constexpr int ZephonEcuType = 1;
@@ -100,7 +96,7 @@ void TVerdaController::NewImplement(const QString &name, int type)
     TSystemSettingsProxy settings;
     settings.SetActiveImplement(name);
     SetUpActiveImplement();
-    if (Param(ControllerTypeParam).toInt() == ISOBUSController)
+    if (ConsoleParam(ControllerTypeParam).toInt() == ISOBUSController)
         InvalidateControlInterfaces();
     if (name == TSystemSettings::DefaultImplementProfile)
         return;
@@ -136,7 +132,7 @@ void TVerdaController::NewImplementAsCopy(const QString &name, const QString &so
                 ConfigManager->SetParam(param, ConfigManager->GetParamFromFile(param, overrides), true);
         }
     }
-    const int templateCondition = Param(TemplateConditionParam).toInt();
+    const int templateCondition = ConsoleParam(TemplateConditionParam).toInt();
     ConfigureTemplateECUs(m_templateKind, m_templateEcuType);
     ApplyTemplateSeederDefaults(m_templateKind, m_templateEcuType, templateCondition);
     TParamPeeker(profile).SetParam(CopiedImplementParam, true);
@@ -183,7 +179,7 @@ void TVerdaController::CopyImplement(const QString &newName, const QString &sour
     if (newName != TSystemSettings::DefaultImplementProfile)
         emit NewImplementAsCopyCreated();
     const bool neitherControlled =
-        Param(ControllerTypeParam).toInt() == NoController && ConfigManager
+        ConsoleParam(ControllerTypeParam).toInt() == NoController && ConfigManager
         && ConfigManager->GetParamFromFile(ControllerTypeParam, source).toInt() == NoController;
     if (wasActive || neitherControlled)
         SetUpActiveImplement();
@@ -240,7 +236,7 @@ bool TVerdaController::CreateImplementFromInfo(const TImplementInfo &info, QStri
 void TVerdaController::CreateMatchingSPSprayerImplement()
 {
     TSystemSettingsProxy settings;
-    if (Param(VehicleTypeParam).toInt() == SelfPropelledType) {
+    if (ConsoleParam(VehicleTypeParam).toInt() == SelfPropelledType) {
         CloseJob();
         const QString name = settings.GetActiveVehicle();
         settings.SetActiveImplement(name);
@@ -251,7 +247,7 @@ void TVerdaController::CreateMatchingSPSprayerImplement()
         }
         settings.SetActiveImplement(name);
         SetUpActiveImplement();
-        if (Param(ControllerTypeParam).toInt() == ISOBUSController)
+        if (ConsoleParam(ControllerTypeParam).toInt() == ISOBUSController)
             InvalidateControlInterfaces();
         EnableASC(true);
         // The implement's values go into its new profile; the vehicle's through the store,
@@ -269,7 +265,7 @@ void TVerdaController::CreateMatchingSPSprayerImplement()
         emit MatchingSPSprayerImplementCreated();
         return;
     }
-    if (Param(HitchTypeParam).toInt() == SelfPropelledType) {
+    if (ConsoleParam(HitchTypeParam).toInt() == SelfPropelledType) {
         CloseJob();
         if (ConfigManager)
             ConfigManager->RefreshProfile(TConfigManager::ImplementProfile);
@@ -284,11 +280,11 @@ void TVerdaController::NotifyNewImplementCreated()
 
 void TVerdaController::ConfigureTemplateECUs(int kind, int ecuType)
 {
-    if (Param(ControllerTypeParam).toInt() != SeederController || Param(TemplateConditionParam).toInt() != 0
+    if (ConsoleParam(ControllerTypeParam).toInt() != SeederController || ConsoleParam(TemplateConditionParam).toInt() != 0
         || kind != FactoryTemplateKind || ecuType != ZephonEcuType)
         return;
-    const int tanks = Param(TankCountParam).toInt();
-    const int booms = Param(BoomCountParam).toInt();
+    const int tanks = ConsoleParam(TankCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     ConvertToZephonModules(tanks, booms);
     RenameChannelECUs(tanks);
     ResetZephonModuleList();
@@ -300,7 +296,7 @@ void TVerdaController::ApplyTemplateSeederDefaults(int kind, int ecuType, int te
     if (kind != FactoryTemplateKind || ecuType != ZephonEcuType || templateCondition != 0)
         return;
     ResetDrillControlSettings();
-    SetParam(AvailableDrivesParam, GetAvailableDriveCount(Param(SeederModulesParam).toInt()));
+    ConsoleSetParam(AvailableDrivesParam, GetAvailableDriveCount(ConsoleParam(SeederModulesParam).toInt()));
     InitSectionSettingsLocation();
 }
 
@@ -316,7 +312,7 @@ void TVerdaController::NewVehicle(const QString &name)
 {
     LogFiltered(16, 0, 1, 8, name, QStringLiteral("New vehicle"));
     TSystemSettingsProxy settings;
-    SetParam(PreviousVehicleParam, settings.GetActiveVehicle());
+    ConsoleSetParam(PreviousVehicleParam, settings.GetActiveVehicle());
     settings.SetActiveVehicle(name);
     AttachVehicleProfile();
     emit NewVehicleCreated();
@@ -334,13 +330,13 @@ void TVerdaController::CopyVehicle(const QString &newName, const QString &source
         settings.SetActiveVehicle(previous);
         return;
     }
-    SetParam(PreviousVehicleParam, previous);
-    const int oldType = Param(VehicleTypeParam).toInt();
+    ConsoleSetParam(PreviousVehicleParam, previous);
+    const int oldType = ConsoleParam(VehicleTypeParam).toInt();
     CopyProfile(source, copy);
     AttachVehicleProfile();
     StoreJobVehicleName(true);
     emit VehicleProfileLoaded();
-    const int newType = Param(VehicleTypeParam).toInt();
+    const int newType = ConsoleParam(VehicleTypeParam).toInt();
     if (newType == SelfPropelledType)
         CopyImplement(newName, sourceName);
     if (newType == SelfPropelledType || oldType == SelfPropelledType) {

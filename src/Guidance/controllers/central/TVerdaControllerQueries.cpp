@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "TBaseECUDeviceLogic.h"
@@ -18,7 +21,6 @@ namespace {
 
 // The task controller's interface kind; the others are ECU links.
 constexpr int TaskControllerInterface = 1;
-constexpr int NoController = 2;
 
 constexpr int OutsideLayerTables = 15;
 // The map layers shown one at a time (by kind) and those shown in any combination (by
@@ -160,7 +162,7 @@ unsigned int TVerdaController::GetAllLayersMask()
 bool TVerdaController::NeedsRestartForImplement(const TImplementInfo &info, QString *reason) const
 {
     const int newType = TParamPeeker(info.m_implementProfilePath).GetParam(ControllerTypeParam).toInt();
-    const int current = Param(ControllerTypeParam).toInt();
+    const int current = ConsoleParam(ControllerTypeParam).toInt();
     const bool restart = !(newType == NoController && current == NoController);
     if (reason)
         *reason = restart ? tr("This change requires the system to be restarted.") : QString();

@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "TAppFeatures.h"
@@ -18,15 +21,9 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EParamID ReceiverBaudParam = EParamID(12569);
 constexpr EParamID KeepAliveEnabledParam = EParamID(12576);
 constexpr EParamID KeepAliveMinutesParam = EParamID(12577);
 
-constexpr int Sable3Receiver = 2;
-constexpr int OtherMakersReceiver = 3;
-constexpr int QuillonReceiver = 4;
-constexpr int Sable4Receiver = 5;
-constexpr int RX9Receiver = 6;
 
 constexpr int TarkelECU = 0;
 
@@ -94,7 +91,7 @@ int CharacterSum(const QByteArray &bytes, int length)
 
 bool TVerdaController::IsIntegratedSteeringReceiver(bool checkReady) const
 {
-    const int type = Param(ReceiverTypeParam).toInt();
+    const int type = ConsoleParam(ReceiverTypeParam).toInt();
     if (type != Sable3Receiver && type != Sable4Receiver)
         return false;
     return !checkReady || (m_steeringAPI && m_steeringAPI->IsReceiverReady());
@@ -102,12 +99,12 @@ bool TVerdaController::IsIntegratedSteeringReceiver(bool checkReady) const
 
 bool TVerdaController::IsQuillonReceiverReady() const
 {
-    return Param(ReceiverTypeParam).toInt() == QuillonReceiver && (!m_gpsAPI || m_gpsAPI->IsReady());
+    return ConsoleParam(ReceiverTypeParam).toInt() == QuillonReceiver && (!m_gpsAPI || m_gpsAPI->IsReady());
 }
 
 QString TVerdaController::GetReceiverName(const QString &otherReceiverName, const QString &defaultName) const
 {
-    return GetReceiverName(Param(ReceiverTypeParam).toInt(), otherReceiverName, defaultName);
+    return GetReceiverName(ConsoleParam(ReceiverTypeParam).toInt(), otherReceiverName, defaultName);
 }
 
 QString TVerdaController::GetReceiverName(int type, const QString &otherReceiverName, const QString &defaultName) const
@@ -181,21 +178,21 @@ int TVerdaController::CompareVersionSums(const QString &a, const QString &b)
 
 bool TVerdaController::IsReceiverBootloaderOutdated() const
 {
-    const QString installed = GetInstalledFirmwareVersion(Param(ReceiverTypeParam).toInt(), ReceiverBootloaderKind);
+    const QString installed = GetInstalledFirmwareVersion(ConsoleParam(ReceiverTypeParam).toInt(), ReceiverBootloaderKind);
     const QString reported = m_gpsAPI ? m_gpsAPI->GetFirmwareVersionNumber() : QStringLiteral("0.00");
     return CompareVersionSums(FirstWord(reported), FirstWord(installed)) > 0;
 }
 
 void TVerdaController::SetReceiverBaudRate(int baud)
 {
-    SetParam(ReceiverBaudParam, baud);
+    ConsoleSetParam(ReceiverBaudParam, baud);
 }
 
 void TVerdaController::ApplyGPSInputKeepAliveTime()
 {
-    if (!m_gpsAPI || Param(ReceiverTypeParam).toInt() != Sable4Receiver)
+    if (!m_gpsAPI || ConsoleParam(ReceiverTypeParam).toInt() != Sable4Receiver)
         return;
-    const int seconds = Param(KeepAliveEnabledParam).toBool() ? Param(KeepAliveMinutesParam).toInt() * 60 : -1;
+    const int seconds = ConsoleParam(KeepAliveEnabledParam).toBool() ? ConsoleParam(KeepAliveMinutesParam).toInt() * 60 : -1;
     m_gpsAPI->SetTimeLimit(seconds);
 }
 

@@ -1,4 +1,8 @@
 #include "TVerdaController.h"
+
+#include "ControlledTrafficShared.h"
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "CorrectionSourceNames.h"
@@ -28,23 +32,10 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EFeature ControlledTrafficFeature = EFeature(18);
-constexpr EFeature LightbarFeature = EFeature(65);
-
-constexpr EParamID SwathWidthParam = EParamID(12);
-constexpr EParamID GuidanceBoomParam = EParamID(72);
 constexpr EParamID CorrectionSettingParam = EParamID(12571);
-constexpr EParamID AdaptiveCurveModeParam = EParamID(12728);
 constexpr EParamID OptimalLinesKindParam = EParamID(12733);
 
-constexpr int AdaptiveCurveMode = 1;
-constexpr int IdenticalCurveMode = 2;
-constexpr int PivotMode = 3;
-constexpr int OptimalLinesMode = 4;
-constexpr int ProjectLinesMode = 5;
-constexpr int GuidelockMode = 6;
 
-constexpr int TurnFollowingAdaptiveMode = 2;
 // Optimal lines recorded as curves; any other setting records straight lines.
 constexpr int OptimalCurves = 0;
 
@@ -73,19 +64,14 @@ int ExpectedFixQuality(int setting)
     }
 }
 
-int GuidanceMode()
-{
-    return Param(GuidanceModeParam).toInt();
-}
-
 int CorrectionSetting()
 {
-    return Param(CorrectionSettingParam).toInt();
+    return ConsoleParam(CorrectionSettingParam).toInt();
 }
 
 float GuidanceSwathWidth()
 {
-    return float(Param(EParamID(SwathWidthParam + Param(GuidanceBoomParam).toInt())).toDouble());
+    return float(ConsoleParam(EParamID(SwathWidthParam + ConsoleParam(GuidanceBoomParam).toInt())).toDouble());
 }
 
 bool SameAngle(const TDmsAngle &a, const TDmsAngle &b)
@@ -148,7 +134,7 @@ bool TVerdaController::IsFixQualityExpected() const
 
 bool TVerdaController::IsCorrectionSourceConsistent(int source) const
 {
-    switch (GuidanceMode()) {
+    switch (ControlledTraffic::GuidanceMode()) {
     case ABLineGuidanceMode: {
         const TABLinePatternProxy line;
         return line.GetState() == 0 || source == line.GetCorrectionSource();
@@ -160,8 +146,8 @@ bool TVerdaController::IsCorrectionSourceConsistent(int source) const
         const TPivotPatternProxy pivot;
         return pivot.GetState() == 0 || source == pivot.GetCorrectionSource();
     }
-    case OptimalLinesMode:
-    case ProjectLinesMode:
+    case ControlledTraffic::OptimalLinesMode:
+    case ControlledTraffic::ProjectLinesMode:
         return source == CorrectionSetting();
     default:
         return true;
@@ -172,7 +158,7 @@ bool TVerdaController::IsPatternCorrectionCurrent() const
 {
     const int setting = CorrectionSetting();
     int recorded = setting;
-    switch (GuidanceMode()) {
+    switch (ControlledTraffic::GuidanceMode()) {
     case ABLineGuidanceMode: {
         const TABLinePatternProxy line;
         if (line.GetState() != 0)
@@ -206,7 +192,7 @@ void TVerdaController::OnNewPatternRestored(int guidanceMode)
 {
     if (m_alarmManager)
         m_alarmManager->DeactivateAlarm(m_baseStationMismatchAlarm);
-    if (guidanceMode != GuidanceMode())
+    if (guidanceMode != ControlledTraffic::GuidanceMode())
         return;
     if (!IsPatternCorrectionCurrent())
         emit RepeatabilityWarning(PatternCorrectionWarning);
@@ -224,7 +210,7 @@ bool TVerdaController::CheckBaseStationPosition()
     const bool answered = GetReceiverBasePosition(current);
     QByteArray recorded;
     bool hasRecorded = true;
-    const int mode = GuidanceMode();
+    const int mode = ControlledTraffic::GuidanceMode();
     switch (mode) {
     case ABLineGuidanceMode: {
         const TABLinePatternProxy line;
@@ -244,8 +230,8 @@ bool TVerdaController::CheckBaseStationPosition()
     case IdenticalCurveMode:
         hasRecorded = TCurvePatternProxy().GetBasePosition(recorded);
         break;
-    case OptimalLinesMode:
-    case ProjectLinesMode:
+    case ControlledTraffic::OptimalLinesMode:
+    case ControlledTraffic::ProjectLinesMode:
         recorded = current;
         break;
     case GuidelockMode:
@@ -284,8 +270,8 @@ void TVerdaController::StartGuidelineRecording(bool fromLine)
 {
     if (!m_steeringAPI || !CheckRecordingRepeatability() || m_steeringAPI->IsRecording())
         return;
-    const int mode = GuidanceMode();
-    if (mode == OptimalLinesMode || mode == ProjectLinesMode)
+    const int mode = ControlledTraffic::GuidanceMode();
+    if (mode == ControlledTraffic::OptimalLinesMode || mode == ControlledTraffic::ProjectLinesMode)
         m_steeringAPI->ClearPath();
     TWorldPoint start = TGlobalVehImplementState().GetVehicleReferencePoint();
     if (fromLine) {
@@ -337,7 +323,7 @@ void TVerdaController::CompleteRecordedPattern()
     const bool recorded = m_steeringAPI->HasPath();
     TSegment segment;
     std::vector<TWorldPoint> points;
-    switch (GuidanceMode()) {
+    switch (ControlledTraffic::GuidanceMode()) {
     case ABLineGuidanceMode:
         ResetABLine();
         if (recorded && m_steeringAPI->GetGuidanceLine(0, segment)) {
@@ -350,7 +336,7 @@ void TVerdaController::CompleteRecordedPattern()
     case IdenticalCurveMode:
         ResetCurve();
         if (recorded && m_steeringAPI->GetPathPoints(points)) {
-            if (GuidanceMode() == IdenticalCurveMode)
+            if (ControlledTraffic::GuidanceMode() == IdenticalCurveMode)
                 m_steeringAPI->SetCurvePoints(points);
             TCurvePatternProxy().AddPoints(points);
             StoreCurve(false);
@@ -369,10 +355,10 @@ void TVerdaController::CompleteRecordedPattern()
         }
         break;
     }
-    case OptimalLinesMode:
+    case ControlledTraffic::OptimalLinesMode:
         if (!m_controlledTrafficManager || !recorded)
             break;
-        if (Param(OptimalLinesKindParam).toInt() == OptimalCurves) {
+        if (ConsoleParam(OptimalLinesKindParam).toInt() == OptimalCurves) {
             if (m_steeringAPI->GetPathPoints(points)) {
                 m_controlledTrafficManager->AppendLineToActiveSet(points);
                 RestoreGuidanceShapefile(ShapefileAskStatus);
@@ -389,8 +375,8 @@ void TVerdaController::CompleteRecordedPattern()
 
 void TVerdaController::UpdateAdaptiveCurve()
 {
-    if (!m_steeringAPI || GuidanceMode() != AdaptiveCurveMode
-        || Param(AdaptiveCurveModeParam).toInt() != TurnFollowingAdaptiveMode || !m_steeringAPI->IsRecording())
+    if (!m_steeringAPI || ControlledTraffic::GuidanceMode() != AdaptiveCurveMode
+        || ConsoleParam(AdaptiveCurveModeParam).toInt() != TurnFollowingAdaptiveMode || !m_steeringAPI->IsRecording())
         return;
     CompleteRecordedPattern();
     StartGuidelineRecording(false);
@@ -442,7 +428,7 @@ void TVerdaController::SetLightbarEnabled(bool enabled)
 
 void TVerdaController::SetGuidelineRecording(bool start, bool automatic)
 {
-    if (automatic && Param(AdaptiveCurveModeParam).toInt() != 0)
+    if (automatic && ConsoleParam(AdaptiveCurveModeParam).toInt() != 0)
         return;
     if (start) {
         StartGuidelineRecording(false);
@@ -467,7 +453,7 @@ void TVerdaController::FollowMasterSwitchForRecording()
     if (!device)
         return;
     const bool master = device->IsMasterSwitchOn();
-    if (master != m_lastMasterSwitchState && !HasAllBoomInterfaces() && GuidanceMode() == AdaptiveCurveMode
+    if (master != m_lastMasterSwitchState && !HasAllBoomInterfaces() && ControlledTraffic::GuidanceMode() == AdaptiveCurveMode
         && HasActiveCurve())
         SetGuidelineRecording(master, true);
     m_lastMasterSwitchState = master;
@@ -476,7 +462,7 @@ void TVerdaController::FollowMasterSwitchForRecording()
 void TVerdaController::OnImplementWorkingChanged(bool working)
 {
     m_implementWorking = working;
-    if (GuidanceMode() == AdaptiveCurveMode && HasActiveCurve())
+    if (ControlledTraffic::GuidanceMode() == AdaptiveCurveMode && HasActiveCurve())
         SetGuidelineRecording(working, true);
     if (!working)
         emit AllBoomsNowOff();
@@ -490,8 +476,8 @@ void TVerdaController::SetControlledTrafficEnabled(bool on)
     if (m_features)
         m_features->SetEnabled(ControlledTrafficFeature, on);
     const bool enabled = m_features && m_features->IsEnabled(ControlledTrafficFeature);
-    const int mode = GuidanceMode();
-    const bool lineMode = mode == OptimalLinesMode || mode == ProjectLinesMode;
+    const int mode = ControlledTraffic::GuidanceMode();
+    const bool lineMode = mode == ControlledTraffic::OptimalLinesMode || mode == ControlledTraffic::ProjectLinesMode;
     if (enabled) {
         if (wasEnabled && (!m_controlledTrafficManager || m_controlledTrafficManager->isRunning())) {
             emit ResetCurveLayerMarkers();
@@ -500,7 +486,7 @@ void TVerdaController::SetControlledTrafficEnabled(bool on)
         if (m_controlledTrafficManager)
             m_controlledTrafficManager->start(QThread::NormalPriority);
         if (!lineMode)
-            SetGuidanceMode(OptimalLinesMode);
+            SetGuidanceMode(ControlledTraffic::OptimalLinesMode);
         emit ControlledTrafficEnabled(true);
     } else {
         if (m_controlledTrafficManager && m_controlledTrafficManager->isRunning()) {

@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "TAlarm.h"
@@ -32,16 +35,12 @@ using namespace VerdaControllerShared;
 namespace {
 
 constexpr EFeature DataServiceFeature = EFeature(13);
-constexpr EFeature ControlledTrafficFeature = EFeature(18);
 constexpr EFeature VirtualMasterFeature = EFeature(79);
-constexpr EFeature StartTaskWithMasterFeature = EFeature(104);
 
 constexpr EParamID FirstSwitchCountParam = EParamID(54);
 constexpr EParamID FirstSwitchStatesParam = EParamID(91);
 constexpr EParamID SectionSwitchParam = EParamID(2833);
 constexpr EParamID SectionSwitchTypeParam = EParamID(6506);
-constexpr EParamID VirtualMasterSwitchSettingParam = EParamID(6586);
-constexpr EParamID FanCountParam = EParamID(9183);
 constexpr EParamID SeederMasterSourceParam = EParamID(12151);
 constexpr EParamID SeederMasterInputParam = EParamID(12153);
 constexpr EParamID SeederMasterInputKindParam = EParamID(12154);
@@ -56,18 +55,10 @@ constexpr int SharedMasterSource = 6;
 constexpr int MaxSeederDrives = 8;
 constexpr int MasterOffAlarmDelay = 60000;
 
-constexpr EParamID VirtualMasterSwitchParam = EParamID(6513);
 constexpr EParamID RateChannelCountParam = EParamID(9182);
 
-constexpr EParamID LightbarWidthParam = EParamID(12736);
-
-// The headland width in swaths; 0 switches headland handling off.
-constexpr EParamID HeadlandSwathsParam = EParamID(14113);
 
 constexpr int MakersECUController = 0;
-constexpr int ISOBUSController = 1;
-constexpr int MakersSeederController = 3;
-constexpr int SeederImplementType = 4;
 constexpr int TargetRateChannelType = 8;
 
 constexpr int LightbarLEDCount = 18;
@@ -81,9 +72,9 @@ bool TVerdaController::IsTaskActive()
 
 bool TVerdaController::HasRateChannelOfType() const
 {
-    const int channels = Param(RateChannelCountParam).toInt();
+    const int channels = ConsoleParam(RateChannelCountParam).toInt();
     for (int channel = 0; channel < channels; ++channel) {
-        if (Param(EParamID(FirstRateChannelTypeParam + channel)).toInt() == TargetRateChannelType)
+        if (ConsoleParam(EParamID(FirstRateChannelTypeParam + channel)).toInt() == TargetRateChannelType)
             return true;
     }
     return false;
@@ -102,7 +93,7 @@ bool TVerdaController::IsReadyToApply(bool *requestPending)
             && !IsOnRoadMode();
 
     TBaseECUDeviceLogic *device = m_featureManager ? m_featureManager->GetDeviceLogic() : nullptr;
-    const int controller = Param(ControllerTypeParam).toInt();
+    const int controller = ConsoleParam(ControllerTypeParam).toInt();
     if (controller == ISOBUSController) {
         ready = ready && m_featureManager && m_featureManager->IsControllerReady();
     } else if (controller == MakersECUController || controller == MakersSeederController
@@ -126,7 +117,7 @@ bool TVerdaController::PassesECUChecks(bool ready)
     const bool interfaces = AreControlInterfacesReady();
     const bool calibrated = IsImplementCalibrated();
     ready = ready && interfaces && calibrated;
-    if (Param(ImplementTypeParam).toInt() != SeederImplementType)
+    if (ConsoleParam(ImplementTypeParam).toInt() != SeederImplementType)
         return ready;
     TBaseECUDeviceLogic *device = m_featureManager ? m_featureManager->GetDeviceLogic() : nullptr;
     // Once the seeder applies, its fans and the NH3 notice have been dealt with.
@@ -148,7 +139,7 @@ bool TVerdaController::IsReadyToStartTask()
     const bool permitted = IsSectionControlPermitted(0);
     const bool onRoad = IsOnRoadMode();
     bool controllerReady = true;
-    if (Param(ControllerTypeParam).toInt() == ISOBUSController)
+    if (ConsoleParam(ControllerTypeParam).toInt() == ISOBUSController)
         controllerReady = m_featureManager && m_featureManager->IsControllerReady();
     return job && clock && implement && vehicle && permitted && !onRoad && controllerReady;
 }
@@ -157,9 +148,9 @@ bool TVerdaController::IsVirtualMasterSwitchEnabled() const
 {
     if (!m_features || !m_features->IsAvailable(VirtualMasterFeature))
         return false;
-    if (Param(ControllerTypeParam).toInt() == ISOBUSController && m_features->UseISOBUSNoVirtualMaster())
+    if (ConsoleParam(ControllerTypeParam).toInt() == ISOBUSController && m_features->UseISOBUSNoVirtualMaster())
         return false;
-    return Param(VirtualMasterSwitchSettingParam).toBool();
+    return ConsoleParam(VirtualMasterSwitchSettingParam).toBool();
 }
 
 bool TVerdaController::IsImplementProfileActive() const
@@ -205,7 +196,7 @@ void TVerdaController::OnDelayedMasterOffAlarmTimerTimeout()
         return;
     static const QString masterOff = tr("Master Switch is OFF");
     static const QString switchesOff = tr("Master Switch or Section Switches are OFF");
-    m_masterOffAlarm->SetAlarmDisplayString(Param(SectionSwitchTypeParam).toInt() == NoSectionSwitches ? masterOff
+    m_masterOffAlarm->SetAlarmDisplayString(ConsoleParam(SectionSwitchTypeParam).toInt() == NoSectionSwitches ? masterOff
                                                                                                        : switchesOff);
     m_alarmManager->ActivateAlarm(m_masterOffAlarm);
 }
@@ -221,13 +212,13 @@ void TVerdaController::UpdateSectionConfiguration(bool resetMapping, bool resetS
     if (!m_featureManager || !ConfigManager
         || TSystemSettingsProxy().GetActiveImplement() == TSystemSettings::DefaultImplementProfile)
         return;
-    const int switchType = Param(SectionSwitchTypeParam).toInt();
+    const int switchType = ConsoleParam(SectionSwitchTypeParam).toInt();
     for (int boom = 0; boom < TFeatureManager::BoomCount; ++boom) {
         TBaseECULogic *logic = m_featureManager->GetECULogic(boom);
         if (!logic)
             continue;
-        const int sections = std::max(0, Param(EParamID(FirstSectionCountParam + boom)).toInt());
-        const int switches = std::max(0, Param(EParamID(FirstSwitchCountParam + boom)).toInt());
+        const int sections = std::max(0, ConsoleParam(EParamID(FirstSectionCountParam + boom)).toInt());
+        const int switches = std::max(0, ConsoleParam(EParamID(FirstSwitchCountParam + boom)).toInt());
         const std::vector<int> mapping = TBasicSectionLogicHelpers::LinearSectionSwitchMapping(sections, switches);
         const auto writeMapping = [&]() {
             for (std::size_t section = 0; section < mapping.size(); ++section)
@@ -238,7 +229,7 @@ void TVerdaController::UpdateSectionConfiguration(bool resetMapping, bool resetS
         if (switchType == NoSectionSwitches) {
             writeMapping();
             logic->SetSectionState(allSections(true));
-            SetParam(SwitchesInUseParam, false);
+            ConsoleSetParam(SwitchesInUseParam, false);
         } else if (switchType == VirtualSectionSwitches) {
             if (resetMapping && sections > 0)
                 writeMapping();
@@ -247,15 +238,15 @@ void TVerdaController::UpdateSectionConfiguration(bool resetMapping, bool resetS
                 TBoomSectionState states = logic->GetSectionState();
                 states.Resize(unsigned(switches), false);
                 // A shrink keeps the sections' bits beyond the switches; they are no switch.
-                SetParam(statesParam, MakeBoomSectionState(states.GetLegacyMask(), unsigned(switches)).GetLegacyMask());
+                ConsoleSetParam(statesParam, MakeBoomSectionState(states.GetLegacyMask(), unsigned(switches)).GetLegacyMask());
             } else {
                 // Exactly the switches there are: a stored bit beyond them stays off.
-                logic->SetSectionState(MakeBoomSectionState(Param(statesParam).toUInt(), unsigned(switches)));
+                logic->SetSectionState(MakeBoomSectionState(ConsoleParam(statesParam).toUInt(), unsigned(switches)));
             }
-            SetParam(SwitchesInUseParam, true);
+            ConsoleSetParam(SwitchesInUseParam, true);
         } else {
             logic->SetSectionState(allSections(false));
-            SetParam(SwitchesInUseParam, true);
+            ConsoleSetParam(SwitchesInUseParam, true);
             if (resetMapping && sections > 0)
                 writeMapping();
         }
@@ -266,7 +257,7 @@ void TVerdaController::EnableASC(bool enable)
 {
     LogFiltered(16, 3, 1, 8, enable ? QStringLiteral("enable") : QStringLiteral("disable"), QStringLiteral("EnableASC"));
     if (m_featureManager) {
-        const int booms = Param(BoomCountParam).toInt();
+        const int booms = ConsoleParam(BoomCountParam).toInt();
         for (int boom = 0; boom < booms; ++boom) {
             if (TBaseECULogic *logic = m_featureManager->GetECULogic(boom))
                 logic->SetAutoSectionControl(enable);
@@ -302,7 +293,7 @@ bool TVerdaController::IsSectionControlPermitted(int)
     TSetupManager *setup = application ? application->GetSetupManager() : nullptr;
     if (!setup)
         return false;
-    if (Param(SetupClosedWhileApplyingParam).toBool() && setup->isVisible())
+    if (ConsoleParam(SetupClosedWhileApplyingParam).toBool() && setup->isVisible())
         return false;
     return permitted;
 }
@@ -318,7 +309,7 @@ bool TVerdaController::HasAllBoomInterfaces() const
 {
     if (!m_featureManager)
         return false;
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom) {
         if (!m_featureManager->GetECULogic(boom))
             return false;
@@ -328,19 +319,19 @@ bool TVerdaController::HasAllBoomInterfaces() const
 
 int TVerdaController::GetAvailableDriveCount(int modules) const
 {
-    return std::min(4 * modules - Param(FanCountParam).toInt() - 2, MaxSeederDrives);
+    return std::min(4 * modules - ConsoleParam(FanCountParam).toInt() - 2, MaxSeederDrives);
 }
 
 bool TVerdaController::IsScreenMasterSwitch(bool strict) const
 {
-    if (Param(ImplementTypeParam).toInt() != SeederImplementType)
-        return !Param(VirtualMasterSwitchParam).toBool();
-    const int source = Param(SeederMasterSourceParam).toInt();
+    if (ConsoleParam(ImplementTypeParam).toInt() != SeederImplementType)
+        return !ConsoleParam(VirtualMasterSwitchParam).toBool();
+    const int source = ConsoleParam(SeederMasterSourceParam).toInt();
     if (source != ScreenMasterSource && (strict || source != SharedMasterSource))
         return false;
-    if (Param(SeederMasterInputParam).toInt() == 0)
+    if (ConsoleParam(SeederMasterInputParam).toInt() == 0)
         return true;
-    return Param(SeederMasterInputKindParam).toInt() != 1;
+    return ConsoleParam(SeederMasterInputKindParam).toInt() != 1;
 }
 
 bool TVerdaController::IsMasterSwitchOn() const
@@ -351,7 +342,7 @@ bool TVerdaController::IsMasterSwitchOn() const
 
 float TVerdaController::GetLightbarLEDWidth() const
 {
-    return float(Param(LightbarWidthParam).toDouble() / LightbarLEDCount);
+    return float(ConsoleParam(LightbarWidthParam).toDouble() / LightbarLEDCount);
 }
 
 void TVerdaController::SetHeadlandActive(bool store)
@@ -359,7 +350,7 @@ void TVerdaController::SetHeadlandActive(bool store)
     if (!m_headlandManager)
         return;
     m_headlandManager->UpdateHeadland(store);
-    m_headlandManager->SetHeadlandEnabled(Param(HeadlandSwathsParam).toDouble() > 0.0);
+    m_headlandManager->SetHeadlandEnabled(ConsoleParam(HeadlandSwathsParam).toDouble() > 0.0);
     if (BoundaryControllerPtr)
         emit BoundaryControllerPtr->HeadlandChanged();
 }

@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControlledTrafficShared.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "TAlarm.h"
@@ -17,9 +20,6 @@
 using namespace VerdaControllerShared;
 
 namespace {
-
-constexpr int OptimalLinesMode = 4;
-constexpr int ProjectLinesMode = 5;
 
 // A guidance shapefile is used only while its centre lies this near the vehicle.
 constexpr double ShapefileRange = 15000.0;
@@ -57,7 +57,7 @@ struct SActiveShapefile
 
 SActiveShapefile ActiveShapefile()
 {
-    return SActiveShapefile {Param(GuidanceModeParam).toInt() == OptimalLinesMode};
+    return SActiveShapefile {ConsoleParam(GuidanceModeParam).toInt() == ControlledTraffic::OptimalLinesMode};
 }
 
 } // namespace
@@ -166,12 +166,12 @@ bool TVerdaController::NewGuidanceShapefile(const QString &name)
         return false;
     ResetGuidanceShapefile();
     emit ResetCurveLayerMarkers();
-    const int mode = Param(GuidanceModeParam).toInt();
+    const int mode = ConsoleParam(GuidanceModeParam).toInt();
     QString folder = TSystemSettings::GetInternalDrivePath() + TSystemSettingsProxy().GetCFFPath();
-    if (mode == OptimalLinesMode) {
+    if (mode == ControlledTraffic::OptimalLinesMode) {
         folder += TSystemSettings::OptimalLinesFolder;
         TSystemSettingsProxy().SetActiveOptimalLinesShapeFile(name);
-    } else if (mode == ProjectLinesMode) {
+    } else if (mode == ControlledTraffic::ProjectLinesMode) {
         folder += TSystemSettings::ProjectLinesFolder;
         TSystemSettingsProxy().SetActiveProjectLinesShapeFile(name);
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ConsoleAccess.h"
+#include "ConsoleParamWriter.h"
+#include "ControllersNumbers.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TUserLogAccessor.h"
@@ -14,18 +17,9 @@ namespace VerdaControllerShared {
 
 constexpr EFeature CoreFeature = EFeature(0);
 constexpr EFeature CameraFeature = EFeature(26);
-constexpr EFeature PerPointDataFeature = EFeature(28);
-constexpr EFeature WorkToZeroFeature = EFeature(74);
 constexpr EFeature OnRoadFeature = EFeature(75);
 
-constexpr EParamID FirstSectionCountParam = EParamID(48);
-constexpr EParamID SectionWidthParam = EParamID(1633);
-constexpr EParamID ImplementTypeParam = EParamID(6564);
-constexpr EParamID ControllerTypeParam = EParamID(6565);
-constexpr EParamID BoomCountParam = EParamID(6572);
 constexpr EParamID FirstRateChannelTypeParam = EParamID(6816);
-constexpr EParamID ReceiverTypeParam = EParamID(12570);
-constexpr EParamID GuidanceModeParam = EParamID(12730);
 constexpr EParamID IntegratedSteeringParam = EParamID(12910);
 constexpr EParamID ReceiverModelParam = EParamID(12912);
 
@@ -37,17 +31,6 @@ constexpr int HarvesterController = 17;
 
 // The controller's life-cycle entries share one filter.
 constexpr int LifeCycleLogMask = 64;
-
-inline QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
-
-inline void SetParam(EParamID id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(id, value, true);
-}
 
 // Writes a user-log entry when the log filter takes it.
 inline void LogFiltered(int mask, int kind, int flag, int level, const QString &message, const QString &source)

@@ -160,7 +160,7 @@ void TVerdaController::IsSoftwareReverseTogglePreempted(bool lock, bool manual)
 
 bool TVerdaController::IsDrivingInReverse(bool toggleAllowed)
 {
-    if (!IsIntegratedSteeringReceiver(false) && !Param(ReverseFromReceiverParam).toBool())
+    if (!IsIntegratedSteeringReceiver(false) && !ConsoleParam(ReverseFromReceiverParam).toBool())
         return m_reverseSwitch && m_reverseSwitch->IsSwitchOn();
     return m_gpsAPI != nullptr && m_gpsAPI->CheckReverse(toggleAllowed);
 }

@@ -1,5 +1,7 @@
 #include "TVerdaController.h"
 
+#include "ControllersNumbers.h"
+
 #include "TBoundaryController.h"
 #include "TControlledTrafficManager.h"
 #include "TFieldController.h"
@@ -21,10 +23,6 @@ using namespace VerdaControllerShared;
 namespace {
 
 constexpr EParamID ActiveImplementNameParam = EParamID(12709);
-constexpr EParamID ActiveClientParam = EParamID(12713);
-constexpr EParamID ActiveFarmParam = EParamID(12714);
-constexpr EParamID ActiveFieldParam = EParamID(12715);
-constexpr EParamID VehicleTypeParam = EParamID(12917);
 
 constexpr int SelfPropelledSprayerVehicle = 4;
 
@@ -155,7 +153,7 @@ int ClassifyPath(const QString &absolutePath)
 
 QString ParamText(EParamID id)
 {
-    return Param(id).toString();
+    return ConsoleParam(id).toString();
 }
 
 // "/root/" + the active client/farm/field folder + "/": a path inside the active field
@@ -500,7 +498,7 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
         break;
     case ImplementPath:
         if (ParamText(ActiveImplementNameParam) == oldName)
-            SetParam(ActiveImplementNameParam, newName);
+            ConsoleSetParam(ActiveImplementNameParam, newName);
         settings.SetActiveImplement(newName);
         SetUpActiveImplement();
         break;
@@ -508,7 +506,7 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
     case FarmPath:
     case FieldPath: {
         const EParamID id = kind == ClientPath ? ActiveClientParam : kind == FarmPath ? ActiveFarmParam : ActiveFieldParam;
-        SetParam(id, newName);
+        ConsoleSetParam(id, newName);
         ReloadField();
         break;
     }

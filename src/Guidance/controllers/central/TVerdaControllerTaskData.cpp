@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "TAppFeatures.h"
@@ -27,9 +30,6 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EFeature TaskDataFeature = EFeature(61);
-constexpr EFeature FieldHierarchyFeature = EFeature(87);
-
 constexpr EParamID ClientParam = EParamID(12713);
 constexpr EParamID FarmParam = EParamID(12714);
 constexpr EParamID FieldParam = EParamID(12715);
@@ -47,9 +47,6 @@ constexpr quint64 AnyDeviceName = 0;
 constexpr quint64 AnyDeviceMask = 0;
 // A connected device is allocated by its whole NAME.
 constexpr quint64 WholeNameMask = ~quint64(0);
-
-// The id of the task the active job is, in task-data mode; 0 for none.
-constexpr EParamID ActiveTaskParam = EParamID(15617);
 
 // The job folder of a task's job, when it is one the field's own jobs folder holds: an
 // empty or odd job name must not make the field's folder, or the jobs folder, the one
@@ -69,7 +66,7 @@ void TVerdaController::LoadTaskDataJob(const TC::Task_data::Elements::Client::Ta
 {
     qint32 id = 0;
     task.id().get(id);
-    SetParam(ActiveTaskParam, id);
+    ConsoleSetParam(ActiveTaskParam, id);
     STaskNames names {QStringLiteral("NoClient"), QStringLiteral("---"), QStringLiteral("NoFarm"),
                       QStringLiteral("---"),      QStringLiteral("NoField"), QStringLiteral("---"),
                       QStringLiteral("NoJob"),    QStringLiteral("---")};
@@ -118,11 +115,11 @@ void TVerdaController::SetActiveTaskData(const QString &client, const QString &f
 {
     StoreActiveData();
     UnloadJob();
-    SetParam(ClientParam, client);
-    SetParam(FarmParam, farm);
-    SetParam(FieldParam, field);
+    ConsoleSetParam(ClientParam, client);
+    ConsoleSetParam(FarmParam, farm);
+    ConsoleSetParam(FieldParam, field);
     for (EParamID selection : FieldSelectionParams)
-        SetParam(selection, QString());
+        ConsoleSetParam(selection, QString());
     if (m_isoManager && !IsTaskDataEnabled())
         m_isoManager->SelectTask(TC::Task_data::Elements::Client::Task());
     ReloadField();
@@ -138,7 +135,7 @@ void TVerdaController::CloseTaskData()
         SetActiveTaskData(QString(), QString(), QString());
         return;
     }
-    SetActiveTaskData(Param(ClientParam).toString(), Param(FarmParam).toString(), QString());
+    SetActiveTaskData(ConsoleParam(ClientParam).toString(), ConsoleParam(FarmParam).toString(), QString());
 }
 
 void TVerdaController::ReloadTaskDataJob()
@@ -147,7 +144,7 @@ void TVerdaController::ReloadTaskDataJob()
         ReloadField();
         return;
     }
-    const int id = Param(ActiveTaskParam).toInt();
+    const int id = ConsoleParam(ActiveTaskParam).toInt();
     TC::Task_data::Elements::Client::Task_data taskData;
     if (id == 0 || !m_isoManager || !m_isoManager->GetTaskData(taskData))
         return;

@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "TAppFeatures.h"
@@ -11,9 +14,7 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EFeature TaskDataFeature = EFeature(61);
 constexpr EFeature ReplacedByTaskDataFeature = EFeature(30);
-constexpr EParamID ActiveTaskParam = EParamID(15617);
 // The active client, farm and field, and where they wait while the task data names them.
 constexpr EParamID ActiveNameParams[] = {EParamID(12713), EParamID(12714), EParamID(12715)};
 constexpr EParamID SavedNameParams[] = {EParamID(12718), EParamID(12719), EParamID(12720)};
@@ -22,12 +23,12 @@ constexpr EParamID SavedNameParams[] = {EParamID(12718), EParamID(12719), EParam
 
 void TVerdaController::SetTaskDataMode(bool on)
 {
-    SetParam(ActiveTaskParam, 0);
+    ConsoleSetParam(ActiveTaskParam, 0);
     if (!m_features || m_features->IsEnabled(TaskDataFeature) == on)
         return;
     if (on) {
         for (int i = 0; i < 3; ++i)
-            SetParam(SavedNameParams[i], Param(ActiveNameParams[i]).toString());
+            ConsoleSetParam(SavedNameParams[i], ConsoleParam(ActiveNameParams[i]).toString());
         m_features->SetEnabled(ReplacedByTaskDataFeature, false);
         StoreActiveData();
         TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
@@ -44,9 +45,9 @@ void TVerdaController::SetTaskDataMode(bool on)
         }
         m_features->SetEnabled(TaskDataFeature, false);
         TSystemSettingsProxy().SetCFFRoot(QString());
-        TTaskDataHelper::LoadJobForClientFarmField(Param(SavedNameParams[0]).toString(),
-                                                   Param(SavedNameParams[1]).toString(),
-                                                   Param(SavedNameParams[2]).toString(), QString(), false);
+        TTaskDataHelper::LoadJobForClientFarmField(ConsoleParam(SavedNameParams[0]).toString(),
+                                                   ConsoleParam(SavedNameParams[1]).toString(),
+                                                   ConsoleParam(SavedNameParams[2]).toString(), QString(), false);
     }
     InvalidateControlInterfaces();
     emit TaskDataModeChanged(on);

@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "CoordinatorMessage.h"
@@ -53,20 +56,13 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EFeature ControlledTrafficFeature = EFeature(18);
 constexpr EFeature GPSOutputFeature = EFeature(19);
 constexpr EFeature BrightnessToHardKeysFeature = EFeature(45);
 
 constexpr EParamID ReceiverComPortParam = EParamID(12568);
-constexpr EParamID ReceiverBaudParam = EParamID(12569);
 constexpr EParamID GPSOutputComPortParam = EParamID(12608);
 constexpr EParamID GPSOutputBaudParam = EParamID(12609);
 
-constexpr int Sable3Receiver = 2;
-constexpr int OtherMakersReceiver = 3;
-constexpr int QuillonReceiver = 4;
-constexpr int Sable4Receiver = 5;
-constexpr int RX9Receiver = 6;
 
 // The receiver and steering entries share one filter each.
 void LogConfiguration(const QString &message, const char *source)
@@ -295,9 +291,9 @@ void TVerdaController::ShutDown(bool)
 
 bool TVerdaController::ApplyConfiguration(bool atStart)
 {
-    const int type = Param(ReceiverTypeParam).toInt();
-    const QString model = Param(ReceiverModelParam).toString();
-    const bool integrated = Param(IntegratedSteeringParam).toBool();
+    const int type = ConsoleParam(ReceiverTypeParam).toInt();
+    const QString model = ConsoleParam(ReceiverModelParam).toString();
+    const bool integrated = ConsoleParam(IntegratedSteeringParam).toBool();
     LogFiltered(16, 1, 1, 0, QString::number(type), QStringLiteral("Receiver changed"));
     LogFiltered(255, 2, 0, 0, model, QStringLiteral("Steering system changed"));
 
@@ -362,8 +358,8 @@ bool TVerdaController::FailSetup(int code)
 bool TVerdaController::OpenPort(TPort *port, EParamID comPortParam, EParamID baudParam)
 {
     const TConsoleCharacteristics *console = m_features ? m_features->GetConsoleCharacteristics() : nullptr;
-    const QString name = console ? console->GetComPortName(Param(comPortParam).toInt()) : QString();
-    return port->open(name, Param(baudParam).toInt());
+    const QString name = console ? console->GetComPortName(ConsoleParam(comPortParam).toInt()) : QString();
+    return port->open(name, ConsoleParam(baudParam).toInt());
 }
 
 bool TVerdaController::OpenReceiverPort()
@@ -398,7 +394,7 @@ bool TVerdaController::SetupReceiverPort()
         connect(m_receiverPort, &TSerialPort::ReadDataReady, m_gpsCoordinator, &TGPSCoordinator::OnGPSDataAvailable,
                 Qt::QueuedConnection);
     }
-    const int type = Param(ReceiverTypeParam).toInt();
+    const int type = ConsoleParam(ReceiverTypeParam).toInt();
     if (type == QuillonReceiver) {
         m_quillonAPI = new TQuillonAPI;
         m_gpsAPI = m_quillonAPI;
@@ -534,16 +530,16 @@ void TVerdaController::RefreshConfiguration(bool restartNeeded)
 
 void TVerdaController::ToggleReceiverSetting(bool)
 {
-    SetParam(IntegratedSteeringParam, !Param(IntegratedSteeringParam).toBool());
+    ConsoleSetParam(IntegratedSteeringParam, !ConsoleParam(IntegratedSteeringParam).toBool());
     RefreshConfiguration(true);
 }
 
 void TVerdaController::OnControlInterfacesValid(bool rebuildStates)
 {
     UpdateSectionConfiguration(rebuildStates, false);
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom) {
-        const int sections = Param(EParamID(FirstSectionCountParam + boom)).toInt();
+        const int sections = ConsoleParam(EParamID(FirstSectionCountParam + boom)).toInt();
         double width = 0.0;
         for (int section = 0; section < sections; ++section)
             width += ConfigManager->GetParamIndexed2(SectionWidthParam, boom, section).toDouble();

@@ -1,4 +1,7 @@
 #include "TVerdaController.h"
+
+#include "ControllersNumbers.h"
+
 #include "TVerdaControllerShared.h"
 
 #include "TECU.h"
@@ -21,7 +24,6 @@ constexpr int FirstRK62NameParam = 6595;
 constexpr int FirstPX47ReplaceParam = 6639;
 constexpr int FirstPX47IdentityParam = 6645;
 constexpr int FirstPX47NameParam = 6651;
-constexpr int FirstBoomTypeParam = 6433;
 constexpr int FirstBoomBlockParam = 6439;
 constexpr int FirstBoomClearedParam = 6457;
 constexpr EParamID SectionModuleParam = EParamID(1441);
@@ -57,14 +59,14 @@ QString ClassName(int ecuClass)
 
 void TVerdaController::ConvertToZephonModules(int tanks, int booms)
 {
-    const int configuration = Param(VX3ConfigurationParam).toInt();
-    SetParam(SeederGenerationParam, 1);
+    const int configuration = ConsoleParam(VX3ConfigurationParam).toInt();
+    ConsoleSetParam(SeederGenerationParam, 1);
 
     QList<int> freeDrives = {0, 1, 2, 3};
     QList<int> moved;
     int highest = NoDrive;
     for (int channel = 0; channel < tanks; ++channel) {
-        const int drive = Param(Indexed(FirstChannelDriveParam, channel)).toInt();
+        const int drive = ConsoleParam(Indexed(FirstChannelDriveParam, channel)).toInt();
         if (drive >= DrivesPerModule)
             moved.append(channel);
         else if (drive != NoDrive)
@@ -80,23 +82,23 @@ void TVerdaController::ConvertToZephonModules(int tanks, int booms)
         } else {
             for (int i = 0; i < moved.size(); ++i) {
                 const int drive = freeDrives.at(i);
-                SetParam(Indexed(FirstChannelDriveParam, moved.at(i)), drive);
-                SetParam(Indexed(FirstChannelECUNameParam, moved.at(i)), QStringLiteral("QDU-5 - Drive %1").arg(drive + 1));
+                ConsoleSetParam(Indexed(FirstChannelDriveParam, moved.at(i)), drive);
+                ConsoleSetParam(Indexed(FirstChannelECUNameParam, moved.at(i)), QStringLiteral("QDU-5 - Drive %1").arg(drive + 1));
             }
             modules = highest / DrivesPerModule;
         }
     }
-    SetParam(RK62ModuleCountParam, modules);
-    SetParam(PX47ModuleCountParam, booms >= 2 && configuration != 0 ? 1 : 0);
+    ConsoleSetParam(RK62ModuleCountParam, modules);
+    ConsoleSetParam(PX47ModuleCountParam, booms >= 2 && configuration != 0 ? 1 : 0);
 }
 
 void TVerdaController::RenameChannelECUs(int tanks)
 {
     for (int channel = 0; channel < tanks; ++channel) {
-        const int drive = Param(Indexed(FirstChannelDriveParam, channel)).toInt();
+        const int drive = ConsoleParam(Indexed(FirstChannelDriveParam, channel)).toInt();
         if (drive == NoDrive)
             continue;
-        QString name = Param(Indexed(FirstChannelECUNameParam, channel)).toString();
+        QString name = ConsoleParam(Indexed(FirstChannelECUNameParam, channel)).toString();
         const bool later = drive >= DrivesPerModule;
         const int module = drive / DrivesPerModule + 1;
         const QString replacement = later ? QStringLiteral("%1 %2").arg(ClassName(RK62LaterModuleClass)).arg(module)
@@ -108,39 +110,39 @@ void TVerdaController::RenameChannelECUs(int tanks)
                 break;
             }
         }
-        SetParam(Indexed(FirstChannelECUNameParam, channel), name);
+        ConsoleSetParam(Indexed(FirstChannelECUNameParam, channel), name);
     }
 }
 
 void TVerdaController::ResetZephonModuleList()
 {
     const QString replaceText = tr("Please replace ECU");
-    for (int module = 0; module < Param(RK62ModuleCountParam).toInt(); ++module) {
-        const int configuration = Param(VX3ConfigurationParam).toInt();
+    for (int module = 0; module < ConsoleParam(RK62ModuleCountParam).toInt(); ++module) {
+        const int configuration = ConsoleParam(VX3ConfigurationParam).toInt();
         if (configuration >= 0 && configuration <= 5) {
-            SetParam(Indexed(FirstRK62NameParam, module),
+            ConsoleSetParam(Indexed(FirstRK62NameParam, module),
                      module == 0 ? QStringLiteral("%1 1").arg(ClassName(RK62FirstModuleClass))
                                  : QStringLiteral("%1 %2").arg(ClassName(RK62LaterModuleClass)).arg(module + 1));
         }
-        SetParam(Indexed(FirstRK62IdentityParam, module), replaceText);
-        SetParam(Indexed(FirstRK62ReplaceParam, module), true);
+        ConsoleSetParam(Indexed(FirstRK62IdentityParam, module), replaceText);
+        ConsoleSetParam(Indexed(FirstRK62ReplaceParam, module), true);
     }
-    for (int module = 0; module < Param(PX47ModuleCountParam).toInt(); ++module) {
-        const int configuration = Param(VX3ConfigurationParam).toInt();
+    for (int module = 0; module < ConsoleParam(PX47ModuleCountParam).toInt(); ++module) {
+        const int configuration = ConsoleParam(VX3ConfigurationParam).toInt();
         if (configuration >= 2 && configuration <= 5)
-            SetParam(Indexed(FirstPX47NameParam, module), QStringLiteral("%1 %2").arg(ClassName(PX47Class)).arg(module + 1));
-        SetParam(Indexed(FirstPX47IdentityParam, module), replaceText);
-        SetParam(Indexed(FirstPX47ReplaceParam, module), true);
+            ConsoleSetParam(Indexed(FirstPX47NameParam, module), QStringLiteral("%1 %2").arg(ClassName(PX47Class)).arg(module + 1));
+        ConsoleSetParam(Indexed(FirstPX47IdentityParam, module), replaceText);
+        ConsoleSetParam(Indexed(FirstPX47ReplaceParam, module), true);
     }
 }
 
 void TVerdaController::AssignSectionOutputs()
 {
-    const int mode = Param(PX47ModuleCountParam).toInt();
-    const int booms = Param(BoomCountParam).toInt();
+    const int mode = ConsoleParam(PX47ModuleCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     if (booms < 2)
         return;
-    const auto boomType = [](int boom) { return Param(Indexed(FirstBoomTypeParam, boom)).toInt(); };
+    const auto boomType = [](int boom) { return ConsoleParam(Indexed(FirstBoomTypeParam, boom)).toInt(); };
     int count = 0;
     for (int boom = 1; boom < booms; ++boom) {
         const int type = boomType(boom);
@@ -158,14 +160,14 @@ void TVerdaController::AssignSectionOutputs()
     for (int boom = 1; boom < booms; ++boom) {
         const int type = boomType(boom);
         if (type == 1) {
-            SetParam(Indexed(FirstBoomClearedParam, boom), 0);
+            ConsoleSetParam(Indexed(FirstBoomClearedParam, boom), 0);
         } else if (type != 2) {
             // A skipped boom still takes up its block.
             next += block;
             continue;
         }
-        SetParam(Indexed(FirstBoomBlockParam, boom), block);
-        const int sections = Param(Indexed(FirstSectionCountParam, boom)).toInt();
+        ConsoleSetParam(Indexed(FirstBoomBlockParam, boom), block);
+        const int sections = ConsoleParam(Indexed(FirstSectionCountParam, boom)).toInt();
         for (int section = 0; section < sections; ++section) {
             if (ConfigManager) {
                 ConfigManager->SetParamIndexed(SectionModuleParam, boom, section, module + FirstOutputModuleIndex, true);

@@ -1,5 +1,10 @@
 #include "TGuidanceCoordinator.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
+#include "ControlledTrafficShared.h"
+#include "ControllersNumbers.h"
+
 #include "EGuidanceMode.h"
 #include "FeatureQueries.h"
 #include "TABLinePatternProxy.h"
@@ -26,18 +31,13 @@ const QString TGuidanceCoordinator::QueueName = QStringLiteral("GuidanceCoordina
 
 namespace {
 
-constexpr int NoSwath = 999;
+constexpr int ReportedNoSwath = 999;
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
-constexpr EParamID OptimalLinesModeParam = EParamID(12733);
-constexpr EParamID LookAheadParam = EParamID(12689);
 constexpr EParamID VehicleLookAheadParam = EParamID(12918);
-constexpr EParamID SmoothingRadiusParam = EParamID(15626);
 constexpr EParamID LightbarDriveTowardsParam = EParamID(12735);
 constexpr EParamID MasterLocksProjectLineParam = EParamID(12627);
 
 constexpr int OptimalABLines = 1;
-constexpr EFeature LightbarFeature = EFeature(65);
 
 // The fifth of the steering link's engage conditions: the vehicle is near the line.
 constexpr int OnLineCondition = 4;
@@ -48,26 +48,10 @@ constexpr int OuterLEDs = 9;
 constexpr unsigned int LeftmostLED = 0x1;
 constexpr unsigned int RightmostLED = 0x40000;
 
-QVariant Param(EParamID id)
-{
-    return ConfigManager->GetParam(id);
-}
-
-TSteeringAPI *SteeringAPI()
-{
-    return VerdaControllerPtr->m_steeringAPI;
-}
-
 // The console guides with a steering system of its own.
 bool HasSteeringSystem()
 {
-    return VerdaControllerPtr->m_steeringLinked && SteeringAPI();
-}
-
-TGuidelock *Guidelock()
-{
-    TFeatureManager *features = VerdaControllerPtr->GetFeatureManager();
-    return features ? features->GetGuidelock() : nullptr;
+    return VerdaControllerPtr->m_steeringLinked && ConsoleSteering();
 }
 
 void DisengageAndClearPath(TSteeringAPI *steering)
@@ -133,7 +117,7 @@ void TGuidanceCoordinator::HandleSettingsChanged()
     curve.SetRecording(masterOn);
     if (TControlledTrafficManager *lines = VerdaControllerPtr->m_controlledTrafficManager)
         lines->SetLineCurveSwathWidth(width);
-    if (TGuidelock *guidelock = Guidelock()) {
+    if (TGuidelock *guidelock = ConsoleGuidelock()) {
         guidelock->SetSwathWidth(width);
         // Switched off, the guide-lock closes its piece.
         guidelock->SetRecording(masterOn);
@@ -145,15 +129,15 @@ void TGuidanceCoordinator::ComputeGuidance()
     const TGlobalVehImplementState vehicle;
     const TGPSInfoProxy gps;
     SEpoch epoch;
-    epoch.mode = Param(GuidanceModeParam).toInt();
+    epoch.mode = ConsoleParam(GuidanceModeParam).toInt();
     epoch.heading = gps.GetHeadingVector();
     epoch.reference =
         epoch.mode == GUIDELOCK_PATTERN ? vehicle.GetSteerPoint() : vehicle.GetVehicleReferencePoint();
     epoch.implement = vehicle.GetImplementPoint();
     epoch.headingRadians = gps.GetHeading();
-    epoch.swath = NoSwath;
+    epoch.swath = ReportedNoSwath;
     epoch.crossTrackError = 0.0f;
-    const float lookAhead = float(Param(LookAheadParam).toDouble() + Param(VehicleLookAheadParam).toDouble());
+    const float lookAhead = float(ConsoleParam(LookAheadParam).toDouble() + ConsoleParam(VehicleLookAheadParam).toDouble());
     TGuidanceInfoProxy guidance;
     guidance.SetGuidancePoint(vehicle.GetAxlePoint() + epoch.heading * lookAhead);
 
@@ -168,7 +152,7 @@ void TGuidanceCoordinator::ComputeGuidance()
             GuidePivot(epoch);
             break;
         case OPTIMAL_LINES_PATTERN:
-            if (Param(OptimalLinesModeParam).toInt() == OptimalABLines)
+            if (ConsoleParam(ControlledTraffic::OptimalLinesModeParam).toInt() == OptimalABLines)
                 GuideABLine(epoch);
             else
                 GuideCurve(epoch);
@@ -185,9 +169,9 @@ void TGuidanceCoordinator::ComputeGuidance()
     }
 
     if (!guidance.IsSteeringEngaged()) {
-        epoch.swath = NoSwath;
+        epoch.swath = ReportedNoSwath;
         epoch.crossTrackError = 0.0f;
-        TSteeringAPI *steering = SteeringAPI();
+        TSteeringAPI *steering = ConsoleSteering();
         if (HasSteeringSystem() && steering->IsEngaged())
             steering->Disengage();
     }
@@ -201,7 +185,7 @@ void TGuidanceCoordinator::ComputeGuidance()
 
 bool TGuidanceCoordinator::QueryGuidance(SEpoch &epoch, int &line, int &direction) const
 {
-    const TSteeringAPI *steering = SteeringAPI();
+    const TSteeringAPI *steering = ConsoleSteering();
     if (!steering || !steering->HasPath())
         return false;
     // What the engine leaves unanswered reads as swath 0, no error, forward.
@@ -231,16 +215,16 @@ void TGuidanceCoordinator::GuideABLine(SEpoch &epoch)
         line.SetCurrentSwathIndex(swath);
         line.SetShiftStep(epoch.crossTrackError);
         line.SetShiftDirection(direction);
-        accepted = SteeringAPI()->IsGuidancePathAvailable(swath);
+        accepted = ConsoleSteering()->IsGuidancePathAvailable(swath);
     }
     if (IsSteeringPathUsable(accepted))
-        SteeringAPI()->SetABGuidance(line.GetSwathSegment(epoch.swath));
+        ConsoleSteering()->SetABGuidance(line.GetSwathSegment(epoch.swath));
 }
 
 void TGuidanceCoordinator::GuidePivot(SEpoch &epoch)
 {
     const TPivotPatternProxy pivot;
-    TSteeringAPI *steering = SteeringAPI();
+    TSteeringAPI *steering = ConsoleSteering();
     int swath = 0;
     int direction = 1;
     bool accepted = false;
@@ -274,7 +258,7 @@ void TGuidanceCoordinator::GuideCurve(SEpoch &epoch)
 {
     if (epoch.mode == GUIDELOCK_PATTERN)
         FollowGuidelock(epoch);
-    TSteeringAPI *steering = SteeringAPI();
+    TSteeringAPI *steering = ConsoleSteering();
     int swath = 0;
     int direction = 1;
     bool accepted = false;
@@ -305,10 +289,10 @@ void TGuidanceCoordinator::GuideCurve(SEpoch &epoch)
 // the steering disengages and drops its path before it gets the new one.
 void TGuidanceCoordinator::FollowGuidelock(SEpoch &epoch)
 {
-    TGuidelock *guidelock = Guidelock();
+    TGuidelock *guidelock = ConsoleGuidelock();
     if (!guidelock)
         return;
-    TSteeringAPI *steering = SteeringAPI();
+    TSteeringAPI *steering = ConsoleSteering();
     guidelock->SetRecording(VerdaControllerPtr->IsMasterSwitchOn());
     guidelock->UpdateLocked(epoch.reference, epoch.heading, epoch.implement, steering && steering->IsEngaged());
     epoch.swath = guidelock->GetSwathNumber();
@@ -331,7 +315,7 @@ void TGuidanceCoordinator::FollowGuidelock(SEpoch &epoch)
 
 void TGuidanceCoordinator::RecordPoint(const SEpoch &epoch)
 {
-    TSteeringAPI *steering = SteeringAPI();
+    TSteeringAPI *steering = ConsoleSteering();
     if (steering->GetRecordingPointCount() < steering->GetMaxPathPoints())
         steering->AddRecordingPoint(epoch.reference.x, epoch.reference.y, epoch.headingRadians);
     else
@@ -342,8 +326,8 @@ void TGuidanceCoordinator::UpdateSmoothingRadius(const SEpoch &epoch)
 {
     const bool smoothed =
         epoch.swath != 0 && epoch.mode != PROJECT_LINES_PATTERN && epoch.mode != GUIDELOCK_PATTERN;
-    const double radius = smoothed ? Param(SmoothingRadiusParam).toDouble() : 0.0;
-    TSteeringAPI *steering = SteeringAPI();
+    const double radius = smoothed ? ConsoleParam(SmoothingRadiusParam).toDouble() : 0.0;
+    TSteeringAPI *steering = ConsoleSteering();
     // Compared so that a NaN on either side counts as a change.
     if (!steering || !(radius != m_lastSmoothingRadius))
         return;
@@ -357,14 +341,14 @@ void TGuidanceCoordinator::UpdateLightbar(float crossTrackError)
         return;
     int offset = LEDOffset(crossTrackError, VerdaControllerPtr->GetLightbarLEDWidth());
     // "Drive Towards" lights the side to steer to.
-    if (Param(LightbarDriveTowardsParam).toBool())
+    if (ConsoleParam(LightbarDriveTowardsParam).toBool())
         offset = -offset;
     emit VerdaControllerPtr->RequiredLightbarLEDs(LEDMask(offset));
 }
 
 void TGuidanceCoordinator::UpdateEngageState()
 {
-    TSteeringAPI *steering = SteeringAPI();
+    TSteeringAPI *steering = ConsoleSteering();
     const bool engaged = steering && steering->IsEngaged();
     bool ready = false;
     bool permitted = false;
@@ -374,7 +358,7 @@ void TGuidanceCoordinator::UpdateEngageState()
         bool conditions[12] = {};
         steering->GetEngageConditions(conditions);
         const bool projectLineOutOfReach =
-            Param(GuidanceModeParam).toInt() == PROJECT_LINES_PATTERN && !conditions[OnLineCondition];
+            ConsoleParam(GuidanceModeParam).toInt() == PROJECT_LINES_PATTERN && !conditions[OnLineCondition];
         permitted = !projectLineOutOfReach && allowed && guidance.IsSteeringEngaged()
                     && guidance.GetGuidanceSettingValue() && steering->IsControllerReady()
                     && TSteeringSettingsProxy().GetSteeringStatus(nullptr) && !VerdaControllerPtr->IsOnRoadMode();
@@ -395,8 +379,8 @@ void TGuidanceCoordinator::UpdateMasterSwitchLock()
         return;
     m_masterSwitchOn = on;
     TControlledTrafficManager *lines = VerdaControllerPtr->m_controlledTrafficManager;
-    if (on && lines && Param(GuidanceModeParam).toInt() == PROJECT_LINES_PATTERN
-        && Param(MasterLocksProjectLineParam).toBool())
+    if (on && lines && ConsoleParam(GuidanceModeParam).toInt() == PROJECT_LINES_PATTERN
+        && ConsoleParam(MasterLocksProjectLineParam).toBool())
         lines->LockToSelectedLine();
 }
 

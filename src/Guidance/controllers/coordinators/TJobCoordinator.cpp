@@ -1,5 +1,7 @@
 #include "TJobCoordinator.h"
 
+#include "ConsoleIsoManager.h"
+
 #include "TGPSInfoProxy.h"
 #include "TGlobalVehImplementState.h"
 #include "TISO_Manager.h"
@@ -20,11 +22,6 @@ const QString TJobCoordinator::QueueName = QStringLiteral("JobCoordinator");
 
 namespace {
 
-TISO_Manager *IsoManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
-}
-
 bool IsMasterSwitchOn()
 {
     return !VerdaControllerPtr || VerdaControllerPtr->IsMasterSwitchOn();
@@ -41,7 +38,7 @@ QString TJobCoordinator::GetQueueName() const
 
 void TJobCoordinator::HandleGPSData(const TGPSDataEx &data)
 {
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!iso)
         return;
     if (data.FixQuality == 0) {
@@ -92,7 +89,7 @@ void TJobCoordinator::HandlePosition(const TGPSUTMPosition &)
 
 void TJobCoordinator::HandleSatelliteSummary(const TSatelliteSummary &summary)
 {
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!m_positionPending || !iso)
         return;
     m_position.pdop = summary.PDOP;

@@ -1,5 +1,8 @@
 #include "TLoggingCoordinator.h"
 
+#include "ConsoleObjects.h"
+#include "ControllersNumbers.h"
+
 #include "CoordinatorMessage.h"
 #include "FeatureQueries.h"
 #include "TABLinePatternProxy.h"
@@ -31,18 +34,8 @@
 
 namespace {
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
-constexpr EParamID BoomCountParam = EParamID(6572);
-constexpr EParamID ActivePathParam = EParamID(72);
-
-constexpr EFeature PerPointDataFeature = EFeature(28);
-constexpr EFeature HeadlandFeature = EFeature(69);
-
 // The guidance modes a restored pattern is announced with.
 constexpr int ABLineMode = 0;
-constexpr int AdaptiveCurveMode = 1;
-constexpr int IdenticalCurveMode = 2;
-constexpr int PivotMode = 3;
 
 bool IsReferenceDataReceived()
 {
@@ -58,21 +51,10 @@ bool DeferUntilReference(bool &pending)
     return true;
 }
 
-TSteeringAPI *SteeringAPI()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
-}
-
 void ClearSteeringPath()
 {
-    if (TSteeringAPI *steering = SteeringAPI())
+    if (TSteeringAPI *steering = ConsoleSteering())
         steering->ClearPath();
-}
-
-TGuidelock *Guidelock()
-{
-    TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-    return features ? features->GetGuidelock() : nullptr;
 }
 
 } // namespace
@@ -262,7 +244,7 @@ void TLoggingCoordinator::RestoreCoverage()
         }
         bool loaded = false;
         path->Open(coverageFile, implement, vehicle, TGPSInfoProxy().GetReferencePosition(), jobLogNumber, loaded,
-                   j == activePath ? Guidelock() : nullptr);
+                   j == activePath ? ConsoleGuidelock() : nullptr);
         if (large) {
             disconnect(path, &TPath::UpdateLoadingCoverageProgress, VerdaControllerPtr,
                        &TVerdaController::LoadingCoverageProgress);

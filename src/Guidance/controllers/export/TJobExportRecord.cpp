@@ -1,5 +1,7 @@
 #include "TJobExportRecord.h"
 
+#include "ControllersNumbers.h"
+
 #include "TFieldBoundarySet.h"
 #include "TFieldValueMap.h"
 #include "TFlagPointsData.h"
@@ -74,14 +76,9 @@ namespace {
 
 constexpr EParamID ImplementNameParam = EParamID(14330);
 constexpr EParamID SecondImplementNameParam = EParamID(14333);
-constexpr EParamID BoomCountParam = EParamID(6572);
 constexpr EParamID ValueMapWidthParam = EParamID(12);
-constexpr EParamID SectionWidthParam = EParamID(1633);
-constexpr EParamID SectionCountParam = EParamID(48);
 constexpr EParamID WorkCategoriesParam = EParamID(12726);
 constexpr EParamID ExcludedCategoriesParam = EParamID(12725);
-constexpr EParamID CoverageVersionParam = EParamID(13783);
-constexpr EFeature CropSensorFeature = EFeature(96);
 
 // The local-plane origin stored at the head of a boom's coverage file; false when the
 // file is shorter than its header.

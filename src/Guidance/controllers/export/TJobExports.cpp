@@ -3,6 +3,9 @@
 // archives of the two online services.
 #include "TLoggingCoordinator.h"
 
+#include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
+
 #include "BoundaryHelpers.h"
 #include "ECoverageDisplayType.h"
 #include "ExportFileNames.h"
@@ -62,25 +65,16 @@
 
 namespace {
 
-constexpr EParamID BoomCountParam = EParamID(6572);
-constexpr EParamID ChannelBoomParam = EParamID(6843);
 constexpr EParamID ChannelNameParam = EParamID(6825);
 constexpr EParamID ChannelScaleParam = EParamID(7005);
 constexpr EParamID ProductKindParam = EParamID(6816);
 constexpr EParamID DownForceEnableParam = EParamID(9580);
 constexpr EParamID AreaCounterPageParam = EParamID(12622);
-constexpr EFeature PerPointDataFeature = EFeature(28);
-constexpr EFeature CropSensorFeature = EFeature(96);
 constexpr int ProductKindWithoutRatePage = 10;
 constexpr float MaxTotalHours = 1000.0f;
 // The largest field a report page shows, in metres across its printable width.
 constexpr float ReportFieldSpan = 19700.0f;
 constexpr float ReportMargin = 15.0f;
-
-TFeatureManager *FeatureManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
 
 bool IsReportStatus(int status)
 {
@@ -224,7 +218,7 @@ int TLoggingCoordinator::WriteJobReportPdf(const QStringList &targets, const TJo
     DrawRateMapPages(context);
     context.DrawValueMapPage();
 
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (features && !record.implementFilePath.isEmpty()) {
         const TParamPeeker implement(record.implementFilePath);
         const int pages = ConfigManager ? ConfigManager->GetParam(AreaCounterPageParam).toInt() : 0;
@@ -252,7 +246,7 @@ void TLoggingCoordinator::DrawCoveragePages(TJobReportContext &context)
 {
     const TParamPeeker implement(context.record.implementFilePath);
     const int booms = std::clamp(implement.GetParam(BoomCountParam).toInt(), 0, TJobExportRecord::PathCount);
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     const bool rateChannels = features && features->HasRateChannels(implement);
     for (int boom = 0; boom < booms; ++boom) {
         if (rateChannels && features->GetBoomRateChannels(implement, boom, false).isEmpty())
@@ -263,7 +257,7 @@ void TLoggingCoordinator::DrawCoveragePages(TJobReportContext &context)
 
 void TLoggingCoordinator::DrawRateMapPages(TJobReportContext &context)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     const TParamPeeker implement(context.record.implementFilePath);
     if (!features || !features->HasRateChannels(implement))
         return;
@@ -355,7 +349,7 @@ bool TLoggingCoordinator::ExportCoverageShapefiles(int targets, const TJobExport
 bool TLoggingCoordinator::WriteCoverageShapefiles(const TJobExportRecord &record, const QStringList &folders,
                                                   const QString &baseName)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features || record.implementFilePath.isEmpty())
         return false;
     const QTemporaryDir temporary;

@@ -1,5 +1,7 @@
 #include "TJobReportContext.h"
 
+#include "ControllersNumbers.h"
+
 #include "ECoverageDisplayType.h"
 #include "FeatureQueries.h"
 #include "TColorManager.h"
@@ -50,7 +52,6 @@ namespace {
 constexpr EParamID MetricUnitsParam = EParamID(12742);
 // The layers map view 0 shows; the report follows it for the flag points.
 constexpr EParamID ShownLayersParam = EParamID(12856);
-constexpr EFeature CropSensorFeature = EFeature(96);
 constexpr int LongestBar = 150;
 
 constexpr std::array<double, 13> MetricLengths {1, 10, 50, 100, 200, 300, 400, 500, 1000, 1500, 2000, 2500, 3000};

@@ -1,6 +1,8 @@
 #ifndef CONTROLLEDTRAFFICSHARED_H
 #define CONTROLLEDTRAFFICSHARED_H
 
+#include "ConsoleAccess.h"
+#include "ConsoleParamWriter.h"
 #include "TConfigManager.h"
 #include "TSystemSettings.h"
 
@@ -42,20 +44,9 @@ constexpr int PolylineShapeType = 3;
 // What a steering interface answers when it sets no limit to a path.
 constexpr long long UnlimitedPathPoints = std::numeric_limits<int>::max();
 
-inline QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
-
-inline void SetParam(EParamID id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(id, value, true);
-}
-
 inline int GuidanceMode()
 {
-    return Param(GuidanceModeParam).toInt();
+    return ConsoleParam(GuidanceModeParam).toInt();
 }
 
 // A file beside the shapefile: the shapefile extension of path replaced by extension.

@@ -1,5 +1,7 @@
 #include "DrillControlSettings.h"
 
+#include "ControllersNumbers.h"
+
 #include "TConfigManager.h"
 
 #include <QString>
@@ -30,7 +32,6 @@ constexpr std::array<int, 10> InputBases {NameBase,    PortBase,    EnabledBase,
                                           BoomBase,    SensorTypeBase, RowBase,
                                           UnusedBase};
 
-constexpr int BoomCountParam = 6572;
 constexpr int BoomNameBase = 60;
 constexpr int BoomKindBase = 6433;
 constexpr int BoomModeBase = 6439;
@@ -43,7 +44,7 @@ constexpr int SpreadBoomKind = 2;
 constexpr int DrillControlBoomKind = 3;
 
 constexpr int SensorGroupParam = 6570;
-constexpr int ChannelCountParam = 9183;
+constexpr int DrillChannelCountParam = 9183;
 constexpr int SeederVariantParam = 9186;
 constexpr int VezirorevMaker = 1;
 constexpr int BlockedHeadModeParam = 9625;
@@ -165,7 +166,7 @@ void LayOutBlockedHeadInputs(int boomCount)
 
 void ApplyVezirorevFanSetting()
 {
-    if (ConfigManager && Int(ChannelCountParam) > 0 && Int(SeederVariantParam) == VezirorevMaker)
+    if (ConfigManager && Int(DrillChannelCountParam) > 0 && Int(SeederVariantParam) == VezirorevMaker)
         Set(9474, true);
 }
 
@@ -197,7 +198,7 @@ void ResetDrillControlSettings()
         RelocateActiveInputs();
     LayOutBlockedHeadInputs(boomCount);
 
-    const int channels = Int(ChannelCountParam);
+    const int channels = Int(DrillChannelCountParam);
     for (int i = 0; i < channels; ++i)
         Set(ChannelNumberBase + i, i + 1);
     Set(6576, 0);

@@ -1,5 +1,10 @@
 #include "TBoundaryController.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleIsoManager.h"
+#include "ConsoleParamWriter.h"
+#include "ControllersNumbers.h"
+
 #include "BoundaryHelpers.h"
 #include "TAppFeatures.h"
 #include "TBoundaryFromCoverage.h"
@@ -40,19 +45,13 @@ namespace {
 constexpr EParamID ExcludedRegionsParam = EParamID(12725);
 constexpr EParamID WorkRegionsParam = EParamID(12726);
 constexpr EParamID KnownCategoriesParam = EParamID(12727);
-constexpr EParamID ActiveClientParam = EParamID(12713);
-constexpr EParamID ActiveFarmParam = EParamID(12714);
-constexpr EParamID ActiveFieldParam = EParamID(12715);
 constexpr EParamID LanguageParam = EParamID(12823);
 constexpr EParamID PauseWithMasterParam = EParamID(12839);
-constexpr EParamID LimitModeParam = EParamID(9131);
-constexpr EFeature LimitFeature = EFeature(72);
 
 constexpr int RecordingSideParam = 12676;
 constexpr int SideOffsetParam = 12677;
 constexpr int RecordingPositionParam = 12678;
 constexpr int FrontOffsetParam = 12679;
-constexpr int BoomCountParam = 6572;
 constexpr int ImplementFront = 1;
 constexpr int ImplementRear = 2;
 // A boom shorter than this counts as this long, its extent widened evenly.
@@ -74,17 +73,6 @@ const char SaveSource[] = "TBoundaryController::SaveBoundaries";
 // Keeps the saves in the order they were asked for.
 QMutex SaveOrderMutex;
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
-
 QStringList WithoutDuplicatesAndEmpties(QStringList list)
 {
     list.removeAll(QString());
@@ -92,15 +80,10 @@ QStringList WithoutDuplicatesAndEmpties(QStringList list)
     return list;
 }
 
-TISO_Manager *IsoManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
-}
-
 // The selected task's partfield; invalid without an ISO manager or a valid task.
 TC::Task_data::Elements::Client::Partfield SelectedPartfield()
 {
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!iso)
         return {};
     const TC::Task_data::Elements::Client::Task task = iso->GetSelectedTask();
@@ -137,7 +120,7 @@ void Retire(QObject *&object)
 float ImplementEdge(const TGlobalVehImplementState &state, bool front)
 {
     float edge = front ? std::numeric_limits<float>::max() : std::numeric_limits<float>::lowest();
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom) {
         float length = state.GetImplementDimensionC(boom);
         float start = state.GetLateralPoint(boom).x;
@@ -377,40 +360,40 @@ QStringList TBoundaryController::CategoriesInUse() const
 
 void TBoundaryController::SetRegionSettings(const QStringList &categories)
 {
-    SetParam(KnownCategoriesParam, categories);
+    ConsoleSetParam(KnownCategoriesParam, categories);
 }
 
 QStringList TBoundaryController::GetRegionSettings() const
 {
-    return WithoutDuplicatesAndEmpties(Param(KnownCategoriesParam).toStringList());
+    return WithoutDuplicatesAndEmpties(ConsoleParam(KnownCategoriesParam).toStringList());
 }
 
 QStringList TBoundaryController::GetRegionSettingsForBoundaries() const
 {
     QReadLocker locker(&m_BoundaryLock);
-    return WithoutDuplicatesAndEmpties(Param(KnownCategoriesParam).toStringList() + CategoriesInUse());
+    return WithoutDuplicatesAndEmpties(ConsoleParam(KnownCategoriesParam).toStringList() + CategoriesInUse());
 }
 
 void TBoundaryController::SetInclusionRegions(const QStringList &workRegions, const QStringList &excludedRegions)
 {
-    SetParam(ExcludedRegionsParam, excludedRegions);
-    SetParam(WorkRegionsParam, workRegions);
+    ConsoleSetParam(ExcludedRegionsParam, excludedRegions);
+    ConsoleSetParam(WorkRegionsParam, workRegions);
     emit InclusionRegionChanged();
 }
 
 void TBoundaryController::GetRegionsOfBoundaries(QStringList &workRegions, QStringList &excludedRegions) const
 {
     QReadLocker locker(&m_BoundaryLock);
-    excludedRegions = Param(ExcludedRegionsParam).toStringList();
+    excludedRegions = ConsoleParam(ExcludedRegionsParam).toStringList();
     workRegions = ConfigManager && ConfigManager->HasParam(WorkRegionsParam)
-        ? Param(WorkRegionsParam).toStringList()
+        ? ConsoleParam(WorkRegionsParam).toStringList()
         : CategoriesInUse();
 }
 
 void TBoundaryController::RegionSets(QSet<QString> &work, QSet<QString> &excluded) const
 {
-    excluded = ToSet(Param(ExcludedRegionsParam).toStringList());
-    work = ToSet(ConfigManager && ConfigManager->HasParam(WorkRegionsParam) ? Param(WorkRegionsParam).toStringList()
+    excluded = ToSet(ConsoleParam(ExcludedRegionsParam).toStringList());
+    work = ToSet(ConfigManager && ConfigManager->HasParam(WorkRegionsParam) ? ConsoleParam(WorkRegionsParam).toStringList()
                                                                             : CategoriesInUse());
 }
 
@@ -441,19 +424,19 @@ std::vector<std::vector<TWorldPoint>> TBoundaryController::GetInactiveBoundaries
     QReadLocker locker(&m_BoundaryLock);
     const TGeographicPoint reference = TGPSInfoProxy().GetReferencePosition();
     if (VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled()) {
-        TISO_Manager *iso = IsoManager();
+        TISO_Manager *iso = ConsoleIsoManager();
         return iso ? TTaskDataHelper::GetRelatedFieldBoundaries(iso, reference, MAX_REFERENCE_POINT_LENGTH)
                    : std::vector<std::vector<TWorldPoint>>();
     }
     const QString farm = QStringLiteral("%1/%2/%3/%4")
                              .arg(TSystemSettings::GetInternalDrivePath(), TSystemSettings::ClientsFolder,
-                                  Param(ActiveClientParam).toString(),
-                                  Param(ActiveFarmParam).toString());
+                                  ConsoleParam(ActiveClientParam).toString(),
+                                  ConsoleParam(ActiveFarmParam).toString());
     std::vector<std::vector<TWorldPoint>> rings;
     const QDir farmFolder(farm);
     if (!farmFolder.exists())
         return rings;
-    const QString activeField = Param(ActiveFieldParam).toString();
+    const QString activeField = ConsoleParam(ActiveFieldParam).toString();
     for (const QFileInfo &field : farmFolder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (field.fileName() == activeField)
             continue;
@@ -524,7 +507,7 @@ void TBoundaryController::OnBoundaryFromCoverageComplete()
             for (const std::vector<TWorldPoint> *ring : added)
                 m_ActiveSet.AddBoundaryFromRing(*ring, TFieldBoundaryAttributes());
             numAdded = int(added.size());
-            const int language = Param(LanguageParam).toInt();
+            const int language = ConsoleParam(LanguageParam).toInt();
             if (rings.empty() && language >= 0 && language <= LastLanguageWithNoRingMessage)
                 numAdded = -1;
         }
@@ -592,7 +575,7 @@ void TBoundaryController::SetRecordingState(int state)
 
 void TBoundaryController::OnMasterSwitchChanged(bool on)
 {
-    if (Param(PauseWithMasterParam).toBool()) {
+    if (ConsoleParam(PauseWithMasterParam).toBool()) {
         QWriteLocker locker(&m_BoundaryLock);
         if (on && m_RecordingState == RecordingPaused)
             m_RecordingState = Recording;
@@ -625,8 +608,8 @@ void TBoundaryController::CompleteBoundaryRecording()
             ring.push_back(ring.front());
             // The job's own lists as stored: a recording inside a work region is an
             // exclusion only where the job says the region is work.
-            const QSet<QString> excluded = ToSet(Param(ExcludedRegionsParam).toStringList());
-            const QSet<QString> work = ToSet(Param(WorkRegionsParam).toStringList());
+            const QSet<QString> excluded = ToSet(ConsoleParam(ExcludedRegionsParam).toStringList());
+            const QSet<QString> work = ToSet(ConsoleParam(WorkRegionsParam).toStringList());
             const bool inside = m_ActiveSet.IsPointInsideRegion(ring.front(), work, excluded);
             const TBrandSpecifics *brand = m_Features ? m_Features->GetBrandSpecifics() : nullptr;
             TFieldBoundaryAttributes attributes;
@@ -663,7 +646,7 @@ TBoundaryRecordingPoint TBoundaryController::GetVehicleBoundaryPoint() const
 {
     const TGlobalVehImplementState state;
     TBoundaryRecordingPoint result;
-    result.position = Param(RecordingPositionParam).toInt();
+    result.position = ConsoleParam(RecordingPositionParam).toInt();
     TWorldPoint base;
     if (result.position == ImplementFront || result.position == ImplementRear) {
         result.direction = state.GetImplementHeading();
@@ -673,11 +656,11 @@ TBoundaryRecordingPoint TBoundaryController::GetVehicleBoundaryPoint() const
         base = state.GetGPSPosition();
     }
     const TWorldPoint &d = result.direction;
-    base += d * Param(FrontOffsetParam).toFloat();
+    base += d * ConsoleParam(FrontOffsetParam).toFloat();
     // Positive distances lie on the right-hand recording side.
     const TWorldPoint across(-d.y, d.x);
-    const bool leftSide = Param(RecordingSideParam).toInt() == 0;
-    const float sideOffset = Param(SideOffsetParam).toFloat();
+    const bool leftSide = ConsoleParam(RecordingSideParam).toInt() == 0;
+    const float sideOffset = ConsoleParam(SideOffsetParam).toFloat();
     const float lateral = GetImplementLateralEdge(leftSide) + (leftSide ? -sideOffset : sideOffset);
     result.point = base + across * lateral;
     return result;
@@ -685,7 +668,7 @@ TBoundaryRecordingPoint TBoundaryController::GetVehicleBoundaryPoint() const
 
 float TBoundaryController::GetImplementLateralEdge(bool leftEdge) const
 {
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     // Without booms the implement has no width: the boundary runs through its point.
     if (booms < 1)
         return 0.0f;
@@ -701,42 +684,42 @@ float TBoundaryController::GetImplementLateralEdge(bool leftEdge) const
 
 int TBoundaryController::GetBoundaryOffsetChoiceA() const
 {
-    return Param(RecordingSideParam).toInt();
+    return ConsoleParam(RecordingSideParam).toInt();
 }
 
 void TBoundaryController::SetBoundaryOffsetChoiceA(int side)
 {
-    SetParam(RecordingSideParam, side);
+    ConsoleSetParam(RecordingSideParam, side);
 }
 
 float TBoundaryController::GetBoundaryOffsetValueA() const
 {
-    return Param(SideOffsetParam).toFloat();
+    return ConsoleParam(SideOffsetParam).toFloat();
 }
 
 void TBoundaryController::SetBoundaryOffsetValueA(float offset)
 {
-    SetParam(SideOffsetParam, double(offset));
+    ConsoleSetParam(SideOffsetParam, double(offset));
 }
 
 int TBoundaryController::GetBoundaryOffsetChoiceB() const
 {
-    return Param(RecordingPositionParam).toInt();
+    return ConsoleParam(RecordingPositionParam).toInt();
 }
 
 void TBoundaryController::SetBoundaryOffsetChoiceB(int position)
 {
-    SetParam(RecordingPositionParam, position);
+    ConsoleSetParam(RecordingPositionParam, position);
 }
 
 float TBoundaryController::GetBoundaryOffsetValueB() const
 {
-    return Param(FrontOffsetParam).toFloat();
+    return ConsoleParam(FrontOffsetParam).toFloat();
 }
 
 void TBoundaryController::SetBoundaryOffsetValueB(float offset)
 {
-    SetParam(FrontOffsetParam, double(offset));
+    ConsoleSetParam(FrontOffsetParam, double(offset));
 }
 
 void TBoundaryController::SetOffsetPreviewActive(bool active)

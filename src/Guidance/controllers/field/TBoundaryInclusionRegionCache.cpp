@@ -1,5 +1,8 @@
 #include "TBoundaryInclusionRegionCache.h"
 
+#include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
+
 #include "TAppFeatures.h"
 #include "TBoundaryController.h"
 #include "TCelledQuadBuffer.h"
@@ -12,19 +15,10 @@
 
 namespace {
 
-constexpr EParamID LimitModeParam = EParamID(9131);
 constexpr EParamID LimitOffParam = EParamID(9130);
-constexpr EParamID ActivePathParam = EParamID(72);
 constexpr EParamID FirstSwathWidthParam = EParamID(12);
-constexpr EFeature AutoSectionControlFeature = EFeature(14);
-constexpr EFeature LimitFeature = EFeature(72);
 
 enum ELimitMode : int { Unlimited = 0, FieldBoundaryLimit = 1, SafetyZoneLimit = 2, HeadlandLimit = 3 };
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
 
 std::unique_ptr<TCelledQuadBuffer> RegionBuffer(const TBoundaryInclusionRegionCache::TPolygonSet &rings,
                                                 const std::vector<int> &groups)
@@ -48,14 +42,14 @@ TBoundaryInclusionRegionCache::~TBoundaryInclusionRegionCache() = default;
 
 TCelledQuadBuffer *TBoundaryInclusionRegionCache::GetLimitRegion() const
 {
-    return Param(LimitModeParam).toInt() == FieldBoundaryLimit ? m_InclusionRegion.get() : m_LimitRegion.get();
+    return ConsoleParam(LimitModeParam).toInt() == FieldBoundaryLimit ? m_InclusionRegion.get() : m_LimitRegion.get();
 }
 
 bool TBoundaryInclusionRegionCache::IsLimitInForce() const
 {
     const TAppFeatures *features = m_Controller ? m_Controller->GetFeatures() : nullptr;
-    return Param(LimitModeParam).toInt() != Unlimited && features && features->IsEnabled(AutoSectionControlFeature)
-        && !Param(LimitOffParam).toBool();
+    return ConsoleParam(LimitModeParam).toInt() != Unlimited && features && features->IsEnabled(AutoSectionControlFeature)
+        && !ConsoleParam(LimitOffParam).toBool();
 }
 
 bool TBoundaryInclusionRegionCache::IsLimitFeatureAvailable() const
@@ -145,13 +139,13 @@ void TBoundaryInclusionRegionCache::OnASCLimitChanged()
 {
     std::vector<int> groups;
     TPolygonSet rings;
-    switch (Param(LimitModeParam).toInt()) {
+    switch (ConsoleParam(LimitModeParam).toInt()) {
     case FieldBoundaryLimit:
         rings = ComputeRegion(0.0f, true, false, &groups);
         break;
     case SafetyZoneLimit: {
-        const int path = Param(ActivePathParam).toInt();
-        const double width = Param(EParamID(FirstSwathWidthParam + path)).toDouble();
+        const int path = ConsoleParam(ActivePathParam).toInt();
+        const double width = ConsoleParam(EParamID(FirstSwathWidthParam + path)).toDouble();
         rings = ComputeRegion(float(width * 0.5), true, false, &groups);
         break;
     }
@@ -175,6 +169,6 @@ void TBoundaryInclusionRegionCache::UpdateHeadlandPolygons()
 void TBoundaryInclusionRegionCache::OnHeadlandChanged()
 {
     UpdateHeadlandPolygons();
-    if (Param(LimitModeParam).toInt() == HeadlandLimit)
+    if (ConsoleParam(LimitModeParam).toInt() == HeadlandLimit)
         OnASCLimitChanged();
 }

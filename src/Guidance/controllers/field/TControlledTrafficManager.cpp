@@ -96,7 +96,7 @@ bool ControlledTraffic::WriteShapefile(EsriShapeFile &file, const QString &path)
 
 int GetOptimalLinesSetting()
 {
-    return Param(OptimalLinesModeParam).toInt();
+    return ConsoleParam(OptimalLinesModeParam).toInt();
 }
 
 // --- Construction -----------------------------------------------------------------------
@@ -290,7 +290,7 @@ void TControlledTrafficManager::OnRestoreGuidanceShapefile()
                                                       : settings.GetActiveProjectLinesShapeFilePath();
         BindLinesSettings(path.isEmpty() ? QString() : Beside(path, TSystemSettings::IniExtension));
         const QString offsetPath =
-            mode == ProjectLinesMode ? OffsetLinesPath(Param(OffsetVariantParam).toInt()) : QString();
+            mode == ProjectLinesMode ? OffsetLinesPath(ConsoleParam(OffsetVariantParam).toInt()) : QString();
 
         loaded = m_MainLines->Open(path, reference);
         if (loaded && !offsetPath.isEmpty()) {
@@ -435,8 +435,8 @@ void TControlledTrafficManager::OnToggleOffsetLinesMode()
 {
     emit SetOffsetLinesModeStarted();
     TBusyFlag busy(m_Busy);
-    const int variant = Param(OffsetVariantParam).toInt() == OffsetVariantA ? OffsetVariantB : OffsetVariantA;
-    SetParam(OffsetVariantParam, variant);
+    const int variant = ConsoleParam(OffsetVariantParam).toInt() == OffsetVariantA ? OffsetVariantB : OffsetVariantA;
+    ConsoleSetParam(OffsetVariantParam, variant);
 
     const int mainLines = GetLineCount(0);
     if (GetLockedLineIndex() >= mainLines) {
@@ -535,7 +535,7 @@ void TControlledTrafficManager::SaveLinesAs(const QString &newName)
 
     const QString newOffsetA = settings.GetOffsetLinesShapeFilePathA();
     const QString newOffsetB = settings.GetOffsetLinesShapeFilePathB();
-    const int variant = Param(OffsetVariantParam).toInt();
+    const int variant = ConsoleParam(OffsetVariantParam).toInt();
     const bool offsetLoaded = m_LineSetCount == 2;
     SaveOffsetVariant(m_OffsetLines, offsetLoaded && variant == OffsetVariantA, oldOffsetA, newOffsetA);
     SaveOffsetVariant(m_OffsetLines, offsetLoaded && variant == OffsetVariantB, oldOffsetB, newOffsetB);

@@ -2,6 +2,8 @@
 // coverage, split lines and offset lines from a project lines set.
 #include "TControlledTrafficManager.h"
 
+#include "ControllersNumbers.h"
+
 #include "ControlledTrafficShared.h"
 #include "EsriShapeFile.h"
 #include "TCoverageFile.h"
@@ -29,8 +31,6 @@ using namespace ControlledTraffic;
 
 namespace {
 
-constexpr EParamID CoverageVersionParam = EParamID(13783);
-constexpr EParamID JobImplementParam = EParamID(14330);
 constexpr EParamID JobChannelCountParam = EParamID(14331);
 constexpr EParamID JobTotalHoursParam = EParamID(13793);
 // In the implement profile: the boom's offset across and along, and whether across is
@@ -48,7 +48,6 @@ constexpr int OffsetVariantBProgress = 99;
 constexpr float OffsetAngleTolerance = 5.0f;
 // Parallel chords: no crossing point.
 constexpr double ParallelDeterminant = 0.0001;
-constexpr double Pi = 3.14159265358979323846;
 
 QVariant JobParam(EParamID id, const QString &jobSettingsPath)
 {
@@ -167,7 +166,7 @@ double DistanceToLine(const TWorldPoint &p, const TWorldPoint &a, const TWorldPo
 
 double Heading(const TWorldPoint &from, const TWorldPoint &to)
 {
-    return std::atan2(double(to.x) - from.x, double(to.y) - from.y) * 180.0 / Pi;
+    return std::atan2(double(to.x) - from.x, double(to.y) - from.y) * 180.0 / M_PI;
 }
 
 // An angle brought into -180..180 by one turn at most.

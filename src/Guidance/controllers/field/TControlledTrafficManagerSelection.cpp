@@ -249,9 +249,9 @@ void TControlledTrafficManager::OnSetOptimalLinesMode(EOptimalLinesMode mode)
 
 void TControlledTrafficManager::StoreOptimalLinesMode(int mode)
 {
-    if (mode == Param(OptimalLinesModeParam).toInt())
+    if (mode == ConsoleParam(OptimalLinesModeParam).toInt())
         return;
-    SetParam(OptimalLinesModeParam, mode);
+    ConsoleSetParam(OptimalLinesModeParam, mode);
     if (TSteeringAPI *steering = SteeringInterface()) {
         steering->ClearPath();
         if (mode == OPTIMAL_LINES_AB_LINES)

@@ -1,5 +1,7 @@
 #include "TDisengageAlarm.h"
 
+#include "ConsoleObjects.h"
+
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
@@ -15,11 +17,6 @@ TAlarm *NewSteeringNotice(int id, const QString &text, int troubleCode, int soun
     return alarm;
 }
 
-TAlarmManager *Alarms()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
-}
-
 } // namespace
 
 TDisengageAlarm::TDisengageAlarm()
@@ -32,7 +29,7 @@ TDisengageAlarm::TDisengageAlarm()
         ConfigManager->SetParam(EParamID(13005), true, true);
         ConfigManager->SetParam(EParamID(13001), true, true);
     }
-    if (TAlarmManager *alarms = Alarms()) {
+    if (TAlarmManager *alarms = ConsoleAlarms()) {
         alarms->AddAlarm(m_disengagedAlarm);
         alarms->AddAlarm(m_engagedAlarm);
     }
@@ -43,7 +40,7 @@ void TDisengageAlarm::SetState(int steeringEngageState)
     const bool engaged = steeringEngageState == EngagedState;
     if (m_engaged.exchange(engaged) == engaged)
         return;
-    TAlarmManager *alarms = Alarms();
+    TAlarmManager *alarms = ConsoleAlarms();
     if (!alarms)
         return;
     if (engaged) {

@@ -1,5 +1,9 @@
 #include "TGuidelineController.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
+#include "ControllersNumbers.h"
+
 #include "TABLinePatternProxy.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -28,26 +32,14 @@ TGuidelineController *GuidelineControllerPtr = nullptr;
 
 namespace {
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
 constexpr EParamID NudgeStepParam = EParamID(12680);
 constexpr EParamID FirstNudgeOffsetParam = EParamID(12681);
 constexpr EParamID GuidelineACModeParam = EParamID(12728);
-constexpr EParamID ActivePathParam = EParamID(72);
 // Modes above this one keep no nudge of their own.
 constexpr int LastModeWithNudge = 5;
 // A restored nudge this small is applied without telling the operator.
 constexpr float NoticeableNudge = 0.01f;
 constexpr int NudgeAlarmParam = 13030;
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
-
-TSteeringAPI *Steering()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
-}
 
 TAlarmManager *AlarmManager()
 {
@@ -58,7 +50,7 @@ float ReadNudgeOffsetSetting(int mode)
 {
     if (mode < 0 || mode > LastModeWithNudge)
         return 0.0f;
-    return Param(EParamID(FirstNudgeOffsetParam + mode)).toFloat();
+    return ConsoleParam(EParamID(FirstNudgeOffsetParam + mode)).toFloat();
 }
 
 void WriteNudgeOffsetSetting(int mode, float offset)
@@ -155,7 +147,7 @@ void TGuidelineController::SaveNudgeOffset()
 
 float TGuidelineController::WrapNudgeToSwath(float x)
 {
-    const int path = Param(ActivePathParam).toInt();
+    const int path = ConsoleParam(ActivePathParam).toInt();
     const float width = TGlobalVehImplementState().GetImplementDimension(path);
     if (width == 0.0f)
         return 0.0f;
@@ -201,12 +193,12 @@ bool TGuidelineController::NudgeBy(float step)
 
 bool TGuidelineController::NudgeRight()
 {
-    return NudgeBy(Param(NudgeStepParam).toFloat());
+    return NudgeBy(ConsoleParam(NudgeStepParam).toFloat());
 }
 
 bool TGuidelineController::NudgeLeft()
 {
-    return NudgeBy(-Param(NudgeStepParam).toFloat());
+    return NudgeBy(-ConsoleParam(NudgeStepParam).toFloat());
 }
 
 bool TGuidelineController::NudgeToCurrentPosition()
@@ -313,7 +305,7 @@ bool TGuidelineController::SetABPoint(double latitude, double longitude)
         taken = TABLinePatternProxy().SetNextPoint(latitude, longitude);
         if (taken && VerdaControllerPtr) {
             VerdaControllerPtr->StoreABLine();
-            if (Steering()) {
+            if (ConsoleSteering()) {
                 if (atVehicle)
                     VerdaControllerPtr->ToggleGuidelineRecording();
                 else
@@ -334,13 +326,13 @@ bool TGuidelineController::SetABPoint(double latitude, double longitude)
 void TGuidelineController::MarkGuidelinePoint()
 {
     const int mode = GetCurrentGuidanceMode();
-    TSteeringAPI *steering = Steering();
+    TSteeringAPI *steering = ConsoleSteering();
     switch (mode) {
     case AB_LINE_PATTERN:
         SetABPoint(VehiclePosition, VehiclePosition);
         break;
     case CURVE_PATTERN: {
-        const int acMode = Param(GuidelineACModeParam).toInt();
+        const int acMode = ConsoleParam(GuidelineACModeParam).toInt();
         if ((acMode == 1 || acMode == 2) && steering && VerdaControllerPtr) {
             // One press finishes the running curve and starts the next.
             VerdaControllerPtr->ToggleGuidelineRecording();
@@ -376,7 +368,7 @@ void TGuidelineController::MarkGuidelinePoint()
 
 void TGuidelineController::AddIdenticalCurvePoint()
 {
-    TSteeringAPI *steering = Steering();
+    TSteeringAPI *steering = ConsoleSteering();
     if (!steering || !VerdaControllerPtr)
         return;
     if (!steering->IsRecording()) {
@@ -395,7 +387,7 @@ void TGuidelineController::AddIdenticalCurvePoint()
 
 void TGuidelineController::ClearGuideline()
 {
-    if (TSteeringAPI *steering = Steering())
+    if (TSteeringAPI *steering = ConsoleSteering())
         steering->ClearPath();
     if (VerdaControllerPtr)
         VerdaControllerPtr->ResetABLine();
@@ -404,7 +396,7 @@ void TGuidelineController::ClearGuideline()
 
 void TGuidelineController::ResetGuidelineRecording()
 {
-    if (TSteeringAPI *steering = Steering())
+    if (TSteeringAPI *steering = ConsoleSteering())
         steering->ClearPath();
     if (GetCurrentGuidanceMode() == AB_LINE_PATTERN)
         TABLinePatternProxy().Reset(false);
@@ -412,13 +404,13 @@ void TGuidelineController::ResetGuidelineRecording()
 
 bool TGuidelineController::IsCurveRecordingPaused() const
 {
-    const TSteeringAPI *steering = Steering();
+    const TSteeringAPI *steering = ConsoleSteering();
     return GetCurrentGuidanceMode() == IDENTICAL_CURVE_PATTERN && steering && steering->IsRecordingPaused();
 }
 
 void TGuidelineController::SetCurveRecordingPaused(bool paused)
 {
-    TSteeringAPI *steering = Steering();
+    TSteeringAPI *steering = ConsoleSteering();
     if (GetCurrentGuidanceMode() == IDENTICAL_CURVE_PATTERN && steering)
         steering->SetRecordingPaused(paused);
 }
@@ -454,7 +446,7 @@ void TGuidelineController::CreateNewGuideline(const QString &name)
 
 void TGuidelineController::LoadGuideline(const QString &name)
 {
-    if (TSteeringAPI *steering = Steering())
+    if (TSteeringAPI *steering = ConsoleSteering())
         steering->SetPathOffset(0.0, 0);
     const int mode = GetCurrentGuidanceMode();
     if (VerdaControllerPtr) {
@@ -559,12 +551,12 @@ QString TGuidelineController::MakeDefaultGuidelineName() const
 
 int TGuidelineController::GetGuidelineState() const
 {
-    const TSteeringAPI *steering = Steering();
+    const TSteeringAPI *steering = ConsoleSteering();
     switch (GetCurrentGuidanceMode()) {
     case AB_LINE_PATTERN:
         return TABLinePatternProxy().GetState();
     case CURVE_PATTERN:
-        switch (Param(GuidelineACModeParam).toInt()) {
+        switch (ConsoleParam(GuidelineACModeParam).toInt()) {
         case 0:
             return 2;
         case 1:
@@ -608,7 +600,7 @@ bool TGuidelineController::IsGuidelineInProgress() const
 
 int GetCurrentGuidanceMode()
 {
-    return Param(GuidanceModeParam).toInt();
+    return ConsoleParam(GuidanceModeParam).toInt();
 }
 
 bool IsImplementMasterSwitchOn()

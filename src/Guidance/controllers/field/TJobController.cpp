@@ -1,5 +1,9 @@
 #include "TJobController.h"
 
+#include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
+#include "PlainName.h"
+
 #include "TAppFeatures.h"
 #include "TBaseECULogic.h"
 #include "TBoomSectionState.h"
@@ -23,31 +27,15 @@ TJobController *JobControllerPtr = nullptr;
 
 namespace {
 
-constexpr EParamID BoomCountParam = EParamID(6572);
-constexpr EParamID FirstSectionCountParam = EParamID(48);
 constexpr EParamID SectionTimeParam = EParamID(5233);
-constexpr EParamID ControllerTypeParam = EParamID(6565);
 constexpr int TaskControllerType = 1;
-constexpr EFeature WorkToZeroFeature = EFeature(74);
-constexpr int NewJobLogNumber = 11;
 // Each boom wait lasts this much longer than the longest section time.
 constexpr int SectionTimeMarginMs = 500;
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
 
 void LogJob(const QString &source, const QString &message)
 {
     if (ConfigManager && UserLogAccessorPtr && ConfigManager->IsUserLogEnabled(16, 0, 1, 8))
         UserLogAccessorPtr->Log(16, 0, 1, 8, message, source);
-}
-
-bool IsPlainFolderName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/'));
 }
 
 } // namespace
@@ -70,7 +58,7 @@ TJobController::~TJobController()
 
 bool TJobController::CreateNewJob(const QString &jobName)
 {
-    if (!IsPlainFolderName(jobName))
+    if (!IsPlainName(jobName))
         return false;
     if (VerdaControllerPtr)
         VerdaControllerPtr->StoreJob(false);
@@ -109,7 +97,7 @@ bool TJobController::IsAnyBoomSectionOn() const
     TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
     if (!features)
         return false;
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom) {
         const TBaseECULogic *logic = features->GetECULogic(boom);
         if (logic && logic->GetSectionState().AnyOn())
@@ -123,9 +111,9 @@ int TJobController::BoomWaitTimeoutMs() const
     int timeout = MinimumBoomWaitMs;
     if (!ConfigManager)
         return timeout;
-    const int booms = Param(BoomCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
     for (int boom = 0; boom < booms; ++boom) {
-        const int sections = Param(EParamID(FirstSectionCountParam + boom)).toInt();
+        const int sections = ConsoleParam(EParamID(FirstSectionCountParam + boom)).toInt();
         for (int section = 0; section < sections; ++section) {
             const double seconds = ConfigManager->GetParamIndexed2(SectionTimeParam, boom, section).toDouble();
             const int ms = int(std::trunc(seconds * 1000.0));
@@ -186,7 +174,7 @@ void TJobController::GoAhead(const QString &jobName, bool newJob)
         VerdaControllerPtr->SetJobLoadComplete(false);
 
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
-    if (Param(ControllerTypeParam).toInt() == TaskControllerType && iso) {
+    if (ConsoleParam(ControllerTypeParam).toInt() == TaskControllerType && iso) {
         const TC::Task_data::Elements::Client::Task task = iso->GetSelectedTask();
         if (task.valid() && task.status().valid()
             && task.status().get() == TC::Task_data::Elements::Client::Task::Running) {

@@ -1,5 +1,7 @@
 #include "TJobLoadCheck.h"
 
+#include "ControllersNumbers.h"
+
 #include "TBaseParamGetter.h"
 #include "TFeatureManager.h"
 #include "TParamGetter.h"
@@ -23,7 +25,6 @@ namespace {
 // What the job recorded.
 constexpr EParamID JobWithoutCoverageParam = EParamID(14082);
 constexpr EParamID RecordVersionParam = EParamID(13783);
-constexpr EParamID JobImplementParam = EParamID(14330);
 constexpr EParamID JobRateChannelCountParam = EParamID(14331);
 constexpr EParamID JobRateChannelTypeParam = EParamID(14334);
 constexpr EParamID JobDownForceCountParam = EParamID(14343);
@@ -32,8 +33,6 @@ constexpr EParamID JobSectionCountParam = EParamID(13799);
 constexpr EParamID JobSectionWidthParam = EParamID(13800);
 // What the active configuration holds.
 constexpr EParamID RateChannelTypeParam = EParamID(6816);
-constexpr EParamID FirstSectionCountParam = EParamID(48);
-constexpr EParamID SectionWidthParam = EParamID(1633);
 
 // Records up to this version know nothing of rate channels, up to the next nothing of
 // down force.

@@ -30,7 +30,6 @@ namespace {
 
 constexpr int MainView = 0;
 constexpr int SecondView = 1;
-constexpr double Pi = 3.14159265358979323846;
 
 TVerdaApplication *Application()
 {
@@ -48,8 +47,8 @@ double AngleOf(const TWorldPoint &v)
 {
     double angle = std::atan2(double(v.y), double(v.x));
     if (angle < 0.0)
-        angle += 2.0 * Pi;
-    return angle + Pi / 2.0;
+        angle += 2.0 * M_PI;
+    return angle + M_PI / 2.0;
 }
 
 } // namespace
@@ -163,7 +162,7 @@ bool TLLAdapter::IsGPSReferenceAcquired()
 
 bool TLLAdapter::LatLonToWorldPoint(TWorldPoint &point, double latitude, double longitude)
 {
-    return TGPSInfoProxy().LatLonToWorldPoint(point, latitude * 180.0 / Pi, longitude * 180.0 / Pi);
+    return TGPSInfoProxy().LatLonToWorldPoint(point, latitude * 180.0 / M_PI, longitude * 180.0 / M_PI);
 }
 
 float TLLAdapter::GetHeading()

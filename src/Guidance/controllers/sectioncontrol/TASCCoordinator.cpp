@@ -1,5 +1,9 @@
 #include "TASCCoordinator.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
+#include "ControllersNumbers.h"
+
 #include "FeatureQueries.h"
 #include "TAppliedRateManager.h"
 #include "TBaseECULogic.h"
@@ -34,36 +38,22 @@
 
 namespace {
 
-constexpr EFeature AutoSectionControlFeature = EFeature(14);
-constexpr EFeature HeadlandFeature = EFeature(69);
 constexpr EFeature ImplementDepthFeature = EFeature(72);
 constexpr EFeature TrackPointFeature = EFeature(86);
 
-constexpr int TowCountParam = 3;
 constexpr int BoomTimeParam = 6;
-constexpr int BoomDepthParam = 24;
-constexpr int BoomSignedDepthParam = 30;
-constexpr int SectionCountParam = 48;
 constexpr int InnerOverlapParam = 73;
 constexpr int OuterOverlapParam = 79;
 constexpr int LimitEdgeMarginParam = 85;
-constexpr int SectionWidthParam = 1633;
 constexpr int SectionOnDelayParam = 4033;
 constexpr int SectionOffDelayParam = 5233;
 constexpr int MasterSwitchGatingParam = 6433;
 constexpr int ControllerVariantParam = 6564;
-constexpr int ControllerTypeParam = 6565;
-constexpr int BoomCountParam = 6572;
-constexpr int ChannelBoomParam = 6843;
 constexpr int ChannelOnDelayParam = 6942;
 constexpr int ChannelOffDelayParam = 6951;
 constexpr int AutoControlOverriddenParam = 9130;
-constexpr int LimitModeParam = 9131;
 constexpr int BoomOverriddenParam = 9135;
-constexpr int JobNameParam = 12700;
 constexpr int BoomConfigurationParam = 12709;
-constexpr int GuidanceModeParam = 12730;
-constexpr int HeadlandSwathsParam = 14113;
 constexpr int HeadlandLookAheadParam = 14115;
 
 // The controller type without a controller of its own.
@@ -91,21 +81,6 @@ constexpr int SensorMissesBridged = 5;
 constexpr int CropSensor = 0;
 constexpr int CropSensorValue = 1;
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-int IntParam(int id)
-{
-    return Param(id).toInt();
-}
-
-float FloatParam(int id)
-{
-    return float(Param(id).toDouble());
-}
-
 float IndexedParam(int id, int boom, int section)
 {
     return ConfigManager ? float(ConfigManager->GetParamIndexed2(EParamID(id), boom, section).toDouble()) : 0.0f;
@@ -114,17 +89,7 @@ float IndexedParam(int id, int boom, int section)
 // The booms the configuration has, no more than there are coverage paths.
 int BoomCount()
 {
-    return std::clamp(IntParam(BoomCountParam), 0, int(TPath::BoomCount));
-}
-
-TFeatureManager *FeatureManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
-TBoundaryInclusionRegionCache *RegionCache()
-{
-    return BoundaryControllerPtr ? BoundaryControllerPtr->GetInclusionRegionCache() : nullptr;
+    return std::clamp(ConsoleParam(BoomCountParam).toInt(), 0, int(TPath::BoomCount));
 }
 
 TPath *BoomPath(int boom)
@@ -143,7 +108,7 @@ QString HeadlandLimitProblem(QList<int> &modes)
 {
     if (!modes.contains(TASCCoordinator::HeadlandMode))
         return Translate("Headland is not supported.");
-    if (Param(JobNameParam).toString().isEmpty())
+    if (ConsoleParam(JobNameParam).toString().isEmpty())
         return Translate("Cannot limit to headland when no job is loaded.");
     if (!JobInfoPtr)
         return QString();
@@ -190,7 +155,7 @@ TASCCoordinator::TASCCoordinator()
         connect(VerdaControllerPtr, &TVerdaController::ImplementRestored, this,
                 &TASCCoordinator::UpdateBoundaryLimitSlot);
     }
-    if (TBoundaryInclusionRegionCache *cache = RegionCache()) {
+    if (TBoundaryInclusionRegionCache *cache = ConsoleRegionCache()) {
         connect(cache, &TBoundaryInclusionRegionCache::InclusionChanged, this, &TASCCoordinator::OnInclusionChanged);
         connect(cache, &TBoundaryInclusionRegionCache::HeadlandChanged, this, &TASCCoordinator::OnHeadlandChanged);
     }
@@ -245,7 +210,7 @@ void TASCCoordinator::GetSupportedLimitModes(int variant, QList<int> &modes)
 bool TASCCoordinator::ValidateLimitMode(int mode, int *result, QString *message)
 {
     QList<int> modes;
-    GetSupportedLimitModes(IntParam(ControllerVariantParam), modes);
+    GetSupportedLimitModes(ConsoleParam(ControllerVariantParam).toInt(), modes);
     static const char *const Unsupported[] = {
         QT_TRANSLATE_NOOP("TASCCoordinator", "Unlimited is not supported."),
         QT_TRANSLATE_NOOP("TASCCoordinator", "Field Boundary is not supported."),
@@ -270,13 +235,13 @@ bool TASCCoordinator::ValidateLimitMode(int mode, int *result, QString *message)
 
 TASCCoordinator::TDelays TASCCoordinator::GetChannelDelays(int channel)
 {
-    return {FloatParam(ChannelOnDelayParam + channel), FloatParam(ChannelOffDelayParam + channel)};
+    return {float(ConsoleParam(ChannelOnDelayParam + channel).toDouble()), float(ConsoleParam(ChannelOffDelayParam + channel).toDouble())};
 }
 
 std::vector<float> TASCCoordinator::GetSectionWidths(int boom)
 {
     std::vector<float> widths;
-    const int sections = IntParam(SectionCountParam + boom);
+    const int sections = ConsoleParam(SectionCountParam + boom).toInt();
     for (int section = 0; section < sections; ++section)
         widths.push_back(IndexedParam(SectionWidthParam, boom, section));
     return widths;
@@ -285,7 +250,7 @@ std::vector<float> TASCCoordinator::GetSectionWidths(int boom)
 std::vector<TASCCoordinator::TDelays> TASCCoordinator::GetSectionDelays(int boom)
 {
     std::vector<TDelays> delays;
-    const int sections = IntParam(SectionCountParam + boom);
+    const int sections = ConsoleParam(SectionCountParam + boom).toInt();
     for (int section = 0; section < sections; ++section) {
         delays.emplace_back(IndexedParam(SectionOnDelayParam, boom, section),
                             IndexedParam(SectionOffDelayParam, boom, section));
@@ -295,13 +260,13 @@ std::vector<TASCCoordinator::TDelays> TASCCoordinator::GetSectionDelays(int boom
 
 bool TASCCoordinator::IsAutoControlActive(int boom)
 {
-    return IsFeatureEnabled(AutoSectionControlFeature) && !Param(AutoControlOverriddenParam).toBool()
-        && !Param(BoomOverriddenParam + boom).toBool();
+    return IsFeatureEnabled(AutoSectionControlFeature) && !ConsoleParam(AutoControlOverriddenParam).toBool()
+        && !ConsoleParam(BoomOverriddenParam + boom).toBool();
 }
 
 bool TASCCoordinator::IsRequestGatedByMasterSwitch(int boom)
 {
-    switch (IntParam(MasterSwitchGatingParam + boom)) {
+    switch (ConsoleParam(MasterSwitchGatingParam + boom).toInt()) {
     case 1:
         return false;
     case 2:
@@ -310,7 +275,7 @@ bool TASCCoordinator::IsRequestGatedByMasterSwitch(int boom)
         break;
     }
     bool gated = true;
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (TBaseECUSeederDeviceLogic *seeder = features ? features->GetSeederDeviceLogic() : nullptr)
         seeder->QueryMasterSwitchGating(&gated);
     return gated;
@@ -350,7 +315,7 @@ void TASCCoordinator::HandleEpoch(const TEpoch &epoch)
 
     const TVehImplementState &state = epoch.Vehicle;
     m_ImplementPoint = state.GetImplementPoint();
-    m_ImplementHeading = state.GetImplementHeadingAt(IntParam(TowCountParam) - 1);
+    m_ImplementHeading = state.GetImplementHeadingAt(ConsoleParam(TowCountParam).toInt() - 1);
     m_SteerPoint = state.GetSteerPoint();
     m_GPSHeading = m_GPSData.Heading;
 
@@ -396,7 +361,7 @@ void TASCCoordinator::OnConfigManagerChanged(EParamID param)
 void TASCCoordinator::UpdateBoundaryLimitSlot()
 {
     int result = 0;
-    if (!ValidateLimitMode(IntParam(LimitModeParam), &result, nullptr) && ConfigManager)
+    if (!ValidateLimitMode(ConsoleParam(LimitModeParam).toInt(), &result, nullptr) && ConfigManager)
         ConfigManager->SetParam(EParamID(LimitModeParam), result, true);
 }
 
@@ -408,7 +373,7 @@ void TASCCoordinator::OnJobLoadedSlot()
 void TASCCoordinator::OnHeadlandChanged()
 {
     const THeadlandManager *headland = VerdaControllerPtr ? VerdaControllerPtr->m_headlandManager : nullptr;
-    TBoundaryInclusionRegionCache *cache = RegionCache();
+    TBoundaryInclusionRegionCache *cache = ConsoleRegionCache();
     if (headland && headland->IsHeadlandEnabled() && cache) {
         QReadLocker locker(&cache->GetLock());
         m_HeadlandPolygons = cache->CopyHeadlandPolygons();
@@ -422,7 +387,7 @@ void TASCCoordinator::OnInclusionChanged()
 {
     for (const std::unique_ptr<TWorkedAreaTracker> &tracker : m_WorkedAreaTrackers)
         tracker->MarkDirty();
-    if (TBoundaryInclusionRegionCache *cache = RegionCache()) {
+    if (TBoundaryInclusionRegionCache *cache = ConsoleRegionCache()) {
         QReadLocker locker(&cache->GetLock());
         m_InclusionArea = cache->GetInclusionArea();
     }
@@ -482,7 +447,7 @@ void TASCCoordinator::BuildSectionWidths()
 // The channel lists come from the feature manager; without one the delays wait for it.
 void TASCCoordinator::BuildDelays()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     const QList<int> channels = features->GetRateChannels(false);
@@ -492,7 +457,7 @@ void TASCCoordinator::BuildDelays()
         boomChannels.clear();
         std::vector<TDelays> channelDelays;
         for (int channel : channels) {
-            if (IntParam(ChannelBoomParam + channel) == boom) {
+            if (ConsoleParam(ChannelBoomParam + channel).toInt() == boom) {
                 channelDelays.push_back(GetChannelDelays(channel));
                 boomChannels.push_back(std::uint32_t(channel));
             }
@@ -517,18 +482,18 @@ float TASCCoordinator::TakeEpochStep()
 
 void TASCCoordinator::UpdateSections(bool gpsValid, float speed, bool reversing)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
-    m_Predictor.Refresh(IntParam(GuidanceModeParam), VerdaControllerPtr->m_steeringAPI);
+    m_Predictor.Refresh(ConsoleParam(GuidanceModeParam).toInt(), VerdaControllerPtr->m_steeringAPI);
     const float lookSpeed = reversing ? 0.0f : speed;
     m_Predictor.AdvanceVehicleState(lookSpeed * DecisionLead);
-    if (IntParam(ControllerTypeParam) != NoControllerType)
+    if (ConsoleParam(ControllerTypeParam).toInt() != NoControllerType)
         m_Predictor.AdvanceVehicleState(lookSpeed * ControllerLead);
     const float dt = TakeEpochStep();
     const bool masterOn = VerdaControllerPtr->IsMasterSwitchOn();
 
-    TBoundaryInclusionRegionCache *cache = RegionCache();
+    TBoundaryInclusionRegionCache *cache = ConsoleRegionCache();
     QReadLocker cacheLocker(cache ? &cache->GetLock() : nullptr);
     float advanced = 0.0f;
     bool limited = false;
@@ -550,7 +515,7 @@ void TASCCoordinator::UpdateSections(bool gpsValid, float speed, bool reversing)
 void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool reversing, bool masterOn, float dt,
                                  bool &limited)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     const int boom = record.BoomIndex;
     TBaseECULogic *logic = features->GetECULogic(boom);
     if (!logic)
@@ -562,14 +527,14 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
     main.SetRequestedStates(requested);
     if (record.RearEngine)
         record.RearEngine->SetRequestedStates(requested);
-    const int inner = std::clamp(IntParam(InnerOverlapParam + boom), MinimumOverlap, MaximumOverlap);
-    const int outer = std::clamp(IntParam(OuterOverlapParam + boom), MinimumOverlap, MaximumOverlap);
+    const int inner = std::clamp(ConsoleParam(InnerOverlapParam + boom).toInt(), MinimumOverlap, MaximumOverlap);
+    const int outer = std::clamp(ConsoleParam(OuterOverlapParam + boom).toInt(), MinimumOverlap, MaximumOverlap);
     main.SetOverlapPercentages(inner, outer);
 
     TPath *path = logic->UsesCoverage() ? BoomPath(boom) : nullptr;
-    TBoundaryInclusionRegionCache *cache = RegionCache();
+    TBoundaryInclusionRegionCache *cache = ConsoleRegionCache();
     const TCelledQuadBuffer *inclusion = cache ? cache->GetInclusionRegion() : nullptr;
-    const int limitMode = IntParam(LimitModeParam);
+    const int limitMode = ConsoleParam(LimitModeParam).toInt();
     const TWorldPoint heading = m_Predictor.GetImplementHeading();
     const bool depthFeature = IsFeatureAvailable(ImplementDepthFeature);
     TBoomSectionState decision;
@@ -583,12 +548,12 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
         rear.SetOverlapPercentages(inner, outer);
         rear.SetSectionGeometry(m_Predictor.GetSectionRearPoint(boom), heading, 0.0f);
         TBoomSectionEngine &limit = *record.LimitEngine;
-        limit.SetSectionGeometry(m_Predictor.GetSectionPoint(boom), heading, FloatParam(BoomDepthParam + boom));
-        limit.SetEdgeMargin(FloatParam(LimitEdgeMarginParam + boom));
+        limit.SetSectionGeometry(m_Predictor.GetSectionPoint(boom), heading, float(ConsoleParam(BoomDepthParam + boom).toDouble()));
+        limit.SetEdgeMargin(float(ConsoleParam(LimitEdgeMarginParam + boom).toDouble()));
         const TBoomSectionState boundary = limit.ComputeSectionStates(inclusion, nullptr);
 
         // A boom reaching forwards needs both ends free, one reaching back either.
-        const float signedDepth = FloatParam(BoomSignedDepthParam + boom);
+        const float signedDepth = float(ConsoleParam(BoomSignedDepthParam + boom).toDouble());
         if (signedDepth > DepthCombination)
             front = front.SectionWiseAND(rear.ComputeSectionStates(limitRegion, path));
         else if (signedDepth < -DepthCombination)
@@ -598,7 +563,7 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
     } else {
         const bool useLimit = limitMode != UnlimitedMode && logic->UsesLimitRegion();
         const TCelledQuadBuffer *limitRegion = useLimit && cache ? cache->GetLimitRegion() : nullptr;
-        main.SetSectionGeometry(m_Predictor.GetSectionPoint(boom), heading, FloatParam(BoomDepthParam + boom));
+        main.SetSectionGeometry(m_Predictor.GetSectionPoint(boom), heading, float(ConsoleParam(BoomDepthParam + boom).toDouble()));
         decision = main.ComputeSectionStates(limitRegion, path);
         limited = limited || (decision.AnyOn() && requested.AllOff());
     }
@@ -629,12 +594,12 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
 // The boom logics come from the feature manager; without one nothing is known to work.
 void TASCCoordinator::UpdateImplementWorking()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     VerdaControllerPtr->UpdateDriveDirection();
     bool working = false;
-    for (int boom = 0; boom < IntParam(BoomCountParam) && !working; ++boom) {
+    for (int boom = 0; boom < ConsoleParam(BoomCountParam).toInt() && !working; ++boom) {
         const TBaseECULogic *logic = features->GetECULogic(boom);
         working = logic && logic->GetSectionStates().AnyOn();
     }
@@ -673,7 +638,7 @@ void TASCCoordinator::UpdateHeadlandState()
         return;
     }
     const TGPSInfoProxy gps;
-    const TWorldPoint lookAhead = gps.GetPosition() + gps.GetHeadingVector() * FloatParam(HeadlandLookAheadParam);
+    const TWorldPoint lookAhead = gps.GetPosition() + gps.GetHeadingVector() * float(ConsoleParam(HeadlandLookAheadParam).toDouble());
     const bool inside = WPVectorHelpers::IsPointInPolygonSet(lookAhead, m_HeadlandPolygons);
     if (!m_SuppressNextHeadlandSignal) {
         if (inside && !m_InsideWorkArea)
@@ -701,7 +666,7 @@ void TASCCoordinator::RecordJobRates()
 
 void TASCCoordinator::RecordCoverage(const TVehImplementState &vehicle)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     const std::size_t booms = std::size_t(BoomCount());
@@ -726,7 +691,7 @@ void TASCCoordinator::RecordCoverage(const TVehImplementState &vehicle)
 
 void TASCCoordinator::RecordRates()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     float rates[TCoverageSegment::ValueCount] = {};
@@ -738,7 +703,7 @@ void TASCCoordinator::RecordRates()
     for (int boom = 0; boom < BoomCount(); ++boom) {
         if (TPath *path = BoomPath(boom)) {
             QWriteLocker locker(&path->lock);
-            path->Update(rates, groundSpeed, FloatParam(BoomTimeParam + boom));
+            path->Update(rates, groundSpeed, float(ConsoleParam(BoomTimeParam + boom).toDouble()));
         }
     }
 }
@@ -751,7 +716,7 @@ void TASCCoordinator::RecordBoundaryPoint()
 
 void TASCCoordinator::RecordCropSensor()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features || !VerdaControllerPtr->IsMasterSwitchOn())
         return;
     const TSensorIF *sensor = features->GetSensor(CropSensor);

@@ -1,5 +1,7 @@
 #include "TAppliedRateManager.h"
 
+#include "ConsoleAccess.h"
+
 #include "TBaseECURateLogic.h"
 #include "TFeatureManager.h"
 #include "TParamGetter.h"
@@ -14,11 +16,6 @@ constexpr int TwoWayChannelType = 10;
 EParamID ChannelTypeParam(int channel)
 {
     return EParamID(FirstChannelTypeParam + channel);
-}
-
-TFeatureManager *FeatureManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
 }
 
 } // namespace
@@ -67,7 +64,7 @@ int TAppliedRateManager::GetChannelType(int channel) const
 
 float TAppliedRateManager::GetAppliedRate(int channel)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     TBaseECURateLogic *logic = features ? features->GetRateLogic(channel) : nullptr;
     if (!logic)
         return NoRate;
@@ -89,7 +86,7 @@ float TAppliedRateManager::GetAppliedRate(int channel)
 
 int TAppliedRateManager::CountRateChannels(const TBaseParamGetter *profile)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return 0;
     return profile ? features->GetRateChannelCount(*profile) : features->GetRateChannelCount();
@@ -97,7 +94,7 @@ int TAppliedRateManager::CountRateChannels(const TBaseParamGetter *profile)
 
 QList<int> TAppliedRateManager::GetRateChannelList(const TBaseParamGetter *profile, bool includeDisabled)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return {};
     return profile ? features->GetRateChannels(*profile, includeDisabled) : features->GetRateChannels(includeDisabled);
@@ -105,7 +102,7 @@ QList<int> TAppliedRateManager::GetRateChannelList(const TBaseParamGetter *profi
 
 QList<int> TAppliedRateManager::GetAuxiliaryChannelList(const TBaseParamGetter *profile, bool includeDisabled)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return {};
     return profile ? features->GetAuxiliaryChannels(*profile, includeDisabled)

@@ -1,5 +1,7 @@
 #include "TBoomSectionEngine.h"
 
+#include "ControllersNumbers.h"
+
 #include "CellNeighbourhood.h"
 #include "TCelledQuadBuffer.h"
 #include "TCellPoint.h"
@@ -22,15 +24,12 @@ constexpr float NoNarrowest = 100.0f;
 constexpr int MaximumGridCells = 200;
 constexpr int PixelsPerCell = 4;
 constexpr float MinimumLookAheadTime = 0.25f;
-// The pending coverage quads carry the path's rate values.
-constexpr int PendingQuadValues = 10;
 
 // Pixel values of the grid.
 constexpr int Open = 0;
 constexpr int Blocked = 1;
 
 // The quad's samples are counted where the grid holds a value above 0.
-constexpr int CountMode = TQuadRasteriser::WriteCount;
 constexpr int ShrunkEdges = TQuadRasteriser::EdgeShrink;
 constexpr int WriteMode = TQuadRasteriser::WriteReplace;
 constexpr int GrownEdges = TQuadRasteriser::EdgeGrow;

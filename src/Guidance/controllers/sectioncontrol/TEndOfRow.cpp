@@ -1,5 +1,7 @@
 #include "TEndOfRow.h"
 
+#include "ConsoleObjects.h"
+
 #include "TAlarmManager.h"
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
@@ -17,11 +19,6 @@ constexpr int AlarmParam = 12998;
 constexpr int FirstDistanceParam = 12989;
 constexpr int SecondDistanceParam = 12990;
 
-TAlarmManager *Alarms()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
-}
-
 } // namespace
 
 TEndOfRowAlarm::TEndOfRowAlarm()
@@ -38,7 +35,7 @@ void TEndOfRowAlarm::OnAlarmAck()
 
 TEndOfRow::TEndOfRow() : m_Alarm(new TEndOfRowAlarm)
 {
-    if (TAlarmManager *alarms = Alarms())
+    if (TAlarmManager *alarms = ConsoleAlarms())
         alarms->AddAlarm(m_Alarm);
     ReadDistances();
 }
@@ -90,7 +87,7 @@ void TEndOfRow::Update(const TWorldPoint &position, double heading, double speed
 {
     const int previous = m_State;
     const int state = Evaluate(position, heading, speed, reverse);
-    TAlarmManager *alarms = Alarms();
+    TAlarmManager *alarms = ConsoleAlarms();
     if (!alarms || !m_Alarm)
         return;
     if (state == NoWarning) {

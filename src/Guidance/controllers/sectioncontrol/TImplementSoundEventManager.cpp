@@ -1,5 +1,8 @@
 #include "TImplementSoundEventManager.h"
 
+#include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
+
 #include "EImplementBoomType.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECULogic.h"
@@ -16,7 +19,6 @@
 
 namespace {
 
-constexpr EParamID ImplementTypeParam = EParamID(6564);
 constexpr EParamID AuxiliaryChannelsParam = EParamID(9580);
 constexpr EParamID VolumeParam = EParamID(12764);
 constexpr EParamID MasterSwitchAudioParam = EParamID(12772);
@@ -40,16 +42,6 @@ enum ETableRow
     DrillLowerRow,
     SectionRow,
 };
-
-TFeatureManager *FeatureManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
 
 // The booms whose sections are announced.
 int AnnouncedBoomCount(TFeatureManager *features)
@@ -103,14 +95,14 @@ QString TImplementSoundEventManager::EventTypeName(unsigned int type)
 
 bool TImplementSoundEventManager::IsMasterSwitchOn()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     const TBaseECUDeviceLogic *device = features ? features->GetDeviceLogic() : nullptr;
     return device && device->IsMasterSwitchOn();
 }
 
 int TImplementSoundEventManager::GetSeederDeviceState()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     const TBaseECUSeederDeviceLogic *seeder = features ? features->GetSeederDeviceLogic() : nullptr;
     if (!seeder)
         return 0;
@@ -122,7 +114,7 @@ int TImplementSoundEventManager::GetSeederDeviceState()
 std::vector<bool> TImplementSoundEventManager::GetTankSwitchStates()
 {
     std::vector<bool> states(TankCount, false);
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return states;
     const QList<int> channels = features->GetRateChannels(false);
@@ -136,7 +128,7 @@ std::vector<bool> TImplementSoundEventManager::GetTankSwitchStates()
 
 std::vector<TBoomSectionState> TImplementSoundEventManager::GetBoomSectionStates()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     const int booms = AnnouncedBoomCount(features);
     std::vector<TBoomSectionState> states(static_cast<std::size_t>(booms));
     for (int i = 0; i < booms; ++i) {
@@ -157,12 +149,12 @@ void TImplementSoundEventManager::TakeSnapshot()
 void TImplementSoundEventManager::Update()
 {
     const bool master = IsMasterSwitchOn();
-    if (Param(MasterSwitchAudioParam).toBool() && master != m_lastMasterSwitch)
+    if (ConsoleParam(MasterSwitchAudioParam).toBool() && master != m_lastMasterSwitch)
         PostEvent(&m_table[master ? MasterOnRow : MasterOffRow]);
     m_lastMasterSwitch = master;
 
     const std::vector<bool> tanks = GetTankSwitchStates();
-    if (Param(TankSwitchAudioParam).toBool() && m_tankSwitches.size() == tanks.size()) {
+    if (ConsoleParam(TankSwitchAudioParam).toBool() && m_tankSwitches.size() == tanks.size()) {
         for (std::size_t i = 0; i < tanks.size(); ++i) {
             if (tanks[i] != m_tankSwitches[i]) {
                 PostEvent(&m_table[tanks[i] ? TankOnRow : TankOffRow]);
@@ -172,17 +164,17 @@ void TImplementSoundEventManager::Update()
     }
     m_tankSwitches = tanks;
 
-    if (Param(ImplementTypeParam).toInt() == Seeder && Param(AuxiliaryChannelsParam).toBool()) {
+    if (ConsoleParam(ImplementTypeParam).toInt() == Seeder && ConsoleParam(AuxiliaryChannelsParam).toBool()) {
         const bool lowered = GetSeederDeviceState() != 0;
-        if (Param(DrillAudioParam).toBool() && lowered != m_lastDrillState)
+        if (ConsoleParam(DrillAudioParam).toBool() && lowered != m_lastDrillState)
             PostEvent(&m_table[lowered ? DrillLowerRow : DrillLiftRow]);
         m_lastDrillState = lowered;
     }
 
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     const int booms = AnnouncedBoomCount(features);
     m_boomStates.resize(std::size_t(booms));
-    const bool sectionAudio = Param(SectionAudioParam).toBool();
+    const bool sectionAudio = ConsoleParam(SectionAudioParam).toBool();
     for (int i = 0; i < booms; ++i) {
         const TBaseECULogic *logic = features->GetECULogic(i);
         if (!logic) {
@@ -198,7 +190,7 @@ void TImplementSoundEventManager::Update()
     m_lastPlayed = TakeNextEvent();
     if (m_lastPlayed.entry && MainScreen) {
         if (TSoundOutput *player = MainScreen->GetSoundOutput())
-            player->Play(false, Param(VolumeParam).toInt(), ESoundType(m_lastPlayed.entry->soundId));
+            player->Play(false, ConsoleParam(VolumeParam).toInt(), ESoundType(m_lastPlayed.entry->soundId));
     }
     PurgeEvents();
 }

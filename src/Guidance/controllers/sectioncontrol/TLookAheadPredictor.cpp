@@ -1,5 +1,7 @@
 #include "TLookAheadPredictor.h"
 
+#include "ControllersNumbers.h"
+
 #include "TGlobalVehImplementState.h"
 #include "TGuidanceInfoProxy.h"
 #include "TSteeringAPI.h"
@@ -11,7 +13,6 @@ namespace {
 
 // The steering controller is engaged with both engage conditions met.
 constexpr int SteeringFollowsState = 3;
-constexpr int PivotGuidanceMode = 3;
 
 // Longer steps would let a trailed implement cut across curves.
 constexpr float MaximumStep = 10.0f;
@@ -30,7 +31,7 @@ int StepCount(float distance)
     return int(std::ceil(distance / MaximumStep));
 }
 
-double Dot(const TWorldPoint &a, const TWorldPoint &b)
+double PreciseDot(const TWorldPoint &a, const TWorldPoint &b)
 {
     return double(a.x) * b.x + double(a.y) * b.y;
 }
@@ -86,7 +87,7 @@ void TLookAheadPredictor::UpdateOnCircle()
     const TWorldPoint fromCentre = m_State.GetGPSPosition() - m_CircleCentre;
     const TWorldPoint tangent(-fromCentre.y, fromCentre.x);
     const double radius = fromCentre.Length();
-    const double alignment = radius > 0.0 ? std::fabs(Dot(m_State.GetHeadingVector(), tangent)) / radius : 0.0;
+    const double alignment = radius > 0.0 ? std::fabs(PreciseDot(m_State.GetHeadingVector(), tangent)) / radius : 0.0;
     m_OnCircle = FollowFlag(m_OnCircle, std::fabs(radius - m_CircleRadius), alignment);
 }
 
@@ -99,7 +100,7 @@ void TLookAheadPredictor::UpdateOnPath()
     const TWorldPoint onPath = CurvePositionPoint(m_Path, m_PathPosition);
     const TWorldPoint tangent = CurvePositionDirection(m_Path, m_PathPosition);
     m_OnPath = FollowFlag(m_OnPath, onPath.DistanceTo(m_State.GetGPSPosition()),
-                          std::fabs(Dot(tangent, m_State.GetHeadingVector())));
+                          std::fabs(PreciseDot(tangent, m_State.GetHeadingVector())));
 }
 
 void TLookAheadPredictor::AdvanceVehicleState(float distance)
@@ -138,7 +139,7 @@ float TLookAheadPredictor::AdvanceOnCircle(float distance)
     const TWorldPoint tangent(-fromCentre.y, fromCentre.x);
     const float inverseLength = 1.0f / fromCentre.Length();
     // Positive: the vehicle travels counter-clockwise.
-    const bool counterClockwise = Dot(m_State.GetHeadingVector(), tangent) * inverseLength > 0.0;
+    const bool counterClockwise = PreciseDot(m_State.GetHeadingVector(), tangent) * inverseLength > 0.0;
     fromCentre = fromCentre * float(inverseLength * m_CircleRadius);
 
     double angle = 0.0;
@@ -159,7 +160,7 @@ float TLookAheadPredictor::AdvanceOnPath(float distance)
 {
     if (!m_OnPath || !(distance > 0.0f) || !HasUsablePath())
         return 0.0f;
-    const float sign = Dot(CurvePositionDirection(m_Path, m_PathPosition), m_State.GetHeadingVector()) > 0.0 ? 1.0f
+    const float sign = PreciseDot(CurvePositionDirection(m_Path, m_PathPosition), m_State.GetHeadingVector()) > 0.0 ? 1.0f
                                                                                                           : -1.0f;
     const int steps = StepCount(distance);
     const float step = distance / float(steps);

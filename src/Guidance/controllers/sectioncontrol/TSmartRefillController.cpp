@@ -1,5 +1,8 @@
 #include "TSmartRefillController.h"
 
+#include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
+
 #include "TBaseECURateLogic.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -19,18 +22,12 @@
 
 namespace {
 
-constexpr int BoomWidthParam = 12;
 constexpr int SwathLimitParam = 14370;
 constexpr int TickMs = 100;
 // Below this many swaths a refill is suggested at the chosen swath end.
 constexpr float SuggestionThreshold = 2.0f;
 // A swath with less than this share of its length left counts as done.
 constexpr float DoneShare = 0.1f;
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
 
 TWorldPoint ImplementPoint()
 {
@@ -283,7 +280,7 @@ void TSmartRefillController::CheckSuggestion(float remaining, int swath, const T
 
 void TSmartRefillController::CheckLimit(float remaining)
 {
-    const int limit = Param(SwathLimitParam).toInt();
+    const int limit = ConsoleParam(SwathLimitParam).toInt();
     const bool below = remaining >= 0.0f && float(limit) > remaining;
     if (m_belowLimitArmed && below) {
         m_belowLimitArmed = false;
@@ -300,7 +297,7 @@ float TSmartRefillController::ComputeProductRange()
     TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
     if (!features)
         return FLT_MAX;
-    const float width = float(Param(BoomWidthParam).toDouble());
+    const float width = float(ConsoleParam(BoomWidthParam).toDouble());
     const int channels = features->GetRateChannelCount();
     float range = FLT_MAX;
     for (int channel = 0; channel < channels; ++channel) {

@@ -1,5 +1,9 @@
 #include "TSmartRefillManager.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleObjects.h"
+#include "ControllersNumbers.h"
+
 #include "TABLinePatternProxy.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -23,38 +27,20 @@
 
 namespace {
 
-constexpr EFeature SmartRefillFeature = EFeature(92);
-constexpr int BoomWidthParam = 12;
-constexpr int JobNameParam = 12700;
 constexpr int LimitAlarmParam = 14369;
 constexpr int SuggestAlarmParam = 14371;
 constexpr int BlockParam = 14365;
 constexpr int ABLineDefined = 2;
-
-TAlarmManager *Alarms()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
-}
 
 TSmartRefillController *Controller()
 {
     return VerdaControllerPtr ? VerdaControllerPtr->m_smartRefillController : nullptr;
 }
 
-TAppFeatures *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_features : nullptr;
-}
-
 bool FeatureEnabled()
 {
-    TAppFeatures *features = Features();
+    TAppFeatures *features = ConsoleAppFeatures();
     return features && features->IsEnabled(SmartRefillFeature);
-}
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
 }
 
 TAlarm *NewAlarm(int id, const QString &text)
@@ -80,7 +66,7 @@ TSmartRefillManager::TSmartRefillManager(QObject *parent) : QObject(parent)
         connect(controller, &TSmartRefillController::BelowLimit, this, &TSmartRefillManager::OnBelowLimit);
         connect(controller, &TSmartRefillController::SuggestRefill, this, &TSmartRefillManager::OnSuggestRefill);
     }
-    if (TAlarmManager *alarms = Alarms()) {
+    if (TAlarmManager *alarms = ConsoleAlarms()) {
         alarms->AddAlarm(m_limitAlarm);
         alarms->AddAlarm(m_suggestAlarm);
     }
@@ -148,7 +134,7 @@ void TSmartRefillManager::SetSmartRefillActive(bool active)
 
 void TSmartRefillManager::OnBelowLimit(bool below, int limit)
 {
-    TAlarmManager *alarms = Alarms();
+    TAlarmManager *alarms = ConsoleAlarms();
     if (!alarms || !m_limitAlarm)
         return;
     if (below) {
@@ -162,7 +148,7 @@ void TSmartRefillManager::OnBelowLimit(bool below, int limit)
 
 void TSmartRefillManager::OnSuggestRefill(bool suggest)
 {
-    TAlarmManager *alarms = Alarms();
+    TAlarmManager *alarms = ConsoleAlarms();
     if (!alarms || !m_suggestAlarm)
         return;
     if (suggest)
@@ -246,9 +232,9 @@ bool TSmartRefillManager::CanActivate(bool showMessages)
     };
     if (!BoundaryControllerPtr || !BoundaryControllerPtr->HasActiveBoundary())
         return refuse(tr("Please create a boundary before activating smart refill."));
-    if (!(float(Param(BoomWidthParam).toDouble()) > 0.0f))
+    if (!(float(ConsoleParam(BoomWidthParam).toDouble()) > 0.0f))
         return refuse(tr("Please set up or load an implement before activating smart refill."));
-    if (Param(JobNameParam).toString().isEmpty())
+    if (ConsoleParam(JobNameParam).toString().isEmpty())
         return refuse(tr("Please create or load a job before activating smart refill."));
     const TSteeringAPI *steering = VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
     const bool lineReady = steering ? steering->ReportsOwnEngageState()
@@ -274,7 +260,7 @@ void TSmartRefillManager::SetBlockRegistered(bool registered)
 
 void TSmartRefillManager::SetFeatureEnabled(bool enabled)
 {
-    TAppFeatures *features = Features();
+    TAppFeatures *features = ConsoleAppFeatures();
     if (!features || enabled == features->IsEnabled(SmartRefillFeature))
         return;
     features->SetEnabled(SmartRefillFeature, enabled);

@@ -1,5 +1,7 @@
 #include "TSwathInfo.h"
 
+#include "WorldPointHelpers.h"
+
 #include "TGlobalVehImplementState.h"
 #include "WPVectorHelpers.h"
 
@@ -28,11 +30,6 @@ struct SPieceOrder
         return index < other.index;
     }
 };
-
-float Dot(const TWorldPoint &a, const TWorldPoint &b)
-{
-    return a.x * b.x + a.y * b.y;
-}
 
 } // namespace
 

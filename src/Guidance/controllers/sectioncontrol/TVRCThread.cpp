@@ -1,5 +1,8 @@
 #include "TVRCThread.h"
 
+#include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
+
 #include "LocalPlaneConversion.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -40,10 +43,8 @@ namespace {
 constexpr int BoomSectionCountParam = 48;
 constexpr int SectionOnTimeParam = 4033;
 constexpr int SectionOffTimeParam = 5233;
-constexpr int ChannelBoomParam = 6843;
 constexpr int ChannelOnTimeParam = 6942;
 constexpr int ChannelOffTimeParam = 6951;
-constexpr int GuidanceModeParam = 12730;
 constexpr int RescaleParam = 14064;
 constexpr int DefaultRateParam = 14073;
 
@@ -52,29 +53,9 @@ constexpr int LoadFailureCode = 20002;
 // CharacterizePoint's answer for a point inside a polygon.
 constexpr int InsidePolygon = 3;
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-double DoubleParam(int id)
-{
-    return Param(id).toDouble();
-}
-
-int IntParam(int id)
-{
-    return Param(id).toInt();
-}
-
-double IndexedParam(int id, int boom, int section)
+double IndexedDoubleParam(int id, int boom, int section)
 {
     return ConfigManager ? ConfigManager->GetParamIndexed2(EParamID(id), boom, section).toDouble() : 0.0;
-}
-
-TFeatureManager *Features()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
 }
 
 // The multiplier from a task product's ISO value to the channel's rate, by the DDI of the
@@ -151,7 +132,7 @@ bool TVRCThread::IsChannelLoadedLocked(int channel) const
         return m_TreatmentHelper != nullptr;
     case NitrovaSource:
     case YaraSource: {
-        TFeatureManager *features = Features();
+        TFeatureManager *features = ConsoleFeatures();
         return features && features->FindSensor(m_SourceType[channel] == NitrovaSource ? 0 : 1);
     }
     default:
@@ -357,7 +338,7 @@ void TVRCThread::LoadFromJob()
     if (!toLoad.isEmpty())
         emit VRCLoadStarted(2 * toLoad.size());
 
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     const int channels = features ? features->GetRateChannelCount() : 0;
     QString failures;
     int failed = 0;
@@ -458,16 +439,16 @@ void TVRCThread::HandleProgress(int progress, int maxProgress)
 QList<QPair<float, int>> TVRCThread::TankPredictionTimes()
 {
     QList<QPair<float, int>> times;
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return times;
     const int channels = features->GetRateChannelCount();
     for (int c = 0; c < channels; ++c) {
-        const float own = float((DoubleParam(ChannelOnTimeParam + c) + DoubleParam(ChannelOffTimeParam + c)) * 0.5);
-        const int boom = IntParam(ChannelBoomParam + c);
-        const int middle = IntParam(BoomSectionCountParam + boom) / 2;
-        const float section = float((IndexedParam(SectionOnTimeParam, boom, middle)
-                                     + IndexedParam(SectionOffTimeParam, boom, middle))
+        const float own = float((ConsoleParam(ChannelOnTimeParam + c).toDouble() + ConsoleParam(ChannelOffTimeParam + c).toDouble()) * 0.5);
+        const int boom = ConsoleParam(ChannelBoomParam + c).toInt();
+        const int middle = ConsoleParam(BoomSectionCountParam + boom).toInt() / 2;
+        const float section = float((IndexedDoubleParam(SectionOnTimeParam, boom, middle)
+                                     + IndexedDoubleParam(SectionOffTimeParam, boom, middle))
                                     * 0.5);
         times.append(qMakePair(own + section, c));
     }
@@ -483,12 +464,12 @@ void TVRCThread::OnGPSDataAvailable()
 
     QList<QPair<float, int>> times = TankPredictionTimes();
     std::sort(times.begin(), times.end());
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
 
     const float speed = gps.GetGPSDataEx().Speed;
-    m_Predictor.Refresh(IntParam(GuidanceModeParam), VerdaControllerPtr->m_steeringAPI);
+    m_Predictor.Refresh(ConsoleParam(GuidanceModeParam).toInt(), VerdaControllerPtr->m_steeringAPI);
     float travelled = 0.0f;
     for (const QPair<float, int> &entry : qAsConst(times)) {
         const int channel = entry.second;
@@ -503,7 +484,7 @@ void TVRCThread::OnGPSDataAvailable()
             logic->SetPrescriptionMissing(true);
             continue;
         }
-        SendChannelRate(channel, logic, m_Predictor.GetSectionPoint(IntParam(ChannelBoomParam + channel)));
+        SendChannelRate(channel, logic, m_Predictor.GetSectionPoint(ConsoleParam(ChannelBoomParam + channel).toInt()));
     }
 }
 
@@ -547,10 +528,10 @@ void TVRCThread::SendShapefileRate(int channel, TBaseECURateLogic *logic, const 
         return;
     const TGeographicPoint place = LocalToGeo(sectionPoint, TGPSInfoProxy().GetReferencePosition());
     QReadLocker fileLocker(shapefile->GetLock());
-    double rate = DoubleParam(DefaultRateParam + channel);
+    double rate = ConsoleParam(DefaultRateParam + channel).toDouble();
     if (shapefile->CharacterizePoint(place, m_LastPolygon) == InsidePolygon && m_LastPolygon >= 0) {
         rate = dbf->GetValue(unsigned(m_LastPolygon), unsigned(std::max(column, 0)))
-             * DoubleParam(RescaleParam + channel);
+             * ConsoleParam(RescaleParam + channel).toDouble();
         rate = std::max(rate, 0.0);
     }
     SendPrescribedRate(logic, rate * factor);
@@ -567,14 +548,14 @@ void TVRCThread::SendIsoXmlRate(int channel, TBaseECURateLogic *logic, const TWo
     // Truncated to a whole prescribed value as the task controller would send it, held
     // within what an int holds: a rate near the top of the range times a factor above 1
     // would not fit. A negative or unknown rate is none.
-    double rescaled = std::trunc(double(value) * DoubleParam(RescaleParam + channel));
+    double rescaled = std::trunc(double(value) * ConsoleParam(RescaleParam + channel).toDouble());
     rescaled = rescaled > 0.0 ? std::min(rescaled, double(std::numeric_limits<int>::max())) : 0.0;
     SendPrescribedRate(logic, std::max(rescaled * m_Factor[channel], 0.0));
 }
 
 void TVRCThread::SendSensorRate(int source, TBaseECURateLogic *logic) const
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     // The sensor of the channel's kind, as the loaded test found it.
     TSensorIF *sensor = features ? features->FindSensor(source == NitrovaSource ? 0 : 1) : nullptr;
     if (sensor)
@@ -588,7 +569,7 @@ void TVRCThread::SendPrescribedRate(TBaseECURateLogic *logic, double rate) const
 
 void TVRCThread::OnGPSTimeout()
 {
-    TFeatureManager *features = Features();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     for (int channel : features->GetRateChannels(false)) {
@@ -606,7 +587,7 @@ void TVRCThread::OnGPSTimeout()
                 continue;
             factor = m_Factor[channel];
         }
-        SendPrescribedRate(logic, DoubleParam(DefaultRateParam + channel) * factor);
+        SendPrescribedRate(logic, ConsoleParam(DefaultRateParam + channel).toDouble() * factor);
     }
 }
 

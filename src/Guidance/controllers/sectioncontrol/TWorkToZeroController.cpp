@@ -1,5 +1,8 @@
 #include "TWorkToZeroController.h"
 
+#include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
+
 #include "TBaseECURateLogic.h"
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
@@ -18,8 +21,6 @@
 
 namespace {
 
-constexpr EParamID ImplementTypeParam = EParamID(6564);
-constexpr EParamID ChannelCountParam = EParamID(6571);
 constexpr EParamID TankCapacityParam = EParamID(6888);
 constexpr EParamID CapacityFactorParam = EParamID(7005);
 constexpr EParamID ModeParam = EParamID(14372);
@@ -32,21 +33,6 @@ constexpr EParamID LowerWarningParam = EParamID(14378);
 constexpr int Sprayer = 0;
 constexpr int AutoMode = 1;
 constexpr int UpdateInterval = 1000;
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
-
-float FloatParam(EParamID id)
-{
-    return Param(id).toFloat();
-}
-
-TFeatureManager *FeatureManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-}
 
 bool IsTaskDataEnabled()
 {
@@ -93,7 +79,7 @@ TWorkToZeroController *TWorkToZeroController::Instance()
 
 bool TWorkToZeroController::IsAvailable()
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features || !ConfigManager)
         return false;
     // Working to zero runs a single tank of a sprayer empty under rate control.
@@ -135,7 +121,7 @@ float TWorkToZeroController::GetIdealRate(unsigned channel) const
 
 void TWorkToZeroController::OnSetActive(bool isActive)
 {
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     QMutexLocker locker(&m_mutex);
@@ -143,7 +129,7 @@ void TWorkToZeroController::OnSetActive(bool isActive)
         return;
     const bool taskData = IsTaskDataEnabled();
     if (isActive) {
-        const float reservePercent = FloatParam(ReservePercentParam);
+        const float reservePercent = ConsoleParam(ReservePercentParam).toFloat();
         for (unsigned i = 0; i < ChannelCount; ++i) {
             m_regulating[i] = false;
             m_regulationAllowed[i] = false;
@@ -160,8 +146,8 @@ void TWorkToZeroController::OnSetActive(bool isActive)
                 rate->SetPrescriptionMissing(true);
             }
             m_originalRate[i] = std::max(rate->GetChannelStatus(0).RequestedRate, 0.0f);
-            const float full = float(Param(EParamID(TankCapacityParam + int(i))).toDouble()
-                                     * Param(EParamID(CapacityFactorParam + int(i))).toDouble());
+            const float full = float(ConsoleParam(EParamID(TankCapacityParam + int(i))).toDouble()
+                                     * ConsoleParam(EParamID(CapacityFactorParam + int(i))).toDouble());
             m_reserve[i] = std::max(full, 0.0f) * reservePercent / 100.0f;
         }
         m_timer->start(UpdateInterval);
@@ -190,7 +176,7 @@ void TWorkToZeroController::OnUpdate()
         OnSetActive(false);
         return;
     }
-    TFeatureManager *features = FeatureManager();
+    TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
     const unsigned channels = unsigned(std::max(features->GetRateChannelCount(), 0));
@@ -199,12 +185,12 @@ void TWorkToZeroController::OnUpdate()
     // Without a fix the last figures stand until one returns.
     if (TGPSInfoProxy().GetFixQuality() == 0)
         return;
-    const bool autoMode = Param(ModeParam).toInt() == AutoMode;
-    const float minimumDeviation = FloatParam(MinimumDeviationParam);
-    const float upperAutoActivation = FloatParam(UpperAutoActivationParam);
-    const float lowerAutoActivation = FloatParam(LowerAutoActivationParam);
-    const float upperWarning = FloatParam(UpperWarningParam);
-    const float lowerWarning = FloatParam(LowerWarningParam);
+    const bool autoMode = ConsoleParam(ModeParam).toInt() == AutoMode;
+    const float minimumDeviation = ConsoleParam(MinimumDeviationParam).toFloat();
+    const float upperAutoActivation = ConsoleParam(UpperAutoActivationParam).toFloat();
+    const float lowerAutoActivation = ConsoleParam(LowerAutoActivationParam).toFloat();
+    const float upperWarning = ConsoleParam(UpperWarningParam).toFloat();
+    const float lowerWarning = ConsoleParam(LowerWarningParam).toFloat();
     const float hectares = RemainingHectares();
 
     for (unsigned i = 0; i < std::min(channels, ChannelCount); ++i) {

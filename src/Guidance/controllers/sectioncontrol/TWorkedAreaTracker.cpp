@@ -1,5 +1,8 @@
 #include "TWorkedAreaTracker.h"
 
+#include "ConsoleObjects.h"
+#include "ControllersNumbers.h"
+
 #include "CellNeighbourhood.h"
 #include "TBoundaryController.h"
 #include "TBoundaryInclusionRegionCache.h"
@@ -23,10 +26,8 @@ constexpr int CellRange = TCelledQuadBuffer::GridOrigin;
 constexpr int CellGrid = TCelledQuadBuffer::GridSize;
 // A rebuild visits one block of 3 x 3 cells in three per axis.
 constexpr int BlockStep = 3;
-constexpr int PendingQuadValues = 10;
 
 constexpr int AddMode = TQuadRasteriser::WriteAdd;
-constexpr int CountMode = TQuadRasteriser::WriteCount;
 constexpr int ExactEdges = TQuadRasteriser::EdgeExact;
 
 bool IsStoredCell(int column, int row)
@@ -37,11 +38,6 @@ bool IsStoredCell(int column, int row)
 int CellKey(int column, int row)
 {
     return (row + CellRange) * CellGrid + (column + CellRange);
-}
-
-TBoundaryInclusionRegionCache *RegionCache()
-{
-    return BoundaryControllerPtr ? BoundaryControllerPtr->GetInclusionRegionCache() : nullptr;
 }
 
 } // namespace
@@ -80,7 +76,7 @@ void TWorkedAreaTracker::Update(const TCellPoint &implementCell)
     TPath *path = Path();
     if (!path)
         return;
-    TBoundaryInclusionRegionCache *cache = RegionCache();
+    TBoundaryInclusionRegionCache *cache = ConsoleRegionCache();
     QReadLocker cacheLocker(cache ? &cache->GetLock() : nullptr);
     QReadLocker pathLocker(&path->lock);
     m_Region = cache ? cache->GetInclusionRegion() : nullptr;

@@ -1,5 +1,8 @@
 #include "THeadlandManager.h"
 
+#include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
+
 #include "TAlarmAction.h"
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
@@ -13,15 +16,7 @@
 
 namespace {
 
-constexpr EParamID ActiveBoomParam = EParamID(72);
-constexpr int BoomWidthParam = 12;
-constexpr EParamID JobNameParam = EParamID(12700);
 constexpr EParamID HeadlandOffsetParam = EParamID(14114);
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
 
 float JobHeadlandSwaths()
 {
@@ -59,7 +54,7 @@ void THeadlandManager::SetHeadlandEnabled(bool enabled)
 
 bool THeadlandManager::CanEnableHeadland(QString *message) const
 {
-    if (!Param(JobNameParam).toString().isEmpty()) {
+    if (!ConsoleParam(JobNameParam).toString().isEmpty()) {
         if (message && !message->isNull())
             *message = QString();
         return true;
@@ -73,15 +68,15 @@ void THeadlandManager::UpdateHeadland(bool store)
 {
     const bool boundary = BoundaryControllerPtr && BoundaryControllerPtr->HasActiveBoundary();
     const float swaths = JobHeadlandSwaths();
-    const int boom = Param(ActiveBoomParam).toInt();
-    const float swathWidth = float(Param(EParamID(BoomWidthParam + boom)).toDouble());
-    const QString jobName = Param(JobNameParam).toString();
+    const int boom = ConsoleParam(ActiveBoomParam).toInt();
+    const float swathWidth = float(ConsoleParam(EParamID(BoomWidthParam + boom)).toDouble());
+    const QString jobName = ConsoleParam(JobNameParam).toString();
     if (store)
         StoreActions();
 
     if (swaths > 0.0f && boundary && swathWidth > 0.0f && !jobName.isEmpty()) {
         RestoreActions();
-        const float width = float(double(swathWidth) * double(swaths) + Param(HeadlandOffsetParam).toDouble());
+        const float width = float(double(swathWidth) * double(swaths) + ConsoleParam(HeadlandOffsetParam).toDouble());
         const float previous = m_HeadlandWidth.exchange(width);
         if (width != previous || std::isnan(width) || std::isnan(previous))
             emit HeadlandChanged();

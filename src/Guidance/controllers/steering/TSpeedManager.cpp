@@ -1,5 +1,8 @@
 #include "TSpeedManager.h"
 
+#include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
+
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TBaseECULogic.h"
@@ -19,14 +22,11 @@
 
 namespace {
 
-constexpr EParamID WheelFactorParam = EParamID(6497);
 constexpr EParamID ManualSpeedParam = EParamID(6516);
 constexpr EParamID ActiveSourceParam = EParamID(6517);
 constexpr EParamID ConfiguredSourceParam = EParamID(6518);
 constexpr EParamID FallbackTypeParam = EParamID(6519);
 constexpr EParamID LowSpeedStateParam = EParamID(6520);
-constexpr EParamID RateChannelCountParam = EParamID(6571);
-constexpr EParamID BoomCountParam = EParamID(6572);
 constexpr EParamID ExtraChannelsParam = EParamID(9580);
 constexpr EParamID ExtraChannelCountParam = EParamID(9589);
 
@@ -39,11 +39,6 @@ constexpr int BelowLowerBound = 1;
 constexpr int HeldOnManualSpeed = 2;
 
 constexpr float KilometresPerHour = 3.6f;
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
 
 } // namespace
 
@@ -116,11 +111,11 @@ void TSpeedManager::ActivateFallbackAlarm(bool active)
 
 void TSpeedManager::OnTimeOut()
 {
-    const int channels = Param(RateChannelCountParam).toInt();
-    const int booms = Param(BoomCountParam).toInt();
-    const int configured = Param(ConfiguredSourceParam).toInt();
-    const int fallback = Param(FallbackTypeParam).toInt();
-    const int previousState = Param(LowSpeedStateParam).toInt();
+    const int channels = ConsoleParam(ChannelCountParam).toInt();
+    const int booms = ConsoleParam(BoomCountParam).toInt();
+    const int configured = ConsoleParam(ConfiguredSourceParam).toInt();
+    const int fallback = ConsoleParam(FallbackTypeParam).toInt();
+    const int previousState = ConsoleParam(LowSpeedStateParam).toInt();
 
     TBaseECUWheelSensor *groundSpeed = m_FeatureManager ? m_FeatureManager->GetWheelSensor() : nullptr;
     const float implementSpeed = groundSpeed ? groundSpeed->GetGroundSpeed() : 0.0f;
@@ -135,7 +130,7 @@ void TSpeedManager::OnTimeOut()
     const TGPSInfoProxy gps;
     if (configured == GpsSource && gps.IsGPSLost() && fallback >= 1 && fallback <= 3) {
         if (fallback == 1 && groundSpeed)
-            source = Param(WheelFactorParam).toDouble() > 0.0 ? WheelSensorSource : GpsSource;
+            source = ConsoleParam(WheelFactorParam).toDouble() > 0.0 ? WheelSensorSource : GpsSource;
         else if (fallback == 3)
             source = ManualSource;
         else
@@ -168,7 +163,7 @@ void TSpeedManager::OnTimeOut()
     }
 
     if (ConfigManager) {
-        if (Param(ActiveSourceParam).toInt() != finalSource)
+        if (ConsoleParam(ActiveSourceParam).toInt() != finalSource)
             ConfigManager->SetParam(ActiveSourceParam, finalSource, true);
         if (state != previousState)
             ConfigManager->SetParam(LowSpeedStateParam, state, true);
@@ -177,7 +172,7 @@ void TSpeedManager::OnTimeOut()
     float speed = 0.0f;
     switch (finalSource) {
     case WheelSensorSource: speed = implementSpeed; break;
-    case ManualSource: speed = Param(ManualSpeedParam).toFloat(); break;
+    case ManualSource: speed = ConsoleParam(ManualSpeedParam).toFloat(); break;
     case GpsSource: speed = GetGPSSpeed(); break;
     default: break;
     }
@@ -189,8 +184,8 @@ void TSpeedManager::OnTimeOut()
             if (TBaseECURateLogic *logic = m_FeatureManager->GetRateLogic(channel))
                 logic->SetGroundSpeed(speed);
         }
-        if (Param(ExtraChannelsParam).toBool()) {
-            const int extra = Param(ExtraChannelCountParam).toInt();
+        if (ConsoleParam(ExtraChannelsParam).toBool()) {
+            const int extra = ConsoleParam(ExtraChannelCountParam).toInt();
             for (int i = 0; i < extra; ++i) {
                 if (TBaseECURateLogic *logic = m_FeatureManager->GetRateLogic(FirstExtraChannel + i))
                     logic->SetGroundSpeed(speed);

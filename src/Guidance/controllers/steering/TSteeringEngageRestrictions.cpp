@@ -1,5 +1,7 @@
 #include "TSteeringEngageRestrictions.h"
 
+#include "ControllersNumbers.h"
+
 #include "FeatureQueries.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
@@ -15,7 +17,6 @@
 namespace {
 
 constexpr EFeature ThessorFeature = EFeature(12);
-constexpr EFeature CropvaneFeature = EFeature(13);
 
 bool IsCropvaneLoggedIn()
 {

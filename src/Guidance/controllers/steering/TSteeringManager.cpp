@@ -1,5 +1,7 @@
 #include "TSteeringManager.h"
 
+#include "ConsoleObjects.h"
+
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
@@ -23,16 +25,6 @@ constexpr int PollMs = 200;
 constexpr int SteeringNotAvailable = 0;
 constexpr int ReadyNotEngaged = 2;
 
-TSteeringAPI *Steering()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
-}
-
-TAlarmManager *Alarms()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
-}
-
 } // namespace
 
 TSteeringManager *TSteeringManager::Instance()
@@ -47,7 +39,7 @@ TSteeringManager::TSteeringManager()
                                        QString(), QString(), false, 0))
     , m_PollTimer(new QTimer(this))
 {
-    if (TAlarmManager *alarms = Alarms())
+    if (TAlarmManager *alarms = ConsoleAlarms())
         alarms->AddAlarm(m_UnableToEngageAlarm);
     else
         m_OwnsAlarm = true;
@@ -70,7 +62,7 @@ TSteeringManager::~TSteeringManager()
 // A raised alarm stays as it is, its hide timer included.
 void TSteeringManager::ReportUnableToEngage()
 {
-    TAlarmManager *alarms = Alarms();
+    TAlarmManager *alarms = ConsoleAlarms();
     const int window = ConfigManager ? ConfigManager->GetParam(StatusWindowParam).toInt() : 0;
     if (!alarms || m_OwnsAlarm || window == 1 || window == 2) {
         emit SteeringStatusWindowDisplayRequest();
@@ -84,7 +76,7 @@ void TSteeringManager::ReportUnableToEngage()
 
 void TSteeringManager::DisableUnableToEngageAlarm()
 {
-    TAlarmManager *alarms = Alarms();
+    TAlarmManager *alarms = ConsoleAlarms();
     if (alarms && !m_OwnsAlarm && m_UnableToEngageAlarm->IsAlarmTriggered())
         alarms->DeactivateAlarm(m_UnableToEngageAlarm);
 }
@@ -92,7 +84,7 @@ void TSteeringManager::DisableUnableToEngageAlarm()
 void TSteeringManager::OnSteeringEngageToggleRequested(EVantaSteeringEngageSourceType)
 {
     const TGuidanceInfoProxy guidance;
-    TSteeringAPI *steering = Steering();
+    TSteeringAPI *steering = ConsoleSteering();
     switch (guidance.GetSteeringEngageState()) {
     case ReadyNotEngaged:
         if (steering && !steering->IsVirtualEngageAllowed()) {
@@ -122,7 +114,7 @@ void TSteeringManager::OnSteeringEngageToggleRequested(EVantaSteeringEngageSourc
 
 void TSteeringManager::OnSteeringEngageDoubleClickToggleRequested()
 {
-    TSteeringAPI *steering = Steering();
+    TSteeringAPI *steering = ConsoleSteering();
     if (!steering || !VerdaControllerPtr->m_steeringLinked)
         return;
     if (steering->IsEngaged()) {
@@ -148,7 +140,7 @@ void TSteeringManager::CheckForSteeringDeviceConnected()
 {
     if (!m_LegalAcknowledged)
         return;
-    TSteeringAPI *steering = Steering();
+    TSteeringAPI *steering = ConsoleSteering();
     if (steering && steering->IsControllerConnected()) {
         m_PollTimer->stop();
         m_LastReasonCode = steering->GetReasonCodeA();
@@ -162,7 +154,7 @@ void TSteeringManager::CheckForSteeringDeviceConnected()
 // A new reason code after an engage is the controller's verdict on it.
 void TSteeringManager::OnFailedSteeringEngageRequest()
 {
-    TSteeringAPI *steering = Steering();
+    TSteeringAPI *steering = ConsoleSteering();
     if (!steering || !steering->IsControllerConnected()) {
         m_WatchTimer.stop();
         CheckForSteeringDeviceConnected();

@@ -1,5 +1,7 @@
 #include "TSteeringSettings.h"
 
+#include "ConsoleObjects.h"
+
 #include "TConfigManager.h"
 #include "TSteeringAPI.h"
 #include "TUserLogAccessor.h"
@@ -33,11 +35,6 @@ constexpr SCalibrationLog CalibrationLogs[] = {
     {"Compass Calibration", 5},
     {"Wheel Angle Sensor (WAS) Calibration", 6},
 };
-
-TSteeringAPI *SteeringInterface()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
-}
 
 void LogCalibrationResult(int kind, bool succeeded)
 {
@@ -74,7 +71,7 @@ bool TSteeringSettings::GetHydraulicsCalibrationStatus(bool *out) const
 
 void TSteeringSettings::SetCalibrationModeFlag(bool set)
 {
-    if (TSteeringAPI *steering = SteeringInterface())
+    if (TSteeringAPI *steering = ConsoleSteering())
         steering->SetCalibrationModeFlag(set);
 }
 
@@ -101,13 +98,13 @@ void TSteeringSettings::SetHydraulicCalibrationDone(bool done)
 
 bool TSteeringSettings::GetCalibrationStatus(int kind, bool *out) const
 {
-    const TSteeringAPI *steering = SteeringInterface();
+    const TSteeringAPI *steering = ConsoleSteering();
     return steering && steering->GetCalibrationStatus(kind, out);
 }
 
 void TSteeringSettings::RecordCalibrationResult(int kind, bool succeeded, bool apply)
 {
     LogCalibrationResult(kind, succeeded);
-    if (TSteeringAPI *steering = SteeringInterface())
+    if (TSteeringAPI *steering = ConsoleSteering())
         steering->SetCalibrationOption(kind, succeeded, apply);
 }

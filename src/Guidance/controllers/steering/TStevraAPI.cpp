@@ -76,7 +76,7 @@ void TStevraAPI::CreateEngine()
     if (m_ReceiverType != 2 && m_ReceiverType != 5)
         return;
     m_Engine = std::make_unique<TSable4PP>();
-    const int mode = Param(GuidanceModeParam);
+    const int mode = ConsoleParam(GuidanceModeParam).toInt();
     m_SmoothingRadius = ConfigManager ? ConfigManager->GetParam(SmoothingRadiusParam).toFloat() : m_SmoothingRadius;
     m_Engine->SetTolerance(0.05);
     m_Engine->SetSmoothingRadius(mode == 4 || mode == 5 ? 0.0 : double(m_SmoothingRadius));
@@ -207,9 +207,9 @@ bool TStevraAPI::IsResetRequired(int controllerType, int vehicleModel) const
     QReadLocker locker(&m_LinkLock);
     if (m_Link->IsBusy() || !IsControllerConnected())
         return false;
-    if (controllerType != Param(EParamID(12913)))
+    if (controllerType != ConsoleParam(EParamID(12913)).toInt())
         return true;
-    return vehicleModel != Param(EParamID(12914));
+    return vehicleModel != ConsoleParam(EParamID(12914)).toInt();
 }
 
 bool TStevraAPI::IsResetRequiredForProfile(const QString &profileKey) const
@@ -245,7 +245,7 @@ void TStevraAPI::Engage()
 {
     if (!IsLinkSteering())
         return;
-    const bool guideLock = Param(GuidanceModeParam) == GuidelockMode;
+    const bool guideLock = ConsoleParam(GuidanceModeParam).toInt() == GuidelockMode;
     const int swath = guideLock ? TGuidanceInfoProxy().GetSwathNumber() : 0;
     QWriteLocker path(&m_PathLock);
     QWriteLocker locker(&m_LinkLock);
@@ -593,7 +593,7 @@ void TStevraAPI::ApplyGpsOutputSettings()
 void TStevraAPI::ApplyConfiguration()
 {
     QWriteLocker path(&m_PathLock);
-    const int mode = Param(GuidanceModeParam);
+    const int mode = ConsoleParam(GuidanceModeParam).toInt();
     const float radius = mode == 4 || mode == 5 ? 0.0f : m_SmoothingRadius;
     if (!m_Link)
         return;
@@ -617,7 +617,7 @@ void TStevraAPI::ApplyConfiguration()
     SetupSBAS(settings);
     SetAntennaOffsets(ParamValue(13777).toBool(), ParamValue(13778).toDouble(), ParamValue(13779).toDouble(),
                       ParamValue(13780).toDouble());
-    if (Param(EParamID(12570)) == 5)
+    if (ConsoleParam(EParamID(12570)).toInt() == 5)
         SetKeepAliveTime(ParamValue(12576).toBool() ? ParamValue(12577).toInt() * 60 : -1);
     ApplyGpsOutputSettings();
 }

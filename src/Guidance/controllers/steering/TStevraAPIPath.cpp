@@ -526,7 +526,7 @@ void TStevraAPI::GetGuidanceError(double x, double y, double heading, int *swath
         double engineX = 0.0;
         double engineY = 0.0;
         AheadInEnginePlane(x, y, angle, engineX, engineY);
-        if (Param(GuidanceModeParam) == GuidelockMode)
+        if (ConsoleParam(GuidanceModeParam).toInt() == GuidelockMode)
             m_Engine->SetCurrentSwath(m_SwathShift);
         m_Engine->Track(engineX, engineY, lineHeading, engineCrossTrack, 1, m_EngagedCache);
         engineSwath = m_Engine->GetGeneratedSwath();

@@ -477,13 +477,13 @@ int CorrectionOptionParameter(bool optionA, int source)
 
 bool TStevraAPI::IsCorrectionOptionA() const
 {
-    const int parameter = CorrectionOptionParameter(true, Param(EParamID(12571)));
+    const int parameter = CorrectionOptionParameter(true, ConsoleParam(EParamID(12571)).toInt());
     return parameter != 0 && ParamValue(parameter).toBool();
 }
 
 bool TStevraAPI::IsCorrectionOptionB() const
 {
-    const int parameter = CorrectionOptionParameter(false, Param(EParamID(12571)));
+    const int parameter = CorrectionOptionParameter(false, ConsoleParam(EParamID(12571)).toInt());
     return parameter != 0 && ParamValue(parameter).toBool();
 }
 
@@ -566,7 +566,7 @@ void TStevraAPI::ControlSimulation(int kind, double first, double second)
 QString TStevraAPI::GetFixTypeName(int fixType)
 {
     const int code = fixType >= 1 && m_Link ? m_Link->GetFixCode() : 0;
-    if (Param(EParamID(12571)) == TerraStarSource && code == TerraStarDFix)
+    if (ConsoleParam(EParamID(12571)).toInt() == TerraStarSource && code == TerraStarDFix)
         return tr("TerraSTAR D");
     return TGPSAPI::GetFixTypeName(code);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 #include "EFeature.h"
 #include "TConfigManager.h"
 
@@ -10,15 +12,12 @@
 // includes it.
 namespace StevraAPIShared {
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
 // A setting of the GPS output; the link is asked for its second sentence with it negated.
 constexpr EParamID SecondSentenceParam = EParamID(12617);
-constexpr EParamID SmoothingRadiusParam = EParamID(15626);
 
 constexpr int StraightKind = 1;
 constexpr int CurveKind = 3;
 constexpr int PivotKind = 4;
-constexpr int GuidelockMode = 6;
 
 constexpr int NoSwath = -9999;
 // A shift beyond this is the guidance information's "no swath" (999) or worse.
@@ -37,11 +36,6 @@ constexpr double NoDistance = 10.0;
 // The engine's path lacks support from the satellites while this trouble code is active.
 constexpr int PathTroubleSource = 2;
 constexpr int PathTroubleCode = 8506;
-
-inline int Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id).toInt() : 0;
-}
 
 inline QVariant ParamValue(int parameter)
 {

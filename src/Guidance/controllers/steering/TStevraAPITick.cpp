@@ -104,7 +104,7 @@ void TStevraAPI::timerEvent(QTimerEvent *)
 {
     if (m_Link) {
         const int swath = TGuidanceInfoProxy().GetSwathNumber();
-        const bool guideLock = Param(GuidanceModeParam) == GuidelockMode;
+        const bool guideLock = ConsoleParam(GuidanceModeParam).toInt() == GuidelockMode;
         // The swath goes to the engine too, which is guarded by the path lock.
         std::unique_ptr<QWriteLocker> path = guideLock ? std::make_unique<QWriteLocker>(&m_PathLock) : nullptr;
         QWriteLocker link(&m_LinkLock);

@@ -1,5 +1,7 @@
 #include "TVehImplementState.h"
 
+#include "ControllersNumbers.h"
+
 #include "TConfigManager.h"
 #include "TSteeringSettings.h"
 
@@ -8,23 +10,11 @@
 
 namespace {
 
-constexpr int LastTowOffsetParam = 1;
 constexpr int FirstTowOffsetParam = 2;
-constexpr int TowCountParam = 3;
-constexpr int RigidConnectionParam = 4;
-constexpr int FrontImplementParam = 5;
-constexpr int BoomWidthParam = 12;
 constexpr int BoomOverlapParam = 18;
-constexpr int BoomDepthParam = 24;
-constexpr int BoomSignedDepthParam = 30;
 constexpr int BoomDistanceParam = 36;
 constexpr int BoomLateralParam = 42;
-constexpr int ActiveBoomParam = 72;
-constexpr int ReceiverTypeParam = 12570;
 constexpr int AntennaLateralParam = 12916;
-constexpr int VehicleTypeParam = 12917;
-constexpr int WheelbaseParam = 12918;
-constexpr int FrontHitchParam = 12920;
 constexpr int RearHitchParam = 12923;
 constexpr int AntennaForeAftParam = 12924;
 constexpr int LastTowWheelsParam = 16383;

@@ -1,18 +1,15 @@
 #include "TFactoryCameraInterface.h"
 
+#include "TCameraManagerShared.h"
+
 #include "EFeature.h"
 #include "TAppFeatures.h"
 #include "TV4l2CameraInterface.h"
 
-namespace {
-
-constexpr EFeature CamerasFeature = EFeature(26);
-
-} // namespace
 
 TFactoryCameraInterface::TFactoryCameraInterface(TAppFeatures *features)
 {
-    if (features && features->IsAvailable(CamerasFeature))
+    if (features && features->IsAvailable(CameraManagerShared::CamerasFeature))
         m_Interfaces.append(new TV4l2CameraInterface);
     for (TCameraInterface *camera : qAsConst(m_Interfaces)) {
         connect(camera, SIGNAL(CameraFrameReady(unsigned long, QImage, unsigned long)), this,

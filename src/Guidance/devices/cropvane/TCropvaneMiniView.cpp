@@ -1,5 +1,7 @@
 #include "TCropvaneMiniView.h"
 
+#include "DevicesNumbers.h"
+
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"
 #include "TCropvaneThread.h"
@@ -34,8 +36,6 @@
 namespace {
 
 constexpr EControl CropvaneControl = EControl(162);
-constexpr EParamID UserNameParam = EParamID(14379);
-constexpr EParamID PasswordParam = EParamID(14380);
 constexpr EParamID LocationParam = EParamID(14381);
 constexpr int TabBarX = 12;
 constexpr int TabBarY = 25;

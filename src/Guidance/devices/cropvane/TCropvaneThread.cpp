@@ -1,5 +1,7 @@
 #include "TCropvaneThread.h"
 
+#include "DevicesNumbers.h"
+
 #include "TConfigManager.h"
 #include "TCropvane.h"
 #include "TFileSystemHelper.h"
@@ -17,8 +19,6 @@ namespace {
 
 constexpr int PollIntervalMs = 60000;
 constexpr int ListTimeLimitMs = 30000;
-constexpr EParamID UserNameParam = EParamID(14379);
-constexpr EParamID PasswordParam = EParamID(14380);
 
 QString ConfigText(EParamID id)
 {

@@ -1,5 +1,7 @@
 #include "TRemoteDataManager.h"
 
+#include "ConsoleAccess.h"
+
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
 #include "TControlledTrafficManager.h"
@@ -53,11 +55,6 @@ constexpr int ControlledTrafficGuidanceMode = 5;
 constexpr int NoSwathNumber = 999;
 constexpr double SouthernFalseNorthing = 10000000.0;
 constexpr double CrossTrackDeadBand = 0.005;
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
 
 bool Changed(double stored, double value)
 {
@@ -261,7 +258,7 @@ double TRemoteDataManager::GetFuelConsumptionPerHour() const
 
 double TRemoteDataManager::GetFuelConsumptionPerHa() const
 {
-    const int counter = Param(FuelAreaCounterParam).toInt();
+    const int counter = ConsoleParam(FuelAreaCounterParam).toInt();
     QReadLocker lock(&JobInfoPtr->GetLock());
     return JobInfoPtr->GetFuelConsumptionPerHa(counter);
 }
@@ -286,7 +283,7 @@ void TRemoteDataManager::OnLeaveHeadland()
 
 bool TRemoteDataManager::IsJobReportable() const
 {
-    return m_Initialised && !Param(JobNameParam).toString().isEmpty() && TGPSInfoProxy().IsReferenceDataReceived();
+    return m_Initialised && !ConsoleParam(JobNameParam).toString().isEmpty() && TGPSInfoProxy().IsReferenceDataReceived();
 }
 
 void TRemoteDataManager::OnBoundaryChanged()
@@ -311,7 +308,7 @@ void TRemoteDataManager::OnJobStatusChanged()
     double covered, productive, distance, total, boundary;
     double fuel, fuelTotal, fuelPerHour, fuelPerHa, fuelPerKm;
     // Read before the job lock: no other lock is taken while it is held.
-    const int counter = Param(FuelAreaCounterParam).toInt();
+    const int counter = ConsoleParam(FuelAreaCounterParam).toInt();
     {
         QReadLocker lock(&JobInfoPtr->GetLock());
         covered = JobInfoPtr->GetCoveredArea(0);
@@ -354,13 +351,13 @@ void TRemoteDataManager::OnJobStatusChanged()
 
 void TRemoteDataManager::OnJobSettingsChanged()
 {
-    if (Update(m_Client, Param(ClientParam).toString()))
+    if (Update(m_Client, ConsoleParam(ClientParam).toString()))
         emit ClientChanged(m_Client);
-    if (Update(m_Farm, Param(FarmParam).toString()))
+    if (Update(m_Farm, ConsoleParam(FarmParam).toString()))
         emit FarmChanged(m_Farm);
-    if (Update(m_Field, Param(FieldParam).toString()))
+    if (Update(m_Field, ConsoleParam(FieldParam).toString()))
         emit FieldChanged(m_Field);
-    if (Update(m_JobName, Param(JobNameParam).toString()))
+    if (Update(m_JobName, ConsoleParam(JobNameParam).toString()))
         emit JobNameChanged(m_JobName);
 }
 
@@ -422,7 +419,7 @@ void TRemoteDataManager::OnGPSChanged()
 
     int swath = m_Swath;
     bool valid = false;
-    if (Param(GuidanceModeParam).toInt() == ControlledTrafficGuidanceMode) {
+    if (ConsoleParam(GuidanceModeParam).toInt() == ControlledTrafficGuidanceMode) {
         // The line followed stands for the optimal line of a controlled-traffic plan.
         TControlledTrafficManager *traffic = controller ? controller->m_controlledTrafficManager : nullptr;
         if (traffic && traffic->AreLinesLoaded()) {
@@ -459,13 +456,13 @@ void TRemoteDataManager::OnGPSLost()
 
 void TRemoteDataManager::OnImplementWidthChanged()
 {
-    if (Update(m_ImplementWidth, Param(ImplementWidthParam).toDouble()))
+    if (Update(m_ImplementWidth, ConsoleParam(ImplementWidthParam).toDouble()))
         emit ImplementWidthChanged(m_ImplementWidth);
 }
 
 void TRemoteDataManager::OnLanguageChanged()
 {
-    const int code = Param(LanguageParam).toInt();
+    const int code = ConsoleParam(LanguageParam).toInt();
     if (code == m_LanguageCode)
         return;
     m_LanguageCode = code;
@@ -476,16 +473,16 @@ void TRemoteDataManager::OnLanguageChanged()
 
 void TRemoteDataManager::OnUnitsChanged()
 {
-    const bool metric = Param(MetricParam).toBool();
+    const bool metric = ConsoleParam(MetricParam).toBool();
     std::array<int, UnitIndexCount> units {};
-    units[UnitsIndex] = metric ? 0 : Param(ImperialUSParam).toBool() ? 1 : 2;
-    units[LatLongIndex] = Param(LatLongDMSParam).toBool() ? 1 : 0;
-    units[PressureIndex] = Param(PressureUnitsParam).toInt();
-    units[AreaIndex] = Param(AreaUnitsParam).toInt();
-    units[ShortDistanceIndex] = Param(ShortDistanceUnitsParam).toInt();
-    units[DryVolumeIndex] = DryVolumeCode(Param(DryVolumeUnitsParam).toInt(), metric);
-    units[DryDensityIndex] = StoredOrDefault(Param(DryDensityUnitsParam).toInt(), 7, 0, 4, metric);
-    units[LiquidIndex] = StoredOrDefault(Param(LiquidUnitsParam).toInt(), 5, 0, 3, metric);
+    units[UnitsIndex] = metric ? 0 : ConsoleParam(ImperialUSParam).toBool() ? 1 : 2;
+    units[LatLongIndex] = ConsoleParam(LatLongDMSParam).toBool() ? 1 : 0;
+    units[PressureIndex] = ConsoleParam(PressureUnitsParam).toInt();
+    units[AreaIndex] = ConsoleParam(AreaUnitsParam).toInt();
+    units[ShortDistanceIndex] = ConsoleParam(ShortDistanceUnitsParam).toInt();
+    units[DryVolumeIndex] = DryVolumeCode(ConsoleParam(DryVolumeUnitsParam).toInt(), metric);
+    units[DryDensityIndex] = StoredOrDefault(ConsoleParam(DryDensityUnitsParam).toInt(), 7, 0, 4, metric);
+    units[LiquidIndex] = StoredOrDefault(ConsoleParam(LiquidUnitsParam).toInt(), 5, 0, 3, metric);
     if (!Update(m_Units, units))
         return;
     emit UnitsChanged(GetUnits(), GetLatLongFormat(), GetPressureUnits(), GetAreaUnits(), GetDryProductVolumeUnits(),
@@ -494,7 +491,7 @@ void TRemoteDataManager::OnUnitsChanged()
 
 void TRemoteDataManager::OnSystemOffsetChanged()
 {
-    if (Update(m_SystemOffset, Param(SystemOffsetParam).toInt()))
+    if (Update(m_SystemOffset, ConsoleParam(SystemOffsetParam).toInt()))
         emit DateTimeChanged(GetDateTime());
 }
 

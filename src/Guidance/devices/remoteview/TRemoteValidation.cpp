@@ -1,5 +1,7 @@
 #include "TRemoteValidation.h"
 
+#include "DevicesNumbers.h"
+
 #include "EFeature.h"
 #include "FeatureQueries.h"
 #include "TSystemRoot.h"
@@ -11,8 +13,6 @@
 #include <QMutexLocker>
 
 namespace {
-
-constexpr EFeature EnforcedValidationFeature = EFeature(94);
 
 const QString ProgramFolder = QStringLiteral("/usr/bin/");
 

@@ -1,5 +1,7 @@
 #include "TRemoteValidationManager.h"
 
+#include "DevicesNumbers.h"
+
 #include "EFeature.h"
 #include "FeatureQueries.h"
 #include "TRemoteDisplayWindows.h"
@@ -11,7 +13,6 @@
 
 namespace {
 
-constexpr EFeature EnforcedValidationFeature = EFeature(94);
 constexpr int PassesBetweenFullScans = 25;
 
 QMutex DisplayNameMutex;

@@ -1,5 +1,7 @@
 #include "TRemoteViewBlock.h"
 
+#include "DevicesNumbers.h"
+
 #include "ScreenGlobals.h"
 #include "TCustomizeEditWidget.h"
 #include "TRemoteViewManager.h"
@@ -12,7 +14,6 @@
 namespace {
 
 constexpr int BlockWidth = 110;
-constexpr int FirstDashDataSelectedParam = 13735;
 const QRect FrameRect(0, 6, BlockWidth, 75);
 
 } // namespace

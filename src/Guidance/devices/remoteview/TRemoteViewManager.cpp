@@ -1,5 +1,7 @@
 #include "TRemoteViewManager.h"
 
+#include "DevicesNumbers.h"
+
 #include "EFeature.h"
 #include "ESoundType.h"
 #include "TAppFeatures.h"
@@ -39,7 +41,6 @@ constexpr int DashboardParam = 13730;
 constexpr int ProgramParam = 13731;
 constexpr int DigestParam = 13732;
 constexpr int BrandsParam = 13734;
-constexpr int FirstDashDataSelectedParam = 13735;
 // Only the first two profiles of the folder are ever read.
 constexpr int MaxApplications = 2;
 

@@ -1,5 +1,8 @@
 #include "TVncBlock.h"
 
+#include "DevicesNumbers.h"
+#include "TVncViewCore.h"
+
 #include "TRemoteViewManager.h"
 #include "TRemoteViewScheme.h"
 #include "TVncClientThread.h"
@@ -11,16 +14,7 @@
 namespace {
 
 constexpr int InitialRedrawMs = 3000;
-constexpr int RedrawAfterValidMs = 3000;
 const QPoint PictureOrigin(1, 7);
-
-enum EPictureState
-{
-    Detached = -2,
-    Attached = 0,
-    Showing = 3,
-    WaitingForRedraw = 4,
-};
 
 } // namespace
 
@@ -36,7 +30,7 @@ TVncBlock::TVncBlock()
 
 TVncBlock::~TVncBlock()
 {
-    m_PictureState = Detached;
+    m_PictureState = TVncViewCore::Detached;
     m_Client = nullptr;
 }
 
@@ -76,17 +70,17 @@ void TVncBlock::ConnectClient()
     }
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (m_PictureState == Detached)
-        m_PictureState = Attached;
+    if (m_PictureState == TVncViewCore::Detached)
+        m_PictureState = TVncViewCore::Attached;
 }
 
 void TVncBlock::UpdateScreen(int x, int y, int w, int h)
 {
-    if (!isVisible() || m_PictureState == WaitingForRedraw || !m_Valid)
+    if (!isVisible() || m_PictureState == TVncViewCore::WaitingForRedraw || !m_Valid)
         return;
     const QRect strip = Strip();
     m_LastUpdate = RemoteViewScheme::RelativeUpdate(strip, x, y, w, h);
-    if (m_PictureState == Showing) {
+    if (m_PictureState == TVncViewCore::Showing) {
         const int rx = m_LastUpdate.x();
         if (rx < 0 || rx > strip.width() || m_LastUpdate.y() > strip.height())
             return;
@@ -95,13 +89,13 @@ void TVncBlock::UpdateScreen(int x, int y, int w, int h)
         return;
     }
     CopyStrip();
-    m_PictureState = Showing;
+    m_PictureState = TVncViewCore::Showing;
     update();
 }
 
 void TVncBlock::OnTVncClientThreadFinishing()
 {
-    m_PictureState = Detached;
+    m_PictureState = TVncViewCore::Detached;
     m_Client = nullptr;
     // What the block showed of the application is no longer current.
     update();
@@ -109,7 +103,7 @@ void TVncBlock::OnTVncClientThreadFinishing()
 
 void TVncBlock::OnRedrawTimeout()
 {
-    m_PictureState = Showing;
+    m_PictureState = TVncViewCore::Showing;
     if (!m_Valid) {
         update();
         return;
@@ -139,7 +133,7 @@ void TVncBlock::OnValidationCaution(bool)
         if (m_Valid)
             return;
         m_Valid = true;
-        m_PictureState = WaitingForRedraw;
+        m_PictureState = TVncViewCore::WaitingForRedraw;
         m_RedrawTimer->start(RedrawAfterValidMs);
         return;
     }
@@ -154,7 +148,7 @@ void TVncBlock::paintEvent(QPaintEvent *event)
 {
     TRemoteViewBlock::paintEvent(event);
     event->accept();
-    if (m_PictureState != Showing && !m_InitialRedraw)
+    if (m_PictureState != TVncViewCore::Showing && !m_InitialRedraw)
         return;
     QPainter painter(this);
     RemoteViewScheme::PaintPicture(painter, m_Picture, PictureOrigin, event->rect());

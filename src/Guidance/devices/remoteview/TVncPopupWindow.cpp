@@ -1,5 +1,7 @@
 #include "TVncPopupWindow.h"
 
+#include "TVncViewCore.h"
+
 #include "PopupWindowGlobals.h"
 #include "ScreenGlobals.h"
 #include "TRemoteViewManager.h"
@@ -11,14 +13,6 @@
 #include <QPainter>
 
 namespace {
-
-enum EPictureState
-{
-    Detached = -2,
-    Attached = 0,
-    Showing = 3,
-    WaitingForRedraw = 4,
-};
 
 TRemoteViewManager *Manager()
 {
@@ -35,7 +29,7 @@ TVncPopupWindow::TVncPopupWindow(QWidget *parent)
 
 TVncPopupWindow::~TVncPopupWindow()
 {
-    m_PictureState = Detached;
+    m_PictureState = TVncViewCore::Detached;
     m_Client = nullptr;
 }
 
@@ -81,14 +75,14 @@ void TVncPopupWindow::Setup()
     installEventFilter(this);
     setAttribute(Qt::WA_MouseTracking);
     setFocusPolicy(Qt::WheelFocus);
-    if (m_PictureState == Detached)
-        m_PictureState = Attached;
+    if (m_PictureState == TVncViewCore::Detached)
+        m_PictureState = TVncViewCore::Attached;
 }
 
 void TVncPopupWindow::ShowWindow(bool modal)
 {
     TRemoteViewPopupWindow::ShowWindow(modal);
-    m_PictureState = WaitingForRedraw;
+    m_PictureState = TVncViewCore::WaitingForRedraw;
     const QRect area = Area();
     UpdateScreen(area.x(), area.y(), area.width(), area.height());
 }
@@ -106,9 +100,9 @@ void TVncPopupWindow::UpdateScreen(int x, int y, int w, int h)
     m_LastUpdate = RemoteViewScheme::RelativeUpdate(area, x, y, w, h);
     if (!m_Client)
         return;
-    if (m_PictureState != Showing) {
+    if (m_PictureState != TVncViewCore::Showing) {
         CopyArea();
-        m_PictureState = Showing;
+        m_PictureState = TVncViewCore::Showing;
         update();
         return;
     }
@@ -120,7 +114,7 @@ void TVncPopupWindow::UpdateScreen(int x, int y, int w, int h)
 
 void TVncPopupWindow::OnTVncClientThreadFinishing()
 {
-    m_PictureState = Detached;
+    m_PictureState = TVncViewCore::Detached;
     m_Client = nullptr;
     update();
 }
@@ -150,7 +144,7 @@ void TVncPopupWindow::paintEvent(QPaintEvent *event)
 {
     TPopupWindow::paintEvent(event);
     event->accept();
-    if (m_PictureState != Showing)
+    if (m_PictureState != TVncViewCore::Showing)
         return;
     QPainter painter(this);
     painter.setClipRect(QRect(Origin(), QSize(GetContentWidth(), GetContentHeight())));

@@ -1,5 +1,7 @@
 #include "TVncViewCore.h"
 
+#include "DevicesNumbers.h"
+
 #include "ScreenGlobals.h"
 #include "TVerdaController.h"
 
@@ -8,11 +10,6 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace {
-
-constexpr int RedrawAfterValidMs = 3000;
-
-} // namespace
 
 TVncViewCore::TVncViewCore(QWidget *window, const SFigures &figures, QTimer *redrawTimer)
     : m_Window(window)

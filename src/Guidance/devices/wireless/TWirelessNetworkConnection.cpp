@@ -18,11 +18,6 @@ const QString SupplicantPidFile = QStringLiteral("/tmp/wpa_supplicant.pid");
 const QString DhcpPidFile = QStringLiteral("/tmp/udhcpc.pid");
 const QString Indent = QStringLiteral("        ");
 
-QString Sys(const QString &path)
-{
-    return TSystemRoot::Resolve(path);
-}
-
 } // namespace
 
 TWirelessNetworkConnection::TWirelessNetworkConnection(TWirelessNetworkTools *tools, TAppFeatures *features)
@@ -183,7 +178,7 @@ bool TWirelessNetworkConnection::WriteNetworkFile(int encryption, const QString 
         text += Indent + QStringLiteral("wep_key0=") + wepKey.toLower() + QLatin1Char('\n');
     }
     text += QStringLiteral("}\n");
-    return WirelessConfigFiles::WriteOwnerOnly(Sys(m_networkFilePath), text.toUtf8());
+    return WirelessConfigFiles::WriteOwnerOnly(TSystemRoot::Resolve(m_networkFilePath), text.toUtf8());
 }
 
 // The network block wpa_passphrase derives from the name and the pass phrase; the pass
@@ -195,11 +190,11 @@ bool TWirelessNetworkConnection::WritePassphraseFile(const QString &key)
     const TProcessLauncher::Result derived =
         TProcessLauncher::Run(QStringLiteral("wpa_passphrase"), {m_ssid}, PassphraseTimeoutMs, QString(),
                               key.toUtf8() + '\n');
-    if (!WirelessConfigFiles::WriteOwnerOnly(Sys(WPAFile), derived.output))
+    if (!WirelessConfigFiles::WriteOwnerOnly(TSystemRoot::Resolve(WPAFile), derived.output))
         return false;
     if (m_networkFilePath != WPA2File)
         return true;
-    QFile block(Sys(WPAFile));
+    QFile block(TSystemRoot::Resolve(WPAFile));
     if (!block.open(QIODevice::ReadOnly))
         return false;
     QByteArray text;
@@ -208,12 +203,12 @@ bool TWirelessNetworkConnection::WritePassphraseFile(const QString &key)
             text += line + '\n';
     }
     text += Indent.toLatin1() + "proto=RSN\n}\n";
-    return WirelessConfigFiles::WriteOwnerOnly(Sys(WPA2File), text);
+    return WirelessConfigFiles::WriteOwnerOnly(TSystemRoot::Resolve(WPA2File), text);
 }
 
 bool TWirelessNetworkConnection::ConnectionLogged() const
 {
-    QFile log(Sys(LOG_FILE_PATH));
+    QFile log(TSystemRoot::Resolve(LOG_FILE_PATH));
     if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     while (!log.atEnd()) {
@@ -238,8 +233,8 @@ void TWirelessNetworkConnection::OnConnectSequence()
         m_connectStep = 2;
         TProcessLauncher::Start(m_connectProcess, QStringLiteral("wpa_supplicant"),
                                 {QStringLiteral("-Dwext"), QStringLiteral("-i"), interfaceName, QStringLiteral("-c"),
-                                 Sys(m_networkFilePath), QStringLiteral("-f"), Sys(LOG_FILE_PATH),
-                                 QStringLiteral("-B"), QStringLiteral("-P"), Sys(SupplicantPidFile)});
+                                 TSystemRoot::Resolve(m_networkFilePath), QStringLiteral("-f"), TSystemRoot::Resolve(LOG_FILE_PATH),
+                                 QStringLiteral("-B"), QStringLiteral("-P"), TSystemRoot::Resolve(SupplicantPidFile)});
         return;
     case 2:
         if (!m_unlimitedPolls && ++m_eventPolls > COMPLETE_NETWORK_CONNECTION_RETRYS) {
@@ -258,7 +253,7 @@ void TWirelessNetworkConnection::OnConnectSequence()
         TProcessLauncher::Start(m_connectProcess, QStringLiteral("udhcpc"),
                                 {QStringLiteral("-i"), interfaceName, QStringLiteral("-t"), QStringLiteral("25"),
                                  QStringLiteral("-T"), QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("-S"),
-                                 QStringLiteral("-p"), Sys(DhcpPidFile)});
+                                 QStringLiteral("-p"), TSystemRoot::Resolve(DhcpPidFile)});
         return;
     case 4:
         if (!m_unlimitedPolls && ++m_addressPolls > OBTAIN_NETWORK_ADDRESS_RETRYS) {
@@ -348,7 +343,7 @@ void TWirelessNetworkConnection::OnDisconnectSequence()
     case 2:
         // The log stays: it tells what happened to the attempt.
         for (const QString &file : {OpenFile, WEPFile, WPAFile, WPA2File, DhcpPidFile, SupplicantPidFile})
-            QFile::remove(Sys(file));
+            QFile::remove(TSystemRoot::Resolve(file));
         m_disconnectStep = 3;
         Q_FALLTHROUGH();
     case 3:

@@ -1,5 +1,7 @@
 #include "TWirelessNetworkHotSpot.h"
 
+#include "ConsoleAccess.h"
+
 #include "TConfigManager.h"
 #include "TProcessLauncher.h"
 #include "TSystemRoot.h"
@@ -21,16 +23,6 @@ const QString HostapdPid = QStringLiteral("/tmp/hostapd.pid");
 const QString DnsmasqPid = QStringLiteral("/tmp/dnsmasq.pid");
 const QString HostapdText = QStringLiteral("hostapd-B");
 const QString DnsmasqText = QStringLiteral("dnsmasq-C");
-
-QString Sys(const QString &path)
-{
-    return TSystemRoot::Resolve(path);
-}
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
 
 QByteArray DnsmasqConfiguration(const QString &interfaceName, const QString &address, int dhcpStart, int dhcpEnd)
 {
@@ -164,10 +156,10 @@ EWirelessNetworkError TWirelessNetworkHotSpot::SetUpHotSpot(const QString &ssid,
         || encryption > WirelessWPAWPA2)
         return WirelessWaitOrWriteFailed;
     const QString interfaceName = m_tools->GetInterfaceName();
-    if (!WirelessConfigFiles::WriteOwnerOnly(Sys(DnsmasqConf),
+    if (!WirelessConfigFiles::WriteOwnerOnly(TSystemRoot::Resolve(DnsmasqConf),
                                              DnsmasqConfiguration(interfaceName, address, dhcpStart, dhcpEnd))
         || !WirelessConfigFiles::WriteOwnerOnly(
-            Sys(HostapdConf),
+            TSystemRoot::Resolve(HostapdConf),
             HostapdConfiguration(interfaceName, ssid, channel, encryption, key, m_tools->GetDriverType())))
         return WirelessWaitOrWriteFailed;
     m_startStep = 0;
@@ -202,9 +194,9 @@ bool TWirelessNetworkHotSpot::IsDisconnecting() const
 void TWirelessNetworkHotSpot::BringUpFromSettings()
 {
     m_started = true;
-    StartHotSpot(Param(SSIDParam).toString(), Param(AddressParam).toString(), Param(DhcpStartParam).toInt(),
-                 Param(DhcpEndParam).toInt(), Param(ChannelParam).toInt(), Param(EncryptionParam).toInt(),
-                 Param(KeyParam).toString());
+    StartHotSpot(ConsoleParam(SSIDParam).toString(), ConsoleParam(AddressParam).toString(), ConsoleParam(DhcpStartParam).toInt(),
+                 ConsoleParam(DhcpEndParam).toInt(), ConsoleParam(ChannelParam).toInt(), ConsoleParam(EncryptionParam).toInt(),
+                 ConsoleParam(KeyParam).toString());
 }
 
 bool TWirelessNetworkHotSpot::DaemonsRun() const
@@ -225,11 +217,11 @@ void TWirelessNetworkHotSpot::OnConnectSequence()
         return;
     case 1:
         TProcessLauncher::Start(m_startProcess, QStringLiteral("dnsmasq"),
-                                {QStringLiteral("-C"), Sys(DnsmasqConf), QStringLiteral("-x"), Sys(DnsmasqPid)});
+                                {QStringLiteral("-C"), TSystemRoot::Resolve(DnsmasqConf), QStringLiteral("-x"), TSystemRoot::Resolve(DnsmasqPid)});
         return;
     case 2:
         TProcessLauncher::Start(m_startProcess, QStringLiteral("hostapd"),
-                                {QStringLiteral("-B"), Sys(HostapdConf), QStringLiteral("-P"), Sys(HostapdPid)});
+                                {QStringLiteral("-B"), TSystemRoot::Resolve(HostapdConf), QStringLiteral("-P"), TSystemRoot::Resolve(HostapdPid)});
         return;
     case 3:
         TProcessLauncher::Start(m_startProcess, QStringLiteral("route"),
@@ -295,7 +287,7 @@ void TWirelessNetworkHotSpot::OnDisconnectSequence()
         return;
     case 3:
         for (const QString &file : {HostapdPid, DnsmasqPid, HostapdConf, DnsmasqConf})
-            QFile::remove(Sys(file));
+            QFile::remove(TSystemRoot::Resolve(file));
         m_disconnectStep = 4;
         Q_FALLTHROUGH();
     case 4:

@@ -1,5 +1,8 @@
 #include "TWirelessNetworkTools.h"
 
+#include "ConsoleAccess.h"
+#include "ConsoleParamWriter.h"
+
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TProcessLauncher.h"
@@ -17,17 +20,6 @@ const QString LOG_FILE_EXTENSION = QStringLiteral(".log");
 const QString LOG_FILE_PATH = QStringLiteral("/tmp/") + LOG_FILE_NAME + LOG_FILE_EXTENSION;
 
 namespace {
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
-void SetParam(int id, const QVariant &value)
-{
-    if (ConfigManager)
-        ConfigManager->SetParam(EParamID(id), value, true);
-}
 
 struct SRemembered
 {
@@ -94,14 +86,14 @@ int TWirelessNetworkTools::BringInterfaceUp()
 
 QString TWirelessNetworkTools::GetLastNetworkName() const
 {
-    return IsAdaptorPresent() ? Param(FirstNameParam).toString() : QString();
+    return IsAdaptorPresent() ? ConsoleParam(FirstNameParam).toString() : QString();
 }
 
 QString TWirelessNetworkTools::GetSavedNetworkKey(const QString &name) const
 {
     for (int i = 0; i < RememberedNetworks; ++i) {
-        if (Param(FirstNameParam + i).toString() == name)
-            return Param(FirstKeyParam + i).toString();
+        if (ConsoleParam(FirstNameParam + i).toString() == name)
+            return ConsoleParam(FirstKeyParam + i).toString();
     }
     return QString();
 }
@@ -109,8 +101,8 @@ QString TWirelessNetworkTools::GetSavedNetworkKey(const QString &name) const
 int TWirelessNetworkTools::GetSavedNetworkEncryption(const QString &name) const
 {
     for (int i = 0; i < RememberedNetworks; ++i) {
-        if (Param(FirstNameParam + i).toString() == name)
-            return Param(FirstEncryptionParam + i).toInt();
+        if (ConsoleParam(FirstNameParam + i).toString() == name)
+            return ConsoleParam(FirstEncryptionParam + i).toInt();
     }
     return WirelessOpen;
 }
@@ -139,17 +131,17 @@ void TWirelessNetworkTools::RememberNetwork(const QString &name, const QString &
 {
     QList<SRemembered> list {{name, key, encryption}};
     for (int i = 0; i < RememberedNetworks && list.size() < RememberedNetworks; ++i) {
-        const QString stored = Param(FirstNameParam + i).toString();
+        const QString stored = ConsoleParam(FirstNameParam + i).toString();
         if (stored != name)
             list.append(
-                SRemembered {stored, Param(FirstKeyParam + i).toString(), Param(FirstEncryptionParam + i).toInt()});
+                SRemembered {stored, ConsoleParam(FirstKeyParam + i).toString(), ConsoleParam(FirstEncryptionParam + i).toInt()});
     }
     while (list.size() < RememberedNetworks)
         list.append(SRemembered());
     for (int i = 0; i < RememberedNetworks; ++i) {
-        SetParam(FirstNameParam + i, list.at(i).name);
-        SetParam(FirstKeyParam + i, list.at(i).key);
-        SetParam(FirstEncryptionParam + i, list.at(i).encryption);
+        ConsoleSetParam(FirstNameParam + i, list.at(i).name);
+        ConsoleSetParam(FirstKeyParam + i, list.at(i).key);
+        ConsoleSetParam(FirstEncryptionParam + i, list.at(i).encryption);
     }
 }
 
@@ -218,7 +210,7 @@ QString TWirelessNetworkTools::GetDeviceId() const
 QString TWirelessNetworkTools::DefaultCredential(int saltParam, int length) const
 {
     constexpr int SaltLength = 9;
-    QString salt = Param(saltParam).toString();
+    QString salt = ConsoleParam(saltParam).toString();
     if (salt.size() != SaltLength) {
         static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         salt.clear();

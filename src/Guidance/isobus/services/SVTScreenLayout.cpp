@@ -1,13 +1,13 @@
 #include "SVTScreenLayout.h"
 
+#include "TVirtualTerminalShared.h"
+
 namespace {
 
-constexpr int LocationTop = 1;
 constexpr int LocationLeft = 7;
 constexpr int LocationRight = 8;
 constexpr int FirstTwoColumnLocation = 9;
 constexpr int LastTwoColumnLocation = 12;
-constexpr int LocationHidden = 13;
 // The gap between a row of working-set keys and the data mask below it.
 constexpr int TopRowGap = 5;
 
@@ -36,10 +36,10 @@ QSize VTLayoutSize(const SVTScreenLayout &layout)
     case LocationRight:
         workingSetWidth = layout.keyWidth;
         break;
-    case LocationTop:
+    case VirtualTerminalShared::LocationTop:
         workingSetHeight = layout.keyHeight + TopRowGap;
         break;
-    case LocationHidden:
+    case VirtualTerminalShared::LocationHidden:
         break;
     default:
         return undefined;

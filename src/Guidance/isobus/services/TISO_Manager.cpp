@@ -1,5 +1,7 @@
 #include "TISO_Manager.h"
 
+#include "ConsoleAccess.h"
+
 #include "Binary_message.h"
 #include "ECU.h"
 #include "IsoLocale.h"
@@ -55,11 +57,6 @@ constexpr const char *ConfigChangedSlot = "1OnConfigParamChanged(EParamID)";
 // area units, time and date formats.
 constexpr EParamID RegionParams[] = {EParamID(12823), EParamID(12742), EParamID(12743), EParamID(12746),
                                      EParamID(12755), EParamID(12825), EParamID(12826)};
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id) : QVariant();
-}
 
 TISO_Manager_client *MakeTarkel(TISO_Manager *manager)
 {
@@ -156,7 +153,7 @@ void TISO_Manager::Initialise()
     if (!m_taskDataPath.isEmpty())
         tc.create_taskdata(m_taskDataPath.toUtf8());
 
-    m_isoManager->set_debug(Param(DebugParam).toByteArray());
+    m_isoManager->set_debug(ConsoleParam(DebugParam).toByteArray());
 
     // Without an active implement profile the loaded configuration is the only context.
     const QString implementPath = TSystemSettingsProxy().GetActiveImplementPath();
@@ -179,11 +176,11 @@ void TISO_Manager::Initialise()
     // The language command of the console's own servers, and its answer on request.
     m_isoManager->set_locale(GetIsoLocale());
 
-    tc.set_options(qBound(2, Param(TcVersionParam).toInt(), 3), 6, 200, 8, 0x17);
+    tc.set_options(qBound(2, ConsoleParam(TcVersionParam).toInt(), 3), 6, 200, 8, 0x17);
     // Activated device descriptions are kept on the internal drive: an implement whose
     // labels match need not transfer its pool again.
     tc.set_pool_folder(TSystemSettings::GetInternalDrivePath() + QStringLiteral("tc-pools"));
-    tc.set_numbering(1, quint8(Param(TcNumberParam).toUInt()), Param(TcInstanceParam).toInt());
+    tc.set_numbering(1, quint8(ConsoleParam(TcNumberParam).toUInt()), ConsoleParam(TcInstanceParam).toInt());
     tc.start();
     if (tcManagerStarts)
         tc.start_manager();
@@ -407,7 +404,7 @@ void TISO_Manager::ApplyConfigParam(EParamID id)
         if (!m_isoManager)
             return;
         const quint32 pgn = id == GroundSpeedTxParam ? GroundSpeedPgn : CogSogRapidPgn;
-        m_isoManager->configure_tx_pgn(m_busNumbers[0], pgn, Param(id).toBool() ? 2 : 0, TxPeriodMs);
+        m_isoManager->configure_tx_pgn(m_busNumbers[0], pgn, ConsoleParam(id).toBool() ? 2 : 0, TxPeriodMs);
     } else if (std::find(std::begin(RegionParams), std::end(RegionParams), id) != std::end(RegionParams)) {
         if (m_isoManager)
             m_isoManager->set_locale(GetIsoLocale());
@@ -415,7 +412,7 @@ void TISO_Manager::ApplyConfigParam(EParamID id)
         TWeatherAPI *weather = VerdaControllerPtr ? VerdaControllerPtr->GetWeatherAPI() : nullptr;
         if (!weather)
             return;
-        const int value = Param(id).toInt();
+        const int value = ConsoleParam(id).toInt();
         weather->SetBusNo(value == 0 ? -1 : value == 2 ? m_busNumbers[1] : value == 3 ? m_busNumbers[2]
                                                                                       : m_busNumbers[0]);
     }

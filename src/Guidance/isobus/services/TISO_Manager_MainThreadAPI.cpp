@@ -1,5 +1,7 @@
 #include "TISO_Manager_MainThreadAPI.h"
 
+#include "TVirtualTerminalShared.h"
+
 #include "Iso_manager.h"
 #include "Isoman_client_api.h"
 #include "TAppFeatures.h"
@@ -12,7 +14,6 @@
 namespace {
 
 constexpr int ConsoleClientFeature = 17;
-constexpr EParamID VtNumberParam = EParamID(15620);
 constexpr int BrandWithAuxiliaryControls = 3;
 
 } // namespace
@@ -62,7 +63,7 @@ void TISO_Manager_MainThreadAPI::OnIsomanInitialized()
         return;
     const TAppFeatures *features = m_manager->GetFeatures();
     const bool wanted = features && features->IsAvailable(EFeature(ConsoleClientFeature)) && ConfigManager
-        && ConfigManager->GetParam(VtNumberParam).toInt() == 0;
+        && ConfigManager->GetParam(EParamID(VirtualTerminalShared::VtNumberParam)).toInt() == 0;
     if (!wanted) {
         stack->destroy_iso_client(unsigned(bus));
         return;

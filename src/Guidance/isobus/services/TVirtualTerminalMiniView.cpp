@@ -1,5 +1,7 @@
 #include "TVirtualTerminalMiniView.h"
 
+#include "ConsoleIsoManager.h"
+
 #include "Iso_manager.h"
 #include "ScreenGlobals.h"
 #include "TAppFeatures.h"
@@ -25,11 +27,6 @@ constexpr int ZoomPressMs = 299;
 constexpr int ZoomSound = 2;
 constexpr int ZoomVolume = 100;
 const char DataIndicatorPixmap[] = "DiagnosticsTroubleCodes";
-
-TISO_Manager *IsoManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
-}
 
 QRect ContentRect()
 {
@@ -77,7 +74,7 @@ void TVirtualTerminalMiniView::Setup()
     const TBrandSpecifics *brand = features && features->GetBrandSpecifics() ? features->GetBrandSpecifics() : &generic;
     SetTitle(brand->GetVTName());
 
-    if (TISO_Manager *iso = IsoManager()) {
+    if (TISO_Manager *iso = ConsoleIsoManager()) {
         if (iso->isRunning())
             QMetaObject::invokeMethod(this, "SetupCorlixVT", Qt::QueuedConnection);
         connect(iso, &TThreadedObject::Initialized, this, &TVirtualTerminalMiniView::SetupCorlixVT,
@@ -123,7 +120,7 @@ bool TVirtualTerminalMiniView::SetupCorlixVT()
 {
     if (m_vtInterface)
         return true;
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     Iso_manager *stack = iso ? iso->GetIsoManager() : nullptr;
     Iso::VT_Interface *vt = stack ? stack->get_vt_interface() : nullptr;
     if (!vt)

@@ -1,5 +1,7 @@
 #include "IsoLocale.h"
 
+#include "ConsoleAccess.h"
+
 #include "TConfigManager.h"
 #include "TRegionSettingsProxy.h"
 
@@ -22,17 +24,12 @@ constexpr quint8 MonthDayYear = 3;
 constexpr unsigned char ReservedLowBits = 0x0F;
 constexpr unsigned char ReservedByte = 0xFF;
 
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
-
 // The console's decimal-symbol setting: 0 point, 1 comma.
 int DecimalSetting()
 {
     // The number format a running VT server and the stored device labels were given
     // must not change under them: the setting counts from the next start on.
-    static const int setting = Param(DecimalSymbolParam).toInt();
+    static const int setting = ConsoleParam(DecimalSymbolParam).toInt();
     return setting;
 }
 
@@ -41,8 +38,8 @@ int DecimalSetting()
 Iso::Locale GetIsoLocale()
 {
     Iso::Locale locale;
-    if (!Param(MetricParam).toBool()) {
-        const bool us = Param(UsUnitsParam).toBool();
+    if (!ConsoleParam(MetricParam).toBool()) {
+        const bool us = ConsoleParam(UsUnitsParam).toBool();
         locale.DistanceUnits = Imperial;
         locale.VolumeUnits = us ? Us : Imperial;
         locale.MassUnits = us ? Us : Imperial;
@@ -65,15 +62,15 @@ Iso::Locale GetIsoLocale()
 
     const int decimal = DecimalSetting();
     locale.DecimalSymbol = decimal == 0 ? 1 : decimal == 1 ? 0 : Other;
-    if (!Param(TwentyFourHourParam).toBool())
+    if (!ConsoleParam(TwentyFourHourParam).toBool())
         locale.TimeFormat = TwelveHour;
-    if (Param(MonthFirstDateParam).toBool())
+    if (ConsoleParam(MonthFirstDateParam).toBool())
         locale.DateFormat = MonthDayYear;
 
-    const int area = Param(AreaUnitParam).toInt();
+    const int area = ConsoleParam(AreaUnitParam).toInt();
     if (area != 0)
         locale.AreaUnits = area == 1 ? Imperial : Other;
-    const int pressure = Param(PressureUnitParam).toInt();
+    const int pressure = ConsoleParam(PressureUnitParam).toInt();
     if (pressure == 1 || pressure == 2)
         locale.PressureUnits = Imperial;
     else if (pressure != 0)

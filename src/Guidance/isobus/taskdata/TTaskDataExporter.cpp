@@ -1,5 +1,7 @@
 #include "TTaskDataExporter.h"
 
+#include "ConsoleIsoManager.h"
+
 #include "TISO_Manager.h"
 #include "TTaskDataHelper.h"
 #include "TVerdaController.h"
@@ -19,11 +21,6 @@ using TC::Task_data::Elements::Client::Task;
 using TC::Task_data::Elements::Client::Task_data;
 
 namespace {
-
-TISO_Manager *IsoManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
-}
 
 // The plain files of the folder, those matching one of the patterns when any
 // are given.
@@ -119,7 +116,7 @@ void TTaskDataExporter::DeleteAllInternalTaskData()
     if (!internal.isEmpty() && QFileInfo(internal).isFile())
         DeleteFiles(QFileInfo(internal).absoluteDir(), QStringList());
     TTaskDataHelper::CreateInternalTaskDataFile();
-    if (TISO_Manager *manager = IsoManager())
+    if (TISO_Manager *manager = ConsoleIsoManager())
         manager->ResetTaskData();
 }
 
@@ -137,7 +134,7 @@ void TTaskDataExporter::KeepOnlyInternalCodingData()
     if (!internal.isEmpty() && QFileInfo(internal).isFile())
         DeleteFiles(QFileInfo(internal).absoluteDir(),
                     {QStringLiteral("GRD*.bin"), QStringLiteral("TLG*.*"), QStringLiteral("TSK*.xml")});
-    if (TISO_Manager *manager = IsoManager()) {
+    if (TISO_Manager *manager = ConsoleIsoManager()) {
         RunOnTaskDataThread([manager] { manager->SaveTaskData(false); });
         manager->ResetTaskData();
     }
@@ -145,7 +142,7 @@ void TTaskDataExporter::KeepOnlyInternalCodingData()
 
 void TTaskDataExporter::RunOnTaskDataThread(const std::function<void()> &work)
 {
-    TISO_Manager *manager = IsoManager();
+    TISO_Manager *manager = ConsoleIsoManager();
     if (!manager || !manager->isRunning() || QThread::currentThread() == manager->thread()) {
         work();
         return;

@@ -1,5 +1,7 @@
 #include "TTaskDataHelper.h"
 
+#include "TaskDataAllocation.h"
+
 #include "TFileSystemHelper.h"
 
 #include <QDateTime>
@@ -245,17 +247,6 @@ bool TTaskDataHelper::HoldsPrescription(const Task &copy, const Task &source)
     return true;
 }
 
-namespace {
-
-QDateTime AllocationStart(const QDomElement &allocation)
-{
-    const QDomElement stamp = allocation.elementsByTagName(QStringLiteral("ASP")).item(0).toElement();
-    if (stamp.isNull())
-        return QDateTime();
-    return QDateTime::fromString(stamp.attribute(QStringLiteral("A")), Qt::ISODate);
-}
-
-} // namespace
 
 bool PanLessThanByAsp(const QDomElement &first, const QDomElement &second)
 {

@@ -12,7 +12,7 @@ namespace {
 using TTitleTable = QMap<TTaskDataHelper::SDeviceElementKey, QHash<quint16, QString>>;
 
 template <typename T>
-QString DisplayName(const T &element)
+QString TotalsDisplayName(const T &element)
 {
     const QString designator = element.designator().get();
     return designator.isEmpty() ? element.get_id_as_string() : designator;
@@ -20,7 +20,7 @@ QString DisplayName(const T &element)
 
 TTaskDataHelper::SDeviceElementKey ElementKey(const Device_element &element)
 {
-    return {element.id().get(), DisplayName(element)};
+    return {element.id().get(), TotalsDisplayName(element)};
 }
 
 // Which element owns each process data object: the element whose object references name
@@ -113,7 +113,7 @@ TTaskDataHelper::TDeviceTotalsMap TTaskDataHelper::GetDeviceTotals(const Task &t
         if (!deviceNames.empty()
             && std::find(deviceNames.begin(), deviceNames.end(), device.master_name()) == deviceNames.end())
             continue;
-        const SDeviceKey key {device.id().get(), DisplayName(device)};
+        const SDeviceKey key {device.id().get(), TotalsDisplayName(device)};
         auto table = titles.find(key);
         if (table == titles.end())
             table = titles.insert(key, BuildTitleTable(device));

@@ -1,5 +1,7 @@
 #include "TTaskDataHelper.h"
 
+#include "IsobusNumbers.h"
+
 #include "IsoLocale.h"
 #include "TRegionSettingsProxy.h"
 #include "TSystemSettingsProxy.h"
@@ -14,7 +16,6 @@ namespace {
 constexpr quint16 XOffsetDDI = 134;
 constexpr quint16 YOffsetDDI = 135;
 constexpr quint16 WorkingWidthDDI = 67;
-constexpr quint8 EffectiveStampType = 4;
 const QString NoStructureLabel = QStringLiteral("0000000000000000");
 
 struct SProperty

@@ -1,5 +1,7 @@
 #include "TTaskDataHelper.h"
 
+#include "IsobusNumbers.h"
+
 #include "TBoundaryController.h"
 #include "TGPSDataEx.h"
 #include "TGPSInfoProxy.h"
@@ -13,7 +15,6 @@ constexpr quint8 InitialTaskStatus = 1;
 constexpr quint16 DefaultProcessDataDdi = 0xDFFF;
 // Time interval, distance interval, threshold limits, on change and total.
 constexpr quint8 EveryTriggerMethod = 31;
-constexpr quint8 EffectiveStampType = 4;
 constexpr quint8 ConnectorType = 6;
 
 // Whether the attribute is present and holds that value.

@@ -1,5 +1,7 @@
 #include "TTaskDataHelper.h"
 
+#include "TaskDataAllocation.h"
+
 #include "TSystemSettings.h"
 
 #include <QDate>
@@ -207,12 +209,6 @@ QList<QDomElement> ElementsNamed(const QDomNode &parent, const QString &name)
     for (int index = 0; index < nodes.size(); ++index)
         elements.append(nodes.item(index).toElement());
     return elements;
-}
-
-QDateTime AllocationStart(const QDomElement &allocation)
-{
-    const QDomElement stamp = allocation.elementsByTagName(QStringLiteral("ASP")).item(0).toElement();
-    return stamp.isNull() ? QDateTime() : QDateTime::fromString(stamp.attribute(QStringLiteral("A")), Qt::ISODate);
 }
 
 // An unknown time is earlier than every known one; nothing is earlier than an

@@ -1,5 +1,7 @@
 #include "TAlarmManager.h"
 
+#include "ConsoleAccess.h"
+
 #include "TAlarm.h"
 #include "TControllerAlarm.h"
 #include "TSoundOutput.h"
@@ -32,11 +34,6 @@ constexpr int AudioTypeOwnSound = 2;
 bool IsSteeringNotice(const TAlarm *alarm)
 {
     return alarm->GetParamID() == SteeringDisengagedAlarm || alarm->GetParamID() == SteeringEngagedAlarm;
-}
-
-QVariant Param(EParamID id)
-{
-    return ConfigManager != nullptr ? ConfigManager->GetParam(id) : QVariant();
 }
 
 } // namespace
@@ -143,9 +140,9 @@ void TAlarmManager::PlayAlarmSound(TSoundOutput *output)
     if (m_CurrentAlarm == nullptr || output == nullptr)
         return;
     const bool steeringNotice = IsSteeringNotice(m_CurrentAlarm);
-    if (!steeringNotice && !(Param(AlarmAudioParam).toBool() && !m_CurrentAlarm->m_Muted))
+    if (!steeringNotice && !(ConsoleParam(AlarmAudioParam).toBool() && !m_CurrentAlarm->m_Muted))
         return;
-    int volume = Param(AlarmVolumeParam).toInt();
+    int volume = ConsoleParam(AlarmVolumeParam).toInt();
     if (steeringNotice && volume < SteeringNoticeMinimumVolume)
         volume = SteeringNoticeMinimumVolume;
     if (m_CurrentAlarm->GetAudioType() == AudioTypeFixedSound)
@@ -214,7 +211,7 @@ void TAlarmManager::OnAlarmHide()
 
 void TAlarmManager::OnAlarmChangeEnabled(EParamID id)
 {
-    if (Param(id).toBool())
+    if (ConsoleParam(id).toBool())
         return;
     QMutexLocker lock(&m_Mutex);
     // Every queued alarm disabled by now goes, not only the one of this switch.

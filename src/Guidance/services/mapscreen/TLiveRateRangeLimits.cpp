@@ -1,5 +1,8 @@
 #include "TLiveRateRangeLimits.h"
 
+#include "ConsoleAccess.h"
+#include "ServicesNumbers.h"
+
 #include "TConfigManager.h"
 #include "TDbfFileProxy.h"
 #include "TJobInfo.h"
@@ -15,18 +18,12 @@ namespace {
 
 constexpr int ImplementTypeParam = 6564;
 constexpr int ChannelNameParam = 6825;
-constexpr int ChannelPathParam = 6843;
 // On implements of this type the first five channels name their applied range.
 constexpr int NamedRangesImplement = 6;
 constexpr int NamedRangeChannels = 5;
 
 constexpr int DbfPrescription = 1;
 constexpr int IsoXmlPrescription = 2;
-
-QVariant Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
-}
 
 } // namespace
 
@@ -37,8 +34,8 @@ TLiveRateRangeLimits::TLiveRateRangeLimits(int channel)
 
 QString TLiveRateRangeLimits::AppliedRangeName() const
 {
-    if (Param(ImplementTypeParam).toInt() == NamedRangesImplement && m_channel >= 0 && m_channel < NamedRangeChannels)
-        return Param(ChannelNameParam + m_channel).toString();
+    if (ConsoleParam(ImplementTypeParam).toInt() == NamedRangesImplement && m_channel >= 0 && m_channel < NamedRangeChannels)
+        return ConsoleParam(ChannelNameParam + m_channel).toString();
     return QObject::tr("Applied");
 }
 
@@ -64,7 +61,7 @@ TRangeLimitPair TLiveRateRangeLimits::GetFocusedRangeLimits(double percentage) c
 {
     TRangeLimitPair ranges;
     // A channel whose path number names none of the coverage paths has no focused range.
-    const int pathIndex = Param(ChannelPathParam + m_channel).toInt();
+    const int pathIndex = ConsoleParam(ChannelPathParam + m_channel).toInt();
     TPath *path = pathIndex >= 0 && pathIndex < TPath::BoomCount ? PathPtr[pathIndex] : nullptr;
     if (path) {
         double lower = 0.0;

@@ -1,5 +1,7 @@
 #include "TMapViewSettings.h"
 
+#include "ServicesNumbers.h"
+
 #include "TConfigManager.h"
 #include "TVerdaController.h"
 #include "TViewManager.h"
@@ -20,8 +22,6 @@ constexpr int OverlayParam = 12858;
 constexpr int LayerIndexParam = 12860;
 constexpr int LayerSelectionParam = 12862;
 constexpr int LayerOptionParam = 12864;
-// The coverage path of each rate channel: the base plus the channel.
-constexpr int ChannelPathParam = 6843;
 
 constexpr float MaximumZoom = 40.0f;
 constexpr float MinimumTopViewZoom = 0.22f;

@@ -1,5 +1,7 @@
 #include "TViewManager.h"
 
+#include "ConsoleAccess.h"
+
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
@@ -28,11 +30,6 @@ constexpr int BaseLayerBits[] = {TMapViewSettings::CoverageBit, TMapViewSettings
 int CoverageWithOverlays(int flags)
 {
     return (flags & TMapViewSettings::OverlayMask) | TMapViewSettings::CoverageBit;
-}
-
-int Param(EParamID id)
-{
-    return ConfigManager ? ConfigManager->GetParam(id).toInt() : 0;
 }
 
 // The loaded job's data format; 0, no per-point data at all, without job information.
@@ -154,7 +151,7 @@ void TViewManager::OnFeaturesEnabledChanged(const std::set<EFeature> &features)
 void TViewManager::OnJobLoaded()
 {
     const int logNumber = JobLogNumber();
-    const int receiverType = Param(ReceiverTypeParam);
+    const int receiverType = ConsoleParam(ReceiverTypeParam).toInt();
     for (int set = 0; set < ViewCount; ++set) {
         TMapViewSettings settings(this, set, false);
         const int stored = settings.GetLayerFlags();
@@ -175,7 +172,7 @@ void TViewManager::OnImplementRestored()
 {
     TFeatureManager *featureManager = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
     const QList<int> channels = featureManager ? featureManager->GetRateChannels(false) : QList<int>();
-    const int boomCount = Param(BoomCountParam);
+    const int boomCount = ConsoleParam(BoomCountParam).toInt();
     for (int set = 0; set < ViewCount; ++set) {
         TMapViewSettings settings(this, set, false);
         if (settings.GetLayerSelection() >= boomCount)

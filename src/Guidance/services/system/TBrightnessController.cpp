@@ -1,5 +1,7 @@
 #include "TBrightnessController.h"
 
+#include "ConsoleAccess.h"
+
 #include "Ambientlight_input_interface_client.h"
 #include "ConsoleBusCall.h"
 #include "Dimmable_interface_client.h"
@@ -27,11 +29,6 @@ constexpr int UpperThresholdParam = 13776;
 
 // The light must stay past a threshold this long before the level follows it.
 constexpr int AmbientSettleTime = 30000;
-
-double Param(int id)
-{
-    return ConfigManager ? ConfigManager->GetParam(EParamID(id)).toDouble() : 0.0;
-}
 
 // The call's first reply value as a number, or fallback when the call failed.
 double NumberOf(QDBusPendingCall call, double fallback)
@@ -76,9 +73,9 @@ void TBrightnessController::ConnectToConsole()
     m_ambientLight = new Ambientlight_input_interface_client(service, AmbientLightPath, bus);
     m_backlightPower = new Power_interface_client(service, BacklightPowerPath, bus);
 
-    Succeeded(m_ambientLight->set_hysteresis(Param(HysteresisParam)));
-    Succeeded(m_ambientLight->set_min_value(Param(LowerThresholdParam)));
-    Succeeded(m_ambientLight->set_max_value(Param(UpperThresholdParam)));
+    Succeeded(m_ambientLight->set_hysteresis(ConsoleParam(HysteresisParam).toDouble()));
+    Succeeded(m_ambientLight->set_min_value(ConsoleParam(LowerThresholdParam).toDouble()));
+    Succeeded(m_ambientLight->set_max_value(ConsoleParam(UpperThresholdParam).toDouble()));
 
     const double level = GetBrightness();
     SetBrightness(level);
@@ -124,9 +121,9 @@ void TBrightnessController::SetMode(Mode mode)
     m_mode = mode;
     double target = m_brightness;
     if (mode == DayMode)
-        target = Param(DayLevelParam);
+        target = ConsoleParam(DayLevelParam).toDouble();
     else if (mode == NightMode)
-        target = Param(NightLevelParam);
+        target = ConsoleParam(NightLevelParam).toDouble();
     if (mode == Auto) {
         SetAmbientLightMonitoring(true);
         target = m_automaticLevel;
@@ -160,8 +157,8 @@ void TBrightnessController::SetAmbientLightMonitoring(bool on)
     }
     const double light = NumberOf(m_ambientLight->get_value(), -1.0);
     const bool nearerTheLower =
-        std::fabs(light - Param(UpperThresholdParam)) > std::fabs(light - Param(LowerThresholdParam));
-    SetBrightness(Param(nearerTheLower ? NightLevelParam : DayLevelParam));
+        std::fabs(light - ConsoleParam(UpperThresholdParam).toDouble()) > std::fabs(light - ConsoleParam(LowerThresholdParam).toDouble());
+    SetBrightness(ConsoleParam(nearerTheLower ? NightLevelParam : DayLevelParam).toDouble());
     bus.connect(service, AmbientLightPath, interface, QStringLiteral("min_pass"), this,
                 SLOT(ambientLightMinThresholdReached(double)));
     bus.connect(service, AmbientLightPath, interface, QStringLiteral("max_pass"), this,
@@ -170,12 +167,12 @@ void TBrightnessController::SetAmbientLightMonitoring(bool on)
 
 void TBrightnessController::ambientLightMinThresholdReached(double)
 {
-    OnThresholdReached(Param(NightLevelParam));
+    OnThresholdReached(ConsoleParam(NightLevelParam).toDouble());
 }
 
 void TBrightnessController::ambientLightMaxThresholdReached(double)
 {
-    OnThresholdReached(Param(DayLevelParam));
+    OnThresholdReached(ConsoleParam(DayLevelParam).toDouble());
 }
 
 void TBrightnessController::OnThresholdReached(double level)

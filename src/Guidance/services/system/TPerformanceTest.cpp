@@ -1,5 +1,7 @@
 #include "TPerformanceTest.h"
 
+#include "PerformanceTestValues.h"
+
 #include "EGuidanceMode.h"
 #include "FeatureQueries.h"
 #include "TABLinePatternProxy.h"
@@ -33,7 +35,6 @@ constexpr double MinimumStartSpeed = 0.5555555555555556;
 constexpr double HalfLineLength = 500.0;
 // A pass-to-pass test ends after this many passes on the line.
 constexpr int PassesPerTest = 5;
-constexpr double Unset = 1.7e38;
 
 // The warnings of ShowRepeatabilityWarning.
 constexpr int CorrectionNotRepeatable = 4;
@@ -85,11 +86,6 @@ double WithinOneTurn(double degrees)
     while (degrees > 360.0)
         degrees -= 360.0;
     return degrees;
-}
-
-QString Number(double value)
-{
-    return QString::number(value, 'f', 3);
 }
 
 // The report's name joins texts from the receiver, the software and the implement

@@ -3,6 +3,8 @@
 
 #include "TPerformanceTest.h"
 
+#include "PerformanceTestValues.h"
+
 #include <QIODevice>
 #include <QVector>
 
@@ -11,8 +13,6 @@
 
 namespace {
 
-constexpr double Unset = 1.7e38;
-
 // A line of the log without its line end.
 QString Chomped(const QByteArray &line)
 {
@@ -20,11 +20,6 @@ QString Chomped(const QByteArray &line)
     while (text.endsWith('\n') || text.endsWith('\r'))
         text.chop(1);
     return QString::fromLatin1(text);
-}
-
-QString Number(double value)
-{
-    return QString::number(value, 'f', 3);
 }
 
 } // namespace

@@ -1,6 +1,0 @@
-#include "SetupWindowGlobals.h"
-
-int SETUP_WINDOW_WIDTH = 600;
-int SETUP_WINDOW_HEIGHT = 360;
-int SETUP_WINDOW_POS_X = 100;
-int SETUP_WINDOW_POS_Y = 60;
