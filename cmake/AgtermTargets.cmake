@@ -16,14 +16,16 @@ target_compile_definitions(agterm_deps INTERFACE QT_DEPRECATED_WARNINGS_SINCE=0x
 
 set(AGTERM_PCH_HEADERS <QtCore> <QtGui> <QtWidgets>)
 
-# The console's folders and the stand-ins compile a few neighbouring sources as one: most
-# of a file's compile time goes to the headers it includes, and a batch parses them once.
-# Small batches keep a change to one file from recompiling much more. The batch files
-# include their sources by a path relative to the build folder, unlike CMake's own unity
-# builds, so that another clone compiles the same text and hits the compiler cache.
-# Off for now: a batch needs the file-local names of its sources to differ, and several
-# folders still define the same helper or constant in two files.
-option(AGTERM_UNITY_BUILD "Compile the console's sources in small batches" OFF)
+# The console's folders, the stand-ins and the test programs compile a few neighbouring
+# sources as one: most of a file's compile time goes to the headers it includes, and a
+# batch parses them once (half the compile time of the clang tree, which has no
+# precompiled headers). Small batches keep a change to one file from recompiling much
+# more. The batch files include their sources by a path relative to the build folder,
+# unlike CMake's own unity builds, so that another clone compiles the same text and hits
+# the compiler cache. So the sources of one target must not share a file-local name (a
+# helper, a constant, a row enumeration), nor leave a macro or a using-directive behind:
+# which files share a batch changes whenever a file is added.
+option(AGTERM_UNITY_BUILD "Compile the console's sources in small batches" ON)
 set(AGTERM_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per batch of a unity build")
 function(_agterm_unity target)
   if(NOT AGTERM_UNITY_BUILD)

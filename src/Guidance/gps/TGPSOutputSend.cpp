@@ -3,6 +3,7 @@
 #include "ConsoleAccess.h"
 
 #include "FeatureQueries.h"
+#include "GpsNumbers.h"
 #include "TConfigManager.h"
 #include "TConnection.h"
 #include "TVerdaController.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr EFeature NMEAOutputFeature = EFeature(19);
 
 constexpr int RateParam = 12610;
 constexpr int AltitudeDecimalsParam = 12619;

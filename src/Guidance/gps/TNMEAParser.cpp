@@ -1,6 +1,7 @@
 #include "TNMEAParser.h"
 
 #include "FeatureQueries.h"
+#include "GpsNumbers.h"
 #include "TConfigManager.h"
 #include "TGPSAPI.h"
 #include "TGPSOutputSend.h"
@@ -81,8 +82,6 @@ constexpr int GLLTimeField = 4;
 constexpr int GNSTimeField = 0;
 // GLL and GNS are read for their time only; no layout of theirs has more fields.
 constexpr int MaxTimedFields = 20;
-
-constexpr EFeature NMEAOutputFeature = EFeature(19);
 
 // CR, LF, "$" and "*": characters that begin or end a line, a sentence or its fields.
 constexpr std::array<bool, 256> LineControls = [] {

@@ -1,6 +1,6 @@
 #include "TCameraInlineEdit.h"
 
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "ScreenGlobals.h"
 #include "TAlarmManager.h"
 #include "TCameraManager.h"

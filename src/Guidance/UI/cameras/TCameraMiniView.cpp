@@ -1,6 +1,6 @@
 #include "TCameraMiniView.h"
 
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "ScreenGlobals.h"
 #include "TAlarmManager.h"
 #include "TAppUserLevels.h"

@@ -3,7 +3,7 @@
 #include "CameraSetupRows.h"
 #include "ConsoleAccess.h"
 #include "ConsoleNumbers.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "FeatureQueries.h"
 #include "TCameraInterface.h"
 #include "TCameraManager.h"

@@ -2,7 +2,7 @@
 
 #include "CameraSetupRows.h"
 #include "ConsoleAccess.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "TCameraManager.h"
 #include "TConfigManager.h"
 #include "TRemoteViewCameraManager.h"

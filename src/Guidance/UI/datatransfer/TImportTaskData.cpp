@@ -1,7 +1,7 @@
 #include "TImportTaskData.h"
 
 #include "ConsoleNumbers.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "Element.h"
 #include "Iso_manager.h"
 #include "Isoman_tc_server.h"

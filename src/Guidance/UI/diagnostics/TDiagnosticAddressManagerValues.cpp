@@ -4,7 +4,7 @@
 
 #include "ConsoleAccess.h"
 #include "ConsoleNumbers.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "SDiagnosticOutputs.h"
 #include "SRTKLinkStatus.h"
 #include "SSatelliteSummary.h"

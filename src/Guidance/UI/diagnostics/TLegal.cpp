@@ -1,7 +1,7 @@
 #include "TLegal.h"
 
 #include "ConsoleNumbers.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "ScreenGlobals.h"
 #include "TAlphaOrBetaWarningDialog.h"
 #include "TBrandSpecifics.h"

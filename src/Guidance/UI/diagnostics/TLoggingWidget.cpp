@@ -1,7 +1,7 @@
 #include "TLoggingWidget.h"
 
 #include "ConsoleNumbers.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"

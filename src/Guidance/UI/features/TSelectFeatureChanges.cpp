@@ -1,6 +1,6 @@
 #include "TSelectFeature.h"
 
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "FarmDataServiceLibrary.h"
 #include "FeatureQueries.h"
 #include "TAppFeatures.h"

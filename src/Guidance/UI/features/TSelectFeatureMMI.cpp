@@ -1,7 +1,7 @@
 #include "TSelectFeatureMMI.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "FeatureQueries.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"

@@ -1,7 +1,7 @@
 #include "TSelectFeatureWireless.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "FeatureQueries.h"
 #include "TConfigManager.h"
 #include "TMessageDialog.h"

@@ -1,7 +1,7 @@
 #include "GPSSetupRows.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TSteeringEngageRestrictions.h"

@@ -1,7 +1,7 @@
 #include "TGPSDriftOptions.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TPropertyWidget.h"

@@ -1,7 +1,7 @@
 #include "TGlobalHomeScreenManager.h"
 
 #include "ConsoleNumbers.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"

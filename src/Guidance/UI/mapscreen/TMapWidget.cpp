@@ -1,6 +1,6 @@
 #include "TMapWidget.h"
 #include "ConsoleNumbers.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "TMapWidgetShared.h"
 
 #include "FeatureQueries.h"

@@ -1,7 +1,7 @@
 #include "TPointOfInterest.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 

@@ -3,7 +3,7 @@
 #include "CondensedDescription.h"
 #include "ConsoleAccess.h"
 #include "ConsoleNumbers.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "EImplementBoomType.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"

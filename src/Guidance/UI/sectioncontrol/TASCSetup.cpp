@@ -2,7 +2,7 @@
 
 #include "ConsoleAccess.h"
 #include "ConsoleNumbers.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TASCBoomOverride.h"

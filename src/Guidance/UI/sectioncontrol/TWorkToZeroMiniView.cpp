@@ -2,7 +2,7 @@
 
 #include "ConsoleAccess.h"
 #include "ConsoleNumbers.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
 #include "TBaseECURateLogic.h"

@@ -1,7 +1,7 @@
 #include "TAlarmAction.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"

@@ -1,7 +1,7 @@
 #include "TSetupManager.h"
 
 #include "ConsoleNumbers.h"
-#include "ConsoleObjects.h"
+#include "ConsoleApplicationAccess.h"
 #include "ScreenGlobals.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"

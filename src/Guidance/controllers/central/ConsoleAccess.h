@@ -21,6 +21,18 @@ inline QVariant ConsoleParam(int id)
     return ConsoleParam(EParamID(id));
 }
 
+// Stores the parameter and tells its listeners.
+inline void ConsoleSetParam(EParamID id, const QVariant &value)
+{
+    if (ConfigManager)
+        ConfigManager->SetParam(id, value, true);
+}
+
+inline void ConsoleSetParam(int id, const QVariant &value)
+{
+    ConsoleSetParam(EParamID(id), value);
+}
+
 inline TFeatureManager *ConsoleFeatures()
 {
     return VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ConsoleAccess.h"
-#include "ConsoleParamWriter.h"
 #include "ControllersNumbers.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"

@@ -2,7 +2,6 @@
 #define CONTROLLEDTRAFFICSHARED_H
 
 #include "ConsoleAccess.h"
-#include "ConsoleParamWriter.h"
 #include "TConfigManager.h"
 #include "TSystemSettings.h"
 

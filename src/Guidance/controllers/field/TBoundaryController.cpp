@@ -2,7 +2,6 @@
 
 #include "ConsoleAccess.h"
 #include "ConsoleIsoManager.h"
-#include "ConsoleParamWriter.h"
 #include "ControllersNumbers.h"
 
 #include "BoundaryHelpers.h"

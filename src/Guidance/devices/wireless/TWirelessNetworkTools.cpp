@@ -1,7 +1,6 @@
 #include "TWirelessNetworkTools.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleParamWriter.h"
 
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"

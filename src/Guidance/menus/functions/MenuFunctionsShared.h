@@ -4,6 +4,7 @@
 // What more than one menu function uses: screen, feature and parameter numbers, and the
 // readers of the console's objects; each keeps the ones only it needs.
 
+#include "ConsoleIsoManager.h"
 #include "EFeature.h"
 #include "TConfigManager.h"
 #include "TScreenNavigator.h"
@@ -25,12 +26,6 @@ constexpr int OptimalLinesMode = 4;
 constexpr int ProjectLinesMode = 5;
 constexpr int Recording = 1;
 constexpr int SelectFileScreen = 21;
-
-// The central controller's ISO manager; null before it exists and during shut-down.
-inline TISO_Manager *IsoManager()
-{
-    return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
-}
 
 // Whether the central controller runs a task now.
 inline bool IsTaskRunning()

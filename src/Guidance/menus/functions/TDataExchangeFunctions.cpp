@@ -185,7 +185,7 @@ int TDataExchangeFunctions::ExportTaskReport()
 {
     if (!VerdaControllerPtr || !VerdaControllerPtr->IsTaskDataEnabled())
         return TJobExportFailedMessage::Success;
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!iso)
         return TJobExportFailedMessage::Success;
     const Task task = iso->GetSelectedTask();
@@ -204,7 +204,7 @@ int TDataExchangeFunctions::ExportTaskReport()
 
 void TDataExchangeFunctions::ExportTaskData()
 {
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!iso)
         return;
     Task_data data;
@@ -228,7 +228,7 @@ void TDataExchangeFunctions::ExportTaskData()
 
 void TDataExchangeFunctions::ImportTaskData()
 {
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!iso)
         return;
     if (iso->IsTaskControllerStarted()) {

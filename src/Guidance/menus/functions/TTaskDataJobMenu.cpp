@@ -69,7 +69,7 @@ TTaskDataJobMenu::TTaskDataJobMenu(TMapCanvas *canvas, TCommonJobFunctions *jobF
     m_startStopId = add(79, "StartStop", QT_TR_NOOP("Start or Stop Task"), true, "JobStart",
                         tr("Start and Stop Task", "ToolTip"), slot(this, "OnTaskDataStartStopTaskPressed"));
 
-    if (TISO_Manager *iso = IsoManager())
+    if (TISO_Manager *iso = ConsoleIsoManager())
         connect(iso, &TISO_Manager::TaskStatusChanged, this, &TTaskDataJobMenu::OnTaskStatusChanged,
                 Qt::QueuedConnection);
     if (JobControllerPtr)
@@ -129,7 +129,7 @@ void TTaskDataJobMenu::OnTaskDataEditPressed()
 {
     auto *editor =
         qobject_cast<TC::Task_data::UI::Element_widget *>(TScreenNavigator::GetScreen(TaskDataEditorScreen));
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     // The task data comes from the ISO manager: without one there is nothing to edit.
     if (!editor || !iso)
         return;
@@ -160,7 +160,7 @@ void TTaskDataJobMenu::OnTaskDataVRCWizardPressed()
 
 void TTaskDataJobMenu::OnTaskDataTotalsPressed()
 {
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!iso)
         return;
     const Task task = iso->GetSelectedTask();
@@ -207,7 +207,7 @@ void TTaskDataJobMenu::OnTaskDataStartStopTaskPressed()
 
 void TTaskDataJobMenu::OnTimeTypeChanged(double value)
 {
-    if (TISO_Manager *iso = IsoManager(); iso && m_timeTypeEditor)
+    if (TISO_Manager *iso = ConsoleIsoManager(); iso && m_timeTypeEditor)
         iso->SetTimeType(int(value));
 }
 
@@ -219,6 +219,6 @@ void TTaskDataJobMenu::OnTaskStatusChanged()
 
 void TTaskDataJobMenu::RefreshTimeTypeEditor()
 {
-    if (TISO_Manager *iso = IsoManager(); iso && m_timeTypeEditor)
+    if (TISO_Manager *iso = ConsoleIsoManager(); iso && m_timeTypeEditor)
         m_timeTypeEditor->SetValue(iso->GetTimeType());
 }

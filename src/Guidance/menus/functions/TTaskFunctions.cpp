@@ -89,7 +89,7 @@ TMessageDialog *TTaskFunctions::GetDialog() const
 
 bool TTaskFunctions::IsTaskSelected()
 {
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     return iso && iso->GetSelectedTask().valid();
 }
 
@@ -163,7 +163,7 @@ bool TTaskFunctions::TryStartTask(QString *reason)
 
 bool TTaskFunctions::TryShowPrescriptionWizard(QString *reason)
 {
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!iso)
         return false;
     const Task task = iso->GetSelectedTask();
@@ -203,7 +203,7 @@ void TTaskFunctions::Discard(Element &pending)
 void TTaskFunctions::OnNewFieldTaskData()
 {
     auto *editor = qobject_cast<TC::Task_data::UI::Element_widget *>(TScreenNavigator::GetScreen(NewPartfieldScreen));
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!editor || !iso)
         return;
     GiveConfig(editor, TOperatorConfig::GetInstance());
@@ -226,7 +226,7 @@ void TTaskFunctions::OnNewFieldTaskData()
 
 void TTaskFunctions::OnOkNewTaskDataField()
 {
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!iso || !m_newPartfield.valid())
         return;
     iso->SaveTaskData(true);
@@ -237,7 +237,7 @@ void TTaskFunctions::OnOkNewTaskDataField()
 
 void TTaskFunctions::OnCancelNewTaskDataField()
 {
-    if (!IsoManager() || !m_newPartfield.valid())
+    if (!ConsoleIsoManager() || !m_newPartfield.valid())
         return;
     Discard(m_newPartfield);
     emit NewTaskDataFieldCancelled();
@@ -246,7 +246,7 @@ void TTaskFunctions::OnCancelNewTaskDataField()
 void TTaskFunctions::OnSelectTaskData()
 {
     auto *chooser = qobject_cast<TC::Task_data::UI::Task_chooser *>(TScreenNavigator::GetScreen(TaskChooserScreen));
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!chooser || !iso)
         return;
     Reconnect(chooser, &TWindow::Ok, this, &TTaskFunctions::OnOkSelectTaskData);
@@ -287,7 +287,7 @@ void TTaskFunctions::OnNewTaskData()
 void TTaskFunctions::OnNewTaskData(int selectThisFieldId)
 {
     auto *editor = qobject_cast<TC::Task_data::UI::Element_widget *>(TScreenNavigator::GetScreen(NewTaskScreen));
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!editor || !iso)
         return;
     GiveConfig(editor, GetNewTaskConfig());
@@ -337,7 +337,7 @@ void TTaskFunctions::OnNewTaskData(int selectThisFieldId)
 
 void TTaskFunctions::OnOkNewTaskData()
 {
-    TISO_Manager *iso = IsoManager();
+    TISO_Manager *iso = ConsoleIsoManager();
     if (!iso || !m_newTask.valid())
         return;
     iso->SaveTaskData(true);
@@ -350,7 +350,7 @@ void TTaskFunctions::OnOkNewTaskData()
 
 void TTaskFunctions::OnCancelNewTaskData()
 {
-    if (!IsoManager() || !m_newTask.valid())
+    if (!ConsoleIsoManager() || !m_newTask.valid())
         return;
     Discard(m_newTask);
     emit NewTaskDataCancelled();
