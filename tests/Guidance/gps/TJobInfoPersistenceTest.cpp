@@ -17,6 +17,8 @@
 #include <map>
 #include <vector>
 
+namespace job_info_persistence_test {
+
 namespace {
 
 constexpr EParamID AreaCountersInUse = EParamID(6572);
@@ -697,3 +699,5 @@ TEST_F(TJobInfoPersistenceTest, ANewJobsValuesGoToItsOwnFileAndStayThere)
     again.RestoreFromSettings(wheat);
     EXPECT_EQ(again.GetJobName(), QStringLiteral("Wheat"));
 }
+
+} // namespace job_info_persistence_test

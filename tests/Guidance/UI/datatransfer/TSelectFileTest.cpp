@@ -16,6 +16,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 
+namespace select_file_test {
+
 namespace {
 
 QStringList Items(const TListControl &list)
@@ -562,3 +564,5 @@ TEST_F(TSelectFileTest, TheFolderSelectorTakesTheChooserToItsField)
     EXPECT_FALSE(m_Window->IsUSBView());
     EXPECT_EQ(Items(Chooser()), QStringList({QStringLiteral("Maize")}));
 }
+
+} // namespace select_file_test

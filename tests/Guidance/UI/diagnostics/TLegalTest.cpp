@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace legal_test {
+
 namespace {
 
 constexpr EParamID LanguageParam = EParamID(12823);
@@ -122,3 +124,5 @@ TEST_F(TLegalTest, AnAlphaFirmwareReportFromAnotherThreadWarnsOnce)
 }
 
 } // namespace
+
+} // namespace legal_test

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace boundary_edit_window_test {
+
 namespace {
 
 constexpr int HeadlandFeature = 69;
@@ -251,3 +253,5 @@ TEST_F(TBoundaryEditWindowTest, APickFromTheRenderingThreadArrivesByName)
     EXPECT_TRUE(TestSupport::WaitUntil([window] { return window->isVisible(); }, 10000));
     EXPECT_EQ(window->GetNameRow()->GetPropertyValue(), QLatin1String("Barn"));
 }
+
+} // namespace boundary_edit_window_test

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace boundary_settings_windows_test {
+
 namespace {
 
 constexpr EParamID ExcludedRegionsParam = EParamID(12725);
@@ -150,3 +152,5 @@ TEST_F(TBoundarySettingsWindowsTest, TheOffsetPreviewLastsWhileTheWindowIsShown)
     window.OnOk();
     EXPECT_FALSE(m_Boundaries->IsOffsetPreviewActive());
 }
+
+} // namespace boundary_settings_windows_test

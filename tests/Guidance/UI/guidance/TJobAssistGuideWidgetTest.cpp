@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace job_assist_guide_widget_test {
+
 namespace {
 
 constexpr int HeadlandFeature = 69;
@@ -243,3 +245,5 @@ TEST_F(TJobAssistGuideWidgetTest, TheRowsThatNameAnIconShowItsPicture)
         EXPECT_EQ(hasPicture(6), look.guidance != 6);
     }
 }
+
+} // namespace job_assist_guide_widget_test

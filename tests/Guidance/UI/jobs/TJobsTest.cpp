@@ -26,6 +26,8 @@
 #include <memory>
 #include <thread>
 
+namespace jobs_test {
+
 namespace {
 
 constexpr int CoreFeature = 0;
@@ -433,3 +435,5 @@ TEST_F(TJobsTest, TheTimerRefreshesAndTheTaskStatusSwitchesTheIcon)
     window.OnTaskStatusChanged(false);
     EXPECT_EQ(window.GetTaskStatusIconName(), QStringLiteral("TaskStatus-Paused"));
 }
+
+} // namespace jobs_test

@@ -26,6 +26,8 @@
 
 #include <memory>
 
+namespace vehicle_setup_test {
+
 namespace {
 
 using V = TVehicleSetup;
@@ -350,3 +352,5 @@ TEST_F(TVehicleSetupTest, TheTaskDataTakesTheGeometryInMillimetres)
     }
     m_Controller.m_isoManager = nullptr;
 }
+
+} // namespace vehicle_setup_test

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace stevra_position_dialogs_test {
+
 namespace {
 
 constexpr EParamID CorrectionSourceParam = EParamID(12571);
@@ -278,3 +280,5 @@ TEST_F(TStevraPositionDialogsTest, ThePointLimitIsAnnounced)
     dialog.OnOK();
     EXPECT_FALSE(dialog.isVisible());
 }
+
+} // namespace stevra_position_dialogs_test

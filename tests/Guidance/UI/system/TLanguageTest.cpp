@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace language_test {
+
 namespace {
 
 constexpr EParamID LanguageParam = EParamID(12823);
@@ -160,3 +162,5 @@ TEST_F(TLanguageTest, AfterOkEveryLeaveWarnsAgain)
 }
 
 } // namespace
+
+} // namespace language_test

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace virtual_terminal_setup_test {
+
 namespace {
 
 constexpr int VirtualTerminalFeature = 15;
@@ -396,3 +398,5 @@ TEST_F(TVirtualTerminalSetupTest, ThePageHoldsTheFiveRowsItFillsShownOrNot)
         EXPECT_EQ(shown, (QList<bool> {true, true, !small, !small, !small}));
     }
 }
+
+} // namespace virtual_terminal_setup_test

@@ -9,6 +9,8 @@
 #include <functional>
 #include <QSignalSpy>
 
+namespace verda_controller_implement_test {
+
 namespace {
 
 constexpr int TaskDataFeature = 61;
@@ -301,3 +303,5 @@ TEST_F(TVerdaControllerImplement, AnObsoleteProfileRaisesItsAlarm)
     Bind(controller, QStringLiteral("Current"));
     EXPECT_FALSE(controller.m_obsoleteImplementAlarm->IsAlarmTriggered());
 }
+
+} // namespace verda_controller_implement_test

@@ -17,6 +17,8 @@
 #include <atomic>
 #include <functional>
 
+namespace verda_controller_master_switch_test {
+
 using TC::Task_data::Elements::Client::Device_allocation;
 using TC::Task_data::Elements::Client::Task;
 
@@ -346,5 +348,7 @@ TEST(TNitrovaManagerName, ThePatternCarriesTheMakersCodeUnderTheMask)
                          | ((TNitrovaManager::NitrovaISOName >> 45) & 0x7);
     EXPECT_EQ(code, 231u);
 }
+
+} // namespace verda_controller_master_switch_test
 
 #include "TVerdaControllerMasterSwitchTest.moc"

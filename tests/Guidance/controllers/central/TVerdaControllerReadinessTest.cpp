@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace verda_controller_readiness_test {
+
 namespace {
 
 constexpr int DataServiceFeature = 13;
@@ -454,3 +456,5 @@ TEST_F(TVerdaControllerReadiness, ARaisedAlarmIsNotArmedAgainAndTheTextFollowsTh
     controller.OnManualSectionStateLimited(true);
     EXPECT_FALSE(controller.m_masterOffAlarm->IsAlarmTriggered());
 }
+
+} // namespace verda_controller_readiness_test

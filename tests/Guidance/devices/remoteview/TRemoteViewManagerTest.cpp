@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace remote_view_manager_test {
+
 TEST(TRemoteViewManagerTest, NoProfileOffersAnyView)
 {
     TRemoteViewManager manager(nullptr, nullptr, nullptr);
@@ -414,3 +416,5 @@ TEST_F(RemoteViewManagerTest, WrongProgramFileBecomesStartupErrorFifteenOnce)
     VerdaControllerPtr = nullptr;
     TRemoteValidation::ForgetSalt();
 }
+
+} // namespace remote_view_manager_test

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+namespace iso_peer_stack_test {
+
 namespace {
 
 constexpr int TaskControllerFeature = 96;
@@ -108,3 +110,5 @@ TEST_F(IsoBusFixture, TheLanguageCommandFollowsTheRegionSettings)
               QByteArray(reinterpret_cast<const char *>(label), 7).toHex() + "ff");
     EXPECT_EQ(label[4] >> 6, 1) << "distance in imperial units";
 }
+
+} // namespace iso_peer_stack_test

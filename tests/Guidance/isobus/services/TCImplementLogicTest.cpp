@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+namespace c_implement_logic_test {
+
 namespace {
 
 constexpr int TaskControllerFeature = 96;
@@ -119,3 +121,5 @@ TEST_F(TCImplementLogicTest, AnImplementsBoomsAndRateAreAdoptedDrivenAndReadBack
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return !left->IsReady(); }));
     EXPECT_TRUE(right->GetSectionStates().AllOff());
 }
+
+} // namespace c_implement_logic_test

@@ -12,6 +12,8 @@
 #include <memory>
 #include <tuple>
 
+namespace c_pool_bus_test {
+
 namespace {
 
 constexpr int TaskControllerFeature = 96;
@@ -147,5 +149,7 @@ TEST(TCPoolParserTest, AMalformedPoolIsRefused)
 }
 
 } // namespace
+
+} // namespace c_pool_bus_test
 
 #include "TCPoolBusTest.moc"

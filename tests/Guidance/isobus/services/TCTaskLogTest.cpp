@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace c_task_log_test {
+
 using TC::Task_data::Elements::Client::Element;
 using TC::Task_data::Elements::Client::Element_man;
 using TC::Task_data::Elements::Client::Task_data;
@@ -379,5 +381,7 @@ TEST_F(IsoBusFixture, AnImplementInAnotherProcessIsDrivenAndLoggedByATask)
     EXPECT_EQ(last.value(boomStates.at(1)), FirstFourOn);
     EXPECT_EQ(last.value(log.dlvs.filter(QStringLiteral("0002 ")).value(0)), 15000);
 }
+
+} // namespace c_task_log_test
 
 #include "TCTaskLogTest.moc"

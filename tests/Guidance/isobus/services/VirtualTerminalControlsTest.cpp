@@ -25,6 +25,8 @@
 
 #include <memory>
 
+namespace virtual_terminal_controls_test {
+
 namespace {
 
 constexpr int VirtualTerminalFeature = 15;
@@ -395,3 +397,5 @@ TEST_F(VirtualTerminalControlsTest, ToolboxesFollowTheMainScreensMenuArea)
 }
 
 } // namespace
+
+} // namespace virtual_terminal_controls_test

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace virtual_terminal_messages_test {
+
 namespace {
 
 constexpr int VirtualTerminalFeature = 15;
@@ -250,3 +252,5 @@ TEST_F(VirtualTerminalMessagesTest, SmallScreensShowTheAlarmAsTextOnly)
 }
 
 } // namespace
+
+} // namespace virtual_terminal_messages_test

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace virtual_terminal_navigation_test {
+
 namespace {
 
 constexpr int VirtualTerminalFeature = 15;
@@ -242,3 +244,5 @@ TEST_F(VirtualTerminalMiniViewsTest, AnEntryDraggedOffTheBarHidesItsMiniViewThro
 }
 
 } // namespace
+
+} // namespace virtual_terminal_navigation_test

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+namespace virtual_terminal_pool_test {
+
 namespace {
 
 namespace S = VtPoolSample;
@@ -380,3 +382,5 @@ TEST_F(VirtualTerminalPoolTest, ADamagedPoolIsRefusedWithTheStandardsError)
     // The same working set's next transfer is a pool of its own.
     EXPECT_EQ(ws.Upload(SmallPool()), QByteArray("1200ffffffff00ff"));
 }
+
+} // namespace virtual_terminal_pool_test

@@ -25,6 +25,8 @@
 
 #include <memory>
 
+namespace virtual_terminal_test {
+
 namespace {
 
 constexpr int VirtualTerminalFeature = 15;
@@ -346,3 +348,5 @@ TEST_F(VirtualTerminalTest, AShownMiniViewWatchesItsMaskAndMaximisedSelectsItsWo
 }
 
 } // namespace
+
+} // namespace virtual_terminal_test

@@ -14,6 +14,8 @@
 
 #include <QSignalSpy>
 
+namespace controlled_traffic_menu_test {
+
 namespace {
 
 constexpr EParamID OffsetLinesParam = EParamID(12628);
@@ -449,3 +451,5 @@ TEST_F(TControlledTrafficMenuTest, RecordAndCancelRefreshTheOffsetToggleDoesNot)
     Press("OnToggleOffsetLines");
     EXPECT_EQ(announced.count(), 2);
 }
+
+} // namespace controlled_traffic_menu_test

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QWriteLocker>
 
+namespace nudge_menu_test {
+
 
 namespace {
 
@@ -315,3 +317,5 @@ TEST_F(TNudgeMenuTest, TheOptionsAndDriftWindowsOpen)
     Press("OnGPSDrift");
     EXPECT_TRUE(TScreenNavigator::GetScreen(GPSDriftScreen)->isVisible());
 }
+
+} // namespace nudge_menu_test
