@@ -5,6 +5,7 @@
 #include "TLocalTime.h"
 #include "TRegionSettingsProxy.h"
 #include "TUnitAbbreviations.h"
+#include "FeatureNumbers.h"
 
 #include <QFile>
 #include <QSettings>
@@ -22,7 +23,6 @@ namespace job_info_persistence_test {
 namespace {
 
 constexpr EParamID AreaCountersInUse = EParamID(6572);
-constexpr int PlanningRecordFeature = 91;
 
 // One write the job information made: indexed writes carry their two indexes.
 struct SWrite

@@ -11,6 +11,7 @@
 #include "TPushButton.h"
 #include "TSelectFile.h"
 #include "TUnits.h"
+#include "ParamNumbers.h"
 
 #include <QPushButton>
 #include <QSettings>
@@ -28,7 +29,6 @@ QStringList Items(const TListControl &list)
     return items;
 }
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
 
 struct TEngagedSteering : TIdleSteeringLink
 {

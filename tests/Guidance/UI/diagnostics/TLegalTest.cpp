@@ -9,6 +9,7 @@
 #include "TRestartWarningMessage.h"
 #include "TVerdaController.h"
 #include "TestSupport.h"
+#include "ParamNumbers.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,7 +24,6 @@ namespace legal_test {
 
 namespace {
 
-constexpr EParamID LanguageParam = EParamID(12823);
 
 class TLegalTest : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 #include "TBoundaryOffset.h"
 #include "TJobBoundaryRegions.h"
 #include "TPropertyWidget.h"
+#include "ParamNumbers.h"
 
 #include <QSignalSpy>
 
@@ -12,8 +13,6 @@ namespace boundary_settings_windows_test {
 
 namespace {
 
-constexpr EParamID ExcludedRegionsParam = EParamID(12725);
-constexpr EParamID WorkRegionsParam = EParamID(12726);
 constexpr EParamID SideParam = EParamID(12676);
 constexpr EParamID OffsetParam = EParamID(12677);
 constexpr EParamID PositionParam = EParamID(12678);

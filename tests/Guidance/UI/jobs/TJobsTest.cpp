@@ -14,6 +14,7 @@
 #include "TTextEditWidget.h"
 #include "TUnitAbbreviations.h"
 #include "TUnits.h"
+#include "FeatureNumbers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +32,6 @@ namespace jobs_test {
 namespace {
 
 constexpr int CoreFeature = 0;
-constexpr int TaskDataFeature = 61;
 constexpr int FuelFeature = 77;
 constexpr int HierarchyFeature = 87;
 

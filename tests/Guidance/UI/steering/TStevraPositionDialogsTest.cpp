@@ -7,6 +7,7 @@
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
 #include "TestSupport.h"
+#include "ParamNumbers.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -22,7 +23,6 @@ namespace stevra_position_dialogs_test {
 namespace {
 
 constexpr EParamID CorrectionSourceParam = EParamID(12571);
-constexpr EParamID GuidanceModeParam = EParamID(12730);
 
 // A receiver whose seeding answers the test scripts.
 class TSeedingReceiver : public TGPSOtherAPI

@@ -11,6 +11,7 @@
 #include "TVerdaController.h"
 
 #include "SetupMenuPress.h"
+#include "ParamNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@ namespace language_test {
 
 namespace {
 
-constexpr EParamID LanguageParam = EParamID(12823);
 constexpr EParamID DecimalParam = EParamID(12824);
 
 class TLanguageTest : public ::testing::Test

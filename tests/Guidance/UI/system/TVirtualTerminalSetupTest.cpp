@@ -13,6 +13,7 @@
 #include "TVirtualTerminalCanvas.h"
 #include "TVirtualTerminalSetup.h"
 #include "TestCanNode.h"
+#include "FeatureNumbers.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -24,7 +25,6 @@ namespace virtual_terminal_setup_test {
 
 namespace {
 
-constexpr int VirtualTerminalFeature = 15;
 constexpr EParamID NumberParam = EParamID(15620);
 constexpr EParamID PerColumnParam = EParamID(15622);
 constexpr EParamID SoftKeyParam = EParamID(15623);

@@ -4,6 +4,7 @@
 #include "TASCCoordinator.h"
 #include "TFeatureManager.h"
 #include "TParamWriteRecorder.h"
+#include "FeatureNumbers.h"
 
 #include <QDir>
 #include <functional>
@@ -13,8 +14,6 @@ namespace verda_controller_implement_test {
 
 namespace {
 
-constexpr int TaskDataFeature = 61;
-constexpr int TaskDataParentFeature = 64;
 
 } // namespace
 

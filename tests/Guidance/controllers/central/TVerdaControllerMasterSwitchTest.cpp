@@ -9,6 +9,7 @@
 #include "TLocalTime.h"
 #include "TNitrovaManager.h"
 #include "Task.h"
+#include "FeatureNumbers.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -27,8 +28,6 @@ namespace {
 constexpr int CropSensorFeature = 96;
 constexpr int StartTaskFeature = 104;
 constexpr int StopTaskFeature = 105;
-constexpr int TaskDataFeature = 61;
-constexpr int TaskDataParentFeature = 64;
 
 // An ISO manager that counts the task-data saves requested by name.
 class TSaveCountingISOManager : public TISO_Manager

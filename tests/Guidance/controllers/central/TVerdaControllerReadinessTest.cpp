@@ -8,6 +8,7 @@
 #include "TGPSReferenceData.h"
 #include "TRegionSettingsProxy.h"
 #include "TRemoteViewManager.h"
+#include "FeatureNumbers.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -18,10 +19,7 @@ namespace verda_controller_readiness_test {
 namespace {
 
 constexpr int DataServiceFeature = 13;
-constexpr int ControlledTrafficFeature = 18;
 constexpr int VirtualMasterFeature = 79;
-constexpr int TaskDataFeature = 61;
-constexpr int TaskDataParentFeature = 64;
 
 // The controller with the checks that the console cannot make in this process answering
 // as the test sets them: the setup window belongs to the application object, and the

@@ -8,6 +8,7 @@
 #include "TScreen.h"
 #include "TSoundOutput.h"
 #include "TVerdaController.h"
+#include "FeatureNumbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,7 +134,6 @@ TEST(TRemoteViewManagerTest, EcuTriggersAreKeptOnceEachUpToTheirLimit)
 
 namespace {
 
-constexpr int OnRoadFeature = 75;
 constexpr int EnforcedValidation = 94;
 
 class TRecordingSoundOutput : public TSoundOutput

@@ -4,6 +4,7 @@
 #include "Isoman_own_names.h"
 #include "StandardStackPeer.h"
 #include "TestCanNode.h"
+#include "FeatureNumbers.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -15,7 +16,6 @@ namespace iso_peer_stack_test {
 
 namespace {
 
-constexpr int TaskControllerFeature = 96;
 
 } // namespace
 

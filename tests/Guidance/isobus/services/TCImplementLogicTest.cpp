@@ -7,6 +7,7 @@
 #include "TFeatureManager.h"
 #include "TSystemSettingsProxy.h"
 #include "TcClientSim.h"
+#include "FeatureNumbers.h"
 
 #include <QTemporaryDir>
 
@@ -14,7 +15,6 @@ namespace c_implement_logic_test {
 
 namespace {
 
-constexpr int TaskControllerFeature = 96;
 constexpr int ControllerType = 6565;
 constexpr int ControlMode = 6580;
 constexpr int BoomCount = 6572;

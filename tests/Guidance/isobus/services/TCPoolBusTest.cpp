@@ -16,7 +16,6 @@ namespace c_pool_bus_test {
 
 namespace {
 
-constexpr int TaskControllerFeature = 96;
 constexpr quint16 SetpointVolumePerArea = 1;
 constexpr quint16 WorkingWidth = 67;
 
@@ -153,3 +152,4 @@ TEST(TCPoolParserTest, AMalformedPoolIsRefused)
 } // namespace c_pool_bus_test
 
 #include "TCPoolBusTest.moc"
+#include "FeatureNumbers.h"

@@ -5,6 +5,7 @@
 #include "Isoman_own_names.h"
 #include "Task.h"
 #include "TcClientSim.h"
+#include "FeatureNumbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,6 @@ using TC::Task_data::Elements::Client::Task_data;
 
 namespace {
 
-constexpr int TaskControllerFeature = 96;
 constexpr quint8 Tc = Isoman::Own_names::TaskControllerAddress;
 
 const char OneTask[] = R"(<?xml version="1.0"?>

@@ -17,6 +17,7 @@
 #include "TVirtualTerminalCanvas.h"
 #include "TEditWidget.h"
 #include "TWindowManager.h"
+#include "FeatureNumbers.h"
 
 #include <QLabel>
 
@@ -29,7 +30,6 @@ namespace virtual_terminal_controls_test {
 
 namespace {
 
-constexpr int VirtualTerminalFeature = 15;
 const QString Group = QStringLiteral("Universal Terminal");
 
 // The terminal window with the console's hard-key functions, on a panel of a height.

@@ -10,6 +10,7 @@
 #include "TVTAlarm.h"
 #include "TVTAlarmExtraWidget.h"
 #include "TVirtualTerminal.h"
+#include "FeatureNumbers.h"
 
 #include <memory>
 
@@ -17,7 +18,6 @@ namespace virtual_terminal_messages_test {
 
 namespace {
 
-constexpr int VirtualTerminalFeature = 15;
 constexpr Iso::rawname Sprayer = 0xa00e840012345678ULL;
 constexpr Iso::rawname Seeder = 0xa00e8400000000abULL;
 

@@ -7,6 +7,7 @@
 #include "TVirtualTerminalMiniView.h"
 #include "ScreenGlobals.h"
 #include "TWindowManager.h"
+#include "FeatureNumbers.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -17,7 +18,6 @@ namespace virtual_terminal_navigation_test {
 
 namespace {
 
-constexpr int VirtualTerminalFeature = 15;
 constexpr int Placeholder = 25;
 constexpr int MapView = 0;
 constexpr Iso::rawname Sprayer = 0xa00e840012345678ULL;

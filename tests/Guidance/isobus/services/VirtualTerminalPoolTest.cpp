@@ -12,6 +12,7 @@
 #include "VtClientPeer.h"
 #include "TestCanNode.h"
 #include "VtPoolSample.h"
+#include "FeatureNumbers.h"
 
 #include <QDir>
 #include <QSet>
@@ -28,7 +29,6 @@ namespace {
 
 namespace S = VtPoolSample;
 
-constexpr int VirtualTerminalFeature = 15;
 const char Label[] = "SPRAY01";
 
 // The terminal window with its VT server on the ISO bus of a system root of the test's

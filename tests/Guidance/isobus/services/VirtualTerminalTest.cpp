@@ -17,6 +17,7 @@
 #include "TAppUserLevels.h"
 #include "TestCanNode.h"
 #include "UIColors.h"
+#include "FeatureNumbers.h"
 
 #include <QDomDocument>
 #include <QLineEdit>
@@ -29,7 +30,6 @@ namespace virtual_terminal_test {
 
 namespace {
 
-constexpr int VirtualTerminalFeature = 15;
 constexpr quint8 VtNumber = 3;
 
 // The terminal window on the central controller's ISO manager, with a node of the test

@@ -11,6 +11,8 @@
 #include "TScreenNavigator.h"
 #include "TSelectFile.h"
 #include "TSystemSettings.h"
+#include "FeatureNumbers.h"
+#include "ParamNumbers.h"
 
 #include <QSignalSpy>
 
@@ -19,8 +21,6 @@ namespace controlled_traffic_menu_test {
 namespace {
 
 constexpr EParamID OffsetLinesParam = EParamID(12628);
-constexpr EParamID OptimalLinesModeParam = EParamID(12733);
-constexpr int ControlledTrafficFeature = 18;
 constexpr int ModeMenuID = 41;
 constexpr int OptimalLinesModeMenuID = 42;
 

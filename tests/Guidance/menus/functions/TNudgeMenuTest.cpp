@@ -8,6 +8,7 @@
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSegment.h"
+#include "ParamNumbers.h"
 
 #include <QSignalSpy>
 #include <QWriteLocker>
@@ -17,8 +18,6 @@ namespace nudge_menu_test {
 
 namespace {
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
-constexpr EParamID NudgeStepParam = EParamID(12680);
 // The stored nudge of the AB-line mode.
 constexpr EParamID ABLineNudgeParam = EParamID(12681);
 constexpr int NudgeOptionsScreen = 23;
