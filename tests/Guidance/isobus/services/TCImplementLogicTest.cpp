@@ -11,7 +11,7 @@
 
 #include <QTemporaryDir>
 
-namespace c_implement_logic_test {
+namespace tc_implement_logic_test {
 
 namespace {
 
@@ -122,4 +122,4 @@ TEST_F(TCImplementLogicTest, AnImplementsBoomsAndRateAreAdoptedDrivenAndReadBack
     EXPECT_TRUE(right->GetSectionStates().AllOff());
 }
 
-} // namespace c_implement_logic_test
+} // namespace tc_implement_logic_test

@@ -5,6 +5,7 @@
 #include "Isoman_own_names.h"
 #include "Isoman_tc_clients.h"
 #include "TcClientSim.h"
+#include "FeatureNumbers.h"
 
 #include <QList>
 #include <QVector>
@@ -12,7 +13,7 @@
 #include <memory>
 #include <tuple>
 
-namespace c_pool_bus_test {
+namespace tc_pool_bus_test {
 
 namespace {
 
@@ -149,7 +150,6 @@ TEST(TCPoolParserTest, AMalformedPoolIsRefused)
 
 } // namespace
 
-} // namespace c_pool_bus_test
+} // namespace tc_pool_bus_test
 
 #include "TCPoolBusTest.moc"
-#include "FeatureNumbers.h"

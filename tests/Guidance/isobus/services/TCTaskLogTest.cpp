@@ -15,7 +15,7 @@
 
 #include <memory>
 
-namespace c_task_log_test {
+namespace tc_task_log_test {
 
 using TC::Task_data::Elements::Client::Element;
 using TC::Task_data::Elements::Client::Element_man;
@@ -382,6 +382,6 @@ TEST_F(IsoBusFixture, AnImplementInAnotherProcessIsDrivenAndLoggedByATask)
     EXPECT_EQ(last.value(log.dlvs.filter(QStringLiteral("0002 ")).value(0)), 15000);
 }
 
-} // namespace c_task_log_test
+} // namespace tc_task_log_test
 
 #include "TCTaskLogTest.moc"
