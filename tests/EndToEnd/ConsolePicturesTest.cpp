@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <functional>
 
+namespace console_pictures_test {
+
 namespace {
 
 // Once the alarm bar is hidden, the operator taps the map's zoom-in button, then the
@@ -282,3 +284,5 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
     EXPECT_TRUE(console.Stop(&output)) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("console_system_service: input 1 on"))) << output.toStdString();
 }
+
+} // namespace console_pictures_test

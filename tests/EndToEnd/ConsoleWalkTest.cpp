@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace console_walk_test {
+
 using namespace Walking;
 
 namespace {
@@ -554,3 +556,5 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         EXPECT_FALSE(log.contains(QLatin1String(trace))) << trace;
     EXPECT_TRUE(QFile::exists(m_Console.DrivePath(QStringLiteral("Clients/Client/Farm/North/Jobs/Wheat/Wheat.ini"))));
 }
+
+} // namespace console_walk_test

@@ -46,6 +46,8 @@
 #include <thread>
 #include <vector>
 
+namespace gps_road_test {
+
 namespace {
 
 // The drive is fed twice as fast as the receiver sent it: 50 ms an epoch, well inside
@@ -332,3 +334,5 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         EXPECT_GT(oneSectionOffOnReturn, 100);
     }
 }
+
+} // namespace gps_road_test

@@ -17,6 +17,8 @@
 #include <mutex>
 #include <vector>
 
+namespace guidance_road_test {
+
 namespace {
 
 // Four times as fast as the receiver sent it: 25 ms an epoch, still well inside the GPS
@@ -168,3 +170,5 @@ TEST_F(GuidanceRoadTest, TheSwathAndCrossTrackErrorFollowTheDriveAgainstTheABLin
     std::cout << "cross-track deviation from the drive's track: " << largestSwathDeviation
               << " m, from the AB line over " << compared << " computations: " << largestErrorDeviation << " m\n";
 }
+
+} // namespace guidance_road_test

@@ -19,6 +19,8 @@
 #include <functional>
 #include <ostream>
 
+namespace job_files_fault_test {
+
 namespace {
 
 // The first minute of the recorded drive, fed more than three times as fast as the
@@ -128,3 +130,5 @@ INSTANTIATE_TEST_SUITE_P(JobFiles, JobFilesFaultTest, ::testing::ValuesIn(Faults
                              QString name = QString::fromLatin1(info.param.name);
                              return name.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
                          });
+
+} // namespace job_files_fault_test

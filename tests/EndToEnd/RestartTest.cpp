@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+namespace restart_test {
+
 namespace {
 
 // The console holds no log number for the job on the drive: its coverage is kept in the
@@ -252,3 +254,5 @@ INSTANTIATE_TEST_SUITE_P(PowerCuts, AgtermRestart, ::testing::Values(ETail::Cut,
                          [](const ::testing::TestParamInfo<ETail> &info) {
                              return std::string(info.param == ETail::Cut ? "TailsCut" : "TailsZeroFilled");
                          });
+
+} // namespace restart_test

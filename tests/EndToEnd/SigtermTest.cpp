@@ -21,6 +21,8 @@
 #include <csignal>
 #include <vector>
 
+namespace sigterm_test {
+
 namespace {
 
 // The console holds no log number for the job on the drive, so it records the job's
@@ -151,3 +153,5 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
         EXPECT_LE(travel(lastSampled, lastWritten - FilterLag - 2), ConsoleDrive::BoomWidth);
     }
 }
+
+} // namespace sigterm_test

@@ -5,6 +5,8 @@
 #include "TMessageDialog.h"
 #include "TProductRateConflict.h"
 
+namespace feature_manager_alarm_texts_test {
+
 namespace {
 constexpr int ImplementType = 6564;
 constexpr int ChannelCount = 6571;
@@ -164,3 +166,5 @@ TEST_F(FeatureManagerTest, ShowMessageReusesOneDialog)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->GetType(), TMessageDialog::OkDialog);
 }
+
+} // namespace feature_manager_alarm_texts_test

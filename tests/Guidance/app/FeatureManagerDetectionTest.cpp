@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 
+namespace feature_manager_detection_test {
+
 namespace {
 
 constexpr int Simulation = 6581;
@@ -316,3 +318,5 @@ TEST_F(FeatureManagerDetection, TheMasterNameGoesToTheSeederLinkOnly)
     m_detecting->SetDetectionMasterName(3, QStringLiteral("d3"));
     EXPECT_EQ(m_seeder.masterNames.size(), 1);
 }
+
+} // namespace feature_manager_detection_test

@@ -11,6 +11,8 @@
 
 #include <termios.h>
 
+namespace feature_manager_ecu_interfaces_test {
+
 namespace {
 
 constexpr int ControllerType = 6565;
@@ -448,3 +450,5 @@ TEST_F(SeederInterfacesTest, WithoutTheDrillFoldFeatureOnlyTheSeederIsBuilt)
     EXPECT_EQ(m_ecu->DrillFoldLogic(), nullptr);
     EXPECT_EQ(m_ecu->SeederDeviceLogic()->GetDrillFoldLogic(), nullptr);
 }
+
+} // namespace feature_manager_ecu_interfaces_test

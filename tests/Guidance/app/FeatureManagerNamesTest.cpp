@@ -1,5 +1,7 @@
 #include "FeatureManagerFixture.h"
 
+namespace feature_manager_names_test {
+
 namespace {
 constexpr int ImplementType = 6564;
 constexpr int ChannelCount = 6571;
@@ -146,3 +148,5 @@ TEST_F(FeatureManagerNames, SeederTankActiveOnlyForASeederWithARate)
     EXPECT_FALSE(m_manager->IsSeederTankActive(1));
     EXPECT_FALSE(m_manager->IsSeederTankActive(2));
 }
+
+} // namespace feature_manager_names_test

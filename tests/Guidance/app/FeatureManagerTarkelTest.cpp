@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+namespace feature_manager_tarkel_test {
+
 namespace {
 
 constexpr int ImplementType = 6564;
@@ -218,3 +220,5 @@ INSTANTIATE_TEST_SUITE_P(
                       SSprayerCase {"ChannelWithoutPort", {{ECUA, 0}, {"no NAME", 0}, {ECUB, 1}}, 0, 0, 0, true,
                                     {1, -1, 1}}),
     [](const auto &info) { return std::string(info.param.what); });
+
+} // namespace feature_manager_tarkel_test

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <map>
 
+namespace feature_manager_task_controller_test {
+
 namespace {
 
 constexpr int ControllerType = 6565;
@@ -570,3 +572,5 @@ TEST_F(FeatureManagerSectionAdoption, AnEmptyDescriptionSaysNothingChanged)
     EXPECT_EQ(Get(BoomCount).toInt(), 0);
     EXPECT_EQ(Get(ValueA), Untouched);
 }
+
+} // namespace feature_manager_task_controller_test

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+namespace feature_manager_test {
+
 namespace {
 
 constexpr int Simulation = 6581;
@@ -384,3 +386,5 @@ TEST_F(FeatureManagerTest, RelaysItsSignals)
     ASSERT_EQ(reset.count(), 1);
     EXPECT_EQ(reset.at(0).at(0).value<EAreaCountersSetting>(), EAreaCountersSetting(2));
 }
+
+} // namespace feature_manager_test

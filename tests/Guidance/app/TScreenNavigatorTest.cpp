@@ -8,6 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace screen_navigator_test {
+
 // The plug-in's own registry, compiled from the same source in a namespace of its own.
 namespace plugin_registry {
 void AddScreen(int id);
@@ -198,3 +200,5 @@ TEST_F(TScreenNavigatorTest, APluginRegistryIsSeparateFromTheProgramsOne)
 }
 
 } // namespace
+
+} // namespace screen_navigator_test

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTime>
 
+namespace verda_event_manager_checks_test {
+
 namespace {
 
 // A loudspeaker that counts the alarm sounds it is asked to play.
@@ -285,3 +287,5 @@ TEST_F(ChecksTest, ImplementSoundsStartFromTheStatesAtReadiness)
     EXPECT_EQ(m_Sound.m_Plays, before + 1);
     m_Controller->m_featureManager = nullptr;
 }
+
+} // namespace verda_event_manager_checks_test

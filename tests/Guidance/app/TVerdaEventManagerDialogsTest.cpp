@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace verda_event_manager_dialogs_test {
+
 namespace {
 
 constexpr int ReceiverTypeParam = 12570;
@@ -388,5 +390,7 @@ TEST_F(EventManagerTest, WindowsAreConnectedWhereTheyExistAndTheBoomGroupsAreRel
     EXPECT_FALSE(screen.findChild<TBoomGroupSelector *>());
     MainScreen = nullptr;
 }
+
+} // namespace verda_event_manager_dialogs_test
 
 #include "TVerdaEventManagerDialogsTest.moc"

@@ -16,6 +16,8 @@
 #include <memory>
 #include <thread>
 
+namespace verda_event_manager_isobus_test {
+
 namespace {
 
 constexpr int RefusedNamesParam = 15625;
@@ -272,5 +274,7 @@ TEST_F(ISOBUSTest, MatchingProfilesAreOfferedByNameUnlessTheActiveImplementIsAmo
     ActivatePool(&ecu);
     EXPECT_FALSE(TheChooser()->isVisible());
 }
+
+} // namespace verda_event_manager_isobus_test
 
 #include "TVerdaEventManagerISOBUSTest.moc"

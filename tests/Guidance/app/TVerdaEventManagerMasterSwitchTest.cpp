@@ -15,6 +15,8 @@
 #include <functional>
 #include <thread>
 
+namespace verda_event_manager_master_switch_test {
+
 namespace {
 
 constexpr int MasterStatusScreen = 63;
@@ -370,3 +372,5 @@ TEST_F(TVerdaEventManagerMasterSwitchTest, TheSectionMasterStepOpensTheStatusWhe
     m_Manager.CheckSectionMaster();
     m_Manager.OnExtMasterSwitchStateChanged(true);
 }
+
+} // namespace verda_event_manager_master_switch_test

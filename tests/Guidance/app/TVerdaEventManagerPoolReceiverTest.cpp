@@ -9,6 +9,8 @@
 
 #include <thread>
 
+namespace verda_event_manager_pool_receiver_test {
+
 namespace {
 
 constexpr int QuestionScreen = 195;
@@ -91,3 +93,5 @@ TEST_F(PoolReceiverTest, WithoutTheISOBUSManagerNothingIsRegistered)
 }
 
 } // namespace
+
+} // namespace verda_event_manager_pool_receiver_test

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTime>
 
+namespace verda_event_manager_receiver_test {
+
 namespace {
 
 constexpr int ReceiverDisconnected = 13045;
@@ -158,3 +160,5 @@ TEST_F(ReadyReceiverCheckTest, AnUnsupportedCorrectionSettingIsWarnedOf)
 }
 
 } // namespace
+
+} // namespace verda_event_manager_receiver_test

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+namespace verda_event_manager_seeding_test {
+
 // The seeding prompt comes up only for the steering link's own receivers (types 2 and
 // 5) on the satellite-delivered precise services, and always as a fresh question.
 TEST_F(EventManagerTest, TheSeedingPromptIsAskedOnlyForPreciseSatelliteServicesOfTheSteeringReceiver)
@@ -33,3 +35,5 @@ TEST_F(EventManagerTest, TheSeedingPromptIsAskedOnlyForPreciseSatelliteServicesO
         }
     }
 }
+
+} // namespace verda_event_manager_seeding_test

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace verda_event_manager_supervision_test {
+
 namespace {
 
 constexpr int ReceiverDisconnected = 13045;
@@ -285,3 +287,5 @@ TEST_F(SupervisionTest, AReconnectedIntegratedReceiverOnAHighPrecisionSourceAsks
         prompt->hide();
     }
 }
+
+} // namespace verda_event_manager_supervision_test

@@ -3,6 +3,8 @@
 #include "TVerdaController.h"
 #include "TWorkToZeroController.h"
 
+namespace work_to_zero_controller_test {
+
 using WorkToZero = FeatureManagerTest;
 
 TEST_F(WorkToZero, NeedsTheControllerAndItsFeatureManager)
@@ -67,3 +69,5 @@ TEST_F(WorkToZero, AsksForRateControlWhateverTheImplement)
     EXPECT_EQ(manager.m_asked, 1);
     controller.m_featureManager = nullptr;
 }
+
+} // namespace work_to_zero_controller_test

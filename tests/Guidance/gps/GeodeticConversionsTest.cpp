@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace geodetic_conversions_test {
+
 namespace {
 
 constexpr double Degree = M_PI / 180.0;
@@ -111,3 +113,5 @@ TEST(GeodeticConversionsTest, Sinusoidal)
     EXPECT_NEAR(x, -SemiMajorAxis * std::cos(0.5), 1e-6);
     EXPECT_NEAR(y, -SemiMajorAxis * 0.5, 1e-6);
 }
+
+} // namespace geodetic_conversions_test

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace local_plane_conversion_test {
+
 namespace {
 
 constexpr double Degree = M_PI / 180.0;
@@ -127,3 +129,5 @@ TEST(LocalPlaneConversionTest, PointHeightMovesItOnlyAlongTheVertical)
     EXPECT_NEAR(above.x, 0.0, 1e-6);
     EXPECT_NEAR(above.y, 0.0, 1e-6);
 }
+
+} // namespace local_plane_conversion_test

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace cell_geo_converter_test {
+
 namespace {
 
 constexpr double Degree = M_PI / 180.0;
@@ -79,3 +81,5 @@ TEST(TCellGeoConverterTest, FirstPointBuildsTheTransform)
     const TGeographicPoint inside = other.ToGeographic(TWorldPoint(40, 60));
     EXPECT_LT(GroundError(inside, LocalToGeo(TWorldPoint(40, 60), Reference)), 0.001);
 }
+
+} // namespace cell_geo_converter_test

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace gps_info_proxy_test {
+
 namespace {
 
 constexpr float TwoPi = 6.2831855f;
@@ -380,3 +382,5 @@ TEST_F(TGPSInfoProxyTest, AnEpochThatAsksTheControllerCompletesWhileAnotherThrea
     controller.m_gpsAPI = nullptr;
     controller.m_steeringAPI = nullptr;
 }
+
+} // namespace gps_info_proxy_test

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <vector>
 
+namespace gps_info_test {
+
 namespace {
 
 constexpr float Pi = 3.1415927f;
@@ -983,3 +985,5 @@ TEST_F(TGPSInfoUTurnTest, ACompletedUTurnClearsWhenTheTurnEnds)
     EXPECT_FALSE(m_Info.IsUTurnCompleted());
     EXPECT_FALSE(m_Info.IsUTurnInProgress());
 }
+
+} // namespace gps_info_test

@@ -5,6 +5,7 @@
 #include "TLocalTime.h"
 #include "TRegionSettingsProxy.h"
 #include "TUnitAbbreviations.h"
+#include "FeatureNumbers.h"
 
 #include <QFile>
 #include <QSettings>
@@ -17,10 +18,11 @@
 #include <map>
 #include <vector>
 
+namespace job_info_persistence_test {
+
 namespace {
 
 constexpr EParamID AreaCountersInUse = EParamID(6572);
-constexpr int PlanningRecordFeature = 91;
 
 // One write the job information made: indexed writes carry their two indexes.
 struct SWrite
@@ -697,3 +699,5 @@ TEST_F(TJobInfoPersistenceTest, ANewJobsValuesGoToItsOwnFileAndStayThere)
     again.RestoreFromSettings(wheat);
     EXPECT_EQ(again.GetJobName(), QStringLiteral("Wheat"));
 }
+
+} // namespace job_info_persistence_test

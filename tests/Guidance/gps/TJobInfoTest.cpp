@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+namespace job_info_test {
+
 namespace {
 
 constexpr EParamID AreaCountersInUse = EParamID(6572);
@@ -519,3 +521,5 @@ TEST_F(TJobInfoTest, EveryUnitCodeSurvivesTheRoundTripUnlessAnEarlierTableNamesI
 }
 
 } // namespace
+
+} // namespace job_info_test

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace local_tangent_frame_test {
+
 namespace {
 
 constexpr double Degree = M_PI / 180.0;
@@ -141,3 +143,5 @@ TEST(TLocalTangentFrameTest, TangentPlaneRisesAboveTheEllipsoid)
     ASSERT_TRUE(frame.LocalToGeodetic(0, 1000, latitude, longitude, height));
     EXPECT_NEAR(height - 300, 0.078, 0.002);
 }
+
+} // namespace local_tangent_frame_test

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace nmea_parser_output_test {
+
 namespace {
 
 constexpr EFeature NMEAOutputFeature = EFeature(19);
@@ -187,3 +189,5 @@ TEST_F(TNMEAParserOutputTest, WithoutReOutputObjectSentencesAreStillRead)
     EXPECT_NE(m_Parser.TakeZDA(), nullptr);
     EXPECT_TRUE(Sent().isEmpty());
 }
+
+} // namespace nmea_parser_output_test

@@ -5,6 +5,7 @@
 #include "TFixedFeatures.h"
 #include "TJobExportRecord.h"
 #include "TProfile.h"
+#include "FeatureNumbers.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -19,7 +20,6 @@ namespace ReportTest {
 
 constexpr char Implement[] = "Seeder";
 constexpr char Vehicle[] = "Tractor";
-constexpr int ClientFarmFeature = 87;
 
 // A PDF printer set up as the report export sets it up (screen resolution, Letter,
 // portrait, 150 dpi), with one painter begun on it.

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+namespace boundary_layer_test {
+
 namespace {
 
 using TRing = std::vector<TWorldPoint>;
@@ -197,3 +199,5 @@ TEST_F(ActiveRegionLayerTest, DrawsNothingWithoutABoundaryController)
 }
 
 } // namespace
+
+} // namespace boundary_layer_test

@@ -9,7 +9,11 @@
 #include <limits>
 #include <optional>
 
+namespace celled_quad_buffer_test {
+
 using namespace QuadTestSupport;
+// The path-layer tests in one unit with this file have a square of their own.
+using QuadTestSupport::Square;
 
 namespace {
 
@@ -222,3 +226,5 @@ TEST(TCelledQuadBufferTest, LookUpNeverCreatesAndClearRemovesEveryCell)
     buffer.AddQuad(SquareAround({350, 450}, 1), four);
     EXPECT_EQ(buffer.m_Cells, std::vector<TCellPoint>{TCellPoint(3, 4)});
 }
+
+} // namespace celled_quad_buffer_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace guidance_layers_test {
+
 namespace {
 
 // The map, grey so that the curve's black shows.
@@ -286,3 +288,5 @@ TEST_F(GuidanceLayersTest, WithoutASteeringLinkTheCurveDrawsNothingAndTheABLineO
 }
 
 } // namespace
+
+} // namespace guidance_layers_test

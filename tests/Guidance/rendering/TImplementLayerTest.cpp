@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+namespace implement_layer_test {
+
 namespace {
 
 using States = std::vector<ESectionOperatingState>;
@@ -254,3 +256,5 @@ TEST_F(ImplementLayerTest, TheBoundaryOffsetWindowShowsTheOtherBooms)
 }
 
 } // namespace
+
+} // namespace implement_layer_test

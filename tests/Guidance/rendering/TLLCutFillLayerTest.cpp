@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace ll_cut_fill_layer_test {
+
 namespace {
 
 constexpr int GridIntervalParam = 16472;
@@ -265,3 +267,5 @@ TEST_F(CutFillLayerTest, PerspectiveLabelsStartWhereTheSmallestLabelSpansOneInte
 }
 
 } // namespace
+
+} // namespace ll_cut_fill_layer_test

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <functional>
 
+namespace ll_marker_layers_test {
+
 namespace {
 
 constexpr QRgb White = 0xFFFFFF;
@@ -365,3 +367,5 @@ TEST_F(LevellingImplementLayerTest, SurfacePointsShowOnlyWhenValid)
 }
 
 } // namespace
+
+} // namespace ll_marker_layers_test

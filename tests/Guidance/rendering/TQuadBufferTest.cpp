@@ -18,7 +18,11 @@
 #include <stdexcept>
 #include <thread>
 
+namespace quad_buffer_test {
+
 using namespace QuadTestSupport;
+// The path-layer tests in one unit with this file have a square of their own.
+using QuadTestSupport::Square;
 
 namespace {
 
@@ -387,3 +391,5 @@ TEST(TTriangulatorTest, BadInputFailsWithAWarningAndNoTriangles)
         EXPECT_EQ(capture.Warnings().size(), 1) << c.what;
     }
 }
+
+} // namespace quad_buffer_test

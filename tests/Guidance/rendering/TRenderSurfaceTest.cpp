@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace render_surface_test {
+
 namespace {
 
 constexpr QRgb Black = 0xFF000000u;
@@ -522,3 +524,5 @@ TEST_F(RenderSurfaceDeathTest, FailedPixelAllocationEndsTheProgram)
 }
 
 } // namespace
+
+} // namespace render_surface_test

@@ -47,6 +47,8 @@
 #include <cmath>
 #include <thread>
 
+namespace scene_coordinator_test {
+
 namespace {
 
 // A pick handler that can tell whether anything listens to its PickHandled(), and
@@ -1125,5 +1127,7 @@ TEST_F(SceneCoordinatorTest, TheSwathTagsCoverThePassesThroughTheHeadland)
 }
 
 } // namespace
+
+} // namespace scene_coordinator_test
 
 #include "TSceneCoordinatorTest.moc"

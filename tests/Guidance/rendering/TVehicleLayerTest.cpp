@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+namespace vehicle_layer_test {
+
 namespace {
 
 const QColor Red(255, 0, 0);
@@ -178,3 +180,5 @@ TEST_F(VehicleLayerTest, TheBoundaryOffsetMarkerStandsOnTheRecordingPoint)
 }
 
 } // namespace
+
+} // namespace vehicle_layer_test

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace view_test {
+
 namespace {
 
 constexpr float Pi = 3.14159265358979f;
@@ -274,3 +276,5 @@ TEST(View, FrustumOverflowOfTurningViewsIsReportedAndTheFrameGoesOn)
 }
 
 } // namespace
+
+} // namespace view_test

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace wp_vector_helpers_test {
+
 using namespace WPVectorHelpers;
 
 namespace {
@@ -339,3 +341,5 @@ TEST(WPVectorHelpersTest, CoordinatesTheClipperCannotTakeGiveAnEmptyResultAndAWa
             << c.what;
     }
 }
+
+} // namespace wp_vector_helpers_test

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+namespace file_system_helper_test {
+
 using FileTreeTestSupport::RandomBytes;
 using FileTreeTestSupport::TreeContents;
 using FileTreeTestSupport::Undeletable;
@@ -563,5 +565,7 @@ TEST_F(TFileSystemHelperFiles, DeleteDirGoesOnAfterAFailureOnlyWhenAsked)
 }
 
 } // namespace
+
+} // namespace file_system_helper_test
 
 #include "TFileSystemHelperTest.moc"

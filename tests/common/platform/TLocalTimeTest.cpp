@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+namespace local_time_test {
+
 namespace {
 
 // Leaves the process-wide offset as it found it.
@@ -88,3 +90,5 @@ TEST_F(TLocalTimeTest, FileTimesAreStampedToTheMinuteInLocalTime)
 
     TLocalTime::setFileTime(folder.path() + "/missing.txt"); // ignored, no crash
 }
+
+} // namespace local_time_test

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mini_view_strip_test {
+
 namespace {
 
 // A mini window that counts what the strip asks of it.
@@ -333,3 +335,5 @@ TEST_F(MiniViewStripTest, AWindowThatGoesLeavesItsButtonNothingToOpen)
     EXPECT_TRUE(screen.GetMiniViewStrip().isEmpty());
     EXPECT_FALSE(screen.GetMiniViewFrame(8)->isVisible());
 }
+
+} // namespace mini_view_strip_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace navigation_button_test {
+
 // A tap on an entry opens its view; a press let go beyond the bar's right edge pulls the
 // entry off instead, and must not also open it.
 TEST(TNavigationButton, ATapClicksAndAReleaseBeyondTheRightEdgeDrags)
@@ -143,3 +145,5 @@ TEST(TNavigationButton, AnEntryShowsItsTitledWindowOrIsDisabledAndTheDashboardSt
     EXPECT_TRUE(gps->isVisible());
     EXPECT_GT(stack.indexOf(dashboard), stack.indexOf(general));
 }
+
+} // namespace navigation_button_test

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+namespace task_and_mini_window_test {
+
 namespace {
 
 class TCountingMiniWindow : public TMiniWindow
@@ -158,3 +160,5 @@ TEST(TRenderUtils, ASunkenFrameIsDarkAboveAndLightBelow)
     EXPECT_EQ(image.pixelColor(10, 9), QColor(250, 250, 250));
     EXPECT_EQ(image.pixelColor(10, 5), QColor(100, 100, 100));
 }
+
+} // namespace task_and_mini_window_test

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace yield_monitor_block_test {
+
 namespace {
 
 constexpr EParamID ChannelCount = EParamID(6571);
@@ -348,3 +350,5 @@ TEST(YieldMonitorDashboardTest, TheEngineRegistersThreeBlocksAndTakesThemOffWhen
 }
 
 } // namespace
+
+} // namespace yield_monitor_block_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace yield_monitor_engine_test {
+
 namespace {
 
 constexpr EParamID ChannelCount = EParamID(6571);
@@ -288,3 +290,5 @@ TEST(YieldMonitorEngineIdle, AnEngineWithoutFeatureManagerKeepsNoFigures)
 }
 
 } // namespace
+
+} // namespace yield_monitor_engine_test

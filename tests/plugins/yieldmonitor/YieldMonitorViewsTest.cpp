@@ -21,6 +21,8 @@
 #include <cmath>
 #include <memory>
 
+namespace yield_monitor_views_test {
+
 namespace {
 
 constexpr EParamID ChannelCount = EParamID(6571);
@@ -424,3 +426,5 @@ TEST(YieldMonitorTankTabLabels, EachTabNamesItsItemsAndAllShareTheWorkingWidth)
 }
 
 } // namespace
+
+} // namespace yield_monitor_views_test

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+namespace yield_pane_load_test {
+
 namespace {
 
 constexpr EParamID ChannelCount = EParamID(6571);
@@ -230,3 +232,5 @@ TEST_F(YieldPanePluginTest, TheYieldWindowsProductButtonSetsTheProductOfTheRateC
 }
 
 } // namespace
+
+} // namespace yield_pane_load_test

@@ -11,10 +11,13 @@
 #include "TPushButton.h"
 #include "TSelectFile.h"
 #include "TUnits.h"
+#include "ParamNumbers.h"
 
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+
+namespace select_file_test {
 
 namespace {
 
@@ -26,7 +29,6 @@ QStringList Items(const TListControl &list)
     return items;
 }
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
 
 struct TEngagedSteering : TIdleSteeringLink
 {
@@ -562,3 +564,5 @@ TEST_F(TSelectFileTest, TheFolderSelectorTakesTheChooserToItsField)
     EXPECT_FALSE(m_Window->IsUSBView());
     EXPECT_EQ(Items(Chooser()), QStringList({QStringLiteral("Maize")}));
 }
+
+} // namespace select_file_test

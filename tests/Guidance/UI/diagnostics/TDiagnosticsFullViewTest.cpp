@@ -35,6 +35,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+namespace diagnostics_full_view_test {
+
 namespace {
 
 // A receiver that counts the requests for satellite data.
@@ -502,3 +504,5 @@ TEST_F(TFullView, TheScreensFullViewSnapshotKeepsTheShownTabOfItsButtonsView)
 }
 
 } // namespace
+
+} // namespace diagnostics_full_view_test

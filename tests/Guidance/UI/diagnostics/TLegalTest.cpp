@@ -9,6 +9,7 @@
 #include "TRestartWarningMessage.h"
 #include "TVerdaController.h"
 #include "TestSupport.h"
+#include "ParamNumbers.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,9 +20,10 @@
 
 #include <memory>
 
+namespace legal_test {
+
 namespace {
 
-constexpr EParamID LanguageParam = EParamID(12823);
 
 class TLegalTest : public ::testing::Test
 {
@@ -122,3 +124,5 @@ TEST_F(TLegalTest, AnAlphaFirmwareReportFromAnotherThreadWarnsOnce)
 }
 
 } // namespace
+
+} // namespace legal_test

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace startup_dialogs_test {
+
 namespace {
 
 // Sets the panel size for the test and puts it back afterwards.
@@ -103,3 +105,5 @@ TEST(TLegal, TheBrandsWithADisclaimerHaveItsText)
 }
 
 } // namespace
+
+} // namespace startup_dialogs_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace change_password_test {
+
 namespace {
 
 void Type(TChangePassword &dialog, const QString &old, const QString &entered, const QString &confirmed)
@@ -72,3 +74,5 @@ TEST(TChangePasswordTest, EveryOpeningStartsEmptyAndAHiddenOldEntryGivesAnEmptyT
 }
 
 } // namespace
+
+} // namespace change_password_test

@@ -21,6 +21,8 @@
 
 #include <tuple>
 
+namespace select_feature_changes_test {
+
 namespace {
 
 using R = TSelectFeature;
@@ -376,3 +378,5 @@ TEST_F(TSelectFeatureChangesTest, TheVirtualTerminalRowAppliesAtOnce)
     TScreenNavigator::RemoveScreen(11);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+} // namespace select_feature_changes_test

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace select_feature_mmi_test {
+
 namespace {
 
 using R = TSelectFeatureMMI;
@@ -237,3 +239,5 @@ TEST_F(TSelectFeatureMMITest, TheBacklightChangesAtOnceOnlyWithHandleSupport)
 }
 
 } // namespace
+
+} // namespace select_feature_mmi_test

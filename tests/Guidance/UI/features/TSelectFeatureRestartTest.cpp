@@ -12,6 +12,8 @@
 #include <QProcessEnvironment>
 #include <QSignalSpy>
 
+namespace select_feature_restart_test {
+
 namespace {
 
 using R = TSelectFeature;
@@ -269,3 +271,5 @@ TEST(TSelectFeatureNetworkRunTest, TheWizardHandOverInANetworkOfItsOwn)
     EXPECT_EQ(inner.exitCode(), 0) << output.data();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.data();
 }
+
+} // namespace select_feature_restart_test

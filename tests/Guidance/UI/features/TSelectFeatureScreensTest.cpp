@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+namespace select_feature_screens_test {
+
 namespace {
 
 using R = TSelectFeature;
@@ -166,3 +168,5 @@ TEST_F(TSelectFeatureScreensTest, TheUserLevelDecidesTheRowsOfSwitchedOffFeature
     Make<TSelectFeatureConsole>(m_Levels.get());
     EXPECT_TRUE(Row(R::WeatherStationRow).Shown);
 }
+
+} // namespace select_feature_screens_test

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace select_feature_wireless_test {
+
 namespace {
 
 constexpr EFeature HotSpotFeature = EFeature(58);
@@ -505,3 +507,5 @@ TEST_F(TSelectFeatureWirelessTest, TheAddressEditorTakesDigitsAndDotsAndClosesOn
     editor->Finish();
     EXPECT_EQ(Text(Row::SSIDRow), QStringLiteral("Yard 2"));
 }
+
+} // namespace select_feature_wireless_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace select_mmi_function_test {
+
 namespace {
 
 const QChar Sep(0x0007);
@@ -197,3 +199,5 @@ TEST_F(TSelectMMIFunctionTest, TheListIsShorterOnSmallScreensAndMakesRoomForTheH
 }
 
 } // namespace
+
+} // namespace select_mmi_function_test

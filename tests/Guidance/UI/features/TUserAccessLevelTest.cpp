@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QPushButton>
 
+namespace user_access_level_test {
+
 namespace {
 
 using R = TUserAccessLevel;
@@ -291,3 +293,5 @@ TEST_F(TUserAccessLevelTest, SteeringCannotEngageWhileThePageIsShown)
 }
 
 } // namespace
+
+} // namespace user_access_level_test

@@ -5,19 +5,19 @@
 #include "TMessageDialog.h"
 #include "TPropertyWidget.h"
 #include "TPushButton.h"
+#include "FeatureNumbers.h"
+#include "ParamNumbers.h"
 
 #include <QSignalSpy>
 #include <QThread>
 
 #include <memory>
 
+namespace boundary_edit_window_test {
+
 namespace {
 
-constexpr int HeadlandFeature = 69;
-constexpr int TaskDataFeature = 61;
 constexpr EParamID CategoriesParam = EParamID(12727);
-constexpr EParamID ExcludedRegionsParam = EParamID(12725);
-constexpr EParamID WorkRegionsParam = EParamID(12726);
 
 // The boundary edit window over a real boundary controller whose field holds a work
 // region "Home" (id order: Home, Pond, Barn): Pond is categorized "Water", Barn excluded
@@ -251,3 +251,5 @@ TEST_F(TBoundaryEditWindowTest, APickFromTheRenderingThreadArrivesByName)
     EXPECT_TRUE(TestSupport::WaitUntil([window] { return window->isVisible(); }, 10000));
     EXPECT_EQ(window->GetNameRow()->GetPropertyValue(), QLatin1String("Barn"));
 }
+
+} // namespace boundary_edit_window_test

@@ -3,15 +3,16 @@
 #include "TBoundaryOffset.h"
 #include "TJobBoundaryRegions.h"
 #include "TPropertyWidget.h"
+#include "ParamNumbers.h"
 
 #include <QSignalSpy>
 
 #include <memory>
 
+namespace boundary_settings_windows_test {
+
 namespace {
 
-constexpr EParamID ExcludedRegionsParam = EParamID(12725);
-constexpr EParamID WorkRegionsParam = EParamID(12726);
 constexpr EParamID SideParam = EParamID(12676);
 constexpr EParamID OffsetParam = EParamID(12677);
 constexpr EParamID PositionParam = EParamID(12678);
@@ -150,3 +151,5 @@ TEST_F(TBoundarySettingsWindowsTest, TheOffsetPreviewLastsWhileTheWindowIsShown)
     window.OnOk();
     EXPECT_FALSE(m_Boundaries->IsOffsetPreviewActive());
 }
+
+} // namespace boundary_settings_windows_test

@@ -6,6 +6,7 @@
 #include "TMessageDialog.h"
 #include "TNewField.h"
 #include "TPropertyWidget.h"
+#include "FeatureNumbers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int ClientFarmFeature = 87;
 
 class TEngagedLink : public TIdleSteeringLink
 {

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+namespace correction_source2_test {
+
 namespace {
 
 using Row = TCorrectionSource2;
@@ -452,3 +454,5 @@ TEST_F(TCorrectionSource2QuillonTest, EGNOSIsSetUpOnTheReceiver)
 }
 
 } // namespace
+
+} // namespace correction_source2_test

@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QSignalSpy>
 
+namespace gps_receiver_test {
+
 namespace {
 
 // The announced writes of the parameters the page may touch, in order.
@@ -271,3 +273,5 @@ TEST_F(TGPSReceiverTest, RestartWarningPutsTheBrandWarningFirst)
 }
 
 } // namespace
+
+} // namespace gps_receiver_test

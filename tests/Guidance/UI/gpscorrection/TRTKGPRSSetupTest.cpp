@@ -7,6 +7,8 @@
 #include "TRTKGPRSSetup.h"
 #include "TScreen.h"
 
+namespace rtkgprs_setup_test {
+
 namespace {
 
 using Row = TRTKGPRSSetup;
@@ -253,3 +255,5 @@ TEST_F(TRTKGPRSSetupTest, TheCasterAddressIsTakenOnlyAsFourParts)
     ASSERT_EQ(Count(QStringLiteral("SetGPRSSettings")), 1);
     EXPECT_EQ(m_Receiver.writtenGPRS.ntripAddress, QByteArray("192.0.2.10"));
 }
+
+} // namespace rtkgprs_setup_test

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+namespace rtkuhf_setup_test {
+
 namespace {
 
 using Row = TRTKUHFSetup;
@@ -509,3 +511,5 @@ TEST_F(TRTKUHFSetupTest, WithoutAReceiverNothingRunsAndTheSyncPollStops)
 }
 
 } // namespace
+
+} // namespace rtkuhf_setup_test

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QSignalSpy>
 
+namespace satellites_test {
+
 namespace {
 
 // A receiver that can send its satellite sentences and records the switching.
@@ -131,3 +133,5 @@ TEST_F(TSatellitesTest, ShowingAsksForSatelliteSentencesAndTheTickStopsThem)
 }
 
 } // namespace
+
+} // namespace satellites_test

@@ -6,12 +6,12 @@
 #include "TPropertyWidget.h"
 #include "TPushButton.h"
 #include "TSystemSettings.h"
+#include "ParamNumbers.h"
 
 #include <QWidget>
 
 namespace {
 
-constexpr EParamID OptimalLinesModeParam = EParamID(12733);
 
 // The insert wizard over the active set of optimal lines "Best" of the field, which
 // holds the AB lines "East" (defined) and "Blank" (never defined).

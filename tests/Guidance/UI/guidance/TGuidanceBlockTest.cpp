@@ -18,6 +18,8 @@
 #include <cmath>
 #include <memory>
 
+namespace guidance_block_test {
+
 namespace {
 
 constexpr int FirstSelection[] = {13444, 13432, 13452, 13448, 13436, 13440};
@@ -346,3 +348,5 @@ TEST_F(TGuidanceBlockTest, TheBlockIsNamedAfterItsFirstShownElement)
 }
 
 } // namespace
+
+} // namespace guidance_block_test

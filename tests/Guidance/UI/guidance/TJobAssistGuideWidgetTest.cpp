@@ -1,6 +1,8 @@
 #include "TConfigManager.h"
 #include "TFixedFeatures.h"
 #include "TJobAssistGuideWidget.h"
+#include "FeatureNumbers.h"
+#include "ParamNumbers.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -10,10 +12,10 @@
 
 #include <memory>
 
+namespace job_assist_guide_widget_test {
+
 namespace {
 
-constexpr int HeadlandFeature = 69;
-constexpr EParamID GuidanceModeParam = EParamID(12730);
 constexpr EParamID AdaptiveCurveModeParam = EParamID(12728);
 constexpr EParamID ImplementKindParam = EParamID(6564);
 
@@ -243,3 +245,5 @@ TEST_F(TJobAssistGuideWidgetTest, TheRowsThatNameAnIconShowItsPicture)
         EXPECT_EQ(hasPicture(6), look.guidance != 6);
     }
 }
+
+} // namespace job_assist_guide_widget_test

@@ -3,13 +3,13 @@
 #include "FeatureQueries.h"
 #include "TEditProperty.h"
 #include "TLightbarWidth.h"
+#include "FeatureNumbers.h"
 
 #include <QSignalSpy>
 #include <QWidget>
 
 namespace {
 
-constexpr int LightbarFeature = 65;
 constexpr EParamID LightbarWidthParam = EParamID(12736);
 constexpr EParamID LightbarModeParam = EParamID(12735);
 

@@ -6,12 +6,12 @@
 #include "TPropertyWidget.h"
 #include "TPushButton.h"
 #include "TScreenNavigator.h"
+#include "ParamNumbers.h"
 
 #include <QWidget>
 
 namespace {
 
-constexpr EParamID NudgeStepParam = EParamID(12680);
 // The stored nudge of the point (first) guidance mode.
 constexpr EParamID FirstModeNudgeParam = EParamID(12681);
 

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace flag_point_setup_test {
+
 namespace {
 
 constexpr int FirstPresetTypeParam = 13754;
@@ -156,3 +158,5 @@ TEST_F(TFlagPointSetupTest, TheScrollStateHasAShareForEachColumn)
         EXPECT_EQ(page.GetScrollState(), c.state);
     }
 }
+
+} // namespace flag_point_setup_test

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+namespace flag_point_windows_test {
+
 namespace {
 
 constexpr int FirstPresetTypeParam = 13754;
@@ -541,3 +543,5 @@ TEST_F(TEditFlagPointTaskTest, APickFromTheRenderingThreadArrivesByName)
     EXPECT_TRUE(TestSupport::WaitUntil([window] { return window->isVisible(); }, 10000));
     EXPECT_EQ(window->GetTitle(), QLatin1String("Stone"));
 }
+
+} // namespace flag_point_windows_test

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace jobs_full_view_test {
+
 using namespace TC::Task_data::Elements::Client;
 
 namespace {
@@ -186,3 +188,5 @@ TEST_F(TJobsFullViewTest, TheStatisticsWaitForAJobWithAPosition)
     EXPECT_EQ(values[3], QStringLiteral("0:01"));
     view.HideWindow();
 }
+
+} // namespace jobs_full_view_test

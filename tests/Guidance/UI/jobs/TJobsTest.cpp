@@ -14,6 +14,7 @@
 #include "TTextEditWidget.h"
 #include "TUnitAbbreviations.h"
 #include "TUnits.h"
+#include "FeatureNumbers.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -26,10 +27,11 @@
 #include <memory>
 #include <thread>
 
+namespace jobs_test {
+
 namespace {
 
 constexpr int CoreFeature = 0;
-constexpr int TaskDataFeature = 61;
 constexpr int FuelFeature = 77;
 constexpr int HierarchyFeature = 87;
 
@@ -433,3 +435,5 @@ TEST_F(TJobsTest, TheTimerRefreshesAndTheTaskStatusSwitchesTheIcon)
     window.OnTaskStatusChanged(false);
     EXPECT_EQ(window.GetTaskStatusIconName(), QStringLiteral("TaskStatus-Paused"));
 }
+
+} // namespace jobs_test

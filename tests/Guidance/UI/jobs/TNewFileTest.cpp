@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace new_file_test {
+
 namespace {
 
 const EParamID GuidanceModeParam = EParamID(12730);
@@ -318,3 +320,5 @@ TEST_F(TNewFileTest, ANewImplementNamedHereGoesOnToTheImplementSetupWizard)
     EXPECT_FALSE(wizard->IsEditingActiveImplement());
     wizard->HideWindow();
 }
+
+} // namespace new_file_test

@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace map_layer_menu_test {
+
 namespace {
 
 constexpr int GPSQualityBit = 0x20;
@@ -345,3 +347,5 @@ TEST(MapLayerMenuPlacementTest, TheListOpensBesideTheLayersButton)
         EXPECT_EQ(map.GetLayerList()->mapToGlobal(QPoint(0, 0)), expected);
     }
 }
+
+} // namespace map_layer_menu_test

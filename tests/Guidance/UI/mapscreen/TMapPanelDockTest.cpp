@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace map_panel_dock_test {
+
 namespace {
 
 constexpr int CoverageBit = 0x10;
@@ -114,3 +116,5 @@ TEST(TMapPanelDockTest, PanelsKeepWithinTheLimits)
         EXPECT_EQ(panel->mapToGlobal(QPoint(panel->width(), 0)).x(), SCREEN_WIDTH);
     }
 }
+
+} // namespace map_panel_dock_test

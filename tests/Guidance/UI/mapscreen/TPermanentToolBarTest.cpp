@@ -26,6 +26,8 @@
 
 #include <memory>
 
+namespace permanent_tool_bar_test {
+
 namespace {
 
 constexpr int RemoteAssistance = 60;
@@ -592,3 +594,5 @@ TEST_F(TPermanentToolBarTest, BehavesAsAToolbarToTheHardKeys)
 }
 
 } // namespace
+
+} // namespace permanent_tool_bar_test

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+namespace virtual_lightbar_test {
+
 namespace {
 
 using Colour = TVirtualLightbar::ELEDColour;
@@ -110,3 +112,5 @@ TEST(AccuracyBarTest, ValuesItCannotShowAreKeptAs100000)
 }
 
 } // namespace
+
+} // namespace virtual_lightbar_test

@@ -4,12 +4,12 @@
 #include "TPushButton.h"
 #include "TUnitAbbreviations.h"
 #include "TVerdaController.h"
+#include "FeatureNumbers.h"
 
 #include <QSignalSpy>
 
 namespace {
 
-constexpr int PlanningRecordFeature = 91;
 
 using TJobZenfaResultsExportTest = ControllerConsole;
 

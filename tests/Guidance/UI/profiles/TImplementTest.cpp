@@ -30,6 +30,8 @@
 #include <limits>
 #include <memory>
 
+namespace implement_test {
+
 namespace {
 
 constexpr int Rigid = 0;
@@ -644,3 +646,5 @@ TEST_F(TImplementTest, EngagedSteeringOrARunningJobKeepsTheGatedValuesShut)
     EXPECT_FALSE(Enter(TImplement::InlineOffsetValue, 0.1));
     SetJobInProgress(false);
 }
+
+} // namespace implement_test

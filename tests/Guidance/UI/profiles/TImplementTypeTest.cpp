@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+namespace implement_type_test {
+
 namespace {
 
 struct TEngagedSteering : TIdleSteeringLink
@@ -137,3 +139,5 @@ TEST_F(TImplementTypeTest, SteeringEngagedOrAJobInProgressRefusesANewImplement)
 }
 
 } // namespace
+
+} // namespace implement_type_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace load_implement_confirmation_dialog_test {
+
 namespace {
 
 TImplementInfo Implement(const QString &name, const QString &path)
@@ -66,3 +68,5 @@ TEST(TLoadImplementConfirmationDialog, OkHandsTheImplementOnOnceAndEitherAnswerF
 }
 
 } // namespace
+
+} // namespace load_implement_confirmation_dialog_test

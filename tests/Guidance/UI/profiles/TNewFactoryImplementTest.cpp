@@ -21,6 +21,8 @@
 
 #include <map>
 
+namespace new_factory_implement_test {
+
 namespace {
 
 struct TEngagedSteering : TIdleSteeringLink
@@ -315,3 +317,5 @@ TEST_F(TNewFactoryImplementTest, RefusedTemplatesGoNoFurther)
         }
     }
 }
+
+} // namespace new_factory_implement_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace select_implement_dialog_test {
+
 namespace {
 
 TImplementInfo Implement(const QString &name, const QString &path)
@@ -72,3 +74,5 @@ TEST(TSelectImplementDialog, TheMessageWrapsAnywhereAboveTheList)
     label->setText(QStringLiteral("Averyveryverylongprofilenamewithoutanyspace"));
     EXPECT_GT(label->heightForWidth(60), label->heightForWidth(2000));
 }
+
+} // namespace select_implement_dialog_test

@@ -18,6 +18,7 @@
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
 #include "TVerdaController.h"
+#include "FeatureNumbers.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+namespace vehicle_setup_test {
 
 namespace {
 
@@ -35,7 +38,6 @@ constexpr int Articulated = 1;
 constexpr int FrontSteer = 2;
 constexpr int SPSprayer = 4;
 constexpr int Swather = 5;
-constexpr int TaskDataFeature = 61;
 
 // The geometry parameters in the order the values are stored on leaving.
 const int StoredOrder[] = {12923, 12918, 12919, 12916, 12924, 12925, 12922, 12921, 12920};
@@ -350,3 +352,5 @@ TEST_F(TVehicleSetupTest, TheTaskDataTakesTheGeometryInMillimetres)
     }
     m_Controller.m_isoManager = nullptr;
 }
+
+} // namespace vehicle_setup_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vehicle_speed_output_setup_test {
+
 namespace {
 
 using Page = TVehicleSpeedOutputSetup;
@@ -103,3 +105,5 @@ TEST_F(TVehicleSpeedOutputSetupTest, AChoiceIsStoredAtOnceAndTheSwitchesAreReadA
     EXPECT_EQ(page.GetProperty(Page::ISOGroundSpeedRow)->Value, 1.0);
     EXPECT_EQ(page.GetProperty(Page::NMEASpeedRow)->Value, 0.0);
 }
+
+} // namespace vehicle_speed_output_setup_test

@@ -12,6 +12,8 @@
 #include <map>
 #include <vector>
 
+namespace wizard_window2_test {
+
 namespace {
 
 // A page that counts its initialisations, refuses while told to, and may skip ahead.
@@ -224,3 +226,5 @@ TEST(TWizardWindow2, CancelAsksFirst)
 }
 
 } // namespace
+
+} // namespace wizard_window2_test

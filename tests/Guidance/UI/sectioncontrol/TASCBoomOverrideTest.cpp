@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace asc_boom_override_test {
+
 namespace {
 
 constexpr int Granular = 1;
@@ -175,3 +177,5 @@ TEST_F(TASCBoomOverrideTest, APanelOpenedNearAnEdgeIsPulledOntoTheScreen)
         m_Panel->hide();
     }
 }
+
+} // namespace asc_boom_override_test

@@ -23,6 +23,8 @@
 #include <memory>
 #include <vector>
 
+namespace asc_sections_test {
+
 namespace {
 
 constexpr int Generic = 0;
@@ -833,3 +835,5 @@ TEST_F(TASCSectionsRelayTest, WithoutSectionControlTheRelayIsTakenWithoutAWarnin
     EXPECT_EQ(RelayFunction(0, 1), 1);
     EXPECT_FALSE(m_Page->IsWarningPending());
 }
+
+} // namespace asc_sections_test

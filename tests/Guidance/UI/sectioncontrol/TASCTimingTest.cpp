@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace asc_timing_test {
+
 namespace {
 
 constexpr int Granular = 1;
@@ -142,3 +144,5 @@ TEST_F(TASCTimingTest, TabsForEveryBoomButDownForceAndSingleSectionSeederBooms)
     EXPECT_DOUBLE_EQ(OnTime(2, 3), 1.2);
     EXPECT_DOUBLE_EQ(OnTime(1, 0), 0.1);
 }
+
+} // namespace asc_timing_test

@@ -23,6 +23,8 @@
 #include <memory>
 #include <utility>
 
+namespace product_setup_test {
+
 namespace {
 
 TEST(TProductSetup, TheProductTypeGivesTheTitle)
@@ -435,3 +437,5 @@ TEST_F(TProductSetupTest, TheFactorButtonWaitsForAProductWithARecord)
     m_Page->OnItemClicked(1, 0);
     EXPECT_FALSE(m_Page->GetCalFactorButton()->isEnabled());
 }
+
+} // namespace product_setup_test

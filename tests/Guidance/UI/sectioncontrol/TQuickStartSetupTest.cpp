@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+namespace quick_start_setup_test {
+
 namespace {
 
 // A feature set switched by hand.
@@ -364,3 +366,5 @@ TEST_F(TQuickStartSetupTest, StepFlagsAreWrittenOnlyWhenThePageCloses)
     EXPECT_TRUE(Param(12794 + 7).toBool()) << "the unlisted set is left alone";
     EXPECT_FALSE(Param(12794 + 0).toBool());
 }
+
+} // namespace quick_start_setup_test

@@ -11,6 +11,8 @@
 
 #include <thread>
 
+namespace stevra_advanced_tuning_test {
+
 namespace {
 
 using Window = TStevraAdvancedTuning;
@@ -250,3 +252,5 @@ TEST_F(TStevraAdvancedTuningTest, TheSwapTogglesBitFiveAndCancelPutsItBack)
 }
 
 } // namespace
+
+} // namespace stevra_advanced_tuning_test

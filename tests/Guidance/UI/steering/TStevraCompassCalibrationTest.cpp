@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+namespace stevra_compass_calibration_test {
+
 namespace {
 
 using Wizard = TStevraCompassCalibration;
@@ -232,3 +234,5 @@ TEST_F(TStevraCompassCalibrationTest, NoOrAPlainHideResumesTheStepAndARestartSto
 }
 
 } // namespace
+
+} // namespace stevra_compass_calibration_test

@@ -3,6 +3,8 @@
 
 #include <QLocale>
 
+namespace stevra_mins_calibration_test {
+
 namespace {
 
 using Wizard = TStevraMINSCalibration;
@@ -183,3 +185,5 @@ TEST_F(TStevraMINSCalibrationTest, NoKeepsTheSideRunning)
 }
 
 } // namespace
+
+} // namespace stevra_mins_calibration_test

@@ -7,6 +7,7 @@
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
 #include "TestSupport.h"
+#include "ParamNumbers.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -17,10 +18,11 @@
 
 #include <memory>
 
+namespace stevra_position_dialogs_test {
+
 namespace {
 
 constexpr EParamID CorrectionSourceParam = EParamID(12571);
-constexpr EParamID GuidanceModeParam = EParamID(12730);
 
 // A receiver whose seeding answers the test scripts.
 class TSeedingReceiver : public TGPSOtherAPI
@@ -278,3 +280,5 @@ TEST_F(TStevraPositionDialogsTest, ThePointLimitIsAnnounced)
     dialog.OnOK();
     EXPECT_FALSE(dialog.isVisible());
 }
+
+} // namespace stevra_position_dialogs_test

@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+namespace stevra_steering_controller_setup_test {
+
 namespace {
 
 using Page = TStevraSteeringControllerSetup;
@@ -335,3 +337,5 @@ TEST_F(TStevraSteeringControllerSetupTest, TheHMV7RowsFollowAControllerThatConne
 }
 
 } // namespace
+
+} // namespace stevra_steering_controller_setup_test

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace stevra_test_validation_test {
+
 namespace {
 
 using Wizard = TStevraTestValidation;
@@ -223,3 +225,5 @@ TEST_F(TStevraTestValidationTest, AStartedTestMakesCancelAskUntilTheWizardCloses
 }
 
 } // namespace
+
+} // namespace stevra_test_validation_test

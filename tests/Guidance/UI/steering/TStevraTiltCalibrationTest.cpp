@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+namespace stevra_tilt_calibration_test {
+
 namespace {
 
 using Wizard = TStevraTiltCalibration;
@@ -441,3 +443,5 @@ TEST_F(TStevraTiltCalibrationTest, EachShowingRebuildsTheTextsInTheUnitsOfTheDay
 }
 
 } // namespace
+
+} // namespace stevra_tilt_calibration_test

@@ -3,6 +3,8 @@
 
 #include "TPropertySliderWidget.h"
 
+namespace stevra_tuning_test {
+
 namespace {
 
 using Window = TStevraTuning;
@@ -239,3 +241,5 @@ TEST_F(TStevraTuningTest, AReloadedProfileChangesWhatCancelRestoresButKeepsTheSm
 }
 
 } // namespace
+
+} // namespace stevra_tuning_test

@@ -8,6 +8,8 @@
 
 #include <QPushButton>
 
+namespace stevra_was_calibration_test {
+
 namespace {
 
 const QString InProgress = QStringLiteral("Calibration in progress, please wait...");
@@ -353,3 +355,5 @@ TEST_F(TStevraWASCalibrationTest, ACancelledSaveDoesNotAdvanceTheNextRun)
 }
 
 } // namespace
+
+} // namespace stevra_was_calibration_test

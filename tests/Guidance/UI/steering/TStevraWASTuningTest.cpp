@@ -7,6 +7,8 @@
 
 #include <limits>
 
+namespace stevra_was_tuning_test {
+
 namespace {
 
 using Window = TStevraWASTuning;
@@ -133,3 +135,5 @@ TEST_F(TStevraWASTuningTest, AReloadedProfileChangesWhatCancelRestoresNotTheSlid
 }
 
 } // namespace
+
+} // namespace stevra_was_tuning_test

@@ -11,14 +11,16 @@
 #include "TVerdaController.h"
 
 #include "SetupMenuPress.h"
+#include "ParamNumbers.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+namespace language_test {
+
 namespace {
 
-constexpr EParamID LanguageParam = EParamID(12823);
 constexpr EParamID DecimalParam = EParamID(12824);
 
 class TLanguageTest : public ::testing::Test
@@ -160,3 +162,5 @@ TEST_F(TLanguageTest, AfterOkEveryLeaveWarnsAgain)
 }
 
 } // namespace
+
+} // namespace language_test

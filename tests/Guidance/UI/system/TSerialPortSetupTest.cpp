@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+namespace serial_port_setup_test {
+
 namespace {
 
 class TEngagedSteering : public TIdleSteeringLink
@@ -115,3 +117,5 @@ TEST_F(TSerialPortSetupTest, SteeringCannotBeEngagedWhileShownAndEngagedSteering
     page.hide();
     EXPECT_TRUE(guidance.IsEngageAllowed());
 }
+
+} // namespace serial_port_setup_test

@@ -26,6 +26,8 @@
 #include <set>
 #include <vector>
 
+namespace setup_manager_menus_test {
+
 namespace {
 
 // A page with one row shown, as the feature and utility pages need to be offered.
@@ -584,3 +586,5 @@ TEST_F(TSetupManagerMenusTest, TheSprayerMenuExistsWithTheSpreaderAloneButNothin
     }
     EXPECT_TRUE(sprayerMenu);
 }
+
+} // namespace setup_manager_menus_test

@@ -34,6 +34,8 @@
 #include <set>
 #include <vector>
 
+namespace setup_manager_pages_test {
+
 namespace {
 
 constexpr int GeneralAlarms = 142;
@@ -446,3 +448,5 @@ TEST_F(TSetupManagerPagesTest, TheGeneralAlarmPageOpensOnTheAlarmAndItsSwitchUnq
     EXPECT_FALSE(m_Config.GetParam(GPSLost).toBool());
     EXPECT_EQ(alarms.GetNextAlarm(), nullptr) << "the switched-off alarm left the queue";
 }
+
+} // namespace setup_manager_pages_test

@@ -23,6 +23,8 @@
 #include <memory>
 #include <set>
 
+namespace setup_manager_test {
+
 namespace {
 
 class TSetupManagerTest : public ::testing::Test
@@ -573,3 +575,5 @@ TEST_F(TSetupManagerTest, TheECUSetupItemOpensThePageOrTheWizardForANewSetUp)
     controller.m_featureManager = nullptr;
     TSystemSettingsProxy().SetActiveImplement(QString());
 }
+
+} // namespace setup_manager_test

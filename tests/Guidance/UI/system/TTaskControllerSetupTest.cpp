@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QThread>
 
+namespace task_controller_setup_test {
+
 namespace {
 
 constexpr EParamID VersionParam = EParamID(15614);
@@ -236,3 +238,5 @@ TEST_F(TTaskControllerSetupTest, EachRowsChangeCountsFromTheValueItWasLastLoaded
     EXPECT_EQ(Row(TTaskControllerSetup::NumberRow).ReferenceValue, 10);
     EXPECT_FALSE(Page().HasPropertyValueChanged(TTaskControllerSetup::NumberRow));
 }
+
+} // namespace task_controller_setup_test

@@ -29,6 +29,8 @@
 #include <memory>
 #include <set>
 
+namespace utilities_test {
+
 namespace {
 
 constexpr EParamID ControllerTypeParam = EParamID(6565);
@@ -515,3 +517,5 @@ TEST_F(TUtilitiesTest, TheSystemMenuOpensThePage)
     }
     TScreenNavigator::RemoveScreen(TUtilities::ScreenId);
 }
+
+} // namespace utilities_test

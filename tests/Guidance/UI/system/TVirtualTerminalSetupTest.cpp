@@ -13,6 +13,7 @@
 #include "TVirtualTerminalCanvas.h"
 #include "TVirtualTerminalSetup.h"
 #include "TestCanNode.h"
+#include "FeatureNumbers.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -20,9 +21,10 @@
 
 #include <memory>
 
+namespace virtual_terminal_setup_test {
+
 namespace {
 
-constexpr int VirtualTerminalFeature = 15;
 constexpr EParamID NumberParam = EParamID(15620);
 constexpr EParamID PerColumnParam = EParamID(15622);
 constexpr EParamID SoftKeyParam = EParamID(15623);
@@ -396,3 +398,5 @@ TEST_F(TVirtualTerminalSetupTest, ThePageHoldsTheFiveRowsItFillsShownOrNot)
         EXPECT_EQ(shown, (QList<bool> {true, true, !small, !small, !small}));
     }
 }
+
+} // namespace virtual_terminal_setup_test

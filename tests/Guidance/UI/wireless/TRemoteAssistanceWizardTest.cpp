@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+namespace remote_assistance_wizard_test {
+
 namespace {
 
 // Remote assistance as the test says it runs; the service script flips it and is recorded.
@@ -379,3 +381,5 @@ TEST(TRemoteAssistanceNetworkRunTest, TheNetworkCasesInANamespaceOfTheirOwn)
     EXPECT_EQ(inner.exitCode(), 0) << output.data();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.data();
 }
+
+} // namespace remote_assistance_wizard_test

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+namespace wireless_network_wizard_test {
+
 namespace {
 
 // The wireless manager as the test scripts it: what a scan finds, whether the link is
@@ -394,3 +396,5 @@ TEST_F(TWirelessNetworkWizardTest, TheWaitingAnimationCyclesOnTheScanAndConnectS
     const int before = Wizard().GetProgressBar()->value();
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return Wizard().GetProgressBar()->value() != before; }));
 }
+
+} // namespace wireless_network_wizard_test

@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+namespace boundary_helpers_test {
+
 namespace {
 
 using BoundaryTestSupport::ExpectRingNear;
@@ -776,3 +778,5 @@ TEST_F(FieldFolderTest, EmptyFieldFolderGivesAnEmptySet)
 }
 
 } // namespace
+
+} // namespace boundary_helpers_test

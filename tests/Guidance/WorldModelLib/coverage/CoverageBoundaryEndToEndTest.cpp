@@ -13,6 +13,8 @@
 #include <cmath>
 #include <memory>
 
+namespace coverage_boundary_end_to_end_test {
+
 using namespace PathTest;
 
 // A job recorded end to end: three booms of 64 sections drive a track, their coverage is
@@ -227,3 +229,5 @@ TEST_F(CoverageBoundaryEndToEndTest, RecordedTrackIsRedrawnAndOutlinedIntoAStore
 }
 
 } // namespace
+
+} // namespace coverage_boundary_end_to_end_test

@@ -21,6 +21,8 @@
 #include <limits>
 #include <thread>
 
+namespace path_test {
+
 using namespace PathTest;
 
 namespace {
@@ -614,3 +616,5 @@ TEST_F(TGuidelockFeedTest, TurnsAreRecordedSoonerThanStraightTravel)
 }
 
 } // namespace
+
+} // namespace path_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace quad_test {
+
 namespace {
 
 void ExpectPoint(const TWorldPoint &actual, float x, float y, float tolerance = 1e-4f)
@@ -204,3 +206,5 @@ TEST(TQuadTest, AdvanceSwathToTakesTheDirectionFromTheTrailingEdge)
     ExpectPoint(swath.Edge1().Start(), 10.0f, 3.0f);
     ExpectPoint(swath.Edge1().End(), 10.0f, -3.0f);
 }
+
+} // namespace quad_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace segment_test {
+
 namespace {
 
 void ExpectPoint(const TWorldPoint &actual, float x, float y, float tolerance = 1e-5f)
@@ -313,3 +315,5 @@ TEST(TSegmentTest, ExtendsABoundingRectangleByBothEnds)
     TSegment(5.0f, -2.0f, -1.0f, 4.0f).ExtendRect(box);
     EXPECT_EQ(box, TRect(-1.0f, -2.0f, 6.0f, 6.0f));
 }
+
+} // namespace segment_test

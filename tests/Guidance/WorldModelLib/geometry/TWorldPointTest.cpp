@@ -10,6 +10,8 @@
 #include <cstring>
 #include <type_traits>
 
+namespace world_point_test {
+
 // Other code copies arrays of points as plain memory.
 static_assert(std::is_trivially_copyable<TWorldPoint>::value, "TWorldPoint must stay plain memory");
 static_assert(sizeof(TWorldPoint) == 2 * sizeof(float), "TWorldPoint must stay two floats");
@@ -224,3 +226,5 @@ TEST(TWorldPointTest, TravelsInAVariantUnderItsMetaTypeName)
     const QVariant value = QVariant::fromValue(TWorldPoint(1.5f, -2.5f));
     EXPECT_EQ(value.value<TWorldPoint>(), TWorldPoint(1.5f, -2.5f));
 }
+
+} // namespace world_point_test

@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+namespace per_point_data_mapping_test {
+
 using PpdTestFile::MakePoint;
 using PpdTestFile::MakeSetup;
 
@@ -304,3 +306,5 @@ TEST(PerPointDataMappingTest, TimesAndDaysAsTheFileCountsThem)
     EXPECT_EQ(JulianDay(QDate(2000, 1, 1)), 2451545);
     EXPECT_EQ(JulianDay(QDate()), 0);
 }
+
+} // namespace per_point_data_mapping_test

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace field_boundary_set_test {
+
 namespace {
 
 using BoundaryTestSupport::ExpectRingNear;
@@ -388,3 +390,5 @@ TEST_F(TFieldRegionTest, DuplicatesCoverTheRingWithAboutTheSameArea)
 }
 
 } // namespace
+
+} // namespace field_boundary_set_test

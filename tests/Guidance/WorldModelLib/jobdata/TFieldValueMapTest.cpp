@@ -16,6 +16,8 @@
 #include <limits>
 #include <thread>
 
+namespace field_value_map_test {
+
 namespace {
 
 const TGeographicPoint Reference(52.0, 9.0, 80.0);
@@ -447,3 +449,5 @@ TEST(TFieldValueMapConcurrencyTest, AReaderHoldingTheMutexKeepsItsTilesThroughAC
 }
 
 } // namespace
+
+} // namespace field_value_map_test

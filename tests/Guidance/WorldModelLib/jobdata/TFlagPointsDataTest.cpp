@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace flag_points_data_test {
+
 namespace {
 
 const TGeographicPoint Reference(-36.7, 144.3, 210.0);
@@ -291,3 +293,5 @@ TEST_F(TFlagPointsDataTest, ChangesFromAnotherThreadArriveQueued)
 }
 
 } // namespace
+
+} // namespace flag_points_data_test

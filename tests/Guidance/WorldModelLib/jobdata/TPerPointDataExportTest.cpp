@@ -20,6 +20,8 @@
 
 #include <functional>
 
+namespace per_point_data_export_test {
+
 using PpdTestFile::Encode;
 
 namespace {
@@ -453,3 +455,5 @@ TEST_F(TPerPointDataExportTest, TheExportIsCopiedToEachTargetAndRemoved)
 }
 
 } // namespace
+
+} // namespace per_point_data_export_test

@@ -23,6 +23,8 @@
 #include <vector>
 #include <sys/resource.h>
 
+namespace per_point_data_io_job_test {
+
 using PpdTestFile::Decode;
 using PpdTestFile::MakePoint;
 using PpdTestFile::MakeSetup;
@@ -595,3 +597,5 @@ TEST_F(TPerPointDataIoJobTest, TextsRoundTripAsUtf8)
     ASSERT_TRUE(file.valid);
     EXPECT_EQ(QString::fromStdString(file.elements[0].initial_setup().job_notes()), setup.jobNotes);
 }
+
+} // namespace per_point_data_io_job_test

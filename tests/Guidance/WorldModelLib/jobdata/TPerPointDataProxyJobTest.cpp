@@ -21,6 +21,8 @@
 #include <chrono>
 #include <thread>
 
+namespace per_point_data_proxy_job_test {
+
 using PpdTestFile::Decode;
 using PpdTestFile::MakePoint;
 using PpdTestFile::MakeSetup;
@@ -245,3 +247,5 @@ TEST(TWorldModelTest, OneCancelRequestStopsOneLoad)
     WorldModel.ResetPPDLoad();
     EXPECT_FALSE(TWorldModel::IsPPDLoadCancelled());
 }
+
+} // namespace per_point_data_proxy_job_test

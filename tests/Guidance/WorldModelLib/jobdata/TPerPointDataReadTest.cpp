@@ -27,6 +27,8 @@
 #include <set>
 #include <vector>
 
+namespace per_point_data_read_test {
+
 using PpdTestFile::Encode;
 using PpdTestFile::MakePoint;
 using PpdTestFile::MakeSetup;
@@ -448,3 +450,5 @@ TEST_F(TPerPointDataReadTest, AReadSeesThePointsStillPendingInTheWriter)
 }
 
 } // namespace
+
+} // namespace per_point_data_read_test

@@ -11,6 +11,8 @@
 
 #include <stdexcept>
 
+namespace shape_file_test {
+
 namespace {
 
 using BoundaryTestSupport::ExpectRingNear;
@@ -286,3 +288,5 @@ TEST_F(TShapeFileTest, TheHandleReachesTheSharedFileUnderItsLock)
 }
 
 } // namespace
+
+} // namespace shape_file_test

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace curve_segment_vector_test {
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -256,3 +258,5 @@ TEST(CurveSegmentVectorTest, DrawingThroughASceneReachesItsSurface)
 }
 
 } // namespace
+
+} // namespace curve_segment_vector_test

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace ab_line_pattern_test {
+
 namespace {
 
 const TGeographicPoint Reference(-36.7, 144.3, 210.0);
@@ -478,3 +480,5 @@ TEST_F(TABLinePatternTest, DrivenTrackAgreesWithAnIndependentPassComputation)
         }
     }
 }
+
+} // namespace ab_line_pattern_test

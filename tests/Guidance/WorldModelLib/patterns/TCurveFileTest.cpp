@@ -18,6 +18,8 @@
 #include <limits>
 #include <vector>
 
+namespace curve_file_test {
+
 namespace {
 
 const TGeographicPoint Origin(52.0, 8.0, 60.0);
@@ -362,3 +364,5 @@ TEST_F(TCurveFileTest, StoringWithTheFileClosedIsLoggedAndFails)
 }
 
 } // namespace
+
+} // namespace curve_file_test

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+namespace curve_pattern_test {
+
 namespace {
 
 using Points = std::vector<TWorldPoint>;
@@ -231,3 +233,5 @@ TEST(TCurvePatternStaticTest, IndexAtDistanceAndWidenedWindow)
 }
 
 } // namespace
+
+} // namespace curve_pattern_test

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace guidelock_test {
+
 namespace {
 
 const TWorldPoint South(0.0f, 1.0f);
@@ -172,3 +174,5 @@ TEST_F(TGuidelockTest, CoverageFeedAndGuidanceRunOnTwoThreads)
 }
 
 } // namespace
+
+} // namespace guidelock_test

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+namespace pivot_pattern_test {
+
 namespace {
 
 const TGeographicPoint Reference(-36.7, 144.3, 210.0);
@@ -614,3 +616,5 @@ TEST_F(TPivotPatternTest, ChordPointsLieAChordApartOnTheCurrentPass)
     EXPECT_EQ(p2, TWorldPoint(7, 7));
     EXPECT_EQ(p3, TWorldPoint(220, 30));
 }
+
+} // namespace pivot_pattern_test

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace sable3_pp_test {
+
 // The older wayline engine, through its interface and, where the points' own flags tell,
 // directly; in the engine's plane (y north, headings anticlockwise from east).
 namespace {
@@ -480,3 +482,5 @@ TEST_F(TSable3PPTest, APivotIsFittedToTheRecordingOrTheReference)
 }
 
 } // namespace
+
+} // namespace sable3_pp_test

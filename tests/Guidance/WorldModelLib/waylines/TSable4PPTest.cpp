@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+namespace sable4_pp_test {
+
 // The newer engine behind the path-planner interface, driven as its two owners drive it,
 // in the engine's plane (y north, headings anticlockwise from east).
 namespace {
@@ -226,3 +228,5 @@ TEST(TSable4PPTest, ARecordedSCurveGivesParallelSwathsAndIsFollowed)
 }
 
 } // namespace
+
+} // namespace sable4_pp_test

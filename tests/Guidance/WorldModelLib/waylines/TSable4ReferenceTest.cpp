@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace sable4_reference_test {
+
 // The newer engine's recording and reference building.
 namespace {
 
@@ -249,3 +251,5 @@ TEST_F(TSable4EngineTest, PointAndHeadingRecordsALineThroughTheOrigin)
 }
 
 } // namespace
+
+} // namespace sable4_reference_test

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace sable4_tracking_test {
+
 // The newer engine's tracking and monitor.
 namespace {
 
@@ -237,3 +239,5 @@ TEST_F(TSable4EngineTest, ACurveSwathIsCreatedAndTakenWhenTheVehicleIsNearer)
 }
 
 } // namespace
+
+} // namespace sable4_tracking_test

@@ -2,11 +2,15 @@
 
 #include <cmath>
 
+namespace sable4_wayline_test {
+
 // The newer engine's wayline generation and upload.
 namespace {
 
 using namespace Sable4;
 using namespace Sable4Test;
+// Not the point lists of the geometry tests, which share a unit with this file.
+using Sable4Test::Points;
 
 TEST_F(TSable4EngineTest, ABSwathsLieWholeWidthsToTheSidesAndTheShiftMovesThem)
 {
@@ -194,3 +198,5 @@ TEST_F(TSable4EngineTest, AdaptiveResamplingAdvancesOnTheTightestBend)
 }
 
 } // namespace
+
+} // namespace sable4_wayline_test

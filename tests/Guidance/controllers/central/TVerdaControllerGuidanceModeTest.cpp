@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+namespace verda_controller_guidance_mode_test {
+
 namespace {
 
 // A steering controller that writes down what it is asked.
@@ -307,3 +309,5 @@ TEST_F(TVerdaControllerGuidanceModeTest, DefaultPatternsAreMadeForTheCurrentMode
 }
 
 } // namespace
+
+} // namespace verda_controller_guidance_mode_test

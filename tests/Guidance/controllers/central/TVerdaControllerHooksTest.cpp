@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+namespace verda_controller_hooks_test {
+
 namespace {
 
 constexpr EFeature PrescriptionFeature = EFeature(11);
@@ -261,3 +263,5 @@ TEST_F(TVerdaControllerHooks, ALineSetNameThatCannotBeAFolderIsRefused)
     EXPECT_FALSE(controller.SaveControlledTrafficLines(QStringLiteral("../outside")));
     EXPECT_TRUE(controller.SaveControlledTrafficLines(QStringLiteral("Tramlines 2026")));
 }
+
+} // namespace verda_controller_hooks_test

@@ -4,15 +4,16 @@
 #include "TASCCoordinator.h"
 #include "TFeatureManager.h"
 #include "TParamWriteRecorder.h"
+#include "FeatureNumbers.h"
 
 #include <QDir>
 #include <functional>
 #include <QSignalSpy>
 
+namespace verda_controller_implement_test {
+
 namespace {
 
-constexpr int TaskDataFeature = 61;
-constexpr int TaskDataParentFeature = 64;
 
 } // namespace
 
@@ -301,3 +302,5 @@ TEST_F(TVerdaControllerImplement, AnObsoleteProfileRaisesItsAlarm)
     Bind(controller, QStringLiteral("Current"));
     EXPECT_FALSE(controller.m_obsoleteImplementAlarm->IsAlarmTriggered());
 }
+
+} // namespace verda_controller_implement_test

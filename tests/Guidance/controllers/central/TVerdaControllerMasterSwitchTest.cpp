@@ -9,6 +9,7 @@
 #include "TLocalTime.h"
 #include "TNitrovaManager.h"
 #include "Task.h"
+#include "FeatureNumbers.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -16,6 +17,8 @@
 
 #include <atomic>
 #include <functional>
+
+namespace verda_controller_master_switch_test {
 
 using TC::Task_data::Elements::Client::Device_allocation;
 using TC::Task_data::Elements::Client::Task;
@@ -25,8 +28,6 @@ namespace {
 constexpr int CropSensorFeature = 96;
 constexpr int StartTaskFeature = 104;
 constexpr int StopTaskFeature = 105;
-constexpr int TaskDataFeature = 61;
-constexpr int TaskDataParentFeature = 64;
 
 // An ISO manager that counts the task-data saves requested by name.
 class TSaveCountingISOManager : public TISO_Manager
@@ -346,5 +347,7 @@ TEST(TNitrovaManagerName, ThePatternCarriesTheMakersCodeUnderTheMask)
                          | ((TNitrovaManager::NitrovaISOName >> 45) & 0x7);
     EXPECT_EQ(code, 231u);
 }
+
+} // namespace verda_controller_master_switch_test
 
 #include "TVerdaControllerMasterSwitchTest.moc"

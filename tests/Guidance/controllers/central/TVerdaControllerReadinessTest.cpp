@@ -8,18 +8,18 @@
 #include "TGPSReferenceData.h"
 #include "TRegionSettingsProxy.h"
 #include "TRemoteViewManager.h"
+#include "FeatureNumbers.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+namespace verda_controller_readiness_test {
+
 namespace {
 
 constexpr int DataServiceFeature = 13;
-constexpr int ControlledTrafficFeature = 18;
 constexpr int VirtualMasterFeature = 79;
-constexpr int TaskDataFeature = 61;
-constexpr int TaskDataParentFeature = 64;
 
 // The controller with the checks that the console cannot make in this process answering
 // as the test sets them: the setup window belongs to the application object, and the
@@ -454,3 +454,5 @@ TEST_F(TVerdaControllerReadiness, ARaisedAlarmIsNotArmedAgainAndTheTextFollowsTh
     controller.OnManualSectionStateLimited(true);
     EXPECT_FALSE(controller.m_masterOffAlarm->IsAlarmTriggered());
 }
+
+} // namespace verda_controller_readiness_test

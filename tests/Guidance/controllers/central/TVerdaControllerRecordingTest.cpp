@@ -17,6 +17,8 @@
 
 #include <QSignalSpy>
 
+namespace verda_controller_recording_test {
+
 namespace {
 
 // A steering link that records into a point list and fits what the test decides.
@@ -576,3 +578,5 @@ TEST_F(TVerdaControllerRecording, ACompletedRecordingReplacesAndStoresThePattern
         }
     }
 }
+
+} // namespace verda_controller_recording_test

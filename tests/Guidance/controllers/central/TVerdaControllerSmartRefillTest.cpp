@@ -3,12 +3,12 @@
 #include "TInformation.h"
 #include "TJobInfo.h"
 #include "TSmartRefillManager.h"
+#include "FeatureNumbers.h"
 
 #include <functional>
 
 namespace {
 
-constexpr int SmartRefillFeature = 92;
 
 class TVerdaControllerSmartRefill : public ControllerConsole
 {

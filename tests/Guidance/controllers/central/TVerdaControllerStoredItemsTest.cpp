@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+namespace verda_controller_stored_items_test {
+
 // Stored items on a console whose active field is Acme / North / Field1 on the internal
 // drive, with the USB drive mounted under the test's system root.
 class TVerdaControllerStoredItems : public ControllerConsole
@@ -415,3 +417,5 @@ TEST_F(TVerdaControllerStoredItems, AnItemInUseIsRenamedAndActiveAgainUnderItsNe
     EXPECT_EQ(settings.GetActiveABLine(), QStringLiteral("Headland"));
     EXPECT_EQ(Entries(Internal("Clients/Acme/North/Field1/ABLines/Headland")), QStringList {"Headland.ini"});
 }
+
+} // namespace verda_controller_stored_items_test

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSignalSpy>
 
+namespace verda_controller_task_data_mode_test {
+
 namespace {
 
 constexpr EFeature TaskDataFeature = EFeature(61);
@@ -86,3 +88,5 @@ TEST_F(TVerdaControllerTaskDataMode, SwitchingOffBringsTheConsoleOwnNamesBack)
     ASSERT_EQ(changed.count(), 1);
     EXPECT_FALSE(changed.at(0).at(0).toBool());
 }
+
+} // namespace verda_controller_task_data_mode_test

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace data_loader_test {
+
 namespace {
 
 const TGeographicPoint Origin(52.0, 5.0, 12.0);
@@ -125,3 +127,5 @@ TEST_F(TDataLoaderTest, RebuildsTheJobMapsBetweenUnavailableAndAvailable)
     RemoveQueue(loader.GetQueue());
     WorldModel.ClearFieldValueMap();
 }
+
+} // namespace data_loader_test

@@ -22,6 +22,8 @@
 
 #include <cmath>
 
+namespace job_coordinator_test {
+
 namespace {
 
 const TGeographicPoint Origin(52.0, 5.0, 40.0);
@@ -226,3 +228,5 @@ TEST_F(TJobCoordinatorTest, WithoutAnISOManagerOnlyTheJobTotalsRun)
     EXPECT_NEAR(Totals().distance, 7.0f, 1e-3f);
     EXPECT_EQ(Stack()->manual_position_count(), 0);
 }
+
+} // namespace job_coordinator_test

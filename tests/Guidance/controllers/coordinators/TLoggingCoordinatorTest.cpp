@@ -30,6 +30,8 @@
 
 #include <memory>
 
+namespace logging_coordinator_test {
+
 namespace {
 
 const TGeographicPoint Origin(52.0, 5.0, 40.0);
@@ -384,3 +386,5 @@ TEST_F(TLoggingCoordinatorTest, ExportsAnswerWhyTheyCannotRunYet)
     EXPECT_EQ(m_Log.Calls(), (QStringList {"JobExportComplete 2", "ZenfaJobExportComplete 8",
                                            "CropvaneJobExportComplete 8"}));
 }
+
+} // namespace logging_coordinator_test

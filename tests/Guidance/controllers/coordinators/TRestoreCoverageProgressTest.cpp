@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QWriteLocker>
 
+namespace restore_coverage_progress_test {
+
 namespace {
 
 const TGeographicPoint Origin(52.0, 5.0, 40.0);
@@ -146,3 +148,5 @@ TEST_F(TRestoreCoverageProgressTest, AJobWithoutStoredCoverageNeverShowsIt)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(dialog.GetMessage().isEmpty());
 }
+
+} // namespace restore_coverage_progress_test

@@ -5,6 +5,7 @@
 #include "TCurvePattern.h"
 #include "TGuidanceInfoProxy.h"
 #include "TSystemSettings.h"
+#include "ParamNumbers.h"
 
 #include <QSignalSpy>
 
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr EParamID OffsetVariantParam = EParamID(12629);
-constexpr EParamID OptimalLinesModeParam = EParamID(12733);
 
 const QColor MainBlue(102, 125, 255);
 const QColor OffsetPurple(152, 0, 152);

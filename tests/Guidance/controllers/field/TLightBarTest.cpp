@@ -2,6 +2,7 @@
 #include "TConfigManager.h"
 #include "TFixedFeatures.h"
 #include "TLightBar.h"
+#include "FeatureNumbers.h"
 
 #include <QColor>
 #include <QFile>
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr EParamID DevicePathParam = EParamID(12737);
-constexpr int LightbarFeature = 65;
 constexpr int PatternFrameSize = 17;
 
 QByteArray Hex(const char *hex)

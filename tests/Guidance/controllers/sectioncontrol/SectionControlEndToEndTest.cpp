@@ -30,6 +30,8 @@
 #include <memory>
 #include <string>
 
+namespace section_control_end_to_end_test {
+
 using SectionControlTest::CoveredPath;
 using SectionControlTest::Rectangle;
 using SectionControlTest::ScopedBoomPath;
@@ -181,3 +183,5 @@ TEST_F(SectionControlEndToEndTest, AppliedRatesReachTheJob)
     QReadLocker locker(&JobInfoPtr->GetLock());
     EXPECT_FLOAT_EQ(JobInfoPtr->GetMaximumAppliedRate(0), 120.0f);
 }
+
+} // namespace section_control_end_to_end_test

@@ -4,6 +4,7 @@
 #include "TFixedFeatures.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
+#include "FeatureNumbers.h"
 
 #include <QWriteLocker>
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int HeadlandFeature = 69;
 constexpr int ImplementDepthFeature = 72;
 
 class TASCCoordinatorLimitModeTest : public ::testing::Test

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace asc_coordinator_test {
+
 using SectionControlTest::Text;
 
 namespace {
@@ -407,3 +409,5 @@ TEST_F(TASCCoordinatorTest, OverlapPercentagesAreHeldBetween3And97)
         EXPECT_EQ(Text(Boom(0).GetScheduledSectionStates()), c.sections) << c.inner;
     }
 }
+
+} // namespace asc_coordinator_test

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace boom_section_engine_test {
+
 using SectionControlTest::Text;
 
 namespace {
@@ -248,3 +250,5 @@ TEST_F(TBoomSectionEngineTest, ARequestReachesTheSectionsAfterTheChannelsOnOrOff
     }
     EXPECT_EQ(scheduled, "1000000011111000");
 }
+
+} // namespace boom_section_engine_test

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+namespace look_ahead_predictor_test {
+
 namespace {
 
 const TWorldPoint South(0.0f, 1.0f);
@@ -219,3 +221,5 @@ TEST_F(TLookAheadPredictorTest, TheRearPointLiesTheBoomDepthBehindTheSectionPoin
     m_Predictor.Refresh(0, nullptr);
     EXPECT_EQ(m_Predictor.GetSectionRearPoint(1), m_Predictor.GetSectionPoint(1) - TWorldPoint(0.0f, 0.8f));
 }
+
+} // namespace look_ahead_predictor_test

@@ -19,6 +19,7 @@
 #include "TSystemSettingsProxy.h"
 #include "TVehImplementState.h"
 #include "TVerdaController.h"
+#include "FeatureNumbers.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int SmartRefillFeature = 92;
 
 // A feature set the operator can switch.
 class TSwitchableFeatures : public TFixedFeatures

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace worked_area_tracker_test {
+
 using SectionControlTest::AddCoverage;
 using SectionControlTest::Rectangle;
 using SectionControlTest::ScopedBoomPath;
@@ -97,3 +99,5 @@ TEST_F(TWorkedAreaTrackerTest, CellsBeyondFifteenKilometresAreNeverStored)
     m_Tracker.Update(TCellPoint(-151, 149));
     EXPECT_FLOAT_EQ(m_Tracker.GetCoveredArea(), covered);
 }
+
+} // namespace worked_area_tracker_test

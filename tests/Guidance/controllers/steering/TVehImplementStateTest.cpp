@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace veh_implement_state_test {
+
 namespace {
 
 const TWorldPoint South(0.0f, 1.0f);
@@ -349,3 +351,5 @@ TEST_F(TVehImplementStateTest, CopiesTakenWhileAnotherThreadUpdatesAreNeverTorn)
     EXPECT_GT(copies.load(), 0);
     *NavigationSettings = TVehImplementState();
 }
+
+} // namespace veh_implement_state_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace camera_input_switch_test {
+
 namespace {
 
 const QString Root = QStringLiteral("/sys/devices/pci0000:00");
@@ -101,3 +103,5 @@ TEST(CameraInputSwitch, CommandsCarryTheInputAndTheirCheckByte)
 }
 
 } // namespace
+
+} // namespace camera_input_switch_test

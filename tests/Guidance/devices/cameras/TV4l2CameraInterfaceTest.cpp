@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+namespace v4l2_camera_interface_test {
+
 using TestSupport::WaitUntil;
 
 namespace {
@@ -316,3 +318,5 @@ TEST_F(V4l2CaptureTest, SmallerOrMoreBuffersThanAskedForStayWithinTheirMapping)
 }
 
 } // namespace
+
+} // namespace v4l2_camera_interface_test

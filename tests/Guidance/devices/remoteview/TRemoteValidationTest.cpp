@@ -14,6 +14,8 @@
 
 #include <memory>
 
+namespace remote_validation_test {
+
 namespace {
 
 constexpr int EnforcedValidation = 94;
@@ -361,3 +363,5 @@ TEST_F(RemoteValidationTest, QueriesFromAnotherThreadMeetRunningChecks)
     Check(false);
     EXPECT_TRUE(m_Manager->IsValid(7));
 }
+
+} // namespace remote_validation_test

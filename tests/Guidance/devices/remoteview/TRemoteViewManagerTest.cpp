@@ -8,12 +8,15 @@
 #include "TScreen.h"
 #include "TSoundOutput.h"
 #include "TVerdaController.h"
+#include "FeatureNumbers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+namespace remote_view_manager_test {
 
 TEST(TRemoteViewManagerTest, NoProfileOffersAnyView)
 {
@@ -131,7 +134,6 @@ TEST(TRemoteViewManagerTest, EcuTriggersAreKeptOnceEachUpToTheirLimit)
 
 namespace {
 
-constexpr int OnRoadFeature = 75;
 constexpr int EnforcedValidation = 94;
 
 class TRecordingSoundOutput : public TSoundOutput
@@ -414,3 +416,5 @@ TEST_F(RemoteViewManagerTest, WrongProgramFileBecomesStartupErrorFifteenOnce)
     VerdaControllerPtr = nullptr;
     TRemoteValidation::ForgetSalt();
 }
+
+} // namespace remote_view_manager_test

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace vnc_block_test {
+
 namespace {
 
 using TestSupport::WaitUntil;
@@ -284,3 +286,5 @@ TEST_F(VncBlockTest, TheOperatorPicksTheApplicationsItemsInTheBlocksListOnTheDas
     EXPECT_TRUE(m_Manager->IsDashDataSelected(1, 1));
     EXPECT_TRUE(StoredSelection(2, 1));
 }
+
+} // namespace vnc_block_test

@@ -25,6 +25,8 @@
 #include <memory>
 #include <utility>
 
+namespace vnc_views_test {
+
 namespace {
 
 using TestSupport::WaitUntil;
@@ -376,3 +378,5 @@ TEST_F(VncViewsTest, ToolTipsFollowTheSizeTheApplicationIsShownAt)
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked.at(0), (QList<QVariant> {1, 4}));
 }
+
+} // namespace vnc_views_test

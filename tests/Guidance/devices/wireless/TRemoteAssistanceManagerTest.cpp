@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace remote_assistance_manager_test {
+
 namespace {
 
 // Remote assistance as the test says it runs; the service script is only recorded.
@@ -275,3 +277,5 @@ TEST(TRemoteAssistanceServiceTest, StartsAndStopsChangeTheConsolesCursorWithoutS
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     RestoreCursor();
 }
+
+} // namespace remote_assistance_manager_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace wireless_network_connection_test {
+
 namespace {
 
 // "lo" is there with an address on every machine; the other name is on none.
@@ -328,3 +330,5 @@ TEST_F(TWirelessConnectionWithoutAdaptorTest, NoAddressEndsWithNineAfterThirtyPo
     for (const char *file : {"/tmp/open.conf", "/tmp/udhcpc.pid", "/tmp/wpa_supplicant.pid"})
         EXPECT_FALSE(QFile::exists(Sys(file))) << file;
 }
+
+} // namespace wireless_network_connection_test

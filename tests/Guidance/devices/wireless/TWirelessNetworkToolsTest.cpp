@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace wireless_network_tools_test {
+
 namespace {
 
 // An interface that every machine has, with an address, and one that none has.
@@ -226,3 +228,5 @@ TEST(TWirelessNetworkToolsTest, DefaultCredentialsAreStablePerConsole)
     TWirelessTestSystem otherConsole;
     EXPECT_NE(tools.GetDefaultWEPKey(), key);
 }
+
+} // namespace wireless_network_tools_test

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+namespace control_function_registry_test {
+
 namespace {
 
 // The registry of the control functions on the ISO bus as the running manager keeps it.
@@ -246,3 +248,5 @@ TEST_F(ControlFunctionRegistryTest, VolumesReachTheStackAsRemovableAndPrimaryAnd
 }
 
 } // namespace
+
+} // namespace control_function_registry_test

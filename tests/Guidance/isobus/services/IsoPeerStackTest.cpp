@@ -4,6 +4,7 @@
 #include "Isoman_own_names.h"
 #include "StandardStackPeer.h"
 #include "TestCanNode.h"
+#include "FeatureNumbers.h"
 
 #include <QDir>
 #include <QtEndian>
@@ -11,9 +12,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+namespace iso_peer_stack_test {
+
 namespace {
 
-constexpr int TaskControllerFeature = 96;
 
 } // namespace
 
@@ -108,3 +110,5 @@ TEST_F(IsoBusFixture, TheLanguageCommandFollowsTheRegionSettings)
               QByteArray(reinterpret_cast<const char *>(label), 7).toHex() + "ff");
     EXPECT_EQ(label[4] >> 6, 1) << "distance in imperial units";
 }
+
+} // namespace iso_peer_stack_test

@@ -14,6 +14,8 @@
 
 #include <QtEndian>
 
+namespace kovrim_ecu_wizard_bus_test {
+
 namespace {
 
 constexpr quint32 MasterIdentity = 0x2345;
@@ -100,3 +102,5 @@ TEST_F(KovrimECUWizardBusTest, AnIOECUReportedByTheSelectedMasterFillsTheNextIOS
     EXPECT_EQ(m_Config.GetParam(EParamID(6645)).toString(), QString::number(qbswap(io.value()), 16));
     EXPECT_EQ(m_Config.GetParam(EParamID(6651)).toString(), QStringLiteral("Zephon PX-47 1"));
 }
+
+} // namespace kovrim_ecu_wizard_bus_test

@@ -6,6 +6,8 @@
 
 #include <QThread>
 
+namespace mmi_link_test {
+
 namespace {
 
 constexpr quint32 BoxPgn = 0xFF03;
@@ -173,3 +175,5 @@ TEST_F(MMILinkTest, APortLeavesItsThreadWhenTheThreadEnds)
     EXPECT_EQ(port->Read(bytes, sizeof bytes), 2) << "still stored";
     link->DeletePort(box->NameText());
 }
+
+} // namespace mmi_link_test

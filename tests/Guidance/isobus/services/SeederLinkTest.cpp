@@ -10,6 +10,8 @@
 
 #include <zlib.h>
 
+namespace seeder_link_test {
+
 namespace {
 
 constexpr quint8 SlaveIdentityCode = 0x83;
@@ -415,3 +417,5 @@ TEST_F(SeederLinkTest, WithoutAReadyMasterNoneIsAskedForItsModules)
 }
 
 } // namespace
+
+} // namespace seeder_link_test

@@ -7,12 +7,14 @@
 #include "TFeatureManager.h"
 #include "TSystemSettingsProxy.h"
 #include "TcClientSim.h"
+#include "FeatureNumbers.h"
 
 #include <QTemporaryDir>
 
+namespace tc_implement_logic_test {
+
 namespace {
 
-constexpr int TaskControllerFeature = 96;
 constexpr int ControllerType = 6565;
 constexpr int ControlMode = 6580;
 constexpr int BoomCount = 6572;
@@ -119,3 +121,5 @@ TEST_F(TCImplementLogicTest, AnImplementsBoomsAndRateAreAdoptedDrivenAndReadBack
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return !left->IsReady(); }));
     EXPECT_TRUE(right->GetSectionStates().AllOff());
 }
+
+} // namespace tc_implement_logic_test

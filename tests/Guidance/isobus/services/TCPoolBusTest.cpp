@@ -5,6 +5,7 @@
 #include "Isoman_own_names.h"
 #include "Isoman_tc_clients.h"
 #include "TcClientSim.h"
+#include "FeatureNumbers.h"
 
 #include <QList>
 #include <QVector>
@@ -12,9 +13,10 @@
 #include <memory>
 #include <tuple>
 
+namespace tc_pool_bus_test {
+
 namespace {
 
-constexpr int TaskControllerFeature = 96;
 constexpr quint16 SetpointVolumePerArea = 1;
 constexpr quint16 WorkingWidth = 67;
 
@@ -147,5 +149,7 @@ TEST(TCPoolParserTest, AMalformedPoolIsRefused)
 }
 
 } // namespace
+
+} // namespace tc_pool_bus_test
 
 #include "TCPoolBusTest.moc"

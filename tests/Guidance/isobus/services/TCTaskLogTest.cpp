@@ -5,6 +5,7 @@
 #include "Isoman_own_names.h"
 #include "Task.h"
 #include "TcClientSim.h"
+#include "FeatureNumbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,14 @@
 
 #include <memory>
 
+namespace tc_task_log_test {
+
 using TC::Task_data::Elements::Client::Element;
 using TC::Task_data::Elements::Client::Element_man;
 using TC::Task_data::Elements::Client::Task_data;
 
 namespace {
 
-constexpr int TaskControllerFeature = 96;
 constexpr quint8 Tc = Isoman::Own_names::TaskControllerAddress;
 
 const char OneTask[] = R"(<?xml version="1.0"?>
@@ -379,5 +381,7 @@ TEST_F(IsoBusFixture, AnImplementInAnotherProcessIsDrivenAndLoggedByATask)
     EXPECT_EQ(last.value(boomStates.at(1)), FirstFourOn);
     EXPECT_EQ(last.value(log.dlvs.filter(QStringLiteral("0002 ")).value(0)), 15000);
 }
+
+} // namespace tc_task_log_test
 
 #include "TCTaskLogTest.moc"

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QThread>
 
+namespace tarkel_link_test {
+
 namespace {
 
 constexpr quint32 LinkPgn = 0xEF00;
@@ -269,3 +271,5 @@ TEST_F(IsoBusFixture, LinksOnOneBusTakeConsecutiveFunctionInstances)
     EXPECT_EQ(instanceByAddress.value(236), (ecuBusFirst + 1) % 32);
     EXPECT_EQ(JINLocalName::NextFunctionInstance(1), isoBusNext) << "the ISO bus counts on its own";
 }
+
+} // namespace tarkel_link_test

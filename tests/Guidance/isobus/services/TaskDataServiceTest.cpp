@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace task_data_service_test {
+
 using TC::Task_data::Elements::Client::Element_man;
 using TC::Task_data::Elements::Client::Task;
 using TC::Task_data::Elements::Client::Task_data;
@@ -174,3 +176,5 @@ TEST(TaskDataWithoutStackTest, TheFileIsKeptAndHandedToTheStackAsItStarts)
 }
 
 } // namespace
+
+} // namespace task_data_service_test

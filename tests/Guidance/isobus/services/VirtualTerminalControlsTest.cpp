@@ -17,6 +17,7 @@
 #include "TVirtualTerminalCanvas.h"
 #include "TEditWidget.h"
 #include "TWindowManager.h"
+#include "FeatureNumbers.h"
 
 #include <QLabel>
 
@@ -25,9 +26,10 @@
 
 #include <memory>
 
+namespace virtual_terminal_controls_test {
+
 namespace {
 
-constexpr int VirtualTerminalFeature = 15;
 const QString Group = QStringLiteral("Universal Terminal");
 
 // The terminal window with the console's hard-key functions, on a panel of a height.
@@ -395,3 +397,5 @@ TEST_F(VirtualTerminalControlsTest, ToolboxesFollowTheMainScreensMenuArea)
 }
 
 } // namespace
+
+} // namespace virtual_terminal_controls_test

@@ -7,6 +7,7 @@
 #include "TVirtualTerminal.h"
 #include "TVirtualTerminalCanvas.h"
 #include "UIColors.h"
+#include "FeatureNumbers.h"
 
 #include <QImage>
 
@@ -22,7 +23,6 @@ static std::ostream &operator<<(std::ostream &out, const SVTScreenLayout &l)
 
 namespace {
 
-constexpr int VirtualTerminalFeature = 15;
 
 // The panel a test runs on; the panel before it comes back afterwards.
 class ScreenSize

@@ -10,12 +10,14 @@
 #include "TVTAlarm.h"
 #include "TVTAlarmExtraWidget.h"
 #include "TVirtualTerminal.h"
+#include "FeatureNumbers.h"
 
 #include <memory>
 
+namespace virtual_terminal_messages_test {
+
 namespace {
 
-constexpr int VirtualTerminalFeature = 15;
 constexpr Iso::rawname Sprayer = 0xa00e840012345678ULL;
 constexpr Iso::rawname Seeder = 0xa00e8400000000abULL;
 
@@ -250,3 +252,5 @@ TEST_F(VirtualTerminalMessagesTest, SmallScreensShowTheAlarmAsTextOnly)
 }
 
 } // namespace
+
+} // namespace virtual_terminal_messages_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace virtual_terminal_mini_view_test {
+
 namespace {
 
 constexpr int MiniViewControl = 160;
@@ -177,3 +179,5 @@ TEST_F(VirtualTerminalMiniViewTest, AViewWithoutRemoteUpdatesWarnsOnceThenKeepsA
 }
 
 } // namespace
+
+} // namespace virtual_terminal_mini_view_test

@@ -7,15 +7,17 @@
 #include "TVirtualTerminalMiniView.h"
 #include "ScreenGlobals.h"
 #include "TWindowManager.h"
+#include "FeatureNumbers.h"
 
 #include <QPainter>
 #include <QPointer>
 
 #include <memory>
 
+namespace virtual_terminal_navigation_test {
+
 namespace {
 
-constexpr int VirtualTerminalFeature = 15;
 constexpr int Placeholder = 25;
 constexpr int MapView = 0;
 constexpr Iso::rawname Sprayer = 0xa00e840012345678ULL;
@@ -242,3 +244,5 @@ TEST_F(VirtualTerminalMiniViewsTest, AnEntryDraggedOffTheBarHidesItsMiniViewThro
 }
 
 } // namespace
+
+} // namespace virtual_terminal_navigation_test

@@ -12,6 +12,7 @@
 #include "VtClientPeer.h"
 #include "TestCanNode.h"
 #include "VtPoolSample.h"
+#include "FeatureNumbers.h"
 
 #include <QDir>
 #include <QSet>
@@ -22,11 +23,12 @@
 
 #include <memory>
 
+namespace virtual_terminal_pool_test {
+
 namespace {
 
 namespace S = VtPoolSample;
 
-constexpr int VirtualTerminalFeature = 15;
 const char Label[] = "SPRAY01";
 
 // The terminal window with its VT server on the ISO bus of a system root of the test's
@@ -380,3 +382,5 @@ TEST_F(VirtualTerminalPoolTest, ADamagedPoolIsRefusedWithTheStandardsError)
     // The same working set's next transfer is a pool of its own.
     EXPECT_EQ(ws.Upload(SmallPool()), QByteArray("1200ffffffff00ff"));
 }
+
+} // namespace virtual_terminal_pool_test

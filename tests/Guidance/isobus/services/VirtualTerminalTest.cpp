@@ -17,6 +17,7 @@
 #include "TAppUserLevels.h"
 #include "TestCanNode.h"
 #include "UIColors.h"
+#include "FeatureNumbers.h"
 
 #include <QDomDocument>
 #include <QLineEdit>
@@ -25,9 +26,10 @@
 
 #include <memory>
 
+namespace virtual_terminal_test {
+
 namespace {
 
-constexpr int VirtualTerminalFeature = 15;
 constexpr quint8 VtNumber = 3;
 
 // The terminal window on the central controller's ISO manager, with a node of the test
@@ -346,3 +348,5 @@ TEST_F(VirtualTerminalTest, AShownMiniViewWatchesItsMaskAndMaximisedSelectsItsWo
 }
 
 } // namespace
+
+} // namespace virtual_terminal_test

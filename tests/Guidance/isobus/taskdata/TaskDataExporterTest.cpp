@@ -36,6 +36,8 @@
 
 #include <memory>
 
+namespace task_data_exporter_test {
+
 using TC::Task_data::Elements::Client::Customer;
 using TC::Task_data::Elements::Client::Element_man;
 using TC::Task_data::Elements::Client::Linestring;
@@ -558,3 +560,5 @@ TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStabl
 }
 
 } // namespace
+
+} // namespace task_data_exporter_test

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace mmi_block_test {
+
 namespace {
 
 struct SOwner : TMMIFunctionKey
@@ -113,3 +115,5 @@ TEST_F(TMMIBlockTest, ReloadsOnceAfterChangesAndNoticesModuleChangesByComparison
     block->refreshData();
     EXPECT_EQ(Labels().first(), QStringLiteral("F1 G"));
 }
+
+} // namespace mmi_block_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mmi_function_manager_test {
+
 namespace {
 
 struct SOwner : TMMIFunctionKey
@@ -257,3 +259,5 @@ TEST(TMMIEnableHelperTest, OutsideConditionsMustHoldToo)
     helper.OnEnable(true);
     EXPECT_EQ(reports, QVector<bool>({false, true, false, true}));
 }
+
+} // namespace mmi_function_manager_test

@@ -12,6 +12,7 @@
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
+#include "FeatureNumbers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +26,6 @@ constexpr int ExportFailedScreen = 53;
 constexpr int ImportTaskDataScreen = 183;
 constexpr int ExportTaskDataScreen = 184;
 constexpr int ExportTaskReportScreen = 189;
-constexpr int TaskDataFeature = 61;
 constexpr int CropSensorFeature = 96;
 
 // A window that only needs to be there.

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QStringList>
 
+namespace common_job_functions_test {
+
 namespace {
 
 const char RunningTaskData[] = R"(<?xml version="1.0"?>
@@ -274,3 +276,5 @@ TEST_F(TCommonJobFunctionsTest, TheVRCWizardOpensOnlyWhenTheJobAllowsIt)
         CloseDialogs();
     }
 }
+
+} // namespace common_job_functions_test

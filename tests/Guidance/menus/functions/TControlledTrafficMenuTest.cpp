@@ -11,14 +11,16 @@
 #include "TScreenNavigator.h"
 #include "TSelectFile.h"
 #include "TSystemSettings.h"
+#include "FeatureNumbers.h"
+#include "ParamNumbers.h"
 
 #include <QSignalSpy>
+
+namespace controlled_traffic_menu_test {
 
 namespace {
 
 constexpr EParamID OffsetLinesParam = EParamID(12628);
-constexpr EParamID OptimalLinesModeParam = EParamID(12733);
-constexpr int ControlledTrafficFeature = 18;
 constexpr int ModeMenuID = 41;
 constexpr int OptimalLinesModeMenuID = 42;
 
@@ -449,3 +451,5 @@ TEST_F(TControlledTrafficMenuTest, RecordAndCancelRefreshTheOffsetToggleDoesNot)
     Press("OnToggleOffsetLines");
     EXPECT_EQ(announced.count(), 2);
 }
+
+} // namespace controlled_traffic_menu_test

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+namespace data_exchange_functions_test {
+
 using TC::Task_data::Elements::Client::Task;
 
 using namespace DataExchange;
@@ -385,3 +387,5 @@ TEST_F(TDataExchangeFunctionsTest, TheImportOpensAtOnceWhenTheTaskControllerRuns
     EXPECT_EQ(qobject_cast<TImportTaskData *>(import)->GetTitle(), QStringLiteral("Import Task Data From USB"));
     EXPECT_TRUE(ShownDialogs(QStringLiteral("Operation Requires Restart")).isEmpty());
 }
+
+} // namespace data_exchange_functions_test

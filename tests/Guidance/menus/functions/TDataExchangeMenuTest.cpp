@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+namespace data_exchange_menu_test {
+
 
 using namespace DataExchange;
 
@@ -226,3 +228,5 @@ TEST_F(TDataExchangeMenuTest, TheExportsCloseTheMenuButTheTaskReportError)
               QStringLiteral("No task selected. Please select a task before exporting a task report."));
     errors.first()->GetAnswerButton(TMessageDialog::OkButton)->click();
 }
+
+} // namespace data_exchange_menu_test

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QThread>
 
+namespace export_task_data_test {
+
 using namespace DataExchange;
 using TC::Task_data::Elements::Client::Task;
 using TC::Task_data::Elements::Client::Task_data;
@@ -260,3 +262,5 @@ TEST_F(TExportTaskDataTest, ProgressDisablesTheDialogsFirstButton)
 }
 
 } // namespace
+
+} // namespace export_task_data_test

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace guidance_menu_test {
+
 namespace {
 
 // The menu ids the guidance menu is handed: field 1, job 2, task-data job 3,
@@ -391,3 +393,5 @@ TEST_F(GuidanceMenuOnCanvasTest, NoTwoElementsShareAControl)
     EXPECT_EQ(owners.value(47), QStringLiteral("GuidelineMenu"));
     EXPECT_EQ(owners.value(26), QStringLiteral("GuidanceMenu"));
 }
+
+} // namespace guidance_menu_test

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace guideline_menu_test {
+
 namespace {
 
 // The elements by control, in the order the expected states are written.
@@ -397,3 +399,5 @@ TEST_F(GuidelineMenuTest, TheWindowElementsOpenTheirWindowsWhenRegistered)
         window->HideWindow();
     }
 }
+
+} // namespace guideline_menu_test

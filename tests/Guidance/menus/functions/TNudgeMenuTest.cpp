@@ -8,15 +8,16 @@
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSegment.h"
+#include "ParamNumbers.h"
 
 #include <QSignalSpy>
 #include <QWriteLocker>
 
+namespace nudge_menu_test {
+
 
 namespace {
 
-constexpr EParamID GuidanceModeParam = EParamID(12730);
-constexpr EParamID NudgeStepParam = EParamID(12680);
 // The stored nudge of the AB-line mode.
 constexpr EParamID ABLineNudgeParam = EParamID(12681);
 constexpr int NudgeOptionsScreen = 23;
@@ -315,3 +316,5 @@ TEST_F(TNudgeMenuTest, TheOptionsAndDriftWindowsOpen)
     Press("OnGPSDrift");
     EXPECT_TRUE(TScreenNavigator::GetScreen(GPSDriftScreen)->isVisible());
 }
+
+} // namespace nudge_menu_test

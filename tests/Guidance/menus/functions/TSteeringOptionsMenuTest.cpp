@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace steering_options_menu_test {
+
 namespace {
 
 constexpr EParamID WheelAngleSensorParam = EParamID(13752);
@@ -121,3 +123,5 @@ TEST_F(TSteeringOptionsMenuTest, TheSensorTuningNeedsTheSensorOnAnRVC70)
     }
     EXPECT_EQ(announced.count(), int(std::size(cases)));
 }
+
+} // namespace steering_options_menu_test

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace diagnostics_manager_test {
+
 namespace {
 
 constexpr char SuiteName[] = "TDiagnosticsManagerTest";
@@ -199,3 +201,5 @@ TEST_F(TDiagnosticsManagerTest, KeepsTheLastValidSensitivityOfTheTouchScreenDriv
     ::close(reports);
     ::close(commands);
 }
+
+} // namespace diagnostics_manager_test

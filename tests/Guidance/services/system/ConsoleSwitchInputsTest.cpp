@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace console_switch_inputs_test {
+
 namespace {
 
 constexpr char SuiteName[] = "ConsoleSwitchInputs";
@@ -179,3 +181,5 @@ TEST_F(ConsoleSwitchInputs, TheEngageButtonRequestsEngagementOncePerPressAfterTh
     TestSupport::WaitUntil([] { return false; }, 300);
     EXPECT_EQ(requests.count(), 3) << "another peer's signal is no press";
 }
+
+} // namespace console_switch_inputs_test

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+namespace brightness_controller_test {
+
 TEST(TBrightnessControllerTest, NamesEachModeAndNothingElse)
 {
     const struct
@@ -278,3 +280,5 @@ TEST_F(TBrightnessControllerConsole, FollowsOnlyTheLastThresholdCrossing30Second
     EXPECT_GE(clock.elapsed(), 28000);
     EXPECT_EQ(Sent().mid(afterModes), QList<double> {DayLevel + 0.001}) << "the night level never applies";
 }
+
+} // namespace brightness_controller_test

@@ -17,6 +17,8 @@
 
 #include <vector>
 
+namespace asc_settings_location_test {
+
 namespace {
 
 class TASCSettingsLocationTest : public ::testing::Test
@@ -250,3 +252,5 @@ TEST_F(TASCSettingsLocationPageTest, UpdateECUAsksFirstAndCopiesOnlyOnOK)
     EXPECT_EQ(WrittenIds(), (QList<int> {12130, 12131, 12132, 12140}));
     EXPECT_EQ(Param(12140).toInt(), 8);
 }
+
+} // namespace asc_settings_location_test

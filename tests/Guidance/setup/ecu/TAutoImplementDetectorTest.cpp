@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+namespace auto_implement_detector_test {
+
 namespace {
 
 using State = TAutoImplementDetector::DetectorState;
@@ -268,3 +270,5 @@ TEST_F(TAutoImplementDetectorTest, TheWritesLandInTheActiveImplementWhenNoProfil
     else
         qunsetenv("AGTERM_INTERNAL_DRIVE");
 }
+
+} // namespace auto_implement_detector_test

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace ecu_simulation_settings_test {
+
 namespace {
 
 using Page = TECUSimulationSettings;
@@ -149,3 +151,5 @@ TEST_F(TECUSimulationSettingsTest, EditedValuesAreStoredAsTheSimulationReadsThem
     EXPECT_FALSE(Param(6581).toBool());
     EXPECT_EQ(Param(12077).toDouble(), 1250.0);
 }
+
+} // namespace ecu_simulation_settings_test

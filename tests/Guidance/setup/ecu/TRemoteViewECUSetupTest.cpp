@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace remote_view_ecu_setup_test {
+
 namespace {
 
 using Page = TRemoteViewECUSetup;
@@ -149,3 +151,5 @@ TEST_F(TRemoteViewECUSetupTest, TriggersArriveWhileThePageIsOpen)
     m_Manager.AddECUTrigger(QStringLiteral("Planter"));
     EXPECT_EQ(Rows(page), (QStringList {"All Activation Triggers", "Planter on"}));
 }
+
+} // namespace remote_view_ecu_setup_test

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QPushButton>
 
+namespace ecu_upgrade_test {
+
 namespace {
 
 constexpr int Version = TECUUpgrade::VersionColumn;
@@ -402,3 +404,5 @@ TEST_F(ECUUpgradeTest, OnlyOtherCPUsGoStraightToTheLoader)
     EXPECT_TRUE(QFile::exists(Usb() + QStringLiteral("/io/KovrimUpgrade.xml")));
     EXPECT_EQ(ReadAll(Marker()), (Usb() + QStringLiteral("/io/KovrimUpgrade.xml")).toLatin1());
 }
+
+} // namespace ecu_upgrade_test

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace load_kovrim_firmware_wizard_bus_test {
+
 namespace {
 
 constexpr quint8 SetStateCode = 0x85;
@@ -184,3 +186,5 @@ TEST_F(KovrimReleaseTest, BeforeTheConsoleEndsEveryMasterButTheCurrentOneIsRelea
         m_Seeder.drillFold = nullptr;
     }
 }
+
+} // namespace load_kovrim_firmware_wizard_bus_test

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace implement_settings_tank_test {
+
 namespace {
 
 using Tank = TImplementSettingsTank;
@@ -677,3 +679,5 @@ TEST_F(ImplementSettingsTankTest, TheEmptySensorRowNeedsAZephonSensorChannelAndT
 }
 
 } // namespace
+
+} // namespace implement_settings_tank_test

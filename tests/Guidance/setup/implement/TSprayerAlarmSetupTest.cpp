@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace sprayer_alarm_setup_test {
+
 namespace {
 
 enum ETableRow
@@ -200,3 +202,5 @@ TEST_F(SprayerAlarmSetupTest, AnEditWithoutASelectedAlarmAppliesNothing)
 }
 
 } // namespace
+
+} // namespace sprayer_alarm_setup_test

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace seeder_alarm_setup_test {
+
 namespace {
 
 constexpr int IncorrectRate = 13231;
@@ -387,3 +389,5 @@ TEST_F(SeederAlarmSetupTest, AnEditWithoutASelectedAlarmIsIgnored)
 }
 
 } // namespace
+
+} // namespace seeder_alarm_setup_test

@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+namespace seeder_granular_section_sense_test {
+
 namespace {
 
 using Page = TSeederGranularSectionSense;
@@ -213,3 +215,5 @@ TEST_F(TSeederGranularSectionSenseTest, AHintStandsInForATableWithoutMeaning)
 }
 
 } // namespace
+
+} // namespace seeder_granular_section_sense_test

@@ -4,6 +4,8 @@
 #include "TMessageDialog.h"
 #include "TPushButton.h"
 
+namespace seeder_granular_settings_control_test {
+
 namespace {
 
 using TControl = TSeederGranularSettingsControl;
@@ -207,3 +209,5 @@ TEST_F(GranularControlTest, TabsAndLinksFollowTheDriveTypes)
 }
 
 } // namespace
+
+} // namespace seeder_granular_settings_control_test

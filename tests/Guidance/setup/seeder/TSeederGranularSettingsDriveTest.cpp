@@ -4,6 +4,8 @@
 #include "TMessageDialog.h"
 #include "TSeederGranularSettingsControl.h"
 
+namespace seeder_granular_settings_drive_test {
+
 namespace {
 
 using TDrive = TSeederGranularSettingsDrive;
@@ -196,3 +198,5 @@ TEST_F(GranularDriveTest, ATankWithoutInputHasNoTab)
 }
 
 } // namespace
+
+} // namespace seeder_granular_settings_drive_test

@@ -6,6 +6,8 @@
 #include "TTableWidget.h"
 #include "TestSupport.h"
 
+namespace seeder_settings_blocked_head_test {
+
 namespace {
 
 using Page = TSeederSettingsBlockedHead;
@@ -232,3 +234,5 @@ TEST_F(TSeederSettingsBlockedHeadTest, SwitchingMonitoringOnNeedsModulesOrBlocke
 }
 
 } // namespace
+
+} // namespace seeder_settings_blocked_head_test

@@ -3,6 +3,8 @@
 #include "SeederLogicFixture.h"
 #include "TMessageDialog.h"
 
+namespace seeder_settings_downforce_test {
+
 namespace {
 
 using Page = TSeederSettingsDownforce;
@@ -204,3 +206,5 @@ TEST_F(TSeederSettingsDownforceTest, SwitchingOnAPx47SeedersControlNeedsASpareDr
 }
 
 } // namespace
+
+} // namespace seeder_settings_downforce_test

@@ -3,6 +3,8 @@
 #include "SeederLogicFixture.h"
 #include "TMessageDialog.h"
 
+namespace seeder_settings_drill_control_test {
+
 namespace {
 
 using Page = TSeederSettingsDrillControl;
@@ -156,3 +158,5 @@ TEST_F(TSeederSettingsDrillControlTest, TheTimesAreTheDownForceBoomsFirstSection
 }
 
 } // namespace
+
+} // namespace seeder_settings_drill_control_test

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace ecu_setup_wizard_flow_test {
+
 namespace {
 
 using W = TECUSetupWizard;
@@ -528,3 +530,5 @@ TEST_F(TECUSetupWizardFlowTest, DownForceIsAddedOnlyOnce)
         m_Wizard->HideWindow();
     }
 }
+
+} // namespace ecu_setup_wizard_flow_test

@@ -19,6 +19,8 @@
 
 #include <memory>
 
+namespace ecu_setup_wizard_test {
+
 TEST_F(TECUSetupWizardTest, ANewSetupStartsOnImplementControlWithItsTexts)
 {
     TECUSetupWizard &wizard = Open();
@@ -402,3 +404,5 @@ TEST(TECUSetupWizardISOBUSTest, OnlyAgriculturalImplementsAreListedEachByATextOf
     EXPECT_EQ(ecus, expected);
     EXPECT_TRUE(TECUSetupWizard::ComposeISOBUSImplementECUs({}, taskData).isEmpty());
 }
+
+} // namespace ecu_setup_wizard_test
