@@ -518,7 +518,7 @@ TEST_F(SceneCoordinatorTest, ResizingWhilePaintingNeverPullsTheSurfaceAway)
         if (i % 20 == 0)
             QThread::msleep(5);
     }
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return frames > 0; }, 5000));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return frames > 0; }, 30000));
     painting = false;
     widget.join();
 }

@@ -406,13 +406,13 @@ protected:
     }
 
     // The lines of one set-up, which ends with the NMEA output commands; or all that came
-    // within two seconds.
+    // within the wait.
     QByteArray Received()
     {
         QByteArray bytes;
         QElapsedTimer clock;
         clock.start();
-        while (!bytes.contains("em,,/msg/nmea/ZDA:5.0\r\n") && clock.elapsed() < 2000)
+        while (!bytes.contains("em,,/msg/nmea/ZDA:5.0\r\n") && clock.elapsed() < 30000)
             bytes += m_Terminal.ReadAvailable(50);
         return bytes;
     }

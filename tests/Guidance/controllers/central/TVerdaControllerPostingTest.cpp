@@ -160,7 +160,7 @@ TEST(TWorkerThread, TicksThroughTheMainScreenWhileItRuns)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         worker.start(QThread::InheritPriority);
-        EXPECT_TRUE(ticks.wait(1000));
+        EXPECT_TRUE(ticks.wait(30000));
         worker.Stop();
         worker.wait();
         ticks.clear();

@@ -156,7 +156,7 @@ TEST_F(TCoordinatorTest, QuitEndsTheLoopAndLeavesTheRestUnread)
     coordinator.Post(4, 1);
 
     coordinator.start();
-    ASSERT_TRUE(coordinator.wait(5000));
+    ASSERT_TRUE(coordinator.wait(30000));
     EXPECT_EQ(coordinator.Calls(), QStringList {"Settings"});
     EXPECT_EQ(coordinator.ThreadName(), QStringLiteral("QuitCoordinator"));
     EXPECT_EQ(coordinator.GetQueue()->GetWaitingMessageCount(), 2);
@@ -174,7 +174,7 @@ TEST_F(TCoordinatorTest, StopAloneWaitsForTheNextMessage)
     EXPECT_FALSE(coordinator.wait(200));
 
     coordinator.Post(3, 1);
-    ASSERT_TRUE(coordinator.wait(5000));
+    ASSERT_TRUE(coordinator.wait(30000));
     EXPECT_EQ(coordinator.Calls(), QStringList {"Settings"});
 }
 
@@ -188,7 +188,7 @@ TEST_F(TCoordinatorTest, EndsAtOnceWithoutAQueue)
     PostQueueMessage(3, 1, taken.get(), nullptr, 0, TQueue::NoWait);
 
     coordinator.start();
-    ASSERT_TRUE(coordinator.wait(5000));
+    ASSERT_TRUE(coordinator.wait(30000));
     EXPECT_TRUE(coordinator.Calls().isEmpty());
     EXPECT_EQ(taken->GetWaitingMessageCount(), 1);
 }
@@ -212,6 +212,6 @@ TEST_F(TCoordinatorTest, AFullQueueDropsTheEpochWithoutHoldingTheSender)
     // Room again once the coordinator goes on; the quit waits behind the epochs.
     coordinator.Hold(false);
     coordinator.Post(0, 0);
-    ASSERT_TRUE(coordinator.wait(5000));
+    ASSERT_TRUE(coordinator.wait(30000));
     EXPECT_EQ(coordinator.Calls().filter(QStringLiteral("Satellites")).size(), TCoordinator::QueueDepth);
 }

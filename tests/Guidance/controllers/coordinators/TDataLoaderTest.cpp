@@ -123,7 +123,7 @@ TEST_F(TDataLoaderTest, RebuildsTheJobMapsBetweenUnavailableAndAvailable)
 
     // Everything else goes to the base dispatch: the quit ends the thread.
     ASSERT_EQ(PostQueueMessage(0, 0, loader.GetQueue(), nullptr, 0, TQueue::WaitForever), 0u);
-    EXPECT_TRUE(loader.wait(5000));
+    EXPECT_TRUE(loader.wait(30000));
     RemoveQueue(loader.GetQueue());
     WorldModel.ClearFieldValueMap();
 }

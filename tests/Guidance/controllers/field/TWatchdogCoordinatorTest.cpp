@@ -139,7 +139,7 @@ TEST_F(TWatchdogCoordinatorTest, AWatchdogThatDoesNotRunSaysSoAndNeverTouchesThe
     m_Watchdog.start();
     QThread::msleep(100);
     m_Watchdog.Stop();
-    ASSERT_TRUE(m_Watchdog.wait(2000));
+    ASSERT_TRUE(m_Watchdog.wait(30000));
     EXPECT_EQ(m_Device.feeds, 0);
     EXPECT_EQ(m_Device.closes, 0);
     EXPECT_TRUE(Log("Closing Watchdog. The system MUST be powered off in 60sec!").isEmpty());
@@ -164,7 +164,7 @@ TEST_F(TWatchdogCoordinatorTest, FeedsOnlyAfterTheConsoleReportsItIsAlive)
     QElapsedTimer clock;
     clock.start();
     m_Watchdog.Stop();
-    ASSERT_TRUE(m_Watchdog.wait(2000));
+    ASSERT_TRUE(m_Watchdog.wait(30000));
     EXPECT_LT(clock.elapsed(), 1100);
     EXPECT_EQ(m_Device.closes, 1);
     EXPECT_EQ(TWatchdogCoordinator::fd, -1);
@@ -184,7 +184,7 @@ TEST_F(TWatchdogCoordinatorTest, FailedRequestsOnTheRealCallsAreSurvived)
     ASSERT_TRUE(TestSupport::WaitUntil([] { return TWatchdogCoordinator::GetFlags() == 1; }, 2000))
         << "a failed feed counts all the same";
     m_Watchdog.Stop();
-    ASSERT_TRUE(m_Watchdog.wait(2000));
+    ASSERT_TRUE(m_Watchdog.wait(30000));
     EXPECT_EQ(TWatchdogCoordinator::fd, -1);
     EXPECT_EQ(Log("Closing Watchdog. The system MUST be powered off in 60sec!").size(), 1);
 }

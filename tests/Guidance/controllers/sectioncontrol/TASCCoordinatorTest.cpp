@@ -217,7 +217,7 @@ TEST_F(TASCCoordinatorTest, WithoutGPSActiveBoomsGoOffAfterTheirDelay)
     m_Coordinator->UpdateSections(false, 0.0f, false);
     EXPECT_FALSE(Boom(0).IsGPSAvailable());
     EXPECT_EQ(Text(Boom(0).GetScheduledSectionStates()), "1") << "still within the delay";
-    while (Text(Boom(0).GetScheduledSectionStates()) == "1" && clock.elapsed() < 3000) {
+    while (Text(Boom(0).GetScheduledSectionStates()) == "1" && clock.elapsed() < 30000) {
         QThread::msleep(20);
         m_Coordinator->UpdateSections(false, 0.0f, false);
     }

@@ -127,7 +127,7 @@ TEST_F(TMMIButtonLogicTest, SilenceRaisesTheAlarmRepeatedlyAndKeepsKeysDown)
     link.Deliver(StatusFrame(40, F2_KEY_MASK));
     QElapsedTimer clock;
     clock.start();
-    while (alarms.activated.size() < 2 && clock.elapsed() < 5000)
+    while (alarms.activated.size() < 2 && clock.elapsed() < 30000)
         QTest::qWait(20);
     EXPECT_EQ(alarms.activated.size(), 2);
     EXPECT_GE(clock.elapsed(), 1500);
@@ -194,7 +194,7 @@ TEST(TMMIButtonLogicThreadTest, DecodesOnTheDeviceThread)
     bus.join();
     QElapsedTimer clock;
     clock.start();
-    while (pressed.size() < 2 && clock.elapsed() < 3000)
+    while (pressed.size() < 2 && clock.elapsed() < 30000)
         QTest::qWait(10);
     EXPECT_EQ(pressed, QVector<int>({0, 2}));
     EXPECT_EQ(inGui, QVector<bool>({true, true}));

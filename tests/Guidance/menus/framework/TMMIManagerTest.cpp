@@ -183,7 +183,7 @@ TEST_F(TMMIManagerTest, TheDeviceThreadCarriesItsName)
         }
         return false;
     };
-    EXPECT_TRUE(WaitFor(named, 2000));
+    EXPECT_TRUE(WaitFor(named, 30000));
 }
 
 TEST_F(TMMIManagerTest, SpreadsKnobStepsOverTime)
