@@ -101,8 +101,8 @@ int TInlineEdit::FilledPropertyCount(const TEditProperty *rows, int size)
 
 TInlineEdit::TInlineEdit(QWidget *parent, bool tabBar)
     : TSetupWindow(parent)
-    , m_TabBar(tabBar)
     , m_TitleLabel(new QLabel(this))
+    , m_TabBar(tabBar)
 {
     m_TitleLabel->setObjectName(QStringLiteral("PageTitle"));
     m_TitleLabel->setIndent(8);
