@@ -8,14 +8,14 @@
 #include <functional>
 #include <stdexcept>
 
-namespace screen_navigator_test {
-
 // The plug-in's own registry, compiled from the same source in a namespace of its own.
 namespace plugin_registry {
 void AddScreen(int id);
 TWindow *GetScreen(int id);
 void RemoveAllScreens();
 } // namespace plugin_registry
+
+namespace screen_navigator_test {
 
 namespace {
 
