@@ -2,8 +2,8 @@
 
 #include "CameraSetupRows.h"
 #include "ConsoleAccess.h"
-#include "ConsoleNumbers.h"
 #include "ConsoleApplicationAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "TCameraInterface.h"
 #include "TCameraManager.h"

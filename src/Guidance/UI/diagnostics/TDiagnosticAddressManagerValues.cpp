@@ -3,8 +3,8 @@
 #include "TDiagnosticAddressManager.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleNumbers.h"
 #include "ConsoleApplicationAccess.h"
+#include "ConsoleNumbers.h"
 #include "SDiagnosticOutputs.h"
 #include "SRTKLinkStatus.h"
 #include "SSatelliteSummary.h"

@@ -1,8 +1,8 @@
 #include "TGeneralAlarmSetup.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleNumbers.h"
 #include "ConsoleApplicationAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "TBrandSpecifics.h"
 #include "TEndOfRow.h"

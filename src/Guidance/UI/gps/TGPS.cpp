@@ -1,8 +1,8 @@
 #include "TGPS.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleNumbers.h"
 #include "ConsoleApplicationAccess.h"
+#include "ConsoleNumbers.h"
 #include "CorrectionSourceNames.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"

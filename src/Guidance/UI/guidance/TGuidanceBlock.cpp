@@ -1,8 +1,8 @@
 #include "TGuidanceBlock.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleNumbers.h"
 #include "ConsoleApplicationAccess.h"
+#include "ConsoleNumbers.h"
 #include "GuidanceImages.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"

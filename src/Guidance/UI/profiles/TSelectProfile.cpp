@@ -1,8 +1,8 @@
 #include "TSelectProfile.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleNumbers.h"
 #include "ConsoleApplicationAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"

@@ -2,8 +2,8 @@
 
 #include "CondensedDescription.h"
 #include "ConsoleAccess.h"
-#include "ConsoleNumbers.h"
 #include "ConsoleApplicationAccess.h"
+#include "ConsoleNumbers.h"
 #include "EImplementBoomType.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"

@@ -1,8 +1,8 @@
 #include "TASCSetup.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleNumbers.h"
 #include "ConsoleApplicationAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TASCBoomOverride.h"

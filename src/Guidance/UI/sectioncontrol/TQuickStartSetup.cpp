@@ -1,8 +1,8 @@
 #include "TQuickStartSetup.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleNumbers.h"
 #include "ConsoleApplicationAccess.h"
+#include "ConsoleNumbers.h"
 #include "EGuidanceMode.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"

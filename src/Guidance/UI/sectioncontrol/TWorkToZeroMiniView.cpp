@@ -1,8 +1,8 @@
 #include "TWorkToZeroMiniView.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleNumbers.h"
 #include "ConsoleApplicationAccess.h"
+#include "ConsoleNumbers.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
 #include "TBaseECURateLogic.h"

@@ -1,8 +1,8 @@
 #include "TUnitsSetup.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleNumbers.h"
 #include "ConsoleApplicationAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "RegionLocale.h"
 #include "TConfigManager.h"

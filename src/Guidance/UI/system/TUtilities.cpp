@@ -1,8 +1,8 @@
 #include "TUtilities.h"
 
 #include "ConsoleAccess.h"
-#include "ConsoleNumbers.h"
 #include "ConsoleApplicationAccess.h"
+#include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
 #include "TAppUserLevels.h"
 #include "TBaseECUDeviceLogic.h"
