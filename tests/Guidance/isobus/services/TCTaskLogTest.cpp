@@ -291,7 +291,9 @@ TEST_F(TCTaskLogTest, AMalformedPoolIsRefusedWithTheFaultyObject)
     };
     quint32 identity = 70;
     for (const auto &c : cases) {
-        TcClientSim client(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, identity++, true), quint8(0x93 + identity - 70));
+        // Each refused client has a NAME and an address of its own.
+        const quint32 own = identity++;
+        TcClientSim client(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, own, true), quint8(0x93 + own - 70));
         EXPECT_FALSE(client.Connect(Tc, c.pool)) << c.what;
         EXPECT_EQ(client.ActivationAnswer().toHex().toStdString(), c.answer) << c.what;
         client.FallSilent();
