@@ -338,8 +338,9 @@ const SShownWidget *FindElement(const TShownWidgets &widgets, const QString &key
 void AcknowledgeTheNotice(TWalkedConsole &console, const QDir &pictures, TShownWidgets *shown)
 {
     TShownWidgets widgets;
+    // Under the sanitizers on two busy cores a console took more than two minutes to show it.
     ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TLegal")); },
-                                &widgets, 120000))
+                                &widgets, 300000))
         << "the console shows no legal notice";
     // The notice shows while the console is still starting; the operator reads it while
     // the console starts its controller, and acknowledges it after.
