@@ -4,11 +4,11 @@
 // Configuration parameters and screen numbers that more than one of the application's,
 // the feature manager's and the event manager's sources reads, each defined once.
 
+#include "ControllersNumbers.h"
 #include "TConfigManager.h"
 
 constexpr EParamID CorrectionSettingParam = EParamID(12571);
 constexpr EParamID GPSTimeAndDateReceivedParam = EParamID(12741);
-constexpr EParamID ReceiverTypeParam = EParamID(12570);
 constexpr int CondensedBoom0Param = 6445;
 constexpr int ImplementChooserScreen = 67;
 constexpr int NewISOECUQuestionScreen = 195;

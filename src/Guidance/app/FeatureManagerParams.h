@@ -3,6 +3,7 @@
 // The implement configuration's parameter numbers that more than one of the feature
 // manager's and the event manager's sources reads; each source keeps the ones only it needs.
 
+#include "ControllersNumbers.h"
 #include "TConfigManager.h"
 
 namespace {
@@ -12,17 +13,12 @@ constexpr EParamID Id(int id)
     return static_cast<EParamID>(id);
 }
 
-constexpr EParamID ImplementTypeParam = EParamID(6564);
-constexpr EParamID ControllerTypeParam = EParamID(6565);
-constexpr EParamID ChannelCountParam = EParamID(6571);
-constexpr int BoomCountParam = 6572;
 constexpr int ControlModeParam = 6580;
 constexpr int SimulationParam = 6581;
 // Per channel, nine each.
 constexpr int ChannelECUNameParam = 6807;
 constexpr int ChannelKindParam = 6816;
 constexpr int ChannelNameParam = 6825;
-constexpr int ChannelBoomParam = 6843;
 constexpr int ChannelDriveParam = 6852;
 constexpr int AuxiliaryEnabledParam = 9580;
 constexpr int AuxiliaryCountParam = 9589;

@@ -1,5 +1,6 @@
 #include "TAppConfigurationFeatureFilter.h"
 
+#include "ControllersNumbers.h"
 #include "FeatureManagerParams.h"
 #include "TFeatureManagerShared.h"
 #include "TVerdaApplicationShared.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr int FirstOtherMakerController = 4;
 constexpr int LastOtherMakerController = 13;
 
-constexpr EFeature AutoSectionControlFeature = EFeature(14);
 constexpr EFeature TaskDataFilterFeature = EFeature(64);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "AppNumbers.h"
 
+#include "ControllersNumbers.h"
 #include "TFeatureManagerShared.h"
 
 #include "CondensedDescription.h"
@@ -15,7 +16,6 @@ using namespace FeatureManagerShared;
 
 namespace {
 
-constexpr int FirstSectionCountParam = 48;
 // A profile has at most nine product channels.
 constexpr int ProfileMaxChannels = 9;
 

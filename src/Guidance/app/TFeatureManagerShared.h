@@ -14,7 +14,6 @@
 namespace FeatureManagerShared {
 
 // Configuration parameters of the implement.
-constexpr int ActivePathParam = 72;
 constexpr int ZephonFamilyParam = 6568;
 constexpr int ChannelEnabledParam = 6834;
 constexpr int ChannelECUModelParam = 6861;
@@ -65,8 +64,6 @@ constexpr int Scraper = 5;
 
 // Controller types.
 constexpr int TarkelController = 0;
-constexpr int ISOBUSController = 1;
-constexpr int NoController = 2;
 constexpr int ZephonController = 3;
 constexpr int FirstPartnerController = 4;
 constexpr int VaderstadController = 5;
@@ -74,12 +71,10 @@ constexpr int AmatronController = 6;
 constexpr int KvernelandController = 9;
 constexpr int BravoController = 12;
 constexpr int LastPartnerController = 13;
-constexpr int ScraperController = 14;
 constexpr int RemoteECUController = 15;
 constexpr int HarvesterController = 17;
 
 constexpr int VRCFeature = 11;
-constexpr int TaskDataFeature = 61;
 constexpr int ProductWizardFeature = 66;
 constexpr int ProductWizardOptionAFeature = 67;
 constexpr int ProductWizardOptionBFeature = 68;

@@ -4,6 +4,7 @@
 
 #include "TFeatureManager.h"
 
+#include "ControllersNumbers.h"
 #include "TFeatureManagerShared.h"
 
 #include "FeatureManagerParams.h"
@@ -40,9 +41,7 @@ constexpr int BoomValueDMagnitudeParam = 24;
 constexpr int BoomValueDParam = 30;
 constexpr int BoomValueBParam = 36;
 constexpr int BoomValueCParam = 42;
-constexpr int SectionCountParam = 48;
 constexpr int BoomNameParam = 60;
-constexpr int SectionWidthParam = 1633;
 constexpr int SectionOnDelayParam = 4033;
 constexpr int SectionOffDelayParam = 5233;
 constexpr int BoomSectionLimitParam = 6439;
@@ -107,7 +106,7 @@ void TFeatureManager::SetControlInterfaceValidity(bool valid, int bits)
 bool TFeatureManager::IsControllerReady()
 {
     const int type = Param(ControllerTypeParam);
-    return type == FeatureManagerShared::ISOBUSController || type == FeatureManagerShared::ZephonController ? IsControlInterfacesValid() : true;
+    return type == ISOBUSController || type == FeatureManagerShared::ZephonController ? IsControlInterfacesValid() : true;
 }
 
 void TFeatureManager::OnRateControlValid(QVector<TRateControlChannelInfo> channels)
@@ -120,7 +119,7 @@ void TFeatureManager::OnRateControlValid(QVector<TRateControlChannelInfo> channe
         if (TBaseECURateLogic *logic = GetRateLogic(channel))
             logic->SetActive(true);
     };
-    if (job.vrcJob || type == FeatureManagerShared::ZephonController || (type == FeatureManagerShared::ISOBUSController && job.inProgress)) {
+    if (job.vrcJob || type == FeatureManagerShared::ZephonController || (type == ISOBUSController && job.inProgress)) {
         // The configured channels stay: a prescription or a running job relies on them.
         const int configured = qMin(Param(ChannelCountParam), int(ChannelCount));
         for (int channel = 0; channel < configured; ++channel)
@@ -142,7 +141,7 @@ void TFeatureManager::OnRateControlValid(QVector<TRateControlChannelInfo> channe
             Write(ChannelECUNameParam + p, channel.ecuName);
             Write(ChannelKindParam + p, TaskControllerChannelKind);
             Write(ChannelRateUnitParam + p, channel.rateUnitSelector);
-            if (type == FeatureManagerShared::ISOBUSController)
+            if (type == ISOBUSController)
                 Write(ChannelBoomParam + p, channel.boom);
         }
     }
@@ -181,13 +180,13 @@ void TFeatureManager::OnSectionControlValid(QVector<TSectionControlChannelInfo> 
 {
     const int type = Param(ControllerTypeParam);
     const int form = Param(DescriptionFormParam);
-    if (type == FeatureManagerShared::ISOBUSController && Param(ControlModeParam) == RateControlOnly)
+    if (type == ISOBUSController && Param(ControlModeParam) == RateControlOnly)
         return;
     if (TSystemSettingsProxy().GetActiveImplement() == TSystemSettings::DefaultImplementProfile)
         return;
 
     SetControlInterfaceValidity(true, SectionControlValidity);
-    const bool isISOBUS = type == FeatureManagerShared::ISOBUSController;
+    const bool isISOBUS = type == ISOBUSController;
     const bool adopt = isISOBUS || (type >= FeatureManagerShared::FirstPartnerController && type <= FeatureManagerShared::LastPartnerController)
         || type == FeatureManagerShared::HarvesterController;
     const bool idle = !ReadJobState().inProgress;

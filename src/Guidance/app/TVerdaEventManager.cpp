@@ -1,6 +1,7 @@
 #include "TVerdaEventManager.h"
 
 #include "AppNumbers.h"
+#include "ControllersNumbers.h"
 #include "FeatureManagerParams.h"
 #include "TVerdaApplicationShared.h"
 
@@ -47,7 +48,6 @@ constexpr int CheckInterval = 1000;
 constexpr int SoundInterval = 500;
 constexpr EFeature CoreFeature = EFeature(0);
 constexpr EFeature OnlineDataFeature = EFeature(13);
-constexpr int MakersSeederController = 3;
 constexpr EParamID UnitSystemParam = EParamID(12756);
 constexpr int FatalErrorCode = 20000;
 constexpr int BrightnessShownFor = 600;
@@ -64,7 +64,6 @@ bool MasterStatusShown = false;
 
 // Receiver types, by their number in parameter 12570.
 constexpr int IntegratedSteeringReceiver = 2;
-constexpr int QuillonReceiver = 4;
 constexpr int IntegratedSteeringReceiverWithBootloader = 5;
 
 // Exit codes the start-up environment acts on.

@@ -1,6 +1,7 @@
 #include "TVerdaEventManager.h"
 
 #include "AppNumbers.h"
+#include "ControllersNumbers.h"
 #include "FeatureManagerParams.h"
 #include "TFeatureManagerShared.h"
 #include "TVerdaApplicationShared.h"
@@ -166,7 +167,7 @@ void TVerdaEventManager::OnTCPoolActivated(Implement_control::ECU *ecu)
     QList<TImplementInfo> matches;
     for (const QString &candidate : qAsConst(candidates)) {
         const TParamPeeker peeker(candidate);
-        if (peeker.GetParam(ControllerTypeParam).toInt() != FeatureManagerShared::ISOBUSController)
+        if (peeker.GetParam(ControllerTypeParam).toInt() != ISOBUSController)
             continue;
         const quint64 name = PeekUInt64(peeker, ProfileISONameParam);
         const quint64 mask = PeekUInt64(peeker, ProfileISONameMaskParam);

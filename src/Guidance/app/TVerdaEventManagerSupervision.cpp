@@ -1,6 +1,7 @@
 #include "TVerdaEventManager.h"
 
 #include "AppNumbers.h"
+#include "ControllersNumbers.h"
 #include "TVerdaApplicationShared.h"
 
 #include "CorrectionSourceNames.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr EParamID ReceiverComPortParam = EParamID(12568);
-constexpr EParamID ReceiverBaudParam = EParamID(12569);
 constexpr EParamID GPSOutputComPortParam = EParamID(12608);
 constexpr EParamID GPSOutputBaudParam = EParamID(12609);
 constexpr EParamID GPSOutputPeriodParam = EParamID(12610);

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr EParamID TankModeParam = EParamID(6568);
-constexpr EParamID ChannelCountParam = EParamID(9182);
+constexpr EParamID SectionDialogChannelCountParam = EParamID(9182);
 constexpr int ChannelTankParam = 6852;
 constexpr int ChannelECUParam = 6843;
 constexpr int ECUSectionCountParam = 48;
@@ -121,7 +121,7 @@ void TDiagnosticConfigureSectionDialog::RefreshTankRow()
     if (!m_tankRow)
         return;
     m_tankChannels.clear();
-    for (uint channel = 0; channel < ConsoleParam(ChannelCountParam).toUInt(); ++channel) {
+    for (uint channel = 0; channel < ConsoleParam(SectionDialogChannelCountParam).toUInt(); ++channel) {
         if (ConsoleParam(ChannelTypeParam + int(channel)).toInt() == TankChannelType
             && ConsoleParam(ChannelTankParam + int(channel)).toInt() != -1)
             m_tankChannels.append(channel);

@@ -3,6 +3,7 @@
 #include "ConsoleAccess.h"
 #include "ConsoleApplicationAccess.h"
 #include "ConsoleNumbers.h"
+#include "ControllersNumbers.h"
 #include "FeatureQueries.h"
 #include "TBrandSpecifics.h"
 #include "TEndOfRow.h"
@@ -16,7 +17,6 @@ constexpr EParamID EndOfRowAlarm = EParamID(12998);
 constexpr EParamID RefillLimitAlarm = EParamID(14369);
 constexpr EParamID FirstDistanceParam = EParamID(12989);
 constexpr EParamID SecondDistanceParam = EParamID(12990);
-constexpr EParamID LookAheadParam = EParamID(12689);
 constexpr EParamID RefillSwathsParam = EParamID(14370);
 constexpr EParamID GeneralAlarmSetupControllerTypeParam = EParamID(6565);
 

@@ -1,13 +1,13 @@
 #include "TImplementAlarmSetup.h"
 
 #include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 #include "TConfigManager.h"
 
 #include <QShowEvent>
 
 namespace {
 
-constexpr EParamID ImplementTypeParam = EParamID(6564);
 
 // By row: the no-comms switch of the sprayer, the seeder and the spreader.
 constexpr int NoCommsParams[TImplementAlarmSetup::RowCount] = {13132, 13240, 13216};

@@ -1,5 +1,6 @@
 #include "TRadar.h"
 
+#include "ControllersNumbers.h"
 #include "FeatureQueries.h"
 #include "TConfigManager.h"
 
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr EFeature RadarOutputFeature = EFeature(22);
 // Hz per m/s of ground speed.
 constexpr EParamID CalibrationParam = EParamID(12625);
 // The factor is shown per km/h. The single-precision constant is used both ways, so a

@@ -3,6 +3,7 @@
 #include "ConsoleAccess.h"
 #include "ConsoleApplicationAccess.h"
 #include "ConsoleNumbers.h"
+#include "ControllersNumbers.h"
 #include "GuidanceImages.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
@@ -39,7 +40,6 @@ constexpr int FirstAreaRemainingSelection = 13440;
 constexpr int ShownCoverageCounterParam = 13456;
 constexpr int ManualSpeedParam = 6516;
 constexpr int SpeedSourceParam = 6517;
-constexpr int GuidanceModeParam = 12730;
 constexpr int DriveTowardsParam = 12735;
 constexpr int ControlledTrafficGuidanceMode = 5;
 constexpr int NoSwath = 999;

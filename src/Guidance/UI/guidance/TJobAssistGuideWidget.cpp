@@ -2,6 +2,7 @@
 
 #include "ConsoleAccess.h"
 #include "ConsoleNumbers.h"
+#include "ControllersNumbers.h"
 #include "EGuidanceMode.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
@@ -23,7 +24,6 @@ static void RegisterJobAssistImages()
 namespace {
 
 constexpr EParamID JobAssistGuideWidgetGuidanceModeParam = EParamID(12730);
-constexpr EParamID AdaptiveCurveModeParam = EParamID(12728);
 
 constexpr int CoverageTrigger = 0;
 constexpr int UTurnTrigger = 2;

@@ -2,6 +2,7 @@
 
 #include "ConsoleAccess.h"
 #include "ConsoleNumbers.h"
+#include "ControllersNumbers.h"
 #include "FeatureQueries.h"
 #include "MultiRowPerFieldDelegate.h"
 #include "ScreenGlobals.h"
@@ -38,13 +39,11 @@ constexpr int StatusIconSize = 46;
 // Access to the job's mini view.
 const EControl JobsControl = EControl(157);
 const EFeature FuelFeature = EFeature(77);
-const EFeature FieldHierarchyFeature = EFeature(87);
 // The brand whose task-data pages lead with the field's areas.
 constexpr int TaskDataBrand = 3;
 // The boom type that never counts coverage of its own.
 constexpr int NonCoverageBoomType = 3;
 
-constexpr int FirstBoomTypeParam = 6433;
 
 const char *const StatisticsLabels[TJobs::StatisticsRows] = {
     QT_TRANSLATE_NOOP("TJobs", "Area Worked"),      QT_TRANSLATE_NOOP("TJobs", "Boundary area"),

@@ -4,19 +4,15 @@
 // Numbers of the configuration store's parameters, features, screens and stored choices
 // that several pages use, named once for all of them.
 
+#include "ControllersNumbers.h"
 #include "EFeature.h"
 #include "TConfigManager.h"
 
 // The active client, farm and field.
-constexpr EParamID ActiveClientParam = EParamID(12713);
-constexpr EParamID ActiveFarmParam = EParamID(12714);
-constexpr EParamID ActiveFieldParam = EParamID(12715);
 constexpr EParamID ActiveJobParam = EParamID(12700);
-constexpr EParamID BoomCountParam = EParamID(6572);
 constexpr EParamID BoomTypeParam = EParamID(6433);
 constexpr EParamID CDGPSFrequencyParam = EParamID(12601);
 constexpr EParamID CDGPSRegionParam = EParamID(12573);
-constexpr EParamID ChannelBoomParam = EParamID(6843);
 constexpr EParamID ChannelEnabledParam = EParamID(6834);
 constexpr EParamID ChannelNameParam = EParamID(6825);
 constexpr EParamID ChannelTypeParam = EParamID(6816);
@@ -38,7 +34,6 @@ constexpr EParamID FirstBoomNameParam = EParamID(60);
 // How a short press of the home key restores (1 toggles through the active screens).
 constexpr EParamID GlobalHomeScreenModeParam = EParamID(12767);
 constexpr EParamID HeadlandWidthParam = EParamID(12821);
-constexpr EParamID HitchTypeParam = EParamID(0);
 constexpr EParamID ImplementControllerTypeParam = EParamID(6565);
 constexpr EParamID ImplementKindParam = EParamID(6564);
 constexpr EParamID InnerModeParam = EParamID(73);
@@ -54,31 +49,23 @@ constexpr EParamID OuterModeParam = EParamID(79);
 constexpr EParamID PreviousControllerTypeParam = EParamID(6579);
 constexpr EParamID PreviousImplementParam = EParamID(12716);
 constexpr EParamID RTKProtocolParam = EParamID(12574);
-constexpr EParamID ReceiverTypeParam = EParamID(12570);
 constexpr EParamID SetHeadlandParam = EParamID(12810);
-constexpr EParamID TankCountParam = EParamID(6571);
 constexpr EParamID TaskActionParam = EParamID(12822);
 constexpr EParamID TwentyFourHourParam = EParamID(12825);
 constexpr EParamID USUnitsParam = EParamID(12743);
-constexpr EParamID VehicleTypeParam = EParamID(12917);
 constexpr EParamID VolumeParam = EParamID(12764);
 
 constexpr EFeature AdvancedCamerasFeature = EFeature(27);
 constexpr EFeature CamerasFeature = EFeature(26);
-constexpr EFeature ControlledTrafficFeature = EFeature(18);
 constexpr EFeature CoreConsoleFeature = EFeature(0);
-constexpr EFeature HeadlandFeature = EFeature(69);
 constexpr EFeature KinletsFeature = EFeature(31);
-constexpr EFeature LightbarFeature = EFeature(65);
 constexpr EFeature OnRoadFeature = EFeature(75);
 constexpr EFeature PlanterFeature = EFeature(7);
 constexpr EFeature ProductsFeature = EFeature(66);
 constexpr EFeature QuickStartFeature = EFeature(29);
 constexpr EFeature RemoteAssistanceFeature = EFeature(60);
 constexpr EFeature SeederFeature = EFeature(8);
-constexpr EFeature SmartRefillFeature = EFeature(92);
 constexpr EFeature SpreaderFeature = EFeature(6);
-constexpr EFeature TaskDataFeature = EFeature(61);
 constexpr EFeature VirtualTerminalFeature = EFeature(15);
 constexpr EFeature WirelessFeature = EFeature(57);
 
@@ -89,8 +76,6 @@ constexpr int ExportFailedScreen = 53;
 
 // Implement controllers, as the ECU type parameter keeps them.
 constexpr int TarkelController = 0;
-constexpr int ISOBUSController = 1;
-constexpr int NoController = 2;
 constexpr int ZephonController = 3;
 
 // What an implement does, as the implement function parameter keeps it.

@@ -50,7 +50,6 @@ constexpr EParamID MapPanningParam = EParamID(12840);
 // The panned flag of view mode m is this parameter plus m.
 constexpr int PannedParam = 12841;
 constexpr EParamID MapWidgetGuidanceModeParam = EParamID(12730);
-constexpr int PivotGuidanceMode = 3;
 constexpr EControl LayersControl = EControl(144);
 
 constexpr int LightbarHeight = 10;
@@ -107,7 +106,7 @@ QSpacerItem *ExpandingSpacer()
 // The switch box is wired to the console; the section count of boom b is this
 // parameter plus b.
 constexpr EParamID SwitchBoxInUseParam = EParamID(12637);
-constexpr int SectionCountParam = 6439;
+constexpr int MapSectionCountParam = 6439;
 
 } // namespace
 
@@ -555,7 +554,7 @@ void TMapWidget::UpdateSwitchBoxPanel()
     // The button is offered only while a switch box is in use and the shown boom has
     // sections to switch; the panel then follows the operator's choice.
     const int boom = m_ViewSettings.GetLayerData();
-    if (MapWidgetShared::Param(SwitchBoxInUseParam).toBool() && MapWidgetShared::Param(EParamID(SectionCountParam + boom)).toInt() > 1) {
+    if (MapWidgetShared::Param(SwitchBoxInUseParam).toBool() && MapWidgetShared::Param(EParamID(MapSectionCountParam + boom)).toInt() > 1) {
         SetSwitchBoxBoom(boom);
         SetPanelWindowButtonVisible(m_SwitchBoxPanelID, true);
         SetPanelWindowVisible(m_SwitchBoxPanelID, m_SwitchBoxPanelShown);

@@ -2,6 +2,7 @@
 
 #include "ConsoleAccess.h"
 #include "ConsoleNumbers.h"
+#include "ControllersNumbers.h"
 #include "DiagramButtons.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
@@ -39,8 +40,6 @@ constexpr int SignedWorkingLengthParam = 30;
 constexpr int InlineOffsetParam = 42;
 constexpr int ImplementSectionCountParam = 48;
 constexpr int BoomEnabledParam = 66;
-constexpr int GuidanceBoomParam = 72;
-constexpr int SectionWidthParam = 1633;
 constexpr int ImplementFunctionParam = 6564;
 constexpr int ImplementControlParam = 6580;
 constexpr int SpreaderValvesParam = 12191;

@@ -3,6 +3,7 @@
 #include "ConsoleAccess.h"
 #include "ConsoleApplicationAccess.h"
 #include "ConsoleNumbers.h"
+#include "ControllersNumbers.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TBrandSpecifics.h"
@@ -33,7 +34,6 @@ namespace {
 
 constexpr int NewVehicleImplementTypeParam = 0;
 constexpr int NewVehicleControllerTypeParam = 6565;
-constexpr int PreviousVehicleParam = 12717;
 constexpr int SPSprayerImplementType = 4;
 constexpr int NewVehicleUpButton = 0;
 

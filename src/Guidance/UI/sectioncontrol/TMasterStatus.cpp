@@ -2,6 +2,7 @@
 
 #include "ConsoleAccess.h"
 #include "ConsoleNumbers.h"
+#include "ControllersNumbers.h"
 #include "FeatureQueries.h"
 #include "PopupWindowGlobals.h"
 #include "ScreenGlobals.h"
@@ -30,7 +31,6 @@ constexpr EParamID DownForceDriveParam = EParamID(9588);
 constexpr EFeature TaskStartFeature = EFeature(104);
 
 constexpr int IsobusController = 1;
-constexpr int SeederController = 3;
 constexpr int FirstDrillChannel = 8;
 
 enum EMasterStatusRow

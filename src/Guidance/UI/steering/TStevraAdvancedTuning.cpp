@@ -1,6 +1,7 @@
 #include "TStevraAdvancedTuning.h"
 
 #include "ConsoleNumbers.h"
+#include "ControllersNumbers.h"
 #include "ScreenGlobals.h"
 #include "SteeringScreens.h"
 #include "TConfigManager.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr int SwapDriveDirectionBit = 32;
 constexpr int BrenvikModel = 1;
-constexpr int SwatherVehicleType = 5;
 constexpr int TestTurnKind = 4;
 constexpr int StopTestTurnCommand = 0;
 // Test turns and the swap need the vehicle nearly still; between the two speeds the

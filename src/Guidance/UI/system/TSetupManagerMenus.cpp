@@ -6,6 +6,7 @@
 
 #include "ConsoleAccess.h"
 #include "ConsoleNumbers.h"
+#include "ControllersNumbers.h"
 #include "EImplementBoomType.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
@@ -42,7 +43,6 @@ constexpr int RemoteViewECUController = 15;
 constexpr int PlanterKind = 3;
 constexpr int ScraperKind = 5;
 constexpr int SetupManagerMenusOtherReceiver = 3;
-constexpr int RX9Receiver = 6;
 constexpr int SetupManagerMenusSelfPropelledSprayer = 4;
 constexpr int GranularChannel = 6;
 constexpr int BrandWithoutTaskDataItem = 3;

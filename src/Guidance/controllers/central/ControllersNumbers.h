@@ -7,7 +7,6 @@
 #include "ControlledTrafficShared.h"
 #include "EFeature.h"
 #include "TConfigManager.h"
-#include "TQuadRasteriser.h"
 
 constexpr EFeature AutoSectionControlFeature = EFeature(14);
 constexpr EFeature ControlledTrafficFeature = EFeature(18);
@@ -77,7 +76,6 @@ constexpr int AdaptiveCurveMode = 1;
 constexpr int BoomDepthParam = 24;
 constexpr int BoomSignedDepthParam = 30;
 constexpr int BoomWidthParam = 12;
-constexpr int CountMode = TQuadRasteriser::WriteCount;
 constexpr int GuidelockMode = 6;
 constexpr int ISOBUSController = 1;
 constexpr int IdenticalCurveMode = 2;

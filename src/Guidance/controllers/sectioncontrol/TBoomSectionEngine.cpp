@@ -30,7 +30,6 @@ constexpr int Open = 0;
 constexpr int Blocked = 1;
 
 // The quad's samples are counted where the grid holds a value above 0.
-constexpr int ShrunkEdges = TQuadRasteriser::EdgeShrink;
 constexpr int WriteMode = TQuadRasteriser::WriteReplace;
 constexpr int GrownEdges = TQuadRasteriser::EdgeGrow;
 
@@ -179,7 +178,7 @@ void TBoomSectionEngine::SizeCoverageGrid()
     }
 
     m_Rasteriser->SetTransform(QTransform::fromScale(m_AcrossScale, m_AlongScale));
-    m_Rasteriser->SetModes(CountMode, ShrunkEdges);
+    m_Rasteriser->SetModes(TQuadRasteriser::WriteCount, TQuadRasteriser::EdgeShrink);
     m_Rasteriser->ClearTiles(Blocked);
     for (std::size_t i = 0; i < m_Sections.size(); ++i) {
         m_Rasteriser->ResetAccumulator();
@@ -213,7 +212,7 @@ TBoomSectionState TBoomSectionEngine::ComputeSectionStates(const TCelledQuadBuff
     DrawCoverage(coverage);
 
     m_Rasteriser->SetTransform(QTransform::fromScale(m_AcrossScale, m_AlongScale));
-    m_Rasteriser->SetModes(CountMode, ShrunkEdges);
+    m_Rasteriser->SetModes(TQuadRasteriser::WriteCount, TQuadRasteriser::EdgeShrink);
     for (std::size_t i = 0; i < m_Sections.size(); ++i) {
         m_Rasteriser->ResetAccumulator();
         m_Rasteriser->RasteriseQuadAt(m_SectionQuads.get(), int(i));

@@ -27,9 +27,6 @@ constexpr int CellGrid = TCelledQuadBuffer::GridSize;
 // A rebuild visits one block of 3 x 3 cells in three per axis.
 constexpr int BlockStep = 3;
 
-constexpr int AddMode = TQuadRasteriser::WriteAdd;
-constexpr int ExactEdges = TQuadRasteriser::EdgeExact;
-
 bool IsStoredCell(int column, int row)
 {
     return column >= -CellRange && column < CellRange && row >= -CellRange && row < CellRange;
@@ -56,7 +53,7 @@ TWorkedAreaTracker::TWorkedAreaTracker(int boom)
                    &value);
     m_Rasteriser->ClearTiles(1);
     m_Rasteriser->ResetAccumulator();
-    m_Rasteriser->SetModes(CountMode, ExactEdges);
+    m_Rasteriser->SetModes(TQuadRasteriser::WriteCount, TQuadRasteriser::EdgeExact);
     m_Rasteriser->RasteriseQuadBuffer(&square);
     m_AreaPerPixel = side * side / float(m_Rasteriser->GetAccumulatedCount());
 }
@@ -128,7 +125,7 @@ void TWorkedAreaTracker::UpdateCellBlock(const TCellPoint &centre)
     m_Rasteriser->SetTransform(
         QTransform::fromTranslate(-(centre.column - 1) * double(CellSize), -(centre.row - 1) * double(CellSize)));
     m_Rasteriser->ClearTiles(0);
-    m_Rasteriser->SetModes(AddMode, ExactEdges);
+    m_Rasteriser->SetModes(TQuadRasteriser::WriteAdd, TQuadRasteriser::EdgeExact);
     // Quads are filed under the cell of their centre, so those of the outer ring may
     // still reach into the block.
     ForCellsAround(centre, 2, [&](const TCellPoint &cell) {
@@ -143,7 +140,7 @@ void TWorkedAreaTracker::UpdateCellBlock(const TCellPoint &centre)
     m_Rasteriser->RasteriseQuadBuffer(&pending);
 
     ForCellsAround(centre, 1, [&](const TCellPoint &cell) {
-        m_Rasteriser->SetModes(CountMode, ExactEdges);
+        m_Rasteriser->SetModes(TQuadRasteriser::WriteCount, TQuadRasteriser::EdgeExact);
         m_Rasteriser->ResetAccumulator();
         if (m_Region) {
             if (const TQuadBuffer *region = m_Region->GetCell(cell))

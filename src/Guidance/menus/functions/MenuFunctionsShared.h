@@ -4,6 +4,7 @@
 // What more than one menu function uses: screen, feature and parameter numbers, and the
 // readers of the console's objects; each keeps the ones only it needs.
 
+#include "ControllersNumbers.h"
 #include "ConsoleIsoManager.h"
 #include "EFeature.h"
 #include "TConfigManager.h"
@@ -13,14 +14,11 @@
 
 #include <QString>
 
-constexpr EParamID ActiveFieldParam = EParamID(12715);
 constexpr EParamID TriggerModeParam = EParamID(12728);
 
 constexpr int BoundaryOffsetScreen = 35;
-constexpr EFeature ControlledTrafficFeature = EFeature(18);
 constexpr int CoverageTrigger = 0;
 constexpr int GPSDriftOptionsScreen = 24;
-constexpr int HeadlandFeature = 69;
 constexpr int NewFileScreen = 29;
 constexpr int OptimalLinesMode = 4;
 constexpr int ProjectLinesMode = 5;

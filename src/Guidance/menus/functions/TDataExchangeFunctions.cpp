@@ -1,5 +1,6 @@
 #include "TDataExchangeFunctions.h"
 
+#include "ControllersNumbers.h"
 #include "FeatureQueries.h"
 #include "MenuFunctionsShared.h"
 #include "ScreenGlobals.h"
@@ -31,7 +32,6 @@ constexpr int ExportTaskDataScreen = 184;
 constexpr int ExportTaskReportScreen = 189;
 constexpr int NoTaskSelected = 3;
 constexpr int UnexpectedExportError = 11;
-constexpr EFeature CropSensorFeature = EFeature(96);
 // The brand whose consoles keep the coding data of an exported task data.
 constexpr int CodingDataBrand = 3;
 // "Keep only coding data after export".

@@ -1,5 +1,6 @@
 #include "TGuidanceMenu.h"
 
+#include "ControllersNumbers.h"
 #include "MenuFunctionsShared.h"
 #include "TAppFeatures.h"
 #include "TBaseToolBar.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr EFeature QuickStartFeature = EFeature(29);
 constexpr EFeature JobAssistFeature = EFeature(30);
-constexpr EParamID ReceiverTypeParam = EParamID(12570);
-constexpr EParamID GuidanceModeParam = EParamID(12730);
 constexpr int JobAssistGuideGroup = 0;
 constexpr int JobAssistGuideStep = 0;
 

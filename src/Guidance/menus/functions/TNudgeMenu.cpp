@@ -1,5 +1,6 @@
 #include "TNudgeMenu.h"
 
+#include "ControllersNumbers.h"
 #include "MenuFunctionsShared.h"
 #include "TGuidelineController.h"
 #include "TNewFile.h"
@@ -14,9 +15,6 @@ constexpr int NudgeFailedScreen = 56;
 constexpr int NudgedGuidelineKind = 2;
 
 constexpr int ABLineMode = 0;
-constexpr int AdaptiveCurveMode = 1;
-constexpr int IdenticalCurveMode = 2;
-constexpr int PivotMode = 3;
 constexpr int GuidelineComplete = 2;
 
 void RefreshNudgeOptions()

@@ -1,6 +1,7 @@
 #include "TECUUpgrade.h"
 
 #include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 #include "FeatureQueries.h"
 #include "SetupShared.h"
 #include "TAppFeatures.h"
@@ -31,7 +32,6 @@ constexpr int RK62EnabledParam = 6587;
 constexpr int RK62ModuleNameParam = 6595;
 constexpr int PX47EnabledParam = 6639;
 constexpr int PX47ModuleNameParam = 6651;
-constexpr int FileServerFeature = 23;
 constexpr int AdvancedUpgradeControl = 104;
 constexpr int RestartExitCode = 3;
 

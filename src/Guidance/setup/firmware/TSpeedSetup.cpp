@@ -1,6 +1,7 @@
 #include "TSpeedSetup.h"
 
 #include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 #include "GPSSetupRows.h"
 #include "TMessageDialog.h"
 #include "TSystemSettingsProxy.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int SourceParam = 6518;
 constexpr int FallbackParam = 6519;
-constexpr int WheelFactorParam = 6497;
 
 constexpr int GPSSource = 0;
 constexpr int WheelSensor = 1;

@@ -1,6 +1,7 @@
 #include "TSwitchBoxSetup.h"
 
 #include "ConsoleAccess.h"
+#include "ControllersNumbers.h"
 #include "FeatureQueries.h"
 #include "GPSSetupRows.h"
 #include "SetupShared.h"
@@ -34,7 +35,6 @@ constexpr int SenseChannelParam = 6577;
 constexpr int KeypadParam = 16425;
 
 constexpr int Sprayer = 0;
-constexpr int NoController = 2;
 constexpr int HarvesterController = 17;
 constexpr int OnSwitchboxType = 3;
 constexpr int UnassignedKeypad = 2147483632;

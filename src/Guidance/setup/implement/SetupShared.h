@@ -4,32 +4,26 @@
 // What more than one set-up page or wizard uses: the configuration's parameter numbers,
 // the codes they hold and a few readers; each page keeps the ones only it needs.
 
+#include "ControllersNumbers.h"
 #include "ConsoleAccess.h"
 #include "EUnitsType.h"
 #include "TConfigManager.h"
 
 #include <cmath>
 
-constexpr EParamID SectionCountParam = EParamID(48);
 constexpr int SectionRowsParam = 48;
 constexpr EParamID SwitchCountParam = EParamID(54);
 constexpr int BoomNameParam = 60;
-constexpr EParamID SectionWidthParam = EParamID(1633);
 constexpr EParamID SectionOnTimeParam = EParamID(4033);
 constexpr EParamID SectionOffTimeParam = EParamID(5233);
 constexpr int BoomTypeParam = 6433;
 constexpr int BoomSectionsParam = 6439;
 constexpr int SwitchBoxTypeParam = 6506;
 constexpr int ImplementKindParam = 6564;
-constexpr int ImplementTypeParam = 6564;
 constexpr int ControlModeParam = 6565;
-constexpr int ControllerTypeParam = 6565;
 constexpr int MotorOptionParam = 6568;
 constexpr int SeederModelParam = 6568;
 constexpr int ModuleCountParam = 6570;
-constexpr int ChannelCountParam = 6571;
-constexpr int TankCountParam = 6571;
-constexpr int BoomCountParam = 6572;
 constexpr EParamID WheelSensorChannelParam = EParamID(6575);
 constexpr int RK62NameParam = 6591;
 constexpr int PX47NameParam = 6645;
@@ -38,7 +32,6 @@ constexpr int ChannelTypeParam = 6816;
 constexpr int ChannelNameParam = 6825;
 constexpr int TankNameParam = 6825;
 constexpr int TankEnabledParam = 6834;
-constexpr int ChannelBoomParam = 6843;
 constexpr int TankDriveParam = 6852;
 constexpr int CapacityParam = 6888;
 constexpr int ProductAsNameParam = 7097;
@@ -55,7 +48,6 @@ constexpr int MinimumPwmParam = 7694;
 constexpr int ResponseParam = 7712;
 constexpr int SensorTypeParam = 7766;
 constexpr EParamID SeederTankCountParam = EParamID(9182);
-constexpr EParamID FanCountParam = EParamID(9183);
 constexpr int PumpCountParam = 9184;
 constexpr int ManufacturerParam = 9186;
 constexpr EParamID SeederMakerParam = EParamID(9186);
@@ -91,7 +83,6 @@ constexpr int FirstRowY = 100;
 constexpr int ForceUnits = 95;
 constexpr int GranularBoomType = 1;
 constexpr int GranularTank = 6;
-constexpr int ISOBUSController = 1;
 constexpr int ImplementMasterSwitch = 3;
 constexpr int ImplementProfile = 3;
 // A chemical injection channel senses no pump of its own.
