@@ -5,9 +5,9 @@
 // the feature manager's and the event manager's sources reads, each defined once.
 
 #include "ControllersNumbers.h"
+#include "GpsNumbers.h"
 #include "TConfigManager.h"
 
-constexpr EParamID CorrectionSettingParam = EParamID(12571);
 constexpr EParamID GPSTimeAndDateReceivedParam = EParamID(12741);
 constexpr int CondensedBoom0Param = 6445;
 constexpr int ImplementChooserScreen = 67;

@@ -182,7 +182,7 @@ void TVerdaEventManager::CheckCorrectionSource()
         return;
     TGPSAPI *receiver = controller->m_gpsAPI;
     if (receiver && receiver->IsCorrectionCheckAvailable()
-        && !receiver->IsCorrectionSupported(IntParam(CorrectionSettingParam)))
+        && !receiver->IsCorrectionSupported(IntParam(CorrectionSourceParam)))
         m_CorrectionSourceDialog.ShowWindow(false);
 }
 

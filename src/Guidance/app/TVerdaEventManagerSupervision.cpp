@@ -123,7 +123,7 @@ void TVerdaEventManager::CheckSteeringEvents()
 void TVerdaEventManager::ShowSeedingPromptIfRequired()
 {
     const int type = IntParam(ReceiverTypeParam);
-    if ((type != 2 && type != 5) || !NeedsSeeding(IntParam(CorrectionSettingParam)))
+    if ((type != 2 && type != 5) || !NeedsSeeding(IntParam(CorrectionSourceParam)))
         return;
     TWindow *screen = TScreenNavigator::GetScreen(SeedingPromptScreen);
     if (!screen)

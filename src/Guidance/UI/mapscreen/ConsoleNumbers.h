@@ -6,6 +6,7 @@
 
 #include "ControllersNumbers.h"
 #include "EFeature.h"
+#include "GpsNumbers.h"
 #include "TConfigManager.h"
 
 // The active client, farm and field.
@@ -19,7 +20,6 @@ constexpr EParamID ChannelTypeParam = EParamID(6816);
 constexpr EParamID ControlledTrafficGuidanceModeParam = EParamID(12820);
 constexpr EParamID ControllerModelParam = EParamID(12913);
 constexpr EParamID ControllerVariantParam = EParamID(6568);
-constexpr EParamID CorrectionSourceParam = EParamID(12571);
 constexpr EParamID CoverageBoomParam = EParamID(6585);
 constexpr EParamID CustomGuidelineNameParam = EParamID(12818);
 constexpr EParamID CustomJobNameParam = EParamID(12817);

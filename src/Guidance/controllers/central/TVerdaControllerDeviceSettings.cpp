@@ -2,6 +2,7 @@
 
 #include "ControllersNumbers.h"
 
+#include "GpsNumbers.h"
 #include "TGPSAPI.h"
 #include "TSteeringAPI.h"
 #include "TVerdaControllerShared.h"
@@ -10,7 +11,6 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EParamID CorrectionSourceParam = EParamID(12571);
 constexpr EParamID LBandRegionParam = EParamID(12572);
 constexpr EParamID CDGPSRegionParam = EParamID(12573);
 constexpr EParamID RTKProtocolParam = EParamID(12574);

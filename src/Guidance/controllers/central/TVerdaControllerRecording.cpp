@@ -3,6 +3,7 @@
 #include "ControlledTrafficShared.h"
 #include "ControllersNumbers.h"
 
+#include "GpsNumbers.h"
 #include "TVerdaControllerShared.h"
 
 #include "CorrectionSourceNames.h"
@@ -32,7 +33,6 @@ using namespace VerdaControllerShared;
 
 namespace {
 
-constexpr EParamID CorrectionSettingParam = EParamID(12571);
 constexpr EParamID OptimalLinesKindParam = EParamID(12733);
 
 
@@ -66,7 +66,7 @@ int ExpectedFixQuality(int setting)
 
 int CorrectionSetting()
 {
-    return ConsoleParam(CorrectionSettingParam).toInt();
+    return ConsoleParam(CorrectionSourceParam).toInt();
 }
 
 float GuidanceSwathWidth()

@@ -1,5 +1,6 @@
 #include "TPerformanceTest.h"
 
+#include "GpsNumbers.h"
 #include "PerformanceTestValues.h"
 
 #include "EGuidanceMode.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr EParamID GuidanceModeParam = EParamID(12730);
-constexpr EParamID CorrectionSourceParam = EParamID(12571);
 constexpr double DegreesPerRadian = 57.29577951308232;
 // 2 km/h: a slower vehicle cannot start a test.
 constexpr double MinimumStartSpeed = 0.5555555555555556;
