@@ -227,6 +227,11 @@ function(agterm_write_test_paths)
   endif()
 endfunction()
 
+# Options for the test programs' own sources only, after the build's flags: the sanitized
+# tree compiles them without optimisation and without the fuzzers' coverage (no fuzzer links
+# them), which halves their compile time; the console code they test keeps the build's flags.
+set(AGTERM_TEST_PROGRAM_OPTIONS "" CACHE STRING "Compile options of the test programs' own sources")
+
 # agterm_test(<name> [TIMEOUT seconds] [LIBS ...])
 # One GoogleTest executable for one source folder: the tests of the calling folder and of
 # its sub-folders, whose helpers they include by name. Each test may take 300 s unless
@@ -241,7 +246,7 @@ function(agterm_test name)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${include_dirs})
   target_link_libraries(${target} PRIVATE agterm_testsupport ${ARG_LIBS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra ${AGTERM_TEST_PROGRAM_OPTIONS})
   _agterm_unity(${target})
   _agterm_test_pch()
   target_precompile_headers(${target} REUSE_FROM agterm_pch_tests)

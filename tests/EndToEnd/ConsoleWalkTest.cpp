@@ -529,13 +529,13 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
             },
             &widgets))
             << "the remote view's button shows no full view among " << Describe(widgets).toStdString();
-        // Its face, once the first second's black is over; not the map beneath it.
+        // Not the map beneath it: its face while it waits for the application's redraw,
+        // then the application's picture, black while no frame came. Either is one colour;
+        // which one a grab catches depends on how soon it comes after the second's wait.
         if (const SShownWidget *view = widgets.Find(QStringLiteral("TVncFullView"))) {
             const QRect area = view->area.intersected(MapArea);
-            EXPECT_TRUE(TestSupport::WaitUntil([&] {
-                const QImage screen = m_Console.Grab();
-                return ShareDarker(screen, area, 20) < 0.1 && Colours(screen, area) <= 2;
-            }, 60000)) << "the remote view shows what lies beneath it";
+            EXPECT_TRUE(TestSupport::WaitUntil([&] { return Colours(m_Console.Grab(), area) <= 2; }, 60000))
+                << "the remote view shows what lies beneath it";
         }
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("NavExtApp0.png")));
         BackToTheMap("the remote view");

@@ -22,7 +22,7 @@ public:
     // it when the file is a bound profile; without a store nothing is written.
     void SetParam(EParamID id, const QVariant &value) override;
     // Element (i, j) of a two-index parameter, as the file's "Indexed" group keeps it.
-    QVariant GetParamIndexed2(EParamID id, int i, int j) const;
+    QVariant GetParamIndexed2(EParamID id, int i, int j) const override;
 
 private:
     QString m_Path;

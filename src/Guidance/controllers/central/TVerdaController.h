@@ -52,7 +52,7 @@ class TGuidanceCoordinator;
 class THeadlandManager;
 class TISO_Manager;
 class TJobCoordinator;
-class TJobExportResult;
+struct TJobExportResult;
 class TLightBar;
 class TLoggingCoordinator;
 class TMMIFunctionManager;
