@@ -29,7 +29,7 @@ signals:
     void OKClicked();
 
 private:
-    void Refresh();
+    void Refresh() override;
 
     TColorMappingEditor *m_Editor;
     TColorMapper m_Mapper {10.0};

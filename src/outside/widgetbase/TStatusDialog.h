@@ -41,7 +41,7 @@ public:
 
 public slots:
     // The operator confirmed: the dialog goes away.
-    void OnOk();
+    void OnOk() override;
 
 signals:
     void Ok();

@@ -364,7 +364,7 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
     QTemporaryDir pictures;
     const QString icon = pictures.filePath(QStringLiteral("info.png"));
     QImage(8, 8, QImage::Format_ARGB32).save(icon, "PNG");
-    const auto furnish = [&icon](const QString &iconPath, const QStringList &options, const QByteArray &features) {
+    const auto furnish = [](const QString &iconPath, const QStringList &options, const QByteArray &features) {
         return RunRuntime(
                    "furniture", features, "26",
                    [&iconPath](const QString &drive) {

@@ -31,13 +31,6 @@ TLLAdapter *Adapter()
     return TLLAdapter::Instance();
 }
 
-QImage Icon(int size, QRgb colour)
-{
-    QImage icon(size, size, QImage::Format_ARGB32);
-    icon.fill(colour);
-    return icon;
-}
-
 struct TConfigHolder
 {
     TConfigHolder() { ConfigManager = &m_Config; }

@@ -9,7 +9,7 @@
 
 class TDiagnosticAddressManager;
 class TDiagnosticTroubleCodesWidget;
-class TEditItem;
+struct TEditItem;
 class TGraph;
 class TProperty;
 class TPropertyWidget;

@@ -99,8 +99,8 @@ void TEnvironment::setProperties()
         property.EnglishName = QLatin1String(label);
         return property;
     };
-    const auto list = [this, &row](int index, const char *label, const QList<const char *> &options,
-                                   const QStringList &icons, double value) -> TEditProperty & {
+    const auto list = [&row](int index, const char *label, const QList<const char *> &options,
+                             const QStringList &icons, double value) -> TEditProperty & {
         TEditProperty &property = row(index, label);
         property.Kind = TEditItem::ChoiceKind;
         property.Numeric = false;
@@ -130,8 +130,8 @@ void TEnvironment::setProperties()
         .Shown = console && console->SupportsWAVAudio();
     list(AlarmAudioRow, QT_TR_NOOP("Alarm Audio"), onOff, {"AlarmAudioMuted", "AlarmAudio"}, m_AlarmAudio);
 
-    const auto button = [this, &row, touchCalibration](int index, const char *label, const char *text,
-                                                       const char *icon) {
+    const auto button = [&row, touchCalibration](int index, const char *label, const char *text,
+                                                 const char *icon) {
         TEditProperty &property = row(index, label);
         property.CustomAction = true;
         property.Numeric = false;

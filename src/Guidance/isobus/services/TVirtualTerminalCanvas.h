@@ -27,7 +27,7 @@ public:
     TToolboxMenuDisplayManager *GetToolboxDisplayManager() const { return m_Toolbox; }
     QLabel *GetToolbarBackground() const { return m_ToolbarBackground; }
     // The strip at the right edge where the root menu's toolbar stands.
-    QRect GetRootToolbarRect() const;
+    QRect GetRootToolbarRect() const override;
 
     virtual void ShowMenu();
     virtual void HideMenu();

@@ -168,7 +168,7 @@ TEST_F(NewVehicleTest, LeavingOrBecomingASelfPropelledSprayerAsksFirst)
         m_Config.SetParam(EParamID(6565), c.controller, false);
         m_Config.SetParam(EParamID(6579), -1, false);
         NameEntry()->hide();
-        TNewVehicle &page = Open();
+        Open();
         Pick(QStringLiteral("Make"));
         Pick(QStringLiteral("Model"));
         TMessageDialog *warning = ShownWarning();

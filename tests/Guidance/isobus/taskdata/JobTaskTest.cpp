@@ -203,7 +203,7 @@ TEST_F(JobTaskTest, OnlyTwoConnectorsOfTwoDevicesAreConnected)
     tractor.id().set(1, true);
     Device sprayer = m_Root.create_devices(true);
     sprayer.id().set(2, true);
-    const auto element = [this](Device &device, qint32 id, quint16 objectId, quint8 type) {
+    const auto element = [](Device &device, qint32 id, quint16 objectId, quint8 type) {
         Device_element made = device.create_elements(true);
         made.id().set(id, true);
         made.object_id_attribute().set(objectId, true);

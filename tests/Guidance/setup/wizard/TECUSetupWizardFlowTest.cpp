@@ -319,7 +319,7 @@ TEST_F(TECUSetupWizardFlowTest, ASeederGoesOnByItsAnswers)
 // drill-control boom and the section questions are skipped.
 TEST_F(TECUSetupWizardFlowTest, AVX3SeederWithoutSectionOutputsGetsADrillControlBoom)
 {
-    TECUSetupWizard &wizard = Open();
+    Open();
     TECUSetupWizardTestAccess answers = Answers();
     answers.Function() = 4;
     answers.ECUType() = 3;
