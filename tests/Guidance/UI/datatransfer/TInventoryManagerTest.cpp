@@ -101,8 +101,9 @@ TEST_F(TInventoryManagerTest, TheCategoriesFollowTheFeaturesTaskDataAndCrashRepo
     for (const auto &c : cases) {
         QDir(Internal("CrashReports")).removeRecursively();
         Write(Internal("CrashReports/core.txt"));
-        if (c.crashFolder)
+        if (c.crashFolder) {
             ASSERT_TRUE(QDir().mkpath(Internal("CrashReports/2026-05-01")));
+        }
         delete m_Window;
         Open(c.available, c.enabled);
         EXPECT_EQ(m_Window->GetCategoryIds(), c.expected) << c.available.size() << " " << c.crashFolder;

@@ -243,10 +243,12 @@ TEST_F(TSelectFileTest, AJobLoadsAfterTheJobLoadCheck)
         EXPECT_EQ(TSystemSettingsProxy().GetActiveJob(), c.loads ? QString::fromLatin1(c.job) : QString());
         const TMessageDialog *message = m_Window->GetJobMessage();
         EXPECT_EQ(message->isVisible(), c.title != nullptr);
-        if (c.title)
+        if (c.title) {
             EXPECT_EQ(message->GetTitle(), QLatin1String(c.title));
-        if (c.text)
+        }
+        if (c.text) {
             EXPECT_EQ(message->GetMessage(), QLatin1String(c.text));
+        }
     }
 
     // The active job, picked again: no check, no reload.
@@ -529,8 +531,9 @@ TEST_F(TSelectFileTest, TheFieldFoundByPositionBecomesTheActiveOne)
         const bool refused = c.kind == 2 && QByteArray(c.field) == "North" && c.warn;
         EXPECT_EQ(Shown(m_Window->GetFoundFieldActiveMessage()),
                   refused ? QStringLiteral("Field already active: The field found is already active.") : QString());
-        if (!c.open)
+        if (!c.open) {
             EXPECT_EQ(ok.count(), 1);
+        }
         EXPECT_TRUE(m_Window->IsWarnIfFieldActive() || c.open);
         m_Window->GetFoundFieldActiveMessage()->hide();
         m_Window->OnCancel();

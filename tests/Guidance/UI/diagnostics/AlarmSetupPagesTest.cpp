@@ -152,8 +152,9 @@ TEST_F(AlarmSetupPagesTest, TheSecondEndOfRowDistanceNeverLiesBeyondTheFirst)
             Edit(page, c.editedRow, c.edited);
         EXPECT_DOUBLE_EQ(Stored(12990).toDouble(), c.secondAfter);
         EXPECT_DOUBLE_EQ(page.GetProperty(TGeneralAlarmSetup::SecondDistanceRow)->Maximum, c.maximum);
-        if (c.editedRow == TGeneralAlarmSetup::FirstDistanceRow)
+        if (c.editedRow == TGeneralAlarmSetup::FirstDistanceRow) {
             EXPECT_DOUBLE_EQ(Stored(12989).toDouble(), c.edited);
+        }
     }
 }
 

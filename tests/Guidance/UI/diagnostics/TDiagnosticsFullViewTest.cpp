@@ -386,8 +386,9 @@ TEST_F(TFullView, OnTheSmallPanelEveryTabAndEveryControlOfItsPageCanBeTapped)
         EXPECT_GT(colours.size(), 2) << "the tab button shows an empty face";
         QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier, tab->rect().center());
         ASSERT_EQ(view->GetPages()->currentIndex(), id);
-        if (id > 0)
+        if (id > 0) {
             EXPECT_NE(tab->grab().toImage(), before) << "the shown tab looks like the others";
+        }
         // The row over the view names the page now shown.
         EXPECT_EQ(canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"))->text(), view->GetTitle());
         QWidget *page = view->GetPages()->currentWidget();

@@ -106,8 +106,9 @@ TEST_F(TDiagnosticsMiniWindow, TheTabsFollowTheFeaturesAndEveryTabShowsItsOwnPag
         }
         window.OnTabButtonClicked(1);
         EXPECT_EQ(window.GetTitle(), c.diagnostics ? QStringLiteral("Console Diagnostics") : QString());
-        if (c.diagnostics)
+        if (c.diagnostics) {
             EXPECT_EQ(window.GetPageStack()->currentWidget(), window.GetConsoleList());
+        }
     }
 }
 

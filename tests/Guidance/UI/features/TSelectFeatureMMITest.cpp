@@ -224,8 +224,9 @@ TEST_F(TSelectFeatureMMITest, TheBacklightChangesAtOnceOnlyWithHandleSupport)
         }
         Edit(R::BacklightRow, 1);
         EXPECT_EQ(m_Config.GetParam(EParamID(14480)).toInt(), test.kept ? 1 : 0);
-        if (handle && !test.withoutManagers)
+        if (handle && !test.withoutManagers) {
             EXPECT_TRUE(handle->IsBacklightOn());
+        }
         m_Page->RestoreSettings();
         EXPECT_EQ(m_Page->Row(R::BacklightRow).Value, test.kept ? 1 : 0);
         // Without the function list the buttons keep their one option.

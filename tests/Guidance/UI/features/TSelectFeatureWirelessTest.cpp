@@ -216,8 +216,9 @@ TEST_F(TSelectFeatureWirelessTest, TheKeyFollowsTheEncryption)
                                  : c.kept  ? QString(QLatin1String(c.kept))
                                  : c.encryption == 1 ? Tools().GetDefaultWEPKey()
                                                      : Tools().GetDefaultWPAPassphrase();
-        if (c.kept && c.refused)
+        if (c.kept && c.refused) {
             EXPECT_EQ(before, QLatin1String(c.kept));
+        }
         EXPECT_EQ(Page().GetKey(), expected);
         EXPECT_EQ(Text(Row::KeyRow), expected);
         TMessageDialog *message = c.encryption == 1 ? Page().GetWEPKeyMessage() : Page().GetWPAKeyMessage();

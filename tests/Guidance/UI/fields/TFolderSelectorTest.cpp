@@ -98,8 +98,9 @@ TEST_F(TFolderSelectorTest, OKRefusesAGoneFolderOrANameWithADot)
         Pick(0, QString::fromLatin1(c.client));
         Pick(1, "Home");
         Pick(2, "North");
-        if (c.removeField)
+        if (c.removeField) {
             ASSERT_TRUE(QDir(m_Drive.filePath(QStringLiteral("Clients/Acme/Home/North"))).removeRecursively());
+        }
         QSignalSpy chosen(m_Selector.get(), &TFolderSelector::CFFChanged);
         m_Selector->OnOk();
         EXPECT_TRUE(chosen.isEmpty());

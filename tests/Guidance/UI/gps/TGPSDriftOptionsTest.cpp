@@ -103,8 +103,9 @@ TEST_F(TGPSDriftOptionsTest, AnArrowMovesBothOffsetsByTheFullStepWithinTheirRang
         EXPECT_DOUBLE_EQ(Param(12732), c.newEast);
         EXPECT_DOUBLE_EQ(m_Window->GetNorthRow()->GetNumericalValue(), c.newNorth);
         EXPECT_EQ(m_Window->GetRangeDialog().isVisible(), c.refused);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(m_Window->GetRangeDialog().GetMessage(), QStringLiteral("Enter a value between -100 and 100"));
+        }
     }
 }
 
@@ -160,8 +161,9 @@ TEST_F(TGPSDriftOptionsTest, ClearZeroesTheDriftWithOrWithoutASteeringController
         EXPECT_DOUBLE_EQ(Param(12732), 0.0);
         EXPECT_DOUBLE_EQ(m_Window->GetEastRow()->GetNumericalValue(), 0.0);
         EXPECT_EQ(m_Steering.offsets.size(), steering ? 1 : 0);
-        if (steering)
+        if (steering) {
             EXPECT_EQ(m_Steering.offsets[0], qMakePair(0.0f, 0.0f));
+        }
     }
 }
 

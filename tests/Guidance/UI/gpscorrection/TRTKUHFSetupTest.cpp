@@ -119,8 +119,9 @@ TEST_F(TRTKUHFSetupTest, FrequenciesSnapToTheSpacingsGridAndGiveTheChannel)
     TRTKUHFSetup &page = Page();
     for (const SCase &c : cases) {
         EXPECT_NEAR(page.QuantizeFrequency(c.frequency, c.spacing), c.snapped, 1e-9) << c.frequency;
-        if (c.spacing < 2)
+        if (c.spacing < 2) {
             EXPECT_EQ(page.GetRadioSettings().channel, c.channel) << c.frequency;
+        }
     }
     // A spacing the modem never reported leaves the frequency and channel alone.
     const int channel = page.GetRadioSettings().channel;

@@ -147,8 +147,9 @@ TEST_F(TControlledTrafficAsDrivenWizardTest, TheProposedNameIsFreeAndATakenOrUns
         Type(QString::fromLatin1(c.name));
         EXPECT_EQ(Next()->isEnabled(), c.accepted);
         EXPECT_EQ(Message().isEmpty(), c.accepted);
-        if (QLatin1String(c.name) == QLatin1String("Kept"))
+        if (QLatin1String(c.name) == QLatin1String("Kept")) {
             EXPECT_EQ(Message(), taken);
+        }
     }
     EXPECT_EQ(m_Wizard->GetFileName(), QStringLiteral("Fresh"));
     // Back keeps to the job page; nothing was made.

@@ -186,8 +186,9 @@ TEST(TGlobalHomeScreenListTest, TheLayoutNeedsExactlyOneWindowsElement)
     for (const auto &c : cases) {
         QDomElement windows;
         EXPECT_EQ(TGlobalHomeScreenManager::ReadLayoutXml(c.xml, windows), c.accepted) << c.xml;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(windows.tagName(), QStringLiteral("Windows"));
+        }
     }
 }
 

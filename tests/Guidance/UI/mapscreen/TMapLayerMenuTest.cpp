@@ -188,8 +188,9 @@ TEST_F(MapLayerMenuTest, ConfirmingChecksTheJobsData)
         EXPECT_EQ(map.GetAppliedRateDialog()->isVisible(), c.appliedRateRefused);
         EXPECT_EQ(map.GetGPSQualityDialog()->isVisible(), c.gpsRefused);
         for (TMessageDialog *dialog : {map.GetAppliedRateDialog(), map.GetGPSQualityDialog()}) {
-            if (dialog->isVisible())
+            if (dialog->isVisible()) {
                 EXPECT_EQ(dialog->geometry().center(), MainScreen->rect().center()) << "the refusal is not centred";
+            }
         }
         const bool refused = c.appliedRateRefused || c.gpsRefused;
         const int shown = c.kind == 1 ? GPSQualityBit : AppliedRateBit;

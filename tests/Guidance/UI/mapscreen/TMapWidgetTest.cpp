@@ -287,8 +287,9 @@ TEST_F(MapWidgetTest, TheRecentreButtonFollowsPanningThePannedFlagAndTheGPSRefer
             TGPSInfoProxy().ClearReferenceData();
         map.Refresh();
         EXPECT_EQ(!map.GetRecentreButton()->isHidden(), c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(map.GetRecentreButton()->isEnabled(), c.enabled);
+        }
     }
     TGPSInfoProxy().ClearReferenceData();
 }

@@ -158,8 +158,9 @@ TEST_F(TImplementTest, WhatIsStoredIsReadBackForEveryImplementType)
         ASSERT_TRUE(Enter(TImplement::ImplementOffsetValue, offset));
         ASSERT_TRUE(Enter(TImplement::InlineOffsetValue, 0.3));
         ASSERT_TRUE(Enter(TImplement::WorkingLengthValue, -2.0));
-        if (type == DoublePivot || type == Pivot)
+        if (type == DoublePivot || type == Pivot) {
             ASSERT_TRUE(Enter(TImplement::ImplementWheelsOffsetValue, 0.5));
+        }
         if (type == DoublePivot) {
             ASSERT_TRUE(Enter(TImplement::TrailerOffsetValue, 0.8));
             ASSERT_TRUE(Enter(TImplement::TrailerWheelsOffsetValue, 0.4));
@@ -184,8 +185,9 @@ TEST_F(TImplementTest, WhatIsStoredIsReadBackForEveryImplementType)
         EXPECT_FLOAT_EQ(float(Button(TImplement::ImplementOffsetValue)->GetCurrentValue()), float(offset));
         EXPECT_FLOAT_EQ(float(Button(TImplement::InlineOffsetValue)->GetCurrentValue()), 0.3f);
         EXPECT_FLOAT_EQ(float(Button(TImplement::WorkingLengthValue)->GetCurrentValue()), -2.0f);
-        if (type == DoublePivot || type == Pivot)
+        if (type == DoublePivot || type == Pivot) {
             EXPECT_FLOAT_EQ(float(Button(TImplement::ImplementWheelsOffsetValue)->GetCurrentValue()), 0.5f);
+        }
         if (type == DoublePivot) {
             EXPECT_FLOAT_EQ(float(Button(TImplement::TrailerOffsetValue)->GetCurrentValue()), 0.8f);
             EXPECT_FLOAT_EQ(float(Button(TImplement::TrailerWheelsOffsetValue)->GetCurrentValue()), 0.4f);
@@ -278,8 +280,9 @@ TEST_F(TImplementTest, LeavingChecksTheValuesAndStoresNothingWhenOneIsWrong)
         EXPECT_EQ(ErrorShown(), QString::fromLatin1(c.message));
         EXPECT_EQ(m_Page->GetErrorDialog()->GetTitle(), QStringLiteral("Implement Setup Error"));
         EXPECT_EQ(m_Page->IsGeometryChanged(), !expectStore);
-        if (!expectStore)
+        if (!expectStore) {
             EXPECT_DOUBLE_EQ(Param(36 + c.boom).toDouble(), 0.0) << "nothing stored";
+        }
         m_Page->GetErrorDialog()->hide();
         m_Page.reset();
     }
@@ -327,8 +330,9 @@ TEST_F(TImplementTest, SectionWidthsFollowTheSwathWidth)
         m_Page->OnSwathWidth(8.0);
         ASSERT_TRUE(m_Page->SafeToCloseWindow());
         EXPECT_DOUBLE_EQ(Section(0, 0), c.first);
-        if (c.sections > 1)
+        if (c.sections > 1) {
             EXPECT_DOUBLE_EQ(Section(0, 1), c.second);
+        }
         EXPECT_DOUBLE_EQ(Param(12).toDouble(), 8.0);
         m_Page.reset();
     }

@@ -309,8 +309,9 @@ TEST_F(TQuickStartSetupTest, ACustomNameMustBeAUsableFileNameBeforeTheStepIsLeft
         EXPECT_EQ(m_Page->GetSelectedStep(), refused ? ChangeGuideline : GuidanceStep);
         EXPECT_EQ(m_Page->GetEmptyNameDialog()->isVisible(), c.emptyDialog);
         EXPECT_EQ(m_Page->GetInvalidFileNameDialog()->isVisible(), c.invalidDialog);
-        if (c.emptyDialog)
+        if (c.emptyDialog) {
             EXPECT_EQ(m_Page->GetEmptyNameDialog()->GetMessage(), "Custom name cannot be empty.");
+        }
         if (refused) {
             EXPECT_FALSE(m_Page->SafeToCloseWindow()) << "nor is the page closed";
             emit m_Page->GetEmptyNameDialog()->Ok();

@@ -371,8 +371,9 @@ TEST_F(TVRCWizardTest, AShapefileSetIsFoundByItsExactNameWithAnyCaseOfExtension)
         QString dbf;
         QString shx;
         EXPECT_EQ(TVRCWizard::FindShapefileSet(folder.path(), c.map, shp, dbf, shx), c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(QFileInfo(dbf).fileName(), c.files[1]);
+        }
     }
 }
 

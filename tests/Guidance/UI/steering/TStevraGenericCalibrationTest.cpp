@@ -145,8 +145,9 @@ TEST_F(TStevraMINSCalibration2Test, NextWaitsForTheControllerAndTheStepFollowsTh
         Pass();
         EXPECT_EQ(m_Wizard->GetDisplayedStep(), s.step);
         EXPECT_EQ(m_Wizard->GetStepCaption(), QStringLiteral("Step %1").arg(s.step));
-        if (s.text)
+        if (s.text) {
             EXPECT_EQ(Shown(), QString::fromLatin1(s.text));
+        }
         EXPECT_TRUE(Next()->isEnabled());
     }
 

@@ -253,8 +253,9 @@ TEST_F(TSetupManagerNavigationTest, APageThatMayNotBeLeftHoldsEveryStepUntilItRe
         c.run(*m_Manager);
         EXPECT_TRUE(Shows(Advanced));
         EXPECT_EQ(closes, 0);
-        if (c.pending != TSetupManager::NoAction)
+        if (c.pending != TSetupManager::NoAction) {
             EXPECT_EQ(m_Manager->GetPendingAction(), c.pending);
+        }
         // The page settled it with the operator: the held step goes on.
         Page(Advanced)->m_MayLeave = true;
         if (c.pending != TSetupManager::NoAction) {

@@ -349,8 +349,9 @@ TEST(TRemoteAssistanceNetworkTest, AnAddressOnTheWiredOrTheOfferedWirelessLinkIs
             if (!link.second)
                 continue;
             ASSERT_TRUE(Ip({"link", "add", link.first, "type", "bridge"}));
-            if (*link.second)
+            if (*link.second) {
                 ASSERT_TRUE(Ip({"addr", "add", link.second, "dev", link.first}));
+            }
         }
         auto set = features(c.feature);
         SetAppFeatures(set.get());

@@ -337,11 +337,13 @@ TEST_F(TVerdaControllerReadiness, TheControllerTypeDecidesWhichChecksAreMade)
         controller.m_calibrated = false;
         const bool ready = controller.IsReadyToApply(nullptr);
         EXPECT_EQ(controller.m_checkAsks, c.checked ? 2 : 0) << "both checks are asked";
-        if (c.checked)
+        if (c.checked) {
             EXPECT_FALSE(ready);
+        }
         controller.m_calibrated = true;
-        if (c.controllerType != 1)
+        if (c.controllerType != 1) {
             EXPECT_TRUE(controller.IsReadyToApply(nullptr));
+        }
     }
     m_Config.SetParam(EParamID(6565), 1, false);
     EXPECT_EQ(controller.IsReadyToApply(nullptr), controller.m_featureManager->IsControllerReady());

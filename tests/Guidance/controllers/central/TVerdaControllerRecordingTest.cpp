@@ -223,8 +223,9 @@ TEST_F(TVerdaControllerRecording, TheFirstFailingCheckGivesTheOneWarning)
         warnings.clear();
         EXPECT_EQ(m_Light.CheckRepeatability(), c.warning < 0);
         ASSERT_EQ(warnings.count(), c.warning < 0 ? 0 : 1);
-        if (c.warning >= 0)
+        if (c.warning >= 0) {
             EXPECT_EQ(warnings.first().first().toInt(), c.warning);
+        }
     }
     m_Light.m_gpsAPI = nullptr;
     EXPECT_TRUE(m_Light.CheckRecordingRepeatability()) << "no receiver: its checks pass";
@@ -568,10 +569,12 @@ TEST_F(TVerdaControllerRecording, ACompletedRecordingReplacesAndStoresThePattern
         m_Light.CompleteRecordedPattern();
         EXPECT_EQ(LogMessages(QLatin1String(c.reset)).size() - resets, c.resets);
         EXPECT_EQ(LogMessages(QLatin1String(c.store)).size() - stores, c.stores);
-        if (c.mode == 0)
+        if (c.mode == 0) {
             EXPECT_EQ(TABLinePatternProxy().GetState(), c.state);
-        if (c.mode == 3)
+        }
+        if (c.mode == 3) {
             EXPECT_EQ(TPivotPatternProxy().GetState(), c.state);
+        }
         if (c.mode == 1) {
             for (const TWorldPoint &point : TCurvePatternProxy().GetPoints())
                 EXPECT_LT(point.x, 900.0f) << "a point of the curve before";

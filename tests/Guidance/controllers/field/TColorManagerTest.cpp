@@ -114,8 +114,9 @@ TEST(TColorManagerTest, EveryDisplayTypeStartsWithItsOwnScaleFromItsScheme)
         // or clear by accident.
         for (size_t i = 0; i < mappings.size(); ++i) {
             EXPECT_EQ(mappings[i].color.alpha(), 255) << i;
-            if (i > 0 && c.type != UnusedDisplay)
+            if (i > 0 && c.type != UnusedDisplay) {
                 EXPECT_NE(mappings[i].color, mappings[i - 1].color) << i;
+            }
         }
     }
 }
@@ -136,8 +137,9 @@ TEST(TColorManagerTest, TheSchemesAreListedByTheirIndexAndEachDisplayTypeHasItsD
                     {CoverageDisplay, 0}, {7, 0}};
     for (const auto &c : defaults) {
         EXPECT_EQ(manager.GetDefaultSchemeIndex(c.type), c.scheme) << c.type;
-        if (c.type >= GPSQualityDisplay && c.type <= CropSensorDisplay)
+        if (c.type >= GPSQualityDisplay && c.type <= CropSensorDisplay) {
             EXPECT_EQ(manager.GetInterpolator(c.type), schemes[c.scheme]) << c.type;
+        }
     }
     EXPECT_EQ(manager.GetInterpolator(5), nullptr);
     EXPECT_EQ(manager.GetInterpolator(-1), nullptr);

@@ -29,8 +29,9 @@ public:
     void AddCaptureDevice(bool withSwitch)
     {
         const QString hub = m_Root.path() + QStringLiteral("/sys/devices/pci0000:00/0000:00:1d.7/usb1/1-1");
-        if (withSwitch)
+        if (withSwitch) {
             ASSERT_TRUE(QDir().mkpath(hub + QStringLiteral("/1-1.1/1-1.1:1.0/ttyUSB0")));
+        }
         ASSERT_TRUE(QDir().mkpath(hub + QStringLiteral("/1-1.2/1-1.2:1.0/video4linux/video0")));
         ASSERT_TRUE(TestSupport::WriteFile(m_Root.path() + QStringLiteral("/dev/video0"), QByteArray()));
     }

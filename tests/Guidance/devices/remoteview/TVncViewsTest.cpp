@@ -234,8 +234,9 @@ TEST_F(VncViewsTest, PopupShowsItsContentSizeAndHidesForAnInvalidApplication)
     EXPECT_EQ(m_Popup->GetPictureState(), 3);
     const QPoint origin(POPUP_WINDOW_CONTENT_X_OFFSET, POPUP_WINDOW_TITLEBAR_HEIGHT + POPUP_WINDOW_CONTENT_Y_OFFSET);
     const QImage picture = m_Popup->grab().toImage();
-    if (picture.rect().contains(origin))
+    if (picture.rect().contains(origin)) {
         EXPECT_EQ(picture.pixel(origin), Red);
+    }
     // A show without a new size keeps the window as it is.
     m_Popup->HideWindow();
     m_Popup->ShowWindow(false);

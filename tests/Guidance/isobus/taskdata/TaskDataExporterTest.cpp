@@ -174,8 +174,9 @@ TEST_F(TaskDataExporterTest, ProgressAndResultFollowTheStepsOfTheExport)
     for (const SCase &row : cases) {
         QDir(m_Usb.path()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(m_Usb.path()));
-        if (row.isoWriteFails)
+        if (row.isoWriteFails) {
             ASSERT_TRUE(TestSupport::WriteFile(m_Usb.filePath("TASKDATA"), "a file where the folder goes"));
+        }
         QList<STaskExportItem> items;
         for (const auto &item : row.items)
             items.append(Item(item.first, item.second));

@@ -71,8 +71,9 @@ struct TMMIManagerTest : IsoBusFixture
     {
         if (!m_Manager) {
             EXPECT_TRUE(StartManager({44, 45}, {44}));
-            if (!boxName.isEmpty())
+            if (!boxName.isEmpty()) {
                 EXPECT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->IsLinkReady(16); }));
+            }
         }
         features = std::make_unique<TFixedFeatures>(std::set<int> {44, 45}, std::move(enabled));
         manager = std::make_unique<TMMIManager>(m_Manager.get(), &alarms, features.get());

@@ -229,16 +229,18 @@ TEST_F(TControlledTrafficMenuTest, TheRefreshFollowsTheModeAndTheRecording)
         EXPECT_EQ(Element(Record).IsVisible(), c.recordVisible);
         EXPECT_EQ(Element(Record).IsEnabled(), c.recordEnabled);
         EXPECT_EQ(Element(CancelRecord).IsVisible(), c.cancelVisible);
-        if (*c.cancelIcon)
+        if (*c.cancelIcon) {
             EXPECT_EQ(Element(CancelRecord).GetIconName(), QLatin1String(c.cancelIcon));
+        }
         EXPECT_EQ(Element(Config).IsVisible(), c.configVisible);
         EXPECT_EQ(Element(Config).GetName(), QLatin1String(c.configName));
         EXPECT_EQ(Element(Config).GetIconName(),
                   optimal ? "ImportOptimalLines" : "ControlledTraffic-ProjectLinesConfig");
         EXPECT_EQ(Element(ToggleOffsetLines).IsVisible(), c.offsetVisible);
         EXPECT_EQ(Element(ChangeOptimalLinesMode).IsVisible(), c.optimalModeVisible);
-        if (*c.optimalModeIcon)
+        if (*c.optimalModeIcon) {
             EXPECT_EQ(Element(ChangeOptimalLinesMode).GetIconName(), QLatin1String(c.optimalModeIcon));
+        }
         EXPECT_EQ(Element(ToggleAutoSelection).IsVisible(), c.autoAndLockVisible);
         EXPECT_EQ(Element(LockToLine).IsVisible(), c.autoAndLockVisible);
         EXPECT_EQ(Element(Record).IsShortcut(), c.recordShortcut);

@@ -89,10 +89,12 @@ protected:
     static void SetABState(int state)
     {
         TABLinePatternProxy().Reset(state == 3);
-        if (state == 1 || state == 2)
+        if (state == 1 || state == 2) {
             ASSERT_TRUE(TABLinePatternProxy().SetNextPoint(52.0, 5.0));
-        if (state == 2)
+        }
+        if (state == 2) {
             ASSERT_TRUE(TABLinePatternProxy().SetNextPoint(52.001, 5.0));
+        }
     }
 
     const TElementState &Element(int control) const { return *m_Menu->GetElementState(control); }

@@ -205,8 +205,9 @@ TEST_F(TTaskFunctionsTest, ANewTaskTakesTheSelectedTasksLinks)
         EXPECT_EQ(task.customer().valid(), c.linked);
         EXPECT_EQ(task.farm().valid(), c.linked);
         EXPECT_EQ(task.worker().valid(), c.linked);
-        if (c.linked)
+        if (c.linked) {
             EXPECT_EQ(task.worker().get(), 1);
+        }
         emit editor->Cancel();
     }
 }

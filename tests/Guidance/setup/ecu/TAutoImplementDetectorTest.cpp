@@ -232,8 +232,9 @@ TEST_F(TAutoImplementDetectorTest, AReadyListWithTheLinkStartsTheFeatureManagers
     EXPECT_EQ(m_States, (std::vector<State> {TAutoImplementDetector::WaitISOManager, TAutoImplementDetector::Detecting,
                                              found ? TAutoImplementDetector::Detected : TAutoImplementDetector::Failed}))
         << m_Answers.first().toStdString();
-    if (found)
+    if (found) {
         EXPECT_EQ(m_Config.GetParam(EParamID(6807)).toString(), m_Answers.first().mid(9));
+    }
 
     // While idle the cycle still runs; the detector stays where it is.
     m_Detector->Reset();

@@ -125,16 +125,18 @@ TEST_F(ImplementIOSetupTest, StoringWritesTheInputsAndSwitchesTheLadderAlarmOnOn
         Set(13294, false);
         auto page = Open<TImplementInputSetup>();
         EXPECT_FALSE(Shown(*page, 2)) << "the pulses row goes with the auxiliary RPM input";
-        if (!c.ladderStored)
+        if (!c.ladderStored) {
             ASSERT_TRUE(Edit(*page, 0, 1));
+        }
         m_Recorder.writes.clear();
         Listen({13294, 9633, 9508, 9511});
         EXPECT_TRUE(page->SafeToCloseWindow());
         EXPECT_EQ(Param(13294).toBool(), c.alarmWritten);
         EXPECT_TRUE(Param(9633).toBool());
         EXPECT_EQ(WrittenIds().contains(13294), c.alarmWritten);
-        if (c.alarmWritten)
+        if (c.alarmWritten) {
             EXPECT_EQ(WrittenIds().first(), 13294) << "the alarm is switched on before the input";
+        }
         EXPECT_FALSE(WrittenIds().contains(9511)) << "pulses are kept only with the auxiliary RPM input on";
         EXPECT_EQ(Param(9511).toInt(), 4);
         }
@@ -307,8 +309,9 @@ TEST_F(EncoderSetupTest, AChosenDriveIsStoredAndTakenFromTheEncoderThatHadIt)
         auto page = OpenEncoders();
         Choose(*page, c.row, c.option);
         EXPECT_EQ(Param(c.connectionParam).toInt(), c.stored);
-        if (c.enableParam >= 0)
+        if (c.enableParam >= 0) {
             EXPECT_EQ(Param(c.enableParam).toBool(), c.stored != -1);
+        }
         EXPECT_EQ(page->GetHint(), QString::fromLatin1(c.hint));
         EXPECT_TRUE(page->IsHintShown());
         page->hide();

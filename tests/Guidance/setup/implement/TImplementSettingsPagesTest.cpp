@@ -367,8 +367,9 @@ TEST_F(ImplementSettingsPagesTest, TheControlValveStoreWritesOnlyTheChosenKindsS
             Set(id + 1, 0);
         Set(7703 + 1, c.storedBits);
         auto page = Open<TSprayerSettingsControlValve>();
-        if (c.minimumPwm >= 0)
+        if (c.minimumPwm >= 0) {
             ASSERT_TRUE(Edit(*page, 10, c.minimumPwm));
+        }
         // What the page would write back, changed behind its back.
         for (int id : proportional + regulator + QList<int> {7703, 7847})
             Set(id + 1, Untouched);

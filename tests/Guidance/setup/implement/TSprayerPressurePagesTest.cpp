@@ -128,8 +128,9 @@ TEST_F(SprayerPressurePagesTest, EachSensorTypeShowsAndStoresItsOwnRows)
         EXPECT_TRUE(page->SafeToCloseWindow());
         EXPECT_EQ(WrittenBases(1), c.written);
         EXPECT_EQ(Param(7766 + 1).toInt(), c.type) << "types 1 and 2 are kept as the configuration has them";
-        if (c.type == 0)
+        if (c.type == 0) {
             EXPECT_EQ(Param(7910 + 1).toInt(), 0) << "without a sensor there is no pressure control";
+        }
         EXPECT_EQ(m_Features.rates[1]->settingsChanged, before + 1);
         EXPECT_EQ(m_Features.rates[0]->settingsChanged, 0);
     }
@@ -261,10 +262,12 @@ TEST_F(SprayerPressurePagesTest, TheAlarmRangeIsCheckedBeforeTheVoltageRange)
         EXPECT_EQ(page->GetVoltageRangeDialog()->isVisible(), voltageRefused);
         EXPECT_EQ(page->GetAlarmRangeDialog()->GetTitle(), QStringLiteral("Invalid Alarm Range"));
         EXPECT_EQ(page->GetVoltageRangeDialog()->GetTitle(), QStringLiteral("Invalid Voltage Range"));
-        if (alarmRefused)
+        if (alarmRefused) {
             EXPECT_EQ(page->GetAlarmRangeDialog()->GetMessage(), alarm);
-        if (voltageRefused)
+        }
+        if (voltageRefused) {
             EXPECT_EQ(page->GetVoltageRangeDialog()->GetMessage(), voltage);
+        }
         // A refused page is not left and keeps what is stored.
         Set(7766, 9);
         EXPECT_EQ(page->SafeToCloseWindow(), c.refusal == nullptr);

@@ -77,8 +77,9 @@ TEST_F(DrillFoldSetupTest, TheSoftstepRowsFollowTheSystemAndTheDriveList)
         m_Features.withDevice = c.withDevice;
         TDrillFoldSetup page(nullptr);
         page.show();
-        if (!c.softstep)
+        if (!c.softstep) {
             ASSERT_TRUE(Edit(page, TDrillFoldSetup::SoftstepSystemRow, 0));
+        }
         EXPECT_EQ(Shown(page, TDrillFoldSetup::SoftstepPwmRow), c.pwmShown);
         EXPECT_EQ(Shown(page, TDrillFoldSetup::SoftstepDriveRow), c.driveShown);
         if (!c.withDevice) {

@@ -204,8 +204,9 @@ TEST_F(TSeederGranularSectionSenseTest, AHintStandsInForATableWithoutMeaning)
         m_Page.show();
         EXPECT_EQ(m_Page.GetHintLabel()->isVisibleTo(&m_Page), c.hint != nullptr);
         EXPECT_EQ(m_Page.IsTableVisible(), c.hint == nullptr);
-        if (c.hint)
+        if (c.hint) {
             EXPECT_EQ(m_Page.GetHintLabel()->text(), QLatin1String(c.hint));
+        }
         m_Page.hide();
     }
     EXPECT_TRUE(m_Page.GetTableColumn(Page::StatusColumn)->Shown) << "switched style";

@@ -86,8 +86,9 @@ TEST_F(TSeederSettingsDrillControlTest, AVezirorevSeederHandsTheMasterSwitchToTh
         EXPECT_EQ(Param(12151).toInt(), 0);
         TMessageDialog *dialog = m_Page.GetMasterSwitchDialog();
         EXPECT_EQ(dialog->isVisible(), c.message != nullptr);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(dialog->GetMessage(), QLatin1String(c.message));
+        }
         EXPECT_EQ(m_Seeder.device.masterSwitchCalls, c.switchType == 3 ? QList<bool>({false}) : QList<bool>());
         dialog->hide();
         m_Page.hide();

@@ -81,10 +81,12 @@ TEST_F(SeederFanTest, TheTabsFollowTheControllerAndTheMakerForAtMostTwoFans)
         TSeederSettingsFan &page = Open();
         EXPECT_EQ(page.IsTabBarVisible(), c.barShown);
         EXPECT_EQ(page.HasGeneralSettingsTab(), c.generalTab);
-        if (c.barShown)
+        if (c.barShown) {
             EXPECT_EQ(Texts(page), c.texts);
-        if (c.generalTab)
+        }
+        if (c.generalTab) {
             EXPECT_EQ(page.GetTabButton(0)->GetIconName(), QStringLiteral("GeneralSettings"));
+        }
         EXPECT_EQ(TSeederSettingsFan::FanCount(), std::min(c.fans, 2));
     }
 }
@@ -170,8 +172,9 @@ TEST_F(SeederFanTest, EachSensorTypeShowsAndKeepsItsOwnRange)
         }
         EXPECT_EQ(rangeRows, c.rangeRows);
         EXPECT_EQ(Shown(page, TSeederSettingsFan::PressureInputRow), c.type != 0);
-        if (!c.rangeRows.empty())
+        if (!c.rangeRows.empty()) {
             EXPECT_DOUBLE_EQ(page.GetProperty(TSeederSettingsFan::MaximumPressureRow)->Value, c.shownPressure);
+        }
     }
     // The voltage sensor's pressure changes; the current sensor's stays.
     ASSERT_TRUE(Edit(page, TSeederSettingsFan::MaximumPressureRow, 250));
@@ -237,8 +240,9 @@ TEST_F(SeederFanTest, TheCaseDrainAlarmIsRefusedWhileTheImplementSwitchesAndAnot
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->isVisible(), !c.refusal.isEmpty());
         EXPECT_EQ(dialog->GetTitle(), QStringLiteral("Operation Not Permitted"));
-        if (!c.refusal.isEmpty())
+        if (!c.refusal.isEmpty()) {
             EXPECT_EQ(dialog->GetMessage(), c.refusal);
+        }
         EXPECT_EQ(page.GetProperty(TSeederSettingsFan::CaseDrainAlarmRow)->Value, c.refusal.isEmpty() ? 1 : 0);
     }
 }

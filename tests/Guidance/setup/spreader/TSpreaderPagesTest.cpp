@@ -208,8 +208,9 @@ TEST_F(SpreaderPageTest, ActuatorTabsUseTheirOwnIdsAndStopAtEight)
         Set(12188, c.split);
         auto &page = Show<TSpreaderSettingsActuatorSetup>();
         EXPECT_EQ(page.IsTabBarVisible(), c.tabs >= 2);
-        if (c.tabs >= 2)
+        if (c.tabs >= 2) {
             EXPECT_EQ(page.GetNumberOfTabBarButtons(), c.tabs);
+        }
     }
     Set(12186, 2);
     Set(12188, true);
@@ -402,8 +403,9 @@ TEST_F(SpreaderPageTest, BinTabsStopAtNineAndTheControllerDecidesTheRows)
         Set(12186, c.bins);
         auto &page = Show<TSpreaderSettingsBin>();
         EXPECT_EQ(page.IsTabBarVisible(), c.tabs >= 2);
-        if (c.tabs >= 2)
+        if (c.tabs >= 2) {
             EXPECT_EQ(page.GetNumberOfTabBarButtons(), c.tabs);
+        }
         std::vector<int> shown;
         for (int row = 0; row < TSpreaderSettingsBin::RowCount; ++row) {
             if (Shown(page, row))
@@ -450,8 +452,9 @@ TEST_F(SpreaderPageTest, TheAlarmListFollowsTheControllerAndTheSpinnerMonitors)
         TSpreaderAlarmSetup page(nullptr);
         EXPECT_EQ(page.GetAlarmList().size(), c.count);
         EXPECT_EQ(page.GetAllAlarmsLabel(), QStringLiteral("All Spreader Alarms"));
-        if (c.sixth >= 0)
+        if (c.sixth >= 0) {
             EXPECT_EQ(int(page.GetAlarmList().value(5).ParamID), c.sixth);
+        }
         if (c.count == 2) {
             EXPECT_EQ(page.GetAlarmList()[0].Name, QStringLiteral("Incorrect Rate"));
             EXPECT_TRUE(page.GetAlarmList()[0].FurtherIDs.isEmpty());

@@ -237,8 +237,9 @@ TEST_F(TControlValvePageTest, TheFlagWordCarriesDitherAndTheUpperMinimumPWM)
         m_page->hide();
         EXPECT_EQ(Get(c.spinner ? 12264 : 12220).toUInt(), c.flags);
         EXPECT_EQ(Get(c.spinner ? 12264 : 12220).type(), QVariant::UInt);
-        if (c.minimumPWM >= 0)
+        if (c.minimumPWM >= 0) {
             EXPECT_EQ(Get(c.spinner ? 12262 : 12212).toInt(), c.minimumPWM);
+        }
     }
 }
 

@@ -48,8 +48,9 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
         // Implements without a controller, which load without a restart of their own.
-        if (kind == QLatin1String("Implements"))
+        if (kind == QLatin1String("Implements")) {
             ASSERT_TRUE(m_Config.SetParamInFile(EParamID(6565), 2, Profile(kind, name)));
+        }
     }
     QString Profile(const QString &kind, const QString &name) const
     {

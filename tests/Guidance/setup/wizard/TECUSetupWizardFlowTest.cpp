@@ -196,9 +196,10 @@ TEST_F(TECUSetupWizardFlowTest, EachStepOffersItsButtons)
         answers.Show(c.step);
         EXPECT_EQ(Buttons(), c.buttons);
         EXPECT_FALSE(wizard.GetCancelButton()->isHidden());
-        if (!wizard.GetAddECUButton()->isHidden())
+        if (!wizard.GetAddECUButton()->isHidden()) {
             EXPECT_EQ(wizard.GetAddECUButton()->x(),
                       wizard.GetCancelButton()->x() - wizard.GetCancelButton()->width());
+        }
         wizard.HideWindow();
     }
 }
@@ -308,8 +309,9 @@ TEST_F(TECUSetupWizardFlowTest, ASeederGoesOnByItsAnswers)
         EXPECT_EQ(answers.NextSeederStep(c.step), c.next);
         EXPECT_EQ(wizard.GetInvalidSettingsDialog()->GetMessage(), QString::fromLatin1(c.message));
         EXPECT_EQ(answers.StepNumber(), *c.message ? 4 : 5) << "a refusal takes back the step's count";
-        if (c.next == W::ConnectECUStep)
+        if (c.next == W::ConnectECUStep) {
             EXPECT_EQ(answers.RestartStepNumber(), 5) << "Restart comes back here";
+        }
         wizard.GetInvalidSettingsDialog()->HideWindow();
         wizard.HideWindow();
     }
