@@ -75,7 +75,16 @@ bool TPartialBoundary::AddPoint(const TWorldPoint &point)
 
 void TPartialBoundary::Flush()
 {
-    if (!m_file && !m_openFailed && !m_path.isEmpty()) {
+    // A line of two points or one has nothing to simplify.
+    std::vector<TWorldPoint> points =
+        m_tail.size() < 3 ? m_tail : WPVectorHelpers::SimplifyPolygon(m_tail, SimplifyTolerance, false);
+    // The tail starts where the committed points end; that point is committed already.
+    if (!points.empty() && !m_points.empty() && points.front() == m_points.back())
+        points.erase(points.begin());
+    // The file is made with the first points: the flush when a field closes without a
+    // recorded boundary leaves its folders as they were, and does not bring back a field
+    // folder that was deleted meanwhile.
+    if (!points.empty() && !m_file && !m_openFailed && !m_path.isEmpty()) {
         m_file = std::make_unique<QFile>(m_path);
         QDir().mkpath(QFileInfo(m_path).absolutePath());
         if (!m_file->open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -83,12 +92,6 @@ void TPartialBoundary::Flush()
             m_openFailed = true;
         }
     }
-    // A line of two points or one has nothing to simplify.
-    std::vector<TWorldPoint> points =
-        m_tail.size() < 3 ? m_tail : WPVectorHelpers::SimplifyPolygon(m_tail, SimplifyTolerance, false);
-    // The tail starts where the committed points end; that point is committed already.
-    if (!points.empty() && !m_points.empty() && points.front() == m_points.back())
-        points.erase(points.begin());
     if (m_file && !points.empty()) {
         QByteArray block(int(points.size()) * RecordSize, '\0');
         char *record = block.data();

@@ -3,6 +3,7 @@
 #include "LocalPlaneConversion.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -119,6 +120,24 @@ TEST_F(TPartialBoundaryTest, AFileThatCannotBeOpenedKeepsTheCommitsInMemory)
     m_Partial.Flush();
     EXPECT_EQ(m_Partial.GetPoints().size(), 2u);
     EXPECT_FALSE(QFileInfo::exists(Path()));
+}
+
+TEST_F(TPartialBoundaryTest, AFlushWithNothingNewMakesNoFolderAndNoFile)
+{
+    m_Partial.Load(Path(), Reference);
+    m_Partial.Flush();
+    EXPECT_FALSE(QFileInfo::exists(m_Dir.filePath(QStringLiteral("North"))));
+
+    // After the field's points, only the committed joining point is left in the tail.
+    m_Partial.AddPoint(TWorldPoint(0, 0));
+    m_Partial.AddPoint(TWorldPoint(5, 0));
+    m_Partial.Flush();
+    ASSERT_EQ(QFileInfo(Path()).size(), qint64(2 * TPartialBoundary::RecordSize));
+    TPartialBoundary reloaded;
+    reloaded.Load(Path(), Reference);
+    ASSERT_TRUE(QDir(m_Dir.filePath(QStringLiteral("North"))).removeRecursively());
+    reloaded.Flush();
+    EXPECT_FALSE(QFileInfo::exists(m_Dir.filePath(QStringLiteral("North"))));
 }
 
 TEST_F(TPartialBoundaryTest, ClearDropsThePointsAndTheFile)
