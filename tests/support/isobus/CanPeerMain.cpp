@@ -37,6 +37,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -189,10 +190,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    QTemporaryDir root;
+    // Made only when the bus is shared: a test may kill the peer, which then removes nothing.
+    std::optional<QTemporaryDir> root;
     const QString shared = qEnvironmentVariable("AGTERM_ISO_BUS");
     if (!shared.isEmpty() && arguments.size() > 2
-        && !ShareBusIn(root,
+        && !ShareBusIn(root.emplace(),
                        arguments[QStringList({"burst", "stack", "implement", "vt"}).contains(arguments[1]) ? 2 : 1],
                        shared)) {
         std::fprintf(stderr, "agterm_can_peer: cannot share the bus in %s\n", qPrintable(shared));
