@@ -231,6 +231,11 @@ endfunction()
 # tree compiles them without optimisation and without the fuzzers' coverage (no fuzzer links
 # them), which halves their compile time; the console code they test keeps the build's flags.
 set(AGTERM_TEST_PROGRAM_OPTIONS "" CACHE STRING "Compile options of the test programs' own sources")
+# Link options of the test programs alone (the sanitized tree links them at a fixed address:
+# relocating a program of that size costs a tenth of a second at each of the suite's starts).
+# Not the fuzzers': at a fixed address, the leak checker misses Qt's own pointers to its
+# screens and reports them as leaks.
+set(AGTERM_TEST_PROGRAM_LINK_OPTIONS "" CACHE STRING "Link options of the test programs")
 
 # agterm_test(<name> [TIMEOUT seconds] [LIBS ...])
 # One GoogleTest executable for one source folder: the tests of the calling folder and of
@@ -247,6 +252,7 @@ function(agterm_test name)
   target_include_directories(${target} PRIVATE ${include_dirs})
   target_link_libraries(${target} PRIVATE agterm_testsupport ${ARG_LIBS})
   target_compile_options(${target} PRIVATE -Wall -Wextra ${AGTERM_TEST_PROGRAM_OPTIONS})
+  target_link_options(${target} PRIVATE ${AGTERM_TEST_PROGRAM_LINK_OPTIONS})
   _agterm_unity(${target})
   _agterm_test_pch()
   target_precompile_headers(${target} REUSE_FROM agterm_pch_tests)
