@@ -78,7 +78,7 @@ TWirelessNetworkWizard::~TWirelessNetworkWizard()
 {
     delete m_networkList;
     if (m_manager)
-        disconnect(m_manager, nullptr, this, nullptr);
+        disconnect(m_manager.data(), nullptr, this, nullptr);
 }
 
 void TWirelessNetworkWizard::Setup()

@@ -5,6 +5,7 @@
 #include "TWizardWindow.h"
 #include "WirelessNetworkTypes.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -91,7 +92,8 @@ private:
     int m_step = 1;
     float m_progress = 0;
     TWirelessAccessPoints m_accessPoints;
-    TWirelessNetworkManager *const m_manager;
+    // Guarded: the wizard may go after the manager, at shutdown or with a deferred delete.
+    const QPointer<TWirelessNetworkManager> m_manager;
     TListControl *m_networkList;
     TPropertyWidget *m_keyField;
     QString m_key;

@@ -397,4 +397,11 @@ TEST_F(TWirelessNetworkWizardTest, TheWaitingAnimationCyclesOnTheScanAndConnectS
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return Wizard().GetProgressBar()->value() != before; }));
 }
 
+TEST_F(TWirelessNetworkWizardTest, AWizardThatOutlivesTheManagerGoesWithoutTouchingIt)
+{
+    m_Controller->m_wirelessNetworkManager = nullptr;
+    m_Wireless.reset();
+    m_Wizard.reset();
+}
+
 } // namespace wireless_network_wizard_test
