@@ -237,14 +237,18 @@ set(AGTERM_TEST_PROGRAM_OPTIONS "" CACHE STRING "Compile options of the test pro
 # screens and reports them as leaks.
 set(AGTERM_TEST_PROGRAM_LINK_OPTIONS "" CACHE STRING "Link options of the test programs")
 
-# agterm_test(<name> [TIMEOUT seconds] [LIBS ...])
+# agterm_test(<name> [TIMEOUT seconds] [PROCESSORS count] [LIBS ...])
 # One GoogleTest executable for one source folder: the tests of the calling folder and of
 # its sub-folders, whose helpers they include by name. Each test may take 300 s unless
-# TIMEOUT says otherwise.
+# TIMEOUT says otherwise, and counts as one of ctest's parallel jobs unless PROCESSORS says
+# more (a test that drives a whole console and its display).
 function(agterm_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS" "LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
+  endif()
+  if(NOT ARG_PROCESSORS)
+    set(ARG_PROCESSORS 1)
   endif()
   _agterm_tree(sources include_dirs "*.cpp" "*.h")
   set(target test_${name})
@@ -262,7 +266,8 @@ function(agterm_test name)
     # The plug-ins the console loads by file name, such as the steering-controller
     # library, are found where the build puts them.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=set:${CMAKE_LIBRARY_OUTPUT_DIRECTORY}" TIMEOUT ${ARG_TIMEOUT})
+      ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=set:${CMAKE_LIBRARY_OUTPUT_DIRECTORY}" TIMEOUT ${ARG_TIMEOUT}
+      PROCESSORS ${ARG_PROCESSORS})
 endfunction()
 
 # agterm_benchmark(<name> [LIBS ...]): Google Benchmark executable of the calling folder

@@ -269,10 +269,7 @@ protected:
             [](const TShownWidgets &now) { return ButtonOffered(now, SelectModeButton, false); }));
 
         // Dragging the map pans it away from the vehicle; Recenter brings it back.
-        m_Console.Press(onTheMap);
-        for (int step = 1; step <= 8; ++step)
-            m_Console.MoveTo(onTheMap + QPoint(20 * step, 10 * step));
-        m_Console.Release();
+        m_Console.Drag(onTheMap, onTheMap + QPoint(160, 80), 8);
         EXPECT_TRUE(m_Console.WaitFor(
             [](const TShownWidgets &now) { return ButtonOffered(now, RecentreButton, true); }, &shown))
             << "dragging the map does not pan it";

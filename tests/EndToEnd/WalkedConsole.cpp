@@ -211,14 +211,21 @@ void TWalkedConsole::Press(const QPoint &at)
                                         QStringLiteral("mousedown"), QStringLiteral("1")});
 }
 
-void TWalkedConsole::MoveTo(const QPoint &at)
-{
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
-}
-
 void TWalkedConsole::Release()
 {
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+void TWalkedConsole::Drag(const QPoint &from, const QPoint &to, int steps)
+{
+    QStringList arguments {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                           QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = from + (to - from) * step / steps;
+        arguments << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y());
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    RunTool(QStringLiteral("xdotool"), arguments);
 }
 
 void TWalkedConsole::Key(const QString &keys)
@@ -707,18 +714,21 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
             EXPECT_GT(Colours(screen, window->area), 3) << step.element << " shows an empty face";
         }
         // A close of several elements joined by ">" taps them in turn, each once it is
-        // offered (a wizard's Cancel, its confirmation, then the window's own close).
+        // offered (a wizard's Cancel, its confirmation, then the window's own close) and
+        // stands still: on a loaded machine a page may still be laying out its rows, and a
+        // tap at an element's earlier place lands on its neighbour.
         const QStringList closes = step.close ? QString::fromLatin1(step.close).split(QLatin1Char('>')) : QStringList();
         for (int at = 0; at < closes.size(); ++at) {
-            if (at > 0) {
-                EXPECT_TRUE(console.WaitFor(
-                    [&](const TShownWidgets &now) {
-                        const SShownWidget *found = now.FindNamed(closes[at]);
-                        return found && found->enabled;
-                    },
-                    &shown))
-                    << "no " << closes[at].toStdString() << " to close " << step.element;
-            }
+            QRect last;
+            EXPECT_TRUE(console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *found = now.FindNamed(closes[at]);
+                    const bool still = found && (at == 0 || found->enabled) && found->area == last;
+                    last = found ? found->area : QRect();
+                    return still;
+                },
+                &shown))
+                << "no " << closes[at].toStdString() << " to close " << step.element;
             if (const SShownWidget *close = shown.FindNamed(closes[at]))
                 console.Tap(Centre(*close));
         }

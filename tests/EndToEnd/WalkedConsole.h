@@ -74,10 +74,12 @@ public:
     QImage Grab();
     bool Grab(const QString &path);
     void Tap(const QPoint &at);
-    // A finger put down at the point, moved on the screen, and lifted.
+    // A finger put down at the point and held, then lifted.
     void Press(const QPoint &at);
-    void MoveTo(const QPoint &at);
     void Release();
+    // A finger put down, moved in even steps and lifted by one tool run: no gap between the
+    // press and the first move, which a loaded console would take for a held press.
+    void Drag(const QPoint &from, const QPoint &to, int steps);
     void Key(const QString &keys);
     QString UserLog() const;
     // A file of the session's internal drive.
