@@ -66,7 +66,6 @@ constexpr int InputKindParam = 11822;
 
 constexpr int MonitoringStyleParam = 12127;
 constexpr int MasterSwitchSourceParam = 12151;
-constexpr int MasterSwitchTypeParam = 12151;
 constexpr EParamID BinCountParam = EParamID(12186);
 constexpr int GateSpreaderParam = 12281;
 constexpr int MetricParam = 12742;
@@ -94,7 +93,6 @@ constexpr int LiquidKind = 1;
 // configuration must not reach into the next block of parameters.
 constexpr int MaxBooms = 6;
 constexpr int MaxTanks = 9;
-constexpr int Milliseconds = 129;
 constexpr int MillisecondsUnits = 129;
 constexpr int MostZephonDrives = 8;
 constexpr int NH3Kind = 3;
@@ -111,7 +109,6 @@ constexpr int RegulatorValve = 0;
 constexpr int RelayTwoWire = 1;
 constexpr EUnitsType RotationalSpeed = EUnitsType(137);
 constexpr int RpmUnits = 137;
-constexpr int Seconds = 128;
 constexpr int SecondsUnits = 128;
 constexpr int Seeder = 4;
 constexpr int SeederECUController = 3;

@@ -226,8 +226,8 @@ void TSeederSettingsDrillControl::SwitchDrillControl(bool on)
                 GPSSetupRows::SetParam(DrillMasterSwitchEnabledParam, false);
                 message += tr("Implement Master Switch has been disabled. ");
             }
-            if (SeederChannelRows::IntParam(MasterSwitchTypeParam) == ImplementMasterSwitch) {
-                GPSSetupRows::SetParam(MasterSwitchTypeParam, VirtualMasterSwitch);
+            if (SeederChannelRows::IntParam(MasterSwitchSourceParam) == ImplementMasterSwitch) {
+                GPSSetupRows::SetParam(MasterSwitchSourceParam, VirtualMasterSwitch);
                 if (GPSSetupRows::Features() && logic)
                     logic->SetMasterSwitchOn(false);
                 message += tr("Master Switch Source has been changed to Virtual.");

@@ -243,7 +243,7 @@ double TSeederSettingsFan::OnFinishedEditing()
 
 void TSeederSettingsFan::SetCaseDrainAlarm(bool on)
 {
-    if (!ECUSetupParams::IsZephon() && !IsVezirorev() && SeederChannelRows::IntParam(MasterSwitchTypeParam) == ImplementMasterSwitch && on) {
+    if (!ECUSetupParams::IsZephon() && !IsVezirorev() && SeederChannelRows::IntParam(MasterSwitchSourceParam) == ImplementMasterSwitch && on) {
         QString refusal;
         if (SeederChannelRows::BoolParam(LadderDownAlarmParam))
             refusal = tr("Case drain alarm cannot be enabled when the master switch type is set to implement and the "

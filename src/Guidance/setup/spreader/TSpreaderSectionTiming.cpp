@@ -51,7 +51,7 @@ void TSpreaderSectionTiming::hideEvent(QHideEvent *event)
 void TSpreaderSectionTiming::setProperties()
 {
     const bool gates = SeederChannelRows::BoolParam(GateSpreaderParam);
-    const QString unit = QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[Seconds];
+    const QString unit = QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[SecondsUnits];
     const struct
     {
         const char *label;

@@ -51,8 +51,8 @@ void TSpreaderSettingsActuatorSetup::setProperties()
 {
     ResetSettings();
     const QStringList onOff = {tr("Disabled"), tr("Enabled")};
-    const QString seconds = QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[Seconds];
-    const QString milliseconds = QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[Milliseconds];
+    const QString seconds = QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[SecondsUnits];
+    const QString milliseconds = QLatin1Char(' ') + TUnitAbbreviations::UnitAbbreviations[MillisecondsUnits];
     for (TEditProperty &row : m_rows)
         row = TEditProperty();
     GPSSetupRows::MakeChoice(m_rows[CloseWhenOffRow], tr("Close Actuator When Off"), onOff,

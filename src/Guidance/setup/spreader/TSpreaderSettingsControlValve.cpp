@@ -101,7 +101,7 @@ QString Tr(const char *text)
 
 QString MillisecondsText()
 {
-    return TUnitAbbreviations::UnitAbbreviations[Milliseconds];
+    return TUnitAbbreviations::UnitAbbreviations[MillisecondsUnits];
 }
 
 struct SRowSpec
