@@ -335,13 +335,12 @@ void ConsoleKeys(TRuntimeApplication &application, QTextStream &out)
     QTest::keyPress(MainScreen, Qt::Key_F12);
     QTest::keyPress(MainScreen, Qt::Key_VolumeMute);
     out << "mode_cycles " << cycles.count() << ' ' << messages.count() << '\n';
-    const QString shots = QDir::tempPath() + QStringLiteral("/agterm-shots");
-    QDir(shots).removeRecursively();
-    QDir().mkpath(shots);
-    MainScreen->SetScreenShotFolder(shots);
+    // A folder of this run's own: another run of the suite on the machine takes its shots too.
+    QTemporaryDir shots;
+    MainScreen->SetScreenShotFolder(shots.path());
     QTest::keyPress(MainScreen, Qt::Key_F9);
-    out << "f9_screenshots " << QDir(shots).entryList({QStringLiteral("*.png")}, QDir::Files).size() << '\n';
-    QDir(shots).removeRecursively();
+    out << "f9_screenshots " << QDir(shots.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size() << '\n';
+    MainScreen->SetScreenShotFolder(QString());
     Q_UNUSED(powerDown)
 }
 
@@ -472,14 +471,12 @@ void EarlyKeys(TRuntimeApplication &application, QTextStream &out)
     TWindow *confirm = TScreenNavigator::GetScreen(47);
     QTest::keyPress(MainScreen, Qt::Key_Escape);
     out << "escape_confirm_shown " << (confirm && confirm->isVisible()) << '\n';
-    const QString shots = QDir::tempPath() + QStringLiteral("/agterm-early-shots");
-    QDir(shots).removeRecursively();
-    QDir().mkpath(shots);
-    MainScreen->SetScreenShotFolder(shots);
+    QTemporaryDir shots;
+    MainScreen->SetScreenShotFolder(shots.path());
     QTest::keyPress(MainScreen, Qt::Key_F9);
     QTest::keyRelease(MainScreen, Qt::Key_F9);
-    out << "f9_screenshots " << QDir(shots).entryList({QStringLiteral("*.png")}, QDir::Files).size() << '\n';
-    QDir(shots).removeRecursively();
+    out << "f9_screenshots " << QDir(shots.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size() << '\n';
+    MainScreen->SetScreenShotFolder(QString());
     out << "ready_for_mmi " << application.IsSystemReadyForMMI() << '\n';
 }
 
