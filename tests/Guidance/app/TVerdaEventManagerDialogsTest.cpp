@@ -220,11 +220,11 @@ TEST_F(EventManagerTest, TheBrightnessPopUpIsCentredAndHidesAfter600Milliseconds
     }
     ASSERT_TRUE(popup);
     popup->resize(200, popup->height());
+    QElapsedTimer clock;
+    clock.start();
     Manager().showBrightnessMessage();
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->pos(), QPoint(300, (480 - popup->height()) / 2));
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_TRUE(QTest::qWaitFor([popup] { return !popup->isVisible(); }, 3000));
     EXPECT_GE(clock.elapsed(), 550);
 

@@ -346,9 +346,9 @@ TEST_F(TQuillonAPITest, AfterAGPSLossTheIdentityIsAskedForUntilTheGPSIsBack)
     m_Receiver.HandleReply("RE%12%SN9");
     m_Receiver.HandleReply("RE%4%eusat");
     TGPSInfoProxy().SetGPSLost(true);
-    QMetaObject::invokeMethod(&m_Receiver, "OnLostGPS");
     QElapsedTimer clock;
     clock.start();
+    QMetaObject::invokeMethod(&m_Receiver, "OnLostGPS");
 
     EXPECT_EQ(m_Receiver.GetFirmwareVersion(), QStringLiteral("n/a"));
     EXPECT_EQ(m_Receiver.GetReceiverId(), QStringLiteral("n/a"));

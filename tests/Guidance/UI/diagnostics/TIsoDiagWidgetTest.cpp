@@ -236,10 +236,10 @@ TEST_F(TIsoDiagWidgetTest, TheSoftwareBlockComesOnceAndAnEmptyGroupKeepsItsRows)
 // A burst of change notices costs one refresh two seconds after the first.
 TEST_F(TIsoDiagWidgetTest, AChangeWhileTheRefreshWaitsNeitherRestartsNorExtendsIt)
 {
-    m_plain->OnIsoCtrlFuncInfoChanged();
-    ASSERT_TRUE(m_plain->IsRefreshPending());
     QElapsedTimer elapsed;
     elapsed.start();
+    m_plain->OnIsoCtrlFuncInfoChanged();
+    ASSERT_TRUE(m_plain->IsRefreshPending());
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return elapsed.elapsed() >= 300; }));
     Claim(Raw(SprayerBoom), 0x80);
     m_plain->OnIsoCtrlFuncInfoChanged();

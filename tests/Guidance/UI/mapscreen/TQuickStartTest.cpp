@@ -167,6 +167,10 @@ TEST_F(TQuickStartTest, ARunWithoutStepsCompletesAndHidesLater)
     QSignalSpy complete(&control, &TQuickStartBaseControl::TaskComplete);
     QSignalSpy finished(&control, &TQuickStartBaseControl::QuickStartHasFinished);
 
+    // From before the start, which sets the hide going: a slow check in between would
+    // otherwise shorten the two seconds measured.
+    QElapsedTimer clock;
+    clock.start();
     control.Start();
     EXPECT_FALSE(control.IsIdle());
     EXPECT_EQ(control.GetCurrentLevel(), TQuickStartBaseControl::FinishLevel);
@@ -178,9 +182,8 @@ TEST_F(TQuickStartTest, ARunWithoutStepsCompletesAndHidesLater)
     EXPECT_FALSE(control.GetStatusWindow()->GetOkButton()->isHidden());
     EXPECT_TRUE(control.GetStatusWindow()->GetCancelButton()->isHidden());
 
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_TRUE(finished.wait(4000));
+    // Qt's coarse timers may fire up to 5 % early.
     EXPECT_GE(clock.elapsed(), 1900);
     EXPECT_FALSE(control.GetStatusWindow()->isVisible());
     EXPECT_TRUE(control.IsIdle());

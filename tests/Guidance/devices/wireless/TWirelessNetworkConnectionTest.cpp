@@ -318,10 +318,10 @@ TEST_F(TWirelessConnectionWithoutAdaptorTest, NoAddressEndsWithNineAfterThirtyPo
     system.SetConnectionEvent(true);
     connection.Start();
     QSignalSpy completions(&connection, &TWirelessNetworkConnection::WirelessConnectionComplete);
-    ASSERT_TRUE(connection.Connect("Yard", 0, QString()));
-    ASSERT_TRUE(TestSupport::WaitUntil([this] { return system.Programs().contains("udhcpc"); }));
     QElapsedTimer clock;
     clock.start();
+    ASSERT_TRUE(connection.Connect("Yard", 0, QString()));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return system.Programs().contains("udhcpc"); }));
     EXPECT_EQ(Outcome(completions, 120000), 9);
     EXPECT_GE(clock.elapsed(), 30 * 250 - 1000);
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return !connection.IsDisconnecting(); }));

@@ -124,9 +124,9 @@ TEST_F(TMMIButtonLogicTest, SilenceRaisesTheAlarmRepeatedlyAndKeepsKeysDown)
     EXPECT_EQ(alarm->GetParamID(), TMMIButtonLogic::MMIAlarmsParam);
     EXPECT_EQ(alarms.activated.size(), 0); // a device that never sent raises nothing
 
-    link.Deliver(StatusFrame(40, F2_KEY_MASK));
     QElapsedTimer clock;
     clock.start();
+    link.Deliver(StatusFrame(40, F2_KEY_MASK));
     while (alarms.activated.size() < 2 && clock.elapsed() < 30000)
         QTest::qWait(20);
     EXPECT_EQ(alarms.activated.size(), 2);

@@ -271,10 +271,10 @@ TEST_F(TBrightnessControllerConsole, FollowsOnlyTheLastThresholdCrossing30Second
     ASSERT_EQ(Sent().mid(before), (QList<double> {NightLevel + 0.001}));
     const int afterModes = Sent().size();
 
-    m_Console->SendDeviceSignal(AmbientLight, QStringLiteral("min_pass"), {50.0});
-    m_Console->SendDeviceSignal(AmbientLight, QStringLiteral("max_pass"), {1500.0});
     QElapsedTimer clock;
     clock.start();
+    m_Console->SendDeviceSignal(AmbientLight, QStringLiteral("min_pass"), {50.0});
+    m_Console->SendDeviceSignal(AmbientLight, QStringLiteral("max_pass"), {1500.0});
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return Sent().size() > afterModes; }, 60000));
     // Qt's coarse timers may fire up to 5 % early.
     EXPECT_GE(clock.elapsed(), 28000);
