@@ -319,6 +319,20 @@ void HardKeys(TRuntimeApplication &application, QTextStream &out)
     VerdaControllerPtr->m_mmiFunctionManager = installed;
 }
 
+// How many screenshots F9 takes on the main screen, pressed alone or also released: in a
+// folder of this run's own, since another run of the suite on the machine takes its shots too.
+int ScreenshotsOfF9(bool released)
+{
+    QTemporaryDir shots;
+    MainScreen->SetScreenShotFolder(shots.path());
+    QTest::keyPress(MainScreen, Qt::Key_F9);
+    if (released)
+        QTest::keyRelease(MainScreen, Qt::Key_F9);
+    const int taken = QDir(shots.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size();
+    MainScreen->SetScreenShotFolder(QString());
+    return taken;
+}
+
 void ConsoleKeys(TRuntimeApplication &application, QTextStream &out)
 {
     QSignalSpy powerDown(&application, &TGen2Application::RequestPowerDown);
@@ -335,12 +349,7 @@ void ConsoleKeys(TRuntimeApplication &application, QTextStream &out)
     QTest::keyPress(MainScreen, Qt::Key_F12);
     QTest::keyPress(MainScreen, Qt::Key_VolumeMute);
     out << "mode_cycles " << cycles.count() << ' ' << messages.count() << '\n';
-    // A folder of this run's own: another run of the suite on the machine takes its shots too.
-    QTemporaryDir shots;
-    MainScreen->SetScreenShotFolder(shots.path());
-    QTest::keyPress(MainScreen, Qt::Key_F9);
-    out << "f9_screenshots " << QDir(shots.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size() << '\n';
-    MainScreen->SetScreenShotFolder(QString());
+    out << "f9_screenshots " << ScreenshotsOfF9(false) << '\n';
     Q_UNUSED(powerDown)
 }
 
@@ -471,12 +480,7 @@ void EarlyKeys(TRuntimeApplication &application, QTextStream &out)
     TWindow *confirm = TScreenNavigator::GetScreen(47);
     QTest::keyPress(MainScreen, Qt::Key_Escape);
     out << "escape_confirm_shown " << (confirm && confirm->isVisible()) << '\n';
-    QTemporaryDir shots;
-    MainScreen->SetScreenShotFolder(shots.path());
-    QTest::keyPress(MainScreen, Qt::Key_F9);
-    QTest::keyRelease(MainScreen, Qt::Key_F9);
-    out << "f9_screenshots " << QDir(shots.path()).entryList({QStringLiteral("*.png")}, QDir::Files).size() << '\n';
-    MainScreen->SetScreenShotFolder(QString());
+    out << "f9_screenshots " << ScreenshotsOfF9(true) << '\n';
     out << "ready_for_mmi " << application.IsSystemReadyForMMI() << '\n';
 }
 
