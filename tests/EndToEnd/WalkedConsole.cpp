@@ -161,13 +161,13 @@ bool TWalkedConsole::WaitFor(const std::function<bool(const TShownWidgets &)> &c
     return met;
 }
 
-bool TWalkedConsole::WaitUntilStill(const QString &element, TShownWidgets &widgets)
+bool TWalkedConsole::WaitUntilStill(const QString &element, TShownWidgets &widgets, bool enabled)
 {
     QRect last;
     return WaitFor(
         [&](const TShownWidgets &now) {
             const SShownWidget *shown = now.FindNamed(element);
-            const bool still = shown && shown->area == last;
+            const bool still = shown && (!enabled || shown->enabled) && shown->area == last;
             last = shown ? shown->area : QRect();
             return still;
         },
@@ -719,15 +719,7 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
         // tap at an element's earlier place lands on its neighbour.
         const QStringList closes = step.close ? QString::fromLatin1(step.close).split(QLatin1Char('>')) : QStringList();
         for (int at = 0; at < closes.size(); ++at) {
-            QRect last;
-            EXPECT_TRUE(console.WaitFor(
-                [&](const TShownWidgets &now) {
-                    const SShownWidget *found = now.FindNamed(closes[at]);
-                    const bool still = found && (at == 0 || found->enabled) && found->area == last;
-                    last = found ? found->area : QRect();
-                    return still;
-                },
-                &shown))
+            EXPECT_TRUE(console.WaitUntilStill(closes[at], shown, at > 0))
                 << "no " << closes[at].toStdString() << " to close " << step.element;
             if (const SShownWidget *close = shown.FindNamed(closes[at]))
                 console.Tap(Centre(*close));

@@ -69,8 +69,9 @@ public:
     bool WaitFor(const std::function<bool(const TShownWidgets &)> &condition, TShownWidgets *last = nullptr,
                  int timeoutMs = 30000);
     // A menu opening beside the column may still be settling into its place: waits until
-    // its element stands still, the same in two views one after the other.
-    bool WaitUntilStill(const QString &element, TShownWidgets &widgets);
+    // its element stands still, the same in two views one after the other (and enabled,
+    // when asked).
+    bool WaitUntilStill(const QString &element, TShownWidgets &widgets, bool enabled = false);
     QImage Grab();
     bool Grab(const QString &path);
     void Tap(const QPoint &at);
