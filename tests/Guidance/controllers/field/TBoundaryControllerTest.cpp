@@ -276,6 +276,10 @@ TEST_F(TBoundaryControllerTest, AReplacedCoverageJobIsRetiredInItsOwnThread)
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return complete.count() >= 1; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(complete.count(), 1);
+        // The answer's boundaries set the region cache to work in the worker; the cache
+        // goes with the controller, so that work ends first, as the console stops its
+        // worker before its controllers go.
+        drainWorker();
     }
     QMetaObject::invokeMethod(&inWorker, [&inWorker] { inWorker.moveToThread(QCoreApplication::instance()->thread()); },
                               Qt::BlockingQueuedConnection);
