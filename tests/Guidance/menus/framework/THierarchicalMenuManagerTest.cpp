@@ -357,11 +357,13 @@ TEST_F(THierarchicalMenuManagerTest, RandomRequestsKeepTheTreeConsistent)
                 const TMenuNode node = m_Manager->GetMenuNode(id);
                 ASSERT_EQ(node.isOpen, open.contains(id)) << "step " << step << " menu " << id;
                 ASSERT_LE(open.count(id), 1);
-                if (!node.isOpen)
+                if (!node.isOpen) {
                     ASSERT_TRUE(node.openChildren.isEmpty()) << "step " << step << " menu " << id;
-                if (node.isOpen && node.parentMenuID != -1)
+                }
+                if (node.isOpen && node.parentMenuID != -1) {
                     ASSERT_TRUE(m_Manager->GetMenuNode(node.parentMenuID).openChildren.contains(id))
                         << "step " << step << " menu " << id;
+                }
                 for (int child : node.openChildren)
                     ASSERT_TRUE(m_Manager->GetMenuNode(child).isOpen) << "step " << step << " menu " << id;
             }
