@@ -42,6 +42,22 @@ esac
 exit 0
 )script";
 
+// Whether a process of this machine has the text in its command line.
+bool AnyProcessNames(const QByteArray &text)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool isProcess = false;
+        entry.toInt(&isProcess);
+        if (!isProcess)
+            continue;
+        QFile commandLine(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
+        if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(text))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TWirelessTestSystem::TWirelessTestSystem()
@@ -64,6 +80,11 @@ TWirelessTestSystem::TWirelessTestSystem()
 
 TWirelessTestSystem::~TWirelessTestSystem()
 {
+    // A program the console started can outlive what started it: where a script is killed
+    // while it runs mkdir -p, mkdir goes on and would put the tree back once it is gone.
+    // The tree goes when no process names it any more.
+    const QByteArray root = QFile::encodeName(m_root.path());
+    TestSupport::WaitUntil([&root] { return !AnyProcessNames(root); });
     ConfigManager = m_previousConfig;
 }
 
