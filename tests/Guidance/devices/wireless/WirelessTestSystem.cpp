@@ -51,8 +51,7 @@ bool AnyProcessNames(const QByteArray &text)
         entry.toInt(&isProcess);
         if (!isProcess)
             continue;
-        QFile commandLine(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
-        if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(text))
+        if (TestSupport::ReadFile(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline")).contains(text))
             return true;
     }
     return false;
