@@ -1182,6 +1182,9 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const flo
     float tileY = 0.0f;
     // Without perspective no sample needs dividing.
     const bool affine = inverse[2] == 0.0f && inverse[5] == 0.0f && inverse[8] == 1.0f;
+    __m128 inverseLanes[9];
+    for (int i = 0; i < 9; ++i)
+        inverseLanes[i] = _mm_set1_ps(inverse[i]);
     auto write = [&](STile &tile, int block, int covered) {
         if (&tile != lastTile) {
             const std::ptrdiff_t tileIndex = &tile - m_Tiles;
@@ -1189,8 +1192,28 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const flo
             tileY = float(int(tileIndex / m_TilesX) * 4);
             lastTile = &tile;
         }
-        const float blockX = tileX + float((block & 1) * 2);
-        const float blockY = tileY + float((block >> 1) * 2);
+        // Every sample of the block back on the source plane at once, covered or not: four
+        // lanes divide in the time of one.
+        const __m128 blockX = _mm_set1_ps(tileX + float((block & 1) * 2));
+        const __m128 blockY = _mm_set1_ps(tileY + float((block >> 1) * 2));
+        alignas(16) float sourceX[8];
+        alignas(16) float sourceY[8];
+        for (int half = 0; half < 2; ++half) {
+            const __m128 sx = _mm_add_ps(blockX, _mm_loadu_ps(sampleX + 4 * half));
+            const __m128 sy = _mm_add_ps(blockY, _mm_loadu_ps(sampleY + 4 * half));
+            __m128 px = _mm_add_ps(_mm_add_ps(_mm_mul_ps(inverseLanes[0], sx), _mm_mul_ps(inverseLanes[3], sy)),
+                                   inverseLanes[6]);
+            __m128 py = _mm_add_ps(_mm_add_ps(_mm_mul_ps(inverseLanes[1], sx), _mm_mul_ps(inverseLanes[4], sy)),
+                                   inverseLanes[7]);
+            if (!affine) {
+                const __m128 sw = _mm_add_ps(
+                    _mm_add_ps(_mm_mul_ps(inverseLanes[2], sx), _mm_mul_ps(inverseLanes[5], sy)), inverseLanes[8]);
+                px = _mm_div_ps(px, sw);
+                py = _mm_div_ps(py, sw);
+            }
+            _mm_store_ps(sourceX + 4 * half, px);
+            _mm_store_ps(sourceY + 4 * half, py);
+        }
         float x[8];
         float y[8];
         int lanes[8];
@@ -1199,15 +1222,8 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const flo
         for (int lane = 0; lane < 8; ++lane) {
             if ((covered & (1 << (2 * lane))) == 0)
                 continue;
-            const float sx = blockX + sampleX[lane];
-            const float sy = blockY + sampleY[lane];
-            x[n] = inverse[0] * sx + inverse[3] * sy + inverse[6];
-            y[n] = inverse[1] * sx + inverse[4] * sy + inverse[7];
-            if (!affine) {
-                const float sw = inverse[2] * sx + inverse[5] * sy + inverse[8];
-                x[n] /= sw;
-                y[n] /= sw;
-            }
+            x[n] = sourceX[lane];
+            y[n] = sourceY[lane];
             lanes[n] = lane;
             ++n;
         }
