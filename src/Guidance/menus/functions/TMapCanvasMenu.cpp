@@ -1,5 +1,6 @@
 #include "TMapCanvasMenu.h"
 
+#include "MenuElementRecipe.h"
 #include "TMapCanvas.h"
 #include "TScreenNavigator.h"
 
@@ -30,9 +31,8 @@ int TMapCanvasMenu::AddRecipeElement(EControl control, const TMMIDef &group, con
                                      bool hardKeyFlag, const QString &iconName, const QString &name,
                                      const TActivationConfig &activation)
 {
-    const int id = TAppUserLevels::GetID(control);
     const TMMIDef own(Translate(text), QString::fromLatin1(key), hardKeyFlag);
-    return AddElement(TElementState(group + own, activation, name, iconName, id, true, true, false));
+    return AddElement(MakeMenuElement(control, group, own, activation, name, iconName));
 }
 
 void TMapCanvasMenu::ChangeElements(const std::function<bool()> &change)
