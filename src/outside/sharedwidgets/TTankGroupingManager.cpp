@@ -61,7 +61,6 @@ TTankGroupingManager::TTankGroupingManager(QWidget *widget)
     : m_Scene(new TTankGroupingGraphicsScene)
     , m_View(new QGraphicsView(widget))
     , m_TimeLine(new QTimeLine(AnimationMilliseconds))
-    , m_Widget(widget)
 {
     const QColor tank(70, 110, 160);
     const QColor grouped(60, 140, 90);

@@ -95,7 +95,6 @@ private:
     QString SelectedText() const;
     void WriteList(int textBase, int nameBase, const QStringList &texts, const QStringList &names) const;
 
-    QWidget *m_Widget;
     QVector<QPointF> m_From;
     QVector<QPointF> m_To;
 };

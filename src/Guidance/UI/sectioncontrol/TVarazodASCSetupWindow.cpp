@@ -89,11 +89,16 @@ void TVarazodASCSetupWindow::Setup()
 
 void TVarazodASCSetupWindow::ShowWindow()
 {
+    ShowWindow(false);
+}
+
+void TVarazodASCSetupWindow::ShowWindow(bool modal)
+{
     SetupIfRequired();
     OnInnerControlMode(float(ConsoleParam(InnerModeParam).toInt()));
     OnOuterControlMode(float(ConsoleParam(OuterModeParam).toInt()));
     OnOuterSectionBoundaryOverlap(float(ConsoleParam(BoundaryOverlapParam).toDouble() * 100.0));
-    TTaskWindow::ShowWindow(false);
+    TTaskWindow::ShowWindow(modal);
 }
 
 void TVarazodASCSetupWindow::OnInnerControlMode(float value)

@@ -17,6 +17,8 @@ public:
     explicit TVarazodASCSetupWindow(QWidget *parent);
 
     void Setup() override;
+    // Opens with the values in force, however it is asked to show.
+    void ShowWindow(bool modal) override;
 
     TPropertySliderWidget *GetInnerSlider() const { return m_InnerSlider; }
     TPropertySliderWidget *GetOuterSlider() const { return m_OuterSlider; }

@@ -90,3 +90,17 @@ TEST_F(TVarazodASCSetupWindowTest, OkWritesTheFirstBoomsValuesToEveryBoomCancelW
     }
     EXPECT_FALSE(Param(91).isValid()) << "nothing past the sixth boom";
 }
+
+// Shown as any window is, through the window's own interface, it still opens with the
+// values in force rather than those it showed last.
+TEST_F(TVarazodASCSetupWindowTest, ShownAsAnyWindowItOpensWithTheValuesInForce)
+{
+    SetParam(73, 45);
+    TWindow &window = m_Window;
+    window.ShowWindow(false);
+    EXPECT_EQ(m_Window.GetInnerSlider()->GetCurrentValue(), 45.0f);
+    m_Window.GetCancelButton()->click();
+    SetParam(73, 60);
+    window.ShowWindow(true);
+    EXPECT_EQ(m_Window.GetInnerSlider()->GetCurrentValue(), 60.0f);
+}
