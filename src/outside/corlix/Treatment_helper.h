@@ -24,8 +24,8 @@ struct Geo_product
     quint32 word0 = 0;
     quint32 word1 = 0;
     // The first process data variable that names the product, and the product.
-    Client::Process_data_variable variable;
-    Client::Product product;
+    Client::Process_data_variable variable {};
+    Client::Product product {};
 };
 
 // One treatment zone of a prescription: its outline (x longitude, y latitude, degrees)

@@ -48,7 +48,7 @@ protected:
         bool fullView = false;
         QString program = QStringLiteral("agapp");
         QString brands = QString::number(TBrandSpecifics::BrandBelvor);
-        QList<bool> selected;
+        QList<bool> selected {};
         // The salted digest the program file must have where the file is checked.
         QString digest = QString(40, QLatin1Char('0'));
     };
