@@ -67,6 +67,9 @@ protected:
     {
         if (step.kind == SStep::Wait) {
             QTest::qWait(step.milliseconds);
+            // A timer that fell due while a loaded machine slept through the end of the
+            // wait still runs before the next step.
+            QCoreApplication::processEvents();
             return true;
         }
         const QEvent::Type types[] = {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease};

@@ -158,9 +158,9 @@ TEST_F(TASCSetupTest, AFirstBoomChannelInManualModeInhibitsAscWithOneBoomInUse)
     TBaseECURateLogic *channel = m_Features.GetRateLogic(0);
     ASSERT_NE(channel, nullptr);
     channel->SetControlMode(2);
-    EXPECT_TRUE(WaitFor([this] { return MasterText() == QStringLiteral("ASC Inhibited (Manual Mode)"); }, 300));
+    EXPECT_TRUE(WaitFor([this] { return MasterText() == QStringLiteral("ASC Inhibited (Manual Mode)"); }, 20000));
     channel->SetControlMode(0);
-    EXPECT_TRUE(WaitFor([this] { return MasterText() == QStringLiteral("ASC ON"); }, 300));
+    EXPECT_TRUE(WaitFor([this] { return MasterText() == QStringLiteral("ASC ON"); }, 20000));
 
     // The ISOBUS section set-up does not use the indication.
     SetParam(6580, 1);

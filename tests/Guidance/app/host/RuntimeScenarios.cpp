@@ -614,7 +614,8 @@ void SetupButton(TRuntimeApplication &, QTextStream &out)
 {
     for (bool closed : {false, true, false}) {
         ConfigManager->SetParam(EParamID(12673), closed, false);
-        QTest::qWait(400);
+        // The refresh follows within 250 ms; a loaded machine may take longer.
+        (void)QTest::qWaitFor([closed] { return MainScreen->IsNavigationButtonEnabled(23) == !closed; }, 30000);
         out << "setup_button_" << closed << ' ' << MainScreen->IsNavigationButtonEnabled(23) << '\n';
     }
 }

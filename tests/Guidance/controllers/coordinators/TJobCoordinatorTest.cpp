@@ -113,6 +113,7 @@ protected:
 
 TEST_F(TJobCoordinatorTest, WorkedDistanceFuelAndTimeGrowFromTheSecondEpochWithAFix)
 {
+    const qint64 before = TLocalTime::getCurrentTime();
     Epoch(0.0f);
     const TWorldPoint first = ImplementPoint();
     EXPECT_EQ(Totals().distance, 0.0f);
@@ -120,12 +121,14 @@ TEST_F(TJobCoordinatorTest, WorkedDistanceFuelAndTimeGrowFromTheSecondEpochWithA
 
     QThread::msleep(200);
     Epoch(-12.0f);
+    const qint64 spanned = TLocalTime::getCurrentTime() - before;
     const STotals totals = Totals();
     EXPECT_FLOAT_EQ(totals.distance, ImplementPoint().DistanceTo(first));
     EXPECT_NEAR(totals.distance, 12.0f, 1e-3f);
-    // 18 l/h for the time between the epochs: 0.001 l for 200 ms.
+    // 18 l/h for the time between the epochs: 0.001 l for 200 ms. A loaded machine may
+    // sleep longer, never past the time the two epochs spanned.
     EXPECT_GE(totals.workingTime, 200);
-    EXPECT_LT(totals.workingTime, 300);
+    EXPECT_LE(totals.workingTime, spanned);
     EXPECT_NEAR(totals.fuel, 18.0 * double(totals.workingTime) / 3600000.0, 1e-12);
 }
 

@@ -319,10 +319,14 @@ TEST_F(TASCCoordinatorThreadTest, EpochsKeepTheNoGPSDecisionAwayUntilTheyStop)
         QMetaObject::invokeMethod(m_Coordinator.get(), "OnGPSData", Qt::QueuedConnection);
         sinceEpoch.start();
         QThread::msleep(300);
-        EXPECT_EQ(Boom(0).GetScheduledSectionStates().Size(), 0u) << clock.elapsed();
+        // Only a machine that slept past the grace can see a decision already.
+        if (Boom(0).GetScheduledSectionStates().Size() != 0u) {
+            EXPECT_GE(sinceEpoch.elapsed(), 1000) << clock.elapsed();
+            break;
+        }
     }
     // From the 11th tick after the last epoch the sections are decided without GPS.
-    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Boom(0).GetScheduledSectionStates().Size() == 1; }, 3000));
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Boom(0).GetScheduledSectionStates().Size() == 1; }, 20000));
     EXPECT_GE(sinceEpoch.elapsed(), 1000);
     EXPECT_FALSE(Boom(0).IsGPSAvailable());
     m_Coordinator->Stop();

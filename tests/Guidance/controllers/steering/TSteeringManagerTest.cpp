@@ -9,6 +9,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,9 @@ TEST_F(TSteeringManagerTest, ARefusedEngageRaisesTheAlarmOnceAndItsTimerHidesIt)
     QTimer &hide = Access::HideTimer(*m_Manager);
     EXPECT_TRUE(hide.isActive());
     EXPECT_TRUE(hide.isSingleShot());
-    QTest::qWait(50);
+    // Without the event loop, so that however long a loaded machine sleeps the timer
+    // cannot hide the alarm before the second refusal.
+    QThread::msleep(50);
     const int remaining = hide.remainingTime();
     Toggle();
     EXPECT_TRUE(AlarmRaised());
