@@ -62,6 +62,7 @@
 #include "TWindow.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QFile>
@@ -237,10 +238,18 @@ struct SKeyStep
 };
 
 // Without a target the keys come from the keyboard; with one they are sent to it as the
-// hard-key manager sends the device's keys to itself.
-void RunKeys(const std::vector<SKeyStep> &steps, QObject *target = nullptr)
+// hard-key manager sends the device's keys to itself. False where the steps before the last
+// took more than 100 ms longer than planned, as a loaded machine may make them: then a quick
+// double press may have come too late for the key's timers.
+bool RunKeys(const std::vector<SKeyStep> &steps, QObject *target = nullptr)
 {
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    int planned = 0;
+    bool onTime = true;
     for (const SKeyStep &step : steps) {
+        if (&step == &steps.back())
+            onTime = sinceFirst.elapsed() <= planned + 100;
         if (target) {
             QKeyEvent event(step.press ? QEvent::KeyPress : QEvent::KeyRelease, step.key, Qt::NoModifier);
             QCoreApplication::sendEvent(target, &event);
@@ -250,7 +259,12 @@ void RunKeys(const std::vector<SKeyStep> &steps, QObject *target = nullptr)
             QTest::keyRelease(MainScreen, step.key);
         }
         QTest::qWait(step.waitMs);
+        // A timer that fell due while the machine slept through the end of the wait still
+        // runs before the next step.
+        QCoreApplication::processEvents();
+        planned += step.waitMs;
     }
+    return onTime;
 }
 
 // Notes what the hard keys ask of the screen's navigator.
@@ -287,8 +301,13 @@ void HardKeys(TRuntimeApplication &application, QTextStream &out)
     QObject *const hardKeys = VerdaControllerPtr->m_mmiManager;
     out << "hard_key_manager " << (hardKeys != nullptr) << '\n';
     for (const auto &[name, steps] : scripts) {
-        functions.events.clear();
-        RunKeys(steps, hardKeys);
+        // A run that came late is driven again: the last step's wait lets every timer of
+        // the one before run out.
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            functions.events.clear();
+            if (RunKeys(steps, hardKeys))
+                break;
+        }
         out << "keys_" << name << ' ' << functions.events.join(QLatin1Char(',')) << '\n';
     }
     // The same keys from the keyboard (or injected by a remote-support session) are no
