@@ -1215,16 +1215,12 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const flo
             _mm_store_ps(sourceX + 4 * half, px);
             _mm_store_ps(sourceY + 4 * half, py);
         }
-        float x[8];
-        float y[8];
         int lanes[8];
         int found[8];
         int n = 0;
         for (int lane = 0; lane < 8; ++lane) {
             if ((covered & (1 << (2 * lane))) == 0)
                 continue;
-            x[n] = sourceX[lane];
-            y[n] = sourceY[lane];
             lanes[n] = lane;
             ++n;
         }
@@ -1242,15 +1238,16 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const flo
             return alongX > 0.0f || (alongX == 0.0f && alongY > 0.0f);
         };
         for (int i = 0; i < n; ++i) {
-            const float t = (x[i] - index.axis[0]) * index.axis[2] + (y[i] - index.axis[1]) * index.axis[3];
+            const float x = sourceX[lanes[i]], y = sourceY[lanes[i]];
+            const float t = (x - index.axis[0]) * index.axis[2] + (y - index.axis[1]) * index.axis[3];
             // Also for a t that is no number.
             const int guess = t > 0.0f ? int(std::min(t, float(std::max(0, cutCount - 1)))) : 0;
             int cut = cutCount > 0 ? index.guesses[guess] : 0;
-            if (cut < cutCount && beyond(x[i], y[i], cut)) {
-                for (++cut; cut < cutCount && beyond(x[i], y[i], cut);)
+            if (cut < cutCount && beyond(x, y, cut)) {
+                for (++cut; cut < cutCount && beyond(x, y, cut);)
                     ++cut;
             } else {
-                while (cut > 0 && !beyond(x[i], y[i], cut - 1))
+                while (cut > 0 && !beyond(x, y, cut - 1))
                     --cut;
             }
             found[i] = cut;
