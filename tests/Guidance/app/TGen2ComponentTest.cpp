@@ -95,7 +95,7 @@ TEST(TControllerEngine, UpdatesEvery200Milliseconds)
     TCountingEngine engine;
     engine.clock.start();
     engine.Initialise();
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return engine.updates.size() >= 5; }, 20000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return engine.updates.size() >= 5; }));
     engine.Finalise();
 
     // A loaded machine may run a tick late, and the next one early to keep the period:

@@ -385,7 +385,7 @@ TEST_F(SceneCoordinatorTest, AChangedViewSettingReachesTheRenderingThread)
     m_Env.controller.m_sceneCoordinators[0] = &Coordinator();
     Coordinator().start(QThread::LowPriority);
     TMapViewSettings(nullptr, 0, false).SetViewMode(1);
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Coordinator().GetScene()->GetViewMode() == 1; }, 30000));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Coordinator().GetScene()->GetViewMode() == 1; }));
     m_Env.controller.m_sceneCoordinators.clear();
 }
 
@@ -430,7 +430,7 @@ TEST_F(SceneCoordinatorTest, TheRenderingThreadShowsCoverageAndVehicleWhereTheVi
         }
     });
     Coordinator().start(QThread::LowPriority);
-    const bool shown = TestSupport::WaitUntil([&] { return !painting; }, 30000);
+    const bool shown = TestSupport::WaitUntil([&] { return !painting; });
     painting = false;
     widget.join();
     ASSERT_TRUE(shown) << "after " << frames << " frames and " << paints << " paints";
@@ -474,7 +474,7 @@ TEST_F(SceneCoordinatorTest, TheCoverageShowsInTheColourManagersScaleAndFollowsI
     EXPECT_EQ(once, QColor(0, 150, 0));
     Coordinator().start(QThread::LowPriority);
     auto showsCoverageIn = [&](const QColor &colour) {
-        return TestSupport::WaitUntil([&] { return near(Front().pixel(155, 50), shown(colour)); }, 30000);
+        return TestSupport::WaitUntil([&] { return near(Front().pixel(155, 50), shown(colour)); });
     };
     EXPECT_TRUE(showsCoverageIn(once)) << QColor(Front().pixel(155, 50)).name().toStdString();
     EXPECT_EQ(Front().pixel(120, 50) & 0xFF00FF00u, Background);
@@ -518,7 +518,7 @@ TEST_F(SceneCoordinatorTest, ResizingWhilePaintingNeverPullsTheSurfaceAway)
         if (i % 20 == 0)
             QThread::msleep(5);
     }
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return frames > 0; }, 30000));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return frames > 0; }));
     painting = false;
     widget.join();
 }
@@ -720,9 +720,9 @@ TEST_F(ScenePickTest, TheHandlerHearsOfThePickInItsOwnThreadAndItsAnswerEndsIt)
         QMetaObject::invokeMethod(&Coordinator(), slot, Qt::QueuedConnection, Q_ARG(QPoint, point));
     };
     touch("OnTouchModeMoved", m_Flag);
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return ShowsBalloon(Front()); }, 30000));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return ShowsBalloon(Front()); }));
     touch("OnTouchModeReleased", m_Flag);
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return handler.picks == 1; }, 30000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return handler.picks == 1; }));
     EXPECT_EQ(handler.lastItem, 0);
     EXPECT_EQ(handler.pickThread, &handlerThread);
 
@@ -733,10 +733,10 @@ TEST_F(ScenePickTest, TheHandlerHearsOfThePickInItsOwnThreadAndItsAnswerEndsIt)
     // Connected after the coordinator: the answer is on its way there once this runs.
     QObject::connect(&handler, &TPickHandler::PickHandled, &handler, [&] { answered = true; }, Qt::DirectConnection);
     QMetaObject::invokeMethod(&handler, "Answer", Qt::QueuedConnection);
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return bool(answered); }, 30000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return bool(answered); }));
     touch("OnTouchModeMoved", m_Flag);
     touch("OnTouchModeReleased", m_Flag);
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return handler.picks == 2; }, 30000));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return handler.picks == 2; }));
     QThread::msleep(50);
     EXPECT_EQ(handler.picks, 2);
 
@@ -948,8 +948,7 @@ TEST_F(SceneCoordinatorTest, TheBoundaryLayersShowTheControllersActiveSetAndReco
                                 return true;
                     return false;
                 });
-            },
-            30000);
+            });
     };
     Coordinator().start(QThread::LowPriority);
 
@@ -1058,8 +1057,7 @@ TEST_F(SceneCoordinatorTest, TheHeadlandShowsWhileHeadlandIsOn)
                 QMetaObject::invokeMethod(&Coordinator(), "OnGPSData", Qt::QueuedConnection);
                 const QImage image = Front();
                 return orangeNear(image, 50, 25) == wanted && orangeNear(image, 150, 25) == wanted;
-            },
-            30000);
+            });
     };
     Coordinator().start(QThread::LowPriority);
     // West and east sides down columns 50 and 150.

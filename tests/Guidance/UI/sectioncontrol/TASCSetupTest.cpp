@@ -13,9 +13,7 @@
 #include "TPushButton.h"
 #include "TVarazodASCSetupWindow.h"
 #include "TVerdaController.h"
-
-#include <QElapsedTimer>
-#include <QTest>
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -71,15 +69,6 @@ protected:
         m_Features.CreateSimulationLogics();
     }
     QString MasterText() const { return m_Window->GetMasterButton()->text(); }
-    static bool WaitFor(const std::function<bool()> &condition, int ms)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition() && clock.elapsed() < ms)
-            QTest::qWait(10);
-        return condition();
-    }
-
     TConfigManager m_Config;
     TVerdaController m_Controller;
     TFeatureManager m_Features {&m_Config, nullptr, nullptr, nullptr};
@@ -158,14 +147,14 @@ TEST_F(TASCSetupTest, AFirstBoomChannelInManualModeInhibitsAscWithOneBoomInUse)
     TBaseECURateLogic *channel = m_Features.GetRateLogic(0);
     ASSERT_NE(channel, nullptr);
     channel->SetControlMode(2);
-    EXPECT_TRUE(WaitFor([this] { return MasterText() == QStringLiteral("ASC Inhibited (Manual Mode)"); }, 20000));
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return MasterText() == QStringLiteral("ASC Inhibited (Manual Mode)"); }));
     channel->SetControlMode(0);
-    EXPECT_TRUE(WaitFor([this] { return MasterText() == QStringLiteral("ASC ON"); }, 20000));
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return MasterText() == QStringLiteral("ASC ON"); }));
 
     // The ISOBUS section set-up does not use the indication.
     SetParam(6580, 1);
     channel->SetControlMode(2);
-    EXPECT_TRUE(WaitFor([this] { return MasterText() == QStringLiteral("ASC ON"); }, 20000)) << qPrintable(MasterText());
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return MasterText() == QStringLiteral("ASC ON"); })) << qPrintable(MasterText());
 }
 
 TEST_F(TASCSetupTest, WithTwoBoomsInUseTheBoomOverrideOpensAndAscIsNeverInhibited)
@@ -179,7 +168,7 @@ TEST_F(TASCSetupTest, WithTwoBoomsInUseTheBoomOverrideOpensAndAscIsNeverInhibite
     EXPECT_EQ(overrideButton->geometry(), QRect(half, window.GetMasterButton()->y(), half, window.GetMasterButton()->height()));
     EXPECT_EQ(overrideButton->text(), QStringLiteral("Boom Override"));
     m_Features.GetRateLogic(0)->SetControlMode(2);
-    EXPECT_TRUE(WaitFor([this] { return MasterText() == QStringLiteral("ASC ON"); }, 20000)) << qPrintable(MasterText());
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return MasterText() == QStringLiteral("ASC ON"); })) << qPrintable(MasterText());
 
     overrideButton->click();
     EXPECT_TRUE(window.GetBoomOverride()->isVisible());

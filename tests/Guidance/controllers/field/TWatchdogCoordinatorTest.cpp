@@ -149,7 +149,7 @@ TEST_F(TWatchdogCoordinatorTest, FeedsOnlyAfterTheConsoleReportsItIsAlive)
 {
     Open(true);
     m_Watchdog.start();
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Device.feeds == 1; }, 20000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Device.feeds == 1; }));
     EXPECT_TRUE(TestSupport::RunningThreadNames().contains(QStringLiteral("WatchdogCoordinator").left(15)));
     EXPECT_EQ(TWatchdogCoordinator::GetFlags(), 1);
 
@@ -158,7 +158,7 @@ TEST_F(TWatchdogCoordinatorTest, FeedsOnlyAfterTheConsoleReportsItIsAlive)
     EXPECT_EQ(m_Device.feeds, 1);
 
     TWatchdogCoordinator::ClearFlags(1);
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Device.feeds == 2; }, 20000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Device.feeds == 2; }));
     EXPECT_EQ(TWatchdogCoordinator::GetFlags(), 1);
 
     QElapsedTimer clock;

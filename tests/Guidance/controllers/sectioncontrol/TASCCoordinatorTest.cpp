@@ -326,7 +326,7 @@ TEST_F(TASCCoordinatorThreadTest, EpochsKeepTheNoGPSDecisionAwayUntilTheyStop)
         }
     }
     // From the 11th tick after the last epoch the sections are decided without GPS.
-    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Boom(0).GetScheduledSectionStates().Size() == 1; }, 20000));
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return Boom(0).GetScheduledSectionStates().Size() == 1; }));
     EXPECT_GE(sinceEpoch.elapsed(), 1000);
     EXPECT_FALSE(Boom(0).IsGPSAvailable());
     m_Coordinator->Stop();

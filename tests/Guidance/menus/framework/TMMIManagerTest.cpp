@@ -102,7 +102,7 @@ struct TMMIManagerTest : IsoBusFixture
         QStringList sent;
         if (boxes.empty())
             return sent;
-        WaitFor([&] { return boxes.front()->Commands().size() >= atLeast; }, 20000);
+        WaitFor([&] { return boxes.front()->Commands().size() >= atLeast; });
         for (const QByteArray &frame : boxes.front()->Commands())
             sent << QString::fromLatin1(frame.toHex());
         return sent;
