@@ -358,6 +358,16 @@ void TVerdaApplication::ApplyPendingInventoryOverwrites()
     const QString pending = drive + QStringLiteral("PendingInventoryOverwrites");
     if (!QFileInfo::exists(pending))
         return;
+    // The access levels come from a drive here: they are taken in only as far as this
+    // console allows, and not at all when that cannot be written down.
+    const QString levels = pending + QLatin1Char('/') + QFileInfo(TAppUserLevels::GetStoreFile()).fileName();
+    if (!TAppUserLevels::VetRestoredStore(levels)) {
+        if (!QFile::remove(levels))
+            TFileSystemHelper::DeleteDirGeneric(levels, true, true);
+        // What can be neither vetted nor removed holds the whole restore back.
+        if (QFileInfo::exists(levels))
+            return;
+    }
     // A failed copy leaves the folder for the next start.
     if (TFileSystemHelper::CopyDir(pending, drive))
         TFileSystemHelper::DeleteDirGeneric(pending, true, true);

@@ -210,7 +210,9 @@ bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QStrin
     out.close();
     if (out.error() != QFileDevice::NoError)
         return false;
-    out.setPermissions(in.permissions() | QFile::WriteOwner);
+    // The copy is a new file of the console's, with the mode the console gives its own
+    // files (its umask), whatever the source's was: a drive mounted without a umask shows
+    // every file as writable by anyone.
     if (setTime)
         TLocalTime::setFileTime(target);
     return true;

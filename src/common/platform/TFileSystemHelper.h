@@ -60,7 +60,8 @@ public:
     // with the bytes written since its last call, at most about every 100 ms and at the
     // end; it returns bool, and false cuts the copy short. A medium that refuses the
     // bytes, at the write, the flush or the close, makes the copy fail. A copy that fails
-    // after the target was opened is left as far as it was written.
+    // after the target was opened is left as far as it was written. The copy is always a
+    // new file, with the console's own mode, never the source's.
     static bool FileCopyWithProgress(const QString &source, const QString &destination,
                                      QObject *receiver, const char *slot, bool setTime);
     static bool FileCopy(const QString &source, const QString &destination, bool setTime);

@@ -3,10 +3,17 @@
 #include "TAppFeatures.h"
 #include "TSystemSettings.h"
 
+#include "TCheckedSettings.h"
+
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageAuthenticationCode>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
-#include <QSettings>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -19,6 +26,22 @@ constexpr int HashBytes = 32;
 const char CurrentLevelKey[] = "Levels/Current";
 const char PasswordGroup[] = "Passwords";
 const char ControlGroup[] = "Controls";
+// The console's own mark on its password records, and the level of the operator who
+// started a restore of the user settings.
+const char SealKey[] = "Seal/Passwords";
+const char RestoringOperatorKey[] = "Restore/Operator";
+
+// The console's own key: random bytes made once, on the internal drive, for the owner
+// alone, hidden, so that neither a backup (a copy of fixed names) nor a folder copy takes it
+// along.
+const char ConsoleKeyFile[] = ".UserLevels-key";
+constexpr int ConsoleKeyBytes = 32;
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString PasswordKey(int level)
+{
+    return QStringLiteral("%1/%2").arg(QLatin1String(PasswordGroup)).arg(level);
+}
 
 QByteArray Derive(const QString &password, const QByteArray &salt, int iterations)
 {
@@ -26,12 +49,18 @@ QByteArray Derive(const QString &password, const QByteArray &salt, int iteration
                                               HashBytes);
 }
 
+QByteArray RandomBytes(int count)
+{
+    QByteArray bytes(count, '\0');
+    QRandomGenerator *random = QRandomGenerator::system();
+    for (char &byte : bytes)
+        byte = char(random->bounded(256));
+    return bytes;
+}
+
 QString MakeHash(const QString &password)
 {
-    QByteArray salt(SaltBytes, '\0');
-    QRandomGenerator *random = QRandomGenerator::system();
-    for (char &byte : salt)
-        byte = char(random->bounded(256));
+    const QByteArray salt = RandomBytes(SaltBytes);
     return QStringLiteral("%1$%2$%3$%4")
         .arg(QLatin1String(HashScheme))
         .arg(HashIterations)
@@ -59,7 +88,9 @@ bool HashMatches(const QString &record, const QString &password)
     const int iterations = parts[1].toInt(&ok);
     const QByteArray salt = QByteArray::fromHex(parts[2].toLatin1());
     const QByteArray hash = QByteArray::fromHex(parts[3].toLatin1());
-    if (!ok || iterations < 1 || salt.isEmpty() || hash.size() != HashBytes)
+    // Only the count this console writes: the record's own count would let a file set the
+    // cost of a check, and a check runs in the GUI thread.
+    if (!ok || iterations != HashIterations || salt.isEmpty() || hash.size() != HashBytes)
         return false;
     return SameBytes(Derive(password, salt, iterations), hash);
 }
@@ -73,6 +104,120 @@ bool IsValidLevel(int level)
 bool AlwaysProtected(int level)
 {
     return level >= TAppUserLevels::DealerLevel;
+}
+
+using SRecords = std::array<QString, TAppUserLevels::LevelCount>;
+
+QString ConsoleKeyPath()
+{
+    return TSystemSettings::GetInternalDrivePath() + QLatin1String(ConsoleKeyFile);
+}
+
+// Empty while the console has none (or only a damaged one).
+QByteArray ReadConsoleKey()
+{
+    QFile file(ConsoleKeyPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray key = file.read(ConsoleKeyBytes + 1);
+    return key.size() == ConsoleKeyBytes ? key : QByteArray();
+}
+
+// The console's key, made when it has none; empty when none can be made.
+QByteArray ConsoleKey()
+{
+    QByteArray key = ReadConsoleKey();
+    if (!key.isEmpty())
+        return key;
+    const QString path = ConsoleKeyPath();
+    QFile::remove(path);
+    QFile file(path);
+    // For the owner alone before the first byte is in it.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !file.setPermissions(OwnerOnly))
+        return QByteArray();
+    key = RandomBytes(ConsoleKeyBytes);
+    if (file.write(key) != key.size() || !file.flush()) {
+        file.close();
+        QFile::remove(path);
+        return QByteArray();
+    }
+    return key;
+}
+
+// The mark that only the console holding the key can put on exactly these records. Each
+// record goes in with its length, so that no other set of records reads the same.
+QByteArray SealOf(const QByteArray &key, const SRecords &records)
+{
+    if (key.isEmpty())
+        return QByteArray();
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, key);
+    mac.addData(QByteArrayLiteral("UserLevels password records\n"));
+    for (const QString &record : records) {
+        const QByteArray bytes = record.toUtf8();
+        mac.addData(QByteArray::number(bytes.size()) + ':' + bytes + '\n');
+    }
+    return mac.result().toHex();
+}
+
+SRecords ReadRecords(QSettings &store)
+{
+    SRecords records;
+    for (int level = TAppUserLevels::Easy; level < TAppUserLevels::LevelCount; ++level)
+        records[size_t(level)] = store.value(PasswordKey(level)).toString();
+    return records;
+}
+
+bool HasRecords(const SRecords &records)
+{
+    return std::any_of(records.cbegin(), records.cend(), [](const QString &record) { return !record.isEmpty(); });
+}
+
+bool IsSealed(QSettings &store, const SRecords &records)
+{
+    const QByteArray seal = SealOf(ReadConsoleKey(), records);
+    return !seal.isEmpty() && SameBytes(seal, store.value(QLatin1String(SealKey)).toString().toLatin1());
+}
+
+// The records with this console's seal (none without records).
+void WriteRecords(QSettings &store, const SRecords &records)
+{
+    for (int level = TAppUserLevels::Easy; level < TAppUserLevels::LevelCount; ++level) {
+        if (records[size_t(level)].isEmpty())
+            store.remove(PasswordKey(level));
+        else
+            store.setValue(PasswordKey(level), records[size_t(level)]);
+    }
+    const QByteArray seal = HasRecords(records) ? SealOf(ConsoleKey(), records) : QByteArray();
+    if (seal.isEmpty())
+        store.remove(QLatin1String(SealKey));
+    else
+        store.setValue(QLatin1String(SealKey), QString::fromLatin1(seal));
+}
+
+// The control levels a file holds: control number to level id.
+QMap<int, int> ReadControls(QSettings &store, const TUserLevelManager &manager)
+{
+    QMap<int, int> controls;
+    store.beginGroup(QLatin1String(ControlGroup));
+    for (const QString &key : store.childKeys()) {
+        bool keyOk = false;
+        bool levelOk = false;
+        const int control = key.toInt(&keyOk);
+        const int levelId = store.value(key).toInt(&levelOk);
+        if (keyOk && levelOk && manager.IsLevel(levelId))
+            controls.insert(control, levelId);
+    }
+    store.endGroup();
+    return controls;
+}
+
+// Written out and, as it holds the password records, for the owner alone.
+bool Finish(QSettings &store, const QString &file)
+{
+    store.sync();
+    if (QFile::exists(file))
+        QFile::setPermissions(file, OwnerOnly);
+    return store.status() == QSettings::NoError;
 }
 
 } // namespace
@@ -103,56 +248,134 @@ int TAppUserLevels::GetLevel(int levelId)
 
 void TAppUserLevels::Load()
 {
-    const QString file = GetStoreFile();
     if (TSystemSettings::GetInternalDrivePath().isEmpty())
         return;
-    QSettings store(file, QSettings::IniFormat);
+    const QString file = GetStoreFile();
+    TCheckedSettings store(file);
+    const SRecords records = ReadRecords(store);
     for (int level = Easy; level < LevelCount; ++level)
-        m_Hashes[level] = store.value(QStringLiteral("%1/%2").arg(QLatin1String(PasswordGroup)).arg(level)).toString();
-    store.beginGroup(QLatin1String(ControlGroup));
-    QMap<int, int> controls;
-    for (const QString &key : store.childKeys()) {
-        bool keyOk = false;
-        bool levelOk = false;
-        const int control = key.toInt(&keyOk);
-        const int levelId = store.value(key).toInt(&levelOk);
-        if (keyOk && levelOk && m_Manager->IsLevel(levelId))
-            controls.insert(control, levelId);
-    }
-    store.endGroup();
-    m_Manager->SetControlUserLevels(controls);
+        m_Hashes[level] = records[size_t(level)];
+    m_Manager->SetControlUserLevels(ReadControls(store, *m_Manager));
     // A protected level is never in force without its password, restart or not.
     const int current = store.value(QLatin1String(CurrentLevelKey), int(Easy)).toInt();
     if (IsValidLevel(current) && !HasPassword(EUserLevel(current)))
         m_Manager->SetCurrentLevel(GetID(EUserLevel(current)));
+    if (!QFile::exists(file))
+        return;
+    // The file on the internal drive is the console's own (a restore reaches it only
+    // through VetRestoredStore): records provisioned into it get the console's seal, so
+    // that a backup of them restores onto this console again.
+    if (HasRecords(records) && !IsSealed(store, records))
+        WriteRecords(store, records);
+    Finish(store, file);
 }
 
 void TAppUserLevels::SavePasswords() const
 {
     if (TSystemSettings::GetInternalDrivePath().isEmpty())
         return;
-    QSettings store(GetStoreFile(), QSettings::IniFormat);
-    for (int level = Easy; level < LevelCount; ++level) {
-        const QString key = QStringLiteral("%1/%2").arg(QLatin1String(PasswordGroup)).arg(level);
-        if (m_Hashes[level].isEmpty())
-            store.remove(key);
-        else
-            store.setValue(key, m_Hashes[level]);
-    }
+    TCheckedSettings store(GetStoreFile());
+    SRecords records;
+    std::copy(std::begin(m_Hashes), std::end(m_Hashes), records.begin());
+    WriteRecords(store, records);
     store.setValue(QLatin1String(CurrentLevelKey), int(GetCurrentUserLevel()));
+    Finish(store, GetStoreFile());
 }
 
 void TAppUserLevels::SaveControls()
 {
     if (TSystemSettings::GetInternalDrivePath().isEmpty())
         return;
-    QSettings store(GetStoreFile(), QSettings::IniFormat);
+    TCheckedSettings store(GetStoreFile());
     store.remove(QLatin1String(ControlGroup));
     store.beginGroup(QLatin1String(ControlGroup));
     const QMap<int, int> levels = m_Manager->GetControlUserLevels();
     for (auto it = levels.cbegin(); it != levels.cend(); ++it)
         store.setValue(QString::number(it.key()), it.value());
     store.endGroup();
+    Finish(store, GetStoreFile());
+}
+
+TAppUserLevels::EUserLevel TAppUserLevels::GetReachableLevel() const
+{
+    int reach = GetCurrentUserLevel();
+    for (int level = Easy; level < LevelCount; ++level) {
+        if (!HasPassword(EUserLevel(level)) || IsLevelAuthorised(EUserLevel(level)))
+            reach = std::max(reach, level);
+    }
+    return EUserLevel(reach);
+}
+
+void TAppUserLevels::RecordRestoringOperator() const
+{
+    if (TSystemSettings::GetInternalDrivePath().isEmpty())
+        return;
+    int reach = GetReachableLevel();
+    TCheckedSettings store(GetStoreFile());
+    bool noted = false;
+    const int earlier = store.value(QLatin1String(RestoringOperatorKey)).toInt(&noted);
+    // Two restores before a start: the restored files are a mix of both, and the higher
+    // level lowers less.
+    if (noted && IsValidLevel(earlier))
+        reach = std::max(reach, earlier);
+    store.setValue(QLatin1String(RestoringOperatorKey), reach);
+    Finish(store, GetStoreFile());
+}
+
+bool TAppUserLevels::VetRestoredStore(const QString &restoredFile)
+{
+    if (TSystemSettings::GetInternalDrivePath().isEmpty())
+        return false;
+    const QString ownFile = GetStoreFile();
+    TCheckedSettings own(ownFile);
+    bool noted = false;
+    int restorer = own.value(QLatin1String(RestoringOperatorKey)).toInt(&noted);
+    if (noted) {
+        own.remove(QLatin1String(RestoringOperatorKey));
+        Finish(own, ownFile);
+    }
+    // A file that no restore of this console put there lowers nothing.
+    if (!noted || !IsValidLevel(restorer))
+        restorer = TechnicianLevel;
+
+    const QFileInfo restoredInfo(restoredFile);
+    if (!restoredInfo.exists())
+        return true;
+    if (!restoredInfo.isFile())
+        return false;
+    QFile::setPermissions(restoredFile, OwnerOnly);
+    TCheckedSettings restored(restoredFile);
+    const TUserLevelManager manager;
+
+    // Password records only as this console sealed them; any others leave its own.
+    const SRecords offered = ReadRecords(restored);
+    const SRecords records = IsSealed(restored, offered) ? offered : ReadRecords(own);
+
+    // A control the restorer is offered now is not lowered (that would hand it to the
+    // levels below him), and one he is not offered is lowered at most to the level just
+    // above his reach. A control without a level of its own is offered from the lowest.
+    QMap<int, int> controls = ReadControls(own, manager);
+    const int aboveReach = GetID(EUserLevel(restorer)) + 1;
+    const QMap<int, int> restoredControls = ReadControls(restored, manager);
+    for (auto it = restoredControls.cbegin(); it != restoredControls.cend(); ++it) {
+        const int now = controls.value(it.key(), GetID(Easy));
+        controls.insert(it.key(), std::max(it.value(), std::min(now, aboveReach)));
+    }
+
+    bool currentOk = false;
+    int current = restored.value(QLatin1String(CurrentLevelKey)).toInt(&currentOk);
+    if (!currentOk || !IsValidLevel(current))
+        current = own.value(QLatin1String(CurrentLevelKey), int(Easy)).toInt();
+
+    restored.clear();
+    WriteRecords(restored, records);
+    restored.beginGroup(QLatin1String(ControlGroup));
+    for (auto it = controls.cbegin(); it != controls.cend(); ++it)
+        restored.setValue(QString::number(it.key()), it.value());
+    restored.endGroup();
+    if (IsValidLevel(current))
+        restored.setValue(QLatin1String(CurrentLevelKey), current);
+    return Finish(restored, restoredFile);
 }
 
 TUserLevelManager *TAppUserLevels::GetUserLevelManager() const

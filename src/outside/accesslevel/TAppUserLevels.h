@@ -23,9 +23,15 @@ inline uint qHash(EControl control, uint seed = 0)
 // levels, lowest first: three operator levels, the dealer's and the technician's. The
 // dealer and technician levels are always protected; an operator level is protected once
 // a password is set for it. Passwords are kept only as salted PBKDF2-SHA256 hashes in
-// "UserLevels.ini" on the internal drive, so that no file (nor a USB backup of it) holds
-// one in clear, and the program holds none of its own: the protected levels open only
-// with a password provisioned into that file.
+// "UserLevels.ini" on the internal drive, a file for the console's user alone, so that no
+// file (nor a USB backup of it) holds one in clear, and the program holds none of its own:
+// the protected levels open only with a password provisioned into that file.
+//
+// A backup of the user settings carries that file, so the file is also outside input once
+// a drive brings it back. The console seals its password records with a key of its own
+// (random, made once, kept owner-only on the internal drive and in no backup): a restored
+// file's records are taken only under that seal, that is only onto the console that made
+// the backup, and a restore lowers no control into the reach of the operator who starts it.
 class TAppUserLevels : public QObject
 {
     Q_OBJECT
@@ -81,6 +87,20 @@ public:
     bool IsControlAccessible(EControl control) const;
     // Keeps the control levels in the file.
     void SaveControls();
+
+    // A restore of the user settings from a drive begins: the level the operator who
+    // starts it can reach (his own, and every level open to him without a password) is
+    // kept in the file until the next start takes the restored file in.
+    void RecordRestoringOperator() const;
+    // At the start, before anything reads the levels: rewrites a restored copy of the file
+    // into what this console takes from it. Its password records stay only when this
+    // console sealed them, else the console's own take their place; a control level it
+    // holds is taken where it raises the control, and where it lowers one only down to
+    // the level just above the restorer's reach (a control within that reach is not
+    // lowered at all; with no restorer recorded nothing is lowered). True when the copy
+    // may replace the file (or there is none); false when it could not be rewritten and
+    // must not be used.
+    static bool VetRestoredStore(const QString &restoredFile);
     TUserLevelManager *GetUserLevelManager() const;
     // Tells the listeners of changed control levels.
     void NotifyControlsChanged(const QSet<EControl> &controls) { emit ControlLevelChanged(controls); }
@@ -106,6 +126,7 @@ signals:
 private:
     void Load();
     void SavePasswords() const;
+    EUserLevel GetReachableLevel() const;
     QString StoredHash(EUserLevel level) const;
 
     TAppFeatures *const m_Features;

@@ -365,21 +365,36 @@ TEST_F(TFileSystemHelperFiles, CopyReplacesBothFormsOfTheNameByTheLowerCaseOne)
     ASSERT_TRUE(TFileSystemHelper::FileCopy(Path("src/FIELD.CRV"), Path("dst/FIELD.CRV"), false));
     EXPECT_FALSE(QFile::exists(Path("dst/FIELD.CRV")));
     EXPECT_EQ(TestSupport::ReadFile(Path("dst/FIELD.crv")), content);
-    // The source's permissions, never writable for others.
-    EXPECT_EQ(Mode(Path("dst/FIELD.crv")), mode_t(0640));
+    // A new file of the console's, not the source's mode nor the replaced files'.
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(Mode(Path("dst/FIELD.crv")), mode_t(0666 & ~mask));
 }
 
-TEST_F(TFileSystemHelperFiles, ACopyIsWritableByItsOwnerAndByNobodyElse)
+// A file restored or imported from a drive mounted without a umask shows as writable by
+// anyone there: the copy takes the console's own mode, whatever the source's, and a file it
+// replaces leaves none of its own either.
+TEST_F(TFileSystemHelperFiles, ACopyHasTheConsolesOwnModeWhateverTheSourcesWas)
 {
-    for (const mode_t source : {mode_t(0444), mode_t(0644), mode_t(0400)}) {
-        SCOPED_TRACE(source);
-        ASSERT_TRUE(TestSupport::WriteFile(Path("export.shp"), "shapes"));
-        ASSERT_EQ(chmod(QFile::encodeName(Path("export.shp")).constData(), source), 0);
-        QFile::remove(Path("usb.shp"));
-        ASSERT_TRUE(TFileSystemHelper::FileCopy(Path("export.shp"), Path("usb.shp"), false));
-        EXPECT_EQ(Mode(Path("usb.shp")), source | 0200);
-        QFile::setPermissions(Path("export.shp"), QFile::ReadOwner | QFile::WriteOwner);
+    const mode_t before = umask(0);
+    for (const mode_t console : {mode_t(022), mode_t(077)}) {
+        umask(console);
+        for (const mode_t source : {mode_t(0777), mode_t(0666), mode_t(0444), mode_t(0400), mode_t(04755)}) {
+            SCOPED_TRACE(testing::Message() << std::oct << console << " " << source);
+            ASSERT_TRUE(TestSupport::WriteFile(Path("usb/UserLevels.ini"), "levels"));
+            ASSERT_EQ(chmod(QFile::encodeName(Path("usb/UserLevels.ini")).constData(), source), 0);
+            ASSERT_TRUE(TestSupport::WriteFile(Path("internal/UserLevels.ini"), "old"));
+            ASSERT_EQ(chmod(QFile::encodeName(Path("internal/UserLevels.ini")).constData(), 0777), 0);
+            ASSERT_TRUE(TFileSystemHelper::FileCopy(Path("usb/UserLevels.ini"), Path("internal/UserLevels.ini"), false));
+            EXPECT_EQ(Mode(Path("internal/UserLevels.ini")), mode_t(0666 & ~console));
+            // A folder copy copies each file the same way.
+            QDir(Path("copied")).removeRecursively();
+            ASSERT_TRUE(TFileSystemHelper::CopyDir(Path("usb"), Path("copied")));
+            EXPECT_EQ(Mode(Path("copied/UserLevels.ini")), mode_t(0666 & ~console));
+            QFile::setPermissions(Path("usb/UserLevels.ini"), QFile::ReadOwner | QFile::WriteOwner);
+        }
     }
+    umask(before);
 }
 
 TEST_F(TFileSystemHelperFiles, CopyFailsWithoutSourceAndCreatesNothing)

@@ -1,14 +1,25 @@
 #include "TAppUserLevels.h"
 
+#include "TFileSystemHelper.h"
+#include "TSystemSettings.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QPasswordDigestor>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <time.h>
+
+#include <iterator>
 
 namespace {
 
@@ -40,9 +51,43 @@ protected:
         store.setValue(QStringLiteral("Passwords/%1").arg(int(level)), record);
     }
 
+    // A restore of the user settings from a drive as the console makes it: the file lands
+    // in the staging folder, and the next start vets it and copies the folder over the
+    // drive. False when the start refused the file.
+    bool RestoreFromDrive(const QByteArray &backup)
+    {
+        const QString pending =
+            TSystemSettings::GetInternalDrivePath() + QStringLiteral("PendingInventoryOverwrites/UserLevels.ini");
+        if (!TestSupport::WriteFile(pending, backup))
+            return false;
+        const bool taken = L::VetRestoredStore(pending);
+        const bool copied = taken && TFileSystemHelper::FileCopy(pending, File(), true);
+        QDir(QFileInfo(pending).path()).removeRecursively();
+        return copied;
+    }
+
     QTemporaryDir m_Root;
     TestSupport::SystemRootGuard m_Guard;
 };
+
+QByteArray Hostile(const char *name)
+{
+    return TestSupport::ReadFile(TestSupport::TestDataFile(QStringLiteral("hostile/") + QLatin1String(name)));
+}
+
+mode_t Mode(const QString &path)
+{
+    struct stat info {};
+    stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+double ThreadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 } // namespace
 
@@ -247,4 +292,241 @@ TEST_F(TAppUserLevelsTest, APreviewShowsAnotherLevelUntilTheCurrentOneIsSetAgain
     levels.SetCurrentDisplayLevel(L::Easy);
     EXPECT_EQ(levels.GetCurrentDisplayLevel(), L::Easy);
     EXPECT_EQ(controls.count(), 2);
+}
+
+// Backups of the user settings carry "UserLevels.ini". One written off the console (any
+// PBKDF2 tool), or the real file of another console whose dealer password the writer knows,
+// must not open this console's protected levels; this console's own passwords stay.
+TEST_F(TAppUserLevelsTest, ARestoreFromADriveOpensNoProtectedLevelWithForeignRecords)
+{
+    // The other console's file, made there and sealed with that console's own key.
+    QByteArray otherConsole;
+    {
+        QTemporaryDir otherRoot;
+        const TestSupport::SystemRootGuard other(otherRoot.path());
+        QDir(otherRoot.path()).mkpath(QStringLiteral("media/internal"));
+        ProvisionProtected(L::DealerLevel, QStringLiteral("open-sesame"));
+        ProvisionProtected(L::TechnicianLevel, QStringLiteral("open-sesame"));
+        L sealing(nullptr);
+        ASSERT_TRUE(sealing.PasswordMatches(L::DealerLevel, QStringLiteral("open-sesame")));
+        otherConsole = TestSupport::ReadFile(File());
+        ASSERT_TRUE(otherConsole.contains("Seal")) << otherConsole.toStdString();
+    }
+    const struct
+    {
+        const char *what;
+        QByteArray backup;
+    } cases[] = {
+        {"written off the console", Hostile("UserLevels-written-off-console.ini")},
+        {"of another console", otherConsole},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(File());
+        ProvisionProtected(L::DealerLevel, QStringLiteral("our-dealer"));
+        {
+            L before(nullptr);
+            before.RecordRestoringOperator();
+        }
+        ASSERT_TRUE(RestoreFromDrive(c.backup));
+        L levels(nullptr);
+        for (L::EUserLevel level : {L::DealerLevel, L::TechnicianLevel}) {
+            EXPECT_FALSE(levels.PasswordMatches(level, QStringLiteral("open-sesame"))) << level;
+            EXPECT_FALSE(levels.SetCurrentUserLevel(level, QStringLiteral("open-sesame"))) << level;
+        }
+        EXPECT_TRUE(levels.PasswordMatches(L::DealerLevel, QStringLiteral("our-dealer")));
+        EXPECT_EQ(levels.GetCurrentUserLevel(), L::Easy);
+    }
+}
+
+// A backup restores its records onto the console that made it, as they were when it was
+// made; changed by a single byte, it restores none of them.
+TEST_F(TAppUserLevelsTest, ABackupRestoresItsPasswordsOntoTheConsoleThatMadeIt)
+{
+    ProvisionProtected(L::DealerLevel, QStringLiteral("dealer-1"));
+    {
+        L levels(nullptr);
+        ASSERT_TRUE(levels.SetPassword(L::Expert, QStringLiteral("expert-1"), QString()));
+    }
+    const QByteArray backup = TestSupport::ReadFile(File());
+    QByteArray tampered = backup;
+    const int record = tampered.indexOf("2=pbkdf2-sha256$");
+    ASSERT_GE(record, 0);
+    // The last hex digit of the Expert record.
+    const int last = tampered.indexOf('\n', record) - 1;
+    tampered[last] = tampered[last] == '0' ? '1' : '0';
+
+    const struct
+    {
+        const char *what;
+        QByteArray restored;
+        const char *expert;
+    } cases[] = {
+        {"as made", backup, "expert-1"},
+        {"changed", tampered, "expert-2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            L levels(nullptr);
+            ASSERT_TRUE(levels.SetCurrentUserLevel(L::Expert, levels.PasswordMatches(L::Expert, QStringLiteral("expert-1"))
+                                                                  ? QStringLiteral("expert-1")
+                                                                  : QStringLiteral("expert-2")));
+            ASSERT_TRUE(levels.SetPassword(L::Expert, QStringLiteral("expert-2"), QString()));
+            levels.RecordRestoringOperator();
+        }
+        ASSERT_TRUE(RestoreFromDrive(c.restored));
+        L levels(nullptr);
+        EXPECT_TRUE(levels.PasswordMatches(L::Expert, QLatin1String(c.expert)));
+        EXPECT_TRUE(levels.PasswordMatches(L::DealerLevel, QStringLiteral("dealer-1")));
+    }
+}
+
+// The controls a restore brings: a raised level is taken; a lowered one never reaches the
+// levels the operator who restores can open (his own, any level open without a password),
+// and a control he is offered now is not lowered at all. A file that no restore put in the
+// staging folder lowers nothing.
+TEST_F(TAppUserLevelsTest, ARestoreLowersNoControlIntoTheReachOfItsOperator)
+{
+    const int Easy = L::GetID(L::Easy);
+    const int Standard = L::GetID(L::Standard);
+    const int Expert = L::GetID(L::Expert);
+    const int Dealer = L::GetID(L::DealerLevel);
+    const int Technician = L::GetID(L::TechnicianLevel);
+    // Control, its level now (0: never set), the level the backup gives it.
+    const int controls[][3] = {
+        {110, Dealer, Easy}, {111, Expert, Easy}, {112, Easy, Easy}, {113, Technician, Standard},
+        {114, 0, Expert},    {115, Easy, Technician}, {116, Dealer, 0},
+    };
+    enum EOperator
+    {
+        EasyOperatorBelowPasswords,
+        EasyOperatorWithOpenLevels,
+        AuthorisedExpert,
+        NoRestore,
+    };
+    const struct
+    {
+        EOperator restorer;
+        int expected[7];
+    } cases[] = {
+        {EasyOperatorBelowPasswords, {Standard, Standard, Easy, Standard, Expert, Technician, Dealer}},
+        {EasyOperatorWithOpenLevels, {Dealer, Expert, Easy, Dealer, Expert, Technician, Dealer}},
+        {AuthorisedExpert, {Dealer, Expert, Easy, Dealer, Expert, Technician, Dealer}},
+        {NoRestore, {Dealer, Expert, Easy, Technician, Expert, Technician, Dealer}},
+    };
+    QByteArray backup = "[Controls]\n";
+    for (const auto &control : controls) {
+        if (control[2])
+            backup += QByteArray::number(control[0]) + '=' + QByteArray::number(control[2]) + '\n';
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.restorer);
+        QFile::remove(File());
+        {
+            L levels(nullptr);
+            if (c.restorer != EasyOperatorWithOpenLevels) {
+                ASSERT_TRUE(levels.SetPassword(L::Standard, QStringLiteral("s"), QString()));
+                ASSERT_TRUE(levels.SetPassword(L::Expert, QStringLiteral("e"), QString()));
+            }
+            TUserLevelManager *manager = levels.GetUserLevelManager();
+            for (const auto &control : controls) {
+                if (control[1])
+                    manager->SetControlUserLevel(control[0], control[1]);
+            }
+            levels.SaveControls();
+            if (c.restorer == AuthorisedExpert)
+                ASSERT_TRUE(levels.SetCurrentUserLevel(L::Expert, QStringLiteral("e")));
+            if (c.restorer != NoRestore)
+                levels.RecordRestoringOperator();
+        }
+        ASSERT_TRUE(RestoreFromDrive(backup));
+        L levels(nullptr);
+        for (size_t i = 0; i < std::size(controls); ++i)
+            EXPECT_EQ(levels.GetUserLevelManager()->GetControlUserLevel(controls[i][0]), c.expected[i])
+                << controls[i][0];
+    }
+}
+
+// One damaged "@Variant(" value, on the internal drive or in a restored file: the console
+// starts with everything else the file holds, and the damage is gone from the file.
+TEST_F(TAppUserLevelsTest, ADamagedValueCostsThatValueAlone)
+{
+    const QByteArray damaged = Hostile("UserLevels-damaged-variant.ini") + "2=";
+    for (const bool restored : {false, true}) {
+        SCOPED_TRACE(restored);
+        QFile::remove(File());
+        QByteArray record;
+        {
+            L levels(nullptr);
+            ASSERT_TRUE(levels.SetPassword(L::Expert, QStringLiteral("kept"), QString()));
+            record = QSettings(File(), QSettings::IniFormat).value(QStringLiteral("Passwords/2")).toByteArray();
+        }
+        if (restored) {
+            L levels(nullptr);
+            levels.RecordRestoringOperator();
+            // The console's own records hold: none of the file's is sealed.
+            ASSERT_TRUE(RestoreFromDrive(damaged + "unsealed\n"));
+        } else {
+            ASSERT_TRUE(TestSupport::WriteFile(File(), damaged + record + '\n'));
+        }
+        L levels(nullptr);
+        EXPECT_TRUE(levels.PasswordMatches(L::Expert, QStringLiteral("kept")));
+        EXPECT_FALSE(levels.HasPassword(L::Easy));
+        EXPECT_TRUE(levels.SetCurrentUserLevel(L::Standard, QString()));
+        EXPECT_FALSE(TestSupport::ReadFile(File()).contains("@Variant"));
+    }
+}
+
+// A record's iteration count sets the cost of a check in the GUI thread: only the count
+// the console writes is taken, and a record with another is refused without deriving
+// anything from it.
+TEST_F(TAppUserLevelsTest, OnlyTheIterationCountTheConsoleWritesIsAccepted)
+{
+    const QByteArray salt = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    const auto record = [&salt](int iterations, bool derived) {
+        const QByteArray hash = derived ? QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "open-sesame",
+                                                                             salt, iterations, 32)
+                                        : QByteArray(32, '\x5a');
+        return QByteArray("pbkdf2-sha256$") + QByteArray::number(iterations) + '$' + salt.toHex() + '$' + hash.toHex();
+    };
+    const auto check = [this](const QByteArray &file, double *cpu) {
+        EXPECT_TRUE(TestSupport::WriteFile(File(), file));
+        L levels(nullptr);
+        const double start = ThreadCpuSeconds();
+        const bool matches = levels.PasswordMatches(L::Expert, QStringLiteral("open-sesame"));
+        *cpu = ThreadCpuSeconds() - start;
+        return matches;
+    };
+    double accepted = 0;
+    EXPECT_TRUE(check("[Passwords]\n2=" + record(20000, true) + '\n', &accepted));
+    for (const int iterations : {19999, 20001, 1000, 1}) {
+        double cpu = 0;
+        EXPECT_FALSE(check("[Passwords]\n2=" + record(iterations, true) + '\n', &cpu)) << iterations;
+    }
+    // The counts that cost seconds, or hours.
+    const QByteArray huge = Hostile("UserLevels-huge-iterations.ini");
+    for (const QByteArray &file : {huge, QByteArray("[Passwords]\n2=" + record(2000000, false) + '\n'),
+                                   QByteArray("[Passwords]\n2=" + record(-20000, false) + '\n')}) {
+        double cpu = 0;
+        EXPECT_FALSE(check(file, &cpu)) << file.toStdString();
+        EXPECT_LT(cpu, accepted) << file.toStdString();
+    }
+}
+
+// The file of the levels holds the password records, the key file the console's own key:
+// both for the console's user alone, also once a restore brought the file in with another
+// mode.
+TEST_F(TAppUserLevelsTest, TheFilesOfTheLevelsAreForTheOwnerAlone)
+{
+    {
+        L levels(nullptr);
+        ASSERT_TRUE(levels.SetPassword(L::Standard, QStringLiteral("s"), QString()));
+    }
+    const QString key = TSystemSettings::GetInternalDrivePath() + QStringLiteral(".UserLevels-key");
+    EXPECT_EQ(Mode(File()), mode_t(0600));
+    EXPECT_EQ(Mode(key), mode_t(0600));
+    ASSERT_TRUE(QFile::setPermissions(File(), QFileDevice::Permissions(0x7777)));
+    L levels(nullptr);
+    EXPECT_EQ(Mode(File()), mode_t(0600));
 }

@@ -5,6 +5,7 @@
 
 #include "FeatureQueries.h"
 #include "TAppFeatures.h"
+#include "TAppUserLevels.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
@@ -275,6 +276,10 @@ void TInventoryManager::OnExportImport(int i, bool overwrite)
     constexpr int WholeTree = 100;
     QList<QFileInfo> work;
     if (i == RestoreInventory || i == RestoreUserSettings) {
+        // The restored access levels are taken in at the next start, no further than the
+        // operator who restores them could go himself.
+        if (i == RestoreUserSettings && m_UserLevels)
+            m_UserLevels->RecordRestoringOperator();
         for (const QString &name : names)
             work << QFileInfo(usb + name);
         connect(m_FileCopyTask, &TFileCopyTask::State, this, &TInventoryManager::OnRestoreAllFileCopyState,

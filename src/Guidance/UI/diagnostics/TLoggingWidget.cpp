@@ -4,6 +4,7 @@
 #include "ConsoleApplicationAccess.h"
 #include "ScreenGlobals.h"
 #include "TAppUserLevels.h"
+#include "TCheckedSettings.h"
 #include "TConfigManager.h"
 #include "TDiagnosticAddressManager.h"
 #include "TDiagnosticAddresses.h"
@@ -27,7 +28,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
-#include <QSettings>
 #include <QTimer>
 
 #include <cmath>
@@ -693,7 +693,7 @@ QString TLoggingWidget::GetConfigFilePath()
 
 void TLoggingWidget::WriteSetting(const QString &key, const QVariant &value)
 {
-    QSettings settings(GetConfigFilePath(), QSettings::IniFormat);
+    TCheckedSettings settings(GetConfigFilePath());
     settings.setValue(key, value);
     settings.sync();
 }
@@ -701,7 +701,7 @@ void TLoggingWidget::WriteSetting(const QString &key, const QVariant &value)
 void TLoggingWidget::LoadSettings()
 {
     ClearDiagnosticCodeSelection();
-    QSettings settings(GetConfigFilePath(), QSettings::IniFormat);
+    TCheckedSettings settings(GetConfigFilePath());
     auto index = [&settings](const QString &key, int count) {
         const int value = settings.value(key, 0).toInt();
         return value >= 0 && value < count ? value : 0;
@@ -741,7 +741,7 @@ void TLoggingWidget::OnLogFileNamePrefixChanged()
     }
     ms_IterationNumber = 1;
     ms_FileNamePrefix = prefix;
-    QSettings settings(GetConfigFilePath(), QSettings::IniFormat);
+    TCheckedSettings settings(GetConfigFilePath());
     settings.setValue(IterationKey, 1u);
     settings.setValue(PrefixKey, prefix);
 }
@@ -776,7 +776,7 @@ void TLoggingWidget::OnConfigFileNameChanged()
 void TLoggingWidget::OnEventLoggingChanged()
 {
     m_eventComponentsRow->SetPropertyValue(tr(LoggingWidgetClickToSelect));
-    QSettings settings(GetConfigFilePath(), QSettings::IniFormat);
+    TCheckedSettings settings(GetConfigFilePath());
     for (int component = 0; component < ComponentCount; ++component) {
         // The row offers the first four components only.
         const bool selected = component < 4 && m_eventComponentsRow->IsTextItemSelected(component);
@@ -829,7 +829,7 @@ void TLoggingWidget::StoreAddressSelection(int component)
     if (!row)
         return;
     row->SetPropertyValue(tr(LoggingWidgetClickToSelect));
-    QSettings settings(GetConfigFilePath(), QSettings::IniFormat);
+    TCheckedSettings settings(GetConfigFilePath());
     const QPair<int, int> limits = CodeLimits(component, DiagnosticValue);
     for (int code = limits.first; code <= limits.second; ++code) {
         const bool selected = row->IsTextItemSelected(code);
@@ -889,8 +889,9 @@ void TLoggingWidget::OnLoadConfigFileFromUSB()
         const QString file = diagnostics + name + QLatin1Char('/') + name + TSystemSettings::IniExtension;
         if (QFileInfo(file).isFile()) {
             // An imported prefix becomes a file name too: a file whose prefix could not be
-            // one is refused as a whole.
-            QSettings imported(file, QSettings::IniFormat);
+            // one is refused as a whole. The file comes from a drive: a value Qt could not
+            // read back safely is dropped before anything reads it.
+            TCheckedSettings imported(file);
             if (TFileSystemHelper::IsValidFileName(imported.value(PrefixKey, QStringLiteral("Log")).toString()))
                 loaded = TFileSystemHelper::FileCopy(file, GetConfigFilePath(), true);
         }
