@@ -1,6 +1,7 @@
 #include "InventoryConsole.h"
 
 #include "ScreenGlobals.h"
+#include "TAppUserLevels.h"
 #include "TFileCopyTask.h"
 #include "TFileCopyTaskPopup.h"
 #include "TImportExportOptionsWindow.h"
@@ -10,6 +11,8 @@
 #include "TPushButton.h"
 #include "TProcessLauncher.h"
 #include "TTextEditWidget.h"
+#include "TFileSystemHelper.h"
+#include "TestPaths.h"
 
 #include <QDirIterator>
 #include <QSettings>
@@ -546,6 +549,48 @@ TEST_F(TInventoryManagerTest, UserSettingsAreRestoredIntoTheStagingFolder)
     EXPECT_EQ(Read(Internal("PendingInventoryOverwrites/Users/Anna/Anna.ini")), QByteArray("anna"));
     EXPECT_FALSE(QFileInfo::exists(Internal("Users")));
     EXPECT_TRUE(m_Controller->IsRestartRequired());
+}
+
+// A backup whose access levels were written off the console, restored by an operator at
+// the lowest level: at the next start the dealer's level keeps the console's own password,
+// and the dealer's control stays out of the operator's reach.
+TEST_F(TInventoryManagerTest, RestoredUserSettingsOpenNoLevelAndNoControlBeyondTheOperator)
+{
+    constexpr int DealerControl = 110;
+    const QString store = Internal("UserLevels.ini");
+    {
+        TAppUserLevels own(nullptr);
+        ASSERT_TRUE(own.SetPassword(TAppUserLevels::Standard, QStringLiteral("standard"), QString()));
+        ASSERT_TRUE(own.SetPassword(TAppUserLevels::Expert, QStringLiteral("expert"), QString()));
+        own.GetUserLevelManager()->SetControlUserLevel(DealerControl, TAppUserLevels::GetID(TAppUserLevels::DealerLevel));
+        own.SaveControls();
+    }
+    const QByteArray crafted = TestSupport::ReadFile(TestSupport::TestDataFile(
+                                   QStringLiteral("hostile/UserLevels-written-off-console.ini")))
+        + "[Controls]\n110=1\n";
+    Write(Usb("UserLevels.ini"), crafted);
+    BuildConsole({});
+    TAppUserLevels levels(nullptr);
+    m_Window = new TInventoryManager(nullptr, &levels);
+    m_Window->Setup();
+    m_Window->OnUSBInsert(true);
+    m_Window->ShowWindow(false);
+    QSignalSpy complete(&m_Window->GetFileCopyPopup(), &TFileCopyTaskPopup::Complete);
+    m_Window->OnImportExportOptionSelected(1, true);
+    m_Window->OnOverwrite();
+    WaitForCopy(complete);
+    const QString restored = Internal("PendingInventoryOverwrites/UserLevels.ini");
+    ASSERT_EQ(Read(restored), crafted);
+
+    // The next start.
+    ASSERT_TRUE(TAppUserLevels::VetRestoredStore(restored));
+    ASSERT_TRUE(TFileSystemHelper::CopyDir(Internal("PendingInventoryOverwrites"), Internal(".")));
+    TAppUserLevels next(nullptr);
+    EXPECT_FALSE(next.SetCurrentUserLevel(TAppUserLevels::DealerLevel, QStringLiteral("open-sesame")));
+    EXPECT_FALSE(next.SetCurrentUserLevel(TAppUserLevels::TechnicianLevel, QStringLiteral("open-sesame")));
+    EXPECT_TRUE(next.PasswordMatches(TAppUserLevels::Expert, QStringLiteral("expert")));
+    EXPECT_FALSE(next.GetUserLevelManager()->IsOfferedAt(DealerControl, TAppUserLevels::GetID(TAppUserLevels::Easy)));
+    EXPECT_FALSE(QFileInfo(store).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther));
 }
 
 TEST_F(TInventoryManagerTest, DiagnosticsLinkTheDiskCacheAndOfferACANLog)

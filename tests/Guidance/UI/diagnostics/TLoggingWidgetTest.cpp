@@ -16,6 +16,8 @@
 #include "TTabBar.h"
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
+#include "TestPaths.h"
+#include "TestSupport.h"
 
 #include <QImage>
 #include <QSettings>
@@ -428,6 +430,43 @@ TEST_F(TLoggingTest, AnImportedPrefixThatIsNoFileNameIsRefused)
     EXPECT_TRUE(compact.GetNotLoadedDialog()->isVisible());
     EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Log"));
     EXPECT_FALSE(TLoggingWidget::IsConfigLoadedFromUSB());
+}
+
+// A set-up with one damaged "@Variant(" value, imported from a drive or found on the
+// internal drive: the page opens with everything else the file holds, the damage is gone
+// from the console's copy, and an imported copy takes the console's own mode.
+TEST_F(TLoggingTest, ASetUpWithADamagedValueOpensWithTheRestOfIt)
+{
+    const QByteArray damaged = TestSupport::ReadFile(
+        TestSupport::TestDataFile(QStringLiteral("hostile/OnDemandDiagnosticLogging-damaged-variant.ini")));
+    ASSERT_TRUE(damaged.contains("@Variant("));
+    for (const bool imported : {true, false}) {
+        SCOPED_TRACE(imported);
+        TLoggingWidget::ResetSharedState();
+        const QString own = TLoggingWidget::GetConfigFilePath();
+        if (imported) {
+            PlugUsb();
+            const QString file = UsbDiagnostics() + QStringLiteral("Damaged/Damaged") + TSystemSettings::IniExtension;
+            ASSERT_TRUE(TestSupport::WriteFile(file, damaged));
+            ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions(0x6666)));
+            TLoggingWidget &compact = Compact();
+            compact.OnLoadConfigFileFromUSB();
+            compact.GetNotLoadedDialog()->hide();
+            compact.GetConfigFileRow()->ChooseOption(0);
+            EXPECT_FALSE(compact.GetNotLoadedDialog()->isVisible());
+            EXPECT_TRUE(TLoggingWidget::IsConfigLoadedFromUSB());
+            EXPECT_FALSE(QFileInfo(own).permissions() & QFileDevice::WriteOther);
+        } else {
+            ASSERT_TRUE(TestSupport::WriteFile(own, damaged));
+        }
+        TLoggingWidget &full = Full();
+        EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Field"));
+        EXPECT_EQ(full.GetLogFileNameRow()->GetPropertyValue(), QStringLiteral("Field"));
+        EXPECT_FALSE(TLoggingWidget::IsDiagnosticCodeSelected(0, 0, 1));
+        EXPECT_FALSE(TestSupport::ReadFile(own).contains("@Variant("));
+        m_compact.reset();
+        m_full.reset();
+    }
 }
 
 TEST_F(TLoggingTest, ButtonsFollowTheDriveTheSessionAndTheUserLevel)
