@@ -296,6 +296,17 @@ void ReadBackFailed(const char *what)
     std::abort();
 }
 
+const std::vector<QByteArray> &DamagedSettingsValues()
+{
+    static const std::vector<QByteArray> values {
+        QByteArrayLiteral("@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)"),
+        QByteArrayLiteral("@Variant(\\0\\0\\0\\b\\x7f\\xff\\xff\\xff)"),
+        QByteArrayLiteral("@Variant(\\0\\0\\0\\n\\0\\0\\0\\x10\\0\\x61)"),
+        QByteArrayLiteral("@DateTime(\\0\\0\\0\\x10\\0\\0%\\x8b\\x13\\0\\0\\0\\0\\x3\\0\\0\\0\\x4zone)"),
+    };
+    return values;
+}
+
 } // namespace FuzzSupport
 
 // A reader that draws (map quads, a terminal's masks) sets up Qt's font database once,

@@ -98,6 +98,12 @@ void Touch(const TSegment &segment);
 void Touch(const TGeographicPoint &point);
 void Touch(const std::vector<TWorldPoint> &points);
 
+// Values of a settings file as they stand in its text, damaged the ways that once aborted
+// the console inside Qt's reader (whose code the fuzzers do not see): a list and a map
+// claiming two billion elements, a string longer than its value, a date-time of a zone
+// no one knows. Seeds put them where a reader looks.
+const std::vector<QByteArray> &DamagedSettingsValues();
+
 } // namespace FuzzSupport
 
 #endif
