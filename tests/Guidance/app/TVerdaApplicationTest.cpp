@@ -372,3 +372,22 @@ TEST(TVerdaApplication, PendingInventoryOverwritesThatFailStayForTheNextStart)
     ASSERT_EQ(RunAppHost({QStringLiteral("startup")}, drive.path()).exitCode, 0);
     EXPECT_EQ(TestSupport::ReadFile(pending + QStringLiteral("/Vehicles/tractor.conf")), QByteArray("v"));
 }
+
+// The access levels of a restore come in only as the console vetted them: a restored
+// entry that cannot be vetted is left out, and the rest of the restore still applies.
+TEST(TVerdaApplication, PendingAccessLevelsThatCannotBeVettedAreLeftOut)
+{
+    QTemporaryDir drive;
+    const QString pending = drive.path() + QStringLiteral("/PendingInventoryOverwrites");
+    ASSERT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/UserLevels.ini"), "[Levels]\nCurrent=1\n"));
+    // A folder in the file's place, with records inside.
+    ASSERT_TRUE(TestSupport::WriteFile(pending + QStringLiteral("/UserLevels.ini/UserLevels.ini"),
+                                       "[Passwords]\n3=pbkdf2-sha256$20000$00$11\n"));
+    ASSERT_TRUE(TestSupport::WriteFile(pending + QStringLiteral("/Products/urea.csv"), "new"));
+
+    ASSERT_EQ(RunAppHost({QStringLiteral("startup")}, drive.path()).exitCode, 0);
+    EXPECT_TRUE(QFileInfo(drive.path() + QStringLiteral("/UserLevels.ini")).isFile());
+    EXPECT_TRUE(TestSupport::ReadFile(drive.path() + QStringLiteral("/UserLevels.ini")).contains("Current=1"));
+    EXPECT_EQ(TestSupport::ReadFile(drive.path() + QStringLiteral("/Products/urea.csv")), QByteArray("new"));
+    EXPECT_FALSE(QFileInfo::exists(pending));
+}
