@@ -329,14 +329,12 @@ bool TAppUserLevels::VetRestoredStore(const QString &restoredFile)
     const QString ownFile = GetStoreFile();
     TCheckedSettings own(ownFile);
     bool noted = false;
-    int restorer = own.value(QLatin1String(RestoringOperatorKey)).toInt(&noted);
+    const int restorer = own.value(QLatin1String(RestoringOperatorKey)).toInt(&noted);
     if (noted) {
         own.remove(QLatin1String(RestoringOperatorKey));
         Finish(own, ownFile);
     }
-    // A file that no restore of this console put there lowers nothing.
-    if (!noted || !IsValidLevel(restorer))
-        restorer = TechnicianLevel;
+    noted = noted && IsValidLevel(restorer);
 
     const QFileInfo restoredInfo(restoredFile);
     if (!restoredInfo.exists())
@@ -347,15 +345,20 @@ bool TAppUserLevels::VetRestoredStore(const QString &restoredFile)
     TCheckedSettings restored(restoredFile);
     const TUserLevelManager manager;
 
-    // Password records only as this console sealed them; any others leave its own.
+    // Password records only as this console sealed them, and only of the levels within
+    // the restorer's reach: an older backup must not bring back a password of a level
+    // above him that was changed since. Every other level keeps the console's own.
+    SRecords records = ReadRecords(own);
     const SRecords offered = ReadRecords(restored);
-    const SRecords records = IsSealed(restored, offered) ? offered : ReadRecords(own);
+    if (noted && IsSealed(restored, offered))
+        std::copy(offered.cbegin(), offered.cbegin() + restorer + 1, records.begin());
 
     // A control the restorer is offered now is not lowered (that would hand it to the
     // levels below him), and one he is not offered is lowered at most to the level just
-    // above his reach. A control without a level of its own is offered from the lowest.
+    // above his reach; a file that no restore of this console put there lowers nothing.
+    // A control without a level of its own is offered from the lowest.
     QMap<int, int> controls = ReadControls(own, manager);
-    const int aboveReach = GetID(EUserLevel(restorer)) + 1;
+    const int aboveReach = GetID(noted ? EUserLevel(restorer) : TechnicianLevel) + 1;
     const QMap<int, int> restoredControls = ReadControls(restored, manager);
     for (auto it = restoredControls.cbegin(); it != restoredControls.cend(); ++it) {
         const int now = controls.value(it.key(), GetID(Easy));

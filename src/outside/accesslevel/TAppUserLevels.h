@@ -31,7 +31,8 @@ inline uint qHash(EControl control, uint seed = 0)
 // a drive brings it back. The console seals its password records with a key of its own
 // (random, made once, kept owner-only on the internal drive and in no backup): a restored
 // file's records are taken only under that seal, that is only onto the console that made
-// the backup, and a restore lowers no control into the reach of the operator who starts it.
+// the backup, and only for the levels the operator who restores can reach; nor does a
+// restore lower a control into that operator's reach.
 class TAppUserLevels : public QObject
 {
     Q_OBJECT
@@ -93,13 +94,14 @@ public:
     // kept in the file until the next start takes the restored file in.
     void RecordRestoringOperator() const;
     // At the start, before anything reads the levels: rewrites a restored copy of the file
-    // into what this console takes from it. Its password records stay only when this
-    // console sealed them, else the console's own take their place; a control level it
-    // holds is taken where it raises the control, and where it lowers one only down to
-    // the level just above the restorer's reach (a control within that reach is not
-    // lowered at all; with no restorer recorded nothing is lowered). True when the copy
-    // may replace the file (or there is none); false when it could not be rewritten and
-    // must not be used.
+    // into what this console takes from it. Its password records of the levels within
+    // the restorer's reach stay when this console sealed them; every other level keeps
+    // the console's own record. A control level it holds is taken where it raises the
+    // control, and where it lowers one only down to the level just above the restorer's
+    // reach (a control within that reach is not lowered at all). With no restorer
+    // recorded, no record is taken and nothing is lowered. True when the copy may replace
+    // the file (or there is none); false when it could not be rewritten and must not be
+    // used.
     static bool VetRestoredStore(const QString &restoredFile);
     TUserLevelManager *GetUserLevelManager() const;
     // Tells the listeners of changed control levels.

@@ -340,7 +340,9 @@ TEST_F(TAppUserLevelsTest, ARestoreFromADriveOpensNoProtectedLevelWithForeignRec
 }
 
 // A backup restores its records onto the console that made it, as they were when it was
-// made; changed by a single byte, it restores none of them.
+// made, for the levels the operator who restores can reach; a password changed since at a
+// level above him stays. Changed by a single byte, or put in place by no restore, the
+// backup restores none of them.
 TEST_F(TAppUserLevelsTest, ABackupRestoresItsPasswordsOntoTheConsoleThatMadeIt)
 {
     ProvisionProtected(L::DealerLevel, QStringLiteral("dealer-1"));
@@ -355,30 +357,44 @@ TEST_F(TAppUserLevelsTest, ABackupRestoresItsPasswordsOntoTheConsoleThatMadeIt)
     // The last hex digit of the Expert record.
     const int last = tampered.indexOf('\n', record) - 1;
     tampered[last] = tampered[last] == '0' ? '1' : '0';
+    // Both passwords changed since the backup.
+    {
+        L levels(nullptr);
+        ASSERT_TRUE(levels.SetCurrentUserLevel(L::DealerLevel, QStringLiteral("dealer-1")));
+        ASSERT_TRUE(levels.SetPassword(L::DealerLevel, QStringLiteral("dealer-2"), QString()));
+        ASSERT_TRUE(levels.SetPassword(L::Expert, QStringLiteral("expert-2"), QStringLiteral("expert-1")));
+        ASSERT_TRUE(levels.SetCurrentUserLevel(L::Easy, QString()));
+    }
+    const QByteArray now = TestSupport::ReadFile(File());
 
     const struct
     {
         const char *what;
         QByteArray restored;
+        L::EUserLevel restorer;
+        bool recorded;
         const char *expert;
+        const char *dealer;
     } cases[] = {
-        {"as made", backup, "expert-1"},
-        {"changed", tampered, "expert-2"},
+        {"as made, by the Expert", backup, L::Expert, true, "expert-1", "dealer-2"},
+        {"as made, by the dealer", backup, L::DealerLevel, true, "expert-1", "dealer-1"},
+        {"changed, by the dealer", tampered, L::DealerLevel, true, "expert-2", "dealer-2"},
+        {"as made, by no restore", backup, L::DealerLevel, false, "expert-2", "dealer-2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        ASSERT_TRUE(TestSupport::WriteFile(File(), now));
         {
             L levels(nullptr);
-            ASSERT_TRUE(levels.SetCurrentUserLevel(L::Expert, levels.PasswordMatches(L::Expert, QStringLiteral("expert-1"))
-                                                                  ? QStringLiteral("expert-1")
-                                                                  : QStringLiteral("expert-2")));
-            ASSERT_TRUE(levels.SetPassword(L::Expert, QStringLiteral("expert-2"), QString()));
-            levels.RecordRestoringOperator();
+            const QString password = c.restorer == L::Expert ? QStringLiteral("expert-2") : QStringLiteral("dealer-2");
+            ASSERT_TRUE(levels.SetCurrentUserLevel(c.restorer, password));
+            if (c.recorded)
+                levels.RecordRestoringOperator();
         }
         ASSERT_TRUE(RestoreFromDrive(c.restored));
         L levels(nullptr);
         EXPECT_TRUE(levels.PasswordMatches(L::Expert, QLatin1String(c.expert)));
-        EXPECT_TRUE(levels.PasswordMatches(L::DealerLevel, QStringLiteral("dealer-1")));
+        EXPECT_TRUE(levels.PasswordMatches(L::DealerLevel, QLatin1String(c.dealer)));
     }
 }
 
