@@ -314,10 +314,10 @@ void TAppUserLevels::RecordRestoringOperator() const
     TCheckedSettings store(GetStoreFile());
     bool noted = false;
     const int earlier = store.value(QLatin1String(RestoringOperatorKey)).toInt(&noted);
-    // Two restores before a start: the restored files are a mix of both, and the higher
-    // level lowers less.
-    if (noted && IsValidLevel(earlier))
-        reach = std::max(reach, earlier);
+    // Two restores of operators of different reach before a start leave a mix of both
+    // backups: it is taken in as one that no restore put there.
+    if (noted && earlier != reach)
+        reach = -1;
     store.setValue(QLatin1String(RestoringOperatorKey), reach);
     Finish(store, GetStoreFile());
 }

@@ -91,7 +91,8 @@ public:
 
     // A restore of the user settings from a drive begins: the level the operator who
     // starts it can reach (his own, and every level open to him without a password) is
-    // kept in the file until the next start takes the restored file in.
+    // kept in the file until the next start takes the restored file in. Restores of
+    // operators of different reach before that start count as none.
     void RecordRestoringOperator() const;
     // At the start, before anything reads the levels: rewrites a restored copy of the file
     // into what this console takes from it. Its password records of the levels within

@@ -20,6 +20,7 @@
 #include <time.h>
 
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -341,8 +342,8 @@ TEST_F(TAppUserLevelsTest, ARestoreFromADriveOpensNoProtectedLevelWithForeignRec
 
 // A backup restores its records onto the console that made it, as they were when it was
 // made, for the levels the operator who restores can reach; a password changed since at a
-// level above him stays. Changed by a single byte, or put in place by no restore, the
-// backup restores none of them.
+// level above him stays. Changed by a single byte, put in place by no restore, or mixed
+// with the restore of an operator of another reach, the backup restores none of them.
 TEST_F(TAppUserLevelsTest, ABackupRestoresItsPasswordsOntoTheConsoleThatMadeIt)
 {
     ProvisionProtected(L::DealerLevel, QStringLiteral("dealer-1"));
@@ -371,25 +372,26 @@ TEST_F(TAppUserLevelsTest, ABackupRestoresItsPasswordsOntoTheConsoleThatMadeIt)
     {
         const char *what;
         QByteArray restored;
-        L::EUserLevel restorer;
-        bool recorded;
+        // The operators who restore, one after the other before the start.
+        std::vector<L::EUserLevel> restorers;
         const char *expert;
         const char *dealer;
     } cases[] = {
-        {"as made, by the Expert", backup, L::Expert, true, "expert-1", "dealer-2"},
-        {"as made, by the dealer", backup, L::DealerLevel, true, "expert-1", "dealer-1"},
-        {"changed, by the dealer", tampered, L::DealerLevel, true, "expert-2", "dealer-2"},
-        {"as made, by no restore", backup, L::DealerLevel, false, "expert-2", "dealer-2"},
+        {"as made, by the Expert", backup, {L::Expert}, "expert-1", "dealer-2"},
+        {"as made, by the dealer", backup, {L::DealerLevel}, "expert-1", "dealer-1"},
+        {"as made, by the dealer twice", backup, {L::DealerLevel, L::DealerLevel}, "expert-1", "dealer-1"},
+        {"changed, by the dealer", tampered, {L::DealerLevel}, "expert-2", "dealer-2"},
+        {"as made, by no restore", backup, {}, "expert-2", "dealer-2"},
+        {"as made, by the Expert and the dealer", backup, {L::Expert, L::DealerLevel}, "expert-2", "dealer-2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(TestSupport::WriteFile(File(), now));
-        {
+        for (const L::EUserLevel restorer : c.restorers) {
             L levels(nullptr);
-            const QString password = c.restorer == L::Expert ? QStringLiteral("expert-2") : QStringLiteral("dealer-2");
-            ASSERT_TRUE(levels.SetCurrentUserLevel(c.restorer, password));
-            if (c.recorded)
-                levels.RecordRestoringOperator();
+            const QString password = restorer == L::Expert ? QStringLiteral("expert-2") : QStringLiteral("dealer-2");
+            ASSERT_TRUE(levels.SetCurrentUserLevel(restorer, password));
+            levels.RecordRestoringOperator();
         }
         ASSERT_TRUE(RestoreFromDrive(c.restored));
         L levels(nullptr);
