@@ -77,21 +77,15 @@ bool TShapeFile::Save(bool withTableAndIndex)
 {
     if (!m_Open)
         return false;
+    if (withTableAndIndex) {
+        // With its table the file is a whole shapefile: its projection and code page come
+        // with it, as with every shapefile the console writes.
+        m_File.BuildDefaultDbf();
+        return ShapefileFiles::Save(m_File, m_Path);
+    }
     const bool written = m_File.Emit(m_Path);
     TLocalTime::setFileTime(m_Path);
-    if (!withTableAndIndex || !written)
-        return written;
-
-    const QString tablePath = Beside(m_Path, TSystemSettings::DbfExtension);
-    m_File.BuildDefaultDbf();
-    const bool table = m_File.GetDbfFile()->Write(tablePath);
-    TLocalTime::setFileTime(tablePath);
-    if (!table)
-        return false;
-    const QString indexPath = Beside(m_Path, TSystemSettings::ShxExtension);
-    const bool index = m_File.EmitIndexFile(indexPath);
-    TLocalTime::setFileTime(indexPath);
-    return index;
+    return written;
 }
 
 void TShapeFile::SetPath(const QString &path)
