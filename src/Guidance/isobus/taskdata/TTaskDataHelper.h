@@ -50,6 +50,10 @@ public:
     static QString GetInternalTaskDataXmlPath();
     static void CreateInternalTaskDataFile();
     static STaskDataRootAttributes GetDefaultRootAttributes();
+    // Marks the root of task data the console writes out: the standard's version of what
+    // it writes, and the console as its task controller (and as its management software
+    // where no other program is named).
+    static void StampConsoleRootAttributes(TC::Task_data::Elements::Client::Task_data root);
     // A task-data file holding only its root element with these attributes. True when a
     // file was there already (it is left as it is) or a new one was written, read back,
     // stamped and saved; a new file that could not be stamped is removed again.

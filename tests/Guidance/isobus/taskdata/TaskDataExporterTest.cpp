@@ -1,6 +1,7 @@
 #include "TTaskDataExporter.h"
 
 #include "Iso_manager.h"
+#include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TISO_Manager.h"
 #include "TSystemSettings.h"
@@ -92,12 +93,13 @@ protected:
     QString InternalFile() const { return InternalFolder() + "/" + TSystemSettings::TaskDataXml; }
     QString ExportedFile() const
     {
-        return m_Usb.filePath(QStringLiteral("TASKDATA/TASKDATA_%1/TASKDATA.xml").arg(ExportName));
+        return m_Usb.filePath(QStringLiteral("TASKDATA/TASKDATA_%1/TASKDATA.XML").arg(ExportName));
     }
     QStringList InternalFiles() const { return QDir(InternalFolder()).entryList(QDir::Files, QDir::Name); }
 
     // Runs one export to the end; the events seen in the test's thread.
-    QStringList Export(bool isoXml, const QList<STaskExportItem> &items, int behaviour = 0)
+    QStringList Export(bool isoXml, const QList<STaskExportItem> &items, int behaviour = 0,
+                       const QString &destination = QString())
     {
         auto *thread = new QThread;
         QPointer<QThread> running(thread);
@@ -130,7 +132,8 @@ protected:
                              finished = true;
                          });
         thread->start(QThread::currentThread()->priority());
-        m_Exporter.StartExport(QDir(m_Usb.path()), ExportName, m_TaskData, isoXml, items, QLatin1Char(','), behaviour);
+        m_Exporter.StartExport(QDir(destination.isEmpty() ? m_Usb.path() : destination), ExportName, m_TaskData, isoXml,
+                               items, QLatin1Char(','), behaviour);
         EXPECT_TRUE(TestSupport::WaitUntil([&] { return finished && !running; }));
         return events;
     }
@@ -203,6 +206,22 @@ TEST_F(TaskDataExporterTest, ProgressAndResultFollowTheStepsOfTheExport)
     EXPECT_EQ(m_ExportThreadName, QByteArray("TaskDataExporter").left(15));
 }
 
+TEST_F(TaskDataExporterTest, TheSummaryGoesWhereAskedOrTheExportFails)
+{
+    using E = TTaskDataExporter;
+    // A destination that is not there yet is made, as the other forms make their folders.
+    const QString missing = m_Usb.filePath("new/folder");
+    EXPECT_EQ(Export(false, {Item(0, E::CsvFormat)}, E::KeepAllTaskData, missing),
+              QStringList({"started", "0", "100", "finished 12 0"}));
+    EXPECT_TRUE(TestSupport::ReadFile(missing + "/" + ExportName + ".csv").startsWith("Task;"));
+
+    // A summary that cannot be written fails the export, and the clean-up does not run.
+    ASSERT_TRUE(QDir().mkpath(m_Usb.filePath(QString(ExportName) + ".csv")));
+    EXPECT_EQ(Export(true, {Item(0, E::CsvFormat)}, E::KeepOnlyCodingData),
+              QStringList({"started", "0", "33", "66", "finished 11 0"}));
+    EXPECT_EQ(m_TaskData.num_tasks(), 2);
+}
+
 TEST_F(TaskDataExporterTest, DeletingAllTaskDataLeavesANewEmptyInternalFile)
 {
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/notes.txt", "kept while there is no internal file"));
@@ -252,15 +271,27 @@ TEST_F(TaskDataExporterTest, TheSetOnTheDriveHoldsTheTimeLogsWithTheAllocationsI
 
     EXPECT_EQ(Export(true, {}, TTaskDataExporter::DeleteAllTaskData).last(), "finished 12 0");
     EXPECT_EQ(InternalFiles(), QStringList({TSystemSettings::TaskDataXml})) << "the console's copy is gone";
+    // The standard's upper-case names, whatever the console's own files are called.
     const QString set = QFileInfo(ExportedFile()).path();
     EXPECT_EQ(QDir(set).entryList(QDir::Files, QDir::Name),
-              QStringList({"GRD00001.bin", "TASKDATA.xml", "TLG00001.bin", "TLG00001.xml"}));
-    EXPECT_EQ(TestSupport::ReadFile(set + "/TLG00001.bin"), log);
-    EXPECT_EQ(TestSupport::ReadFile(set + "/TLG00001.xml"), header);
-    EXPECT_EQ(TestSupport::ReadFile(set + "/GRD00001.bin"), grid);
+              QStringList({"GRD00001.BIN", "TASKDATA.XML", "TLG00001.BIN", "TLG00001.XML"}));
+    EXPECT_EQ(TestSupport::ReadFile(set + "/TLG00001.BIN"), log);
+    EXPECT_EQ(TestSupport::ReadFile(set + "/TLG00001.XML"), header);
+    EXPECT_EQ(TestSupport::ReadFile(set + "/GRD00001.BIN"), grid);
 
     QDomDocument exported;
     ASSERT_TRUE(exported.setContent(TestSupport::ReadFile(ExportedFile())));
+    // The root says what wrote it: the standard's version of what the console writes, the
+    // console as the task controller and, for data it began, as the management software.
+    const QDomElement root = exported.documentElement();
+    EXPECT_EQ(root.attribute("VersionMajor"), "4");
+    EXPECT_EQ(root.attribute("VersionMinor"), "3");
+    EXPECT_EQ(root.attribute("DataTransferOrigin"), "2");
+    for (const char *name : {"ManagementSoftwareManufacturer", "TaskControllerManufacturer"})
+        EXPECT_EQ(root.attribute(name), "Belvor Precision Agriculture") << name;
+    for (const char *name : {"ManagementSoftwareVersion", "TaskControllerVersion"})
+        EXPECT_EQ(root.attribute(name), TBrandSpecifics(0, 0, 0).GetSoftwareVersionBeautified()) << name;
+    EXPECT_FALSE(root.attribute("TaskControllerVersion").isEmpty());
     const QDomElement timeLog = exported.elementsByTagName("TLG").item(0).toElement();
     const QDomElement copy = timeLog.nextSiblingElement();
     EXPECT_EQ(copy.tagName(), "PAN");
@@ -532,6 +563,13 @@ TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStabl
     const QString set = QFileInfo(ExportedFile()).path();
     const QByteArray exported = TestSupport::ReadFile(ExportedFile());
     EXPECT_EQ(ElementCounts(exported), ElementCounts(ForeignSet)) << exported.constData();
+    // The program that wrote the set stays named; the console is its task controller.
+    QDomDocument written;
+    ASSERT_TRUE(written.setContent(exported));
+    EXPECT_EQ(written.documentElement().attribute("ManagementSoftwareManufacturer"), "Farm Office");
+    EXPECT_EQ(written.documentElement().attribute("ManagementSoftwareVersion"), "9.0");
+    EXPECT_EQ(written.documentElement().attribute("TaskControllerManufacturer"), "Belvor Precision Agriculture");
+    EXPECT_EQ(written.documentElement().attribute("VersionMinor"), "3");
     for (auto file = files.cbegin(); file != files.cend(); ++file) {
         if (file.key() == "TASKDATA.XML")
             continue;

@@ -284,10 +284,13 @@ TEST_F(TaskDataSetTest, AnUnreadableFileIsLeftAsItIs)
 TEST_F(TaskDataSetTest, AFolderListsItsMainFileExternalFilesTimeLogPairsAndGrids)
 {
     Write("taskdata.xml",
-          TaskData("<XFR A=\"CTR00001\" B=\"1\"/><XFR A=\"TSK00001\" B=\"1\"/>"
+          TaskData("<XFR A=\"CTR00001\" B=\"1\"/><XFR A=\"TSK00001\" B=\"1\"/><XFR A=\"AFE00000\" B=\"1\"/>"
                    "<TSK A=\"TSK1\"><TLG A=\"TLG00001\"/><TLG A=\"TLG00002\"/>"
                    "<GRD G=\"GRD00001\"/><GRD G=\"GRD00009\"/></TSK>"
-                   "<TLG A=\"TLG00003\"/><AFE A=\"LINKLIST.XML\" D=\"1\"/><AFE A=\"GONE.BIN\" D=\"2\"/>"));
+                   "<TLG A=\"TLG00003\"/><AFE A=\"PHOTO001.JPG\" D=\"2\"/><AFE A=\"GONE.BIN\" D=\"2\"/>"));
+    Write("photo001.jpg", "a photo");
+    // The link list named by an external file of its own, as some writers keep it.
+    Write("AFE00000.XML", "<XFC><AFE A=\"LINKLIST.XML\" B=\"1\" C=\"0\" D=\"1\" E=\"1\"/></XFC>");
     Write("linklist.xml", "<ISO11783LinkList/>");
     // Listed, not scanned: its time log would be listed otherwise.
     Write("CTR00001.xml", "<XFC><TSK A=\"TSK7\"><TLG A=\"TLG00003\"/></TSK></XFC>");
@@ -303,9 +306,9 @@ TEST_F(TaskDataSetTest, AFolderListsItsMainFileExternalFilesTimeLogPairsAndGrids
     const QString relative = QDir::current().relativeFilePath(Path("taskdata.xml"));
     EXPECT_EQ(TTaskDataHelper::ReadTaskDataFolder(relative),
               QStringList({QFileInfo(Path("taskdata.xml")).absoluteFilePath(), canonical("CTR00001.xml"),
-                           canonical("tsk00001.xml"), canonical("TLG00001.bin"), canonical("TLG00001.xml"),
-                           canonical("gRd00001.BIN"), canonical("linklist.xml"), canonical("TLG00004.bin"),
-                           canonical("tlg00004.XML")}));
+                           canonical("tsk00001.xml"), canonical("AFE00000.XML"), canonical("TLG00001.bin"),
+                           canonical("TLG00001.xml"), canonical("gRd00001.BIN"), canonical("photo001.jpg"),
+                           canonical("TLG00004.bin"), canonical("tlg00004.XML"), canonical("linklist.xml")}));
     EXPECT_TRUE(TTaskDataHelper::ReadTaskDataFolder(Path("TaskData.XML")).isEmpty());
 }
 
