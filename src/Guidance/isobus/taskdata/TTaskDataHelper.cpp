@@ -98,9 +98,11 @@ void TTaskDataHelper::StampConsoleRootAttributes(Task_data root)
         manufacturer = ConsoleManufacturer;
         root.mngt_sw_manufacturer().set(manufacturer, true);
     }
+    // The version is required with the name; another program's that it did not give stays
+    // empty.
     QString version;
-    if ((!root.mngt_sw_ver().get(version) || version.isEmpty()) && manufacturer == ConsoleManufacturer)
-        root.mngt_sw_ver().set(ConsoleSoftwareVersion(), true);
+    if (!root.mngt_sw_ver().get(version) || version.isEmpty())
+        root.mngt_sw_ver().set(manufacturer == ConsoleManufacturer ? ConsoleSoftwareVersion() : QString(), true);
     root.tc_manufacturer().set(ConsoleManufacturer, true);
     root.tc_ver().set(ConsoleSoftwareVersion(), true);
 }

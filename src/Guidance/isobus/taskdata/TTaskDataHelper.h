@@ -319,6 +319,11 @@ public:
     // Writes the set's task data without its tasks as the internal main task-data file;
     // false, and nothing written, when the file holds no task data.
     static bool ImportCodingData(const QString &path);
+    // Checks the time logs and grids of the tasks of the set whose main file is at path
+    // against what their headers and descriptions give: a time log keeps its whole
+    // records and loses what follows them, a grid short of its cells is removed. One text
+    // for each file found damaged.
+    static QStringList TrimDamagedTaskDataFiles(const QString &path);
 
     // --- Element types and access by type -------------------------------------------------
     // The catalogue of task-data element types, in the order of their display names.

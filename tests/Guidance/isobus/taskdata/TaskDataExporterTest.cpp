@@ -222,6 +222,41 @@ TEST_F(TaskDataExporterTest, TheSummaryGoesWhereAskedOrTheExportFails)
     EXPECT_EQ(m_TaskData.num_tasks(), 2);
 }
 
+TEST(TaskDataRootAttributesTest, TheConsoleStampsItselfAsTaskControllerAndKeepsTheProgramThatBeganTheData)
+{
+    const QString console = QStringLiteral("Belvor Precision Agriculture");
+    const QString version = TBrandSpecifics(0, 0, 0).GetSoftwareVersionBeautified();
+    const struct
+    {
+        const char *root;
+        QString manufacturer, softwareVersion;
+    } cases[] = {
+        {"<ISO11783_TaskData VersionMajor=\"3\" VersionMinor=\"0\"/>", console, version},
+        {"<ISO11783_TaskData ManagementSoftwareManufacturer=\"Farm Office\" ManagementSoftwareVersion=\"9.0\"/>",
+         "Farm Office", "9.0"},
+        // Both are required: a version another program left out stays empty.
+        {"<ISO11783_TaskData ManagementSoftwareManufacturer=\"Farm Office\"/>", "Farm Office", ""},
+        {"<ISO11783_TaskData ManagementSoftwareManufacturer=\"Belvor Precision Agriculture\" "
+         "ManagementSoftwareVersion=\"\"/>",
+         console, version},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.root);
+        Element_man manager = Element_man::create();
+        ASSERT_TRUE(manager.load_from_xml_data(c.root, QString(), {}));
+        Task_data root = manager.get_client_root();
+        TTaskDataHelper::StampConsoleRootAttributes(root);
+        EXPECT_EQ(root.ver_major().get(), 4);
+        EXPECT_EQ(root.ver_minor().get(), 3);
+        EXPECT_EQ(root.mngt_sw_manufacturer().get(), c.manufacturer);
+        EXPECT_TRUE(root.mngt_sw_ver().is_flag_set_included());
+        EXPECT_EQ(root.mngt_sw_ver().get(), c.softwareVersion);
+        EXPECT_EQ(root.tc_manufacturer().get(), console);
+        EXPECT_EQ(root.tc_ver().get(), version);
+        Element_man::destroy(manager);
+    }
+}
+
 TEST_F(TaskDataExporterTest, DeletingAllTaskDataLeavesANewEmptyInternalFile)
 {
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/notes.txt", "kept while there is no internal file"));
@@ -249,9 +284,10 @@ TEST_F(TaskDataExporterTest, TheSetOnTheDriveHoldsTheTimeLogsWithTheAllocationsI
     QByteArray firstRecord(6, '\0');
     qToLittleEndian<quint32>(quint32(QTime(9, 0).msecsSinceStartOfDay()), firstRecord.data());
     qToLittleEndian<quint16>(quint16(QDate(1980, 1, 1).daysTo(day)), firstRecord.data() + 4);
-    const QByteArray log = firstRecord + "records";
+    // One whole record: its start, north and east, and no values; a grid of its 4 x 4 cells.
+    const QByteArray log = firstRecord + QByteArray(8, '\x01') + QByteArray(1, '\0');
     const QByteArray header = "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/></TIM>\n";
-    const QByteArray grid(64, '\x05');
+    const QByteArray grid(16, '\x05');
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/TLG00001.xml", header));
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/TLG00001.bin", log));
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/GRD00001.bin", grid));
@@ -535,7 +571,8 @@ TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStabl
                          "</LGP></ISO11783LinkList>\n"},
         {"PHOTO001.JPG", QByteArray(5000, '\x42')},
         {"TLG00001.XML", "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/><DLV A=\"0001\" C=\"DET-1\"/></TIM>\n"},
-        {"TLG00001.BIN", QByteArray("\x00\x10\x20\x30\x40\x50 records", 14)},
+        // One record: its start, north and east, and the count of its values, none.
+        {"TLG00001.BIN", QByteArray("\x00\x10\x20\x30\x40\x50 records\x00", 15)},
         {"GRD00001.BIN", QByteArray(16, '\x03')},
     };
     for (auto file = files.cbegin(); file != files.cend(); ++file)
@@ -546,6 +583,7 @@ TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStabl
     EXPECT_EQ(listed.size(), files.size()) << listed.join(' ').toStdString();
     for (const QString &file : listed)
         ASSERT_TRUE(QFile::copy(file, InternalFolder() + "/" + QFileInfo(file).fileName()));
+    EXPECT_TRUE(TTaskDataHelper::TrimDamagedTaskDataFiles(InternalFolder() + "/TASKDATA.XML").isEmpty());
     Element_man live = Element_man::create();
     ASSERT_TRUE(live.load_from_xml(InternalFile().toUtf8()));
     m_TaskData = live.get_client_root();
