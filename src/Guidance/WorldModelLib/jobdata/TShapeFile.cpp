@@ -77,15 +77,25 @@ bool TShapeFile::Save(bool withTableAndIndex)
 {
     if (!m_Open)
         return false;
-    if (withTableAndIndex) {
-        // With its table the file is a whole shapefile: its projection and code page come
-        // with it, as with every shapefile the console writes.
-        m_File.BuildDefaultDbf();
-        return ShapefileFiles::Save(m_File, m_Path);
-    }
     const bool written = m_File.Emit(m_Path);
     TLocalTime::setFileTime(m_Path);
-    return written;
+    if (!withTableAndIndex || !written)
+        return written;
+
+    // With its table the file is a whole shapefile: its projection and code page come with
+    // it, as with every shapefile the console writes.
+    const QString tablePath = Beside(m_Path, TSystemSettings::DbfExtension);
+    m_File.BuildDefaultDbf();
+    if (!ShapefileFiles::WriteProjectionAndCodePage(m_File, Beside(m_Path, QString())))
+        return false;
+    const bool table = m_File.GetDbfFile()->Write(tablePath);
+    TLocalTime::setFileTime(tablePath);
+    if (!table)
+        return false;
+    const QString indexPath = Beside(m_Path, TSystemSettings::ShxExtension);
+    const bool index = m_File.EmitIndexFile(indexPath);
+    TLocalTime::setFileTime(indexPath);
+    return index;
 }
 
 void TShapeFile::SetPath(const QString &path)
