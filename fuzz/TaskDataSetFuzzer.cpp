@@ -1,6 +1,6 @@
 // A task-data set on a drive of any content: the main file, a task file, a time
-// log's header and binary file and a grid, read the way an import lists the set
-// and an export post-processes it.
+// log's header and binary file and a grid, read the way an import lists the set and
+// checks its time logs and grids, and an export post-processes it.
 
 #include "FuzzSupport.h"
 #include "TTaskDataHelper.h"
@@ -74,6 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Touch(double(TTaskDataHelper::HasTaskDataFolder(folder.Path())));
     for (const QString &path : TTaskDataHelper::ReadTaskDataFolder(main))
         Touch(path);
+    for (const QString &damage : TTaskDataHelper::TrimDamagedTaskDataFiles(main))
+        Touch(damage);
     TTaskDataHelper::InsertProductAllocationsAtTimeLogs(main);
     for (const QString &path : TTaskDataHelper::GetExternalFiles(main, QStringLiteral("TSK")))
         Touch(double(ReadFile(path).size()));

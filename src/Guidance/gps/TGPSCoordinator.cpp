@@ -54,6 +54,9 @@ constexpr int FirstTrustedYear = 2007;
 // The bound of the evidence for the receiver's order of GGA and VTG, in cycles.
 constexpr int MaxOrderEvidence = 8;
 
+// The fewest satellites a position is solved from.
+constexpr qint32 MinFixSatellites = 3;
+
 // GGA fix qualities from satellites: GPS, differential, PPS, RTK fixed and float. The
 // others (dead reckoning, manual input, simulation) need none.
 constexpr qint32 MaxSatelliteFixQuality = 5;
@@ -262,21 +265,23 @@ bool TGPSCoordinator::TakeRecord()
         TakeCycleSentence(ECycleSentence::Position);
         // A fix from satellites that names none used is a receiver holding its last
         // position.
-        const bool satelliteFix = gga->FixQuality >= 1 && gga->FixQuality <= MaxSatelliteFixQuality;
-        const bool withoutSatellites = satelliteFix && gga->HasSatellitesUsed && gga->SatellitesUsed == 0;
-        m_GPSData.FixQuality = withoutSatellites ? 0 : gga->FixQuality;
+        const qint64 time = MillisecondsOfDay(gga->Time);
+        m_GPSData.FixQuality = IsSatelliteFixRefused(*gga, time) ? 0 : gga->FixQuality;
+        m_CycleRMCFixTime = -1;
+        m_CycleGSAFix = false;
         const bool positioned = gga->Latitude < DBL_MAX && gga->Longitude < DBL_MAX;
         const bool nearZero = std::fabs(gga->Latitude) < ZeroPositionLimit && std::fabs(gga->Longitude) < ZeroPositionLimit;
         const bool accepted = m_GPSData.FixQuality != 0 && positioned && !nearZero;
         if (accepted)
             UpdateGGA(*gga);
-        PairPosition(accepted, MillisecondsOfDay(gga->Time));
+        PairPosition(accepted, time);
     } else if (const TVTGData *vtg = m_Parser.TakeVTG()) {
         TakeCycleSentence(ECycleSentence::Course);
         const bool withCourse = UpdateVTG(*vtg);
         m_CourseTaken |= withCourse;
         PairCourse(withCourse);
     } else if (const TGSAData *gsa = m_Parser.TakeGSA()) {
+        m_CycleGSAFix = gsa->FixType == '2' || gsa->FixType == '3';
         UpdateGSA(*gsa);
     } else if (const TZDAData *zda = m_Parser.TakeZDA()) {
         NoteCycleTime(zda->Time);
@@ -286,6 +291,9 @@ bool TGPSCoordinator::TakeRecord()
     } else if (const TGSVData *glonass = m_Parser.TakeGlonassSatellites()) {
         AppendGlonassSatellites(*glonass);
     } else if (const TRMCData *rmc = m_Parser.TakeRMC()) {
+        // Before NMEA 2.3 an RMC has no mode: its status alone tells a fix.
+        const bool fix = rmc->Status == 'A' && rmc->Mode != 'N';
+        m_CycleRMCFixTime = fix && rmc->Time > 0.0 ? MillisecondsOfDay(rmc->Time) : -1;
         NoteCycleTime(rmc->Time);
     } else if (const double *time = m_Parser.TakeFixTime()) {
         NoteCycleTime(*time);
@@ -293,6 +301,21 @@ bool TGPSCoordinator::TakeRecord()
         return false;
     }
     return true;
+}
+
+bool TGPSCoordinator::IsSatelliteFixRefused(const TGGAData &gga, qint64 time) const
+{
+    if (gga.FixQuality < 1 || gga.FixQuality > MaxSatelliteFixQuality || !gga.HasSatellitesUsed)
+        return false;
+    // No position is solved from fewer than three satellites.
+    if (gga.SatellitesUsed > 0)
+        return gga.SatellitesUsed < MinFixSatellites;
+    // A fix that names no satellite used is a receiver holding its last position, unless
+    // the cycle's own status sentences say it has a fix and only left the count out: an
+    // RMC of this GGA's time before it, or one sent after the previous GGA, and a GSA of
+    // a 2D or 3D fix.
+    const bool rmcOfCycle = m_CycleRMCFixTime >= 0 && (m_CycleRMCFixTime == time || m_CycleRMCFixTime == m_LastPositionTime);
+    return !(rmcOfCycle && m_CycleGSAFix);
 }
 
 void TGPSCoordinator::NoteBlockArrival()
@@ -331,13 +354,31 @@ void TGPSCoordinator::NoteCycleTime(double time)
     if (time <= 0.0)
         return;
     const qint64 milliseconds = MillisecondsOfDay(time);
-    if (milliseconds == m_LastPositionTime)
+    if (milliseconds == m_LastPositionTime) {
+        NoteSameCycle();
         return;
+    }
     // A cycle after the last GGA's has begun. A course paired with that GGA came before
     // it: the receiver sends its VTG after its GGA.
     m_NextCycleTime = milliseconds;
     if (std::exchange(m_TrailingCourseUnconfirmed, false))
         VoteOrder(false);
+}
+
+void TGPSCoordinator::NoteSameCycle()
+{
+    // The last GGA's cycle goes on: a course since that GGA is its own, the receiver sends
+    // its VTG after its GGA.
+    if (std::exchange(m_TrailingCourseUnconfirmed, false)) {
+        VoteOrder(false);
+    } else if (m_Unpaired == ECycleSentence::Course && m_UnpairedLeads && m_UnpairedCycleTime < 0
+               && std::exchange(m_CourseAfterPosition, false) && IsPartnerRecent()) {
+        // Taken for the next cycle's by the order shown so far, it completes this one.
+        m_Unpaired = ECycleSentence::None;
+        m_EpochReady = true;
+        m_BurstTimed = true;
+        VoteOrder(false);
+    }
 }
 
 void TGPSCoordinator::TakeCycleSentence(ECycleSentence kind)
@@ -358,14 +399,16 @@ void TGPSCoordinator::TakeCycleSentence(ECycleSentence kind)
 //
 // Which of the two leads is told, for each VTG, by a timed sentence (RMC, GLL, GNS,
 // ZDA) of a later cycle than the last GGA's between that GGA and the VTG: the VTG then
-// belongs to the cycle whose GGA is still to come, with that time. Without one, the
-// order the receiver has shown so far decides: the pauses between its bursts, and the
-// cycles that timed sentences placed.
+// belongs to the cycle whose GGA is still to come, with that time. A timed sentence of
+// the last GGA's own cycle after the VTG tells that the VTG is that GGA's. Without
+// either, the order the receiver has shown so far decides: the pauses between its
+// bursts, and the cycles that timed sentences placed.
 void TGPSCoordinator::PairPosition(bool accepted, qint64 time)
 {
     m_LastPositionTime = time;
     m_NextCycleTime = -1;
     m_TrailingCourseUnconfirmed = false;
+    m_CourseAfterPosition = false;
     m_BurstUnusable |= !accepted;
     const bool courseWaiting = m_Unpaired == ECycleSentence::Course && m_UnpairedLeads && IsPartnerRecent()
         && (m_UnpairedCycleTime < 0 || m_UnpairedCycleTime == time);
@@ -388,6 +431,7 @@ void TGPSCoordinator::PairCourse(bool withCourse)
     m_BurstTimed |= timed;
     const bool leads = timed || CourseLeads();
     const bool positionWaiting = m_Unpaired == ECycleSentence::Position && IsPartnerRecent();
+    m_CourseAfterPosition = withCourse && leads && !timed && positionWaiting;
     if (!withCourse) {
         m_Unpaired = ECycleSentence::None;
     } else if (!leads && positionWaiting) {

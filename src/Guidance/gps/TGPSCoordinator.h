@@ -84,6 +84,9 @@ private:
     void ProcessGPSData(int count);
     // True when a record was taken.
     bool TakeRecord();
+    // A GGA whose fix from satellites names too few of them, judged with the cycle's RMC
+    // and GSA; time: the GGA's, in milliseconds of the UTC day.
+    bool IsSatelliteFixRefused(const TGGAData &gga, qint64 time) const;
     // Before a record of the next cycle is applied, the epoch of the block so far is
     // published.
     void TakeCycleSentence(ECycleSentence kind);
@@ -96,6 +99,8 @@ private:
     void Wait(ECycleSentence kind, bool leads, qint64 cycleTime);
     // A timed sentence (RMC, GLL, GNS, ZDA) with its hhmmss.ss time.
     void NoteCycleTime(double time);
+    // A timed sentence of the last GGA's cycle.
+    void NoteSameCycle();
     // Which of GGA and VTG leads the receiver's cycle, as the cycles so far show it.
     bool CourseLeads() const;
     void VoteOrder(bool courseLeads);
@@ -151,7 +156,13 @@ private:
     // An epoch paired its GGA with the VTG after it, by the order learned so far; a timed
     // sentence of the next cycle before the next GGA confirms that order.
     bool m_TrailingCourseUnconfirmed = false;
+    // The course waiting as the next cycle's came straight after a GGA still unpaired.
+    bool m_CourseAfterPosition = false;
     bool m_EpochReady = false;
+    // Since the last GGA: the time of an RMC that reports a fix (ms of the UTC day, -1 for
+    // none), and whether the last GSA reports a 2D or 3D fix.
+    qint64 m_CycleRMCFixTime = -1;
+    bool m_CycleGSAFix = false;
     // Taken since the last publishing: any record, a course.
     bool m_DataTaken = false;
     bool m_CourseTaken = false;

@@ -486,12 +486,13 @@ QStringList FilesOf(const Node &node, bool &named)
     named = false;
     QString key;
     QStringList extensions;
+    // Copies take the standard's upper-case names, whatever case the files have here.
     if (node.code == QLatin1String("TLG")) {
         key = QStringLiteral("A");
-        extensions = QStringList {QStringLiteral(".xml"), QStringLiteral(".bin")};
+        extensions = QStringList {QStringLiteral(".XML"), QStringLiteral(".BIN")};
     } else if (node.code == QLatin1String("GRD")) {
         key = QStringLiteral("G");
-        extensions = QStringList {QStringLiteral(".bin")};
+        extensions = QStringList {QStringLiteral(".BIN")};
     } else if (node.code == ExternalReferenceCode) {
         key = QStringLiteral("A");
         extensions = QStringList {QStringLiteral(".XML")};
@@ -577,6 +578,13 @@ bool CopyReferencedFiles(const NodePtr &root, const QString &ownFolder, const QS
             const QString source = present.value(key);
             if (source.isEmpty() || copied.contains(key))
                 continue;
+            // An entry of the same name in another letter case is the same file to a
+            // drive that ignores case, and a stale second one to any other.
+            for (const QFileInfo &entry : QDir(target).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+                if (entry.fileName().toLower() == key && entry.fileName() != name
+                    && (!entry.isFile() || !QFile::remove(entry.absoluteFilePath())))
+                    return false;
+            }
             if (!CopyFile(source, target + QLatin1Char('/') + name))
                 return false;
             copied.insert(key);

@@ -1,9 +1,12 @@
 #include "Isoman_tc_server.h"
 
 #include "ECU.h"
+#include "Isoman_tc_clients.h"
+#include "Iso_protocol.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QMutexLocker>
 #include <QThread>
 
@@ -298,6 +301,28 @@ void Server::close_time_log_locked()
     }
 }
 
+void Server::set_labels_locked(::TC::Task_data::Elements::Client::Device &device, const QByteArray &rawName) const
+{
+    // The labels of the pool the implement activated, as kept for it; a pool not kept
+    // leaves the labels unset, seven bytes each, all 0xFF.
+    QByteArray labels;
+    if (!m_poolFolder.isEmpty()) {
+        QFile pool(QDir(m_poolFolder).filePath(QString::fromLatin1(rawName.toHex()) + QStringLiteral(".ddop")));
+        // The device object leads the pool, its texts of at most 255 bytes each.
+        if (pool.open(QIODevice::ReadOnly))
+            labels = Client_handler::pool_labels(pool.read(1024));
+    }
+    if (labels.size() != 2 * Iso::LabelBytes)
+        labels = QByteArray(2 * Iso::LabelBytes, char(0xFF));
+    // Task data gives a label from its last byte down to its first.
+    const auto hex = [](QByteArray label) {
+        std::reverse(label.begin(), label.end());
+        return QString::fromLatin1(label.toHex().toUpper());
+    };
+    device.structure_label().set(hex(labels.left(Iso::LabelBytes)), true);
+    device.localization_label().set(hex(labels.mid(Iso::LabelBytes)), true);
+}
+
 QString Server::element_id_locked(const Implement_control::ECU &ecu, int element)
 {
     using namespace ::TC::Task_data::Elements::Client;
@@ -321,6 +346,7 @@ QString Server::element_id_locked(const Implement_control::ECU &ecu, int element
                 designator = pooled->designator;
         }
         Device created(designator, name);
+        set_labels_locked(created, ecu.get_iso_name());
         root.add_device(created);
         device = created;
         for (int i = 0; i < ecu.get_num_tc_objects(); ++i) {

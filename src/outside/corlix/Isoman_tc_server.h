@@ -113,6 +113,8 @@ public:
 private:
     // Under the mutex.
     QString element_id_locked(const Implement_control::ECU &ecu, int element);
+    // The structure and localisation labels of the implement's kept pool on its device.
+    void set_labels_locked(::TC::Task_data::Elements::Client::Device &device, const QByteArray &rawName) const;
     int dlv_locked(const Implement_control::ECU &ecu, int element, quint16 ddi);
     void open_time_log_locked();
     void close_time_log_locked();

@@ -113,14 +113,29 @@ bool EsriDbfFile::Open(const QString &path)
     }
 
     const int recordCount = DBFGetRecordCount(table);
+    // Damaged rows waiting for a whole one after them.
+    int damagedRows = 0;
     for (int r = 0; r < recordCount; ++r) {
         // The raw row keeps leading spaces of texts, which the library's readers trim.
         const char *row = DBFReadTuple(table, r);
-        // A row cut short, or zero bytes or garbage where its deletion flag belongs, ends
-        // what the table holds whole.
-        if (!row || (row[0] != ' ' && row[0] != '*')) {
+        // A row cut short ends what the table holds whole.
+        if (!row) {
             m_Damaged = true;
             break;
+        }
+        // Zero bytes or garbage where its deletion flag belongs: the row holds no values,
+        // and keeps its place, so that the whole rows after it stay with their shapes. Such
+        // rows at the end are none.
+        if (row[0] != ' ' && row[0] != '*') {
+            m_Damaged = true;
+            ++damagedRows;
+            continue;
+        }
+        for (; damagedRows > 0; --damagedRows) {
+            EsriDbfRecord empty;
+            for (int f = 0; f < fieldCount; ++f)
+                empty.AddField(EsriDbfTextField(m_Descriptors[f].type, QByteArray()));
+            m_Records.push_back(std::move(empty));
         }
         EsriDbfRecord record;
         for (int f = 0; f < fieldCount; ++f) {

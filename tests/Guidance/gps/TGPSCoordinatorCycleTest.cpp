@@ -121,6 +121,20 @@ QByteArrayList SwitchingOrder(int i)
     return PositionFirst(i);
 }
 
+// A receiver that sends its course first, timed by an RMC ahead of it, but pauses before
+// its position rather than after it; from cycle 12 on without the RMC.
+constexpr int LastTimedCycle = 11;
+
+TBursts CourseFirstPausingBeforeThePosition()
+{
+    TBursts bursts {{CycleRMC(0) + CycleCourse(0)}};
+    for (int i = 1; i < Cycles; ++i)
+        bursts << QByteArrayList {CyclePosition(i - 1) + Dops + (i <= LastTimedCycle ? CycleRMC(i) : QByteArray())
+                                  + CycleCourse(i)};
+    bursts << QByteArrayList {CyclePosition(Cycles - 1) + Dops};
+    return bursts;
+}
+
 const TScenario Scenarios[] = {
     {"PositionThenCourse", [] { return EachCycle(PositionFirst); }},
     {"CourseThenPosition", [] { return EachCycle(CourseFirst); }},
@@ -157,6 +171,33 @@ const TScenario Scenarios[] = {
     {"TenHertzCourseFirstWithFiveMillisecondPauses",
      [] { return EachCycle([](int i) { return QByteArrayList {CycleGNS(i) + CourseFirst(i).front()}; }); },
      Cycles, 0.1, std::chrono::milliseconds(5), Cycles - TGPSCoordinator::WarmUpEpochs},
+    // The RMC of a cycle tells which GGA its course belongs to when the receiver changes
+    // its order, also after it showed its VTG first for a while.
+    {"OrderChangesWithTheRMCAfterBothSeveralCyclesPerRead",
+     [] {
+         return WithoutPauses([](int i) {
+             return i < Cycles / 2 ? CycleRMC(i) + CycleCourse(i) + CyclePosition(i) + Dops
+                                   : CyclePosition(i) + CycleCourse(i) + CycleRMC(i) + Dops;
+         });
+     },
+     Cycles, 1.0, {}, Cycles - TGPSCoordinator::WarmUpEpochs},
+    // A course timed for a cycle whose GGA was lost, with the next cycle's RMC and VTG,
+    // is no partner for the GGA of the next cycle.
+    {"CourseFirstWithRMCLosingAStretch",
+     [] {
+         return WithoutPauses([](int i) {
+             if (i == 13)
+                 return CycleRMC(i) + CycleCourse(i);
+             if (i == 14)
+                 return CyclePosition(i) + Dops;
+             return CycleRMC(i) + CycleCourse(i) + CyclePosition(i) + Dops;
+         });
+     },
+     Cycles, 1.0, {}, Cycles - TGPSCoordinator::WarmUpEpochs - 2},
+    // Bursts whose course an RMC placed tell nothing by their pauses: the order the RMC
+    // showed holds for the untimed cycles after it.
+    {"CourseFirstPausingBeforeThePosition", CourseFirstPausingBeforeThePosition, Cycles, 1.0,
+     2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), Cycles - TGPSCoordinator::WarmUpEpochs},
     // Only cycles with a fix show the order.
     {"OrderSwitchesBetweenNoFixAndFix", [] { return EachCycle(SwitchingOrder, 0, SwitchingCycles); },
      SwitchingCycles, 1.0, 2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause),

@@ -239,6 +239,15 @@ TEST_F(TGPSCoordinatorTest, AccuracyFromHDOPAndNoneWhileLost)
 TEST_F(TGPSCoordinatorTest, PositionsWithoutFixOrNearZeroAreRefused)
 {
     StartCoordinator();
+    // The cycle's status sentences before its GGA, given this GGA's time and the last one's.
+    using TStatus = std::function<QByteArray(const QByteArray &time, const QByteArray &previous)>;
+    const auto status = [](char rmcStatus, char mode, char fixType, bool previousCycle = false) -> TStatus {
+        return [=](const QByteArray &time, const QByteArray &previous) {
+            return Sentence("GPRMC," + (previousCycle ? previous : time) + ',' + rmcStatus
+                            + ",4807.038,N,01131.000,E,000.0,054.7,190626,,," + mode)
+                + Sentence(QByteArray("GPGSA,A,") + fixType + ",04,05,09,12,24,,,,,,,,2.5,1.3,2.1");
+        };
+    };
     const struct
     {
         QByteArray latitude, longitude;
@@ -246,6 +255,7 @@ TEST_F(TGPSCoordinatorTest, PositionsWithoutFixOrNearZeroAreRefused)
         bool accepted;
         QByteArray satellites = "08";
         int storedFix = fix;
+        TStatus before = nullptr;
     } cases[] = {
         {"0000.000001", "00000.000001", 1, false},
         {"", "01131.000", 1, false},
@@ -259,10 +269,25 @@ TEST_F(TGPSCoordinatorTest, PositionsWithoutFixOrNearZeroAreRefused)
         {"4807.038", "01131.000", 4, false, "00", 0},
         {"4807.038", "01131.000", 6, true, "00"},
         {"4807.038", "01131.000", 1, true, ""},
+        // No position is solved from fewer than three satellites.
+        {"4807.038", "01131.000", 1, false, "02", 0},
+        {"4807.038", "01131.000", 2, false, "1", 0},
+        {"4807.038", "01131.000", 1, true, "03"},
+        // A receiver that leaves the count at 00 while its RMC and GSA of the cycle report a
+        // fix has one; the RMC may come before its GGA or after the one before.
+        {"4807.038", "01131.000", 2, true, "00", 2, status('A', 'D', '3')},
+        {"4807.038", "01131.000", 1, true, "00", 1, status('A', 'A', '2', true)},
+        {"4807.038", "01131.000", 2, false, "00", 0, status('A', 'D', '1')},
+        {"4807.038", "01131.000", 2, false, "00", 0, status('V', 'N', '3')},
+        {"4807.038", "01131.000", 1, false, "02", 0, status('A', 'D', '3')},
     };
+    QByteArray previous = TimeOfDay(m_Time);
     for (const auto &c : cases) {
         SCOPED_TRACE((c.latitude + " " + c.longitude + " " + QByteArray::number(c.fix) + " " + c.satellites).constData());
         const QByteArray time = NextTime();
+        if (c.before)
+            Send(c.before(time, previous));
+        previous = time;
         Send(Sentence("GPGGA," + time + ',' + c.latitude + ",N," + c.longitude + ",E," + QByteArray::number(c.fix) + ','
                       + c.satellites + ",0.9,545.4,M,46.9,M,,"));
         EXPECT_EQ(TGPSInfoProxy().GetGPSDataEx().GGATime == time.toDouble(), c.accepted);

@@ -174,15 +174,16 @@ TEST_F(ElementManTest, ACopyTakesTheTimeLogsAndGridsItRefersToAndTheFolderStays)
     ASSERT_TRUE(manager.save_to_xml((drive + "/TASKDATA.XML").toUtf8(), false));
 
     EXPECT_EQ(QDir(drive).entryList(QDir::Files, QDir::Name),
-              QStringList({"GRD00001.bin", "TASKDATA.XML", "TLG00001.bin", "TLG00001.xml"}))
-        << "named as the elements name them; half a time log is not carried";
+              QStringList({"GRD00001.BIN", "TASKDATA.XML", "TLG00001.BIN", "TLG00001.XML"}))
+        << "named as the elements name them, with the standard's upper-case extensions; half a time log is not "
+           "carried; the stale copy in lower case is gone";
     const QByteArray written = TestSupport::ReadFile(drive + "/TASKDATA.XML");
     EXPECT_TRUE(written.contains("TLG00001") && written.contains("GRD00001"));
     EXPECT_FALSE(written.contains("TLG00002") || written.contains("secret"))
         << "what the copy does not carry it does not name";
-    EXPECT_EQ(TestSupport::ReadFile(drive + "/TLG00001.xml"), own[0].second);
-    EXPECT_EQ(TestSupport::ReadFile(drive + "/TLG00001.bin"), own[1].second);
-    EXPECT_EQ(TestSupport::ReadFile(drive + "/GRD00001.bin"), own[2].second);
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/TLG00001.XML"), own[0].second);
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/TLG00001.BIN"), own[1].second);
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/GRD00001.BIN"), own[2].second);
     EXPECT_FALSE(QFileInfo::exists(Path("usb/secret.bin")) || QFileInfo::exists(Path("usb/secret.xml")))
         << "a name that leads out of the folder is not followed";
     EXPECT_EQ(manager.get_taskdata_save_path(), internal) << "the console goes on recording in its own folder";

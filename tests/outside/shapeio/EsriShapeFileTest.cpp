@@ -420,21 +420,26 @@ TEST(EsriDbfFileTest, DamagedTableKeepsItsWholeRows)
     intact.chop(1);
     const int lastRow = intact.size() - 7;
 
-    const std::vector<std::tuple<const char *, QByteArray, int>> cases = {
-        {"intact", intact, 3},
-        {"cut in the last row", intact.left(lastRow + 3), 2},
-        {"zero-filled last row", intact.left(lastRow) + QByteArray(7, '\0'), 2},
-        {"garbage in the middle row", intact.left(lastRow - 7) + QByteArray(7, '\xff') + intact.mid(lastRow), 1},
+    // The rows read, each with its text: a damaged row before a whole one keeps its place
+    // without a value, so that the rows after it keep theirs.
+    const std::vector<std::tuple<const char *, QByteArray, QByteArrayList, bool>> cases = {
+        {"intact", intact, {"0", "1", "2"}, false},
+        {"cut in the last row", intact.left(lastRow + 3), {"0", "1"}, true},
+        {"zero-filled last row", intact.left(lastRow) + QByteArray(7, '\0'), {"0", "1"}, true},
+        {"garbage in the middle row", intact.left(lastRow - 7) + QByteArray(7, '\xff') + intact.mid(lastRow),
+         {"0", "", "2"}, true},
+        {"garbage in the first two rows", QByteArray(intact).replace(lastRow - 14, 14, QByteArray(14, 'x')),
+         {"", "", "2"}, true},
     };
-    for (const auto &[name, bytes, rows] : cases) {
+    for (const auto &[name, bytes, texts, damaged] : cases) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(WriteFile(path, bytes));
         EsriDbfFile table;
         ASSERT_TRUE(table.Open(path));
-        EXPECT_EQ(table.IsDamaged(), rows < 3);
-        ASSERT_EQ(table.GetNumberOfRecords(), rows);
-        for (int r = 0; r < rows; ++r)
-            EXPECT_EQ(table.GetRecord(r)->GetField(0)->GetText(), QByteArray::number(r));
+        EXPECT_EQ(table.IsDamaged(), damaged);
+        ASSERT_EQ(table.GetNumberOfRecords(), texts.size());
+        for (int r = 0; r < texts.size(); ++r)
+            EXPECT_EQ(table.GetRecord(r)->GetField(0)->GetText(), texts[r]);
     }
     // A header cut short is no table.
     ASSERT_TRUE(WriteFile(path, intact.left(20)));

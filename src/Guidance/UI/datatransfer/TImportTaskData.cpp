@@ -21,6 +21,7 @@
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
 #include "TUnits.h"
+#include "TUserLogAccessor.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
@@ -45,6 +46,10 @@ constexpr int FmisOrigin = 1;
 constexpr int ProgressDelayMs = 200;
 // Where the former internal files wait while an import replaces them.
 const char FormerFilesFolder[] = ".ImportedOver";
+// The user-log entry of a damaged file of an imported set.
+constexpr int ImportLogKind = 0;
+constexpr int ImportLogFlag = 0;
+constexpr int ImportLogLevel = 2;
 
 TISO_Manager *IsoManager()
 {
@@ -515,17 +520,26 @@ void TImportTaskData::ContinueImport()
     }
     stack->tcsrv().wait_for_save_taskdata(true);
 
-    const bool imported = ReplaceInternalTaskData(path);
+    QStringList damaged;
+    const bool imported = ReplaceInternalTaskData(path, damaged);
     if (imported) {
         HideWindow();
         iso->ResetTaskData();
+        // What was whole is imported; the operator and the log learn what was not.
+        for (const QString &damage : qAsConst(damaged)) {
+            if (UserLogAccessorPtr)
+                UserLogAccessorPtr->Log(ImportLogKind, ImportLogFlag, ImportLogLevel, damage,
+                                        QStringLiteral("TImportTaskData"));
+        }
+        if (!damaged.isEmpty())
+            ShowInformation(tr("Task data imported. Damaged files:") + QLatin1Char('\n') + damaged.join(QLatin1Char('\n')));
     } else {
         ShowInformation(tr("Importing task data failed."));
     }
     m_ImportPending = false;
 }
 
-bool TImportTaskData::ReplaceInternalTaskData(const QString &path)
+bool TImportTaskData::ReplaceInternalTaskData(const QString &path, QStringList &damaged)
 {
     const QString internal = TSystemSettings::GetInternalDrivePath() + QLatin1Char('/') + TSystemSettings::TaskDataDir;
     const QString former = internal + QLatin1Char('/') + QLatin1String(FormerFilesFolder);
@@ -549,6 +563,10 @@ bool TImportTaskData::ReplaceInternalTaskData(const QString &path)
                 break;
             }
         }
+        // The main file under the name its copy took.
+        if (imported)
+            damaged = TTaskDataHelper::TrimDamagedTaskDataFiles(
+                TFileSystemHelper::FileCopyLowerCaseDestFilename(internal + QLatin1Char('/') + QFileInfo(path).fileName()));
     }
 
     if (!imported) {

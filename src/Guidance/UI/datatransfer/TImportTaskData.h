@@ -87,7 +87,8 @@ private:
     void ContinueImport();
     // Replaces the internal task data by the selected file's; the former files are put
     // back when that fails.
-    bool ReplaceInternalTaskData(const QString &path);
+    // damaged: a text for each file of the set that was taken only in part or not at all.
+    bool ReplaceInternalTaskData(const QString &path, QStringList &damaged);
     QList<QFileInfo> UpdateUSBTaskDataList();
     void ShowTaskDataInformation(const QFileInfo &file);
     void ShowFileNavigator();

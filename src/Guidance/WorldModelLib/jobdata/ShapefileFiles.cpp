@@ -212,6 +212,19 @@ bool Save(EsriShapeFile &shapes, const QString &path)
     return true;
 }
 
+bool WriteProjectionAndCodePage(EsriShapeFile &shapes, const QString &base)
+{
+    shapes.GetDbfFile()->SetCodePage(TableCodePage);
+    for (const auto &file : {std::make_pair(ProjectionExtension, QByteArray(Wgs84Projection)),
+                             std::make_pair(CodePageExtension, QByteArray(TableCodePage))}) {
+        const QString path = base + file.first;
+        if (!WriteText(path, file.second) || !QFile::setPermissions(path, SavedFilePermissions))
+            return false;
+        TLocalTime::setFileTime(path);
+    }
+    return true;
+}
+
 QString FileToRead(const QString &base, const QString &extension)
 {
     const QStringList temporaries = TemporaryFiles(base);

@@ -49,6 +49,10 @@ QString CellText(const EsriDbfFile &table, const QByteArray &cell);
 // file was written and renamed.
 bool Save(EsriShapeFile &shapes, const QString &path);
 
+// The projection and code-page files of a shapefile whose other files the caller writes
+// itself, at base; the table is marked as of that code page. True when both were written.
+bool WriteProjectionAndCodePage(EsriShapeFile &shapes, const QString &base);
+
 // The file of one kind to read with the main file at base: a save cut short while its
 // files were being put in place has already put its main file there, and left the rest
 // of its files under their temporary names.

@@ -82,8 +82,12 @@ bool TShapeFile::Save(bool withTableAndIndex)
     if (!withTableAndIndex || !written)
         return written;
 
+    // With its table the file is a whole shapefile: its projection and code page come with
+    // it, as with every shapefile the console writes.
     const QString tablePath = Beside(m_Path, TSystemSettings::DbfExtension);
     m_File.BuildDefaultDbf();
+    if (!ShapefileFiles::WriteProjectionAndCodePage(m_File, Beside(m_Path, QString())))
+        return false;
     const bool table = m_File.GetDbfFile()->Write(tablePath);
     TLocalTime::setFileTime(tablePath);
     if (!table)

@@ -12,6 +12,7 @@
 #include "TGlobalVehImplementState.h"
 #include "TGuidanceInfoProxy.h"
 #include "TLocalTime.h"
+#include "ShapefileFiles.h"
 #include "TShapeFile.h"
 #include "TSteeringAPI.h"
 #include "TSystemSettings.h"
@@ -78,20 +79,10 @@ void ControlledTraffic::AddPolyline(EsriShapeFile &file, int number, const std::
 
 bool ControlledTraffic::WriteShapefile(EsriShapeFile &file, const QString &path)
 {
-    file.UpdateShapeFile();
-    if (!file.Emit(path))
-        return false;
-    TLocalTime::setFileTime(path);
-    const QString index = Beside(path, TSystemSettings::ShxExtension);
-    if (!file.EmitIndexFile(index))
-        return false;
-    TLocalTime::setFileTime(index);
-    const QString table = Beside(path, TSystemSettings::DbfExtension);
+    // Written the one way the console writes shapefiles, so that GIS tools read the lines
+    // in WGS 84 with their table's code page, like every other shapefile of the console.
     file.BuildDefaultDbf();
-    if (!file.GetDbfFile()->Write(table))
-        return false;
-    TLocalTime::setFileTime(table);
-    return true;
+    return ShapefileFiles::Save(file, path);
 }
 
 int GetOptimalLinesSetting()

@@ -77,19 +77,24 @@ void TTaskDataExporter::ExportTasks()
     AddSteps(0);
 
     QStringList results;
+    m_CsvFailed = false;
     if (!csv.isEmpty())
         ExportCsv(csv, results);
     if (!pdf.isEmpty())
         ExportPdfReports(pdf, results);
     if (!shapefiles.isEmpty())
         ExportShapefiles(shapefiles, results);
-    TExportFailedError result = ExportSuccess;
+    // A summary that was asked for and not written fails the export, and the internal task
+    // data is then kept whatever the behaviour asks.
+    TExportFailedError result = m_CsvFailed ? ExportUnexpectedError : ExportSuccess;
     if (m_ExportIsoXml) {
-        result = ExportIsoXml(m_TaskData, results);
-        if (result == ExportSuccess) {
+        const TExportFailedError written = ExportIsoXml(m_TaskData, results);
+        if (written == ExportSuccess && result == ExportSuccess) {
             ApplyBehaviour();
             AddSteps(1);
         }
+        if (written != ExportSuccess)
+            result = written;
     }
     emit ExportFinished(result, QStringList());
 }

@@ -89,6 +89,8 @@ private:
     int m_DoneSteps = 0;
     QChar m_DecimalSeparator;
     int m_Behaviour = KeepAllTaskData;
+    // The CSV summary of this export could not be written.
+    bool m_CsvFailed = false;
     QRegExp m_FileNameRegExp;
 };
 

@@ -58,13 +58,18 @@ void TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
 {
     // The summary covers the whole task data; the tasks only count for the progress.
     const QString name = QStringLiteral("%1.csv").arg(m_Name);
+    // The destination is made here as the other forms make their folders, and a summary
+    // that could still not be written fails the export.
     const QString folder = QDir(m_Destination).absolutePath();
+    QDir().mkpath(folder);
     const Task_data taskData = m_TaskData;
     const QChar decimal = QLatin1Char(m_DecimalSeparator.toLatin1());
+    bool written = false;
     RunOnTaskDataThread([&] {
-        TC::Task_data::Elements::Enhanced::Task_data(taskData).write_csv_summary(folder, QLatin1Char(';'), decimal,
-                                                                                  name);
+        written = TC::Task_data::Elements::Enhanced::Task_data(taskData).write_csv_summary(folder, QLatin1Char(';'),
+                                                                                            decimal, name);
     });
+    m_CsvFailed = !written;
     AddSteps(tasks.size());
 }
 
@@ -121,13 +126,15 @@ void TTaskDataExporter::ExportShapefiles(const TaskList &tasks, QStringList &)
 TExportFailedError TTaskDataExporter::ExportIsoXml(Task_data taskData, QStringList &)
 {
     const QString folder = MakeFolder(m_Destination, QStringLiteral("TASKDATA/TASKDATA_%1").arg(m_Name));
-    const QString path = folder + QStringLiteral("/TASKDATA.xml");
+    // The standard's upper-case name, which readers on case-sensitive systems look for.
+    const QString path = folder + QLatin1Char('/') + TSystemSettings::TaskDataXml;
     bool saved = false;
     RunOnTaskDataThread([&taskData, &path, &saved] {
         Task_data root = taskData.get_root();
         if (!root.valid())
             return;
         root.data_xfer_origin().set(2, true);
+        TTaskDataHelper::StampConsoleRootAttributes(root);
         saved = root.get_element_man().save_to_xml(path.toUtf8(), false);
     });
     if (!saved)

@@ -24,6 +24,22 @@ namespace {
 
 const QString RootElementSkeleton = QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><ISO11783_TaskData />");
 
+// What the console writes into a task-data file's root: the standard's version whose
+// elements it writes, and itself as the management software of the data it begins and as
+// the task controller.
+constexpr quint8 ConsoleVersionMajor = 4;
+constexpr quint8 ConsoleVersionMinor = 3;
+const QString ConsoleManufacturer = QStringLiteral("Belvor Precision Agriculture");
+
+QString ConsoleSoftwareVersion()
+{
+    const TAppFeatures *features = GetAppFeatures();
+    if (const TBrandSpecifics *brand = features ? features->GetBrandSpecifics() : nullptr)
+        return brand->GetSoftwareVersionBeautified();
+    // Every brand runs the same build.
+    return TBrandSpecifics(0, TBrandSpecifics::BrandGeneric, 0).GetSoftwareVersionBeautified();
+}
+
 QString InternalTaskDataFolder()
 {
     // The drive path ends in its separator.
@@ -60,14 +76,35 @@ void TTaskDataHelper::CreateInternalTaskDataFile()
 STaskDataRootAttributes TTaskDataHelper::GetDefaultRootAttributes()
 {
     STaskDataRootAttributes attributes;
-    attributes.VersionMajor = 4;
-    attributes.VersionMinor = 0;
-    attributes.ManagementSoftwareManufacturer = QStringLiteral("Belvor Precision Agriculture");
-    const TAppFeatures *features = GetAppFeatures();
-    if (const TBrandSpecifics *brand = features ? features->GetBrandSpecifics() : nullptr)
-        attributes.ManagementSoftwareVersion = brand->GetSoftwareVersionBeautified();
+    attributes.VersionMajor = ConsoleVersionMajor;
+    attributes.VersionMinor = ConsoleVersionMinor;
+    attributes.ManagementSoftwareManufacturer = ConsoleManufacturer;
+    attributes.ManagementSoftwareVersion = ConsoleSoftwareVersion();
     attributes.DataTransferOrigin = 2;
     return attributes;
+}
+
+void TTaskDataHelper::StampConsoleRootAttributes(Task_data root)
+{
+    if (!root.valid())
+        return;
+    // The file is written as the console writes task data, whoever wrote it first.
+    root.ver_major().set(ConsoleVersionMajor, true);
+    root.ver_minor().set(ConsoleVersionMinor, true);
+    // A farm-management program's name and version stay; task data the console began
+    // names the console there, with its version.
+    QString manufacturer;
+    if (!root.mngt_sw_manufacturer().get(manufacturer) || manufacturer.isEmpty()) {
+        manufacturer = ConsoleManufacturer;
+        root.mngt_sw_manufacturer().set(manufacturer, true);
+    }
+    // The version is required with the name; another program's that it did not give stays
+    // empty.
+    QString version;
+    if (!root.mngt_sw_ver().get(version) || version.isEmpty())
+        root.mngt_sw_ver().set(manufacturer == ConsoleManufacturer ? ConsoleSoftwareVersion() : QString(), true);
+    root.tc_manufacturer().set(ConsoleManufacturer, true);
+    root.tc_ver().set(ConsoleSoftwareVersion(), true);
 }
 
 bool TTaskDataHelper::CreateTaskDataFile(const QString &path, const STaskDataRootAttributes &attributes)

@@ -50,6 +50,10 @@ public:
     static QString GetInternalTaskDataXmlPath();
     static void CreateInternalTaskDataFile();
     static STaskDataRootAttributes GetDefaultRootAttributes();
+    // Marks the root of task data the console writes out: the standard's version of what
+    // it writes, and the console as its task controller (and as its management software
+    // where no other program is named).
+    static void StampConsoleRootAttributes(TC::Task_data::Elements::Client::Task_data root);
     // A task-data file holding only its root element with these attributes. True when a
     // file was there already (it is left as it is) or a new one was written, read back,
     // stamped and saved; a new file that could not be stamped is removed again.
@@ -315,6 +319,11 @@ public:
     // Writes the set's task data without its tasks as the internal main task-data file;
     // false, and nothing written, when the file holds no task data.
     static bool ImportCodingData(const QString &path);
+    // Checks the time logs and grids of the tasks of the set whose main file is at path
+    // against what their headers and descriptions give: a time log keeps its whole
+    // records and loses what follows them, a grid short of its cells is removed. One text
+    // for each file found damaged.
+    static QStringList TrimDamagedTaskDataFiles(const QString &path);
 
     // --- Element types and access by type -------------------------------------------------
     // The catalogue of task-data element types, in the order of their display names.

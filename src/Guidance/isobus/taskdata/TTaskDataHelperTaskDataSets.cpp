@@ -259,11 +259,12 @@ void InsertAllocationsInTask(QDomElement task, const QDir &folder)
         const QString name = timeLog.attribute(QStringLiteral("A"));
         if (!IsPlainName(name))
             continue;
-        const QString header = folder.absoluteFilePath(name + QStringLiteral(".xml"));
-        const QString binary = folder.absoluteFilePath(name + QStringLiteral(".bin"));
-        if (!QFileInfo::exists(header) || !QFileInfo::exists(binary))
+        // Other writers name the files in either letter case.
+        const QStringList headers = FindFiles(folder, name + QStringLiteral(".xml"));
+        const QStringList binaries = FindFiles(folder, name + QStringLiteral(".bin"));
+        if (headers.isEmpty() || binaries.isEmpty())
             continue;
-        const QDateTime start = TimeLogStart(header, binary);
+        const QDateTime start = TimeLogStart(headers.first(), binaries.first());
         for (const QList<QDomElement> &group : qAsConst(groups)) {
             int index = group.size() - 1;
             while (index > 0 && !IsEarlier(AllocationStart(group[index]), start))
@@ -327,11 +328,10 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path)
     const int scanned = files.size();
     for (int entry = 0; entry < scanned; ++entry) {
         const QString name = QFileInfo(files[entry]).fileName();
-        if (!name.startsWith(QStringLiteral("TASKDATA"), Qt::CaseInsensitive)
-            && !name.startsWith(QStringLiteral("TSK"), Qt::CaseInsensitive))
-            continue;
+        const bool holdsTasks = name.startsWith(QStringLiteral("TASKDATA"), Qt::CaseInsensitive)
+            || name.startsWith(QStringLiteral("TSK"), Qt::CaseInsensitive);
         const QDomDocument document = ReadDocument(files[entry]);
-        for (const QDomElement &task : ElementsNamed(document, QStringLiteral("TSK"))) {
+        for (const QDomElement &task : holdsTasks ? ElementsNamed(document, QStringLiteral("TSK")) : QList<QDomElement>()) {
             for (const QDomElement &timeLog : ElementsNamed(task, QStringLiteral("TLG"))) {
                 const QString log = timeLog.attribute(QStringLiteral("A"));
                 if (log.isEmpty())
@@ -354,8 +354,9 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path)
                     files.append(found.first());
             }
         }
-        // Attached files (the link list among them) belong to the set as well: a reader
-        // rejects a set that names one it lacks.
+        // Attached files (the link list among them) belong to the set as well, also when an
+        // external file of their own names them: a reader rejects a set that names one it
+        // lacks.
         for (const QDomElement &attached : ElementsNamed(document, QStringLiteral("AFE"))) {
             const QStringList found = FindFiles(folder, attached.attribute(QStringLiteral("A")));
             if (!found.isEmpty())

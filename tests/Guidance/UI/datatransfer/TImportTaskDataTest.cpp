@@ -6,6 +6,7 @@
 #include "TImportTaskData.h"
 #include "TListControl.h"
 #include "TProgressDialog.h"
+#include "TUserLogAccessor.h"
 
 #include <QPushButton>
 #include <QSemaphore>
@@ -281,6 +282,30 @@ TEST_F(TImportTaskDataTest, CodingDataOnlyLeavesTheTasksOut)
     const QByteArray written = Read(InternalTaskData("TASKDATA.XML"));
     EXPECT_TRUE(written.contains("PFD")) << written.constData();
     EXPECT_FALSE(written.contains("<TSK")) << written.constData();
+}
+
+// A time log cut inside a record comes with its whole records; the window and the log say
+// what was damaged.
+TEST_F(TImportTaskDataTest, ADamagedTimeLogIsTakenWithItsWholeRecordsAndTheOperatorIsTold)
+{
+    TUserLogAccessor log;
+    UserLogAccessorPtr = &log;
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1", "<TSK A=\"TSK1\" B=\"Spraying\"><TLG A=\"TLG00001\"/></TSK>"));
+    Write(Usb("TASKDATA/TLG00001.XML"), "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/></TIM>");
+    // One record of a start, a position and no values, then four bytes of the next.
+    const QByteArray record = QByteArray(14, '\x01') + QByteArray(1, '\0');
+    Write(Usb("TASKDATA/TLG00001.BIN"), record + "next");
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    EXPECT_FALSE(m_Window->isVisible()) << "the import went through";
+    EXPECT_EQ(Read(InternalTaskData("TLG00001.bin")), record);
+    const QString damage = QStringLiteral("Time log TLG00001 is damaged after its record 1: 4 bytes were left out");
+    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()),
+              QStringLiteral("Import Task Data: Task data imported. Damaged files:\n") + damage);
+    QStringList logged;
+    for (const SUserLogEntry &entry : log.GetEntries())
+        logged.append(entry.message);
+    EXPECT_TRUE(logged.contains(damage)) << logged.join(" | ").toStdString();
+    UserLogAccessorPtr = nullptr;
 }
 
 // The console's task data goes back in place when the new one cannot be copied.

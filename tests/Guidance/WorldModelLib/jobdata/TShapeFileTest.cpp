@@ -223,8 +223,8 @@ TEST_F(TShapeFileTest, APolygonFileTurnedIntoLinesIsSavedWithTableAndIndex)
     file.SetPath(saved);
     ASSERT_TRUE(file.Save(true));
     const QString base = m_Folder.filePath("x.shp.old/tramlines");
-    for (const QString &extension :
-         {TSystemSettings::ShpExtension, TSystemSettings::ShxExtension, TSystemSettings::DbfExtension})
+    for (const QString &extension : {TSystemSettings::ShpExtension, TSystemSettings::ShxExtension,
+                                     TSystemSettings::DbfExtension, QStringLiteral(".prj"), QStringLiteral(".cpg")})
         EXPECT_TRUE(QFileInfo::exists(base + extension)) << extension.toStdString();
 
     // Read back by shapelib itself.

@@ -1,5 +1,6 @@
 #include "ControlledTrafficConsole.h"
 
+#include "ShapefileFiles.h"
 #include "TCoverageFile.h"
 #include "TCoverageSegment.h"
 #include "TSystemSettings.h"
@@ -91,8 +92,11 @@ TEST_F(ControlledTrafficGenerators, EachRunOfCoverageBecomesOneLineThroughTheSam
     EXPECT_NEAR(lines[0][3].y, -20.0f, 0.01f);
     ASSERT_EQ(lines[1].size(), 2u);
     EXPECT_NEAR(lines[1][0].x, 30.0f, 0.01f);
-    for (const char *extension : {".shx", ".dbf"})
+    // GIS tools read the lines in WGS 84 and the table in its code page.
+    for (const char *extension : {".shx", ".dbf", ".prj", ".cpg"})
         EXPECT_TRUE(QFileInfo::exists(m_Temp.filePath("out/Driven/Driven") + extension)) << extension;
+    EXPECT_TRUE(TestSupport::ReadFile(m_Temp.filePath("out/Driven/Driven.prj")).startsWith("GEOGCS[\"GCS_WGS_1984\""));
+    EXPECT_EQ(TestSupport::ReadFile(m_Temp.filePath("out/Driven/Driven.cpg")), "UTF-8");
 }
 
 TEST_F(ControlledTrafficGenerators, AMirroredImplementMovesEveryCentreToTheOtherSide)
@@ -191,6 +195,8 @@ TEST_F(ControlledTrafficGenerators, SplittingGivesBothSidesOfEveryLineInLineOrde
             EXPECT_NEAR(std::fabs(lines[i][lines[i].size() / 2].x - base), 3.0f, 0.05f) << i;
         }
         EXPECT_NEAR(lines[0][5].x + lines[1][5].x, 0.0f, 0.05f) << "one on each side";
+        for (const QString &extension : {QStringLiteral(".prj"), QStringLiteral(".cpg")})
+            EXPECT_TRUE(QFileInfo::exists(ShapefileFiles::BaseOf(target) + extension)) << extension.toStdString();
     }
     EXPECT_EQ(Values(progress), (QList<int> {33, 66, 33, 66}));
 }
@@ -279,7 +285,8 @@ TEST_F(ControlledTrafficGenerators, OffsetLinesMakeANewSetWithBothVariantsOnOneS
     EXPECT_EQ(Values(progress), (QList<int> {45, 95, 99}));
 
     const QString folder = FieldFolder() + "/ProjectLines/Wide/";
-    for (const char *file : {"Wide.shp", "Wide.shx", "Wide.ini", "WideA.shp", "WideA.shx", "WideA.dbf", "WideB.shp"})
+    for (const char *file : {"Wide.shp", "Wide.shx", "Wide.ini", "WideA.shp", "WideA.shx", "WideA.dbf", "WideA.prj",
+                             "WideA.cpg", "WideB.shp", "WideB.prj"})
         EXPECT_TRUE(QFileInfo::exists(folder + file)) << file;
     const QString settings = folder + "Wide.ini";
     EXPECT_EQ(m_Config.GetParamFromFile(EParamID(12628), settings).toInt(), 1);

@@ -210,6 +210,11 @@ TEST_F(TCTaskLogTest, ARunningTaskMeasuresDrivesAndLogsTheImplement)
     const QString xml = QString::fromUtf8(saved.readAll());
     EXPECT_TRUE(xml.contains(QStringLiteral("<TLG A=\"%1\"").arg(stem))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("DVC"))) << xml.toStdString();
+    // The device carries the labels of the pool the implement activated, as readers need.
+    ASSERT_GE(reader.get_client_root().num_devices(), 1);
+    const auto device = reader.get_client_root().get_devices(reader.get_client_root().num_devices() - 1);
+    EXPECT_EQ(device.structure_label().get(), QStringLiteral("01010101010101"));
+    EXPECT_EQ(device.localization_label().get(), QStringLiteral("FFFFFFFFFFFFFF"));
     const QString areaDet = log.dlvs.filter(QStringLiteral("0074 ")).value(0).mid(5);
     EXPECT_TRUE(xml.contains(QStringLiteral("<DET A=\"%1\"").arg(areaDet))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<DLV A=\"0074\" B=\"5400\" C=\"%1\"").arg(areaDet))) << xml.toStdString();

@@ -40,7 +40,7 @@ TEST_F(TTaskDataHelperTest, ANewFileIsTheRootStampedWithTheAttributesInMissingFo
     const Task_data root = reader.get_client_root();
     EXPECT_EQ(root.ver_major().get(), 4);
     EXPECT_TRUE(root.ver_minor().is_flag_set_included());
-    EXPECT_EQ(root.ver_minor().get(), 0);
+    EXPECT_EQ(root.ver_minor().get(), 3) << "the standard's version whose elements the console writes";
     EXPECT_EQ(root.mngt_sw_manufacturer().get(), QStringLiteral("Belvor Precision Agriculture"));
     EXPECT_EQ(root.mngt_sw_ver().get(), attributes.ManagementSoftwareVersion);
     EXPECT_EQ(root.data_xfer_origin().get(), 2);

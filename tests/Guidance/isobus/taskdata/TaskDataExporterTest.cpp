@@ -1,6 +1,7 @@
 #include "TTaskDataExporter.h"
 
 #include "Iso_manager.h"
+#include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TISO_Manager.h"
 #include "TSystemSettings.h"
@@ -92,12 +93,13 @@ protected:
     QString InternalFile() const { return InternalFolder() + "/" + TSystemSettings::TaskDataXml; }
     QString ExportedFile() const
     {
-        return m_Usb.filePath(QStringLiteral("TASKDATA/TASKDATA_%1/TASKDATA.xml").arg(ExportName));
+        return m_Usb.filePath(QStringLiteral("TASKDATA/TASKDATA_%1/TASKDATA.XML").arg(ExportName));
     }
     QStringList InternalFiles() const { return QDir(InternalFolder()).entryList(QDir::Files, QDir::Name); }
 
     // Runs one export to the end; the events seen in the test's thread.
-    QStringList Export(bool isoXml, const QList<STaskExportItem> &items, int behaviour = 0)
+    QStringList Export(bool isoXml, const QList<STaskExportItem> &items, int behaviour = 0,
+                       const QString &destination = QString())
     {
         auto *thread = new QThread;
         QPointer<QThread> running(thread);
@@ -130,7 +132,8 @@ protected:
                              finished = true;
                          });
         thread->start(QThread::currentThread()->priority());
-        m_Exporter.StartExport(QDir(m_Usb.path()), ExportName, m_TaskData, isoXml, items, QLatin1Char(','), behaviour);
+        m_Exporter.StartExport(QDir(destination.isEmpty() ? m_Usb.path() : destination), ExportName, m_TaskData, isoXml,
+                               items, QLatin1Char(','), behaviour);
         EXPECT_TRUE(TestSupport::WaitUntil([&] { return finished && !running; }));
         return events;
     }
@@ -203,6 +206,57 @@ TEST_F(TaskDataExporterTest, ProgressAndResultFollowTheStepsOfTheExport)
     EXPECT_EQ(m_ExportThreadName, QByteArray("TaskDataExporter").left(15));
 }
 
+TEST_F(TaskDataExporterTest, TheSummaryGoesWhereAskedOrTheExportFails)
+{
+    using E = TTaskDataExporter;
+    // A destination that is not there yet is made, as the other forms make their folders.
+    const QString missing = m_Usb.filePath("new/folder");
+    EXPECT_EQ(Export(false, {Item(0, E::CsvFormat)}, E::KeepAllTaskData, missing),
+              QStringList({"started", "0", "100", "finished 12 0"}));
+    EXPECT_TRUE(TestSupport::ReadFile(missing + "/" + ExportName + ".csv").startsWith("Task;"));
+
+    // A summary that cannot be written fails the export, and the clean-up does not run.
+    ASSERT_TRUE(QDir().mkpath(m_Usb.filePath(QString(ExportName) + ".csv")));
+    EXPECT_EQ(Export(true, {Item(0, E::CsvFormat)}, E::KeepOnlyCodingData),
+              QStringList({"started", "0", "33", "66", "finished 11 0"}));
+    EXPECT_EQ(m_TaskData.num_tasks(), 2);
+}
+
+TEST(TaskDataRootAttributesTest, TheConsoleStampsItselfAsTaskControllerAndKeepsTheProgramThatBeganTheData)
+{
+    const QString console = QStringLiteral("Belvor Precision Agriculture");
+    const QString version = TBrandSpecifics(0, 0, 0).GetSoftwareVersionBeautified();
+    const struct
+    {
+        const char *root;
+        QString manufacturer, softwareVersion;
+    } cases[] = {
+        {"<ISO11783_TaskData VersionMajor=\"3\" VersionMinor=\"0\"/>", console, version},
+        {"<ISO11783_TaskData ManagementSoftwareManufacturer=\"Farm Office\" ManagementSoftwareVersion=\"9.0\"/>",
+         "Farm Office", "9.0"},
+        // Both are required: a version another program left out stays empty.
+        {"<ISO11783_TaskData ManagementSoftwareManufacturer=\"Farm Office\"/>", "Farm Office", ""},
+        {"<ISO11783_TaskData ManagementSoftwareManufacturer=\"Belvor Precision Agriculture\" "
+         "ManagementSoftwareVersion=\"\"/>",
+         console, version},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.root);
+        Element_man manager = Element_man::create();
+        ASSERT_TRUE(manager.load_from_xml_data(c.root, QString(), {}));
+        Task_data root = manager.get_client_root();
+        TTaskDataHelper::StampConsoleRootAttributes(root);
+        EXPECT_EQ(root.ver_major().get(), 4);
+        EXPECT_EQ(root.ver_minor().get(), 3);
+        EXPECT_EQ(root.mngt_sw_manufacturer().get(), c.manufacturer);
+        EXPECT_TRUE(root.mngt_sw_ver().is_flag_set_included());
+        EXPECT_EQ(root.mngt_sw_ver().get(), c.softwareVersion);
+        EXPECT_EQ(root.tc_manufacturer().get(), console);
+        EXPECT_EQ(root.tc_ver().get(), version);
+        Element_man::destroy(manager);
+    }
+}
+
 TEST_F(TaskDataExporterTest, DeletingAllTaskDataLeavesANewEmptyInternalFile)
 {
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/notes.txt", "kept while there is no internal file"));
@@ -230,9 +284,10 @@ TEST_F(TaskDataExporterTest, TheSetOnTheDriveHoldsTheTimeLogsWithTheAllocationsI
     QByteArray firstRecord(6, '\0');
     qToLittleEndian<quint32>(quint32(QTime(9, 0).msecsSinceStartOfDay()), firstRecord.data());
     qToLittleEndian<quint16>(quint16(QDate(1980, 1, 1).daysTo(day)), firstRecord.data() + 4);
-    const QByteArray log = firstRecord + "records";
+    // One whole record: its start, north and east, and no values; a grid of its 4 x 4 cells.
+    const QByteArray log = firstRecord + QByteArray(8, '\x01') + QByteArray(1, '\0');
     const QByteArray header = "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/></TIM>\n";
-    const QByteArray grid(64, '\x05');
+    const QByteArray grid(16, '\x05');
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/TLG00001.xml", header));
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/TLG00001.bin", log));
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/GRD00001.bin", grid));
@@ -252,15 +307,27 @@ TEST_F(TaskDataExporterTest, TheSetOnTheDriveHoldsTheTimeLogsWithTheAllocationsI
 
     EXPECT_EQ(Export(true, {}, TTaskDataExporter::DeleteAllTaskData).last(), "finished 12 0");
     EXPECT_EQ(InternalFiles(), QStringList({TSystemSettings::TaskDataXml})) << "the console's copy is gone";
+    // The standard's upper-case names, whatever the console's own files are called.
     const QString set = QFileInfo(ExportedFile()).path();
     EXPECT_EQ(QDir(set).entryList(QDir::Files, QDir::Name),
-              QStringList({"GRD00001.bin", "TASKDATA.xml", "TLG00001.bin", "TLG00001.xml"}));
-    EXPECT_EQ(TestSupport::ReadFile(set + "/TLG00001.bin"), log);
-    EXPECT_EQ(TestSupport::ReadFile(set + "/TLG00001.xml"), header);
-    EXPECT_EQ(TestSupport::ReadFile(set + "/GRD00001.bin"), grid);
+              QStringList({"GRD00001.BIN", "TASKDATA.XML", "TLG00001.BIN", "TLG00001.XML"}));
+    EXPECT_EQ(TestSupport::ReadFile(set + "/TLG00001.BIN"), log);
+    EXPECT_EQ(TestSupport::ReadFile(set + "/TLG00001.XML"), header);
+    EXPECT_EQ(TestSupport::ReadFile(set + "/GRD00001.BIN"), grid);
 
     QDomDocument exported;
     ASSERT_TRUE(exported.setContent(TestSupport::ReadFile(ExportedFile())));
+    // The root says what wrote it: the standard's version of what the console writes, the
+    // console as the task controller and, for data it began, as the management software.
+    const QDomElement root = exported.documentElement();
+    EXPECT_EQ(root.attribute("VersionMajor"), "4");
+    EXPECT_EQ(root.attribute("VersionMinor"), "3");
+    EXPECT_EQ(root.attribute("DataTransferOrigin"), "2");
+    for (const char *name : {"ManagementSoftwareManufacturer", "TaskControllerManufacturer"})
+        EXPECT_EQ(root.attribute(name), "Belvor Precision Agriculture") << name;
+    for (const char *name : {"ManagementSoftwareVersion", "TaskControllerVersion"})
+        EXPECT_EQ(root.attribute(name), TBrandSpecifics(0, 0, 0).GetSoftwareVersionBeautified()) << name;
+    EXPECT_FALSE(root.attribute("TaskControllerVersion").isEmpty());
     const QDomElement timeLog = exported.elementsByTagName("TLG").item(0).toElement();
     const QDomElement copy = timeLog.nextSiblingElement();
     EXPECT_EQ(copy.tagName(), "PAN");
@@ -504,7 +571,8 @@ TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStabl
                          "</LGP></ISO11783LinkList>\n"},
         {"PHOTO001.JPG", QByteArray(5000, '\x42')},
         {"TLG00001.XML", "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/><DLV A=\"0001\" C=\"DET-1\"/></TIM>\n"},
-        {"TLG00001.BIN", QByteArray("\x00\x10\x20\x30\x40\x50 records", 14)},
+        // One record: its start, north and east, and the count of its values, none.
+        {"TLG00001.BIN", QByteArray("\x00\x10\x20\x30\x40\x50 records\x00", 15)},
         {"GRD00001.BIN", QByteArray(16, '\x03')},
     };
     for (auto file = files.cbegin(); file != files.cend(); ++file)
@@ -515,6 +583,7 @@ TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStabl
     EXPECT_EQ(listed.size(), files.size()) << listed.join(' ').toStdString();
     for (const QString &file : listed)
         ASSERT_TRUE(QFile::copy(file, InternalFolder() + "/" + QFileInfo(file).fileName()));
+    EXPECT_TRUE(TTaskDataHelper::TrimDamagedTaskDataFiles(InternalFolder() + "/TASKDATA.XML").isEmpty());
     Element_man live = Element_man::create();
     ASSERT_TRUE(live.load_from_xml(InternalFile().toUtf8()));
     m_TaskData = live.get_client_root();
@@ -532,6 +601,13 @@ TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStabl
     const QString set = QFileInfo(ExportedFile()).path();
     const QByteArray exported = TestSupport::ReadFile(ExportedFile());
     EXPECT_EQ(ElementCounts(exported), ElementCounts(ForeignSet)) << exported.constData();
+    // The program that wrote the set stays named; the console is its task controller.
+    QDomDocument written;
+    ASSERT_TRUE(written.setContent(exported));
+    EXPECT_EQ(written.documentElement().attribute("ManagementSoftwareManufacturer"), "Farm Office");
+    EXPECT_EQ(written.documentElement().attribute("ManagementSoftwareVersion"), "9.0");
+    EXPECT_EQ(written.documentElement().attribute("TaskControllerManufacturer"), "Belvor Precision Agriculture");
+    EXPECT_EQ(written.documentElement().attribute("VersionMinor"), "3");
     for (auto file = files.cbegin(); file != files.cend(); ++file) {
         if (file.key() == "TASKDATA.XML")
             continue;

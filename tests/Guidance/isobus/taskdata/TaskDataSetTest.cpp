@@ -284,10 +284,13 @@ TEST_F(TaskDataSetTest, AnUnreadableFileIsLeftAsItIs)
 TEST_F(TaskDataSetTest, AFolderListsItsMainFileExternalFilesTimeLogPairsAndGrids)
 {
     Write("taskdata.xml",
-          TaskData("<XFR A=\"CTR00001\" B=\"1\"/><XFR A=\"TSK00001\" B=\"1\"/>"
+          TaskData("<XFR A=\"CTR00001\" B=\"1\"/><XFR A=\"TSK00001\" B=\"1\"/><XFR A=\"AFE00000\" B=\"1\"/>"
                    "<TSK A=\"TSK1\"><TLG A=\"TLG00001\"/><TLG A=\"TLG00002\"/>"
                    "<GRD G=\"GRD00001\"/><GRD G=\"GRD00009\"/></TSK>"
-                   "<TLG A=\"TLG00003\"/><AFE A=\"LINKLIST.XML\" D=\"1\"/><AFE A=\"GONE.BIN\" D=\"2\"/>"));
+                   "<TLG A=\"TLG00003\"/><AFE A=\"PHOTO001.JPG\" D=\"2\"/><AFE A=\"GONE.BIN\" D=\"2\"/>"));
+    Write("photo001.jpg", "a photo");
+    // The link list named by an external file of its own, as some writers keep it.
+    Write("AFE00000.XML", "<XFC><AFE A=\"LINKLIST.XML\" B=\"1\" C=\"0\" D=\"1\" E=\"1\"/></XFC>");
     Write("linklist.xml", "<ISO11783LinkList/>");
     // Listed, not scanned: its time log would be listed otherwise.
     Write("CTR00001.xml", "<XFC><TSK A=\"TSK7\"><TLG A=\"TLG00003\"/></TSK></XFC>");
@@ -303,9 +306,9 @@ TEST_F(TaskDataSetTest, AFolderListsItsMainFileExternalFilesTimeLogPairsAndGrids
     const QString relative = QDir::current().relativeFilePath(Path("taskdata.xml"));
     EXPECT_EQ(TTaskDataHelper::ReadTaskDataFolder(relative),
               QStringList({QFileInfo(Path("taskdata.xml")).absoluteFilePath(), canonical("CTR00001.xml"),
-                           canonical("tsk00001.xml"), canonical("TLG00001.bin"), canonical("TLG00001.xml"),
-                           canonical("gRd00001.BIN"), canonical("linklist.xml"), canonical("TLG00004.bin"),
-                           canonical("tlg00004.XML")}));
+                           canonical("tsk00001.xml"), canonical("AFE00000.XML"), canonical("TLG00001.bin"),
+                           canonical("TLG00001.xml"), canonical("gRd00001.BIN"), canonical("photo001.jpg"),
+                           canonical("TLG00004.bin"), canonical("tlg00004.XML"), canonical("linklist.xml")}));
     EXPECT_TRUE(TTaskDataHelper::ReadTaskDataFolder(Path("TaskData.XML")).isEmpty());
 }
 
@@ -349,6 +352,68 @@ TEST_F(TaskDataSetTest, CodingDataIsTakenOverWithoutTheTasks)
     EXPECT_FALSE(TTaskDataHelper::ImportCodingData(Path("NONE.xml")));
     EXPECT_EQ(TestSupport::ReadFile(internal), before);
     qputenv("AGTERM_INTERNAL_DRIVE", savedDrive);
+}
+
+// A time log of records with a position of north, east and status and two values: each
+// record is 6 + 4 + 4 + 1 bytes, a count and five bytes a value.
+QByteArray TimeLogRecord(int values, quint8 index = 0)
+{
+    QByteArray record = FirstRecord(QDateTime(QDate(2026, 5, 1), QTime(9, 0))).left(6);
+    record += QByteArray(9, '\x01') + char(values);
+    for (int v = 0; v < values; ++v)
+        record += char(v == values - 1 ? index : 0) + QByteArray(4, '\x02');
+    return record;
+}
+
+TEST_F(TaskDataSetTest, DamagedTimeLogsKeepTheirWholeRecordsAndShortGridsAreLeftOut)
+{
+    Write("TASKDATA.XML",
+          TaskData("<XFR A=\"TSK00001\" B=\"1\"/><TSK A=\"TSK1\"><TLG A=\"TLG00001\"/><TLG A=\"TLG00002\"/>"
+                   "<TLG A=\"TLG00003\"/><TLG A=\"TLG00004\"/>"
+                   "<GRD E=\"4\" F=\"3\" G=\"GRD00001\" I=\"1\"/><GRD E=\"4\" F=\"3\" G=\"GRD00002\" I=\"1\"/>"
+                   "<GRD E=\"2\" F=\"2\" G=\"GRD00003\" I=\"2\" J=\"7\"/>"
+                   "<TZN A=\"7\"><PDV A=\"0001\" B=\"10\"/><PDV A=\"0006\" B=\"20\"/></TZN></TSK>"));
+    // The tasks of an external file are checked too.
+    Write("TSK00001.XML", "<XFC><TSK A=\"TSK2\"><TLG A=\"TLG00005\"/></TSK></XFC>");
+    const QString header = "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\" D=\"\"/><DLV A=\"0001\" B=\"\" C=\"DET1\"/>"
+                           "<DLV A=\"0006\" B=\"\" C=\"DET1\"/></TIM>\n";
+    const QByteArray two = TimeLogRecord(2) + TimeLogRecord(1);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        qint64 kept;
+    } logs[] = {
+        {"TLG00001", two, two.size()},
+        {"TLG00002", two + TimeLogRecord(2).left(10), two.size()},   // cut inside the position
+        {"TLG00003", two + TimeLogRecord(2).left(20), two.size()},   // cut inside the values
+        {"TLG00004", two + TimeLogRecord(1, 9) + TimeLogRecord(1), two.size()}, // a value the header lacks
+        {"TLG00005", two + TimeLogRecord(1).left(15), two.size()},
+    };
+    for (const auto &log : logs) {
+        Write(QString(log.name) + ".XML", header);
+        ASSERT_TRUE(TestSupport::WriteFile(Path(QString(log.name) + ".BIN"), log.bytes));
+    }
+    ASSERT_TRUE(TestSupport::WriteFile(Path("GRD00001.BIN"), QByteArray(12, '\x01')));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("grd00002.bin"), QByteArray(11, '\x01')));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("GRD00003.BIN"), QByteArray(2 * 2 * 2 * 4 - 1, '\x01')));
+
+    const QStringList damage = TTaskDataHelper::TrimDamagedTaskDataFiles(Path("TASKDATA.XML"));
+    EXPECT_EQ(damage,
+              QStringList({"Time log TLG00002 is damaged after its record 2: 10 bytes were left out",
+                           "Time log TLG00003 is damaged after its record 2: 20 bytes were left out",
+                           "Time log TLG00004 is damaged after its record 2: 42 bytes were left out",
+                           "Grid GRD00002 holds 11 of the 12 bytes its description gives: it was left out",
+                           "Grid GRD00003 holds 31 of the 32 bytes its description gives: it was left out",
+                           "Time log TLG00005 is damaged after its record 2: 15 bytes were left out"}));
+    for (const auto &log : logs) {
+        SCOPED_TRACE(log.name);
+        EXPECT_EQ(TestSupport::ReadFile(Path(QString(log.name) + ".BIN")), log.bytes.left(int(log.kept)));
+    }
+    EXPECT_TRUE(QFileInfo::exists(Path("GRD00001.BIN")));
+    EXPECT_FALSE(QFileInfo::exists(Path("grd00002.bin")));
+    EXPECT_FALSE(QFileInfo::exists(Path("GRD00003.BIN")));
+    EXPECT_TRUE(TTaskDataHelper::TrimDamagedTaskDataFiles(Path("TASKDATA.XML")).isEmpty()) << "what is left is whole";
 }
 
 } // namespace
