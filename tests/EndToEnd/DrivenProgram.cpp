@@ -1,6 +1,7 @@
 #include "DrivenProgram.h"
 
 #include "ConsoleDrive.h"
+#include "TCoverageFile.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
 
@@ -20,10 +21,16 @@ DrivenProgram::DrivenProgram()
 {
 }
 
+bool DrivenProgram::Prepare()
+{
+    m_Prepared = m_Drive.isValid() && m_Sysroot.isValid() && m_Receiver.IsValid() && m_Track.IsValid()
+                 && ConsoleDrive::WriteForTheProgram(m_Drive.path());
+    return m_Prepared;
+}
+
 bool DrivenProgram::Start()
 {
-    if (!m_Drive.isValid() || !m_Sysroot.isValid() || !m_Receiver.IsValid() || !m_Track.IsValid()
-        || !ConsoleDrive::WriteForTheProgram(m_Drive.path()))
+    if (!m_Prepared && !Prepare())
         return false;
     m_Program = std::make_unique<ConsoleProcess>(m_Drive.path(), m_Sysroot.path(), m_Receiver);
     return m_Program->IsValid() && m_Program->Start();
@@ -65,6 +72,21 @@ qint64 DrivenProgram::ProcessorMs() const
         return -1;
     const qint64 ticks = fields[11].toLongLong() + fields[12].toLongLong();
     return ticks * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+std::vector<TCoverageSegment> DrivenProgram::BoomCoverage(const QString &coverageFile, int boom,
+                                                          TGeographicPoint &reference)
+{
+    // Without a log number the console records in the format of log number 0: a main file
+    // per boom, whose section masks the reader unfolds with the boom's sections.
+    constexpr int CoverageVersion = 0;
+    const std::vector<float> sectionWidths(ConsoleDrive::Sections, float(ConsoleDrive::SectionWidth));
+    TCoverageFile file(coverageFile, CoverageVersion, boom, 0, {});
+    file.SetSectionOffsets(sectionWidths, 0.0f, TWorldPoint());
+    std::vector<TCoverageSegment> samples;
+    file.ReadAll(false, TGeographicPoint(), samples);
+    reference = file.GetReference();
+    return samples;
 }
 
 QString DrivenProgram::JobFile(const QString &extension) const

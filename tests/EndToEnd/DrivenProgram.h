@@ -5,7 +5,12 @@
 #include "PseudoTerminal.h"
 #include "RecordedDrive.h"
 
+#include "TCoverageSegment.h"
+#include "TGeographicPoint.h"
+
 #include <QTemporaryDir>
+
+#include <vector>
 
 // The real program on the internal drive that ConsoleDrive writes for it, fed the
 // recorded drive at the receiver's own pace: once it has brought its job back, its
@@ -15,7 +20,10 @@ class DrivenProgram
 public:
     DrivenProgram();
 
-    // The drive, the bus and the track are in place and the program has started.
+    // Writes the drive; the job's files can be arranged between this and Start.
+    bool Prepare();
+    // The drive (prepared here unless it was), the bus and the track are in place and the
+    // program has started.
     bool Start();
     // Writes epochs up to (not including) end into the receiver, each 100 ms after the
     // one before as the receiver sends them, and switches the master on once the job is
@@ -34,6 +42,11 @@ public:
     // The job's files on the drive, by the extension that follows the job's name.
     QString JobFile(const QString &extension) const;
 
+    // One boom's samples in a job's coverage file of the drive's sprayer, recorded without
+    // a log number, in the plane of the file's reference, which goes to reference.
+    static std::vector<TCoverageSegment> BoomCoverage(const QString &coverageFile, int boom,
+                                                      TGeographicPoint &reference);
+
 private:
     QTemporaryDir m_Drive;
     QTemporaryDir m_Sysroot;
@@ -42,6 +55,7 @@ private:
     std::unique_ptr<ConsoleProcess> m_Program;
     int m_Fed = 0;
     int m_MasterOnEpoch = -1;
+    bool m_Prepared = false;
 };
 
 #endif
