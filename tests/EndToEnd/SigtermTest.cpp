@@ -1,11 +1,11 @@
 #include "ConsoleDrive.h"
 #include "ConsoleProcess.h"
 #include "ConsoleSystemService.h"
+#include "DrivenProgram.h"
 #include "LocalPlaneConversion.h"
 #include "PpdTestFile.h"
 #include "PseudoTerminal.h"
 #include "RecordedDrive.h"
-#include "TCoverageFile.h"
 #include "TCoverageSegment.h"
 #include "TSystemSettings.h"
 #include "TestPaths.h"
@@ -22,15 +22,6 @@
 #include <vector>
 
 namespace sigterm_test {
-
-namespace {
-
-// The console holds no log number for the job on the drive, so it records the job's
-// coverage in the format of log number 0: a main file per boom, whose section masks the
-// reader unfolds with the boom's sections.
-constexpr int CoverageVersion = 0;
-
-} // namespace
 
 // The real program on an offscreen display, with its receiver on a pseudo-terminal, is
 // told to stop by SIGTERM while the drive comes in: it shuts down in order, saves what
@@ -124,15 +115,11 @@ TEST(AgtermSigterm, StopsInOrderInTheMiddleOfADrive)
     // the lag above, before the last epoch written.
     const QString coverage = ConsoleDrive::JobFolder(drive.path()) + QLatin1Char('/')
         + QLatin1String(ConsoleDrive::JobName) + TSystemSettings::CoverageExtension;
-    const std::vector<float> sectionWidths(ConsoleDrive::Sections, float(ConsoleDrive::SectionWidth));
     for (int boom = 0; boom < ConsoleDrive::Booms; ++boom) {
         SCOPED_TRACE(boom);
-        TCoverageFile boomCoverage(coverage, CoverageVersion, boom, 0, {});
-        boomCoverage.SetSectionOffsets(sectionWidths, 0.0f, TWorldPoint());
-        std::vector<TCoverageSegment> samples;
-        boomCoverage.ReadAll(false, TGeographicPoint(), samples);
+        TGeographicPoint origin;
+        const std::vector<TCoverageSegment> samples = DrivenProgram::BoomCoverage(coverage, boom, origin);
         ASSERT_FALSE(samples.empty());
-        const TGeographicPoint origin = boomCoverage.GetReference();
         const auto local = [&](int epoch) {
             const RecordedDrive::SEpoch &at = track.Epochs()[epoch];
             return GeoToLocal(TGeographicPoint(at.latitude, at.longitude, origin.height), origin);

@@ -6,6 +6,7 @@
 #include "TVerdaApplicationShared.h"
 
 #include "EFeature.h"
+#include "RecordingStorage.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TAlarmWidget.h"
@@ -151,10 +152,15 @@ TVerdaEventManager::TVerdaEventManager(TAppFeatures *features)
         for (TAlarm *alarm : CreationOrder())
             controller->m_alarmManager->AddAlarm(alarm);
     }
+    // A recording that can no longer be stored is alarmed with its first failed write.
+    RecordingStorage::SetFailureListener(this, [this] {
+        QMetaObject::invokeMethod(this, [this] { CheckStorageAndMemory(); }, Qt::QueuedConnection);
+    });
 }
 
 TVerdaEventManager::~TVerdaEventManager()
 {
+    RecordingStorage::RemoveFailureListener(this);
     // Alarms the alarm manager took belong to it; the others are still this manager's.
     for (TAlarm *alarm : CreationOrder()) {
         if (!alarm->parent())

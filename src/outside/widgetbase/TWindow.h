@@ -37,8 +37,11 @@ public:
     void SetupIfRequired();
     bool IsSetUp() const { return m_SetUp; }
 
-    // Gives the window its own timer of that interval, started at once; the subclass
-    // connects its timeout itself. A second call changes the interval.
+    // Gives the window its own timer of that interval; the subclass connects its timeout
+    // itself. A second call changes the interval, and an interval of 0 stops the timer.
+    // The timer runs while the operator sees the window: one asked for while the window
+    // is hidden starts when it is shown, and hiding the window pauses it until the next
+    // showing, so a hidden window costs the event loop nothing.
     void UseTimer(int milliseconds);
     QTimer *GetTimer() const { return m_Timer; }
 
@@ -56,6 +59,7 @@ public slots:
     virtual void OnCancel();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     // Announces the showing unless it was announced already.
     void NoteShown();
@@ -64,6 +68,8 @@ private:
     bool m_SetUp = false;
     bool m_Shown = false;
     QTimer *m_Timer = nullptr;
+    // The timer is to run again when the window is next shown.
+    bool m_TimerResumes = false;
 };
 
 #endif

@@ -2,9 +2,12 @@
 
 #include "RecordingStorage.h"
 #include "TSystemSettingsProxy.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <thread>
 
 namespace {
 
@@ -146,6 +149,22 @@ TEST_F(ResourcesTest, ARecordingOffFlagTurningOffIsLoggedAndRaisesNothing)
     EXPECT_TRUE(m_Codes.GetReports().isEmpty());
     EXPECT_FALSE(IsRaised(13042));
     EXPECT_FALSE(IsRaised(13051));
+}
+
+// The alarm comes with the first write that fails, from the recorder's own thread, not
+// with the next periodic check a minute later.
+TEST_F(ResourcesTest, TheFirstFailedWriteRaisesResourcesExhaustedAtOnce)
+{
+    Fill(50, 50);
+    Manager().CheckStorageAndMemory();
+    ASSERT_FALSE(IsRaised(13042));
+    bool failing = false;
+    std::thread recorder([&failing] { RecordingStorage::NoteWriteResult(false, failing); });
+    recorder.join();
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return IsRaised(13042); }));
+    RecordingStorage::NoteWriteResult(true, failing);
+    Manager().CheckStorageAndMemory();
+    EXPECT_FALSE(IsRaised(13042));
 }
 
 TEST_F(ResourcesTest, ARecordingThatCannotBeStoredRaisesResourcesExhaustedWhileItLasts)

@@ -69,6 +69,7 @@ TEST(TWindow, HidingTheScreenBehindAWindowDoesNotCloseIt)
 TEST(TWindow, UsesATimerOfItsOwn)
 {
     TWindow window;
+    window.ShowWindow(false);
     EXPECT_EQ(window.GetTimer(), nullptr);
     window.UseTimer(250);
     QTimer *timer = window.GetTimer();
@@ -78,6 +79,48 @@ TEST(TWindow, UsesATimerOfItsOwn)
     window.UseTimer(100);
     EXPECT_EQ(window.GetTimer(), timer);
     EXPECT_EQ(timer->interval(), 100);
+    EXPECT_TRUE(timer->isActive());
+}
+
+// The window's timer runs only while the window is seen, and an interval of 0 is no
+// timer at all: one that fired on every pass of the event loop would keep a core busy.
+TEST(TWindow, ItsTimerSleepsWhileTheWindowIsHiddenAndAtIntervalZero)
+{
+    QWidget screen;
+    screen.show();
+    TWindow window(&screen);
+    window.UseTimer(250);
+    QTimer *timer = window.GetTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive()) << "asked for while hidden, it waits for the showing";
+    window.ShowWindow(false);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 250);
+
+    screen.hide();
+    EXPECT_FALSE(timer->isActive()) << "the screen behind the window was hidden";
+    screen.show();
+    EXPECT_TRUE(timer->isActive());
+
+    window.HideWindow();
+    EXPECT_FALSE(timer->isActive());
+    window.ShowWindow(false);
+    EXPECT_TRUE(timer->isActive());
+
+    // A timer that the window stopped itself stays stopped through a hiding and a showing.
+    timer->stop();
+    window.HideWindow();
+    window.ShowWindow(false);
+    EXPECT_FALSE(timer->isActive());
+
+    timer->start();
+    window.UseTimer(0);
+    EXPECT_FALSE(timer->isActive());
+    window.HideWindow();
+    window.ShowWindow(false);
+    EXPECT_FALSE(timer->isActive()) << "interval 0 is no timer, however often the window is shown";
+    window.UseTimer(100);
+    EXPECT_TRUE(timer->isActive());
 }
 
 TEST(TTaskWindow, KeepsItsControlButtonsInIndexOrderBesideOkAndCancel)

@@ -171,7 +171,7 @@ void TCoverageFile::SetSectionOffsets(const std::vector<float> &widths, float de
 }
 
 bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const TGeographicPoint &pathReference,
-                           bool closeAfter)
+                           bool closeAfter, bool sync)
 {
     QMutexLocker locker(&m_Mutex);
     // A main file without a whole header, or whose header names no place, holds nothing
@@ -232,8 +232,8 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
     // A batch reported stored is on the medium: a power cut after it loses nothing of it.
     for (QFile *file : m_Files) {
         if (file->isOpen()) {
-            ok = TMediumSync::Flush(*file) && ok;
-            if (closeAfter)
+            ok = (sync ? TMediumSync::Flush(*file) : file->flush()) && ok;
+            if (closeAfter && sync)
                 file->close();
         }
     }
@@ -253,6 +253,17 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
             QFile::resize(m_Files[i]->fileName(), lengths[i]);
     }
     return false;
+}
+
+bool TCoverageFile::Sync()
+{
+    QMutexLocker locker(&m_Mutex);
+    bool ok = true;
+    for (QFile *file : m_Files) {
+        if (file->isOpen())
+            ok = TMediumSync::Flush(*file) && ok;
+    }
+    return ok;
 }
 
 bool TCoverageFile::WriteSegment(const TCoverageSegment &segment, int recordIndex)

@@ -45,8 +45,13 @@ public:
     // on the medium, or not at all: when any write or the final flush fails, every file is cut back to its
     // length before the batch (a new main file is removed again) and the answer is false,
     // so the caller keeps the samples for its next attempt.
+    // Without sync the batch is handed to the system whole and the files stay open; Sync
+    // then puts it on the medium, so that several booms' batches can all be written
+    // before any of them waits for the medium.
     bool Append(const std::vector<TCoverageSegment> &segments, const TGeographicPoint &pathReference,
-                bool closeAfter);
+                bool closeAfter, bool sync = true);
+    // Puts what Append wrote without sync on the medium; false when that failed.
+    bool Sync();
 
     // Appends every stored sample to out, moved into the plane of target when reproject
     // is set. A degenerate record after good ones adds one switch-off copy of the last

@@ -186,21 +186,43 @@ void TPath::DeleteCoverage()
     }
 }
 
-bool TPath::FlushSegments(bool closeFiles)
+bool TPath::FlushSegments(bool closeFiles, bool sync)
 {
-    if (!coverageFile || pending.empty())
+    if (!coverageFile)
         return false;
+    // What an earlier flush wrote without sync reaches the medium all the same.
+    if (pending.empty())
+        return sync && SyncSegments();
     // A batch is stored whole or not at all: what failed stays pending for the next flush.
     // The drive's last bytes are left for the log line and the alarm that tell of it.
     const QString file = TCoverageFile::BoomFileName(fileName, index);
     const bool stored = RecordingStorage::HasRoom(file, qint64(pending.size()) * SampleFileBytes)
-                        && coverageFile->Append(pending, reference, closeFiles);
+                        && coverageFile->Append(pending, reference, closeFiles, sync);
+    NoteStored(stored);
+    if (stored) {
+        pending.clear();
+        unsynced = !sync;
+    }
+    return stored;
+}
+
+bool TPath::SyncSegments()
+{
+    if (!coverageFile || !unsynced)
+        return false;
+    unsynced = false;
+    const bool synced = coverageFile->Sync();
+    NoteStored(synced);
+    return synced;
+}
+
+void TPath::NoteStored(bool stored)
+{
     if (RecordingStorage::NoteWriteResult(stored, writeFailing) && UserLogAccessorPtr)
         UserLogAccessorPtr->Log(CoverageLogCategory, CoverageLogKind, CoverageLogFlag, CoverageLogLevel,
-                                QStringLiteral("Coverage cannot be written to %1").arg(file), CoverageLogSource);
-    if (stored)
-        pending.clear();
-    return stored;
+                                QStringLiteral("Coverage cannot be written to %1")
+                                    .arg(TCoverageFile::BoomFileName(fileName, index)),
+                                CoverageLogSource);
 }
 
 void TPath::ClearCoverage()
@@ -241,6 +263,14 @@ void TPath::SetBoomLine(const TWorldPoint &centre, const TWorldPoint &direction,
 
 void TPath::Update(const float values[TCoverageSegment::ValueCount], float gpsQuality, float delaySeconds)
 {
+    const bool flush = TLocalTime::getCurrentTime() - lastFlushTime >= FlushIntervalMs;
+    Update(values, gpsQuality, delaySeconds, flush);
+    SyncSegments();
+}
+
+void TPath::Update(const float values[TCoverageSegment::ValueCount], float gpsQuality, float delaySeconds,
+                   bool flushDue)
+{
     if (fileName.isEmpty())
         return;
     const qint64 now = TLocalTime::getCurrentTime();
@@ -251,7 +281,13 @@ void TPath::Update(const float values[TCoverageSegment::ValueCount], float gpsQu
     SetChannelValues(sample, values);
     sample.gpsQuality = gpsQuality;
 
-    if (filter.Accept(sample)) {
+    // On a straight pass the filter keeps a sample only every boom width or so; a flush
+    // also stores the strip worked since the last record, so that a power cut takes no
+    // more of the coverage than of the flush interval.
+    const bool stripSinceRecord = !filter.accepted.edgeOffsets.empty()
+                                  && static_cast<const TSegment &>(sample) != static_cast<const TSegment &>(filter.accepted);
+    if (filter.Accept(sample) || (flushDue && stripSinceRecord)) {
+        filter.accepted = sample;
         if (!coverageFile)
             CreateCoverageFile(fileName, RecordingVersion);
         sample.live = true;
@@ -260,7 +296,10 @@ void TPath::Update(const float values[TCoverageSegment::ValueCount], float gpsQu
         emit CoverageAdded();
     }
 
-    if (pending.size() > PendingFlushCount || lastUpdateTime - lastFlushTime >= FlushIntervalMs) {
+    if (flushDue) {
+        lastFlushTime = lastUpdateTime;
+        FlushSegments(false, false);
+    } else if (pending.size() > PendingFlushCount) {
         lastFlushTime = lastUpdateTime;
         FlushSegments(false);
     }

@@ -84,7 +84,12 @@ public:
     void DeleteCoverage();
     // Writes the pending samples. On a failure the samples not written stay pending for
     // the next flush, and the answer is false; false too when there is nothing to write.
-    bool FlushSegments(bool closeFiles);
+    // Without sync the samples are handed to the system and SyncSegments puts them on the
+    // medium.
+    bool FlushSegments(bool closeFiles, bool sync = true);
+    // Puts what a flush without sync wrote on the medium; false when that failed (which is
+    // logged as a failed flush is) or nothing waited.
+    bool SyncSegments();
     void ClearCoverage();
     // Whether the boom's coverage file is large enough to report loading progress.
     static bool IsLargeCoverageFile(const QString &fileName, int boom);
@@ -93,7 +98,12 @@ public:
 
     // Recording.
     void SetBoomLine(const TWorldPoint &centre, const TWorldPoint &direction, const TBoomSectionState &state);
+    // Records the boom's tick: its sample when the filter keeps it, and its own flush once
+    // a second.
     void Update(const float values[TCoverageSegment::ValueCount], float gpsQuality, float delaySeconds);
+    // The same for one of several booms flushed together: with flush, the pending samples
+    // are written without sync, and the caller syncs every boom once all are written.
+    void Update(const float values[TCoverageSegment::ValueCount], float gpsQuality, float delaySeconds, bool flush);
     void RecordGuidelockPoint(const TWorldPoint &point, double heading, bool sectionsOff);
 
     // Queries.
@@ -172,11 +182,15 @@ public:
     TWorldPoint lastGuidelockPoint;
     double lastGuidelockHeading = 0.0;
     qint64 lastFlushTime = 0;
+    // A flush without sync wrote samples that are not on the medium yet.
+    bool unsynced = false;
     // The last flush failed to store; logged once per spell of failures.
     bool writeFailing = false;
     qint64 lastUpdateTime = 0;
 
 private:
+    // Logs the first of a run of failed flushes.
+    void NoteStored(bool stored);
     TCoverageSegment NextDelayedSample(float delaySeconds, qint64 now, qint64 previous);
     void SetChannelValues(TCoverageSegment &sample, const float values[TCoverageSegment::ValueCount]) const;
     void AddGuidelockPoint(const TWorldPoint &point);

@@ -4,6 +4,7 @@
 #include <QStorageInfo>
 
 #include <atomic>
+#include <mutex>
 
 namespace RecordingStorage {
 
@@ -12,6 +13,9 @@ namespace {
 std::atomic<qint64> Reserve {DefaultReserveBytes};
 // The recorders failing to store, each counted once.
 std::atomic<int> Failing {0};
+std::mutex ListenerLock;
+std::function<void()> Listener;
+const void *ListenerOwner = nullptr;
 
 } // namespace
 
@@ -44,6 +48,10 @@ bool NoteWriteResult(bool written, bool &failing)
         return false;
     failing = true;
     ++Failing;
+    // Called under the lock, so that its owner cannot go away meanwhile.
+    std::lock_guard<std::mutex> locker(ListenerLock);
+    if (Listener)
+        Listener();
     return true;
 }
 
@@ -57,6 +65,22 @@ void Forget(bool &failing)
 bool IsFailing()
 {
     return Failing.load() > 0;
+}
+
+void SetFailureListener(const void *owner, std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> locker(ListenerLock);
+    Listener = std::move(listener);
+    ListenerOwner = owner;
+}
+
+void RemoveFailureListener(const void *owner)
+{
+    std::lock_guard<std::mutex> locker(ListenerLock);
+    if (ListenerOwner != owner)
+        return;
+    Listener = nullptr;
+    ListenerOwner = nullptr;
 }
 
 } // namespace RecordingStorage

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 // What the job recorders (per-point data, coverage) share about the drive they record on:
 // a short reserve of free space that recording leaves, so that the log line and the alarm
 // that tell of a recording no longer stored can still be written; and whether any
@@ -28,6 +30,11 @@ bool NoteWriteResult(bool written, bool &failing);
 void Forget(bool &failing);
 // Some recording is failing to be stored.
 bool IsFailing();
+// Called, on the recorder's thread, whenever a recorder starts failing: the alarm that
+// tells of it is raised then, not at the next periodic check. One listener at a time; an
+// owner takes away only its own.
+void SetFailureListener(const void *owner, std::function<void()> listener);
+void RemoveFailureListener(const void *owner);
 
 } // namespace RecordingStorage
 

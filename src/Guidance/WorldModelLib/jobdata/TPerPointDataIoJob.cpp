@@ -121,7 +121,11 @@ TPerPointDataIoJob::~TPerPointDataIoJob()
 
 bool TPerPointDataIoJob::Open(const QString &path)
 {
+    const bool newFile = path != m_Path;
     const bool opened = TPerPointDataIo::Open(path);
+    // Another job's file is told of on its own first failure.
+    if (newFile)
+        RecordingStorage::Forget(m_WriteFailing);
     m_NewPeriod = true;
     m_WholeSize = -1;
     return opened;
@@ -138,6 +142,7 @@ bool TPerPointDataIoJob::WriteInitialSetup(const SPerPointDataSetup &setup)
     m_Setup = *jobSetup;
     const bool filled = FillInitialSetup(m_Element.mutable_initial_setup(), m_Setup);
     m_PendingBytes = m_Element.ByteSizeLong();
+    NotePending();
     m_Started = true;
     return flushed && filled;
 }
@@ -173,12 +178,22 @@ bool TPerPointDataIoJob::AddPoint(const SPerPointData &point)
     const size_t entryBytes = entry->ByteSizeLong();
     m_PendingBytes += 1 + google::protobuf::io::CodedOutputStream::VarintSize32(static_cast<quint32>(entryBytes))
                       + entryBytes;
+    NotePending();
     return Write(false) && filled;
+}
+
+void TPerPointDataIoJob::NotePending()
+{
+    if (!m_PendingSince.isValid())
+        m_PendingSince.start();
 }
 
 bool TPerPointDataIoJob::Write(bool force)
 {
-    if (m_PendingBytes == 0 || (!force && m_PendingBytes <= FlushThreshold))
+    // Data taken before the job's file is chosen waits for it, as it always did.
+    const bool due = m_PendingBytes > FlushThreshold
+                     || (!m_Path.isEmpty() && m_PendingSince.isValid() && m_PendingSince.elapsed() >= FlushIntervalMs);
+    if (m_PendingBytes == 0 || (!force && !due))
         return true;
     if (!force && m_RetryWait > 0)
         return false;
@@ -195,6 +210,7 @@ bool TPerPointDataIoJob::Write(bool force)
     if (written) {
         m_Element.Clear();
         m_PendingBytes = 0;
+        m_PendingSince.invalidate();
     }
     return written;
 }
@@ -277,6 +293,7 @@ void TPerPointDataIoJob::DiscardPending()
 {
     m_Element.Clear();
     m_PendingBytes = 0;
+    m_PendingSince.invalidate();
 }
 
 bool TPerPointDataIoJob::Read(TPerPointDataReadCallback callback, TFieldValueMap *map, const TGeographicPoint &origin,

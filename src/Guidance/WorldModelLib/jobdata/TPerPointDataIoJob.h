@@ -7,6 +7,7 @@
 #include "TPerPointDataIo.h"
 #include "TPerPointDataJob.pb.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cstddef>
@@ -18,7 +19,8 @@ class TPerPointDataStream;
 
 // The per-point data file of a job. The set-up and the changes of every point gather in
 // one pending element, which is appended to the file as one gzip member once it has
-// grown past FlushThreshold bytes or a flush is asked for. Decompressed, the file is the
+// grown past FlushThreshold bytes, once its oldest data has waited FlushIntervalMs, or
+// when a flush is asked for. Decompressed, the file is the
 // magic number, then per member a varint length and the element's bytes.
 class TPerPointDataIoJob : public TPerPointDataIo
 {
@@ -29,6 +31,9 @@ public:
     static constexpr quint32 FormatVersion = 2;
     // A pending element of more bytes than this is written without being asked.
     static constexpr size_t FlushThreshold = 10239;
+    // Pending data that has waited this long is written without being asked, however
+    // little it is: a power cut takes no more than that of the recording.
+    static constexpr qint64 FlushIntervalMs = 1000;
     // While the file cannot be written, points are kept up to this pending size; later
     // ones are dropped, and the first point kept after the gap is written complete.
     static constexpr size_t PendingLimit = 1024 * 1024;
@@ -97,6 +102,9 @@ private:
     static SJobPerPointData ms_CurrentExportCsvData;
     static SJobPerPointDataInitialSetup ms_CurrentExportIniSetupData;
 
+    // Notes that the pending element gained data; the first since the last write starts
+    // the wait for the timed write.
+    void NotePending();
     bool CutDamagedTail(QFile &file);
     bool AppendMember(QFile &file);
     void ReportWriteResult(bool written);
@@ -109,6 +117,8 @@ private:
     SJobPerPointDataInitialSetup m_Setup;
     // Serialized size of the pending element, kept up to date as it grows.
     size_t m_PendingBytes = 0;
+    // Since when the oldest pending data waits; invalid while nothing waits.
+    QElapsedTimer m_PendingSince;
     // The last write failed; one user-log entry tells of each run of failures.
     bool m_WriteFailing = false;
     // Points still to take before an unforced write is tried again; 0: no wait.

@@ -24,6 +24,12 @@ bool TPerPointDataProxy::WriteInitialSetup(const SPerPointDataSetup &setup)
     return GetPerPointData()->WriteInitialSetup(setup);
 }
 
+bool TPerPointDataProxy::WriteDue()
+{
+    QWriteLocker locker(&GetLock());
+    return GetPerPointData()->GetIo()->Write(false);
+}
+
 bool TPerPointDataProxy::Open()
 {
     QWriteLocker locker(&GetLock());

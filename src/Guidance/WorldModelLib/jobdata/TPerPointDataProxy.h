@@ -23,6 +23,9 @@ public:
     virtual bool IsOpen() const;
     virtual bool AddPoint(const SPerPointData &point);
     virtual bool WriteInitialSetup(const SPerPointDataSetup &setup);
+    // Writes the pending data once it is due, as a new point would: for the epochs that
+    // bring no point, so that what was recorded last does not wait for the next one.
+    virtual bool WriteDue();
     virtual bool Open();
     virtual bool DeleteFiles();
     virtual void Close(bool forgetPath);

@@ -201,10 +201,13 @@ void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &gps)
 
 void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &gps, const TVehImplementState &vehicle)
 {
-    if (!m_features || !m_features->IsEnabled(PerPointDataFeature) || !WorldModel.m_FieldValueMap.IsValid()
-        || !GetJobActiveFlag() || !IsMasterSwitchOn())
-        return;
     TPerPointDataProxyJob perPointData;
+    if (!m_features || !m_features->IsEnabled(PerPointDataFeature) || !WorldModel.m_FieldValueMap.IsValid()
+        || !GetJobActiveFlag() || !IsMasterSwitchOn()) {
+        if (perPointData.IsOpen())
+            perPointData.WriteDue();
+        return;
+    }
     if (!perPointData.IsOpen())
         perPointData.WriteInitialSetup(BuildPerPointDataSetup());
     if (perPointData.IsOpen())

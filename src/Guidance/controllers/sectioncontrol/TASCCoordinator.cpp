@@ -20,6 +20,7 @@
 #include "THeadlandManager.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
+#include "TLocalTime.h"
 #include "TPath.h"
 #include "TSensorIF.h"
 #include "TSystemSettingsProxy.h"
@@ -700,10 +701,23 @@ void TASCCoordinator::RecordRates()
             rates[channel] = TAppliedRateManager::GetAppliedRate(channel);
     }
     const float groundSpeed = GetGroundSpeed();
+    // The booms are flushed together, once a second: every boom's samples are written
+    // before any waits for the medium, so that a power cut leaves the booms agreeing on
+    // how far the pass went.
+    const qint64 now = TLocalTime::getCurrentTime();
+    const bool flush = now - m_LastCoverageFlush >= CoverageFlushIntervalMs || now < m_LastCoverageFlush;
+    if (flush)
+        m_LastCoverageFlush = now;
     for (int boom = 0; boom < BoomCount(); ++boom) {
         if (TPath *path = BoomPath(boom)) {
             QWriteLocker locker(&path->lock);
-            path->Update(rates, groundSpeed, float(ConsoleParam(BoomTimeParam + boom).toDouble()));
+            path->Update(rates, groundSpeed, float(ConsoleParam(BoomTimeParam + boom).toDouble()), flush);
+        }
+    }
+    for (int boom = 0; flush && boom < BoomCount(); ++boom) {
+        if (TPath *path = BoomPath(boom)) {
+            QWriteLocker locker(&path->lock);
+            path->SyncSegments();
         }
     }
 }

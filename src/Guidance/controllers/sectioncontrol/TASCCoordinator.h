@@ -165,6 +165,9 @@ private:
     std::vector<std::unique_ptr<TWorkedAreaTracker>> m_WorkedAreaTrackers;
     std::vector<std::vector<TWorldPoint>> m_HeadlandPolygons;
     std::vector<bool> m_BoomWasOn;
+    // When the booms' coverage was last flushed together, and how often it is.
+    static constexpr qint64 CoverageFlushIntervalMs = 1000;
+    qint64 m_LastCoverageFlush = 0;
     bool m_InsideWorkArea = false;
     bool m_SuppressNextHeadlandSignal = false;
     float m_InclusionArea = 0.0f;

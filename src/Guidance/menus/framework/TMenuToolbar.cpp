@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -339,8 +340,15 @@ void TMenuToolbar::EnterState(int state)
     m_TargetRect = QRectF(m_Area.left(), top, m_Area.width(), m_Area.bottom() + 1 - top);
 }
 
-void TMenuToolbar::Animate(int elapsedMs)
+bool TMenuToolbar::Animate(int elapsedMs)
 {
+    const int stateBefore = m_State;
+    const float offsetBefore = m_CurrentOffset;
+    const QRectF rectBefore = m_CurrentRect;
+    std::vector<float> positionsBefore;
+    positionsBefore.reserve(std::size_t(m_Records.size()));
+    for (const SButtonRecord &record : qAsConst(m_Records))
+        positionsBefore.push_back(record.currentY);
     float elapsed = float(elapsedMs);
     // The states passed through since time last moved anything: meeting one again means
     // the state machine would go round without end, so the step stops there.
@@ -380,6 +388,10 @@ void TMenuToolbar::Animate(int elapsedMs)
         elapsed = done / speed * 1000.0f;
     }
     UpdateGeometry();
+    bool moved = m_State != stateBefore || m_CurrentOffset != offsetBefore || m_CurrentRect != rectBefore;
+    for (int i = 0; !moved && i < m_Records.size(); ++i)
+        moved = m_Records[i].currentY != positionsBefore[std::size_t(i)];
+    return moved;
 }
 
 void TMenuToolbar::UpdateGeometry()

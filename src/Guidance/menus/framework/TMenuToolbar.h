@@ -79,7 +79,9 @@ public:
     void SetAnimated(bool animated) { m_JumpButtons = !animated; }
     // Full and still: the root strip.
     void ShowAtRest();
-    void Animate(int elapsedMs);
+    // Moves the strip on by that much time; true when it moved or changed its state, false
+    // when it stands at rest.
+    bool Animate(int elapsedMs);
 
     TMenuToolbarConnector *GetConnector() const { return m_Connector; }
     QVector<TToolbarMenuElementButton *> GetButtons() const;

@@ -44,8 +44,7 @@ TToolbarMenuDisplayManager::TToolbarMenuDisplayManager(THierarchicalMenuManager 
                 &TToolbarMenuDisplayManager::OnControlledTrafficOffsetLinesFinished);
     }
     connect(&m_AnimationTimer, &QTimer::timeout, this, &TToolbarMenuDisplayManager::OnTimer);
-    m_AnimationTimer.start(AnimationIntervalMs);
-    m_LastTick.start();
+    WakeAnimation();
     m_InteractionTimer.setSingleShot(true);
     m_InteractionTimer.setInterval(ToolbarInteractionTimeoutMs);
     connect(&m_InteractionTimer, &QTimer::timeout, this, &TToolbarMenuDisplayManager::OnMenuInteractionTimedOut);
@@ -58,8 +57,18 @@ TToolbarMenuDisplayManager::~TToolbarMenuDisplayManager()
     m_Toolbars.clear();
 }
 
+void TToolbarMenuDisplayManager::WakeAnimation()
+{
+    if (m_AnimationTimer.isActive())
+        return;
+    // The first frame moves by the time since the wake, not since the last frame.
+    m_LastTick.start();
+    m_AnimationTimer.start(AnimationIntervalMs);
+}
+
 void TToolbarMenuDisplayManager::SetDisplayArea(const QRect &area)
 {
+    WakeAnimation();
     m_RootArea = area;
     if (TMenuToolbar *root = ToolbarForMenu(m_MenuManager->GetCurrentMenuId()))
         root->SetArea(area);
@@ -67,6 +76,7 @@ void TToolbarMenuDisplayManager::SetDisplayArea(const QRect &area)
 
 void TToolbarMenuDisplayManager::SetFlyoutArea(const QRect &area)
 {
+    WakeAnimation();
     m_FlyoutArea = area;
     const int root = m_MenuManager->GetCurrentMenuId();
     for (TMenuToolbar *toolbar : qAsConst(m_Toolbars)) {
@@ -82,6 +92,7 @@ TMenuToolbar *TToolbarMenuDisplayManager::ToolbarForMenu(int menuID) const
 
 void TToolbarMenuDisplayManager::OnMenuListChanged()
 {
+    WakeAnimation();
     QList<int> stale;
     for (const TMenuToolbar *toolbar : qAsConst(m_Toolbars))
         stale.append(toolbar->GetMenuID());
@@ -107,6 +118,7 @@ void TToolbarMenuDisplayManager::OnMenuListChanged()
 
 void TToolbarMenuDisplayManager::OnMenuStateChanged()
 {
+    WakeAnimation();
     const int root = m_MenuManager->GetCurrentMenuId();
     for (TMenuToolbar *toolbar : qAsConst(m_Toolbars)) {
         const int menuID = toolbar->GetMenuID();
@@ -136,6 +148,7 @@ void TToolbarMenuDisplayManager::OnMenuStateChanged()
 
 void TToolbarMenuDisplayManager::OnElementListChanged(int menuID)
 {
+    WakeAnimation();
     if (TMenuToolbar *toolbar = ToolbarForMenu(menuID))
         toolbar->SetElements(m_MenuManager->GetElementsState(menuID));
 }
@@ -158,14 +171,20 @@ void TToolbarMenuDisplayManager::OnElementPressed(int menuID, int elementID)
 void TToolbarMenuDisplayManager::OnTimer()
 {
     const int elapsed = int(m_LastTick.restart());
+    bool moved = false;
     for (TMenuToolbar *toolbar : qAsConst(m_Toolbars))
-        toolbar->Animate(elapsed);
+        moved = toolbar->Animate(elapsed) || moved;
+    // Strips that stood still through a frame stand at rest: no frames until the next
+    // change, rather than fifty a second for nothing.
+    if (!moved && elapsed > 0)
+        m_AnimationTimer.stop();
 }
 
 void TToolbarMenuDisplayManager::OnButtonScaleChanged()
 {
     const int size = ConfigManager ? ConfigManager->GetParam(ToolbarButtonSizeParam).toInt() : 0;
     m_ButtonScale = size == 1 ? 1.25f : size == 2 ? 1.5f : 1.0f;
+    WakeAnimation();
     for (TMenuToolbar *toolbar : qAsConst(m_Toolbars))
         toolbar->SetButtonScale(m_ButtonScale);
 }

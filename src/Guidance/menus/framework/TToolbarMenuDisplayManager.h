@@ -36,6 +36,8 @@ public:
     TMenuToolbar *ToolbarForMenu(int menuID) const;
     float GetButtonScale() const { return m_ButtonScale; }
     bool IsInteractionTimerActive() const { return m_InteractionTimer.isActive(); }
+    // Whether the strips are being animated; at rest the animation timer sleeps.
+    bool IsAnimating() const { return m_AnimationTimer.isActive(); }
 
 public slots:
     void OnMenuListChanged() override;
@@ -57,6 +59,8 @@ protected:
     void OnCanAutoHideChanged() override;
 
 private:
+    // Starts the animation frames unless they run: something may move.
+    void WakeAnimation();
     void RestartOrStopInteractionTimer();
 
     THierarchicalMenuManager *m_MenuManager;

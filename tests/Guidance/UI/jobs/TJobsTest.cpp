@@ -425,6 +425,8 @@ TEST_F(TJobsTest, DeviceTotalsFollowTheLanguagesCollation)
 TEST_F(TJobsTest, TheTimerRefreshesAndTheTaskStatusSwitchesTheIcon)
 {
     TJobs &window = Open({});
+    // The window's timer runs while the window is shown.
+    window.ShowWindow(false);
     QSignalSpy ticks(window.GetTimer(), &QTimer::timeout);
     EXPECT_EQ(window.GetTimer()->interval(), 500);
     m_Config.SetParam(ActiveJobParam, QStringLiteral("Wheat"), false);

@@ -193,6 +193,8 @@ TEST_F(TWeatherViewsTest, InSimulationTheDirectionGoesRoundTheCompassInThirtyTwo
     station.Setup();
     ASSERT_TRUE(station.GetTimer());
     EXPECT_EQ(station.GetTimer()->interval(), 2000);
+    // The window's timer runs while the station is shown.
+    station.ShowWindow(false);
     QSignalSpy ticks(station.GetTimer(), &QTimer::timeout);
     ASSERT_TRUE(ticks.wait(3000));
     EXPECT_EQ(station.GetValueText(3), TWeatherAPI::FormatWindDirection(5.625f));

@@ -131,6 +131,40 @@ TEST_F(TPathTest, CoverageReachesItsFileOnceASecondHasPassed)
     EXPECT_EQ(StoredRecords(), stored + 2);
 }
 
+// On a straight pass the filter keeps a sample only every boom width; a flush also stores
+// the strip worked since the last record, so a power cut takes no more than the flush
+// interval of it, and the records go on from there. With the sections off since the
+// last record there is no strip to store.
+TEST_F(TPathTest, AFlushStoresTheStripWorkedSinceTheLastRecord)
+{
+    struct SCase
+    {
+        const char *what;
+        bool sectionsOn;
+        std::vector<float> kept;
+    };
+    const SCase cases[] = {
+        {"sections on", true, {0.0f, 1.0f, 6.0f, 19.0f}},
+        {"sections off", false, {0.0f, 1.0f}},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        path.DeleteCoverage();
+        OpenJob(env.FilePath(QStringLiteral("job/%1.cov").arg(c.sectionsOn)));
+        std::vector<float> kept;
+        const QMetaObject::Connection counting =
+            QObject::connect(&path, &TPath::CoverageAdded, [&] { kept.push_back(path.pending.back().Midpoint().x); });
+        // A flush is due at 6 m alone: the last one was a second back there, and only
+        // just before each of the other ticks.
+        for (int x = 0; x <= 20; ++x) {
+            path.lastFlushTime = x == 6 ? path.lastUpdateTime - 1000 : path.lastUpdateTime;
+            Tick(float(x), 0.25f, 0.0f, x == 0 || c.sectionsOn);
+        }
+        QObject::disconnect(counting);
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
 TEST_F(TPathTest, FailedFlushKeepsTheSamplesForTheNextOneAndIsLoggedOnce)
 {
     const TCapturedUserLog log;

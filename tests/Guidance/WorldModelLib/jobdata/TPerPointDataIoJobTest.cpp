@@ -154,6 +154,33 @@ TEST_F(TPerPointDataIoJobTest, PointsAreWrittenOncePastTheThreshold)
     }
 }
 
+// However few points wait, they are written once the oldest has waited a second, each
+// time as a member of its own behind the others; gzip and the reader take the members
+// as one file.
+TEST_F(TPerPointDataIoJobTest, PointsThatWaitedASecondAreWrittenAsAMemberOfTheirOwn)
+{
+    ASSERT_TRUE(m_Io.Open(m_Path));
+    ASSERT_TRUE(m_Io.WriteInitialSetup(MakeSetup()));
+    for (int point = 0; point < 2; ++point) {
+        SCOPED_TRACE(point);
+        ASSERT_TRUE(m_Io.AddPoint(PointAt(point)));
+        // An epoch without a point asks again, as a new point would.
+        ASSERT_TRUE(TestSupport::WaitUntil([&] {
+            m_Io.Write(false);
+            const PpdTestFile::SFile file = Decode(m_Path);
+            return file.valid && Points(file).size() == point + 1;
+        }));
+    }
+    const PpdTestFile::SFile file = Decode(m_Path);
+    EXPECT_EQ(file.members.members.size(), 2);
+    EXPECT_TRUE(PpdTestFile::GzipAccepts(m_Path));
+    static int read;
+    read = 0;
+    EXPECT_TRUE(m_Io.Read([](const SPerPointDataRead *, TFieldValueMap *, const TGeographicPoint &) { ++read; },
+                          nullptr, TGeographicPoint(), nullptr));
+    EXPECT_EQ(read, 2);
+}
+
 TEST_F(TPerPointDataIoJobTest, PeriodsAppendMembersBehindOneMagic)
 {
     m_Io.Open(m_Path);

@@ -15,6 +15,7 @@
 #include "TToolbox.h"
 #include "TUserControlMenuState.h"
 #include "TVerdaController.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -146,6 +147,27 @@ TEST_F(TToolbarMenuDisplayManagerTest, EveryMenuGetsAStripAndTheRootStandsAtRest
 
     m_Manager->RemoveMenu(m_A->GetMenuID());
     EXPECT_EQ(m_Toolbar->ToolbarForMenu(m_A->GetMenuID()), nullptr);
+}
+
+// The strips are animated frame by frame while they move and not at all at rest: a
+// sub-menu opened slides out over frames, and once every strip stands still the frames
+// stop until the next change.
+TEST_F(TToolbarMenuDisplayManagerTest, TheAnimationRunsWhileAStripMovesAndSleepsAtRest)
+{
+    BuildMenus(true, true);
+    BuildToolbar();
+    m_Toolbar->OnMenuStateChanged();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Toolbar->IsAnimating(); })) << "the frames never stop";
+
+    TMenuToolbar *a = m_Toolbar->ToolbarForMenu(m_A->GetMenuID());
+    ASSERT_NE(a, nullptr);
+    Press(m_Root, m_OpenA);
+    ASSERT_EQ(a->GetTargetState(), TMenuToolbar::StateFull);
+    EXPECT_TRUE(m_Toolbar->IsAnimating());
+    EXPECT_NE(a->GetState(), TMenuToolbar::StateFull) << "the strip slides out, it does not jump";
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return a->GetState() == TMenuToolbar::StateFull; }));
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return !m_Toolbar->IsAnimating(); })) << "the frames never stop";
+    EXPECT_EQ(a->GetState(), TMenuToolbar::StateFull);
 }
 
 TEST_F(TToolbarMenuDisplayManagerTest, BackClosesASubMenuButNotTheRoot)
