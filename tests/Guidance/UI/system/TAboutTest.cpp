@@ -32,7 +32,9 @@ TEST_F(TAboutTest, TheWindowShowsTheClockTheVersionAndTheNotice)
     EXPECT_EQ(about.GetVersionLabel()->objectName(), QStringLiteral("SoftwareVersion"));
     EXPECT_EQ(about.GetNoticeLabel()->text(), brand.GetCopyright());
     EXPECT_NE(about.findChild<QLabel *>(QStringLiteral("CompanyLogo")), nullptr);
-    // The clock runs on: the label follows it on the window's timer.
+    // The clock runs on: the label follows it on the window's timer, which runs while the
+    // window is shown.
+    about.show();
     TLocalTime::SetDateTime(2026, 3, 15, 18, 5, 0);
     ASSERT_TRUE(TestSupport::WaitUntil(
         [&about] { return about.GetDateTimeLabel()->text().startsWith(QLatin1String("15/03/2026  18:0")); }));
