@@ -6,6 +6,7 @@
 
 #include "ControlledTrafficShared.h"
 #include "EsriShapeFile.h"
+#include "ShapefileFiles.h"
 #include "TCoverageFile.h"
 #include "TCoverageSegment.h"
 #include "TGPSInfoProxy.h"
@@ -544,9 +545,15 @@ void TControlledTrafficManager::OnRequestOffsetLines(QString sourceShapefilePath
         else
             LogWarning(QStringLiteral("Offset lines: could not copy %1 to %2").arg(from, to));
     };
-    for (const QString &extension :
-         {TSystemSettings::ShpExtension, TSystemSettings::ShxExtension, TSystemSettings::DbfExtension})
-        copy(Beside(sourceShapefilePath, extension), base + extension);
+    for (const QString &extension : ShapefileFiles::Extensions()) {
+        const QString from = Beside(sourceShapefilePath, extension);
+        // Every shapefile has its main file, index and table; its projection and code page
+        // come along where the source has them, so that GIS tools place the copy as well.
+        const bool required = extension == TSystemSettings::ShpExtension
+            || extension == TSystemSettings::ShxExtension || extension == TSystemSettings::DbfExtension;
+        if (required || QFileInfo::exists(from))
+            copy(from, base + extension);
+    }
     const QString settings = base + TSystemSettings::IniExtension;
     copy(Beside(sourceShapefilePath, TSystemSettings::IniExtension), settings);
     if (ConfigManager) {

@@ -77,16 +77,14 @@ void TTaskDataExporter::ExportTasks()
     AddSteps(0);
 
     QStringList results;
-    m_CsvFailed = false;
-    if (!csv.isEmpty())
-        ExportCsv(csv, results);
+    const bool csvWritten = csv.isEmpty() || ExportCsv(csv, results);
     if (!pdf.isEmpty())
         ExportPdfReports(pdf, results);
     if (!shapefiles.isEmpty())
         ExportShapefiles(shapefiles, results);
     // A summary that was asked for and not written fails the export, and the internal task
     // data is then kept whatever the behaviour asks.
-    TExportFailedError result = m_CsvFailed ? ExportUnexpectedError : ExportSuccess;
+    TExportFailedError result = csvWritten ? ExportSuccess : ExportUnexpectedError;
     if (m_ExportIsoXml) {
         const TExportFailedError written = ExportIsoXml(m_TaskData, results);
         if (written == ExportSuccess && result == ExportSuccess) {

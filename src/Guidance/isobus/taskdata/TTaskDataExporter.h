@@ -69,8 +69,9 @@ private slots:
 private:
     using TaskList = QList<TC::Task_data::Elements::Client::Task>;
 
-    // The forms, each adding its share of the progress steps.
-    void ExportCsv(const TaskList &tasks, QStringList &results);
+    // The forms, each adding its share of the progress steps; the CSV summary answers
+    // whether it was written.
+    bool ExportCsv(const TaskList &tasks, QStringList &results);
     void ExportPdfReports(const TaskList &tasks, QStringList &results);
     void ExportShapefiles(const TaskList &tasks, QStringList &results);
     TExportFailedError ExportIsoXml(TC::Task_data::Elements::Client::Task_data taskData, QStringList &results);
@@ -89,8 +90,6 @@ private:
     int m_DoneSteps = 0;
     QChar m_DecimalSeparator;
     int m_Behaviour = KeepAllTaskData;
-    // The CSV summary of this export could not be written.
-    bool m_CsvFailed = false;
     QRegExp m_FileNameRegExp;
 };
 

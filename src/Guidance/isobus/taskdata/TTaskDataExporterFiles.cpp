@@ -54,7 +54,7 @@ QFileInfo FirstABLineFile(const QString &folder)
 
 } // namespace
 
-void TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
+bool TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
 {
     // The summary covers the whole task data; the tasks only count for the progress.
     const QString name = QStringLiteral("%1.csv").arg(m_Name);
@@ -69,8 +69,8 @@ void TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
         written = TC::Task_data::Elements::Enhanced::Task_data(taskData).write_csv_summary(folder, QLatin1Char(';'),
                                                                                             decimal, name);
     });
-    m_CsvFailed = !written;
     AddSteps(tasks.size());
+    return written;
 }
 
 void TTaskDataExporter::ExportShapefiles(const TaskList &tasks, QStringList &)

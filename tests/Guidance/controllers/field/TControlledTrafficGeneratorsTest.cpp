@@ -277,6 +277,9 @@ TEST_F(OffsetSides, FarStraightAndCrossingLinesAreNoNeighbours)
 TEST_F(ControlledTrafficGenerators, OffsetLinesMakeANewSetWithBothVariantsOnOneSideOfTheField)
 {
     const QString source = WriteProjectLines("Rows", {NorthLine(0, 100), Reversed(NorthLine(3, 100))});
+    // The source's projection comes with its copy; it has no code-page file.
+    const QByteArray projection = "GEOGCS[\"GCS_WGS_1984\"]";
+    ASSERT_TRUE(TestSupport::WriteFile(ShapefileFiles::BaseOf(source) + ".prj", projection));
     QSignalSpy progress(&m_Manager, &TControlledTrafficManager::OffsetLinesProgress);
     QSignalSpy finished(&m_Manager, &TControlledTrafficManager::OffsetLinesFinished);
     m_Manager.OnRequestOffsetLines(source, "Wide", 3.0f);
@@ -294,6 +297,8 @@ TEST_F(ControlledTrafficGenerators, OffsetLinesMakeANewSetWithBothVariantsOnOneS
     EXPECT_EQ(m_Config.GetParamFromFile(EParamID(12630), settings).toString(), "WideA");
     EXPECT_EQ(m_Config.GetParamFromFile(EParamID(12631), settings).toString(), "WideB");
     EXPECT_EQ(m_Config.GetParamFromFile(EParamID(12627), settings).toInt(), 1) << "the source's settings";
+    EXPECT_EQ(TestSupport::ReadFile(folder + "Wide.prj"), projection);
+    EXPECT_FALSE(QFileInfo::exists(folder + "Wide.cpg"));
     // The source has no table: its copy is missing, and the log tells.
     EXPECT_FALSE(QFileInfo::exists(folder + "Wide.dbf"));
     const QStringList warnings = LogMessages(QStringLiteral("TControlledTrafficManager"));
