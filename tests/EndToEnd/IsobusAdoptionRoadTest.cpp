@@ -2,14 +2,12 @@
 #include "ConsoleDrive.h"
 #include "ConsoleProcess.h"
 #include "ConsoleSystemService.h"
+#include "IsobusPeer.h"
 #include "PseudoTerminal.h"
 #include "RecordedDrive.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
 
-#include <QDir>
-#include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -26,66 +24,13 @@ namespace {
 constexpr quint8 TaskController = 0xF7;
 constexpr qint32 AllOn = qint32(0xFFFF5555u);
 
-// The ISOBUS implement's test peer in a process of its own on the console's ISO bus,
-// shared through a socket folder below the system root, and what it prints.
-class IsobusPeer
-{
-public:
-    IsobusPeer(const QStringList &arguments, const QString &sysroot)
-    {
-        const QString folder = sysroot + QStringLiteral("/run/iso-bus");
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("AGTERM_ISO_BUS"), folder);
-        m_Process.setProcessEnvironment(environment);
-        m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_Process.start(QString::fromUtf8(TestSupport::TestPath("CanPeer")), arguments);
-    }
-    ~IsobusPeer()
-    {
-        m_Process.kill();
-        m_Process.waitForFinished();
-    }
-    // Reads what it printed; false once it has ended.
-    bool Heard()
-    {
-        while (m_Process.canReadLine())
-            m_Lines.append(QString::fromLatin1(m_Process.readLine().trimmed()));
-        return m_Process.state() != QProcess::NotRunning;
-    }
-    const QStringList &Lines() const { return m_Lines; }
-    // The values it was set for the element and DDI, in order.
-    std::vector<qint32> Set(int element, int ddi) const
-    {
-        std::vector<qint32> values;
-        const QString prefix = QStringLiteral("set %1 %2 ").arg(element).arg(ddi);
-        for (const QString &line : m_Lines) {
-            if (line.startsWith(prefix))
-                values.push_back(line.mid(prefix.size()).toInt());
-        }
-        return values;
-    }
-
-private:
-    QProcess m_Process;
-    QStringList m_Lines;
-};
-
 // The drive of the real program set up for an ISOBUS implement (controller type 1), its
 // master switch on the console's input 1, its ISO bus shared through the system root's
 // socket folder.
 bool PrepareIsobusProgram(const QString &drive, const QString &sysroot)
 {
-    if (!ConsoleDrive::WriteForTheProgram(drive))
-        return false;
-    {
-        QSettings profile(ConsoleDrive::ImplementProfile(drive), QSettings::IniFormat);
-        profile.setValue(QStringLiteral("Parameters/6565"), 1);
-        profile.setValue(QStringLiteral("Parameters/6580"), 0);
-        profile.setValue(QStringLiteral("Parameters/6581"), false);
-    }
-    return QDir().mkpath(sysroot + QStringLiteral("/run/iso-bus")) && QDir().mkpath(sysroot + QStringLiteral("/etc/corlix"))
-        && TestSupport::WriteFile(sysroot + QStringLiteral("/etc/corlix/can-sockets.ini"),
-                                  "[Sockets]\ncan0=/run/iso-bus\n");
+    return ConsoleDrive::WriteForTheProgram(drive)
+        && IsobusPeer::MakeIsobusImplement(ConsoleDrive::ImplementProfile(drive)) && IsobusPeer::ShareBus(sysroot);
 }
 
 } // namespace

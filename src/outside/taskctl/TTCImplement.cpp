@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,15 +45,25 @@ QVector<int> ChildElements(const Implement_control::ECU &ecu, int parentObjectId
     return children;
 }
 
+// Whether the element has a property of that DDI, and its value.
+bool HasProperty(const Implement_control::ECU &ecu, const Implement_control::Device_element &element, quint16 ddi,
+                 qint32 &value)
+{
+    for (int child : element.child_object_ids) {
+        if (const Implement_control::Property *property = ecu.get_property(child); property && property->ddi == ddi) {
+            value = property->value;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The element's property of that DDI; fallback when it has none.
 qint32 PropertyOf(const Implement_control::ECU &ecu, const Implement_control::Device_element &element, quint16 ddi,
                   qint32 fallback)
 {
-    for (int child : element.child_object_ids) {
-        if (const Implement_control::Property *property = ecu.get_property(child); property && property->ddi == ddi)
-            return property->value;
-    }
-    return fallback;
+    qint32 value = fallback;
+    return HasProperty(ecu, element, ddi, value) ? value : fallback;
 }
 
 QString NameText(const Implement_control::ECU &ecu)
@@ -94,6 +105,18 @@ void TTCImplement::Detach()
 QVector<TTCImplement::SBoom> TTCImplement::BoomsOf(const Implement_control::ECU &ecu)
 {
     using Implement_control::Device_element;
+    // Offsets are millimetres from the device's reference point, x ahead in the
+    // direction of travel and y to the right. The console measures its booms from the
+    // hitch, which is where the connector sits; without a connector the reference
+    // point is the hitch.
+    double hitchX = 0;
+    for (int i = 0; i < ecu.get_num_tc_objects(); ++i) {
+        const Device_element *element = ecu.get_element(ecu.tc_info_by_index(i)->object_id);
+        if (element && element->type == Implement_control::Element_connector) {
+            hitchX = PropertyOf(ecu, *element, OffsetX, 0) / 1000.0;
+            break;
+        }
+    }
     QVector<SBoom> booms;
     // A boom is an element whose children are sections; the device itself when its
     // sections hang on it directly.
@@ -107,10 +130,39 @@ QVector<TTCImplement::SBoom> TTCImplement::BoomsOf(const Implement_control::ECU 
         SBoom boom;
         boom.element = element->element_number;
         boom.designator = element->designator;
-        boom.inlineOffset = PropertyOf(ecu, *element, OffsetX, 0) / 1000.0;
-        boom.lateralOffset = PropertyOf(ecu, *element, OffsetY, 0) / 1000.0;
-        for (int id : sections)
-            boom.widths.append(PropertyOf(ecu, *ecu.get_element(id), ActualWorkingWidth, 0) / 1000.0);
+        const double boomX = PropertyOf(ecu, *element, OffsetX, 0) / 1000.0;
+        const double boomY = PropertyOf(ecu, *element, OffsetY, 0) / 1000.0;
+        // Where the sections give their own offsets, the boom is where they are: across
+        // from the left edge of the leftmost to the right edge of the rightmost, along
+        // from the foremost to the rearmost. A boom of sections in one row is as thin as
+        // a line, not as deep as it is wide.
+        double front = -1e9, rear = 1e9, left = 1e9, right = -1e9;
+        bool placed = false;
+        for (int id : sections) {
+            const Device_element &section = *ecu.get_element(id);
+            const double width = PropertyOf(ecu, section, ActualWorkingWidth, 0) / 1000.0;
+            boom.widths.append(width);
+            qint32 x = 0, y = 0;
+            const bool hasX = HasProperty(ecu, section, OffsetX, x);
+            const bool hasY = HasProperty(ecu, section, OffsetY, y);
+            if (!hasX && !hasY)
+                continue;
+            placed = true;
+            const double along = hasX ? x / 1000.0 : boomX;
+            const double across = hasY ? y / 1000.0 : boomY;
+            front = std::max(front, along);
+            rear = std::min(rear, along);
+            left = std::min(left, across - width / 2);
+            right = std::max(right, across + width / 2);
+        }
+        if (placed) {
+            boom.inlineOffset = hitchX - (front + rear) / 2;
+            boom.lateralOffset = (left + right) / 2;
+            boom.depth = front - rear;
+        } else {
+            boom.inlineOffset = hitchX - boomX;
+            boom.lateralOffset = boomY;
+        }
         booms.append(boom);
     }
     return booms;
@@ -177,12 +229,11 @@ void TTCImplement::OnTCPoolActivated(Implement_control::ECU *ecu)
     for (int b = 0; b < booms.size(); ++b) {
         TSectionControlChannelInfo info;
         info.name = booms[b].designator;
-        info.valueB = booms[b].lateralOffset;
-        info.valueC = booms[b].inlineOffset;
-        double width = 0;
-        for (double w : booms[b].widths)
-            width += w;
-        info.valueD = width;
+        // The console's boom distance behind the hitch, its offset to the right and its
+        // depth.
+        info.valueB = booms[b].inlineOffset;
+        info.valueC = booms[b].lateralOffset;
+        info.valueD = booms[b].depth;
         for (int c = 0; c < channels.size(); ++c) {
             if (channels[c].boom == b)
                 info.channels.append(c);

@@ -31,8 +31,11 @@ public:
         int element = 0;
         QString designator;
         QVector<double> widths;   // metres, in section order
-        double inlineOffset = 0;  // metres
-        double lateralOffset = 0; // metres
+        // Metres: behind the hitch, to the right of the hitch, from the foremost to the
+        // rearmost section.
+        double inlineOffset = 0;
+        double lateralOffset = 0;
+        double depth = 0;
     };
     // A rate channel: the element with the setpoint rate, which DDIs it uses, its boom.
     struct SChannel

@@ -19,6 +19,9 @@
 //     a task runs, "set <element> <DDI> <value>" for each value it sets (the implement
 //     follows its setpoints), and "measured <count>" each second: the values sent on the
 //     task controller's measurements so far.
+//   agterm_can_peer sprayer <bus> <task controller> <ms>
+//     the same with a boom of sixteen 2.25 m sections placed by their offsets
+//     (TcClientSim::SprayerPool); its boom is element 2.
 //   agterm_can_peer vt <bus> <version label> <ms>
 //     an implement's working set on the console's virtual terminal (see VtClientPeer.h)
 //     with the 7-character version label, printing each step's outcome, for ms.
@@ -134,7 +137,9 @@ int RunImplement(QCoreApplication &application, const QStringList &arguments)
             + QByteArray::number(value));
     });
     QTimer::singleShot(arguments[4].toInt(), &application, &QCoreApplication::quit);
-    if (!implement.Connect(quint8(arguments[3].toUInt(nullptr, 0)), TcClientSim::ImplementPool(2, 8))) {
+    const QByteArray pool = arguments[1] == QLatin1String("sprayer") ? TcClientSim::SprayerPool(16, 2250)
+                                                                     : TcClientSim::ImplementPool(2, 8);
+    if (!implement.Connect(quint8(arguments[3].toUInt(nullptr, 0)), pool)) {
         Say("refused");
         return 1;
     }
@@ -195,7 +200,7 @@ int main(int argc, char **argv)
     const QString shared = qEnvironmentVariable("AGTERM_ISO_BUS");
     if (!shared.isEmpty() && arguments.size() > 2
         && !ShareBusIn(root.emplace(),
-                       arguments[QStringList({"burst", "stack", "implement", "vt"}).contains(arguments[1]) ? 2 : 1],
+                       arguments[QStringList({"burst", "stack", "implement", "sprayer", "vt"}).contains(arguments[1]) ? 2 : 1],
                        shared)) {
         std::fprintf(stderr, "agterm_can_peer: cannot share the bus in %s\n", qPrintable(shared));
         return 2;
@@ -204,7 +209,7 @@ int main(int argc, char **argv)
         return RunBurst(application, arguments);
     if (arguments.size() == 6 && arguments[1] == QLatin1String("stack"))
         return RunStack(application, arguments);
-    if (arguments.size() == 5 && arguments[1] == QLatin1String("implement"))
+    if (arguments.size() == 5 && (arguments[1] == QLatin1String("implement") || arguments[1] == QLatin1String("sprayer")))
         return RunImplement(application, arguments);
     if (arguments.size() == 5 && arguments[1] == QLatin1String("vt"))
         return RunVt(application, arguments);

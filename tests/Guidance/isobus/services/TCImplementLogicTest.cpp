@@ -122,4 +122,26 @@ TEST_F(TCImplementLogicTest, AnImplementsBoomsAndRateAreAdoptedDrivenAndReadBack
     EXPECT_TRUE(right->GetSectionStates().AllOff());
 }
 
+// The console's sprayer had eight sections with their valve delays; the implement that
+// comes has sixteen. The sections it had none for take the first section's delays, so
+// that the section engine holds their switching as it holds the others'.
+TEST_F(TCImplementLogicTest, SectionsAnImplementAddsTakeTheBoomsValveDelays)
+{
+    constexpr int OnDelay = 4033;
+    constexpr int OffDelay = 5233;
+    for (int section = 0; section < 8; ++section) {
+        m_Config.SetParamIndexed(EParamID(OnDelay), 0, section, 0.6, false);
+        m_Config.SetParamIndexed(EParamID(OffDelay), 0, section, section == 3 ? 0.5 : 0.3, false);
+    }
+    TcClientSim implement(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 82, true), 0x95);
+    ASSERT_TRUE(implement.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(1, 16)));
+    ASSERT_TRUE(implement.WaitFor([&] { return Param(SectionCount) == 16; }, 5000));
+    for (int section = 0; section < 16; ++section) {
+        SCOPED_TRACE(section);
+        EXPECT_DOUBLE_EQ(m_Config.GetParamIndexed2(EParamID(OnDelay), 0, section).toDouble(), 0.6);
+        // A section's own delay stays.
+        EXPECT_DOUBLE_EQ(m_Config.GetParamIndexed2(EParamID(OffDelay), 0, section).toDouble(), section == 3 ? 0.5 : 0.3);
+    }
+}
+
 } // namespace tc_implement_logic_test
