@@ -8,6 +8,7 @@
 
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,20 @@ qint32 PropertyOf(const Implement_control::ECU &ecu, const Implement_control::De
 {
     qint32 value = fallback;
     return HasProperty(ecu, element, ddi, value) ? value : fallback;
+}
+
+// Ascending numbers as runs: "3, 9-16".
+QString RangesText(const QVector<int> &numbers)
+{
+    QStringList runs;
+    for (int i = 0; i < numbers.size();) {
+        int j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        runs.append(j == i ? QString::number(numbers[i]) : QStringLiteral("%1-%2").arg(numbers[i]).arg(numbers[j]));
+        i = j + 1;
+    }
+    return runs.join(QStringLiteral(", "));
 }
 
 QString NameText(const Implement_control::ECU &ecu)
@@ -216,6 +231,9 @@ void TTCImplement::OnTCPoolActivated(Implement_control::ECU *ecu)
         m_channels = channels;
         m_sent = QVector<QVector<qint64>>(booms.size(), QVector<qint64>(StateGroups, NothingSent));
         m_actual = QVector<QVector<quint32>>(booms.size(), QVector<quint32>(StateGroups, 0));
+        m_notInstalled.clear();
+        for (const SBoom &boom : booms)
+            m_notInstalled.append(QVector<bool>(boom.widths.size(), false));
         m_actualRates = QVector<qint32>(channels.size(), 0);
         m_sentRates = QVector<qint64>(channels.size(), NothingSent);
     }
@@ -275,6 +293,7 @@ void TTCImplement::ForgetPoolLocked()
     m_channels.clear();
     m_sent.clear();
     m_actual.clear();
+    m_notInstalled.clear();
     m_actualRates.clear();
     m_sentRates.clear();
 }
@@ -283,9 +302,28 @@ void TTCImplement::OnValue(uint element, uint ddi, int value, uint)
 {
     QMutexLocker locker(&m_mutex);
     if (ddi >= ActualCondensedWorkState && ddi < ActualCondensedWorkState + StateGroups) {
+        const int group = int(ddi - ActualCondensedWorkState);
         for (int b = 0; b < m_booms.size(); ++b) {
-            if (m_booms[b].element == int(element))
-                m_actual[b][int(ddi - ActualCondensedWorkState)] = quint32(value);
+            if (m_booms[b].element != int(element))
+                continue;
+            m_actual[b][group] = quint32(value);
+            // Sections of the pool the implement says it does not have are left alone
+            // from now on; the operator learns why they stay off.
+            QVector<int> missing;
+            for (int i = 0; i < SectionsPerState; ++i) {
+                const int section = group * SectionsPerState + i;
+                if (section < m_notInstalled[b].size() && !m_notInstalled[b][section]
+                    && ((quint32(value) >> (2 * i)) & 0x3) == NotInstalled) {
+                    m_notInstalled[b][section] = true;
+                    missing.append(section + 1);
+                }
+            }
+            if (!missing.isEmpty()) {
+                qWarning("Task controller logic: implement %s reports sections %s of %s not installed although its "
+                         "device description has %d; only its installed sections are commanded",
+                         m_ecu ? qPrintable(NameText(*m_ecu)) : "?", qPrintable(RangesText(missing)),
+                         qPrintable(m_booms[b].designator), int(m_booms[b].widths.size()));
+            }
         }
     }
     for (int c = 0; c < m_channels.size(); ++c) {
@@ -330,7 +368,7 @@ void TTCImplement::SendSections(int boom, const TBoomSectionState &states)
             quint32 value = 0;
             for (int i = 0; i < SectionsPerState; ++i) {
                 const int section = group * SectionsPerState + i;
-                const quint32 bits = section >= sections ? NotInstalled
+                const quint32 bits = section >= sections || m_notInstalled[boom][section] ? NotInstalled
                     : unsigned(section) < states.Size() && states.Get(unsigned(section)) ? SectionOn
                                                                                           : 0u;
                 value |= bits << (2 * i);

@@ -87,6 +87,9 @@ private:
     // Per boom, per group of sixteen sections: sent and reported condensed work states.
     QVector<QVector<qint64>> m_sent;
     QVector<QVector<quint32>> m_actual;
+    // Per boom, the sections the implement reports not installed: a pool kept under its
+    // structure label may describe more sections than the implement now has.
+    QVector<QVector<bool>> m_notInstalled;
     QVector<qint32> m_actualRates;
     QVector<qint64> m_sentRates;
 };

@@ -144,4 +144,43 @@ TEST_F(TCImplementLogicTest, SectionsAnImplementAddsTakeTheBoomsValveDelays)
     }
 }
 
+// The implement's maker changed its device description, eight sections now instead of
+// sixteen, and kept its structure label: the task controller activates the pool it
+// keeps, and the implement reports sections 9-16 not installed. They are commanded as
+// not installed from then on, and reported off.
+TEST_F(TCImplementLogicTest, SectionsTheImplementReportsNotInstalledAreNotCommanded)
+{
+    const JIN_name::NAME name(2, 0, 6, 128, 0, 0, 1201, 83, true);
+    {
+        TcClientSim before(isoBus, name, 0x96);
+        ASSERT_TRUE(before.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(1, 16)));
+        ASSERT_TRUE(before.WaitFor([&] { return Param(SectionCount) == 16; }, 5000));
+        SetClientTimeout(SilentClientTimeoutMs);
+        before.FallSilent();
+        before.Unplug();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_FeatureManager->GetECULogic(0)->IsReady(); }));
+        SetClientTimeout(PatientClientTimeoutMs);
+    }
+    TcClientSim implement(isoBus, name, 0x96);
+    ASSERT_TRUE(implement.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(1, 8)));
+    ASSERT_FALSE(implement.Transferred()) << "the pool kept under the label";
+    TBaseECULogic *boom = m_FeatureManager->GetECULogic(0);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return boom->IsReady(); }));
+    ASSERT_EQ(boom->GetSectionCount(), 16);
+
+    // Sections 1-8 on, 9-16 not installed.
+    ASSERT_TRUE(implement.SendValue(1, TcClientSim::ActualCondensedWorkState, qint32(0xFFFF5555u)));
+    m_FeatureManager->GetDeviceLogic()->SetControlInterfacesValid(true);
+    m_FeatureManager->GetDeviceLogic()->SetMasterSwitchOn(true);
+    boom->SetAutoControlActive(true);
+    ASSERT_TRUE(implement.WaitFor([&] { return boom->GetSectionStates() == States(16, 8); }, 5000));
+    // The second group of sixteen would be commanded on if it were installed.
+    boom->SetScheduledSectionStates(States(16, 16));
+    ASSERT_TRUE(implement.WaitFor(
+        [&] { return implement.Value(1, TcClientSim::SetpointCondensedWorkState) == qint32(0xFFFF5555u); }, 5000));
+    boom->SetScheduledSectionStates(States(16, 4));
+    ASSERT_TRUE(implement.WaitFor(
+        [&] { return implement.Value(1, TcClientSim::SetpointCondensedWorkState) == qint32(0xFFFF0055u); }, 5000));
+}
+
 } // namespace tc_implement_logic_test
