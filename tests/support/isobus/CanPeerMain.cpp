@@ -9,6 +9,12 @@
 //     PGN 0xFF00 back to back, each carrying its number (bytes 0-3, from 0); it prints
 //     "heard N in order" or "heard N, frame K out of order" for the frames of PGN 0xFF00
 //     that reached it when count of them came or ms passed.
+//   agterm_can_peer flood <bus> <count> <per second>
+//     a sender as a CAN controller is: it never waits for a receiver. Once another
+//     process has its socket in the bus's folder it prints "ready" and sends count frames
+//     of PGN 0xFF00, each carrying its number (bytes 0-3, from 0), no faster than per
+//     second frames a second, to every other socket there without waiting for room; a
+//     frame that finds no room is lost. Then it prints "sent N, lost K".
 //   agterm_can_peer stack <bus> <task controller> <pool bytes> <ms>
 //     an implement as another maker's ISOBUS stack (see StandardStackPeer.h), printing
 //     each step's outcome.
@@ -29,18 +35,29 @@
 // The bus's socket folder is the one the socket settings below AGTERM_SYSROOT name, or,
 // with AGTERM_ISO_BUS=FOLDER set (as for the run command's console), that folder.
 #include "SectionRateEcuSim.h"
+#include "Socket_bus_link.h"
 #include "StandardStackPeer.h"
 #include "TcClientSim.h"
 #include "VtClientPeer.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <optional>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -113,6 +130,68 @@ int RunBurst(QCoreApplication &application, const QStringList &arguments)
     Say(peer.Outcome());
     // Its own burst may still be on its way out.
     return Corlix::Can::VirtualBus::Get(arguments[2]).Flush(60000) ? 0 : 1;
+}
+
+int RunFlood(const QStringList &arguments)
+{
+    const QString folder = Corlix::Can::Socket_bus_link::ConfiguredFolder(arguments[2]);
+    const int count = arguments[3].toInt();
+    const long gapNs = 1000000000L / std::max(1, arguments[4].toInt());
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (folder.isEmpty() || fd < 0)
+        return 2;
+    QStringList peers;
+    QElapsedTimer waited;
+    waited.start();
+    while (peers.isEmpty() && waited.elapsed() < 60000) {
+        peers = QDir(folder).entryList({QStringLiteral("*.cansock")}, QDir::System | QDir::Files);
+        if (peers.isEmpty())
+            QThread::msleep(20);
+    }
+    std::vector<sockaddr_un> addresses;
+    for (const QString &name : peers) {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        if (path.size() >= int(sizeof address.sun_path))
+            continue;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        addresses.push_back(address);
+    }
+    if (addresses.empty())
+        return 2;
+    Say("ready");
+    int lost = 0;
+    timespec next {};
+    ::clock_gettime(CLOCK_MONOTONIC, &next);
+    for (int number = 0; number < count; ++number) {
+        quint8 data[8] = {quint8(number), quint8(number >> 8), quint8(number >> 16), quint8(number >> 24), 0, 0, 0, 0};
+        const Corlix::Can::Frame frame = Corlix::Can::Frame::make(7, 0xFF00, 0xFF, 0x79, data, 8);
+        unsigned char datagram[16];
+        Corlix::Can::Socket_bus_link::Encode(frame, datagram);
+        for (const sockaddr_un &address : addresses) {
+            if (::sendto(fd, datagram, sizeof datagram, MSG_DONTWAIT | MSG_NOSIGNAL,
+                         reinterpret_cast<const sockaddr *>(&address), sizeof address)
+                != ssize_t(sizeof datagram))
+                ++lost;
+        }
+        // A bus carries one frame after the other: a sender held up sends no faster to
+        // catch up.
+        timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        next.tv_nsec += gapNs;
+        while (next.tv_nsec >= 1000000000L) {
+            next.tv_nsec -= 1000000000L;
+            ++next.tv_sec;
+        }
+        if (now.tv_sec > next.tv_sec || (now.tv_sec == next.tv_sec && now.tv_nsec > next.tv_nsec))
+            next = now;
+        else
+            ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+    }
+    ::close(fd);
+    Say("sent " + QByteArray::number(count) + ", lost " + QByteArray::number(lost));
+    return 0;
 }
 
 int RunStack(QCoreApplication &application, const QStringList &arguments)
@@ -200,13 +279,15 @@ int main(int argc, char **argv)
     const QString shared = qEnvironmentVariable("AGTERM_ISO_BUS");
     if (!shared.isEmpty() && arguments.size() > 2
         && !ShareBusIn(root.emplace(),
-                       arguments[QStringList({"burst", "stack", "implement", "sprayer", "vt"}).contains(arguments[1]) ? 2 : 1],
+                       arguments[QStringList({"burst", "flood", "stack", "implement", "sprayer", "vt"}).contains(arguments[1]) ? 2 : 1],
                        shared)) {
         std::fprintf(stderr, "agterm_can_peer: cannot share the bus in %s\n", qPrintable(shared));
         return 2;
     }
     if (arguments.size() == 5 && arguments[1] == QLatin1String("burst"))
         return RunBurst(application, arguments);
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("flood"))
+        return RunFlood(arguments);
     if (arguments.size() == 6 && arguments[1] == QLatin1String("stack"))
         return RunStack(application, arguments);
     if (arguments.size() == 5 && (arguments[1] == QLatin1String("implement") || arguments[1] == QLatin1String("sprayer")))
