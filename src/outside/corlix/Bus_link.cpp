@@ -1,5 +1,10 @@
 #include "Bus_link.h"
 
+#include "TCheckedSettings.h"
+#include "TSystemRoot.h"
+
+#include <QFile>
+
 #include <linux/can.h>
 
 #include <cerrno>
@@ -208,6 +213,16 @@ void Bus_link::SendLoop()
         }
         SendFrame(frame);
     }
+}
+
+QString Bus_link::Setting(const QString &group, const QString &busName)
+{
+    const QString file = TSystemRoot::Resolve(QStringLiteral("/etc/corlix/can-sockets.ini"));
+    if (busName.isEmpty() || !QFile::exists(file))
+        return QString();
+    // Read as every settings file is: a damaged value is logged and dropped, not read.
+    TCheckedSettings settings(file);
+    return settings.value(group + QLatin1Char('/') + busName).toString();
 }
 
 void Bus_link::Encode(const Frame &frame, unsigned char out[16])

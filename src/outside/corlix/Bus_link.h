@@ -3,6 +3,7 @@
 
 #include "Can_frame.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <atomic>
@@ -47,6 +48,10 @@ public:
     // is not an extended-id data frame of at most 8 bytes.
     static void Encode(const Frame &frame, unsigned char out[16]);
     static bool Decode(const unsigned char *datagram, long length, Frame &frame);
+
+    // The bus's entry in a group of the setting file "/etc/corlix/can-sockets.ini"
+    // (under the system root); empty when it has none.
+    static QString Setting(const QString &group, const QString &busName);
 
 protected:
     explicit Bus_link(Receiver receiver);

@@ -1,10 +1,6 @@
 #include "Can_socket_link.h"
 
-#include "TCheckedSettings.h"
-#include "TSystemRoot.h"
-
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <linux/can.h>
 #include <linux/can/raw.h>
@@ -22,7 +18,6 @@ namespace Corlix::Can {
 
 namespace {
 
-constexpr const char *SettingsFile = "/etc/corlix/can-sockets.ini";
 // A controller whose queue stays full this long is off the bus or has no bus: the
 // frame is dropped, as its own queue would drop it.
 constexpr int SendWaitMs = 1000;
@@ -36,11 +31,7 @@ QString Failure(const char *call)
 
 QString Can_socket_link::ConfiguredInterface(const QString &busName)
 {
-    const QString file = TSystemRoot::Resolve(QString::fromLatin1(SettingsFile));
-    if (busName.isEmpty() || !QFile::exists(file))
-        return QString();
-    TCheckedSettings settings(file);
-    return settings.value(QStringLiteral("Interfaces/") + busName).toString();
+    return Setting(QStringLiteral("Interfaces"), busName);
 }
 
 std::unique_ptr<Can_socket_link> Can_socket_link::Open(const QString &interface, Receiver receiver, QString *error)

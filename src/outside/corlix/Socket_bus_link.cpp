@@ -1,6 +1,5 @@
 #include "Socket_bus_link.h"
 
-#include "TCheckedSettings.h"
 #include "TSystemRoot.h"
 
 #include <QCoreApplication>
@@ -21,7 +20,6 @@ namespace Corlix::Can {
 
 namespace {
 
-constexpr const char *SettingsFile = "/etc/corlix/can-sockets.ini";
 constexpr const char *SocketSuffix = ".cansock";
 // Room for a long burst in the kernel's queues: the kernel caps it at its maximum.
 constexpr int SocketBufferBytes = 4 * 1024 * 1024;
@@ -59,12 +57,7 @@ bool FillAddress(const QString &path, sockaddr_un &address)
 
 QString Socket_bus_link::ConfiguredFolder(const QString &busName)
 {
-    const QString file = TSystemRoot::Resolve(QString::fromLatin1(SettingsFile));
-    if (busName.isEmpty() || !QFile::exists(file))
-        return QString();
-    // Read as every settings file is: a damaged value is logged and dropped, not read.
-    TCheckedSettings settings(file);
-    const QString folder = settings.value(QStringLiteral("Sockets/") + busName).toString();
+    const QString folder = Setting(QStringLiteral("Sockets"), busName);
     return folder.isEmpty() ? QString() : TSystemRoot::Resolve(folder);
 }
 
