@@ -2,6 +2,7 @@
 
 #include "ECU.h"
 #include "TBaseECUDeviceLogic.h"
+#include "TConfigManager.h"
 #include "TISO_Manager.h"
 #include "TRateControlChannelInfo.h"
 #include "TSectionControlChannelInfo.h"
@@ -33,6 +34,8 @@ constexpr quint32 NotInstalled = 0x3;
 // mm³/m² and mg/m² per l/ha and kg/ha.
 constexpr double RateUnits = 100.0;
 constexpr qint64 NothingSent = -1;
+// The operator's target rate of each product channel.
+constexpr int FirstTargetRateParam = 6960;
 
 QVector<int> ChildElements(const Implement_control::ECU &ecu, int parentObjectId, int type)
 {
@@ -440,8 +443,16 @@ void TTCBoomLogic::SetScheduledSectionStates(const TBoomSectionState &states)
 void TTCRateLogic::SetPrescribedRate(float rate, int mode)
 {
     TBaseECURateLogic::SetPrescribedRate(rate, mode);
+    m_prescribed = true;
     if (IsActive())
         m_implement->SendRate(GetChannel(), rate);
+}
+
+void TTCRateLogic::SetChannelSectionStates(const TBoomSectionState &states, int index)
+{
+    TBaseECURateLogic::SetChannelSectionStates(states, index);
+    if (IsActive() && !m_prescribed && ConfigManager)
+        m_implement->SendRate(GetChannel(), ConfigManager->GetParam(EParamID(FirstTargetRateParam + GetChannel())).toFloat());
 }
 
 SChannelStatus TTCRateLogic::GetChannelStatus(int index) const

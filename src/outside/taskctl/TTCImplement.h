@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QVector>
 
+#include <atomic>
+
 #include "TISO_Manager.h"
 
 namespace Implement_control {
@@ -123,11 +125,14 @@ public:
     TTCRateLogic(int channel, TTCImplement *implement) : TBaseECURateLogic(channel), m_implement(implement) {}
 
     void SetPrescribedRate(float rate, int mode) override;
+    // Each epoch: without a prescription the implement is set the operator's target rate.
+    void SetChannelSectionStates(const TBoomSectionState &states, int index) override;
     SChannelStatus GetChannelStatus(int index) const override;
     bool IsReady() const override { return m_implement->HasPool(); }
 
 private:
     TTCImplement *const m_implement;
+    std::atomic<bool> m_prescribed {false};
 };
 
 #endif

@@ -183,4 +183,25 @@ TEST_F(TCImplementLogicTest, SectionsTheImplementReportsNotInstalledAreNotComman
         [&] { return implement.Value(1, TcClientSim::SetpointCondensedWorkState) == qint32(0xFFFF0055u); }, 5000));
 }
 
+// The operator's target rate goes to the implement as its setpoint while no prescription
+// sets one; a prescription's rate then holds.
+TEST_F(TCImplementLogicTest, TheTargetRateIsTheSetpointUntilAPrescriptionSetsOne)
+{
+    constexpr int TargetRate = 6960;
+    SetConfig(TargetRate, 120.0);
+    TBaseECURateLogic *rate = m_FeatureManager->GetRateLogic(0);
+    ASSERT_TRUE(rate);
+    TcClientSim implement(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 84, true), 0x97);
+    ASSERT_TRUE(implement.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(2, 8)));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return rate->IsReady() && rate->IsActive(); }));
+    rate->SetChannelSectionStates(States(8, 8), 0);
+    ASSERT_TRUE(implement.WaitFor([&] { return implement.Value(1, TcClientSim::SetpointVolumePerArea) == 12000; }, 5000))
+        << "mm³/m²";
+    rate->SetPrescribedRate(150.0f, 0);
+    ASSERT_TRUE(implement.WaitFor([&] { return implement.Value(1, TcClientSim::SetpointVolumePerArea) == 15000; }, 5000));
+    rate->SetChannelSectionStates(States(8, 8), 0);
+    implement.Run(200);
+    EXPECT_EQ(implement.Value(1, TcClientSim::SetpointVolumePerArea), 15000);
+}
+
 } // namespace tc_implement_logic_test
