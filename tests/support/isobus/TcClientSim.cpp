@@ -120,8 +120,8 @@ QByteArray TcClientSim::SprayerPool(int sections, int sectionWidth, quint8 struc
     pool.Device(0, QStringLiteral("Sprayer"), structureLabel)
         .Element(1, 1, QStringLiteral("Sprayer"), 0, 0, {10, 11, 12, Connector, Boom});
     pool.ProcessData(10, TotalArea, QStringLiteral("Area"), Time | Total)
-        .ProcessData(11, EffectiveTotalTime, QStringLiteral("Time"), Time | Total)
-        .ProcessData(12, TotalVolume, QStringLiteral("Volume"), Time | Total);
+        .ProcessData(11, EffectiveTotalTime, QStringLiteral("Time"), Total)
+        .ProcessData(12, TotalVolume, QStringLiteral("Volume"), Total);
     pool.Element(Connector, 6, QStringLiteral("Hitch"), 1, 1, {20, 21})
         .Property(20, OffsetX, 0, QStringLiteral("X"))
         .Property(21, OffsetY, 0, QStringLiteral("Y"));

@@ -46,7 +46,7 @@ public:
     // volume per area).
     static QByteArray ImplementPool(int booms, int sections, quint8 structureLabel = 0x01);
     // A sprayer as other makers describe theirs: the device (element 0) with its totals
-    // (area, effective time, volume), a connector at the hitch (element 1) and one boom
+    // (area each second and on request, effective time and volume on request), a connector at the hitch (element 1) and one boom
     // (element 2) 3 m behind it with the setpoint and actual condensed work states and a
     // rate channel, and sections of sectionWidth millimetres in one row across it, each
     // placed by its own offsets (DDIs 134 and 135) and giving its width.
