@@ -23,6 +23,9 @@ namespace Corlix::Can {
 
 namespace {
 
+// Without the wake-up counters the system refused, the threads look now and then.
+constexpr int WakeLessPollMs = 100;
+
 void Signal(int eventFd)
 {
     const quint64 one = 1;
@@ -84,6 +87,7 @@ void Bus_link::Stop()
     m_queued.notify_all();
     if (m_sender.joinable())
         m_sender.join();
+    m_stopping = true;
     Signal(m_wake);
     if (m_reader.joinable())
         m_reader.join();
@@ -108,9 +112,9 @@ void Bus_link::ReadLoop()
     bool overflowed = false;
     for (;;) {
         pollfd waits[2] = {{m_readFd, POLLIN, 0}, {m_wake, POLLIN, 0}};
-        if (::poll(waits, 2, -1) < 0 && errno != EINTR)
+        if (::poll(waits, 2, m_wake >= 0 ? -1 : WakeLessPollMs) < 0 && errno != EINTR)
             break;
-        if (waits[1].revents & POLLIN)
+        if ((waits[1].revents & POLLIN) || m_stopping)
             break;
         if (waits[0].revents & (POLLERR | POLLHUP | POLLNVAL) && !(waits[0].revents & POLLIN))
             break;
@@ -161,10 +165,10 @@ void Bus_link::DispatchLoop()
 {
     for (;;) {
         pollfd wait {m_readWake, POLLIN, 0};
-        if (::poll(&wait, 1, -1) < 0 && errno != EINTR)
+        if (::poll(&wait, 1, m_readWake >= 0 ? -1 : WakeLessPollMs) < 0 && errno != EINTR)
             return;
         quint64 signalled = 0;
-        if (::read(m_readWake, &signalled, sizeof signalled) < 0 && errno != EAGAIN)
+        if (m_readWake >= 0 && ::read(m_readWake, &signalled, sizeof signalled) < 0 && errno != EAGAIN)
             return;
         const std::size_t head = m_ringHead.load(std::memory_order_acquire);
         for (std::size_t tail = m_ringTail.load(std::memory_order_relaxed); tail != head; ++tail) {

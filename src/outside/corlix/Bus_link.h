@@ -82,6 +82,7 @@ private:
     std::atomic<std::size_t> m_ringHead {0};
     std::atomic<std::size_t> m_ringTail {0};
     std::atomic<bool> m_readerDone {false};
+    std::atomic<bool> m_stopping {false};
     std::thread m_reader;
     std::thread m_dispatcher;
 

@@ -210,14 +210,15 @@ int RunStack(QCoreApplication &application, const QStringList &arguments)
 
 int RunImplement(QCoreApplication &application, const QStringList &arguments)
 {
-    TcClientSim implement(arguments[2], JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 4720, true), 0x86);
+    // The sprayer is an implement of its own: another identity, another structure label.
+    const bool sprayer = arguments[1] == QLatin1String("sprayer");
+    TcClientSim implement(arguments[2], JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, sprayer ? 4721 : 4720, true), 0x86);
     QObject::connect(&implement, &TcClientSim::ValueSet, &application, [](int element, quint16 ddi, qint32 value) {
         Say(QByteArray("set ") + QByteArray::number(element) + ' ' + QByteArray::number(ddi) + ' '
             + QByteArray::number(value));
     });
     QTimer::singleShot(arguments[4].toInt(), &application, &QCoreApplication::quit);
-    const QByteArray pool = arguments[1] == QLatin1String("sprayer") ? TcClientSim::SprayerPool(16, 2250)
-                                                                     : TcClientSim::ImplementPool(2, 8);
+    const QByteArray pool = sprayer ? TcClientSim::SprayerPool(16, 2250, 0x02) : TcClientSim::ImplementPool(2, 8);
     if (!implement.Connect(quint8(arguments[3].toUInt(nullptr, 0)), pool)) {
         Say("refused");
         return 1;
