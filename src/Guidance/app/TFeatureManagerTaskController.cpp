@@ -226,6 +226,17 @@ void TFeatureManager::OnSectionControlValid(QVector<TSectionControlChannelInfo> 
                                                true);
             if (type != FeatureManagerShared::KvernelandController)
                 Write(BoomSectionLimitParam + boom, qMin(sections, MaxSections));
+            // A boom that grew takes the valve delays of its first section for the
+            // sections it had none for: without them the section engine would switch
+            // those sections with no delay and no hold at all.
+            for (int section = 1; section < stored; ++section) {
+                for (int delay : {SectionOnDelayParam, SectionOffDelayParam}) {
+                    if (!ConfigManager->HasParamIndexed(Id(delay), boom, section)
+                        && ConfigManager->HasParamIndexed(Id(delay), boom, 0))
+                        ConfigManager->SetParamIndexed(Id(delay), boom, section,
+                                                       ConfigManager->GetParamIndexed2(Id(delay), boom, 0), true);
+                }
+            }
         }
 
         if (isISOBUS) {

@@ -459,8 +459,12 @@ void TVerdaEventManager::CheckSectionMaster()
     TFeatureManager *features = controller->GetFeatureManager();
     TBaseECUDeviceLogic *device = features ? features->GetDeviceLogic() : nullptr;
     bool deferred = false;
-    if (controller->IsReadyToApply(&deferred))
+    if (controller->IsReadyToApply(&deferred)) {
+        // The console's switch stayed on while the console could not apply, for an
+        // implement that was not there yet, say: now it goes through.
+        RetryWaitingMasterSwitch();
         return;
+    }
     if (deferred) {
         if (device)
             device->SetNotReady(false);

@@ -13,6 +13,7 @@ void Element_chooser::set_taskdata(const Elements::Client::Task_data &taskData,
     m_TaskData = taskData;
     m_Selected = selected;
     m_Chosen = selected;
+    taskdata_changed();
 }
 
 } // namespace TC::Task_data::UI

@@ -23,6 +23,10 @@ public:
     void set_chosen(const Elements::Client::Element &element) { m_Chosen = element; }
     Elements::Client::Element get_chosen() const { return m_Chosen; }
 
+protected:
+    // The task data or the marked element changed: a chooser that shows them refills.
+    virtual void taskdata_changed() {}
+
 private:
     Elements::Client::Task_data m_TaskData;
     Elements::Client::Element m_Selected;

@@ -1,6 +1,8 @@
 #include "Iso_vt_painter.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QStringList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -87,18 +89,53 @@ QBrush Fill_brush(const Object_pool &pool, quint16 fillId, quint16 lineId)
     }
 }
 
+// The glyphs of a font size fit its character cell: the largest pixel size whose
+// widest glyph is no wider than the cell and whose lines are no taller.
 QFont Font_of(const Object *font)
 {
     QFont qfont(QStringLiteral("DejaVu Sans Mono"));
     qfont.setStyleHint(QFont::Monospace);
-    const QSize size = Font_size(font ? font->at(A::FontSize) : 0);
-    qfont.setPixelSize(qMax(1, size.height() * 4 / 5));
+    const QSize cell = Font_size(font ? font->at(A::FontSize) : 0);
     const quint32 style = font ? font->at(A::FontStyle) : 0;
     qfont.setBold(style & 0x01);
     qfont.setStrikeOut(style & 0x02);
     qfont.setUnderline(style & 0x04);
     qfont.setItalic(style & 0x08);
+    for (int pixels = cell.height(); pixels > 1; --pixels) {
+        qfont.setPixelSize(pixels);
+        const QFontMetrics metrics(qfont);
+        if (metrics.horizontalAdvance(QLatin1Char('W')) <= cell.width() && metrics.height() <= cell.height())
+            break;
+    }
     return qfont;
+}
+
+// The lines a string takes in a box so many characters wide: broken at its line breaks
+// and, when it wraps, after the last whole word that fits (a word longer than a line is
+// cut); the spaces where a line was wrapped are dropped.
+QStringList Text_lines(const QString &text, int perLine, bool wrap)
+{
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList paragraphs = normal.split(QLatin1Char('\n'));
+    if (!wrap || perLine <= 0)
+        return paragraphs;
+    QStringList lines;
+    for (const QString &paragraph : paragraphs) {
+        QString rest = paragraph;
+        while (rest.size() > perLine) {
+            int cut = rest.lastIndexOf(QLatin1Char(' '), perLine);
+            const bool atSpace = cut > 0;
+            if (!atSpace)
+                cut = perLine;
+            lines.append(rest.left(cut));
+            rest = rest.mid(cut + (atSpace ? 1 : 0));
+            while (rest.startsWith(QLatin1Char(' ')))
+                rest.remove(0, 1);
+        }
+        lines.append(rest);
+    }
+    return lines;
 }
 
 // Of the free room, what goes before the text: justification bits 0-1 horizontally,
@@ -388,20 +425,23 @@ void Painter::draw_text(QPainter &painter, const QRect &box, const QString &text
     painter.setClipRect(box, Qt::IntersectClip);
     painter.setFont(qfont);
     const QColor ink = Colour(font ? font->at(A::FontColour) : 0);
+    // Every character takes its font size's cell, and each line is placed on its own.
     const QSize cell = Font_size(font ? font->at(A::FontSize) : 0);
-    const QString &shown = text;
-    const QRect needed = painter.boundingRect(box, wrap ? Qt::TextWordWrap : Qt::TextSingleLine, shown);
-    const QRect place(box.left() + Lead(justification, box.width() - needed.width()),
-                      box.top() + Lead(justification >> 2, box.height() - qMax(needed.height(), cell.height())),
-                      needed.width(), qMax(needed.height(), cell.height()));
+    const QStringList lines = Text_lines(text, box.width() / cell.width(), wrap);
+    int y = box.top() + Lead(justification >> 2, box.height() - int(lines.size()) * cell.height());
     // Style bit 4: inverted, ink and background exchanged.
-    if (font && (font->at(A::FontStyle) & 0x10)) {
-        painter.fillRect(place, ink);
-        painter.setPen(Colour(1));
-    } else {
-        painter.setPen(ink);
+    const bool inverted = font && (font->at(A::FontStyle) & 0x10);
+    painter.setPen(inverted ? Colour(1) : ink);
+    for (const QString &line : lines) {
+        const int x = box.left() + Lead(justification, box.width() - int(line.size()) * cell.width());
+        if (inverted)
+            painter.fillRect(QRect(x, y, int(line.size()) * cell.width(), cell.height()), ink);
+        for (int i = 0; i < line.size(); ++i) {
+            const QRect at(x + i * cell.width(), y, cell.width(), cell.height());
+            painter.drawText(at, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, line.mid(i, 1));
+        }
+        y += cell.height();
     }
-    painter.drawText(place, (wrap ? Qt::TextWordWrap : Qt::TextSingleLine) | Qt::AlignLeft | Qt::AlignVCenter, shown);
     painter.restore();
 }
 

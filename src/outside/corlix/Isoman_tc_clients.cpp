@@ -360,6 +360,31 @@ void Client_handler::measure(Client &client, bool on)
                 m_server->declare_logged(*ecu, element->element_number, data->ddi);
         }
     }
+    // The task begins with the implement's totals as they stand; those it gives only
+    // when asked are asked for again as the task goes on, so that the task ends with
+    // them as they were at its end.
+    if (on)
+        request_totals(client, true);
+}
+
+void Client_handler::request_totals(Client &client, bool all)
+{
+    Implement_control::ECU *ecu = client.ecu;
+    if (!ecu)
+        return;
+    using Implement_control::ECU;
+    client.totalsAsked.start();
+    for (int i = 0; i < ecu->get_num_tc_objects(); ++i) {
+        const Implement_control::Device_element *element = ecu->get_element(ecu->tc_info_by_index(i)->object_id);
+        for (int child : element ? element->child_object_ids : QVector<int>()) {
+            const Implement_control::Process_data *data = ecu->get_process_data(child);
+            if (!data || !(data->trigger_methods & ECU::Trigger_total))
+                continue;
+            const bool measured = data->trigger_methods & (ECU::Trigger_time_interval | ECU::Trigger_distance_interval);
+            if (all || !measured)
+                ecu->request_value(element->element_number, data->ddi);
+        }
+    }
 }
 
 void Client_handler::activate(Client &client)
@@ -464,6 +489,9 @@ void Client_handler::check_timeouts()
         } else {
             if (it->ecu && it->measuring != running)
                 measure(*it, running);
+            else if (it->ecu && running && it->totalsAsked.isValid()
+                     && it->totalsAsked.elapsed() >= MeasurementIntervalMs)
+                request_totals(*it, false);
             ++it;
         }
     }

@@ -73,6 +73,8 @@ private:
         QElapsedTimer heard;
         // Whether the running task's measurements are set up on the implement.
         bool measuring = false;
+        // When the totals the implement only gives when asked were last asked for.
+        QElapsedTimer totalsAsked;
         // The unknown elements the client reported values of, each told once.
         QSet<int> unknownElements;
     };
@@ -88,6 +90,8 @@ private:
     void take_value(Client &client, const QByteArray &data);
     // Starts or ends the measurements of the values the running task logs.
     void measure(Client &client, bool on);
+    // Asks the implement for its totals: all of them, or those no measurement brings.
+    void request_totals(Client &client, bool all);
     QByteArray raw_name(quint8 address) const;
     // The pool kept for the client's NAME, where it is kept, and the two labels.
     QString stored_pool_path(const QByteArray &rawName) const;

@@ -1,19 +1,13 @@
 #include "Socket_bus_link.h"
 
-#include "TCheckedSettings.h"
 #include "TSystemRoot.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSocketNotifier>
-#include <QThread>
-
-#include <linux/can.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <sys/socket.h>
@@ -26,7 +20,6 @@ namespace Corlix::Can {
 
 namespace {
 
-constexpr const char *SettingsFile = "/etc/corlix/can-sockets.ini";
 constexpr const char *SocketSuffix = ".cansock";
 // Room for a long burst in the kernel's queues: the kernel caps it at its maximum.
 constexpr int SocketBufferBytes = 4 * 1024 * 1024;
@@ -64,12 +57,7 @@ bool FillAddress(const QString &path, sockaddr_un &address)
 
 QString Socket_bus_link::ConfiguredFolder(const QString &busName)
 {
-    const QString file = TSystemRoot::Resolve(QString::fromLatin1(SettingsFile));
-    if (busName.isEmpty() || !QFile::exists(file))
-        return QString();
-    // Read as every settings file is: a damaged value is logged and dropped, not read.
-    TCheckedSettings settings(file);
-    const QString folder = settings.value(QStringLiteral("Sockets/") + busName).toString();
+    const QString folder = Setting(QStringLiteral("Sockets"), busName);
     return folder.isEmpty() ? QString() : TSystemRoot::Resolve(folder);
 }
 
@@ -116,104 +104,42 @@ struct Socket_bus_link::Peer
 
 Socket_bus_link::Socket_bus_link(int socket, int sendSocket, const QString &folder, const QString &ownPath,
                                  Receiver receiver)
-    : m_socket(socket)
+    : Bus_link(std::move(receiver))
+    , m_socket(socket)
     , m_sendSocket(sendSocket)
     , m_folder(folder)
     , m_ownPath(ownPath)
-    , m_receiver(std::move(receiver))
-    , m_thread(std::make_unique<QThread>())
 {
-    m_thread->setObjectName(QStringLiteral("CanSocketLink"));
-    auto *notifier = new QSocketNotifier(m_socket, QSocketNotifier::Read);
-    notifier->moveToThread(m_thread.get());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] { ReadPending(); });
-    QObject::connect(m_thread.get(), &QThread::finished, notifier, &QObject::deleteLater);
-    m_thread->start();
-    m_sender = std::thread([this] { SendLoop(); });
+    Start(m_socket);
 }
 
 Socket_bus_link::~Socket_bus_link()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_closing = true;
-    }
-    m_queued.notify_all();
-    m_sender.join();
-    m_thread->quit();
-    m_thread->wait();
+    Stop();
     ::close(m_socket);
     ::close(m_sendSocket);
     QFile::remove(m_ownPath);
 }
 
-void Socket_bus_link::ReadPending()
+void Socket_bus_link::SendFrame(const Frame &frame)
 {
-    unsigned char datagram[64];
-    for (;;) {
-        const ssize_t length = ::recv(m_socket, datagram, sizeof datagram, 0);
-        if (length < 0)
-            return;
-        Frame frame;
-        if (Decode(datagram, long(length), frame))
-            m_receiver(frame);
+    // A process that joins hears every frame sent after it bound its socket. The
+    // folder's time has the kernel's coarse resolution: while it is recent, a socket
+    // bound within the same tick may not have moved it, so the folder is read anew.
+    timespec changed {0, 0};
+    timespec clock {0, 0};
+    ::clock_gettime(CLOCK_REALTIME, &clock);
+    if (!FolderTime(QFile::encodeName(m_folder), changed) || changed.tv_sec != m_listed.tv_sec
+        || changed.tv_nsec != m_listed.tv_nsec || clock.tv_sec - changed.tv_sec < 2) {
+        RefreshPeers();
+        m_listed = changed;
     }
+    unsigned char datagram[16];
+    Encode(frame, datagram);
+    SendToPeers(datagram);
 }
 
-void Socket_bus_link::Transmit(const Frame &frame)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_outgoing.push_back(frame);
-    }
-    m_queued.notify_one();
-}
-
-bool Socket_bus_link::Flush(int ms)
-{
-    std::unique_lock<std::mutex> lock(m_queueMutex);
-    return m_drained.wait_for(lock, std::chrono::milliseconds(ms),
-                              [this] { return m_outgoing.empty() && !m_sending; });
-}
-
-void Socket_bus_link::SendLoop()
-{
-    std::vector<Peer> peers;
-    const QByteArray folder = QFile::encodeName(m_folder);
-    timespec listed {-1, -1};
-    for (;;) {
-        Frame frame;
-        {
-            std::unique_lock<std::mutex> lock(m_queueMutex);
-            m_sending = false;
-            if (m_outgoing.empty())
-                m_drained.notify_all();
-            m_queued.wait(lock, [this] { return m_closing || !m_outgoing.empty(); });
-            // What was queued before the link closes still leaves.
-            if (m_outgoing.empty())
-                return;
-            frame = m_outgoing.front();
-            m_outgoing.pop_front();
-            m_sending = true;
-        }
-        // A process that joins hears every frame sent after it bound its socket. The
-        // folder's time has the kernel's coarse resolution: while it is recent, a socket
-        // bound within the same tick may not have moved it, so the folder is read anew.
-        timespec changed {0, 0};
-        timespec clock {0, 0};
-        ::clock_gettime(CLOCK_REALTIME, &clock);
-        if (!FolderTime(folder, changed) || changed.tv_sec != listed.tv_sec || changed.tv_nsec != listed.tv_nsec
-            || clock.tv_sec - changed.tv_sec < 2) {
-            RefreshPeers(peers);
-            listed = changed;
-        }
-        unsigned char datagram[16];
-        Encode(frame, datagram);
-        SendToPeers(peers, datagram);
-    }
-}
-
-void Socket_bus_link::RefreshPeers(std::vector<Peer> &peers)
+void Socket_bus_link::RefreshPeers()
 {
     const QStringList names =
         QDir(m_folder).entryList({QStringLiteral("*") + SocketSuffix}, QDir::System | QDir::Files);
@@ -223,18 +149,18 @@ void Socket_bus_link::RefreshPeers(std::vector<Peer> &peers)
         peer.path = QDir(m_folder).filePath(name);
         if (peer.path == m_ownPath || !FillAddress(peer.path, peer.address))
             continue;
-        for (const Peer &known : peers) {
+        for (const Peer &known : m_peers) {
             if (known.path == peer.path)
                 peer.stuck = known.stuck;
         }
         fresh.push_back(peer);
     }
-    peers.swap(fresh);
+    m_peers.swap(fresh);
 }
 
-void Socket_bus_link::SendToPeers(std::vector<Peer> &peers, const unsigned char datagram[16])
+void Socket_bus_link::SendToPeers(const unsigned char datagram[16])
 {
-    for (Peer &peer : peers) {
+    for (Peer &peer : m_peers) {
         QElapsedTimer waited;
         waited.start();
         for (;;) {
@@ -257,32 +183,6 @@ void Socket_bus_link::SendToPeers(std::vector<Peer> &peers, const unsigned char 
             }
         }
     }
-}
-
-void Socket_bus_link::Encode(const Frame &frame, unsigned char out[16])
-{
-    can_frame raw;
-    static_assert(sizeof raw == 16, "the kernel's classic CAN frame");
-    std::memset(&raw, 0, sizeof raw);
-    raw.can_id = (frame.id & CAN_EFF_MASK) | CAN_EFF_FLAG;
-    raw.len = frame.dlc;
-    std::memcpy(raw.data, frame.data, 8);
-    std::memcpy(out, &raw, sizeof raw);
-}
-
-bool Socket_bus_link::Decode(const unsigned char *datagram, long length, Frame &frame)
-{
-    if (length != long(sizeof(can_frame)))
-        return false;
-    can_frame raw;
-    std::memcpy(&raw, datagram, sizeof raw);
-    if (!(raw.can_id & CAN_EFF_FLAG) || (raw.can_id & (CAN_RTR_FLAG | CAN_ERR_FLAG)) || raw.len > 8)
-        return false;
-    frame.id = raw.can_id & CAN_EFF_MASK;
-    frame.dlc = raw.len;
-    std::memset(frame.data, 0, 8);
-    std::memcpy(frame.data, raw.data, raw.len);
-    return true;
 }
 
 } // namespace Corlix::Can

@@ -3,9 +3,17 @@
 
 #include "Element_chooser.h"
 
+#include <QVector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
 namespace TC::Task_data::UI {
 
-// Lets the operator choose the task of the task data to work on.
+// Lets the operator choose the task of the task data to work on: a row a task, with its
+// customer, farm and field; a touch on a row chooses it, OK takes the choice, Cancel
+// leaves it as it was.
 class Task_chooser : public Element_chooser
 {
     Q_OBJECT
@@ -13,8 +21,27 @@ class Task_chooser : public Element_chooser
 public:
     explicit Task_chooser(QWidget *parent);
 
+    void Setup() override;
+
     // The chosen element as a task; invalid when it is none.
     Elements::Client::Task get_chosen_task() const { return Elements::Client::Task(get_chosen()); }
+    // The rows as shown: "task - customer, farm, field" (a name it lacks left out).
+    QStringList rows() const;
+
+public slots:
+    void OnOk() override;
+    void OnCancel() override;
+
+protected:
+    void taskdata_changed() override;
+
+private:
+    void fill();
+
+    QLabel *m_Empty = nullptr;
+    QListWidget *m_List = nullptr;
+    QPushButton *m_OkButton = nullptr;
+    QVector<Elements::Client::Task> m_Tasks;
 };
 
 } // namespace TC::Task_data::UI

@@ -1,6 +1,9 @@
 #include "Virtual_bus.h"
 
+#include "Can_socket_link.h"
 #include "Socket_bus_link.h"
+
+#include <QDateTime>
 
 #include <QHash>
 #include <QMetaObject>
@@ -35,16 +38,26 @@ VirtualBus::VirtualBus(const QString &name)
     : m_name(name)
 {
     m_clock.start();
-    m_link = Socket_bus_link::Open(Socket_bus_link::ConfiguredFolder(name),
-                                   [this](const Frame &frame) { FromOutside(frame); });
+    const auto receiver = [this](const Frame &frame, qint64 receivedUs) { FromOutside(frame, receivedUs); };
+    const QString interface = Can_socket_link::ConfiguredInterface(name);
+    if (!interface.isEmpty()) {
+        QString error;
+        m_link = Can_socket_link::Open(interface, receiver, &error);
+        if (!m_link)
+            m_linkError = QStringLiteral("interface %1: %2").arg(interface, error);
+        return;
+    }
+    m_link = Socket_bus_link::Open(Socket_bus_link::ConfiguredFolder(name), receiver);
 }
 
 VirtualBus::~VirtualBus() = default;
 
-void VirtualBus::FromOutside(const Frame &frame)
+void VirtualBus::FromOutside(const Frame &frame, qint64 receivedUs)
 {
+    // The stamp is of the system clock: how long ago that was, on the bus's clock.
+    const qint64 ago = qMax<qint64>(0, QDateTime::currentMSecsSinceEpoch() - receivedUs / 1000);
     QMutexLocker locker(&m_mutex);
-    m_tap.push_back(Tapped {m_clock.elapsed(), frame});
+    m_tap.push_back(Tapped {qMax<qint64>(0, m_clock.elapsed() - ago), frame});
     while (m_tap.size() > size_t(TapSize))
         m_tap.pop_front();
     for (const QPointer<Endpoint> &endpoint : qAsConst(m_endpoints)) {

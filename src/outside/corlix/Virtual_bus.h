@@ -16,7 +16,7 @@
 
 namespace Corlix::Can {
 
-class Socket_bus_link;
+class Bus_link;
 
 // A node's connection to a bus. Frames reach Receive in the thread the endpoint lives
 // in, never the frames it sent itself.
@@ -34,8 +34,9 @@ public:
 // An in-process CAN bus, one per name, shared by everything in the process that names
 // it. Every frame sent goes to every other attached endpoint, in one order for all of
 // them, through the endpoints' own event loops. A detached endpoint is an unplugged
-// node: it neither hears nor is heard any more. A bus that the settings put on a socket
-// folder also carries its frames to and from the other processes there.
+// node: it neither hears nor is heard any more. A bus that the settings put on a CAN
+// interface (Can_socket_link) or on a socket folder (Socket_bus_link) also carries its
+// frames to and from the interface or the other processes there.
 class VirtualBus
 {
 public:
@@ -57,8 +58,14 @@ public:
     // false when some had not. True at once for a bus that stays in-process.
     bool Flush(int ms);
 
+    // Why the link the settings name could not be opened ("interface can0: socket:
+    // Address family not supported by protocol"); empty when it is open or none is set.
+    // The bus then stays in-process.
+    QString LinkError() const { return m_linkError; }
+
     // The most recent frames on the bus with the milliseconds since the bus was made,
-    // oldest first; at most TapSize are kept.
+    // oldest first (a frame from outside at the time it was received); at most TapSize
+    // are kept.
     static constexpr int TapSize = 4096;
     QVector<Tapped> Tap() const;
     void ClearTap();
@@ -69,14 +76,15 @@ public:
 private:
     void Deliver(Endpoint *receiver, const Frame &frame);
     // A frame from another process: every endpoint here hears it.
-    void FromOutside(const Frame &frame);
+    void FromOutside(const Frame &frame, qint64 receivedUs);
 
     const QString m_name;
     mutable QMutex m_mutex;
     QList<QPointer<Endpoint>> m_endpoints;
     QElapsedTimer m_clock;
     std::deque<Tapped> m_tap;
-    std::unique_ptr<Socket_bus_link> m_link;
+    std::unique_ptr<Bus_link> m_link;
+    QString m_linkError;
 };
 
 } // namespace Corlix::Can

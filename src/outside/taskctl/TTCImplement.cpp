@@ -2,13 +2,16 @@
 
 #include "ECU.h"
 #include "TBaseECUDeviceLogic.h"
+#include "TConfigManager.h"
 #include "TISO_Manager.h"
 #include "TRateControlChannelInfo.h"
 #include "TSectionControlChannelInfo.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,6 +34,8 @@ constexpr quint32 NotInstalled = 0x3;
 // mm³/m² and mg/m² per l/ha and kg/ha.
 constexpr double RateUnits = 100.0;
 constexpr qint64 NothingSent = -1;
+// The operator's target rate of each product channel.
+constexpr int FirstTargetRateParam = 6960;
 
 QVector<int> ChildElements(const Implement_control::ECU &ecu, int parentObjectId, int type)
 {
@@ -44,15 +49,39 @@ QVector<int> ChildElements(const Implement_control::ECU &ecu, int parentObjectId
     return children;
 }
 
+// Whether the element has a property of that DDI, and its value.
+bool HasProperty(const Implement_control::ECU &ecu, const Implement_control::Device_element &element, quint16 ddi,
+                 qint32 &value)
+{
+    for (int child : element.child_object_ids) {
+        if (const Implement_control::Property *property = ecu.get_property(child); property && property->ddi == ddi) {
+            value = property->value;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The element's property of that DDI; fallback when it has none.
 qint32 PropertyOf(const Implement_control::ECU &ecu, const Implement_control::Device_element &element, quint16 ddi,
                   qint32 fallback)
 {
-    for (int child : element.child_object_ids) {
-        if (const Implement_control::Property *property = ecu.get_property(child); property && property->ddi == ddi)
-            return property->value;
+    qint32 value = fallback;
+    return HasProperty(ecu, element, ddi, value) ? value : fallback;
+}
+
+// Ascending numbers as runs: "3, 9-16".
+QString RangesText(const QVector<int> &numbers)
+{
+    QStringList runs;
+    for (int i = 0; i < numbers.size();) {
+        int j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        runs.append(j == i ? QString::number(numbers[i]) : QStringLiteral("%1-%2").arg(numbers[i]).arg(numbers[j]));
+        i = j + 1;
     }
-    return fallback;
+    return runs.join(QStringLiteral(", "));
 }
 
 QString NameText(const Implement_control::ECU &ecu)
@@ -94,6 +123,18 @@ void TTCImplement::Detach()
 QVector<TTCImplement::SBoom> TTCImplement::BoomsOf(const Implement_control::ECU &ecu)
 {
     using Implement_control::Device_element;
+    // Offsets are millimetres from the device's reference point, x ahead in the
+    // direction of travel and y to the right. The console measures its booms from the
+    // hitch, which is where the connector sits; without a connector the reference
+    // point is the hitch.
+    double hitchX = 0;
+    for (int i = 0; i < ecu.get_num_tc_objects(); ++i) {
+        const Device_element *element = ecu.get_element(ecu.tc_info_by_index(i)->object_id);
+        if (element && element->type == Implement_control::Element_connector) {
+            hitchX = PropertyOf(ecu, *element, OffsetX, 0) / 1000.0;
+            break;
+        }
+    }
     QVector<SBoom> booms;
     // A boom is an element whose children are sections; the device itself when its
     // sections hang on it directly.
@@ -107,10 +148,39 @@ QVector<TTCImplement::SBoom> TTCImplement::BoomsOf(const Implement_control::ECU 
         SBoom boom;
         boom.element = element->element_number;
         boom.designator = element->designator;
-        boom.inlineOffset = PropertyOf(ecu, *element, OffsetX, 0) / 1000.0;
-        boom.lateralOffset = PropertyOf(ecu, *element, OffsetY, 0) / 1000.0;
-        for (int id : sections)
-            boom.widths.append(PropertyOf(ecu, *ecu.get_element(id), ActualWorkingWidth, 0) / 1000.0);
+        const double boomX = PropertyOf(ecu, *element, OffsetX, 0) / 1000.0;
+        const double boomY = PropertyOf(ecu, *element, OffsetY, 0) / 1000.0;
+        // Where the sections give their own offsets, the boom is where they are: across
+        // from the left edge of the leftmost to the right edge of the rightmost, along
+        // from the foremost to the rearmost. A boom of sections in one row is as thin as
+        // a line, not as deep as it is wide.
+        double front = -1e9, rear = 1e9, left = 1e9, right = -1e9;
+        bool placed = false;
+        for (int id : sections) {
+            const Device_element &section = *ecu.get_element(id);
+            const double width = PropertyOf(ecu, section, ActualWorkingWidth, 0) / 1000.0;
+            boom.widths.append(width);
+            qint32 x = 0, y = 0;
+            const bool hasX = HasProperty(ecu, section, OffsetX, x);
+            const bool hasY = HasProperty(ecu, section, OffsetY, y);
+            if (!hasX && !hasY)
+                continue;
+            placed = true;
+            const double along = hasX ? x / 1000.0 : boomX;
+            const double across = hasY ? y / 1000.0 : boomY;
+            front = std::max(front, along);
+            rear = std::min(rear, along);
+            left = std::min(left, across - width / 2);
+            right = std::max(right, across + width / 2);
+        }
+        if (placed) {
+            boom.inlineOffset = hitchX - (front + rear) / 2;
+            boom.lateralOffset = (left + right) / 2;
+            boom.depth = front - rear;
+        } else {
+            boom.inlineOffset = hitchX - boomX;
+            boom.lateralOffset = boomY;
+        }
         booms.append(boom);
     }
     return booms;
@@ -164,6 +234,9 @@ void TTCImplement::OnTCPoolActivated(Implement_control::ECU *ecu)
         m_channels = channels;
         m_sent = QVector<QVector<qint64>>(booms.size(), QVector<qint64>(StateGroups, NothingSent));
         m_actual = QVector<QVector<quint32>>(booms.size(), QVector<quint32>(StateGroups, 0));
+        m_notInstalled.clear();
+        for (const SBoom &boom : booms)
+            m_notInstalled.append(QVector<bool>(boom.widths.size(), false));
         m_actualRates = QVector<qint32>(channels.size(), 0);
         m_sentRates = QVector<qint64>(channels.size(), NothingSent);
     }
@@ -177,12 +250,11 @@ void TTCImplement::OnTCPoolActivated(Implement_control::ECU *ecu)
     for (int b = 0; b < booms.size(); ++b) {
         TSectionControlChannelInfo info;
         info.name = booms[b].designator;
-        info.valueB = booms[b].lateralOffset;
-        info.valueC = booms[b].inlineOffset;
-        double width = 0;
-        for (double w : booms[b].widths)
-            width += w;
-        info.valueD = width;
+        // The console's boom distance behind the hitch, its offset to the right and its
+        // depth.
+        info.valueB = booms[b].inlineOffset;
+        info.valueC = booms[b].lateralOffset;
+        info.valueD = booms[b].depth;
         for (int c = 0; c < channels.size(); ++c) {
             if (channels[c].boom == b)
                 info.channels.append(c);
@@ -224,6 +296,7 @@ void TTCImplement::ForgetPoolLocked()
     m_channels.clear();
     m_sent.clear();
     m_actual.clear();
+    m_notInstalled.clear();
     m_actualRates.clear();
     m_sentRates.clear();
 }
@@ -232,9 +305,28 @@ void TTCImplement::OnValue(uint element, uint ddi, int value, uint)
 {
     QMutexLocker locker(&m_mutex);
     if (ddi >= ActualCondensedWorkState && ddi < ActualCondensedWorkState + StateGroups) {
+        const int group = int(ddi - ActualCondensedWorkState);
         for (int b = 0; b < m_booms.size(); ++b) {
-            if (m_booms[b].element == int(element))
-                m_actual[b][int(ddi - ActualCondensedWorkState)] = quint32(value);
+            if (m_booms[b].element != int(element))
+                continue;
+            m_actual[b][group] = quint32(value);
+            // Sections of the pool the implement says it does not have are left alone
+            // from now on; the operator learns why they stay off.
+            QVector<int> missing;
+            for (int i = 0; i < SectionsPerState; ++i) {
+                const int section = group * SectionsPerState + i;
+                if (section < m_notInstalled[b].size() && !m_notInstalled[b][section]
+                    && ((quint32(value) >> (2 * i)) & 0x3) == NotInstalled) {
+                    m_notInstalled[b][section] = true;
+                    missing.append(section + 1);
+                }
+            }
+            if (!missing.isEmpty()) {
+                qWarning("Task controller logic: implement %s reports sections %s of %s not installed although its "
+                         "device description has %d; only its installed sections are commanded",
+                         m_ecu ? qPrintable(NameText(*m_ecu)) : "?", qPrintable(RangesText(missing)),
+                         qPrintable(m_booms[b].designator), int(m_booms[b].widths.size()));
+            }
         }
     }
     for (int c = 0; c < m_channels.size(); ++c) {
@@ -279,7 +371,7 @@ void TTCImplement::SendSections(int boom, const TBoomSectionState &states)
             quint32 value = 0;
             for (int i = 0; i < SectionsPerState; ++i) {
                 const int section = group * SectionsPerState + i;
-                const quint32 bits = section >= sections ? NotInstalled
+                const quint32 bits = section >= sections || m_notInstalled[boom][section] ? NotInstalled
                     : unsigned(section) < states.Size() && states.Get(unsigned(section)) ? SectionOn
                                                                                           : 0u;
                 value |= bits << (2 * i);
@@ -351,8 +443,16 @@ void TTCBoomLogic::SetScheduledSectionStates(const TBoomSectionState &states)
 void TTCRateLogic::SetPrescribedRate(float rate, int mode)
 {
     TBaseECURateLogic::SetPrescribedRate(rate, mode);
+    m_prescribed = true;
     if (IsActive())
         m_implement->SendRate(GetChannel(), rate);
+}
+
+void TTCRateLogic::SetChannelSectionStates(const TBoomSectionState &states, int index)
+{
+    TBaseECURateLogic::SetChannelSectionStates(states, index);
+    if (IsActive() && !m_prescribed && ConfigManager)
+        m_implement->SendRate(GetChannel(), ConfigManager->GetParam(EParamID(FirstTargetRateParam + GetChannel())).toFloat());
 }
 
 SChannelStatus TTCRateLogic::GetChannelStatus(int index) const

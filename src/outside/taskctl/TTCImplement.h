@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QVector>
 
+#include <atomic>
+
 #include "TISO_Manager.h"
 
 namespace Implement_control {
@@ -31,8 +33,11 @@ public:
         int element = 0;
         QString designator;
         QVector<double> widths;   // metres, in section order
-        double inlineOffset = 0;  // metres
-        double lateralOffset = 0; // metres
+        // Metres: behind the hitch, to the right of the hitch, from the foremost to the
+        // rearmost section.
+        double inlineOffset = 0;
+        double lateralOffset = 0;
+        double depth = 0;
     };
     // A rate channel: the element with the setpoint rate, which DDIs it uses, its boom.
     struct SChannel
@@ -84,6 +89,9 @@ private:
     // Per boom, per group of sixteen sections: sent and reported condensed work states.
     QVector<QVector<qint64>> m_sent;
     QVector<QVector<quint32>> m_actual;
+    // Per boom, the sections the implement reports not installed: a pool kept under its
+    // structure label may describe more sections than the implement now has.
+    QVector<QVector<bool>> m_notInstalled;
     QVector<qint32> m_actualRates;
     QVector<qint64> m_sentRates;
 };
@@ -117,11 +125,14 @@ public:
     TTCRateLogic(int channel, TTCImplement *implement) : TBaseECURateLogic(channel), m_implement(implement) {}
 
     void SetPrescribedRate(float rate, int mode) override;
+    // Each epoch: without a prescription the implement is set the operator's target rate.
+    void SetChannelSectionStates(const TBoomSectionState &states, int index) override;
     SChannelStatus GetChannelStatus(int index) const override;
     bool IsReady() const override { return m_implement->HasPool(); }
 
 private:
     TTCImplement *const m_implement;
+    std::atomic<bool> m_prescribed {false};
 };
 
 #endif

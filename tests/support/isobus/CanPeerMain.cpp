@@ -9,6 +9,12 @@
 //     PGN 0xFF00 back to back, each carrying its number (bytes 0-3, from 0); it prints
 //     "heard N in order" or "heard N, frame K out of order" for the frames of PGN 0xFF00
 //     that reached it when count of them came or ms passed.
+//   agterm_can_peer flood <bus> <count> <per second>
+//     a sender as a CAN controller is: it never waits for a receiver. Once another
+//     process has its socket in the bus's folder it prints "ready" and sends count frames
+//     of PGN 0xFF00, each carrying its number (bytes 0-3, from 0), no faster than per
+//     second frames a second, to every other socket there without waiting for room; a
+//     frame that finds no room is lost. Then it prints "sent N, lost K".
 //   agterm_can_peer stack <bus> <task controller> <pool bytes> <ms>
 //     an implement as another maker's ISOBUS stack (see StandardStackPeer.h), printing
 //     each step's outcome.
@@ -19,6 +25,9 @@
 //     a task runs, "set <element> <DDI> <value>" for each value it sets (the implement
 //     follows its setpoints), and "measured <count>" each second: the values sent on the
 //     task controller's measurements so far.
+//   agterm_can_peer sprayer <bus> <task controller> <ms>
+//     the same with a boom of sixteen 2.25 m sections placed by their offsets
+//     (TcClientSim::SprayerPool); its boom is element 2.
 //   agterm_can_peer vt <bus> <version label> <ms>
 //     an implement's working set on the console's virtual terminal (see VtClientPeer.h)
 //     with the 7-character version label, printing each step's outcome, for ms.
@@ -26,18 +35,29 @@
 // The bus's socket folder is the one the socket settings below AGTERM_SYSROOT name, or,
 // with AGTERM_ISO_BUS=FOLDER set (as for the run command's console), that folder.
 #include "SectionRateEcuSim.h"
+#include "Socket_bus_link.h"
 #include "StandardStackPeer.h"
 #include "TcClientSim.h"
 #include "VtClientPeer.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <optional>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -112,6 +132,68 @@ int RunBurst(QCoreApplication &application, const QStringList &arguments)
     return Corlix::Can::VirtualBus::Get(arguments[2]).Flush(60000) ? 0 : 1;
 }
 
+int RunFlood(const QStringList &arguments)
+{
+    const QString folder = Corlix::Can::Socket_bus_link::ConfiguredFolder(arguments[2]);
+    const int count = arguments[3].toInt();
+    const long gapNs = 1000000000L / std::max(1, arguments[4].toInt());
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (folder.isEmpty() || fd < 0)
+        return 2;
+    QStringList peers;
+    QElapsedTimer waited;
+    waited.start();
+    while (peers.isEmpty() && waited.elapsed() < 60000) {
+        peers = QDir(folder).entryList({QStringLiteral("*.cansock")}, QDir::System | QDir::Files);
+        if (peers.isEmpty())
+            QThread::msleep(20);
+    }
+    std::vector<sockaddr_un> addresses;
+    for (const QString &name : peers) {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+        if (path.size() >= int(sizeof address.sun_path))
+            continue;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        addresses.push_back(address);
+    }
+    if (addresses.empty())
+        return 2;
+    Say("ready");
+    int lost = 0;
+    timespec next {};
+    ::clock_gettime(CLOCK_MONOTONIC, &next);
+    for (int number = 0; number < count; ++number) {
+        quint8 data[8] = {quint8(number), quint8(number >> 8), quint8(number >> 16), quint8(number >> 24), 0, 0, 0, 0};
+        const Corlix::Can::Frame frame = Corlix::Can::Frame::make(7, 0xFF00, 0xFF, 0x79, data, 8);
+        unsigned char datagram[16];
+        Corlix::Can::Socket_bus_link::Encode(frame, datagram);
+        for (const sockaddr_un &address : addresses) {
+            if (::sendto(fd, datagram, sizeof datagram, MSG_DONTWAIT | MSG_NOSIGNAL,
+                         reinterpret_cast<const sockaddr *>(&address), sizeof address)
+                != ssize_t(sizeof datagram))
+                ++lost;
+        }
+        // A bus carries one frame after the other: a sender held up sends no faster to
+        // catch up.
+        timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        next.tv_nsec += gapNs;
+        while (next.tv_nsec >= 1000000000L) {
+            next.tv_nsec -= 1000000000L;
+            ++next.tv_sec;
+        }
+        if (now.tv_sec > next.tv_sec || (now.tv_sec == next.tv_sec && now.tv_nsec > next.tv_nsec))
+            next = now;
+        else
+            ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+    }
+    ::close(fd);
+    Say("sent " + QByteArray::number(count) + ", lost " + QByteArray::number(lost));
+    return 0;
+}
+
 int RunStack(QCoreApplication &application, const QStringList &arguments)
 {
     StandardStackPeer peer(arguments[2], quint8(arguments[3].toUInt(nullptr, 0)), arguments[4].toInt());
@@ -128,13 +210,16 @@ int RunStack(QCoreApplication &application, const QStringList &arguments)
 
 int RunImplement(QCoreApplication &application, const QStringList &arguments)
 {
-    TcClientSim implement(arguments[2], JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 4720, true), 0x86);
+    // The sprayer is an implement of its own: another identity, another structure label.
+    const bool sprayer = arguments[1] == QLatin1String("sprayer");
+    TcClientSim implement(arguments[2], JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, sprayer ? 4721 : 4720, true), 0x86);
     QObject::connect(&implement, &TcClientSim::ValueSet, &application, [](int element, quint16 ddi, qint32 value) {
         Say(QByteArray("set ") + QByteArray::number(element) + ' ' + QByteArray::number(ddi) + ' '
             + QByteArray::number(value));
     });
     QTimer::singleShot(arguments[4].toInt(), &application, &QCoreApplication::quit);
-    if (!implement.Connect(quint8(arguments[3].toUInt(nullptr, 0)), TcClientSim::ImplementPool(2, 8))) {
+    const QByteArray pool = sprayer ? TcClientSim::SprayerPool(16, 2250, 0x02) : TcClientSim::ImplementPool(2, 8);
+    if (!implement.Connect(quint8(arguments[3].toUInt(nullptr, 0)), pool)) {
         Say("refused");
         return 1;
     }
@@ -195,16 +280,18 @@ int main(int argc, char **argv)
     const QString shared = qEnvironmentVariable("AGTERM_ISO_BUS");
     if (!shared.isEmpty() && arguments.size() > 2
         && !ShareBusIn(root.emplace(),
-                       arguments[QStringList({"burst", "stack", "implement", "vt"}).contains(arguments[1]) ? 2 : 1],
+                       arguments[QStringList({"burst", "flood", "stack", "implement", "sprayer", "vt"}).contains(arguments[1]) ? 2 : 1],
                        shared)) {
         std::fprintf(stderr, "agterm_can_peer: cannot share the bus in %s\n", qPrintable(shared));
         return 2;
     }
     if (arguments.size() == 5 && arguments[1] == QLatin1String("burst"))
         return RunBurst(application, arguments);
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("flood"))
+        return RunFlood(arguments);
     if (arguments.size() == 6 && arguments[1] == QLatin1String("stack"))
         return RunStack(application, arguments);
-    if (arguments.size() == 5 && arguments[1] == QLatin1String("implement"))
+    if (arguments.size() == 5 && (arguments[1] == QLatin1String("implement") || arguments[1] == QLatin1String("sprayer")))
         return RunImplement(application, arguments);
     if (arguments.size() == 5 && arguments[1] == QLatin1String("vt"))
         return RunVt(application, arguments);

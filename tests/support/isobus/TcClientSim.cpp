@@ -108,6 +108,46 @@ QByteArray TcClientSim::ImplementPool(int booms, int sections, quint8 structureL
     return pool.Bytes();
 }
 
+QByteArray TcClientSim::SprayerPool(int sections, int sectionWidth, quint8 structureLabel)
+{
+    constexpr quint8 Time = 0x01;
+    constexpr quint8 OnChange = 0x08;
+    constexpr quint8 Total = 0x10;
+    constexpr int Connector = 2;
+    constexpr int Boom = 3;
+    constexpr int FirstSection = 100;
+    Pool pool;
+    pool.Device(0, QStringLiteral("Sprayer"), structureLabel)
+        .Element(1, 1, QStringLiteral("Sprayer"), 0, 0, {10, 11, 12, Connector, Boom});
+    pool.ProcessData(10, TotalArea, QStringLiteral("Area"), Time | Total)
+        .ProcessData(11, EffectiveTotalTime, QStringLiteral("Time"), Total)
+        .ProcessData(12, TotalVolume, QStringLiteral("Volume"), Total);
+    pool.Element(Connector, 6, QStringLiteral("Hitch"), 1, 1, {20, 21})
+        .Property(20, OffsetX, 0, QStringLiteral("X"))
+        .Property(21, OffsetY, 0, QStringLiteral("Y"));
+    QVector<int> children {30, 31, 32, 33, 34, 35};
+    for (int section = 0; section < sections; ++section)
+        children.append(FirstSection + 10 * section);
+    pool.Element(Boom, 2, QStringLiteral("Boom"), SprayerBoomElement, 1, children)
+        .ProcessData(30, SetpointCondensedWorkState, QStringLiteral("Setpoint work state"), OnChange)
+        .ProcessData(31, ActualCondensedWorkState, QStringLiteral("Work state"), Time | OnChange)
+        .ProcessData(32, SetpointVolumePerArea, QStringLiteral("Setpoint rate"), OnChange)
+        .ProcessData(33, ActualVolumePerArea, QStringLiteral("Rate"), Time)
+        .Property(34, OffsetX, -SprayerBoomDistance, QStringLiteral("X"))
+        .Property(35, OffsetY, 0, QStringLiteral("Y"));
+    for (int section = 0; section < sections; ++section) {
+        const int id = FirstSection + 10 * section;
+        // Left to right, the row centred on the hitch.
+        const int y = (2 * section + 1 - sections) * sectionWidth / 2;
+        pool.Element(id, 4, QStringLiteral("Section %1").arg(section + 1), SprayerBoomElement + 1 + section, Boom,
+                     {id + 1, id + 2, id + 3})
+            .Property(id + 1, ActualWorkingWidth, sectionWidth, QStringLiteral("Width"))
+            .Property(id + 2, OffsetX, -SprayerBoomDistance, QStringLiteral("X"))
+            .Property(id + 3, OffsetY, y, QStringLiteral("Y"));
+    }
+    return pool.Bytes();
+}
+
 TcClientSim::Pool &TcClientSim::Pool::Property(int id, quint16 ddi, qint32 value, const QString &designator)
 {
     return Id("DPT", id).Number(ddi, 2).Number(quint32(value), 4).Text(designator).Number(0xFFFF, 2);

@@ -45,6 +45,14 @@ public:
     // sections (type 4, 3 m wide each), and a rate channel on the first boom (setpoint and actual
     // volume per area).
     static QByteArray ImplementPool(int booms, int sections, quint8 structureLabel = 0x01);
+    // A sprayer as other makers describe theirs: the device (element 0) with its totals
+    // (area each second and on request, effective time and volume on request), a connector at the hitch (element 1) and one boom
+    // (element 2) 3 m behind it with the setpoint and actual condensed work states and a
+    // rate channel, and sections of sectionWidth millimetres in one row across it, each
+    // placed by its own offsets (DDIs 134 and 135) and giving its width.
+    static QByteArray SprayerPool(int sections, int sectionWidth, quint8 structureLabel = 0x01);
+    static constexpr int SprayerBoomElement = 2;
+    static constexpr int SprayerBoomDistance = 3000;
     // ISO 11783-10 DDIs the implement pool uses.
     static constexpr quint16 SetpointVolumePerArea = 1;
     static constexpr quint16 ActualVolumePerArea = 2;
@@ -52,6 +60,10 @@ public:
     static constexpr quint16 ActualCondensedWorkState = 161;
     static constexpr quint16 SetpointCondensedWorkState = 290;
     static constexpr quint16 ActualWorkingWidth = 67;
+    static constexpr quint16 TotalVolume = 80;
+    static constexpr quint16 EffectiveTotalTime = 119;
+    static constexpr quint16 OffsetX = 134;
+    static constexpr quint16 OffsetY = 135;
 
     // Claims the address, uploads the pool to the task controller at that address and
     // activates it; true once the task controller accepted both. The structure label is

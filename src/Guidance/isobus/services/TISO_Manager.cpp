@@ -18,8 +18,10 @@
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
+#include "TUserLogAccessor.h"
 #include "TVerdaController.h"
 #include "TWeatherAPI.h"
+#include "Virtual_bus.h"
 
 #include <QMetaObject>
 #include <QMetaType>
@@ -269,6 +271,27 @@ void TISO_Manager::AddBuses(int controllerType, bool tcManagerStarts)
             m_busNumbers[2] = m_busNumbers[0];
         else
             m_busNumbers[2] = m_isoManager->add_bus(boxName.constData(), false, false, false, true, f24);
+    }
+
+    // A CAN interface the settings name that cannot be opened leaves its bus without
+    // the implements on it: the operator is told, in the user log and by an alarm.
+    QStringList reported;
+    for (const QByteArray &name : {isoName, nonIsoName, boxName}) {
+        const QString bus = QString::fromLatin1(name);
+        if (bus.isEmpty() || reported.contains(bus))
+            continue;
+        reported.append(bus);
+        const QString error = Corlix::Can::VirtualBus::Get(bus).LinkError();
+        if (error.isEmpty())
+            continue;
+        const QString message = QStringLiteral("CAN bus %1 cannot be opened (%2); its implements are not reached")
+                                    .arg(bus, error);
+        if (UserLogAccessorPtr)
+            UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
+        qWarning("%s", qPrintable(message));
+        if (m_mainThreadAPI)
+            QMetaObject::invokeMethod(m_mainThreadAPI, "OnBusLinkFailed", Qt::QueuedConnection, Q_ARG(QString, bus),
+                                      Q_ARG(QString, error));
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "Iso_manager.h"
 #include "Isoman_client_api.h"
+#include "TAlarm.h"
+#include "TAlarmManager.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
@@ -15,6 +17,9 @@ namespace {
 
 constexpr int ConsoleClientFeature = 17;
 constexpr int BrandWithAuxiliaryControls = 3;
+// The alarm of a CAN interface that cannot be opened, after the terminal's own.
+constexpr int BusLinkAlarmId = 13371;
+constexpr int BusLinkTroubleCode = 20013;
 
 } // namespace
 
@@ -52,6 +57,21 @@ Isoman::CIC::Isoman_client_api *TISO_Manager_MainThreadAPI::ConsoleClient() cons
     Iso_manager *stack = m_manager ? m_manager->GetIsoManager() : nullptr;
     const int bus = m_manager ? m_manager->GetBusNumber(0) : -1;
     return stack && bus >= 0 ? stack->iso_client(unsigned(bus)) : nullptr;
+}
+
+void TISO_Manager_MainThreadAPI::OnBusLinkFailed(const QString &bus, const QString &error)
+{
+    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+    if (!alarms)
+        return;
+    if (!m_busLinkAlarm) {
+        m_busLinkAlarm = new TAlarm(BusLinkAlarmId, QString(), 2, 0, -1, EDiagnosticComponent(0), BusLinkTroubleCode,
+                                    EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1);
+        alarms->AddAlarm(m_busLinkAlarm);
+    }
+    m_busLinkAlarm->SetAlarmDisplayString(tr("CAN bus %1 cannot be opened").arg(bus));
+    m_busLinkAlarm->SetAlarmLongString(error);
+    alarms->ActivateAlarm(m_busLinkAlarm);
 }
 
 void TISO_Manager_MainThreadAPI::OnIsomanInitialized()

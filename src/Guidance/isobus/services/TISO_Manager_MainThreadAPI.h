@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
+class TAlarm;
 class TISO_Manager;
 namespace Isoman::CIC {
 class Isoman_client_api;
@@ -40,6 +41,8 @@ public slots:
     void OnSetPermanentToolBar();
     void OnSetMMIFunctionManager();
     void SendAuxConfig();
+    // The CAN interface of the bus could not be opened: an alarm tells the operator.
+    void OnBusLinkFailed(const QString &bus, const QString &error);
 
 private:
     // The console ISO client of the ISO bus; null when there is none.
@@ -51,6 +54,7 @@ private:
     TPermanentToolBar *m_permanentToolBar = nullptr;
     TMMIFunctionManager *m_mmiFunctionManager = nullptr;
     bool m_auxConfigAllowed = false;
+    TAlarm *m_busLinkAlarm = nullptr;
 };
 
 #endif

@@ -122,4 +122,86 @@ TEST_F(TCImplementLogicTest, AnImplementsBoomsAndRateAreAdoptedDrivenAndReadBack
     EXPECT_TRUE(right->GetSectionStates().AllOff());
 }
 
+// The console's sprayer had eight sections with their valve delays; the implement that
+// comes has sixteen. The sections it had none for take the first section's delays, so
+// that the section engine holds their switching as it holds the others'.
+TEST_F(TCImplementLogicTest, SectionsAnImplementAddsTakeTheBoomsValveDelays)
+{
+    constexpr int OnDelay = 4033;
+    constexpr int OffDelay = 5233;
+    for (int section = 0; section < 8; ++section) {
+        m_Config.SetParamIndexed(EParamID(OnDelay), 0, section, 0.6, false);
+        m_Config.SetParamIndexed(EParamID(OffDelay), 0, section, section == 3 ? 0.5 : 0.3, false);
+    }
+    TcClientSim implement(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 82, true), 0x95);
+    ASSERT_TRUE(implement.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(1, 16)));
+    ASSERT_TRUE(implement.WaitFor([&] { return Param(SectionCount) == 16; }, 5000));
+    for (int section = 0; section < 16; ++section) {
+        SCOPED_TRACE(section);
+        EXPECT_DOUBLE_EQ(m_Config.GetParamIndexed2(EParamID(OnDelay), 0, section).toDouble(), 0.6);
+        // A section's own delay stays.
+        EXPECT_DOUBLE_EQ(m_Config.GetParamIndexed2(EParamID(OffDelay), 0, section).toDouble(), section == 3 ? 0.5 : 0.3);
+    }
+}
+
+// The implement's maker changed its device description, eight sections now instead of
+// sixteen, and kept its structure label: the task controller activates the pool it
+// keeps, and the implement reports sections 9-16 not installed. They are commanded as
+// not installed from then on, and reported off.
+TEST_F(TCImplementLogicTest, SectionsTheImplementReportsNotInstalledAreNotCommanded)
+{
+    const JIN_name::NAME name(2, 0, 6, 128, 0, 0, 1201, 83, true);
+    {
+        TcClientSim before(isoBus, name, 0x96);
+        ASSERT_TRUE(before.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(1, 16)));
+        ASSERT_TRUE(before.WaitFor([&] { return Param(SectionCount) == 16; }, 5000));
+        SetClientTimeout(SilentClientTimeoutMs);
+        before.FallSilent();
+        before.Unplug();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_FeatureManager->GetECULogic(0)->IsReady(); }));
+        SetClientTimeout(PatientClientTimeoutMs);
+    }
+    TcClientSim implement(isoBus, name, 0x96);
+    ASSERT_TRUE(implement.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(1, 8)));
+    ASSERT_FALSE(implement.Transferred()) << "the pool kept under the label";
+    TBaseECULogic *boom = m_FeatureManager->GetECULogic(0);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return boom->IsReady(); }));
+    ASSERT_EQ(boom->GetSectionCount(), 16);
+
+    // Sections 1-8 on, 9-16 not installed.
+    ASSERT_TRUE(implement.SendValue(1, TcClientSim::ActualCondensedWorkState, qint32(0xFFFF5555u)));
+    m_FeatureManager->GetDeviceLogic()->SetControlInterfacesValid(true);
+    m_FeatureManager->GetDeviceLogic()->SetMasterSwitchOn(true);
+    boom->SetAutoControlActive(true);
+    ASSERT_TRUE(implement.WaitFor([&] { return boom->GetSectionStates() == States(16, 8); }, 5000));
+    // The second group of sixteen would be commanded on if it were installed.
+    boom->SetScheduledSectionStates(States(16, 16));
+    ASSERT_TRUE(implement.WaitFor(
+        [&] { return implement.Value(1, TcClientSim::SetpointCondensedWorkState) == qint32(0xFFFF5555u); }, 5000));
+    boom->SetScheduledSectionStates(States(16, 4));
+    ASSERT_TRUE(implement.WaitFor(
+        [&] { return implement.Value(1, TcClientSim::SetpointCondensedWorkState) == qint32(0xFFFF0055u); }, 5000));
+}
+
+// The operator's target rate goes to the implement as its setpoint while no prescription
+// sets one; a prescription's rate then holds.
+TEST_F(TCImplementLogicTest, TheTargetRateIsTheSetpointUntilAPrescriptionSetsOne)
+{
+    constexpr int TargetRate = 6960;
+    SetConfig(TargetRate, 120.0);
+    TBaseECURateLogic *rate = m_FeatureManager->GetRateLogic(0);
+    ASSERT_TRUE(rate);
+    TcClientSim implement(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 84, true), 0x97);
+    ASSERT_TRUE(implement.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(2, 8)));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return rate->IsReady() && rate->IsActive(); }));
+    rate->SetChannelSectionStates(States(8, 8), 0);
+    ASSERT_TRUE(implement.WaitFor([&] { return implement.Value(1, TcClientSim::SetpointVolumePerArea) == 12000; }, 5000))
+        << "mm³/m²";
+    rate->SetPrescribedRate(150.0f, 0);
+    ASSERT_TRUE(implement.WaitFor([&] { return implement.Value(1, TcClientSim::SetpointVolumePerArea) == 15000; }, 5000));
+    rate->SetChannelSectionStates(States(8, 8), 0);
+    implement.Run(200);
+    EXPECT_EQ(implement.Value(1, TcClientSim::SetpointVolumePerArea), 15000);
+}
+
 } // namespace tc_implement_logic_test

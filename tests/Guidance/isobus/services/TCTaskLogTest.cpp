@@ -243,6 +243,36 @@ TEST_F(TCTaskLogTest, AnImplementThatDisappearsMidTaskLosesNoLoggedData)
     EXPECT_EQ(after.records.size(), during.records.size());
 }
 
+// The totals of a sprayer that gives them only when asked (its effective time and
+// volume): the task asks for every total as it starts and for those again as it goes
+// on, and ends with them as they were at its end.
+TEST_F(TCTaskLogTest, TotalsAreAskedForAtTheStartAndAsTheTaskGoesOn)
+{
+    TcClientSim sprayer(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 62, true), 0x93);
+    ASSERT_TRUE(sprayer.Connect(Tc, TcClientSim::SprayerPool(16, 2250)));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().size() == 2; }));
+    sprayer.SetValue(0, TcClientSim::TotalArea, 41000);
+    sprayer.SetValue(0, TcClientSim::EffectiveTotalTime, 3600);
+    sprayer.SetValue(0, TcClientSim::TotalVolume, 1200);
+    Position(52.0, 9.0);
+    m_Manager->StartTask();
+    // The three totals at the start, then the two that no measurement brings, again.
+    ASSERT_TRUE(sprayer.WaitFor([&] { return sprayer.Requests() >= 5; }, 10000)) << sprayer.Requests();
+    sprayer.SetValue(0, TcClientSim::EffectiveTotalTime, 3700);
+    const int asked = sprayer.Requests();
+    ASSERT_TRUE(sprayer.WaitFor([&] { return sprayer.Requests() >= asked + 2; }, 10000));
+    sprayer.Run(300);
+    m_Manager->StopTask();
+    m_Manager->SaveTaskData(false);
+
+    QFile saved(m_File);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(saved.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("<DLV A=\"0077\" B=\"3700\""))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<DLV A=\"0050\" B=\"1200\""))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<DLV A=\"0074\" B=\"41000\""))) << xml.toStdString();
+}
+
 // An activated pool is kept: the same implement back on the bus finds its structure label
 // echoed and activates without a transfer; a changed pool is transferred again.
 TEST_F(TCTaskLogTest, AKeptPoolIsActivatedWithoutATransfer)

@@ -1,0 +1,100 @@
+#ifndef BUS_LINK_H
+#define BUS_LINK_H
+
+#include "Can_frame.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Corlix::Can {
+
+// What carries a bus's frames beyond the process: a socket folder shared with other
+// processes (Socket_bus_link) or a CAN interface of the kernel (Can_socket_link). Frames
+// travel in the kernel's classic struct can_frame layout either way (16 bytes, the
+// extended-id flag set), one a datagram.
+//
+// Frames from outside come as they come, at up to the bus's speed, and a sender on a
+// real bus never waits for a receiver: so a thread of the link's own does nothing but
+// take them off the descriptor, at the lowest real-time priority where the system lets
+// it, and hands them through a ring that needs no lock to another thread, which gives
+// them to the receiver. Frames sent leave from a queue of their own, in order, on a
+// third thread.
+class Bus_link
+{
+public:
+    // A frame from outside and when it came: microseconds of the system clock, as the
+    // kernel stamped it on receipt.
+    using Receiver = std::function<void(const Frame &, qint64 receivedUs)>;
+
+    virtual ~Bus_link();
+    Bus_link(const Bus_link &) = delete;
+    Bus_link &operator=(const Bus_link &) = delete;
+
+    // Queues the frame for the bus; never waits.
+    void Transmit(const Frame &frame);
+    // Waits until every frame queued has left, up to ms; false when some are still
+    // queued then. A process about to end calls it so that its last frames go out.
+    bool Flush(int ms);
+
+    // The 16-byte struct can_frame form of a frame, and back; false for a datagram that
+    // is not an extended-id data frame of at most 8 bytes.
+    static void Encode(const Frame &frame, unsigned char out[16]);
+    static bool Decode(const unsigned char *datagram, long length, Frame &frame);
+
+    // The bus's entry in a group of the setting file "/etc/corlix/can-sockets.ini"
+    // (under the system root); empty when it has none.
+    static QString Setting(const QString &group, const QString &busName);
+
+protected:
+    explicit Bus_link(Receiver receiver);
+    // Starts reading frames from the descriptor (non-blocking; asked for the kernel's
+    // receive stamps), and sending. The derived link calls it once it is whole.
+    void Start(int readFd);
+    // Sends what is queued, then stops the threads. The derived link calls it in its
+    // destructor, before anything SendFrame uses goes.
+    void Stop();
+    // Puts one frame on the bus, on the sending thread; may wait for room.
+    virtual void SendFrame(const Frame &frame) = 0;
+
+private:
+    void ReadLoop();
+    void DispatchLoop();
+    void SendLoop();
+
+    const Receiver m_receiver;
+    int m_readFd = -1;
+    // Written when the link stops, so that the reader stops waiting, and by the reader
+    // when it has put frames into the ring.
+    const int m_wake;
+    const int m_readWake;
+    // Only the reader moves the head, only the dispatcher the tail.
+    static constexpr std::size_t RingFrames = 1 << 16;
+    std::vector<Frame> m_ring;
+    std::vector<qint64> m_ringTimes;
+    std::atomic<std::size_t> m_ringHead {0};
+    std::atomic<std::size_t> m_ringTail {0};
+    std::atomic<bool> m_readerDone {false};
+    std::atomic<bool> m_stopping {false};
+    std::thread m_reader;
+    std::thread m_dispatcher;
+
+    std::mutex m_queueMutex;
+    std::condition_variable m_queued;
+    std::condition_variable m_drained;
+    std::deque<Frame> m_outgoing;
+    bool m_sending = false;
+    bool m_closing = false;
+    std::thread m_sender;
+};
+
+} // namespace Corlix::Can
+
+#endif

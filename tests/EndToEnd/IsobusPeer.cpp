@@ -1,0 +1,58 @@
+#include "IsobusPeer.h"
+
+#include "TestPaths.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QSettings>
+
+IsobusPeer::IsobusPeer(const QStringList &arguments, const QString &sysroot)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("AGTERM_ISO_BUS"), sysroot + QStringLiteral("/run/iso-bus"));
+    m_Process.setProcessEnvironment(environment);
+    m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_Process.start(QString::fromUtf8(TestSupport::TestPath("CanPeer")), arguments);
+}
+
+IsobusPeer::~IsobusPeer()
+{
+    m_Process.kill();
+    m_Process.waitForFinished();
+}
+
+bool IsobusPeer::Heard()
+{
+    while (m_Process.canReadLine())
+        m_Lines.append(QString::fromLatin1(m_Process.readLine().trimmed()));
+    return m_Process.state() != QProcess::NotRunning;
+}
+
+std::vector<qint32> IsobusPeer::Set(int element, int ddi) const
+{
+    std::vector<qint32> values;
+    const QString prefix = QStringLiteral("set %1 %2 ").arg(element).arg(ddi);
+    for (const QString &line : m_Lines) {
+        if (line.startsWith(prefix))
+            values.push_back(line.mid(prefix.size()).toInt());
+    }
+    return values;
+}
+
+bool IsobusPeer::ShareBus(const QString &sysroot)
+{
+    return QDir().mkpath(sysroot + QStringLiteral("/run/iso-bus")) && QDir().mkpath(sysroot + QStringLiteral("/etc/corlix"))
+        && TestSupport::WriteFile(sysroot + QStringLiteral("/etc/corlix/can-sockets.ini"),
+                                  "[Sockets]\ncan0=/run/iso-bus\n");
+}
+
+bool IsobusPeer::MakeIsobusImplement(const QString &profile)
+{
+    QSettings settings(profile, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Parameters/6565"), 1);
+    settings.setValue(QStringLiteral("Parameters/6580"), 0);
+    settings.setValue(QStringLiteral("Parameters/6581"), false);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}

@@ -1,0 +1,38 @@
+#ifndef ISOBUSPEER_H
+#define ISOBUSPEER_H
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The ISOBUS implement's test peer (agterm_can_peer) in a process of its own on the
+// console's ISO bus, shared through the socket folder "run/iso-bus" below a system root,
+// and what it prints.
+class IsobusPeer
+{
+public:
+    IsobusPeer(const QStringList &arguments, const QString &sysroot);
+    ~IsobusPeer();
+    IsobusPeer(const IsobusPeer &) = delete;
+    IsobusPeer &operator=(const IsobusPeer &) = delete;
+
+    // Reads what it printed; false once it has ended.
+    bool Heard();
+    const QStringList &Lines() const { return m_Lines; }
+    // The values it was set for the element and DDI, in order.
+    std::vector<qint32> Set(int element, int ddi) const;
+
+    // The system root's settings that put the console's bus "can0" on that folder.
+    static bool ShareBus(const QString &sysroot);
+    // Makes the implement profile one of an ISOBUS implement (controller type 1) whose
+    // sections and rates the console controls through its task controller.
+    static bool MakeIsobusImplement(const QString &profile);
+
+private:
+    QProcess m_Process;
+    QStringList m_Lines;
+};
+
+#endif

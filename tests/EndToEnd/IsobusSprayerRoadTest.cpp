@@ -1,0 +1,155 @@
+#include "ConsoleCore.h"
+#include "ConsoleDrive.h"
+#include "IsobusPeer.h"
+#include "PpdTestFile.h"
+#include "RecordedDrive.h"
+
+#include "TBaseECUDeviceLogic.h"
+#include "TBaseECULogic.h"
+#include "TFeatureManager.h"
+#include "TSystemSettingsProxy.h"
+#include "TVerdaController.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace isobus_sprayer_road_test {
+
+namespace {
+
+constexpr quint8 TaskController = 0xF7;
+// The peer's sprayer: one boom of sixteen 2.25 m sections in a row 3 m behind the hitch.
+constexpr int Sections = 16;
+constexpr double SectionWidth = 2.25;
+constexpr double BoomDistance = 3.0;
+// Configuration parameters of the first boom.
+constexpr int BoomCountParam = 6572;
+constexpr int SectionCountParam = 48;
+constexpr int BoomDepthParam = 24;
+constexpr int BoomDistanceParam = 36;
+constexpr int BoomLateralParam = 42;
+// Epochs of the drive are a tenth of a second apart.
+constexpr double EpochSeconds = 0.1;
+
+// The boom's section states in a record of the per-point data; -1 when it has none.
+qint64 BoomMask(const PbfJobPpd &point)
+{
+    for (const PbfBoomStatus &status : point.boom_status()) {
+        if (status.boom_id() != 0)
+            continue;
+        qint64 mask = 0;
+        int shift = 0;
+        for (const PbfSectionMask &range : status.section_mask()) {
+            mask |= qint64(range.section_range_mask()) << shift;
+            shift += 32;
+        }
+        return mask;
+    }
+    return -1;
+}
+
+} // namespace
+
+// The sprayer of another maker places its sections by their own offsets in its device
+// description: the console takes its boom as it is, a row of sections 3 m behind the
+// hitch and as thin as a line, not a square as deep as the boom is wide. On the recorded
+// drive the first pass is worked unbroken from where the sections first open to the
+// headland, and where the pass back overlaps the first no section changes twice within
+// its valve delays.
+TEST(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbrokenAndSwitchesWithinItsDelays)
+{
+    ConsoleCore core;
+    ASSERT_TRUE(core.Prepare());
+    ASSERT_TRUE(IsobusPeer::MakeIsobusImplement(ConsoleDrive::ImplementProfile(core.DrivePath())));
+    const QString sysroot = qEnvironmentVariable("AGTERM_SYSROOT");
+    ASSERT_TRUE(IsobusPeer::ShareBus(sysroot));
+    core.Start();
+    TVerdaController &controller = core.Controller();
+    ASSERT_FALSE(controller.HasStartupFailure()) << controller.GetStartupErrorCode();
+
+    IsobusPeer peer({QStringLiteral("sprayer"), QStringLiteral("can0"), QString::number(TaskController),
+                     QStringLiteral("300000")},
+                    sysroot);
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("activated transferred")); }, 30000))
+        << peer.Lines().join(" | ").toStdString();
+    TFeatureManager *features = controller.GetFeatureManager();
+    const auto param = [](int id) { return ConfigManager->GetParam(EParamID(id)).toDouble(); };
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        return features->GetECULogic(0) && features->GetECULogic(0)->IsReady() && param(BoomCountParam) == 1
+            && param(SectionCountParam) == Sections;
+    }));
+    EXPECT_NEAR(param(BoomDepthParam), 0.0, 1e-6) << "a row of sections is as thin as a line";
+    EXPECT_NEAR(param(BoomDistanceParam), BoomDistance, 1e-6);
+    EXPECT_NEAR(param(BoomLateralParam), 0.0, 1e-6);
+    EXPECT_NEAR(features->GetECULogic(0)->GetSectionWidth(Sections - 1), SectionWidth, 1e-6);
+
+    controller.ReloadField();
+    features->GetDeviceLogic()->SetMasterSwitchOn(true);
+    const RecordedDrive &track = core.Track();
+    core.StartFeed(track.Epochs().size(), 25);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { peer.Heard(); return core.FedWhole(); }, 200000));
+    controller.ShutDown(false);
+
+    // The boom's section states record by record, as the implement reported them, each
+    // at the epoch of the drive where it was recorded.
+    const PpdTestFile::SFile file = PpdTestFile::Decode(TSystemSettingsProxy().GetActivePerPointDataJobPath());
+    ASSERT_TRUE(file.valid);
+    const QVector<PbfJobPpd> points = PpdTestFile::Points(file);
+    const QVector<PpdTestFile::SSteerPoint> steerPoints = PpdTestFile::SteerPoints(points);
+    std::vector<std::pair<int, qint64>> states;
+    for (int record = 0; record < points.size(); ++record) {
+        const qint64 mask = BoomMask(points[record]);
+        if (mask >= 0)
+            states.emplace_back(track.NearestEpoch(steerPoints[record].latitude, steerPoints[record].longitude), mask);
+    }
+    ASSERT_FALSE(states.empty());
+
+    // The first pass runs 400 m north from the start; its last 20 m are left out, where
+    // the boom may already reach beyond the turn.
+    const qint64 allOn = (qint64(1) << Sections) - 1;
+    int firstOn = -1;
+    int lastOfFirstPass = -1;
+    for (int epoch = 0; epoch < track.Epochs().size(); ++epoch) {
+        const RecordedDrive::SEpoch &at = track.Epochs()[epoch];
+        if (!at.complete)
+            continue;
+        const RecordedDrive::SLocal local = track.Local(at.latitude, at.longitude);
+        if (std::fabs(local.east) > 0.5 || local.north > 380.0)
+            break;
+        lastOfFirstPass = epoch;
+    }
+    for (const auto &[epoch, mask] : states) {
+        if (epoch > lastOfFirstPass)
+            break;
+        if (firstOn < 0 && mask == allOn)
+            firstOn = epoch;
+        if (firstOn >= 0)
+            ASSERT_EQ(mask, allOn) << "the first pass breaks at epoch " << epoch << ", after all went on at " << firstOn;
+    }
+    ASSERT_GE(firstOn, 0);
+    EXPECT_LT(firstOn, 50) << "the sections opened only after " << firstOn << " epochs";
+
+    // No section goes back within the longer of its valve delays, anywhere on the drive.
+    std::map<int, int> lastChange;
+    qint64 previous = states.front().second;
+    for (const auto &[epoch, mask] : states) {
+        for (int section = 0; section < Sections; ++section) {
+            if (((mask ^ previous) >> section & 1) == 0)
+                continue;
+            if (lastChange.count(section)) {
+                EXPECT_GE((epoch - lastChange[section]) * EpochSeconds, ConsoleDrive::OnDelay)
+                    << "section " << section + 1 << " changed at epoch " << lastChange[section] << " and again at "
+                    << epoch;
+            }
+            lastChange[section] = epoch;
+        }
+        previous = mask;
+    }
+}
+
+} // namespace isobus_sprayer_road_test

@@ -1,0 +1,150 @@
+#include "Can_socket_link.h"
+#include "Virtual_bus.h"
+
+#include "TestSupport.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QVector>
+
+#include <gtest/gtest.h>
+
+#include <linux/can.h>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace can_socket_link_test {
+
+using Corlix::Can::Can_socket_link;
+using Corlix::Can::Frame;
+
+namespace {
+
+// The link over one end of a socket pair, which reads and writes whole datagrams as a
+// raw CAN socket does; the test plays the interface at the other end.
+class CanSocketLinkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        int ends[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends), 0);
+        m_Interface = ends[1];
+        m_Link = Can_socket_link::Adopt(ends[0], QStringLiteral("can0"), [this](const Frame &frame, qint64 us) {
+            QMutexLocker locker(&m_Mutex);
+            m_Heard.append({frame, us});
+        });
+        ASSERT_TRUE(m_Link);
+    }
+    void TearDown() override
+    {
+        m_Link.reset();
+        ::close(m_Interface);
+    }
+    // What the interface delivers.
+    void Deliver(quint32 canId, quint8 length, const char *bytes, int size = sizeof(can_frame))
+    {
+        can_frame raw {};
+        raw.can_id = canId;
+        raw.len = length;
+        std::memcpy(raw.data, bytes, std::min<size_t>(8, std::strlen(bytes)));
+        ASSERT_EQ(::send(m_Interface, &raw, size_t(size), 0), size);
+    }
+    QVector<QPair<Frame, qint64>> Heard()
+    {
+        QMutexLocker locker(&m_Mutex);
+        return m_Heard;
+    }
+
+    int m_Interface = -1;
+    std::unique_ptr<Can_socket_link> m_Link;
+    QMutex m_Mutex;
+    QVector<QPair<Frame, qint64>> m_Heard;
+};
+
+} // namespace
+
+// A frame sent goes to the interface as a struct can_frame: the 29-bit identifier with
+// the extended flag, the length and the data.
+TEST_F(CanSocketLinkTest, AFrameSentLeavesInTheKernelsLayout)
+{
+    const Frame frame = Frame::make(3, 0xCB00, 0x86, 0xF7, reinterpret_cast<const quint8 *>("\x03\x20\x22\x01"), 4);
+    m_Link->Transmit(frame);
+    ASSERT_TRUE(m_Link->Flush(10000));
+    can_frame raw {};
+    ASSERT_EQ(::recv(m_Interface, &raw, sizeof raw, 0), ssize_t(sizeof raw));
+    EXPECT_EQ(raw.can_id, 0x0CCB86F7u | CAN_EFF_FLAG);
+    EXPECT_EQ(raw.len, 4);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(raw.data), 4), QByteArray("\x03\x20\x22\x01", 4));
+}
+
+// What the interface hears reaches the bus with the kernel's stamp of its receipt;
+// frames that are no ISOBUS frames are left out.
+TEST_F(CanSocketLinkTest, FramesHeardReachTheBusAndOthersAreLeftOut)
+{
+    const qint64 before = QDateTime::currentMSecsSinceEpoch() * 1000;
+    struct SCase
+    {
+        const char *what;
+        quint32 canId;
+        quint8 length;
+        int size;
+        bool heard;
+    };
+    const SCase cases[] = {
+        {"an extended data frame", 0x18EEFF86u | CAN_EFF_FLAG, 8, int(sizeof(can_frame)), true},
+        {"a standard frame", 0x123u, 8, int(sizeof(can_frame)), false},
+        {"a remote frame", 0x18EA0086u | CAN_EFF_FLAG | CAN_RTR_FLAG, 0, int(sizeof(can_frame)), false},
+        {"an error frame", CAN_ERR_FLAG | 0x40u, 8, int(sizeof(can_frame)), false},
+        {"a datagram shorter than a frame", 0x18EEFF87u | CAN_EFF_FLAG, 8, 12, false},
+        {"a frame of a short length", 0x0CCB86F7u | CAN_EFF_FLAG, 3, int(sizeof(can_frame)), true},
+    };
+    int expected = 0;
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        Deliver(c.canId, c.length, "ABCDEFGH", c.size);
+        expected += c.heard ? 1 : 0;
+    }
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return Heard().size() >= expected; }));
+    TestSupport::WaitUntil([&] { return Heard().size() > expected; }, 200);
+    const QVector<QPair<Frame, qint64>> heard = Heard();
+    ASSERT_EQ(heard.size(), expected);
+    EXPECT_EQ(heard[0].first.id, 0x18EEFF86u);
+    EXPECT_EQ(heard[0].first.dlc, 8);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(heard[0].first.data), 8), QByteArray("ABCDEFGH"));
+    EXPECT_EQ(heard[1].first.pgn(), 0xCB00u);
+    EXPECT_EQ(heard[1].first.dlc, 3);
+    for (const auto &frame : heard) {
+        EXPECT_GE(frame.second, before - 1000);
+        EXPECT_LE(frame.second, QDateTime::currentMSecsSinceEpoch() * 1000 + 1000);
+    }
+}
+
+// A bus whose interface cannot be opened (this kernel may have no CAN family, and no
+// interface has this name) says why and stays in-process.
+TEST(CanSocketLinkOpen, AnInterfaceThatCannotBeOpenedIsReportedAndTheBusStaysInProcess)
+{
+    QString error;
+    EXPECT_FALSE(Can_socket_link::Open(QStringLiteral("agterm-none"), {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    TestSupport::SystemRootGuard sysroot(root.path());
+    const QString bus = QStringLiteral("can-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    QDir(root.path()).mkpath(QStringLiteral("etc/corlix"));
+    ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
+                                       "[Interfaces]\n" + bus.toUtf8() + "=agterm-none\n"));
+    EXPECT_EQ(Can_socket_link::ConfiguredInterface(bus), QStringLiteral("agterm-none"));
+    const QString reason = Corlix::Can::VirtualBus::Get(bus).LinkError();
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("interface agterm-none: "))) << reason.toStdString();
+    EXPECT_EQ(reason.mid(23), error);
+}
+
+} // namespace can_socket_link_test
