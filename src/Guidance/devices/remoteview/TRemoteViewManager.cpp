@@ -14,6 +14,7 @@
 #include "TMessageDialog.h"
 #include "TRemoteValidationManager.h"
 #include "TRemoteViewImageArgument.h"
+#include "TRemoteViewScheme.h"
 #include "TScreen.h"
 #include "TSharedPixmapManager.h"
 #include "TSoundOutput.h"
@@ -42,7 +43,7 @@ constexpr int ProgramParam = 13731;
 constexpr int DigestParam = 13732;
 constexpr int BrandsParam = 13734;
 // Only the first two profiles of the folder are ever read.
-constexpr int MaxApplications = 2;
+using RemoteViewScheme::MaxApplications;
 
 constexpr int SplashScreenParam = 14481;
 constexpr int AboutIconParam = 14482;

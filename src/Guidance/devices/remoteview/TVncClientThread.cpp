@@ -1,14 +1,17 @@
 #include "TVncClientThread.h"
 
+#include "TRemoteViewScheme.h"
+#include "TSystemSettings.h"
+#include "TUserLogAccessor.h"
 #include "ThreadNaming.h"
 
+#include <QFile>
 #include <QMutexLocker>
 
 #include <rfb/rfbclient.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -20,6 +23,16 @@ constexpr int BytesPerPixel = 4;
 
 // The client data tag the thread is stored under.
 void *const ThreadTag = nullptr;
+
+// A server the client refuses ends the connection with a line in the user log, so that
+// whoever set up the display finds why the remote views stay empty.
+constexpr int RefusedServerLogCode = 20204;
+
+void LogRefusal(const QString &message)
+{
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(0, 2, RefusedServerLogCode, message, QStringLiteral("Remote view"));
+}
 
 void FreeFrameBuffer(void *buffer)
 {
@@ -65,12 +78,25 @@ int TVncClientThread::TcpPortOf(int urlPort)
     return urlPort;
 }
 
+QSize TVncClientThread::LargestDesktop()
+{
+    using namespace RemoteViewScheme;
+    QRect region;
+    for (EArea area : {FullViewArea, MiniViewArea, BlockStripArea, PopupArea})
+        region |= AreaOf(area, 0);
+    return QSize(MaxApplications * (region.right() + 1), region.bottom() + 1);
+}
+
 bool TVncClientThread::IsAcceptableDesktop(int width, int height)
 {
-    if (width <= 0 || height <= 0)
-        return false;
-    const qint64 bytes = qint64(width) * qint64(height) * BytesPerPixel;
-    return bytes <= std::numeric_limits<int>::max();
+    const QSize largest = LargestDesktop();
+    return width > 0 && height > 0 && width <= largest.width() && height <= largest.height();
+}
+
+QString TVncClientThread::PasswordPath()
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    return drive.isEmpty() ? QString() : drive + QStringLiteral("RemoteViewPassword");
 }
 
 void TVncClientThread::Stop()
@@ -128,11 +154,15 @@ void TVncClientThread::run()
     m_Mutex.lock();
     NameCurrentThread(QStringLiteral("TVncClientThread"));
     if (!m_Finishing) {
+        QFile passwordFile(PasswordPath());
+        m_Password = passwordFile.open(QIODevice::ReadOnly) ? passwordFile.readLine().trimmed() : QByteArray();
         rfbClientLog = &TVncClientThread::OnClientLog;
         rfbClientErr = &TVncClientThread::OnClientLog;
         m_Client = rfbGetClient(8, 3, BytesPerPixel);
         m_Client->MallocFrameBuffer = &TVncClientThread::OnMallocFrameBuffer;
         m_Client->GotFrameBufferUpdate = &TVncClientThread::OnGotFrameBufferUpdate;
+        // The library's own would read a password from the terminal and block the thread.
+        m_Client->GetPassword = &TVncClientThread::OnGetPassword;
         m_Client->canHandleNewFBSize = TRUE;
         rfbClientSetClientData(m_Client, ThreadTag, this);
         std::free(m_Client->serverHost);
@@ -176,9 +206,21 @@ signed char TVncClientThread::OnMallocFrameBuffer(_rfbClient *client)
     const int width = client->width;
     const int height = client->height;
     const int bytesPerPixel = client->format.bitsPerPixel / 8;
-    // The desktop size comes from the server: a frame no image can address ends the
-    // connection instead of an allocation that overflows.
-    if (!IsAcceptableDesktop(width, height) || bytesPerPixel != BytesPerPixel)
+    // The desktop size comes from the server: one larger than the console shows ends the
+    // connection instead of an allocation of up to gigabytes.
+    if (!IsAcceptableDesktop(width, height)) {
+        const QSize largest = LargestDesktop();
+        LogRefusal(QStringLiteral("VNC server at %1:%2 refused: its desktop of %3 x %4 pixels is larger than the "
+                                  "%5 x %6 the console shows")
+                       .arg(thread->GetHost())
+                       .arg(thread->GetPort())
+                       .arg(width)
+                       .arg(height)
+                       .arg(largest.width())
+                       .arg(largest.height()));
+        return FALSE;
+    }
+    if (bytesPerPixel != BytesPerPixel)
         return FALSE;
 
     client->format.bitsPerPixel = 32;
@@ -208,6 +250,24 @@ signed char TVncClientThread::OnMallocFrameBuffer(_rfbClient *client)
     client->appData.qualityLevel = 9;
     SetFormatAndEncodings(client);
     return TRUE;
+}
+
+char *TVncClientThread::OnGetPassword(_rfbClient *client)
+{
+    TVncClientThread *const thread = ThreadOf(client);
+    QByteArray password;
+    {
+        QMutexLocker locker(&thread->m_Mutex);
+        password = thread->m_Password;
+    }
+    if (password.isEmpty()) {
+        LogRefusal(QStringLiteral("VNC server at %1:%2 refused: it asks for a password, and none is set")
+                       .arg(thread->GetHost())
+                       .arg(thread->GetPort()));
+        return nullptr;
+    }
+    // The library frees it.
+    return strdup(password.constData());
 }
 
 void TVncClientThread::OnGotFrameBufferUpdate(_rfbClient *client, int x, int y, int w, int h)
