@@ -13,6 +13,7 @@
 #include "TMMIManager.h"
 #include "TMessageDialog.h"
 #include "TRemoteValidationManager.h"
+#include "TRemoteViewAdaptorCalls.h"
 #include "TRemoteViewImageArgument.h"
 #include "TRemoteViewScheme.h"
 #include "TScreen.h"
@@ -78,6 +79,7 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMM
 
     m_Validation = new TRemoteValidationManager;
     m_Validation->start(QThread::InheritPriority);
+    RemoteViewAdaptorCalls::SetValidation(m_Validation);
     ReadProfiles();
     connect(m_Validation, &TRemoteValidationManager::ValidationWarning, this, &TRemoteViewManager::OnValidationWarning,
             Qt::QueuedConnection);
@@ -104,6 +106,7 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMM
 
 TRemoteViewManager::~TRemoteViewManager()
 {
+    RemoteViewAdaptorCalls::SetValidation(nullptr);
     m_Validation->Stop();
     m_Validation->wait();
     delete m_Validation;
