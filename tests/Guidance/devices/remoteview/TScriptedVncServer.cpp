@@ -133,3 +133,16 @@ QByteArray TScriptedVncServer::Handshake(int width, int height, int securityType
     bytes.append(QByteArray("\0\0\0\4test", 8));
     return bytes;
 }
+
+QByteArray TScriptedVncServer::Word(int value)
+{
+    return QByteArray(1, char(value >> 8)) + QByteArray(1, char(value & 0xFF));
+}
+
+QByteArray TScriptedVncServer::Rectangle(int x, int y, int w, int h, quint32 encoding)
+{
+    QByteArray bytes = Word(x) + Word(y) + Word(w) + Word(h);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char((encoding >> shift) & 0xFF));
+    return bytes;
+}

@@ -29,6 +29,10 @@ public:
     // the VNC challenge, whose 16 bytes follow) and the success that ends it, then the
     // desktop's size, a 32-bit pixel format and the desktop's name.
     static QByteArray Handshake(int width, int height, int securityType = 1);
+    // Pieces of a server's messages: a 16-bit number, most significant byte first, and
+    // a rectangle's head of a frame-buffer update.
+    static QByteArray Word(int value);
+    static QByteArray Rectangle(int x, int y, int w, int h, quint32 encoding);
 
 private:
     struct SPrivate;

@@ -145,10 +145,7 @@ struct THostileServer : ::testing::Test
     std::unique_ptr<TUpdateRecorder> recorder;
 };
 
-QByteArray BigEndian16(int value)
-{
-    return QByteArray(1, char(value >> 8)) + QByteArray(1, char(value & 0xFF));
-}
+const auto BigEndian16 = &TScriptedVncServer::Word;
 
 // A frame-buffer update of one rectangle that tells the client of a new desktop size.
 QByteArray DesktopResize(int width, int height)
@@ -174,6 +171,18 @@ TEST_F(THostileServer, AnOversizedDesktopEndsTheConnectionWithALogLine)
     ASSERT_TRUE(Play(TScriptedVncServer::Handshake(64, 48) + DesktopResize(1361, 10)));
     EXPECT_EQ(server.GetConnectionCount(), 2);
     EXPECT_EQ(Refusals().size(), 2);
+}
+
+// A server that answers in an encoding the client never asked for, one whose decoder in
+// the library sizes its buffer by what the server says, gets no further.
+TEST_F(THostileServer, AnEncodingTheClientDidNotAskForEndsTheConnectionWithALogLine)
+{
+    const QByteArray ultra = QByteArray("\0\0\0\1", 4) + QByteArray(4, '\0') + BigEndian16(16) + BigEndian16(8) +
+                             QByteArray("\0\0\0\x09\x7f\xff\xff\xff", 8);
+    ASSERT_TRUE(Play(TScriptedVncServer::Handshake(64, 48) + ultra));
+    EXPECT_TRUE(recorder->updates.isEmpty());
+    ASSERT_EQ(Refusals().size(), 1);
+    EXPECT_TRUE(Refusals().at(0).contains("did not ask for")) << Refusals().at(0).toStdString();
 }
 
 TEST_F(THostileServer, APasswordIsAskedForAndNoneIsSet)
