@@ -9,11 +9,16 @@
 #include "TSystemSettings.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QMutexLocker>
 #include <QNetworkInterface>
-#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/stat.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -25,26 +30,58 @@ QString ConfigText(EParamID id)
     return ConfigManager ? ConfigManager->GetParam(id).toString() : QString();
 }
 
-// A downloaded archive comes from outside: it is unpacked only when every member is a
-// plain file or folder whose name stays inside the target folder.
-bool HoldsOnlyContainedMembers(const QString &archive)
+// A downloaded archive comes from outside. Its members' names, as tar lists them one a
+// line, must stay inside the folder it is unpacked into.
+bool HoldsOnlyContainedNames(const QString &archive)
 {
     const TProcessLauncher::Result listing =
-        TProcessLauncher::Run(QStringLiteral("tar"), {QStringLiteral("-tzvf"), archive}, ListTimeLimitMs);
+        TProcessLauncher::Run(QStringLiteral("tar"), {QStringLiteral("-tzf"), archive}, ListTimeLimitMs);
     if (!listing.Succeeded())
         return false;
-    // "-rw-r--r-- owner/group size date time name"; the type is the first letter.
-    static const QRegularExpression member(QStringLiteral("^(\\S)\\S*\\s+\\S+\\s+\\S+\\s+\\S+\\s+\\S+\\s(.*)$"));
-    const QStringList lines = QString::fromLocal8Bit(listing.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &line : lines) {
-        const QRegularExpressionMatch match = member.match(line);
-        if (!match.hasMatch())
-            return false;
-        const QString type = match.captured(1);
-        const QString name = match.captured(2);
-        if (type != QLatin1String("-") && type != QLatin1String("d"))
-            return false;
+    const QStringList names = QString::fromLocal8Bit(listing.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &name : names) {
         if (name.startsWith(QLatin1Char('/')) || name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+            return false;
+    }
+    return true;
+}
+
+// What tar wrote into the empty staging folder: folders and plain files of one name each,
+// no link of either kind, no device or pipe.
+bool HoldsOnlyPlainEntries(const QString &folder)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        struct stat status;
+        if (::lstat(QFile::encodeName(it.next()).constData(), &status) != 0)
+            return false;
+        if (!S_ISDIR(status.st_mode) && (!S_ISREG(status.st_mode) || status.st_nlink != 1))
+            return false;
+    }
+    return true;
+}
+
+// Moves the checked entries into the target folder; a file replaces one of the same name,
+// a folder joins one that exists.
+bool MoveInto(const QString &from, const QString &to)
+{
+    const QFileInfoList entries =
+        QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        const QFileInfo existing(target);
+        const bool existingFolder = existing.isDir() && !existing.isSymLink();
+        if (entry.isDir() && existingFolder) {
+            if (!MoveInto(entry.filePath(), target))
+                return false;
+            continue;
+        }
+        if (entry.isDir() && existing.isSymLink())
+            QFile::remove(target);
+        else if (entry.isDir() && existing.exists() && !QFile::remove(target))
+            return false;
+        if (::rename(QFile::encodeName(entry.filePath()).constData(), QFile::encodeName(target).constData()) != 0)
             return false;
     }
     return true;
@@ -314,8 +351,13 @@ bool TCropvaneThread::UnpackDownload(const QString &archive)
 {
     if (!m_client || archive.isEmpty())
         return false;
-    const bool unpacked =
-        HoldsOnlyContainedMembers(archive) && TFileSystemHelper::Unzip(archive, GetDownloadsFolder());
+    // Unpacked first into an empty folder of its own beside the downloads, so that what
+    // tar made of the archive is judged before any of it reaches them.
+    const QString downloads = GetDownloadsFolder();
+    QTemporaryDir staging(downloads + QStringLiteral("-unpacking-XXXXXX"));
+    const bool unpacked = staging.isValid() && HoldsOnlyContainedNames(archive) &&
+                          TFileSystemHelper::Unzip(archive, staging.path()) && HoldsOnlyPlainEntries(staging.path()) &&
+                          MoveInto(staging.path(), downloads);
     QFile::remove(archive);
     return unpacked;
 }

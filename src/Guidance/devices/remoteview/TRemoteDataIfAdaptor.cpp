@@ -2,8 +2,10 @@
 
 #include "TRemoteViewAdaptorCalls.h"
 
+using RemoteViewAdaptorCalls::AnyApplication;
 using RemoteViewAdaptorCalls::Ask;
 using RemoteViewAdaptorCalls::Forward;
+using RemoteViewAdaptorCalls::IsCallerAllowed;
 
 TRemoteDataIfAdaptor::TRemoteDataIfAdaptor(QObject *manager)
     : QDBusAbstractAdaptor(manager)
@@ -13,26 +15,36 @@ TRemoteDataIfAdaptor::TRemoteDataIfAdaptor(QObject *manager)
 
 void TRemoteDataIfAdaptor::SetApplicationRate(double applicationRate)
 {
+    if (!IsCallerAllowed(parent(), AnyApplication))
+        return;
     Forward(parent(), "SetApplicationRate", Q_ARG(double, applicationRate));
 }
 
 void TRemoteDataIfAdaptor::SetDateTime(int year, int month, int day, int hours, int minutes, int seconds)
 {
+    if (!IsCallerAllowed(parent(), AnyApplication))
+        return;
     Forward(parent(), "SetDateTime", Q_ARG(int, year), Q_ARG(int, month), Q_ARG(int, day), Q_ARG(int, hours), Q_ARG(int, minutes), Q_ARG(int, seconds));
 }
 
 void TRemoteDataIfAdaptor::SetDate(int year, int month, int day)
 {
+    if (!IsCallerAllowed(parent(), AnyApplication))
+        return;
     Forward(parent(), "SetDate", Q_ARG(int, year), Q_ARG(int, month), Q_ARG(int, day));
 }
 
 void TRemoteDataIfAdaptor::SetTime(int hours, int minutes, int seconds)
 {
+    if (!IsCallerAllowed(parent(), AnyApplication))
+        return;
     Forward(parent(), "SetTime", Q_ARG(int, hours), Q_ARG(int, minutes), Q_ARG(int, seconds));
 }
 
 void TRemoteDataIfAdaptor::SetFuelConsumption(double LitresPerHour)
 {
+    if (!IsCallerAllowed(parent(), AnyApplication))
+        return;
     Forward(parent(), "SetFuelConsumption", Q_ARG(double, LitresPerHour));
 }
 

@@ -1,6 +1,7 @@
 #ifndef TREMOTEDATAMANAGER_H
 #define TREMOTEDATAMANAGER_H
 
+#include <QDBusContext>
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -13,7 +14,8 @@
 // Publishes the console's working data (job, GPS, implement, units) to the remote-view
 // applications. Every value is kept as last published, and a signal goes out when a
 // value, or any value of a group published together, changes.
-class TRemoteDataManager : public QObject
+// The bus tells it who called (see TRemoteViewAdaptorCalls).
+class TRemoteDataManager : public QObject, public QDBusContext
 {
     Q_OBJECT
 

@@ -26,6 +26,8 @@ public:
 
     virtual int GetUid() const { return m_Uid; }
     virtual QString GetName() const { return m_Name; }
+    // The process last found running with the expected command line; empty before.
+    QString GetProcessId() const { return m_ProcessId; }
     virtual bool IsFound() const { return m_Found; }
     virtual bool IsStartedCorrectly() const { return m_StartedCorrectly; }
     virtual bool IsDuplicated() const { return m_Duplicated; }

@@ -59,6 +59,10 @@ void TRemoteValidationManager::Finalise()
     }
     for (const auto &entry : qAsConst(entries))
         delete entry.second;
+    {
+        QMutexLocker locker(&m_EntriesMutex);
+        m_Processes.clear();
+    }
     m_Running = false;
 }
 
@@ -72,6 +76,28 @@ bool TRemoteValidationManager::IsValid(int uid) const
             return entry.second->IsValid();
     }
     return false;
+}
+
+int TRemoteValidationManager::UidOfProcess(qint64 pid) const
+{
+    if (m_Caution || pid <= 0)
+        return 0;
+    QMutexLocker locker(&m_EntriesMutex);
+    for (auto it = m_Processes.cbegin(); it != m_Processes.cend(); ++it) {
+        if (it.value() == pid)
+            return it.key();
+    }
+    return 0;
+}
+
+QString TRemoteValidationManager::ProgramOf(int uid) const
+{
+    QMutexLocker locker(&m_EntriesMutex);
+    for (const auto &entry : m_Entries) {
+        if (entry.second->GetUid() == uid)
+            return entry.second->GetName();
+    }
+    return QString();
 }
 
 bool TRemoteValidationManager::IsCautionClear() const
@@ -194,6 +220,10 @@ void TRemoteValidationManager::CheckValidPrivate(bool deep)
         if (full)
             record->CommitDuplicated();
         const bool valid = record->IsValid();
+        {
+            QMutexLocker locker(&m_EntriesMutex);
+            m_Processes.insert(record->GetUid(), valid ? record->GetProcessId().toLongLong() : 0);
+        }
         if (valid && !entry.first)
             continue;
         {

@@ -3,6 +3,7 @@
 
 #include "TThreadedObject.h"
 
+#include <QHash>
 #include <QMutex>
 #include <QString>
 #include <QVector>
@@ -26,6 +27,10 @@ public:
 
     // False while a caution is raised or for a uid no program has.
     virtual bool IsValid(int uid) const;
+    // The application whose program the last check found running as that process, while
+    // it is valid; 0 for any other process. And the program of an application.
+    int UidOfProcess(qint64 pid) const;
+    QString ProgramOf(int uid) const;
     virtual bool IsCautionClear() const;
     // Queued to the validation thread, in order.
     virtual void AddExternalApplication(int uid, const QString &name, const QString &digest);
@@ -68,6 +73,8 @@ private:
     // Appended and deleted in the validation thread, read by the GUI thread's queries.
     TEntries m_Entries;
     mutable QMutex m_EntriesMutex;
+    // Under the same mutex: each valid application's process, as the last check found it.
+    QHash<int, qint64> m_Processes;
     std::atomic<bool> m_Caution {false};
     std::atomic<bool> m_Error {false};
     int m_PassCounter = 0;

@@ -13,7 +13,9 @@
 #include "TMMIManager.h"
 #include "TMessageDialog.h"
 #include "TRemoteValidationManager.h"
+#include "TRemoteViewAdaptorCalls.h"
 #include "TRemoteViewImageArgument.h"
+#include "TRemoteViewScheme.h"
 #include "TScreen.h"
 #include "TSharedPixmapManager.h"
 #include "TSoundOutput.h"
@@ -42,7 +44,7 @@ constexpr int ProgramParam = 13731;
 constexpr int DigestParam = 13732;
 constexpr int BrandsParam = 13734;
 // Only the first two profiles of the folder are ever read.
-constexpr int MaxApplications = 2;
+using RemoteViewScheme::MaxApplications;
 
 constexpr int SplashScreenParam = 14481;
 constexpr int AboutIconParam = 14482;
@@ -77,6 +79,7 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMM
 
     m_Validation = new TRemoteValidationManager;
     m_Validation->start(QThread::InheritPriority);
+    RemoteViewAdaptorCalls::SetValidation(m_Validation);
     ReadProfiles();
     connect(m_Validation, &TRemoteValidationManager::ValidationWarning, this, &TRemoteViewManager::OnValidationWarning,
             Qt::QueuedConnection);
@@ -103,6 +106,7 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMM
 
 TRemoteViewManager::~TRemoteViewManager()
 {
+    RemoteViewAdaptorCalls::SetValidation(nullptr);
     m_Validation->Stop();
     m_Validation->wait();
     delete m_Validation;

@@ -3,6 +3,7 @@
 
 #include "TMMIFunctionKey.h"
 
+#include <QDBusContext>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -27,7 +28,8 @@ class TRemoteValidationManager;
 // manager knows the applications from their profiles (at most two, index 0 and 1, named
 // on the bus by their uid), drives the start-up handshake with each, has their programs
 // checked and turns their requests into signals for the windows.
-class TRemoteViewManager : public QObject, public TMMIFunctionKey
+// The bus tells it who called (see TRemoteViewAdaptorCalls).
+class TRemoteViewManager : public QObject, public TMMIFunctionKey, public QDBusContext
 {
     Q_OBJECT
 

@@ -18,6 +18,9 @@ extern const int REMOTEVIEW_BLOCK_WINDOW_CONTENT_WIDTH;
 
 namespace RemoteViewScheme {
 
+// How many applications share the display, side by side.
+constexpr int MaxApplications = 2;
+
 // The size codes of the remote-view protocol.
 enum ESizeCode : int
 {

@@ -1,14 +1,28 @@
 #include "TVncClientThread.h"
 
+#include "TRemoteViewScheme.h"
+#include "TSystemSettings.h"
+#include "TUserLogAccessor.h"
+#include "TVncServerStream.h"
 #include "ThreadNaming.h"
 
+#include <QFile>
 #include <QMutexLocker>
 
 #include <rfb/rfbclient.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <thread>
 
 namespace {
 
@@ -21,10 +35,152 @@ constexpr int BytesPerPixel = 4;
 // The client data tag the thread is stored under.
 void *const ThreadTag = nullptr;
 
+// A server the client refuses ends the connection with a line in the user log, so that
+// whoever set up the display finds why the remote views stay empty.
+constexpr int RefusedServerLogCode = 20204;
+
+void LogRefusal(const QString &message)
+{
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(0, 2, RefusedServerLogCode, message, QStringLiteral("Remote view"));
+}
+
 void FreeFrameBuffer(void *buffer)
 {
     delete[] static_cast<unsigned char *>(buffer);
 }
+
+// Stands between the server's connection and the library once the handshake is done: the
+// library reads from one end of a socket pair, to which only the server's units that pass
+// the stream check are written; what the library writes goes to the server as it is. A
+// unit that fails the check ends both connections, so the library sees the server gone.
+class TServerRelay
+{
+public:
+    TServerRelay(int server, int library, const QByteArray &readAhead)
+        : m_Server(server)
+        , m_Library(library)
+        , m_Stream(TVncClientThread::LargestDesktop())
+        , m_Pending(readAhead)
+    {
+        for (int fd : {m_Server, m_Library})
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        if (::pipe2(m_Wake, O_CLOEXEC) == 0)
+            m_Thread = std::thread([this] { Run(); });
+    }
+    ~TServerRelay()
+    {
+        if (m_Thread.joinable()) {
+            const char stop = 0;
+            (void)!::write(m_Wake[1], &stop, 1);
+            m_Thread.join();
+        }
+        for (int fd : {m_Server, m_Library, m_Wake[0], m_Wake[1]}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    TServerRelay(const TServerRelay &) = delete;
+    TServerRelay &operator=(const TServerRelay &) = delete;
+
+    bool IsRunning() const { return m_Thread.joinable(); }
+    // Whether the server sent something the client does not take.
+    bool Refused() const { return m_Refused; }
+
+private:
+    // Both sockets are non-blocking, so that a peer that reads nothing never keeps the
+    // relay from its end.
+    bool WriteAll(int fd, const char *data, long size)
+    {
+        while (size > 0) {
+            const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
+            if (n > 0) {
+                data += n;
+                size -= n;
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 0 || errno != EAGAIN)
+                return false;
+            // While the library's end is full, what the library writes is still taken to
+            // the server: it may be waiting to write before it reads again.
+            const bool toLibrary = fd == m_Library;
+            pollfd waits[2] = {{fd, short(POLLOUT | (toLibrary ? POLLIN : 0)), 0}, {m_Wake[0], POLLIN, 0}};
+            if (::poll(waits, 2, -1) < 0 || (waits[1].revents & POLLIN))
+                return false;
+            if (toLibrary && (waits[0].revents & POLLIN) && !ForwardFromLibrary())
+                return false;
+        }
+        return true;
+    }
+
+    // One read of what the library wrote, sent on to the server.
+    bool ForwardFromLibrary()
+    {
+        char buffer[4096];
+        const ssize_t n = ::recv(m_Library, buffer, sizeof buffer, 0);
+        return (n < 0 && errno == EAGAIN) || (n > 0 && WriteAll(m_Server, buffer, n));
+    }
+
+    // Passes on every whole unit that waits; false when the stream is broken or the
+    // library is gone.
+    bool PassUnits()
+    {
+        long at = 0;
+        for (;;) {
+            const long unit = m_Stream.NextUnit(reinterpret_cast<const unsigned char *>(m_Pending.constData()) + at,
+                                                m_Pending.size() - at);
+            if (unit < 0) {
+                m_Refused = true;
+                return false;
+            }
+            if (unit == 0)
+                break;
+            if (!WriteAll(m_Library, m_Pending.constData() + at, unit))
+                return false;
+            at += unit;
+        }
+        m_Pending.remove(0, int(at));
+        return true;
+    }
+
+    void Run()
+    {
+        char buffer[64 * 1024];
+        pollfd waits[3] = {{m_Server, POLLIN, 0}, {m_Library, POLLIN, 0}, {m_Wake[0], POLLIN, 0}};
+        bool open = PassUnits();
+        while (open && ::poll(waits, 3, -1) >= 0 && !(waits[2].revents & POLLIN)) {
+            if (waits[1].revents & (POLLIN | POLLHUP | POLLERR))
+                open = ForwardFromLibrary();
+            if (open && (waits[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+                const ssize_t n = ::recv(m_Server, buffer, sizeof buffer, 0);
+                if (n > 0)
+                    m_Pending.append(buffer, int(n));
+                open = (n < 0 && errno == EAGAIN) || (n > 0 && PassUnits());
+            }
+        }
+        // The library reads the end of the server. What it still writes, answering what it
+        // had been passed, is read and dropped until it lets go of its end or the relay is
+        // ended: a full pair would leave it waiting for good.
+        ::shutdown(m_Library, SHUT_WR);
+        ::shutdown(m_Server, SHUT_RDWR);
+        pollfd rest[2] = {{m_Library, POLLIN, 0}, {m_Wake[0], POLLIN, 0}};
+        while (::poll(rest, 2, -1) >= 0 && !(rest[1].revents & POLLIN)) {
+            const ssize_t n = ::recv(m_Library, buffer, sizeof buffer, 0);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+                break;
+        }
+    }
+
+    const int m_Server;
+    const int m_Library;
+    int m_Wake[2] = {-1, -1};
+    TVncServerStream m_Stream;
+    QByteArray m_Pending;
+    std::atomic<bool> m_Refused {false};
+    std::thread m_Thread;
+};
 
 } // namespace
 
@@ -65,12 +221,25 @@ int TVncClientThread::TcpPortOf(int urlPort)
     return urlPort;
 }
 
+QSize TVncClientThread::LargestDesktop()
+{
+    using namespace RemoteViewScheme;
+    QRect region;
+    for (EArea area : {FullViewArea, MiniViewArea, BlockStripArea, PopupArea})
+        region |= AreaOf(area, 0);
+    return QSize(MaxApplications * (region.right() + 1), region.bottom() + 1);
+}
+
 bool TVncClientThread::IsAcceptableDesktop(int width, int height)
 {
-    if (width <= 0 || height <= 0)
-        return false;
-    const qint64 bytes = qint64(width) * qint64(height) * BytesPerPixel;
-    return bytes <= std::numeric_limits<int>::max();
+    const QSize largest = LargestDesktop();
+    return width > 0 && height > 0 && width <= largest.width() && height <= largest.height();
+}
+
+QString TVncClientThread::PasswordPath()
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    return drive.isEmpty() ? QString() : drive + QStringLiteral("RemoteViewPassword");
 }
 
 void TVncClientThread::Stop()
@@ -125,14 +294,26 @@ TVncClientThread *TVncClientThread::ThreadOf(_rfbClient *client)
 
 void TVncClientThread::run()
 {
+    // The library writes to the server with plain writes: a server that went away would
+    // end the whole console with the broken-pipe signal. Held back in this thread, the
+    // write just fails.
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+
     m_Mutex.lock();
     NameCurrentThread(QStringLiteral("TVncClientThread"));
     if (!m_Finishing) {
+        QFile passwordFile(PasswordPath());
+        m_Password = passwordFile.open(QIODevice::ReadOnly) ? passwordFile.readLine().trimmed() : QByteArray();
         rfbClientLog = &TVncClientThread::OnClientLog;
         rfbClientErr = &TVncClientThread::OnClientLog;
         m_Client = rfbGetClient(8, 3, BytesPerPixel);
         m_Client->MallocFrameBuffer = &TVncClientThread::OnMallocFrameBuffer;
         m_Client->GotFrameBufferUpdate = &TVncClientThread::OnGotFrameBufferUpdate;
+        // The library's own would read a password from the terminal and block the thread.
+        m_Client->GetPassword = &TVncClientThread::OnGetPassword;
         m_Client->canHandleNewFBSize = TRUE;
         rfbClientSetClientData(m_Client, ThreadTag, this);
         std::free(m_Client->serverHost);
@@ -145,7 +326,23 @@ void TVncClientThread::run()
             m_Client = nullptr;
             return;
         }
+        // From here on the library reads the server only through the relay's check; what
+        // it read ahead in the handshake is checked first.
+        int pair[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+            m_Mutex.lock();
+            m_Finishing = true;
+            m_Mutex.unlock();
+            quit();
+            return;
+        }
+        const int server = m_Client->sock;
+        TServerRelay relay(server, pair[1], QByteArray(m_Client->bufoutptr, int(m_Client->buffered)));
+        m_Client->buffered = 0;
+        m_Client->sock = pair[0];
         m_Mutex.lock();
+        if (!relay.IsRunning())
+            m_Finishing = true;
         while (!m_Finishing) {
             m_Mutex.unlock();
             // The library reads ahead: a message that came in with the tail of the last one
@@ -164,6 +361,11 @@ void TVncClientThread::run()
                 m_Mutex.lock();
             }
         }
+        if (relay.Refused())
+            LogRefusal(QStringLiteral("VNC server at %1:%2 refused: it sent a message or an encoding the console "
+                                      "did not ask for")
+                           .arg(m_Host)
+                           .arg(m_Port));
     }
     m_Finishing = true;
     m_Mutex.unlock();
@@ -176,9 +378,21 @@ signed char TVncClientThread::OnMallocFrameBuffer(_rfbClient *client)
     const int width = client->width;
     const int height = client->height;
     const int bytesPerPixel = client->format.bitsPerPixel / 8;
-    // The desktop size comes from the server: a frame no image can address ends the
-    // connection instead of an allocation that overflows.
-    if (!IsAcceptableDesktop(width, height) || bytesPerPixel != BytesPerPixel)
+    // The desktop size comes from the server: one larger than the console shows ends the
+    // connection instead of an allocation of up to gigabytes.
+    if (!IsAcceptableDesktop(width, height)) {
+        const QSize largest = LargestDesktop();
+        LogRefusal(QStringLiteral("VNC server at %1:%2 refused: its desktop of %3 x %4 pixels is larger than the "
+                                  "%5 x %6 the console shows")
+                       .arg(thread->GetHost())
+                       .arg(thread->GetPort())
+                       .arg(width)
+                       .arg(height)
+                       .arg(largest.width())
+                       .arg(largest.height()));
+        return FALSE;
+    }
+    if (bytesPerPixel != BytesPerPixel)
         return FALSE;
 
     client->format.bitsPerPixel = 32;
@@ -208,6 +422,24 @@ signed char TVncClientThread::OnMallocFrameBuffer(_rfbClient *client)
     client->appData.qualityLevel = 9;
     SetFormatAndEncodings(client);
     return TRUE;
+}
+
+char *TVncClientThread::OnGetPassword(_rfbClient *client)
+{
+    TVncClientThread *const thread = ThreadOf(client);
+    QByteArray password;
+    {
+        QMutexLocker locker(&thread->m_Mutex);
+        password = thread->m_Password;
+    }
+    if (password.isEmpty()) {
+        LogRefusal(QStringLiteral("VNC server at %1:%2 refused: it asks for a password, and none is set")
+                       .arg(thread->GetHost())
+                       .arg(thread->GetPort()));
+        return nullptr;
+    }
+    // The library frees it.
+    return strdup(password.constData());
 }
 
 void TVncClientThread::OnGotFrameBufferUpdate(_rfbClient *client, int x, int y, int w, int h)

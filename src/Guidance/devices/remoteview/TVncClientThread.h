@@ -5,7 +5,9 @@
 
 #include <QImage>
 #include <QList>
+#include <QByteArray>
 #include <QMutex>
+#include <QSize>
 #include <QUrl>
 
 struct _rfbClient;
@@ -35,9 +37,16 @@ public:
     // display number above it, 100 and more a TCP port as it stands.
     static int TcpPortOf(int urlPort);
 
-    // Whether a frame buffer of that desktop size can be held as one image: the size is
-    // what the server says, and the bytes must fit what an image can address.
+    // The largest desktop the console shows: its applications side by side, each region
+    // as wide and as tall as the farthest edge of the areas the windows take from it.
+    static QSize LargestDesktop();
+    // Whether the client takes a desktop of that size: the size is what the server says,
+    // and none larger than the console shows is allocated.
     static bool IsAcceptableDesktop(int width, int height);
+
+    // The file on the internal drive that holds the display server's password, its first
+    // line; provisioned with the remote-view profiles, like their salt.
+    static QString PasswordPath();
 
 signals:
     // The rectangle of the frame buffer has changed; emitted in the client thread, which
@@ -61,6 +70,7 @@ private:
     };
 
     static signed char OnMallocFrameBuffer(_rfbClient *client);
+    static char *OnGetPassword(_rfbClient *client);
     static void OnGotFrameBufferUpdate(_rfbClient *client, int x, int y, int w, int h);
     static void OnClientLog(const char *format, ...);
     static TVncClientThread *ThreadOf(_rfbClient *client);
@@ -76,6 +86,7 @@ private:
     mutable QMutex m_Mutex;
     QString m_Host;
     int m_Port;
+    QByteArray m_Password;
     bool m_Finishing = false;
 };
 

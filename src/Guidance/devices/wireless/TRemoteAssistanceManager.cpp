@@ -11,26 +11,32 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QSocketNotifier>
 #include <QStringList>
+
+#include <linux/input.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-const char RemoteSupportProgram[] = "TeamViewer.exe";
+const char RemoteSupportProgram[] = "/opt/teamviewer/TeamViewer.exe";
 const char ServiceScript[] = "/etc/init.d/teamviewer";
 // The makers' picture behind the warning.
 constexpr int WarningBackground = 98;
 
-// The process's command line with its arguments separated by single spaces.
-QString CommandLine(const QString &processes, const QString &process)
+// The process's program: the first word of its command line, as it was started.
+QByteArray ProgramOf(const QString &processes, const QString &process)
 {
     QFile file(processes + QLatin1Char('/') + process + QStringLiteral("/cmdline"));
     if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QByteArray text = file.readAll();
-    // The kernel ends the last argument with a zero byte too: no blank after it.
-    if (text.endsWith('\0'))
-        text.chop(1);
-    return QString::fromLocal8Bit(text.replace('\0', ' '));
+        return QByteArray();
+    const QByteArray text = file.readAll();
+    const int end = text.indexOf('\0');
+    return end < 0 ? text : text.left(end);
 }
 
 // The console keeps one override cursor of its own (the blank one); changing it in place
@@ -45,8 +51,11 @@ void ShowCursor(Qt::CursorShape shape)
 
 } // namespace
 
+const char TRemoteAssistanceManager::KeypadDevice[] = "/dev/input/keypad";
+
 TRemoteAssistanceManager::TRemoteAssistanceManager()
 {
+    OpenKeypad();
     // A support person already connected points at the screen.
     if (IsRemoteAssistanceRunning())
         ShowCursor(Qt::PointingHandCursor);
@@ -56,6 +65,55 @@ TRemoteAssistanceManager::~TRemoteAssistanceManager()
 {
     // The background may have freed the warning with itself already.
     delete m_WarningDialog.data();
+    delete m_KeypadNotifier;
+    if (m_Keypad >= 0)
+        ::close(m_Keypad);
+}
+
+void TRemoteAssistanceManager::OpenKeypad()
+{
+    // Without the device nothing confirms a held-back request; Cancel still refuses it.
+    m_Keypad = ::open(QFile::encodeName(TSystemRoot::Resolve(QLatin1String(KeypadDevice))).constData(),
+                      O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (m_Keypad < 0)
+        return;
+    m_KeypadNotifier = new QSocketNotifier(m_Keypad, QSocketNotifier::Read);
+    connect(m_KeypadNotifier, &QSocketNotifier::activated, this, &TRemoteAssistanceManager::OnKeypadReadable);
+}
+
+int TRemoteAssistanceManager::CountKeyPresses(const QByteArray &records, int keyCode)
+{
+    int presses = 0;
+    for (int at = 0; at + int(sizeof(input_event)) <= records.size(); at += int(sizeof(input_event))) {
+        input_event record;
+        std::memcpy(&record, records.constData() + at, sizeof record);
+        // Value 1 is a press, 0 a release, 2 the key's automatic repetition.
+        if (record.type == EV_KEY && record.code == keyCode && record.value == 1)
+            ++presses;
+    }
+    return presses;
+}
+
+void TRemoteAssistanceManager::OnKeypadReadable()
+{
+    char buffer[64 * sizeof(input_event)];
+    const ssize_t count = ::read(m_Keypad, buffer, sizeof buffer);
+    if (count <= 0) {
+        // The device is gone (or, for a pipe, its writer): nothing more will come.
+        if (count == 0 || (errno != EAGAIN && errno != EINTR))
+            m_KeypadNotifier->setEnabled(false);
+        return;
+    }
+    m_KeypadRecords.append(buffer, int(count));
+    const int whole = m_KeypadRecords.size() - m_KeypadRecords.size() % int(sizeof(input_event));
+    const int presses = CountKeyPresses(m_KeypadRecords.left(whole), ConfirmKeyCode);
+    m_KeypadRecords.remove(0, whole);
+    if (presses > 0 && IsRequestPending()) {
+        // The window system delivers its copy of this press too, before or after.
+        m_KeyEchoExpected = !m_KeyEchoSeen;
+        m_KeyEchoSeen = false;
+        ResolvePendingRequests(true);
+    }
 }
 
 TMessageDialog *TRemoteAssistanceManager::GetWarningDialog() const
@@ -72,7 +130,7 @@ bool TRemoteAssistanceManager::IsRemoteAssistanceRunning()
         const QStringList entries =
             processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::Name | QDir::IgnoreCase);
         for (const QString &entry : entries) {
-            if (!entry.isEmpty() && CommandLine(processes.path(), entry).contains(QLatin1String(RemoteSupportProgram))) {
+            if (!entry.isEmpty() && ProgramOf(processes.path(), entry) == RemoteSupportProgram) {
                 m_Running = true;
                 break;
             }
@@ -171,14 +229,22 @@ void TRemoteAssistanceManager::ShowWarning()
 
 bool TRemoteAssistanceManager::HandleKeyEvent(QKeyEvent *event)
 {
-    if (!IsRequestPending() || event->isAutoRepeat() || event->key() != Qt::Key_VolumeMute)
+    if (event->isAutoRepeat() || event->key() != Qt::Key_VolumeMute)
         return false;
-    ResolvePendingRequests(true);
-    return true;
+    if (IsRequestPending()) {
+        m_KeyEchoSeen = true;
+        return true;
+    }
+    if (m_KeyEchoExpected) {
+        m_KeyEchoExpected = false;
+        return true;
+    }
+    return false;
 }
 
 void TRemoteAssistanceManager::OnWarningCancel()
 {
+    m_KeyEchoSeen = false;
     ResolvePendingRequests(false);
 }
 

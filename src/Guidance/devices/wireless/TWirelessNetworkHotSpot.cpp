@@ -61,8 +61,10 @@ QByteArray HostapdConfiguration(const QString &interfaceName, const QString &ssi
     } else {
         // WPA 1, WPA2 2, both announced 3.
         const int wpa = encryption == WirelessWPA ? 1 : encryption == WirelessWPA2 ? 2 : 3;
+        // No push-button or PIN set-up: nothing on the console offers it, and a PIN is
+        // guessed in hours.
         lines << QStringLiteral("wpa=") + QString::number(wpa) << QStringLiteral("wpa_passphrase=") + key
-              << QStringLiteral("eap_server=1") << QStringLiteral("wps_state=2") << QStringLiteral("ieee80211n=1")
+              << QStringLiteral("ieee80211n=1")
               << QStringLiteral("wpa_key_mgmt=WPA-PSK") << QStringLiteral("wpa_pairwise=CCMP")
               << QStringLiteral("wpa_group_rekey=86400");
     }

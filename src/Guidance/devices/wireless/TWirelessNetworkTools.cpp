@@ -203,6 +203,19 @@ QString TWirelessNetworkTools::GetDeviceId() const
     return header + wired.hardwareAddress().split(QLatin1Char(':')).join(QString());
 }
 
+namespace {
+
+QString RandomText(int length)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
+    return text;
+}
+
+} // namespace
+
 // The defaults derive from the identity and a salt of this console's own, drawn once:
 // a salt built into the program would let anyone who reads the serial label and the MAC
 // address work out every console's hot-spot key.
@@ -211,10 +224,7 @@ QString TWirelessNetworkTools::DefaultCredential(int saltParam, int length) cons
     constexpr int SaltLength = 9;
     QString salt = ConsoleParam(saltParam).toString();
     if (salt.size() != SaltLength) {
-        static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-        salt.clear();
-        for (int i = 0; i < SaltLength; ++i)
-            salt += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof(alphabet) - 1))]);
+        salt = RandomText(SaltLength);
         if (ConfigManager)
             ConfigManager->SetParam(EParamID(saltParam), salt, false);
     }
@@ -228,7 +238,17 @@ QString TWirelessNetworkTools::GetDefaultWEPKey() const
     return DefaultCredential(WEPKeySaltParam, 10);
 }
 
+// A WPA pass phrase is the network's only secret, so it is drawn at random once per
+// console (about 119 bits) and kept as it is, rather than cut from a digest of what the
+// serial label shows. A value shorter than that, a salt of an earlier version, is drawn
+// anew.
 QString TWirelessNetworkTools::GetDefaultWPAPassphrase() const
 {
-    return DefaultCredential(WPAPassphraseSaltParam, 8);
+    QString passphrase = ConsoleParam(WPAPassphraseParam).toString();
+    if (passphrase.size() < DefaultPassphraseLength || !IsValidWPAPassphrase(passphrase)) {
+        passphrase = RandomText(DefaultPassphraseLength);
+        if (ConfigManager)
+            ConfigManager->SetParam(EParamID(WPAPassphraseParam), passphrase, false);
+    }
+    return passphrase;
 }

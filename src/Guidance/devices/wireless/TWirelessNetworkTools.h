@@ -53,13 +53,15 @@ public:
     QString GetDefaultWEPKey() const;
     QString GetDefaultWPAPassphrase() const;
 
-    // The parameters of remembered entry i (0 the most recent) and of the salts.
+    // The parameters of remembered entry i (0 the most recent), of the WEP key's salt and
+    // of the default WPA pass phrase itself.
     static constexpr int RememberedNetworks = 5;
     static constexpr int FirstNameParam = 14395;
     static constexpr int FirstKeyParam = 14400;
     static constexpr int FirstEncryptionParam = 14405;
     static constexpr int WEPKeySaltParam = 14443;
-    static constexpr int WPAPassphraseSaltParam = 14444;
+    static constexpr int WPAPassphraseParam = 14444;
+    static constexpr int DefaultPassphraseLength = 20;
 
 private:
     QString DefaultCredential(int saltParam, int length) const;

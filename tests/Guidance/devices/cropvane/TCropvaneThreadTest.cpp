@@ -18,6 +18,9 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,7 +179,8 @@ TEST_F(TCropvaneThreadTest, ADownloadRunUnpacksTheGoodArchivesAndReportsTheBadOn
 {
     LogIn();
     const TTree first {{"job1/a.txt", "first job"}, {"job1/data.bin", QByteArray("\0\1\2 &", 5)}};
-    const TTree third {{"job3/b.txt", "third job"}};
+    // The third adds to the first one's folder.
+    const TTree third {{"job1/b.txt", "added to the first job"}, {"job3/b.txt", "third job"}};
     m_Server.AnswerXml("<files><file guid=\"g1\" name=\"one.tgz\"/><file guid=\"g2\" name=\"two.tgz\"/>"
                        "<file guid=\"g3\" name=\"x/three.tgz\"/></files>");
     m_Server.Answer(Download(Archive(first)));
@@ -222,6 +226,28 @@ TEST_F(TCropvaneThreadTest, AnArchiveReachingOutsideItsFolderIsRefused)
              tar.waitForFinished(30000);
              return TestSupport::ReadFile(m_Work.path() + "/linked.tgz");
          }()},
+        // A listing with the owner's name cut into fields used to hide the name after it.
+        {"parent member behind an owner of blanks",
+         Archive({{"a.txt", "hidden"}, {"b.txt", "plain"}},
+                 {"--owner=a b c d e f:0", "-P", "--transform", "s,^a,../a,"})},
+        {"hard link member", [&] {
+             const QString folder = m_Work.path() + "/hard";
+             EXPECT_TRUE(TestSupport::WriteFile(folder + "/one.txt", "one"));
+             EXPECT_EQ(::link(QFile::encodeName(folder + "/one.txt"), QFile::encodeName(folder + "/two.txt")), 0);
+             QProcess tar;
+             tar.start("tar", {"-czf", m_Work.path() + "/hard.tgz", "-C", folder, "one.txt", "two.txt"});
+             tar.waitForFinished(30000);
+             return TestSupport::ReadFile(m_Work.path() + "/hard.tgz");
+         }()},
+        {"pipe member", [&] {
+             const QString folder = m_Work.path() + "/pipe";
+             QDir().mkpath(folder);
+             EXPECT_EQ(::mkfifo(QFile::encodeName(folder + "/fifo"), 0600), 0);
+             QProcess tar;
+             tar.start("tar", {"-czf", m_Work.path() + "/pipe.tgz", "-C", folder, "fifo"});
+             tar.waitForFinished(30000);
+             return TestSupport::ReadFile(m_Work.path() + "/pipe.tgz");
+         }()},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);
@@ -241,6 +267,8 @@ TEST_F(TCropvaneThreadTest, AnArchiveReachingOutsideItsFolderIsRefused)
         EXPECT_FALSE(QFile::exists(Folder("a.txt")));
         EXPECT_FALSE(QFile::exists(m_Work.path() + "/a.txt"));
         EXPECT_FALSE(QFile::exists(Folder("TempDownloads") + "/evil.tgz"));
+        // Nothing is left of the folder it was judged in.
+        EXPECT_EQ(QDir(m_Drive.path() + "/Cropvane").entryList({"*unpacking*"}, QDir::AllEntries), QStringList());
     }
 }
 

@@ -427,46 +427,6 @@ TEST_F(RemoteViewBusTest, RemoteDataListsItsReadingsAndChangesButNotTheConsolesO
             << own;
 }
 
-TEST_F(RemoteViewBusTest, RemoteDataCallsAnswerTheManagersValues)
-{
-    QSignalSpy requested(m_Data.get(), &TRemoteDataManager::RemoteDataSetApplicationRate);
-    m_Config.SetParam(EParamID(12742), false, false);
-    m_Config.SetParam(EParamID(12743), true, false);
-    m_Config.SetParam(EParamID(12758), 3, false);
-    m_Config.SetParam(EParamID(12713), QStringLiteral("Hollis Farms"), false);
-    m_Data->Initialise();
-    m_Data->OnUnitsChanged();
-
-    EXPECT_EQ(CallData(QStringLiteral("SetFuelConsumption"), {12.25}).type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(CallData(QStringLiteral("SetApplicationRate"), {80.5}).type(), QDBusMessage::ReplyMessage);
-    ASSERT_EQ(requested.count(), 1);
-    EXPECT_DOUBLE_EQ(requested[0][0].toDouble(), 80.5);
-    const struct
-    {
-        const char *method;
-        QVariantList arguments;
-        QVariant answer;
-    } questions[] = {
-        {"GetFuelConsumption", {}, 12.25},
-        {"GetUnits", {}, 1},
-        {"GetDryProductVolumeUnits", {}, 6},
-        {"GetClient", {}, QStringLiteral("Hollis Farms")},
-        {"GetVRCMapType", {9}, QString()},
-        {"GetVRCMapSetRate", {-1}, 0.0},
-        {"IsSwathValid", {}, false},
-    };
-    for (const auto &question : questions) {
-        const QDBusMessage reply = CallData(QLatin1String(question.method), question.arguments);
-        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << question.method;
-        ASSERT_EQ(reply.arguments().size(), 1) << question.method;
-        EXPECT_EQ(reply.arguments()[0], question.answer) << question.method;
-    }
-    // Dates and times travel as the bus library's structures, not as dictionaries.
-    const QDBusMessage date = CallData(QStringLiteral("GetDateTime"));
-    ASSERT_EQ(date.type(), QDBusMessage::ReplyMessage) << date.errorMessage().toStdString();
-    EXPECT_EQ(date.signature(), QStringLiteral("((iii)(iiii)i)"));
-}
-
 TEST_F(RemoteViewBusTest, RemoteDataChangesReachTheBusAndTheConsolesOwnSignalsDoNot)
 {
     BusListener swath(*m_Client, DataPath, DataService, QStringLiteral("SwathChanged"));
@@ -559,7 +519,135 @@ TEST_F(RemoteViewManagerBusTest, RemoteViewListsItsMembersWithPicturesAsStructur
             << own;
 }
 
-TEST_F(RemoteViewManagerBusTest, RemoteViewCallsReachTheManagerPicturesIncluded)
+
+TEST_F(RemoteViewManagerBusTest, AnswersAreRelayedAndTheConsolesOwnSignalsAreNot)
+{
+    BusListener answers(*m_Client, ViewPath, ViewService, QStringLiteral("RemoteViewDialog"));
+    BusListener tooltips(*m_Client, ViewPath, ViewService, QStringLiteral("NewTooltip"));
+    ASSERT_TRUE(answers.listening);
+    ASSERT_TRUE(tooltips.listening);
+    emit m_View->RemoteViewDialog(1, 3, 1);
+    emit m_View->NewTooltip(0, 2, 1, 1, 5, 5, QStringLiteral("tip"));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return answers.received.size() == 1; }));
+    CallView(QStringLiteral("IsOnRoad"));
+    EXPECT_EQ(answers.received[0].arguments(), (QVariantList {1, 3, 1}));
+    EXPECT_EQ(answers.received[0].signature(), QStringLiteral("iii"));
+    EXPECT_TRUE(tooltips.received.isEmpty()) << "tool tips are the console's own";
+}
+
+// The manager started, its application running as its check expects on a display of the
+// test's own, so that the application's calls and questions reach the console.
+class RemoteViewQuestionBusTest : public RemoteViewManagerBusTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        RemoteViewManagerBusTest::SetUpTestSuite();
+        s_Display = new TTestXDisplay;
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_Display;
+        s_Display = nullptr;
+        RemoteViewManagerBusTest::TearDownTestSuite();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_Display->IsRunning());
+        TRemoteValidationManager::SetDisplayName(s_Display->GetName());
+        RemoteViewManagerBusTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The test's own process is the application, as the bus names it to the console.
+        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("proc/%1/cmdline").arg(getpid())),
+                                           QByteArray("/usr/bin/agapp") + '\0' + "-display" + '\0' + ":1" + '\0'));
+        m_View->Start();
+        m_View->RemoteViewReady(1);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] {
+            return m_View->IsRemoteViewValid(0) && m_View->GetValidationManager()->UidOfProcess(getpid()) == 1;
+        }));
+    }
+    void TearDown() override
+    {
+        RemoteViewManagerBusTest::TearDown();
+        TRemoteValidationManager::SetDisplayName(TRemoteValidation::RemoteDisplay);
+    }
+
+    inline static TTestXDisplay *s_Display = nullptr;
+    ScopedFixedFeatures m_Checks {{}};
+};
+
+TEST_F(RemoteViewQuestionBusTest, AnApplicationsQuestionsReachTheOperatorAndTheAnswersComeBackOverTheBus)
+{
+    BusListener answers(*m_Client, ViewPath, ViewService, QStringLiteral("RemoteViewDialog"));
+    BusListener texts(*m_Client, ViewPath, ViewService, QStringLiteral("RemoteViewInputText"));
+    ASSERT_TRUE(answers.listening);
+    ASSERT_TRUE(texts.listening);
+
+    QDBusMessage reply = CallView(QStringLiteral("GetRemoteViewDialog"),
+                                  {1, QStringLiteral("Boom"), QStringLiteral("Fold the boom?"), 3});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    TMessageDialog *dialog = m_View->GetRequestDialog(3);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->GetTitle(), QStringLiteral("Boom"));
+    EXPECT_EQ(dialog->GetMessage(), QStringLiteral("Fold the boom?"));
+    dialog->GetAnswerButton(TMessageDialog::NoButton)->click();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return answers.received.size() == 1; }));
+    EXPECT_EQ(answers.received[0].arguments(), (QVariantList {1, 3, 1}));
+
+    reply = CallView(QStringLiteral("GetRemoteViewInput"), {1, QStringLiteral("Field")});
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    TTextEditWidget *editor = m_View->GetTextEditor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->GetValue(), QStringLiteral("Field"));
+    QTest::keyClicks(editor->GetLineEdit(), QStringLiteral(" 4"));
+    QTest::keyClick(editor->GetLineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return texts.received.size() == 1; }));
+    EXPECT_EQ(texts.received[0].arguments(), (QVariantList {1, QStringLiteral("Field 4")}));
+    EXPECT_EQ(answers.received.size(), 1) << "the typed text is no dialog answer";
+}
+
+TEST_F(RemoteViewQuestionBusTest, RemoteDataCallsAnswerTheManagersValues)
+{
+    QSignalSpy requested(m_Data.get(), &TRemoteDataManager::RemoteDataSetApplicationRate);
+    m_Config.SetParam(EParamID(12742), false, false);
+    m_Config.SetParam(EParamID(12743), true, false);
+    m_Config.SetParam(EParamID(12758), 3, false);
+    m_Config.SetParam(EParamID(12713), QStringLiteral("Hollis Farms"), false);
+    m_Data->Initialise();
+    m_Data->OnUnitsChanged();
+
+    EXPECT_EQ(CallData(QStringLiteral("SetFuelConsumption"), {12.25}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(CallData(QStringLiteral("SetApplicationRate"), {80.5}).type(), QDBusMessage::ReplyMessage);
+    ASSERT_EQ(requested.count(), 1);
+    EXPECT_DOUBLE_EQ(requested[0][0].toDouble(), 80.5);
+    const struct
+    {
+        const char *method;
+        QVariantList arguments;
+        QVariant answer;
+    } questions[] = {
+        {"GetFuelConsumption", {}, 12.25},
+        {"GetUnits", {}, 1},
+        {"GetDryProductVolumeUnits", {}, 6},
+        {"GetClient", {}, QStringLiteral("Hollis Farms")},
+        {"GetVRCMapType", {9}, QString()},
+        {"GetVRCMapSetRate", {-1}, 0.0},
+        {"IsSwathValid", {}, false},
+    };
+    for (const auto &question : questions) {
+        const QDBusMessage reply = CallData(QLatin1String(question.method), question.arguments);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << question.method;
+        ASSERT_EQ(reply.arguments().size(), 1) << question.method;
+        EXPECT_EQ(reply.arguments()[0], question.answer) << question.method;
+    }
+    // Dates and times travel as the bus library's structures, not as dictionaries.
+    const QDBusMessage date = CallData(QStringLiteral("GetDateTime"));
+    ASSERT_EQ(date.type(), QDBusMessage::ReplyMessage) << date.errorMessage().toStdString();
+    EXPECT_EQ(date.signature(), QStringLiteral("((iii)(iiii)i)"));
+}
+
+TEST_F(RemoteViewQuestionBusTest, RemoteViewCallsReachTheManagerPicturesIncluded)
 {
     QSignalSpy icons(m_View.get(), &TRemoteViewManager::RemoteViewIconChange);
     QImage picture(6, 4, QImage::Format_ARGB32);
@@ -601,88 +689,63 @@ TEST_F(RemoteViewManagerBusTest, RemoteViewCallsReachTheManagerPicturesIncluded)
     }
 }
 
-TEST_F(RemoteViewManagerBusTest, AnswersAreRelayedAndTheConsolesOwnSignalsAreNot)
+// Each application changes only what is its own: a call that names another application,
+// one from a process that is no application, and a picture from outside the application's
+// folder are answered with the bus's access-denied error and reach nothing.
+TEST_F(RemoteViewQuestionBusTest, CallsForAnotherApplicationOrFromAnotherProcessAreRefused)
 {
-    BusListener answers(*m_Client, ViewPath, ViewService, QStringLiteral("RemoteViewDialog"));
-    BusListener tooltips(*m_Client, ViewPath, ViewService, QStringLiteral("NewTooltip"));
-    ASSERT_TRUE(answers.listening);
-    ASSERT_TRUE(tooltips.listening);
-    emit m_View->RemoteViewDialog(1, 3, 1);
-    emit m_View->NewTooltip(0, 2, 1, 1, 5, 5, QStringLiteral("tip"));
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return answers.received.size() == 1; }));
-    CallView(QStringLiteral("IsOnRoad"));
-    EXPECT_EQ(answers.received[0].arguments(), (QVariantList {1, 3, 1}));
-    EXPECT_EQ(answers.received[0].signature(), QStringLiteral("iii"));
-    EXPECT_TRUE(tooltips.received.isEmpty()) << "tool tips are the console's own";
-}
+    const QString denied = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+    QSignalSpy titles(m_View.get(), &TRemoteViewManager::RemoteViewTitleChange);
+    QSignalSpy dashboards(m_View.get(), &TRemoteViewManager::DashBoardTitleChange);
+    EXPECT_EQ(CallView(QStringLiteral("SetRemoteViewTitle"), {2, QStringLiteral("forged")}).errorName(), denied);
+    EXPECT_EQ(CallView(QStringLiteral("SetDashBoardTitle"), {2, QStringLiteral("forged")}).errorName(), denied);
+    EXPECT_TRUE(titles.isEmpty());
+    EXPECT_TRUE(dashboards.isEmpty());
+    const QDBusMessage own = CallView(QStringLiteral("SetRemoteViewTitle"), {1, QStringLiteral("Own")});
+    EXPECT_EQ(own.type(), QDBusMessage::ReplyMessage) << own.errorMessage().toStdString();
+    EXPECT_EQ(titles.count(), 1);
 
-// The manager started, its application running as its check expects on a display of the
-// test's own, so that the application's questions reach the operator.
-class RemoteViewQuestionBusTest : public RemoteViewManagerBusTest
-{
-protected:
-    static void SetUpTestSuite()
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString folder = m_Root.filePath(QStringLiteral("usr/share/agapp"));
+    const QString outside = m_Root.filePath(QStringLiteral("media/usb/about.png"));
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(QFileInfo(outside).path()));
+    ASSERT_TRUE(picture.save(folder + "/about.png") && picture.save(outside));
+    ASSERT_TRUE(QFile::link(outside, folder + "/link.png"));
+    const struct
     {
-        RemoteViewManagerBusTest::SetUpTestSuite();
-        s_Display = new TTestXDisplay;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_Display;
-        s_Display = nullptr;
-        RemoteViewManagerBusTest::TearDownTestSuite();
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(s_Display->IsRunning());
-        TRemoteValidationManager::SetDisplayName(s_Display->GetName());
-        RemoteViewManagerBusTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("proc/100/cmdline")),
-                                           QByteArray("/usr/bin/agapp") + '\0' + "-display" + '\0' + ":1" + '\0'));
-        m_View->Start();
-        m_View->RemoteViewReady(1);
-        ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_View->IsRemoteViewValid(0); }));
-    }
-    void TearDown() override
-    {
-        RemoteViewManagerBusTest::TearDown();
-        TRemoteValidationManager::SetDisplayName(TRemoteValidation::RemoteDisplay);
+        QString path;
+        bool allowed;
+    } pictures[] = {
+        {folder + "/about.png", true},
+        {outside, false},
+        {folder + "/../agapp2/about.png", false},
+        {folder + "/link.png", false},
+        {QStringLiteral("about.png"), false},
+        {QString(), true},
+    };
+    for (const auto &c : pictures) {
+        const QString before = CallView(QStringLiteral("GetAboutIcon")).arguments().value(0).toString();
+        const QDBusMessage reply = CallView(QStringLiteral("SetAboutIcon"), {c.path});
+        EXPECT_EQ(reply.type() == QDBusMessage::ReplyMessage, c.allowed) << c.path.toStdString();
+        EXPECT_EQ(CallView(QStringLiteral("GetAboutIcon")).arguments().value(0).toString(),
+                  c.allowed ? c.path : before)
+            << c.path.toStdString();
     }
 
-    inline static TTestXDisplay *s_Display = nullptr;
-    ScopedFixedFeatures m_Checks {{}};
-};
-
-TEST_F(RemoteViewQuestionBusTest, AnApplicationsQuestionsReachTheOperatorAndTheAnswersComeBackOverTheBus)
-{
-    BusListener answers(*m_Client, ViewPath, ViewService, QStringLiteral("RemoteViewDialog"));
-    BusListener texts(*m_Client, ViewPath, ViewService, QStringLiteral("RemoteViewInputText"));
-    ASSERT_TRUE(answers.listening);
-    ASSERT_TRUE(texts.listening);
-
-    QDBusMessage reply = CallView(QStringLiteral("GetRemoteViewDialog"),
-                                  {1, QStringLiteral("Boom"), QStringLiteral("Fold the boom?"), 3});
-    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    TMessageDialog *dialog = m_View->GetRequestDialog(3);
-    ASSERT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->GetTitle(), QStringLiteral("Boom"));
-    EXPECT_EQ(dialog->GetMessage(), QStringLiteral("Fold the boom?"));
-    dialog->GetAnswerButton(TMessageDialog::NoButton)->click();
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return answers.received.size() == 1; }));
-    EXPECT_EQ(answers.received[0].arguments(), (QVariantList {1, 3, 1}));
-
-    reply = CallView(QStringLiteral("GetRemoteViewInput"), {1, QStringLiteral("Field")});
-    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    TTextEditWidget *editor = m_View->GetTextEditor();
-    ASSERT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->GetValue(), QStringLiteral("Field"));
-    QTest::keyClicks(editor->GetLineEdit(), QStringLiteral(" 4"));
-    QTest::keyClick(editor->GetLineEdit(), Qt::Key_Return);
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return texts.received.size() == 1; }));
-    EXPECT_EQ(texts.received[0].arguments(), (QVariantList {1, QStringLiteral("Field 4")}));
-    EXPECT_EQ(answers.received.size(), 1) << "the typed text is no dialog answer";
+    m_Data->Initialise();
+    QProcess caller;
+    caller.setProcessChannelMode(QProcess::MergedChannels);
+    caller.start(QStringLiteral("dbus-send"),
+                 {QStringLiteral("--bus=") + s_Bus->GetAddress(), QStringLiteral("--print-reply"),
+                  QStringLiteral("--dest=") + DataService, DataPath, DataService + QStringLiteral(".SetFuelConsumption"),
+                  QStringLiteral("double:99")});
+    ASSERT_TRUE(caller.waitForStarted(20000));
+    // The console answers in this thread: its event loop runs while the caller waits.
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return caller.state() == QProcess::NotRunning; }));
+    const QString output = QString::fromLocal8Bit(caller.readAll());
+    EXPECT_TRUE(output.contains(denied)) << output.toStdString();
+    EXPECT_NE(m_Data->GetFuelConsumption(), 99.0);
 }
 
 #include "TRemoteViewBusTest.moc"

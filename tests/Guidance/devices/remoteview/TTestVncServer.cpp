@@ -26,6 +26,9 @@ struct TTestVncServer::SPrivate
     std::size_t postedWork = 0;
     QVector<SPointer> pointers;
     int clients = 0;
+    // The null-ended list the server's password check reads.
+    QByteArray password;
+    char *passwords[2] = {nullptr, nullptr};
 
     // Runs job in the serving thread and waits until it has run.
     void Run(std::function<void()> job)
@@ -96,9 +99,10 @@ int FreePort()
 
 } // namespace
 
-TTestVncServer::TTestVncServer(int width, int height)
+TTestVncServer::TTestVncServer(int width, int height, const QByteArray &password)
     : d(std::make_unique<SPrivate>())
 {
+    d->password = password;
     rfbLog = &Quiet;
     rfbErr = &Quiet;
     d->width = width;
@@ -123,6 +127,11 @@ TTestVncServer::TTestVncServer(int width, int height)
         d->screen->listenInterface = htonl(INADDR_LOOPBACK);
         d->screen->autoPort = FALSE;
         d->screen->alwaysShared = TRUE;
+        if (!d->password.isEmpty()) {
+            d->passwords[0] = d->password.data();
+            d->screen->authPasswdData = d->passwords;
+            d->screen->passwordCheck = &rfbCheckPasswordByList;
+        }
         rfbInitServer(d->screen);
         if (d->screen->listenSock == RFB_INVALID_SOCKET) {
             rfbScreenCleanup(d->screen);

@@ -27,7 +27,8 @@ public:
         }
     };
 
-    TTestVncServer(int width, int height);
+    // With a password, the server asks for it by the VNC challenge.
+    TTestVncServer(int width, int height, const QByteArray &password = QByteArray());
     ~TTestVncServer();
 
     bool IsListening() const;

@@ -1,9 +1,12 @@
+#include "TScriptedVncServer.h"
 #include "TTestVncServer.h"
+#include "TUserLogAccessor.h"
 #include "TVncClientThread.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -87,18 +90,133 @@ TEST(TVncClientThreadTest, UrlPortBecomesTheTcpPort)
     EXPECT_EQ(QUrl("vnc://localhost").port(), -1);
 }
 
-TEST(TVncClientThreadTest, DesktopLargerThanAnImageCanAddressIsRefused)
+TEST(TVncClientThreadTest, DesktopLargerThanTheConsoleShowsIsRefused)
 {
+    // Two applications side by side, each as wide as the full view and as tall as the
+    // popup area's bottom edge under it.
+    const QSize largest = TVncClientThread::LargestDesktop();
+    EXPECT_EQ(largest, QSize(1360, 1090));
     const struct
     {
         int width;
         int height;
         bool acceptable;
-    } cases[] = {{800, 753, true}, {16384, 16384, true}, {65535, 65535, false}, {46341, 46341, false},
-                 {0, 10, false}, {10, -1, false}};
+    } cases[] = {{800, 753, true},      {largest.width(), largest.height(), true},
+                 {largest.width() + 1, 10, false}, {10, largest.height() + 1, false},
+                 {16384, 16384, false}, {23170, 23170, false}, {65535, 65535, false},
+                 {0, 10, false},        {10, -1, false}};
     for (const auto &c : cases)
         EXPECT_EQ(TVncClientThread::IsAcceptableDesktop(c.width, c.height), c.acceptable)
             << c.width << "x" << c.height;
+}
+
+namespace {
+
+// A client of a scripted server, with a user log and an internal drive of its own.
+struct THostileServer : ::testing::Test
+{
+    THostileServer()
+    {
+        qputenv("AGTERM_INTERNAL_DRIVE", drive.path().toUtf8());
+        UserLogAccessorPtr = &log;
+    }
+    ~THostileServer() override
+    {
+        UserLogAccessorPtr = nullptr;
+        qunsetenv("AGTERM_INTERNAL_DRIVE");
+    }
+    // Runs a client against the script until it has ended.
+    ::testing::AssertionResult Play(const QByteArray &script, const QString &url = QString())
+    {
+        server.SetScript(script);
+        client = std::make_unique<TVncClientThread>(nullptr, QUrl(url.isEmpty() ? server.GetUrl() : url));
+        recorder = std::make_unique<TUpdateRecorder>(client.get());
+        client->start();
+        if (!WaitUntil([this] { return recorder->finished; }))
+            return ::testing::AssertionFailure() << "the client is still running";
+        return ::testing::AssertionSuccess();
+    }
+    QStringList Refusals() const { return TestSupport::LogMessages(log, QStringLiteral("Remote view")); }
+
+    QTemporaryDir drive;
+    TUserLogAccessor log;
+    TScriptedVncServer server;
+    std::unique_ptr<TVncClientThread> client;
+    std::unique_ptr<TUpdateRecorder> recorder;
+};
+
+const auto BigEndian16 = &TScriptedVncServer::Word;
+
+// A frame-buffer update of one rectangle that tells the client of a new desktop size.
+QByteArray DesktopResize(int width, int height)
+{
+    return QByteArray("\0\0\0\1", 4) + QByteArray(4, '\0') + BigEndian16(width) + BigEndian16(height) +
+           QByteArray("\xff\xff\xff\x21", 4);
+}
+
+} // namespace
+
+// A server on the console's display port that announces a desktop of gigabytes, at the
+// start or by a later change of size, gets no memory for it: the client ends and says why.
+TEST_F(THostileServer, AnOversizedDesktopEndsTheConnectionWithALogLine)
+{
+    ASSERT_TRUE(server.IsListening());
+    ASSERT_TRUE(Play(TScriptedVncServer::Handshake(20000, 20000)));
+    EXPECT_TRUE(client->GetImage(0, 0, 0, 0).isNull());
+    EXPECT_TRUE(recorder->updates.isEmpty());
+    ASSERT_EQ(Refusals().size(), 1);
+    EXPECT_TRUE(Refusals().at(0).contains("20000 x 20000")) << Refusals().at(0).toStdString();
+    EXPECT_TRUE(Refusals().at(0).contains("1360 x 1090")) << Refusals().at(0).toStdString();
+
+    ASSERT_TRUE(Play(TScriptedVncServer::Handshake(64, 48) + DesktopResize(1361, 10)));
+    EXPECT_EQ(server.GetConnectionCount(), 2);
+    EXPECT_EQ(Refusals().size(), 2);
+}
+
+// A server that answers in an encoding the client never asked for, one whose decoder in
+// the library sizes its buffer by what the server says, gets no further.
+TEST_F(THostileServer, AnEncodingTheClientDidNotAskForEndsTheConnectionWithALogLine)
+{
+    const QByteArray ultra = QByteArray("\0\0\0\1", 4) + QByteArray(4, '\0') + BigEndian16(16) + BigEndian16(8) +
+                             QByteArray("\0\0\0\x09\x7f\xff\xff\xff", 8);
+    ASSERT_TRUE(Play(TScriptedVncServer::Handshake(64, 48) + ultra));
+    EXPECT_TRUE(recorder->updates.isEmpty());
+    ASSERT_EQ(Refusals().size(), 1);
+    EXPECT_TRUE(Refusals().at(0).contains("did not ask for")) << Refusals().at(0).toStdString();
+}
+
+TEST_F(THostileServer, APasswordIsAskedForAndNoneIsSet)
+{
+    ASSERT_TRUE(Play(TScriptedVncServer::Handshake(64, 48, 2)));
+    EXPECT_TRUE(client->GetImage(0, 0, 0, 0).isNull());
+    ASSERT_EQ(Refusals().size(), 1);
+    EXPECT_TRUE(Refusals().at(0).contains("asks for a password, and none is set"))
+        << Refusals().at(0).toStdString();
+}
+
+// The password comes from the provisioned file; a wrong one fails like none.
+TEST_F(THostileServer, TheProvisionedPasswordOpensAServerThatAsksForIt)
+{
+    TTestVncServer guarded(32, 24, "field-7");
+    ASSERT_TRUE(guarded.IsListening());
+    const struct
+    {
+        QByteArray file;
+        bool opens;
+    } cases[] = {{"field-7\n", true}, {"wrong\n", false}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(TestSupport::WriteFile(TVncClientThread::PasswordPath(), c.file));
+        client = std::make_unique<TVncClientThread>(nullptr, QUrl(guarded.GetUrl()));
+        recorder = std::make_unique<TUpdateRecorder>(client.get());
+        client->start();
+        if (c.opens) {
+            EXPECT_TRUE(WaitUntil([this] { return client->GetImage(0, 0, 0, 0).size() == QSize(32, 24); }));
+            client->Stop();
+        }
+        ASSERT_TRUE(WaitUntil([this] { return recorder->finished; }));
+        EXPECT_EQ(client->GetImage(0, 0, 0, 0).isNull(), !c.opens) << c.file.data();
+    }
+    EXPECT_TRUE(Refusals().isEmpty());
 }
 
 TEST(TVncClientThreadTest, ChangedRectanglesArriveAndImagesCopyTheServersPixels)

@@ -73,12 +73,13 @@ protected:
     }
     void StartClient()
     {
-        m_Server = std::make_unique<TTestVncServer>(800, 1100);
+        // Down to the popup area's bottom edge, as tall a desktop as the client takes.
+        m_Server = std::make_unique<TTestVncServer>(800, 1090);
         ASSERT_TRUE(m_Server->IsListening());
         m_Client = std::make_unique<TVncClientThread>(nullptr, QUrl(m_Server->GetUrl()));
         m_Controller.m_remoteViewClient = m_Client.get();
         m_Client->start();
-        ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(0, 0, 0, 0).size() == QSize(800, 1100); }));
+        ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(0, 0, 0, 0).size() == QSize(800, 1090); }));
     }
     // The three windows, numbered and set up as the application object does.
     void MakeWindows()

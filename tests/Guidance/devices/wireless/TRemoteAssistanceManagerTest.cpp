@@ -14,6 +14,11 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <linux/input.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace remote_assistance_manager_test {
@@ -50,11 +55,49 @@ QStringList Confirmations(TRemoteAssistanceManager &manager, const std::function
     return seen;
 }
 
+// A key event of the window system, as a remote-support session can make it too.
 bool Press(TRemoteAssistanceManager &manager, int key, bool autoRepeat = false)
 {
     QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
     return manager.HandleKeyEvent(&event);
 }
+
+// The console's keypad device, a pipe under a system root of the test's own, for
+// managers made while it exists.
+class TKeypadDevice
+{
+public:
+    TKeypadDevice()
+        : m_guard(m_root.path())
+    {
+        QDir(m_root.path()).mkpath(QStringLiteral("dev/input"));
+        const QByteArray path = QFile::encodeName(m_root.path() + QLatin1String(TRemoteAssistanceManager::KeypadDevice));
+        EXPECT_EQ(::mkfifo(path.constData(), 0600), 0);
+        // Held open for writing, so the reader never sees the pipe's end.
+        m_fd = ::open(path.constData(), O_RDWR | O_NONBLOCK);
+        EXPECT_GE(m_fd, 0);
+    }
+    ~TKeypadDevice() { ::close(m_fd); }
+    TKeypadDevice(const TKeypadDevice &) = delete;
+    TKeypadDevice &operator=(const TKeypadDevice &) = delete;
+
+    static QByteArray Record(int type, int code, int value)
+    {
+        input_event record {};
+        record.type = quint16(type);
+        record.code = quint16(code);
+        record.value = value;
+        return QByteArray(reinterpret_cast<const char *>(&record), sizeof record);
+    }
+    // The key's press followed by the kernel's report end, as the keypad sends it.
+    static QByteArray KeyPress(int code) { return Record(EV_KEY, code, 1) + Record(EV_SYN, SYN_REPORT, 0); }
+    void Send(const QByteArray &bytes) { EXPECT_EQ(::write(m_fd, bytes.constData(), size_t(bytes.size())), bytes.size()); }
+
+private:
+    QTemporaryDir m_root;
+    TestSupport::SystemRootGuard m_guard;
+    int m_fd = -1;
+};
 
 } // namespace
 
@@ -68,28 +111,78 @@ TEST(TRemoteAssistanceManagerTest, WithoutRemoteAssistanceARequestIsAcceptedAtOn
     EXPECT_FALSE(Press(manager, Qt::Key_VolumeMute));
 }
 
-TEST(TRemoteAssistanceManagerTest, WhileItRunsRequestsWaitForTheBrightnessKey)
+TEST(TRemoteAssistanceManagerTest, WhileItRunsRequestsWaitForTheBrightnessKeyOfTheKeypad)
 {
+    TKeypadDevice keypad;
     TTestAssistance manager;
     manager.running = true;
-    EXPECT_TRUE(Confirmations(manager, [&manager] {
-                    manager.RequestMasterSwitch();
-                    manager.RequestVirtualEngage();
-                }).isEmpty());
+    QStringList seen;
+    const auto record = [&seen](const char *name) {
+        return [&seen, name](bool accepted) { seen << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(accepted); };
+    };
+    QObject::connect(&manager, &TRemoteAssistanceManager::VirtualEngageConfirm, record("virtual"));
+    QObject::connect(&manager, &TRemoteAssistanceManager::MasterSwitchConfirm, record("master"));
+    manager.RequestMasterSwitch();
+    manager.RequestVirtualEngage();
+    EXPECT_TRUE(seen.isEmpty());
     ASSERT_NE(manager.GetWarningDialog(), nullptr);
     EXPECT_TRUE(manager.GetWarningDialog()->GetMessage().startsWith(
         QStringLiteral("A safety critical feature (Steering and Master Switch) has been selected")))
         << manager.GetWarningDialog()->GetMessage().toStdString();
     EXPECT_TRUE(manager.GetWarningDialog()->isVisible());
 
-    // Another key, or the key repeating, decides nothing.
+    // A key of the window system, the confirming one included, decides nothing: a
+    // remote-support session could have made it. The confirming one goes no further.
     EXPECT_FALSE(Press(manager, Qt::Key_F12));
-    EXPECT_FALSE(Press(manager, Qt::Key_VolumeMute, true));
-    bool swallowed = false;
-    EXPECT_EQ(Confirmations(manager, [&] { swallowed = Press(manager, Qt::Key_VolumeMute); }),
-              (QStringList {QStringLiteral("virtual 1"), QStringLiteral("master 1")}));
-    EXPECT_TRUE(swallowed);
+    EXPECT_TRUE(Press(manager, Qt::Key_VolumeMute));
+    // On the keypad: another key, the key's release and its repetition decide nothing
+    // either; a record torn across two reads is put together.
+    keypad.Send(TKeypadDevice::KeyPress(KEY_F12) + TKeypadDevice::Record(EV_KEY, KEY_MUTE, 0) +
+                TKeypadDevice::Record(EV_KEY, KEY_MUTE, 2));
+    const QByteArray press = TKeypadDevice::KeyPress(KEY_MUTE);
+    keypad.Send(press.left(5));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_TRUE(manager.GetWarningDialog()->isVisible());
+
+    keypad.Send(press.mid(5));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !seen.isEmpty(); }));
+    EXPECT_EQ(seen, (QStringList {QStringLiteral("virtual 1"), QStringLiteral("master 1")}));
     EXPECT_FALSE(manager.GetWarningDialog()->isVisible());
+    // The window system's copy of that press came before it: the next press is the
+    // brightness key's own again.
+    EXPECT_FALSE(Press(manager, Qt::Key_VolumeMute));
+}
+
+// The keypad's press read before the window system's copy of it: the copy goes no
+// further, the press after it does.
+TEST(TRemoteAssistanceManagerTest, TheWindowSystemsCopyOfAConfirmingPressGoesNoFurther)
+{
+    TKeypadDevice keypad;
+    TTestAssistance manager;
+    manager.running = true;
+    QSignalSpy confirmed(&manager, &TRemoteAssistanceManager::DoubleClickEngageConfirm);
+    manager.RequestDoubleClickEngage();
+    keypad.Send(TKeypadDevice::KeyPress(KEY_MUTE));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return confirmed.count() == 1; }));
+    EXPECT_TRUE(confirmed.at(0).at(0).toBool());
+    EXPECT_TRUE(Press(manager, Qt::Key_VolumeMute));
+    EXPECT_FALSE(Press(manager, Qt::Key_VolumeMute));
+}
+
+// Without a keypad device nothing confirms; Cancel still refuses.
+TEST(TRemoteAssistanceManagerTest, WithoutTheKeypadOnlyCancelEndsTheWait)
+{
+    TTestAssistance manager;
+    manager.running = true;
+    QSignalSpy confirmed(&manager, &TRemoteAssistanceManager::MasterSwitchConfirm);
+    manager.RequestMasterSwitch();
+    EXPECT_TRUE(Press(manager, Qt::Key_VolumeMute));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(confirmed.count(), 0);
+    manager.OnWarningCancel();
+    ASSERT_EQ(confirmed.count(), 1);
+    EXPECT_FALSE(confirmed.at(0).at(0).toBool());
     EXPECT_FALSE(Press(manager, Qt::Key_VolumeMute));
 }
 
@@ -166,7 +259,7 @@ public:
                                   "printf '%s\\n' \"$1\" >> \"$root/calls.log\"\n"
                                   "case \"$1\" in\n"
                                   "start) mkdir -p \"$root/proc/4242\"\n"
-                                  "  printf '%s\\0' /opt/teamviewer/wine 'C:\\TeamViewer\\TeamViewer.exe' -n > "
+                                  "  printf '%s\\0' /opt/teamviewer/TeamViewer.exe -n > "
                                   "\"$root/proc/4242/cmdline\" ;;\n"
                                   "stop) rm -rf \"$root/proc/4242\" ;;\n"
                                   "esac\n";
@@ -225,6 +318,34 @@ TEST(TRemoteAssistanceServiceTest, TheServiceScriptStartsAndStopsTheProgramSeenI
     RestoreCursor();
 }
 
+// Only the program itself counts, by its path: not a process that names it among its
+// arguments or in a longer path.
+TEST(TRemoteAssistanceServiceTest, RunningMeansTheProgramsPathExactly)
+{
+    const struct
+    {
+        QByteArray commandLine;
+        bool running;
+    } cases[] = {
+        {QByteArray("/opt/teamviewer/TeamViewer.exe\0--daemon\0", 40), true},
+        {QByteArray("/opt/teamviewer/TeamViewer.exe\0", 31), true},
+        {QByteArray("/opt/teamviewer/TeamViewer.exe", 30), true},
+        {QByteArray("grep\0TeamViewer.exe\0", 20), false},
+        {QByteArray("sh\0-c\0/opt/teamviewer/TeamViewer.exe\0", 37), false},
+        {QByteArray("/tmp/opt/teamviewer/TeamViewer.exe\0", 35), false},
+        {QByteArray("/opt/teamviewer/TeamViewer.exe.old\0", 35), false},
+        {QByteArray("/opt/teamviewer/TeamViewer.exe --daemon\0", 40), false},
+    };
+    for (const auto &c : cases) {
+        TRemoteSupportSystem system;
+        QDir().mkpath(system.Path("/proc/900"));
+        TestSupport::WriteFile(system.Path("/proc/900/cmdline"), c.commandLine);
+        TRemoteAssistanceManager manager;
+        EXPECT_EQ(manager.IsRemoteAssistanceRunning(), c.running) << QString::fromLatin1(c.commandLine).toStdString();
+        RestoreCursor();
+    }
+}
+
 TEST(TRemoteAssistanceServiceTest, AProgramEndedFromOutsideIsAnnouncedOnce)
 {
     TRemoteSupportSystem system;
@@ -242,7 +363,7 @@ TEST(TRemoteAssistanceServiceTest, ARunningProgramAtConstructionPointsTheCursorA
 {
     TRemoteSupportSystem system;
     QDir().mkpath(system.Path("/proc/77"));
-    TestSupport::WriteFile(system.Path("/proc/77/cmdline"), QByteArray("wine\0TeamViewer.exe\0", 20));
+    TestSupport::WriteFile(system.Path("/proc/77/cmdline"), QByteArray("/opt/teamviewer/TeamViewer.exe\0", 31));
     QPointer<TMessageDialog> warning;
     {
         TRemoteAssistanceManager manager;

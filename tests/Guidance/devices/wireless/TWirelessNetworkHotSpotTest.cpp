@@ -62,7 +62,7 @@ protected:
     }
 };
 
-const QByteArray WPALines = "wpa_passphrase=green tractor 7\neap_server=1\nwps_state=2\nieee80211n=1\n"
+const QByteArray WPALines = "wpa_passphrase=green tractor 7\nieee80211n=1\n"
                             "wpa_key_mgmt=WPA-PSK\nwpa_pairwise=CCMP\nwpa_group_rekey=86400\n";
 const QByteArray CommonEnd = "beacon_int=100\nhw_mode=g\nwme_enabled=1\nmax_num_sta=8\n";
 

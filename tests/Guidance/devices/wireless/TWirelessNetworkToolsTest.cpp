@@ -4,6 +4,7 @@
 #include "WirelessTestSystem.h"
 
 #include <QFile>
+#include <QCryptographicHash>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -203,9 +204,9 @@ TEST(TWirelessNetworkToolsTest, BringingTheInterfaceUpNeedsTheAdaptor)
     EXPECT_EQ(system.Calls(), (QList<QStringList> {{"ifconfig", "lo", "up"}}));
 }
 
-// The defaults come from the identity and a salt this console drew for itself: stable
-// from one start to the next, different on another console, and the salts kept with
-// the secrets.
+// The WEP default comes from the identity and a salt this console drew for itself; the
+// WPA pass phrase is drawn whole. Both are stable from one start to the next, different
+// on another console, and kept with the secrets.
 TEST(TWirelessNetworkToolsTest, DefaultCredentialsAreStablePerConsole)
 {
     TWirelessTestSystem system;
@@ -214,19 +215,36 @@ TEST(TWirelessNetworkToolsTest, DefaultCredentialsAreStablePerConsole)
     const QString key = tools.GetDefaultWEPKey();
     const QString passphrase = tools.GetDefaultWPAPassphrase();
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{10}$").match(key).hasMatch()) << key.toStdString();
-    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}$").match(passphrase).hasMatch()) << passphrase.toStdString();
+    EXPECT_TRUE(QRegularExpression("^[0-9A-Za-z]{20}$").match(passphrase).hasMatch()) << passphrase.toStdString();
+    EXPECT_TRUE(TWirelessNetworkTools::IsValidWPAPassphrase(passphrase));
     EXPECT_EQ(TWirelessNetworkTools(&brand, PresentInterface).GetDefaultWEPKey(), key);
-    EXPECT_EQ(tools.GetDefaultWPAPassphrase(), passphrase);
+    EXPECT_EQ(TWirelessNetworkTools(&brand, PresentInterface).GetDefaultWPAPassphrase(), passphrase);
     EXPECT_TRUE(tools.GetDeviceId().startsWith(brand.GetSerialNumberHeader()));
 
     const QString wepSalt = system.config.GetParam(EParamID(14443)).toString();
-    const QString wpaSalt = system.config.GetParam(EParamID(14444)).toString();
     EXPECT_EQ(wepSalt.size(), 9);
-    EXPECT_EQ(wpaSalt.size(), 9);
-    EXPECT_NE(wepSalt, wpaSalt);
+    EXPECT_EQ(system.config.GetParam(EParamID(14444)).toString(), passphrase);
 
     TWirelessTestSystem otherConsole;
     EXPECT_NE(tools.GetDefaultWEPKey(), key);
+    EXPECT_NE(tools.GetDefaultWPAPassphrase(), passphrase);
+}
+
+// A pass phrase cut from a digest of the identity had 32 bits; one drawn whole has no
+// part that another console, or its label, gives away.
+TEST(TWirelessNetworkToolsTest, TheDefaultPassPhraseIsNoDigestOfTheIdentity)
+{
+    TWirelessTestSystem system;
+    TBrandSpecifics brand(0, TBrandSpecifics::BrandGeneric, 0);
+    TWirelessNetworkTools tools(&brand, PresentInterface);
+    // A console that ran an earlier version keeps a 9-character salt in the setting.
+    system.config.SetParam(EParamID(14444), QStringLiteral("abcdefghi"), false);
+    const QString passphrase = tools.GetDefaultWPAPassphrase();
+    EXPECT_EQ(passphrase.size(), 20);
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(tools.GetDeviceId().toLatin1() + "abcdefghi", QCryptographicHash::Md5).toHex());
+    EXPECT_FALSE(digest.contains(passphrase.left(8)));
+    EXPECT_EQ(system.config.GetParam(EParamID(14444)).toString(), passphrase);
 }
 
 } // namespace wireless_network_tools_test

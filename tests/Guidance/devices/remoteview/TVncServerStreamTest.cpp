@@ -1,0 +1,82 @@
+#include "TScriptedVncServer.h"
+#include "TVncServerStream.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const auto Word = &TScriptedVncServer::Word;
+const auto Rectangle = &TScriptedVncServer::Rectangle;
+
+QByteArray UpdateHead(int rectangles)
+{
+    return QByteArray(2, '\0') + Word(rectangles);
+}
+
+// Cuts the bytes into units as the relay does; -1 as the last unit when they break the
+// stream, 0 when they end inside a unit.
+std::vector<long> Units(const QByteArray &bytes)
+{
+    TVncServerStream stream(QSize(1360, 1090));
+    std::vector<long> units;
+    long at = 0;
+    for (;;) {
+        const long unit = stream.NextUnit(reinterpret_cast<const unsigned char *>(bytes.constData()) + at,
+                                          bytes.size() - at);
+        units.push_back(unit);
+        if (unit <= 0 || (at += unit) == bytes.size())
+            break;
+    }
+    return units;
+}
+
+} // namespace
+
+TEST(TVncServerStreamTest, OnlyWhatTheClientAskedForPassesOneRectangleAtATime)
+{
+    const QByteArray hextileTile = QByteArray(1, '\x0a') + QByteArray(4, '\x20') + QByteArray(1, '\x02') +
+                                   QByteArray(4, '\0');
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        std::vector<long> units;
+    } cases[] = {
+        {"raw and copied", UpdateHead(2) + Rectangle(0, 0, 2, 2, 0) + QByteArray(16, 'p') + Rectangle(4, 4, 2, 2, 1) +
+                               Word(0) + Word(0),
+         {4, 28, 16}},
+        {"hextile tile with background and two sub-rectangles", UpdateHead(1) + Rectangle(0, 0, 8, 8, 5) + hextileTile,
+         {4, 12 + 10}},
+        {"a raw rectangle cut short waits", UpdateHead(1) + Rectangle(0, 0, 2, 2, 0) + QByteArray(15, 'p'), {4, 0}},
+        {"the last-rectangle mark ends the update", UpdateHead(0xFFFF) + Rectangle(0, 0, 0, 0, 0xFFFFFF20u) +
+                                                        QByteArray(1, '\x02'),
+         {4, 12, 1}},
+        {"a new desktop size, larger than shown, goes on to be refused there",
+         UpdateHead(1) + Rectangle(0, 0, 20000, 20000, 0xFFFFFF21u), {4, 12}},
+        {"supported encodings count their bytes twice", UpdateHead(1) + Rectangle(0, 0, 8, 2, 0xFFFE0002u) +
+                                                            QByteArray(8, '\0'),
+         {4, 20}},
+        {"bell, colour map, cut text", QByteArray(1, '\x02') + QByteArray("\x01\0", 2) + Word(0) + Word(1) +
+                                           QByteArray(6, 'c') + QByteArray("\x03\0\0\0\0\0\0\x02hi", 10),
+         {1, 12, 10}},
+        {"an encoding not asked for", UpdateHead(1) + Rectangle(0, 0, 16, 8, 9) + QByteArray("\x7f\xff\xff\xff", 4),
+         {4, -1}},
+        {"a raw rectangle beyond the largest desktop", UpdateHead(1) + Rectangle(1300, 0, 61, 1, 0), {4, -1}},
+        {"supported encodings whose two counts disagree", UpdateHead(1) + Rectangle(0, 0, 9, 2, 0xFFFE0002u), {4, -1}},
+        {"cut text over a megabyte", QByteArray("\x03\0\0\0\0\x10\0\x01", 8), {-1}},
+        {"a message type not handled", QByteArray("\x04\0\0\0", 4), {-1}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Units(c.bytes), c.units) << c.name;
+}
+
+TEST(TVncServerStreamTest, ABrokenStreamStaysBroken)
+{
+    TVncServerStream stream(QSize(1360, 1090));
+    const unsigned char unknown = 0x7e;
+    const unsigned char bell = 0x02;
+    EXPECT_EQ(stream.NextUnit(&unknown, 1), -1);
+    EXPECT_EQ(stream.NextUnit(&bell, 1), -1);
+}
