@@ -1,8 +1,11 @@
 #include "TestPaths.h"
 
+#include "TQueue.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QFileInfo>
+#include <QMutexLocker>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,24 @@ void JoinTheLibraryPathOfCtest(char **argv)
     execv("/proc/self/exe", argv);
 }
 
+// The console keeps a coordinator's queue registered for the rest of the process, since
+// it has one central controller a process. A test's controller is gone when the test
+// ends: its queues go too, so that the next test's controller makes its own rather than
+// finding the names taken, and no later post waits on a full queue that nothing reads.
+class TQueuesEndWithTheirTest : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        QList<unsigned int> left;
+        {
+            QMutexLocker lock(&TQueue::GlobalMutex);
+            left = TQueue::GlobalQueueIdMap.keys();
+        }
+        for (unsigned int id : left)
+            TQueue::DestroyQueue(id);
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -45,6 +66,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TQueuesEndWithTheirTest);
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

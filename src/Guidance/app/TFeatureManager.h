@@ -354,6 +354,8 @@ private:
     std::array<int, 11> m_detectionCounters {};
     int m_detectionMode = 2;
     bool m_detectionParameter = false;
+    // Every simulated detection finds one ECU more than the one before.
+    int m_simulatedECUCount = 0;
     quint32 m_controlInterfaceValidity = 0;
     TProductWizard *m_productWizard = nullptr;
     TProductRateConflict *m_productRateConflict = nullptr;

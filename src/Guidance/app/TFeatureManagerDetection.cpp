@@ -34,9 +34,6 @@ constexpr int MasterSlaveClass = 1;
 constexpr int SlaveClass = 2;
 constexpr int IOModuleClass = 3;
 
-// Every simulated detection of the process finds one ECU more.
-int SimulatedECUCount = 0;
-
 QVariant Value(int id)
 {
     return ConfigManager->GetParam(static_cast<EParamID>(id));
@@ -176,7 +173,7 @@ void TFeatureManager::SetDetectionMasterName(int mode, const QString &name)
 
 void TFeatureManager::GetSimulatedECUNames(QStringList &list)
 {
-    ++SimulatedECUCount;
-    for (int number = 1; number <= SimulatedECUCount; ++number)
+    ++m_simulatedECUCount;
+    for (int number = 1; number <= m_simulatedECUCount; ++number)
         list.append(QStringLiteral("ECU %1").arg(number));
 }

@@ -224,6 +224,13 @@ private:
     quint32 m_TickCounter = 0;
     bool m_MemoryCheckSlow = true;
     bool m_USBPresent = false;
+    // The first USB step after start-up announces the state whatever it is.
+    bool m_FirstUSBAnnouncementPending = true;
+    // A connected Tarkel ECU has reported a real firmware version: the check has done its
+    // work for this run.
+    bool m_TarkelVersionSeen = false;
+    // The loader log is read once per run.
+    bool m_LoaderLogRead = false;
     bool m_FatalErrorLogged = false;
     // A child of the main screen, which may go first.
     QPointer<TBoomGroupSelector> m_BoomGroupSelector;

@@ -41,9 +41,6 @@ constexpr int JobChooserScreen = 21;
 constexpr quint32 StartUpPatience = 20;
 constexpr float MetresPerSecondToKph = 3.6f;
 
-// The first USB step after start-up announces the state whatever it is.
-bool FirstUSBAnnouncementPending = true;
-
 } // namespace
 
 void TVerdaEventManager::CheckEvents()
@@ -189,14 +186,14 @@ void TVerdaEventManager::CheckCorrectionSource()
 void TVerdaEventManager::CheckUSB()
 {
     const bool present = TSystemSettingsProxy().IsExternalDrivePresent();
-    if (present && (!m_USBPresent || FirstUSBAnnouncementPending)) {
+    if (present && (!m_USBPresent || m_FirstUSBAnnouncementPending)) {
         emit USBPresent(true);
         m_USBPresent = true;
-        FirstUSBAnnouncementPending = false;
-    } else if (!present && (m_USBPresent || FirstUSBAnnouncementPending)) {
+        m_FirstUSBAnnouncementPending = false;
+    } else if (!present && (m_USBPresent || m_FirstUSBAnnouncementPending)) {
         m_USBPresent = false;
         emit USBPresent(false);
-        FirstUSBAnnouncementPending = false;
+        m_FirstUSBAnnouncementPending = false;
     }
 }
 

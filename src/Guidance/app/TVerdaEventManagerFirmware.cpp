@@ -34,12 +34,6 @@ constexpr int TarkelUpgradeCode = 11;
 constexpr int LogLineLength = 75;
 const QLatin1String NoVersionReported("0.00.00");
 
-// A connected Tarkel ECU has reported a real firmware version: the check has done its
-// work for this run.
-bool TarkelVersionSeen = false;
-// The loader log is read once per run.
-bool LoaderLogRead = false;
-
 struct SVersion
 {
     int major = 0;
@@ -71,7 +65,7 @@ QString ErrorText(const QString &line)
 
 void TVerdaEventManager::CheckTarkelFirmware()
 {
-    if (TarkelVersionSeen)
+    if (m_TarkelVersionSeen)
         return;
     TVerdaController *controller = VerdaControllerPtr;
     SVersion installed;
@@ -106,7 +100,7 @@ void TVerdaEventManager::CheckTarkelFirmware()
     for (const QString &text : qAsConst(versions)) {
         if (text == NoVersionReported)
             continue;
-        TarkelVersionSeen = true;
+        m_TarkelVersionSeen = true;
         SVersion version;
         if (ParseVersion(text, version) && version != installed)
             ++mismatches;
@@ -125,9 +119,9 @@ void TVerdaEventManager::CheckTarkelFirmware()
 
 void TVerdaEventManager::CheckFirmwareLoaderLog()
 {
-    if (LoaderLogRead)
+    if (m_LoaderLogRead)
         return;
-    LoaderLogRead = true;
+    m_LoaderLogRead = true;
     QFile log(TSystemSettings::GetInternalDrivePath() + TSystemSettings::DiagnosticsFolder
               + QStringLiteral("/floader.log"));
     if (!log.open(QIODevice::ReadOnly | QIODevice::Text))

@@ -143,8 +143,8 @@ TEST_F(ChecksTest, NoGPSIsRaisedOnceOnThe22ndTickAndReferenceDataRestartsTheCoun
     EXPECT_TRUE(IsRaised(13015));
 }
 
-// The first announcement is owed once per run of the program: ctest runs this test in a
-// process of its own.
+// The first announcement is owed once per run of the program, which has one event
+// manager.
 TEST_F(ChecksTest, AUSBDriveIsAnnouncedOnTheFirstEvenTickAndItsRemovalOnce)
 {
     QDir().mkpath(USBPath());

@@ -79,7 +79,9 @@ TEST_F(TAlarmSetupTest, TheTableListsTheAllAlarmsRowThenEachAlarm)
     for (int row = 0; row < 4; ++row)
         EXPECT_TRUE(table->IsItemIconEnabled(row, 0)) << row;
     EXPECT_EQ(m_Page.GetSelectedRow(), -1);
-    EXPECT_FALSE(m_Page.GetProperty(0)->Shown) << "no alarm chosen, no switch";
+    const TEditProperty *toggle = m_Page.GetProperty(0);
+    ASSERT_NE(nullptr, toggle);
+    EXPECT_FALSE(toggle->Shown) << "no alarm chosen, no switch";
 }
 
 TEST_F(TAlarmSetupTest, FindingAnAlarmSelectsItsRowAndItsRows)
@@ -92,14 +94,20 @@ TEST_F(TAlarmSetupTest, FindingAnAlarmSelectsItsRowAndItsRows)
     ASSERT_TRUE(m_Page.SelectAlarmWithParamId(Tank));
     EXPECT_EQ(m_Page.GetSelectedRow(), 1);
     EXPECT_EQ(m_Page.m_LastSpecific, Tank);
-    EXPECT_EQ(m_Page.GetPropertyCount(), 2);
-    EXPECT_TRUE(m_Page.GetProperty(1)->Shown);
-    EXPECT_EQ(m_Page.GetProperty(0)->Label, "Tank Low");
-    EXPECT_EQ(m_Page.GetProperty(0)->Value, 1);
+    ASSERT_EQ(m_Page.GetPropertyCount(), 2);
+    const TEditProperty *toggle = m_Page.GetProperty(0);
+    const TEditProperty *threshold = m_Page.GetProperty(1);
+    ASSERT_NE(nullptr, toggle);
+    ASSERT_NE(nullptr, threshold);
+    EXPECT_TRUE(threshold->Shown);
+    EXPECT_EQ(toggle->Label, "Tank Low");
+    EXPECT_EQ(toggle->Value, 1);
 
     // A touched row is chosen the same way.
     m_Page.OnItemClicked(2, 0);
-    EXPECT_EQ(m_Page.GetSelectedAlarm()->ParamID, Pump);
+    const TAlarmSetup::TParamInfo *touched = m_Page.GetSelectedAlarm();
+    ASSERT_NE(nullptr, touched);
+    EXPECT_EQ(touched->ParamID, Pump);
     EXPECT_EQ(m_Page.GetPropertyCount(), 1);
 }
 
@@ -115,7 +123,9 @@ TEST_F(TAlarmSetupTest, RowZeroSwitchesTheChosenAlarmOrAllOfThem)
 
     m_Page.OnItemClicked(0, 0);
     EXPECT_EQ(m_Page.GetSelectedAlarm(), nullptr);
-    EXPECT_EQ(m_Page.GetProperty(0)->Value, 0) << "the all-alarms switch shows them not all on";
+    const TEditProperty *toggle = m_Page.GetProperty(0);
+    ASSERT_NE(nullptr, toggle);
+    EXPECT_EQ(toggle->Value, 0) << "the all-alarms switch shows them not all on";
     Switch(true);
     for (EParamID id : {Tank, TankLevel, Pump, Flow})
         EXPECT_TRUE(Stored(id)) << id;

@@ -381,13 +381,16 @@ TEST(Iso_transport, SendingIsAbortedWhenTheReceiverFails)
 // A broadcast goes one packet every 50 ms; more than 1785 bytes cannot be broadcast.
 TEST(Iso_transport, BroadcastsAreSentAtTheirPace)
 {
+    // The least gap between a broadcast's packets that the slowest ECU on the bus is
+    // owed, as the standard writes it: not the transport's own constant.
+    constexpr int LeastPacketGapMs = 50;
     Wire wire;
     EXPECT_FALSE(wire.transport.send(Us, 0xFF, 0xFEDA, Message(1786), wire.now));
     ASSERT_TRUE(wire.transport.send(Us, 0xFF, 0xFEDA, Message(20), wire.now,
                                     [&wire](bool delivered) { wire.outcomes.append(delivered); }));
     EXPECT_EQ(wire.Last().toHex(), (QByteArray::fromHex("20140003FF") + Le(0xFEDA, 3)).toHex());
     for (int packet = 1; packet <= 3; ++packet) {
-        wire.Advance(Transport::BamGapMs - 1);
+        wire.Advance(LeastPacketGapMs - 1);
         EXPECT_EQ(wire.DataFrames(), packet - 1);
         wire.Advance(1);
         EXPECT_EQ(wire.DataFrames(), packet);

@@ -98,6 +98,56 @@ TEST(VtPool, DamagedPoolsAreReportedWithTheFaultyObject)
     }
 }
 
+// A picture's raw rows each start on a byte: a pool whose picture holds every byte of its
+// rows is taken and its pixels read row by row, one a byte short is refused.
+TEST(VtPool, APictureNeedsEveryByteOfItsRows)
+{
+    const struct
+    {
+        const char *what;
+        quint8 format;
+        quint16 width;
+        QByteArray raw;
+        QByteArray pixels;
+    } cases[] = {
+        {"monochrome, 10 pixels a row of two bytes", 0, 10, QByteArray::fromHex("FFC00040"),
+         QByteArray::fromHex("0101010101010101010100000000000000000001")},
+        {"16 colours, 4 pixels a row of two bytes", 1, 4, QByteArray::fromHex("12345678"),
+         QByteArray::fromHex("0102030405060708")},
+        {"16 colours, 3 pixels a row of two bytes", 1, 3, QByteArray::fromHex("12304560"),
+         QByteArray::fromHex("010203040506")},
+        {"256 colours, a byte a pixel", 2, 3, QByteArray::fromHex("0A0B0C0D0E0F"),
+         QByteArray::fromHex("0A0B0C0D0E0F")},
+    };
+    // Two rows of the width given, no run-length encoding.
+    const auto picture = [](quint8 format, quint16 width, const QByteArray &raw) {
+        return S::Object(S::Logo, 20)
+            .U16(width)
+            .U16(width)
+            .U16(2)
+            .U8(format)
+            .U8(0)
+            .U8(0)
+            .U32(quint32(raw.size()))
+            .U8(0)
+            .Bytes(raw)
+            .Encoded();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Object_pool pool;
+        ASSERT_TRUE(pool.add(Replaced(picture(c.format, c.width, c.raw))).ok());
+        const Object *logo = pool.find(S::Logo, Picture_graphic);
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(Object_pool::picture_pixels(*logo).toHex(), c.pixels.toHex());
+
+        Object_pool shortPool;
+        const Pool_error error = shortPool.add(Replaced(picture(c.format, c.width, c.raw.chopped(1))));
+        EXPECT_EQ(error.codes, Pool_error::Pool_has_errors);
+        EXPECT_EQ(error.object, S::Logo);
+    }
+}
+
 // A later transfer adds and replaces objects; one with an error leaves the pool as it was.
 TEST(VtPool, LaterTransfersReplaceObjectsOrLeaveThePoolAlone)
 {

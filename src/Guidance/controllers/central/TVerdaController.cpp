@@ -667,6 +667,15 @@ TVerdaController::~TVerdaController()
             VerdaControllerPtr = nullptr;
         return;
     }
+    // The work-to-zero controller is the process's own and outlives this controller: it
+    // goes back to the main thread before the worker thread it was lent ends, so that a
+    // later controller can lend it again.
+    TWorkToZeroController *const workToZero = TWorkToZeroController::Instance();
+    if (m_workerThread && m_workerThread->isRunning() && workToZero->thread() == m_workerThread->thread()) {
+        QThread *const main = thread();
+        QMetaObject::invokeMethod(
+            workToZero, [workToZero, main] { workToZero->moveToThread(main); }, Qt::BlockingQueuedConnection);
+    }
     // The diagnostics manager and the smart-refill controller work in the worker thread.
     StopAndWait(m_workerThread);
     // The prescription-map thread reads the alarms and the ISO manager while it loads a

@@ -31,15 +31,23 @@ TWorkToZeroManager *TWorkToZeroManager::Instance()
 
 TWorkToZeroManager::TWorkToZeroManager()
 {
-    m_messageDialog = new TMessageDialog(MainScreen, tr("Work to Zero"), QString(), TMessageDialog::OkDialog, false,
-                                         QPixmap());
-    m_messageDialog->Setup();
+    GetMessageDialog();
     ConnectRequests(JobControllerPtr, this);
     ConnectRequests(BoundaryControllerPtr, this);
     ConnectRequests(VerdaControllerPtr, this);
     connect(this, &TWorkToZeroManager::SetActive, TWorkToZeroController::Instance(),
             &TWorkToZeroController::OnSetActive);
     m_block = new TWorkToZeroBlock;
+}
+
+TMessageDialog *TWorkToZeroManager::GetMessageDialog()
+{
+    if (!m_messageDialog) {
+        m_messageDialog = new TMessageDialog(MainScreen, tr("Work to Zero"), QString(), TMessageDialog::OkDialog, false,
+                                             QPixmap());
+        m_messageDialog->Setup();
+    }
+    return m_messageDialog;
 }
 
 void TWorkToZeroManager::SetBlockRegistered(bool registered)
@@ -59,8 +67,9 @@ void TWorkToZeroManager::OnSetActive(bool isActive)
         return;
     emit SetActive(isActive);
     if (!isActive) {
-        m_messageDialog->SetMessage(tr("Work to Zero has been deactivated."));
-        m_messageDialog->ShowWindow(false);
+        TMessageDialog *const dialog = GetMessageDialog();
+        dialog->SetMessage(tr("Work to Zero has been deactivated."));
+        dialog->ShowWindow(false);
     }
 }
 

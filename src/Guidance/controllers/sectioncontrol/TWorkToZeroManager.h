@@ -24,7 +24,9 @@ public:
     bool IsBlockRegistered() const { return m_blockRegistered; }
 
     TWorkToZeroBlock *GetBlock() const;
-    TMessageDialog *GetMessageDialog() const { return m_messageDialog; }
+    // The notice's dialog, a child of the main screen: made afresh when recreated screens
+    // took the last one with them.
+    TMessageDialog *GetMessageDialog();
 
 signals:
     void SetActive(bool active);
@@ -37,7 +39,7 @@ private:
     TWorkToZeroManager();
 
     // Belongs to the main screen.
-    TMessageDialog *m_messageDialog = nullptr;
+    QPointer<TMessageDialog> m_messageDialog;
     bool m_blockRegistered = false;
     // Belongs to the dashboard while registered; lives as long as the process otherwise.
     QPointer<TWorkToZeroBlock> m_block;

@@ -105,6 +105,20 @@ TEST_F(TRegistryTest, OnlyTheRateAndAuxiliaryValuesAreReadPerChannel)
         SCOPED_TRACE(testing::Message() << c.component << "/" << c.code);
         EXPECT_EQ(TDiagnosticAddressManager::GetChannels(EDiagnosticComponent(c.component), c.code), c.channels);
     }
+    // Every implement value up to the fluctuation count but the actual ADC is one per rate channel.
+    const struct
+    {
+        int code;
+        bool perChannel;
+    } codes[] = {
+        {0, true},  {1, true},  {2, true},  {3, true},  {4, true},  {5, false}, {6, true},  {7, true},
+        {8, true},  {9, true},  {10, true}, {11, true}, {12, true}, {13, true}, {14, true}, {15, true},
+    };
+    for (const auto &c : codes) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(TDiagnosticAddressManager::GetChannels(DiagnosticImplement, c.code),
+                  c.perChannel ? rate : QList<int>({0}));
+    }
     controller.m_featureManager = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include "TCoverageSegment.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
+#include "TJobInfoScope.h"
 #include "TProgressDialog.h"
 
 #include <QSignalSpy>
@@ -97,7 +98,7 @@ TEST_F(TControlledTrafficAsDrivenWizardTest, AJobWhoseCoverageCannotBeUsedIsRefu
     VerdaControllerPtr->SetJobActiveFlag(true);
     TJobInfo jobInfo;
     jobInfo.SetJobInProgress(true);
-    JobInfoPtr = &jobInfo;
+    const TJobInfoScope ownJob(&jobInfo);
     const struct
     {
         const char *job;
@@ -117,7 +118,6 @@ TEST_F(TControlledTrafficAsDrivenWizardTest, AJobWhoseCoverageCannotBeUsedIsRefu
         EXPECT_EQ(m_Wizard->GetCurrentStep(), 2);
         EXPECT_TRUE(List()->isVisible());
     }
-    JobInfoPtr = nullptr;
 }
 
 TEST_F(TControlledTrafficAsDrivenWizardTest, TheProposedNameIsFreeAndATakenOrUnsafeNameIsRefused)

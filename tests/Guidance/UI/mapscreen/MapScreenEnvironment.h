@@ -58,7 +58,7 @@ public:
         m_Controller.m_colorManager = nullptr;
         m_Controller.m_viewManager = nullptr;
         MainScreen = nullptr;
-        JobInfoPtr = nullptr;
+        JobInfoPtr = m_ProcessJobInfo;
         ConfigManager = nullptr;
         SCREEN_WIDTH = m_SavedWidth;
         SCREEN_HEIGHT = m_SavedHeight;
@@ -92,6 +92,8 @@ public:
 
     TConfigManager m_Config;
     TJobInfo m_JobInfo;
+    // The process's own job part, which later tests reach again.
+    TJobInfo *const m_ProcessJobInfo = JobInfoPtr;
     TVerdaController m_Controller;
     TColorManager m_Colors;
     TViewManager m_Views {nullptr};

@@ -104,10 +104,12 @@ TEST_F(TImplementTypeTest, SteeringEngagedOrAJobInProgressRefusesANewImplement)
     m_Config.SetParam(EParamID(6579), -1, false);
     m_Page->show();
     {
+        // The controller's own link comes back, for the controller to delete it.
+        TSteeringAPI *const own = m_Controller->m_steeringAPI;
         TEngagedSteering engaged;
         m_Controller->m_steeringAPI = &engaged;
         m_Page->OnOk();
-        m_Controller->m_steeringAPI = nullptr;
+        m_Controller->m_steeringAPI = own;
     }
     EXPECT_FALSE(m_Page->GetRestartWarning()->isVisible());
 

@@ -607,6 +607,9 @@ protected:
             const int relay = first + i * perSection;
             m_Config.SetParamIndexed(EParamID(1441), boom, i, module + 5, false);
             m_Config.SetParamIndexed(EParamID(673), boom, i, relay, false);
+            if (twoRelays)
+                m_Config.SetParamIndexed(EParamID(865), boom, i, relay + 1, false);
+            m_Config.SetParamIndexed(EParamID(1057), boom, i, twoRelays ? 1 : 0, false);
             for (int r = relay; r < relay + perSection; ++r)
                 SetRelayFunction(module, r, 1);
         }
@@ -739,21 +742,48 @@ TEST_F(TASCSectionsRelayTest, RowsFollowTheUsersAccess)
     }
 }
 
+// Each boom has its own two-relays setting: the edited boom's decides, not the first boom's.
 TEST_F(TASCSectionsRelayTest, SectionsOfTwoRelaysTakeConsecutivePairs)
 {
-    StoreRelayBoom(0, 2, 0, true);
-    Open();
-    ASSERT_TRUE(EditRow(0, 3));
-    EXPECT_TRUE(m_Page->SafeToCloseWindow());
-    EXPECT_EQ(Param(48).toInt(), 3);
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(Indexed(673, 0, i).toInt(), 2 * i);
-        EXPECT_EQ(Indexed(865, 0, i).toInt(), 2 * i + 1);
-        EXPECT_EQ(Indexed(1057, 0, i).toInt(), 1);
-        EXPECT_EQ(Indexed(1441, 0, i).toInt(), 5);
+    const struct
+    {
+        const char *name;
+        bool firstTwoRelays;
+        bool secondTwoRelays;
+        int secondRelay; // 0-based, of the second boom's first section
+        int edited;
+        int perSection;
+        std::vector<int> functions;
+    } cases[] = {
+        {"the first boom of two relays", true, false, 12, 0, 2, {1, 1, 1, 1, 1, 1, 0, 0}},
+        {"the second boom alone of two relays", false, true, 2, 1, 2, {1, 0, 1, 1, 1, 1, 1, 1}},
+        {"the second boom of one relay after one of two", true, false, 4, 1, 1, {1, 1, 0, 0, 1, 1, 1, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int relay = 0; relay < 24; ++relay)
+            SetRelayFunction(0, relay, 0);
+        StoreRelayBoom(0, 1, 0, c.firstTwoRelays);
+        StoreRelayBoom(1, 1, c.secondRelay, c.secondTwoRelays);
+        Open();
+        if (c.edited == 1)
+            m_Page->GetTabButton(1)->click();
+        ASSERT_EQ(m_Page->GetBoom(), c.edited);
+        ASSERT_TRUE(EditRow(0, 3));
+        EXPECT_TRUE(m_Page->SafeToCloseWindow());
+        EXPECT_EQ(Param(48 + c.edited).toInt(), 3);
+        const int first = c.edited == 0 ? 0 : c.secondRelay;
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const int relay = first + c.perSection * i;
+            EXPECT_EQ(Indexed(673, c.edited, i).toInt(), relay);
+            if (c.perSection == 2)
+                EXPECT_EQ(Indexed(865, c.edited, i).toInt(), relay + 1);
+            EXPECT_EQ(Indexed(1057, c.edited, i).toInt(), c.perSection == 2 ? 1 : 0);
+            EXPECT_EQ(Indexed(1441, c.edited, i).toInt(), 5);
+        }
+        EXPECT_EQ(RelayFunctions(0), c.functions);
     }
-    EXPECT_EQ(RelayFunctions(0), (std::vector<int> {1, 1, 1, 1, 1, 1, 0, 0}));
 }
 
 TEST_F(TASCSectionsRelayTest, AChangedCountFreesTheOldRelaysAndLeavesTheAvailableSections)

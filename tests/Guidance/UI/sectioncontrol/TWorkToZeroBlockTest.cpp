@@ -25,6 +25,10 @@ protected:
         Set(14378, -15);
         Rate().SetPrescribedRate(100, 0);
         Rate().SetTankContents(120);
+        // The manager is the process's one and hears the central controller there was when
+        // it was made, which may be an earlier test's: it hears this test's as the console's.
+        QObject::connect(&m_Controller, SIGNAL(SetWorkToZeroActive(bool)), TWorkToZeroManager::Instance(),
+                         SLOT(OnSetActive(bool)), Qt::UniqueConnection);
     }
     void TearDown() override
     {
@@ -93,6 +97,23 @@ TEST_F(WorkToZeroFrontTest, TheManagerTellsWhenARequestSwitchedWorkToZeroOff)
     EXPECT_FALSE(Controller()->IsActive());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->GetMessage(), QStringLiteral("Work to Zero has been deactivated."));
+}
+
+// Recreated screens take the notice's dialog with them, as children of the old main
+// screen: the next notice comes on the new one.
+TEST_F(WorkToZeroFrontTest, ANoticeAfterItsScreenWentComesOnTheNewScreen)
+{
+    TWorkToZeroManager *manager = TWorkToZeroManager::Instance();
+    emit m_Controller.SetWorkToZeroActive(true);
+    ASSERT_TRUE(Controller()->IsActive());
+    delete manager->GetMessageDialog();
+    emit m_Controller.SetWorkToZeroActive(false);
+    TMessageDialog *dialog = manager->GetMessageDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->parentWidget(), &m_Screen);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->GetMessage(), QStringLiteral("Work to Zero has been deactivated."));
+    dialog->HideWindow();
 }
 
 TEST_F(WorkToZeroFrontTest, TheManagerPutsItsBlockOnTheDashboardAndTakesItOff)

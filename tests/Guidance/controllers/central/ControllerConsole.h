@@ -1,6 +1,7 @@
 #ifndef CONTROLLERCONSOLE_H
 #define CONTROLLERCONSOLE_H
 
+#include "PrivateBus.h"
 #include "ScreenGlobals.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -16,6 +17,7 @@
 #include "TVerdaController.h"
 #include "TestSupport.h"
 
+#include <QDBusConnection>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -25,9 +27,10 @@
 #include <set>
 
 // A console of the test's own for the central controller: its configuration store and
-// user log, a fresh internal drive and temporary folder, no system bus (a test that
-// needs one starts its own before it builds the controller), and the steering-library
-// stand-in as the library the steering link binds.
+// user log, a fresh internal drive and temporary folder, no system bus (unless the
+// program's private one is up for a suite that needs it: the program reaches the system
+// bus through one connection, made on first use), and the steering-library stand-in as
+// the library the steering link binds.
 class ControllerConsole : public ::testing::Test
 {
 protected:
@@ -38,7 +41,9 @@ protected:
         qputenv("TMPDIR", m_Temp.path().toLocal8Bit());
         // Device paths resolve inside the test's own folder: no real device is opened.
         qputenv("AGTERM_SYSROOT", m_Temp.filePath(QStringLiteral("root")).toLocal8Bit());
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", QByteArray("unix:path=") + m_Temp.filePath("no-bus").toLocal8Bit());
+        const QString bus = SystemBusEnvironment::Address();
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.isEmpty() ? QByteArray("unix:path=") + m_Temp.filePath("no-bus").toLocal8Bit()
+                                                         : bus.toLocal8Bit());
         ConfigManager = &m_Config;
         UserLogAccessorPtr = &m_Log;
         TStevraAPI::LibraryFileName = QStringLiteral("libstevracore.so.1");
@@ -50,6 +55,11 @@ protected:
     void TearDown() override
     {
         m_Controller.reset();
+        // The remote-view names the controller took on the program's bus go with it.
+        if (!SystemBusEnvironment::Address().isEmpty()) {
+            for (const char *name : {"RemoteView", "RemoteData", "RemoteViewECU", "RemoteViewCamera"})
+                QDBusConnection::systemBus().unregisterService(QStringLiteral("com.belvor.%1").arg(QLatin1String(name)));
+        }
         UserLogAccessorPtr = nullptr;
         ConfigManager = nullptr;
         qunsetenv("AGTERM_INTERNAL_DRIVE");

@@ -56,6 +56,9 @@ protected:
         m_Controller.reset();
         TABLinePatternProxy().Reset(false);
         TPivotPatternProxy().Reset();
+        // A reset pivot counts as changed and would be stored under the next test's name:
+        // the pivot goes back to how a console start finds it, with nothing to store.
+        TPivotPatternProxy().Load(m_Drive.filePath(QStringLiteral("NoPivot.ini")));
         TCurvePatternProxy().Clear();
         ClearActiveItems();
         TGPSInfoProxy().Reset();

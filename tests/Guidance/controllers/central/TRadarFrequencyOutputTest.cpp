@@ -16,28 +16,8 @@ constexpr EFeature RadarOutputFeature = EFeature(22);
 
 // The program reaches the system bus through one connection, made on first use, so the
 // private bus has to stand for it before any test of the executable touches it.
-class RadarBusEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        const ::testing::UnitTest *unit = ::testing::UnitTest::GetInstance();
-        for (int i = 0; i < unit->total_test_suite_count(); ++i) {
-            const ::testing::TestSuite *suite = unit->GetTestSuite(i);
-            if (QLatin1String(suite->name()) == QLatin1String(SuiteName) && suite->test_to_run_count() > 0) {
-                Bus.reset(new PrivateBus);
-                qputenv("DBUS_SYSTEM_BUS_ADDRESS", Bus->GetAddress().toLocal8Bit());
-            }
-        }
-    }
-
-    void TearDown() override { Bus.reset(); }
-
-    static std::unique_ptr<PrivateBus> Bus;
-};
-
-std::unique_ptr<PrivateBus> RadarBusEnvironment::Bus;
-::testing::Environment *const Environment = ::testing::AddGlobalTestEnvironment(new RadarBusEnvironment);
+::testing::Environment *const Environment =
+    ::testing::AddGlobalTestEnvironment(new SystemBusEnvironment({QLatin1String(SuiteName)}));
 
 // The output against the console's frequency-output service on a bus of the test's own.
 class TRadarFrequencyOutputTest : public ::testing::Test
@@ -45,8 +25,8 @@ class TRadarFrequencyOutputTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(RadarBusEnvironment::Bus && !RadarBusEnvironment::Bus->GetAddress().isEmpty());
-        m_Service = std::make_unique<ConsoleSystemService>(RadarBusEnvironment::Bus->GetAddress());
+        ASSERT_FALSE(SystemBusEnvironment::Address().isEmpty());
+        m_Service = std::make_unique<ConsoleSystemService>(SystemBusEnvironment::Address());
         ASSERT_TRUE(m_Service->IsValid());
         m_Previous = ConfigManager;
         ConfigManager = &m_Config;

@@ -231,24 +231,27 @@ TEST_F(TVerdaControllerConstruction, TheDelayedTaskStopTimerWaitsForItsInterval)
     EXPECT_FALSE(controller.m_delayTaskStopTimer->isActive());
 }
 
-// The remote-view services on a system bus of the test's own.
+// The remote-view services on a system bus of the test program's own. The program
+// reaches the system bus through one connection, made on first use, so the private bus
+// stands for it before any test touches it.
+constexpr char RemoteViewSuite[] = "TVerdaControllerRemoteView";
+::testing::Environment *const RemoteViewBus =
+    ::testing::AddGlobalTestEnvironment(new SystemBusEnvironment({QLatin1String(RemoteViewSuite)}));
+
 class TVerdaControllerRemoteView : public ControllerConsole
 {
 protected:
     void SetUp() override
     {
         ControllerConsole::SetUp();
-        ASSERT_FALSE(m_Bus.GetAddress().isEmpty());
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_Bus.GetAddress().toLocal8Bit());
+        ASSERT_FALSE(SystemBusEnvironment::Address().isEmpty());
     }
 
     // A second connection to the same bus, as a remote client sees it.
     QDBusConnection Client()
     {
-        return QDBusConnection::connectToBus(m_Bus.GetAddress(), QStringLiteral("client"));
+        return QDBusConnection::connectToBus(SystemBusEnvironment::Address(), QStringLiteral("client"));
     }
-
-    PrivateBus m_Bus;
 };
 
 TEST_F(TVerdaControllerRemoteView, TheFourServicesAreOnTheSystemBus)

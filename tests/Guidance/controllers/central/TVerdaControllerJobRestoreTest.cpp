@@ -59,7 +59,7 @@ protected:
         m_Controller->m_isoManager = nullptr;
         m_Iso.Stop();
         m_Iso.wait();
-        JobInfoPtr = nullptr;
+        JobInfoPtr = m_ProcessJobInfo;
         if (m_PreviousTemp.isNull())
             qunsetenv("TMPDIR");
         else
@@ -103,6 +103,8 @@ protected:
 
     QString m_JobFolder;
     TJobInfo m_JobInfo;
+    // The process's own job part, which later tests reach again.
+    TJobInfo *const m_ProcessJobInfo = JobInfoPtr;
     TISO_Manager m_Iso;
 };
 

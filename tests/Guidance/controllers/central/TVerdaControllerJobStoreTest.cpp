@@ -42,7 +42,7 @@ protected:
     {
         m_Controller->m_featureManager = nullptr;
         m_Controller->m_isoManager = nullptr;
-        JobInfoPtr = nullptr;
+        JobInfoPtr = m_ProcessJobInfo;
         PatternConsole::TearDown();
     }
 
@@ -50,6 +50,8 @@ protected:
 
     QString m_JobFolder;
     TJobInfo m_JobInfo;
+    // The process's own job part, which later tests reach again.
+    TJobInfo *const m_ProcessJobInfo = JobInfoPtr;
 };
 
 TEST_F(TVerdaControllerJobStoreTest, NothingIsStoredBeforeTheFirstReferencePosition)

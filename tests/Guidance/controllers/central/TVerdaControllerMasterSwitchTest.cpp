@@ -5,6 +5,7 @@
 #include "TISO_Manager.h"
 #include "TIdleSteeringLink.h"
 #include "TInformation.h"
+#include "TJobInfoScope.h"
 #include "TJobInfo.h"
 #include "TLocalTime.h"
 #include "TNitrovaManager.h"
@@ -296,7 +297,7 @@ TEST_F(TVerdaControllerMasterSwitch, LeavingAJobSwitchesTheMasterOff)
     };
     SetDelays(0.0, 0.0);
     TJobInfo jobInfo;
-    JobInfoPtr = &jobInfo;
+    const TJobInfoScope ownJob(&jobInfo);
     TVerdaController &controller = BuildSwitching();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,7 +312,6 @@ TEST_F(TVerdaControllerMasterSwitch, LeavingAJobSwitchesTheMasterOff)
     controller.ToggleMasterSwitch();
     controller.SetJobActiveFlag(true);
     EXPECT_TRUE(Device()->IsMasterSwitchOn());
-    JobInfoPtr = nullptr;
 }
 
 // The file screens name what is being recorded: a curve, overruled by a boundary, in

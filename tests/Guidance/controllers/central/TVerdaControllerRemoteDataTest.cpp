@@ -19,18 +19,19 @@
 #include <map>
 
 // A console with remote view whose receiver sends on a terminal of the test's own; the
-// remote-view services go to a system bus of the test's own.
+// remote-view services go to a system bus of the test program's own, up before any test
+// touches the system bus.
+::testing::Environment *const RemoteDataBus =
+    ::testing::AddGlobalTestEnvironment(new SystemBusEnvironment({QStringLiteral("TVerdaControllerRemoteData")}));
+
 class TVerdaControllerRemoteData : public ControllerConsole
 {
 protected:
     void SetUp() override
     {
         ControllerConsole::SetUp();
-        ASSERT_FALSE(m_Bus.GetAddress().isEmpty());
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_Bus.GetAddress().toLocal8Bit());
+        ASSERT_FALSE(SystemBusEnvironment::Address().isEmpty());
     }
-
-    PrivateBus m_Bus;
 };
 
 TEST_F(TVerdaControllerRemoteData, ReceiverEpochsReachTheRemoteDataThroughTheCoordinator)

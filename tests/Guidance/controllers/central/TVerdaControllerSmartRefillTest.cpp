@@ -22,10 +22,12 @@ protected:
     void TearDown() override
     {
         ControllerConsole::TearDown();
-        JobInfoPtr = nullptr;
+        JobInfoPtr = m_ProcessJobInfo;
     }
 
     TJobInfo m_JobInfo;
+    // The process's own job part, which later tests reach again.
+    TJobInfo *const m_ProcessJobInfo = JobInfoPtr;
 };
 
 // A job started over or brought in again never carries on a smart refill of the work

@@ -72,7 +72,7 @@ protected:
         TSystemSettingsProxy().SetActiveJobFolder(QString());
         *NavigationSettings = TVehImplementState();
         TGPSInfoProxy().Reset();
-        JobInfoPtr = nullptr;
+        JobInfoPtr = m_ProcessJobInfo;
         UserLogAccessorPtr = nullptr;
         ConfigManager = nullptr;
     }
@@ -80,6 +80,8 @@ protected:
     TConfigManager m_Config;
     TUserLogAccessor m_Log;
     TJobInfo m_Job;
+    // The process's own job part, which later tests reach again.
+    TJobInfo *const m_ProcessJobInfo = JobInfoPtr;
     TVerdaController m_Controller;
     TTwoChannelImplement m_Implement;
     QTemporaryDir m_Folder;

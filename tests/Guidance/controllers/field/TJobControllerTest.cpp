@@ -44,7 +44,7 @@ protected:
         TSystemSettingsProxy settings;
         settings.SetActiveFieldPath(QString());
         settings.SetActiveJobFolder(QString());
-        JobInfoPtr = nullptr;
+        JobInfoPtr = m_ProcessJobInfo;
         ControllerConsole::TearDown();
     }
 
@@ -89,6 +89,8 @@ protected:
     }
 
     TJobInfo m_JobInfo;
+    // The process's own job part, which later tests reach again.
+    TJobInfo *const m_ProcessJobInfo = JobInfoPtr;
     std::unique_ptr<TJobController> m_Jobs;
     std::unique_ptr<TISO_Manager> m_Iso;
 };

@@ -20,32 +20,12 @@ constexpr char SuiteName[] = "TMasterSwitchViaConsoleTest";
 
 // The program reaches the system bus through one connection, made on first use, so the
 // private bus has to stand for it before any test of the executable touches it.
-class ConsoleBusEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        const ::testing::UnitTest *unit = ::testing::UnitTest::GetInstance();
-        for (int i = 0; i < unit->total_test_suite_count(); ++i) {
-            const ::testing::TestSuite *suite = unit->GetTestSuite(i);
-            if (QLatin1String(suite->name()) == QLatin1String(SuiteName) && suite->test_to_run_count() > 0) {
-                Bus.reset(new PrivateBus);
-                qputenv("DBUS_SYSTEM_BUS_ADDRESS", Bus->GetAddress().toLocal8Bit());
-            }
-        }
-    }
-
-    void TearDown() override { Bus.reset(); }
-
-    static std::unique_ptr<PrivateBus> Bus;
-};
-
-std::unique_ptr<PrivateBus> ConsoleBusEnvironment::Bus;
-::testing::Environment *const Environment = ::testing::AddGlobalTestEnvironment(new ConsoleBusEnvironment);
+::testing::Environment *const Environment =
+    ::testing::AddGlobalTestEnvironment(new SystemBusEnvironment({QLatin1String(SuiteName)}));
 
 QString BusAddress()
 {
-    return ConsoleBusEnvironment::Bus ? ConsoleBusEnvironment::Bus->GetAddress() : QString();
+    return SystemBusEnvironment::Address();
 }
 
 // Parameter 6513: the master switch follows the console's input.

@@ -2,6 +2,7 @@
 #include "TConfigManager.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
+#include "TJobInfoScope.h"
 #include "TSystemSettingsProxy.h"
 #include "TUserLogAccessor.h"
 #include "TVRCThread.h"
@@ -38,7 +39,7 @@ TEST(PrescriptionEndToEndTest, TheChannelGetsThePolygonRateAheadAndTheDefaultAft
     TJobInfo job;
     ConfigManager = &config;
     UserLogAccessorPtr = &log;
-    JobInfoPtr = &job;
+    const TJobInfoScope ownJob(&job);
     PrescriptionTest::SetReference();
     TVerdaController controller;
     TPrescriptionImplement implement;
@@ -77,7 +78,6 @@ TEST(PrescriptionEndToEndTest, TheChannelGetsThePolygonRateAheadAndTheDefaultAft
     implement.DeleteVRCThread();
     *NavigationSettings = TVehImplementState();
     TGPSInfoProxy().Reset();
-    JobInfoPtr = nullptr;
     UserLogAccessorPtr = nullptr;
     ConfigManager = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "TConfigManager.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
+#include "TJobInfoScope.h"
 #include "TSystemSettingsProxy.h"
 #include "TUserLogAccessor.h"
 #include "TVRCThread.h"
@@ -56,7 +57,7 @@ TEST(PrescriptionMapDistanceTest, AMapFarFromTheVehicleIsUnloadedAndNamed)
     TJobInfo job;
     ConfigManager = &config;
     UserLogAccessorPtr = &log;
-    JobInfoPtr = &job;
+    const TJobInfoScope ownJob(&job);
     PrescriptionTest::SetReference();
     config.SetParam(EParamID(13057), true, false);
     TVerdaController controller;
@@ -97,7 +98,6 @@ TEST(PrescriptionMapDistanceTest, AMapFarFromTheVehicleIsUnloadedAndNamed)
     implement.DeleteVRCThread();
     *NavigationSettings = TVehImplementState();
     TGPSInfoProxy().Reset();
-    JobInfoPtr = nullptr;
     UserLogAccessorPtr = nullptr;
     ConfigManager = nullptr;
 }

@@ -87,7 +87,7 @@ protected:
         m_Thread.wait();
         *NavigationSettings = TVehImplementState();
         TGPSInfoProxy().Reset();
-        JobInfoPtr = nullptr;
+        JobInfoPtr = m_ProcessJobInfo;
         TroubleCodeManager = nullptr;
         UserLogAccessorPtr = nullptr;
         ConfigManager = nullptr;
@@ -144,6 +144,8 @@ protected:
     TUserLogAccessor m_Log;
     TTroubleCodeManager m_Codes;
     TJobInfo m_Job;
+    // The process's own job part, which later tests reach again.
+    TJobInfo *const m_ProcessJobInfo = JobInfoPtr;
     TVerdaController m_Controller;
     TFixedSensor m_Nitrova {0, 17.0f};
     TFixedSensor m_Yara {1, 5.0f};

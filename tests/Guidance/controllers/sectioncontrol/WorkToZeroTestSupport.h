@@ -12,6 +12,7 @@
 #include "TInformation.h"
 #include "TJobInfo.h"
 #include "TSystemSettingsProxy.h"
+#include "TUnitAbbreviations.h"
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
 #include "TWorkToZeroController.h"
@@ -20,6 +21,8 @@
 #include <QWriteLocker>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 // A feature manager of one simulated product channel.
 class TOneChannelFeatures : public TFeatureManager
@@ -49,6 +52,11 @@ protected:
         JobInfoPtr = &m_JobInfo;
         m_Controller.m_featureManager = &m_FeatureManager;
         m_Controller.m_features = &m_Features;
+        // The process keeps the unit abbreviations once a test has read them: here the
+        // rates are bare numbers, as before any test read them, and the process's come
+        // back after.
+        for (int unit = 0; unit < TUnitAbbreviations::UnitCount; ++unit)
+            m_Abbreviations[unit] = std::exchange(TUnitAbbreviations::UnitAbbreviations[unit], QString());
         ASSERT_TRUE(SectionControlTest::LoadSquareField(m_Boundary, m_Folder.path(), 100.0f));
         TSystemSettingsProxy().SetActiveJobFolder(m_Folder.filePath("Job"));
         m_Controller.SetJobActiveFlag(true);
@@ -68,6 +76,8 @@ protected:
         JobInfoPtr = m_PreviousJobInfo;
         UserLogAccessorPtr = nullptr;
         ConfigManager = nullptr;
+        for (int unit = 0; unit < TUnitAbbreviations::UnitCount; ++unit)
+            TUnitAbbreviations::UnitAbbreviations[unit] = m_Abbreviations[unit];
     }
 
     static TWorkToZeroController *Controller() { return TWorkToZeroController::Instance(); }
@@ -94,6 +104,7 @@ protected:
     TVerdaController m_Controller;
     TBoundaryController m_Boundary {nullptr};
     TJobInfo m_JobInfo;
+    QString m_Abbreviations[TUnitAbbreviations::UnitCount];
     TJobInfo *m_PreviousJobInfo = nullptr;
     QTemporaryDir m_Folder;
 };

@@ -131,6 +131,13 @@ TEST(TWirelessScanDecodingTest, OneRecordPerNamedNetwork)
          {{"A", Record(0, 0, -192)}}},
         {"other elements", TWirelessScanEvents().Cell().Name("A").Elements(QByteArray::fromHex("0003010203dd03001122")),
          {{"A", Record(0, 0, -192)}}},
+        // WMM shares the WPA element's OUI under another type: it announces no encryption.
+        {"open with a WMM element",
+         TWirelessScanEvents().Cell().Name("A").Encoding(0x8000).Elements(QByteArray::fromHex("dd070050f202000100")),
+         {{"A", Record(0, 0, -192)}}},
+        {"WPA with a WMM element",
+         TWirelessScanEvents().Cell().Name("A").Encoding(0).Elements(WPAElement() + QByteArray::fromHex("dd070050f202000100")),
+         {{"A", Record(2, 0, -192)}}},
         {"best quality and level", TWirelessScanEvents().Cell().Name("A").Quality(30, 200).Quality(50, 170),
          {{"A", Record(0, 50, -56)}}},
         {"level 0 in dBm", TWirelessScanEvents().Cell().Name("A").Quality(30, 0, 0x08), {{"A", Record(0, 30, 0)}}},

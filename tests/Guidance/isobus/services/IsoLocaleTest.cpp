@@ -8,6 +8,31 @@
 
 namespace {
 
+constexpr char SuiteName[] = "IsoLocaleTest";
+
+// The decimal symbol is read once a process: the first reading is made, with a decimal
+// comma, before any test of the program can make it with settings of its own.
+class FirstLocaleEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        const ::testing::UnitTest *unit = ::testing::UnitTest::GetInstance();
+        for (int i = 0; i < unit->total_test_suite_count(); ++i) {
+            const ::testing::TestSuite *suite = unit->GetTestSuite(i);
+            if (QLatin1String(suite->name()) != QLatin1String(SuiteName) || suite->test_to_run_count() == 0)
+                continue;
+            TConfigManager config;
+            config.SetParam(EParamID(12824), 1, false);
+            ConfigManager = &config;
+            GetIsoLocale();
+            ConfigManager = nullptr;
+        }
+    }
+};
+
+::testing::Environment *const Environment = ::testing::AddGlobalTestEnvironment(new FirstLocaleEnvironment);
+
 // The console's settings as the locale reads them.
 class IsoLocaleTest : public ::testing::Test
 {
@@ -84,7 +109,7 @@ TEST_F(IsoLocaleTest, TheLanguageIsTheRegionsTwoLetterCode)
     }
 }
 
-// Each test runs in a process of its own: this is the process's first locale.
+// The process's first locale was read with a decimal comma, before any test ran.
 TEST_F(IsoLocaleTest, TheDecimalSymbolIsReadOnceAndTheLabelLaidOut)
 {
     Set(12824, 1);

@@ -221,6 +221,47 @@ TEST_F(TCTaskLogTest, ARunningTaskMeasuresDrivesAndLogsTheImplement)
     Element_man::destroy(reader);
 }
 
+// Element numbers run past a nibble: the sections of a wide boom number 16 and up. A value
+// a section reports is logged under that section's own element.
+TEST_F(TCTaskLogTest, AWideBoomsSectionIsLoggedUnderItsOwnElement)
+{
+    constexpr quint16 ActualMassPerArea = 7;
+    constexpr int FarSection = 17;
+    TcClientSim::Pool pool;
+    pool.Device(0, QStringLiteral("Seeder"))
+        .Element(1, 1, QStringLiteral("Seeder"), 0, 0, {100})
+        .Element(100, 2, QStringLiteral("Boom"), 1, 1, {120})
+        .Element(120, 4, QStringLiteral("Section 17"), FarSection, 100, {121})
+        .ProcessData(121, ActualMassPerArea, QStringLiteral("Rate"), 0x01);
+    TcClientSim seeder(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 62, true), 0x94);
+    seeder.SetValue(FarSection, ActualMassPerArea, 4321);
+    ASSERT_TRUE(seeder.Connect(Tc, pool.Bytes()));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().size() == 2; }));
+
+    Position(52.0, 9.0);
+    m_Manager->StartTask();
+    // The first value was taken a second before the second was sent.
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return seeder.MeasuredValuesSent() >= 2; }));
+    m_Manager->StopTask();
+    m_Manager->SaveTaskData(false);
+    seeder.FallSilent();
+    seeder.Unplug();
+
+    const Logged log = ReadTimeLog(m_Drive.path(), QStringLiteral("TLG00001"));
+    ASSERT_TRUE(log.whole);
+    const QStringList rates = log.dlvs.filter(QStringLiteral("0007 "));
+    ASSERT_EQ(rates.size(), 1) << log.dlvs.join(", ").toStdString();
+    int logged = 0;
+    for (const Logged::Record &record : log.records)
+        logged += record.values.value(rates.first()) == 4321;
+    EXPECT_GE(logged, 1) << "the section's rate is in the log";
+    QFile saved(m_File);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(saved.readAll());
+    const QRegularExpression element(QStringLiteral("<DET A=\"%1\"[^>]* E=\"(\\d+)\"").arg(rates.first().mid(5)));
+    EXPECT_EQ(element.match(xml).captured(1), QString::number(FarSection)) << xml.toStdString();
+}
+
 // An implement that disappears mid-task closes its working set with a log line; what it
 // logged stays, and the task goes on to its stop and is saved.
 TEST_F(TCTaskLogTest, AnImplementThatDisappearsMidTaskLosesNoLoggedData)

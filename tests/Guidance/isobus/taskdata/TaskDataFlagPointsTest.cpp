@@ -30,7 +30,7 @@ protected:
     void TearDown() override
     {
         ManagerPoints().Clear();
-        JobInfoPtr = nullptr;
+        JobInfoPtr = m_ProcessJobInfo;
         ConfigManager = nullptr;
     }
 
@@ -54,6 +54,8 @@ protected:
 
     TConfigManager m_Config;
     TJobInfo m_Job;
+    // The process's own job part, which later tests reach again.
+    TJobInfo *const m_ProcessJobInfo = JobInfoPtr;
     Task_data m_Root {QStringLiteral("Belvor Precision Agriculture")};
     Partfield m_Field;
 };

@@ -104,7 +104,7 @@ protected:
     void TearDown() override
     {
         m_Page.reset();
-        JobInfoPtr = nullptr;
+        JobInfoPtr = m_ProcessJobInfo;
         SetupPageTest::TearDown();
     }
     // A set-up sprayer whose channels have the names and types.
@@ -136,6 +136,8 @@ protected:
 
     TECUImplement m_Implement {&m_Config};
     TJobInfo m_Job;
+    // The process's own job part, which later tests reach again.
+    TJobInfo *const m_ProcessJobInfo = JobInfoPtr;
     TManagerStandIn m_Manager;
     std::unique_ptr<TECUSetup> m_Page;
 };

@@ -18,9 +18,8 @@ namespace {
 using S = TECUDiscoverState;
 
 // The wizard as the ECU setup page holds it, on the console's own feature manager
-// simulating the Tarkel ECUs on the bus: every detection of the process finds one more,
-// so only the first detection of a test process can find a single new one (ctest runs
-// each test in a process of its own).
+// simulating the Tarkel ECUs on the bus: every detection of the feature manager finds one
+// more, so only its first detection can find a single new one.
 class TTarkelReplaceECUWizardTest : public ::testing::Test
 {
 protected:

@@ -280,6 +280,17 @@ TEST_F(ECUUpgradeTest, TheUpgradeStartsOnlyWhenItsConditionsHold)
     m_Page->OnEditOption(0);
     EXPECT_TRUE(Warning().isEmpty());
     EXPECT_FALSE(m_Page->GetRestartWarning()->isVisible());
+    // The refusal is the console's one notice for every page; it is closed again, as the
+    // operator closes it, rather than left open over the next test's windows.
+    int notices = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *notice = qobject_cast<TMessageDialog *>(widget);
+        if (notice && notice->isVisible()) {
+            ++notices;
+            notice->HideWindow();
+        }
+    }
+    EXPECT_EQ(notices, 1);
 }
 
 TEST_F(ECUUpgradeTest, TheConfirmedRestartLoadsTheSetAndCancellingReturnsToThePage)

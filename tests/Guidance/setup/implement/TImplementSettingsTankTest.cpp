@@ -3,6 +3,7 @@
 #include "TIdleSteeringLink.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
+#include "TJobInfoScope.h"
 #include "TMessageDialog.h"
 #include "TPushButton.h"
 #include "TSeederGranularSettingsTank.h"
@@ -37,7 +38,6 @@ protected:
     void TearDown() override
     {
         m_Controller.m_steeringAPI = nullptr;
-        JobInfoPtr = nullptr;
         SetupPageTest::TearDown();
     }
 
@@ -224,7 +224,7 @@ TEST_F(ImplementSettingsTankTest, TheBoomCannotChangeWhileSteeringIsEngagedOrAJo
     m_Controller.m_steeringAPI = &steering;
     EXPECT_FALSE(Edit(*page, Tank::SectionControlRow, 1));
     m_Controller.m_steeringAPI = nullptr;
-    JobInfoPtr = &job;
+    const TJobInfoScope ownJob(&job);
     {
         QWriteLocker locker(&job.GetLock());
         job.SetJobInProgress(true);

@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        JobInfoPtr = nullptr;
+        JobInfoPtr = m_ProcessJobInfo;
         SetupPageTest::TearDown();
     }
     void SetJob(const QString &name, bool inProgress)
@@ -64,6 +64,8 @@ protected:
 
     TSeederImplement m_Seeder {&m_Config};
     TJobInfo m_Job;
+    // The process's own job part, which later tests reach again.
+    TJobInfo *const m_ProcessJobInfo = JobInfoPtr;
 };
 
 #endif
