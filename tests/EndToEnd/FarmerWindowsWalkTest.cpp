@@ -256,3 +256,90 @@ TEST_F(FarmerWindowsWalk, NudgesMoveTheLineOnTheMapAndOfferItsSaving)
     })) << "the line stays at " << before << " (now " << after << ")";
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("nudged.png")));
 }
+
+// The operator presses the ISOBUS Universal Terminal button with no implement on the bus:
+// the terminal's work area says so rather than staying black.
+TEST_F(FarmerWindowsWalk, TheUniversalTerminalWithoutAnImplementIsNotBlack)
+{
+    StartAtTheMap();
+    ASSERT_FALSE(HasFatalFailure());
+    TShownWidgets widgets;
+    Open("ISOBUS Universal Terminal", "TVirtualTerminal", &widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.FindNamed(QStringLiteral("vt_widget")); },
+                                  &widgets));
+    const QRect area = widgets.FindNamed(QStringLiteral("vt_widget"))->area;
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return ShareDarker(m_Console.Grab(), area, 30) < 0.5; }))
+        << "the terminal's work area is black";
+    // Its notice is drawn in light letters on the work area.
+    const QImage picture = m_Console.Grab();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("universal-terminal.png")));
+    EXPECT_GT(1.0 - ShareDarker(picture, area, 200), 0.001) << "the work area shows no notice";
+}
+
+// The job menu holds more elements than fit above the dashboard: the operator draws it
+// up with a finger until its last element, Data Exchange Menu, shows whole above the
+// dashboard, and down again to its first; the drag presses none of them.
+TEST_F(FarmerWindowsWalk, AMenuTallerThanItsRoomIsDrawnUpToItsLastElement)
+{
+    StartAtTheMap();
+    ASSERT_FALSE(HasFatalFailure());
+    TShownWidgets widgets = m_Console.Widgets();
+    m_Console.Tap(Centre(*FindElement(widgets, QStringLiteral("Guidance/JobMenu"))));
+    ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Job/DataExchangeMenu"), widgets, true))
+        << Describe(widgets).toStdString();
+    const SShownWidget *menu = widgets.Find(QStringLiteral("TMenuToolbar"), QStringLiteral("JobMenu"));
+    const SShownWidget *dashboard = widgets.Find(QStringLiteral("TDashboard"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(dashboard, nullptr);
+    const QRect room = menu->area;
+    const auto whole = [&](const TShownWidgets &now) {
+        const SShownWidget *last = now.FindNamed(QStringLiteral("Job/DataExchangeMenu"));
+        return last && room.contains(last->area) && last->area.bottom() < dashboard->area.top();
+    };
+    ASSERT_FALSE(whole(widgets)) << "the menu fits; nothing to draw up";
+    // Drawn up from its middle element by two elements' height.
+    const SShownWidget *middle = widgets.FindNamed(QStringLiteral("Job/RecordJobDetails"));
+    ASSERT_NE(middle, nullptr);
+    m_Console.Drag(Centre(*middle), Centre(*middle) - QPoint(0, 2 * middle->area.height()), 10);
+    ASSERT_TRUE(m_Console.WaitFor(whole, &widgets)) << Describe(widgets).toStdString();
+    EXPECT_FALSE(widgets.Find(QStringLiteral("TRecordJobInfo"))) << "the drag pressed the element it started on";
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("job-menu-drawn-up.png")));
+    EXPECT_TRUE(widgets.FindNamed(QStringLiteral("Job/DataExchangeMenu"))->enabled);
+    // Drawn back down, the menu shows its first element again.
+    const SShownWidget *lower = widgets.FindNamed(QStringLiteral("Job/Clear"));
+    ASSERT_NE(lower, nullptr);
+    m_Console.Drag(Centre(*lower), Centre(*lower) + QPoint(0, 2 * lower->area.height()), 10);
+    EXPECT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) {
+            const SShownWidget *first = now.FindNamed(QStringLiteral("Job/Select"));
+            return first && room.contains(first->area);
+        },
+        &widgets))
+        << Describe(widgets).toStdString();
+}
+
+// The operator opens GPS Information at its accuracy tab: the satellite count stands
+// beside the satellites button's icon, not under it.
+TEST_F(FarmerWindowsWalk, TheAccuracyTabShowsTheSatelliteCountBesideItsIcon)
+{
+    StartAtTheMap();
+    ASSERT_FALSE(HasFatalFailure());
+    TShownWidgets widgets;
+    Open("GPS Information", "TGPS", &widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    const SShownWidget *tab = widgets.FindNamed(QStringLiteral("GPS Accuracy"));
+    ASSERT_NE(tab, nullptr) << Describe(widgets).toStdString();
+    m_Console.Tap(Centre(*tab));
+    const auto counted = [](const TShownWidgets &now) {
+        const SShownWidget *satellites = now.FindNamed(QStringLiteral("Satellites"));
+        return satellites && satellites->text.toInt() > 0;
+    };
+    ASSERT_TRUE(m_Console.WaitFor(counted, &widgets)) << Describe(widgets).toStdString();
+    const QRect button = widgets.FindNamed(QStringLiteral("Satellites"))->area;
+    const QImage picture = m_Console.Grab();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("gps-accuracy.png")));
+    // The icon takes the button's left; its light digits stand in the strip right of it.
+    const QRect beside(button.left() + 52, button.top() + 4, button.width() - 54, button.height() - 8);
+    EXPECT_GT(1.0 - ShareDarker(picture, beside, 170), 0.02) << "no count beside the icon";
+}
