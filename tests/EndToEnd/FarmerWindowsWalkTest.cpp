@@ -343,3 +343,25 @@ TEST_F(FarmerWindowsWalk, TheAccuracyTabShowsTheSatelliteCountBesideItsIcon)
     const QRect beside(button.left() + 52, button.top() + 4, button.width() - 54, button.height() - 8);
     EXPECT_GT(1.0 - ShareDarker(picture, beside, 170), 0.02) << "no count beside the icon";
 }
+
+// The operator opens the controlled-traffic menu: every element it shows has a face with
+// its name, the two whose name the menu sets only later among them.
+TEST_F(FarmerWindowsWalk, EveryControlledTrafficElementShowsItsName)
+{
+    StartAtTheMap();
+    ASSERT_FALSE(HasFatalFailure());
+    TShownWidgets widgets = m_Console.Widgets();
+    m_Console.Tap(Centre(*FindElement(widgets, QStringLiteral("Guidance/ControlledTrafficMenu"))));
+    ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Guidelines/New"), widgets)) << Describe(widgets).toStdString();
+    const SShownWidget *menu = widgets.Find(QStringLiteral("TMenuToolbar"), QStringLiteral("ControlledTrafficMenu"));
+    ASSERT_NE(menu, nullptr);
+    int elements = 0;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type != QLatin1String("TToolbarMenuElementButton") || !menu->area.intersects(widget.area))
+            continue;
+        ++elements;
+        EXPECT_FALSE(widget.text.trimmed().isEmpty()) << widget.name.toStdString() << " has an empty face";
+    }
+    EXPECT_GE(elements, 4);
+    EXPECT_EQ(widgets.FindNamed(QStringLiteral("Guidelines/New"))->text, QStringLiteral("New Controlled Traffic Line"));
+}
