@@ -26,6 +26,7 @@ QVariant DefaultValue(int id)
         {12620, 1},      // time decimals of re-output sentences
         {12621, 4},      // latitude and longitude minute decimals of re-output sentences
         {12664, false},  // reverse direction from the receiver
+        {12680, 0.1},    // nudge step, metres: a nudge moves the guideline by it
         {12840, true},   // the operator may drag the map to pan it
         // Zoom of each map view mode (pixels per metre), for both views: a map shows
         // the ground around the vehicle in every mode before the operator first zooms.

@@ -38,10 +38,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
-        if (!m_vt)
+        const Iso::rawname ws = m_vt ? m_vt->selected_working_set() : 0;
+        if (ws == 0) {
+            PaintNoWorkingSet(painter);
             return;
-        const Iso::rawname ws = m_vt->selected_working_set();
+        }
+        painter.fillRect(rect(), Qt::black);
         const QPixmap mask = m_vt->GetMaskPixmap(ws);
         if (mask.isNull())
             return;
@@ -53,6 +55,20 @@ protected:
         for (int column = 0; column < layout.columns && !keys.isNull(); ++column)
             painter.drawImage(layout.column_origin(column), keys,
                               QRect(column * layout.key.width(), 0, layout.key.width(), keys.height()));
+    }
+
+    // With no implement's working set to show, the terminal says so rather than staying
+    // black.
+    void PaintNoWorkingSet(QPainter &painter)
+    {
+        painter.fillRect(rect(), QColor(43, 48, 56));
+        QFont font = painter.font();
+        font.setPixelSize(qMax(12, height() / 16));
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
+                         QObject::tr("No implement connected"));
     }
 
     void mousePressEvent(QMouseEvent *event) override

@@ -8,6 +8,13 @@
 #include <QIcon>
 #include <QPushButton>
 
+namespace {
+
+// Whether a tab's button shows a picture.
+const char PicturedProperty[] = "agtermTabPictured";
+
+} // namespace
+
 TTabBar::TTabBar(QWidget *parent, bool vertical, bool icons) : QWidget(parent), m_Vertical(vertical), m_Icons(icons)
 {
     auto *layout = new QBoxLayout(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
@@ -19,12 +26,17 @@ TTabBar::TTabBar(QWidget *parent, bool vertical, bool icons) : QWidget(parent), 
 void TTabBar::AddTab(int page, const QString &iconName, const QString &text)
 {
     auto *button = new QPushButton(text, this);
+    bool pictured = false;
     if (m_Icons) {
         // A library that draws its icons at run time names them instead of shipping them.
         const QString shipped = QStringLiteral(":/Icons/Resources/%1.png").arg(iconName);
-        const QPixmap drawn = QFile::exists(shipped) ? QPixmap() : TSharedPixmapManager::GetNamedPixmap(iconName);
-        button->setIcon(drawn.isNull() ? QIcon(shipped) : QIcon(drawn));
+        const bool isShipped = QFile::exists(shipped);
+        const QPixmap drawn = isShipped ? QPixmap() : TSharedPixmapManager::GetNamedPixmap(iconName);
+        pictured = isShipped || !drawn.isNull();
+        if (pictured)
+            button->setIcon(drawn.isNull() ? QIcon(shipped) : QIcon(drawn));
     }
+    button->setProperty(PicturedProperty, pictured);
     connect(button, &QPushButton::clicked, this, [this, page] { emit TabClicked(page); });
     layout()->addWidget(button);
     m_Pages.append(page);
@@ -35,7 +47,11 @@ void TTabBar::AddTab(int page, const QString &iconName, const QString &text)
 void TTabBar::AddTab(int page, const QString &iconName, const QString &text, const QString &title)
 {
     AddTab(page, iconName, text);
-    m_Buttons.last()->setToolTip(title);
+    QPushButton *button = m_Buttons.last();
+    button->setToolTip(title);
+    // A tab whose picture is not among the resources shows its title, never an empty face.
+    if (text.isEmpty() && !button->property(PicturedProperty).toBool())
+        button->setText(title);
 }
 
 void TTabBar::RemoveAllTabs()

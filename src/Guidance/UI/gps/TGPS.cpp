@@ -193,7 +193,8 @@ void TGPS::BuildAccuracyPage()
     m_satellitesButton->SetIcon(QStringLiteral("Dashboard_gps_SATicon"), SatelliteIconSize, true);
     m_satellitesButton->setFixedSize(80, 55);
     m_satellitesButton->move(MINI_WINDOW_CONTENT_WIDTH - 85, 0);
-    m_satellitesButton->SetFontProperties(regularTextColor, STANDARD_FONT_SIZE, Qt::AlignLeft | Qt::AlignVCenter);
+    // The count stands right of the icon, which the button draws from its left edge.
+    m_satellitesButton->SetFontProperties(regularTextColor, STANDARD_FONT_SIZE, Qt::AlignRight | Qt::AlignVCenter);
     m_satellitesButton->SetToolTip(tr("Open Satellites List", "ToolTip"));
     m_satellitesButton->SetIconPosition(QPoint(5, 12));
     connect(m_satellitesButton, &QPushButton::clicked, this, &TGPS::OnSatellitesList);

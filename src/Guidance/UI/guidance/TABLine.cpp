@@ -14,13 +14,16 @@
 #include "TGuidelineController.h"
 #include "TMessageDialog.h"
 #include "TPushButton.h"
+#include "TScreenNavigator.h"
 #include "TSegment.h"
+#include "TStevraLineWarning.h"
 #include "TSystemSettingsProxy.h"
 #include "TUnits.h"
 #include "TVerdaController.h"
 #include "TWorldPoint.h"
 #include "UIColors.h"
 
+#include <QHideEvent>
 #include <QShowEvent>
 
 #include <cmath>
@@ -239,6 +242,16 @@ void TABLine::showEvent(QShowEvent *event)
 {
     TTaskWindow::showEvent(event);
     Refresh();
+}
+
+void TABLine::hideEvent(QHideEvent *event)
+{
+    // A refused point's accuracy warning speaks of this window: it goes with it.
+    if (TWindow *warning = TScreenNavigator::GetScreen(TStevraLineWarning::ScreenId)) {
+        if (warning->isVisible())
+            warning->HideWindow();
+    }
+    TTaskWindow::hideEvent(event);
 }
 
 void TABLine::MoveByLateralOffset(TWorldPoint &point)

@@ -55,6 +55,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     static bool IsSet(double value) { return value != UNSET_COORDINATE; }

@@ -24,6 +24,7 @@
 #include "UIColors.h"
 
 #include <QEvent>
+#include <QResizeEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
@@ -173,7 +174,7 @@ void TJobs::FitLabels(const QStringList &labels)
     m_LabelsFitUpperCase = true;
     for (const QString &label : labels) {
         const QString upper = label.toUpper();
-        if (metrics.elidedText(upper, Qt::ElideRight, LabelWidth) != upper) {
+        if (metrics.elidedText(upper, Qt::ElideRight, m_LabelWidth) != upper) {
             m_LabelsFitUpperCase = false;
             return;
         }
@@ -184,7 +185,7 @@ QString TJobs::ShownLabel(const QString &label, int pixelSize) const
 {
     if (m_LabelsFitUpperCase)
         return label.toUpper();
-    return QFontMetrics(MeasuringFont(pixelSize)).elidedText(label, Qt::ElideRight, LabelWidth);
+    return QFontMetrics(MeasuringFont(pixelSize)).elidedText(label, Qt::ElideRight, m_LabelWidth);
 }
 
 QListWidget *TJobs::NewPageList() const
@@ -260,14 +261,43 @@ void TJobs::Setup()
     BuildNotesPage();
     BuildTaskTotalsPage();
 
-    const QRect bar = m_TabBar->geometry();
-    m_PageStack->move(bar.left() + 5, bar.bottom() + 1);
-    m_PageStack->setFixedSize(qMax(0, bar.width() - 10), qMax(0, rect().bottom() - bar.bottom()));
-    m_BoomButton->move(m_PageStack->width() - m_BoomButton->width(), 0);
+    LayOutPages();
 
     connect(GetTimer(), &QTimer::timeout, this, &TJobs::Update);
     connect(m_BoomEditor, &TEditWidget::NewValue, this, &TJobs::OnBoomChanged);
     SetupTabBar();
+}
+
+void TJobs::LayOutPages()
+{
+    // A window shown wider than the mini view it was built as spreads its tabs and pages
+    // over its whole width.
+    m_TabBar->resize(qMax(m_TabBar->width(), width() - 24), TABBAR_HEIGHT);
+    m_TaskStatusIcon->move(width() - 50, 30);
+    const QRect bar = m_TabBar->geometry();
+    m_PageStack->move(bar.left() + 5, bar.bottom() + 1);
+    m_PageStack->setFixedSize(qMax(0, bar.width() - 10), qMax(0, rect().bottom() - bar.bottom()));
+    if (m_BoomButton)
+        m_BoomButton->move(m_PageStack->width() - m_BoomButton->width(), 0);
+}
+
+void TJobs::resizeEvent(QResizeEvent *event)
+{
+    TMiniWindow::resizeEvent(event);
+    if (!m_BoomButton)
+        return;
+    LayOutPages();
+    // A label may take the row's width less the list's and the row's margins.
+    constexpr int RowMargins = 20;
+    const int labelWidth = qMin(int(LabelWidth), m_PageStack->width() - RowMargins);
+    if (labelWidth == m_LabelWidth)
+        return;
+    m_LabelWidth = labelWidth;
+    BuildStatisticsPages();
+    RelabelFuelPage();
+    UpdateJobActiveItemDescriptions();
+    for (QListWidgetItem *label : qAsConst(m_SettingsLabels))
+        label->setFont(LabelFont());
 }
 
 void TJobs::BuildBoomEditor()
@@ -349,17 +379,25 @@ void TJobs::BuildStatisticsPages()
 
 void TJobs::BuildFuelPage()
 {
-    const QStringList labels = JobsTranslated(FuelLabels);
-    FitLabels(labels);
     m_FuelList = NewPageList();
     for (int row = 0; row < FuelRows; ++row) {
-        QListWidgetItem *label = NewLabelItem(ShownLabel(labels[row], SMALL_FONT_SIZE));
-        label->setFont(LabelFont());
-        m_FuelList->addItem(label);
+        m_FuelList->addItem(NewLabelItem(QString()));
         m_FuelValues.insert(row, NewValueItem());
         m_FuelList->addItem(m_FuelValues[row]);
     }
+    RelabelFuelPage();
     m_Pages[FuelPage] = {tr("Fuel Consumption"), QStringLiteral("jobs_fuel"), m_FuelList};
+}
+
+void TJobs::RelabelFuelPage()
+{
+    const QStringList labels = JobsTranslated(FuelLabels);
+    FitLabels(labels);
+    for (int row = 0; row < FuelRows; ++row) {
+        QListWidgetItem *label = m_FuelList->item(2 * row);
+        label->setText(ShownLabel(labels[row], SMALL_FONT_SIZE));
+        label->setFont(LabelFont());
+    }
 }
 
 QStringList TJobs::SettingsLabels() const

@@ -139,6 +139,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private slots:
     void OnTaskDataModeChanged();
@@ -161,6 +162,10 @@ private:
     void BuildSettingsPages();
     void BuildNotesPage();
     void BuildTaskTotalsPage();
+    // The tab bar across the window, the pages under it and the boom button in their
+    // top-right corner.
+    void LayOutPages();
+    void RelabelFuelPage();
     void SetStatusIcon(const QString &name);
     void RefreshNotesLabel();
     // The values of Update, by page.
@@ -177,6 +182,9 @@ private:
     QPointer<TTextEditWidget> m_NotesEditor;
     QString m_NotesText;
     bool m_LabelsFitUpperCase = true;
+    // The width a label may take: at most LabelWidth, less where the window shows its
+    // pages narrower.
+    int m_LabelWidth = LabelWidth;
     QFont m_SmallBoldFont;
     QFont m_StandardBoldFont;
     QString m_Placeholder;

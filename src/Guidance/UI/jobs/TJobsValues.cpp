@@ -160,7 +160,7 @@ QString TJobs::NameText(const QString &name) const
         return name.toUpper();
     QFont font;
     font.setPixelSize(STANDARD_FONT_SIZE);
-    return QFontMetrics(font).elidedText(name, Qt::ElideRight, LabelWidth);
+    return QFontMetrics(font).elidedText(name, Qt::ElideRight, m_LabelWidth);
 }
 
 void TJobs::UpdateSettingsValues()

@@ -373,6 +373,9 @@ void TVerdaController::RestoreJob(bool newJob)
             emit AssignFilesToVRC();
         JobInfoPtr->SetJobName(TSystemSettingsProxy().GetActiveJob());
     }
+    // The screens that show the job's figures and name read them by the configuration's
+    // job name: the restored job is the active one there too.
+    ConsoleSetParam(ActiveJobNameParam, TSystemSettingsProxy().GetActiveJob());
     ClearVRCMap();
     emit JobLoaded(newJob);
     if (m_featureManager)

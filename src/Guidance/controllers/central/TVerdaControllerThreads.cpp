@@ -144,8 +144,12 @@ void TVerdaController::RequestBoundaryRestore()
     PostMessage(PostToLogging, 5, 2);
 }
 
+// A steering controller that comes up again holds nothing the link can check against:
+// it is given the vehicle, the implement and the steering settings afresh, and the link
+// checks them once the controller is ready for settings.
 void TVerdaController::ReinitialiseSteering()
 {
+    UpdateVehicleImplementState(true, true, true);
 }
 
 void TVerdaController::UpdateDriveDirection()

@@ -30,7 +30,10 @@ void TMenuElementButton::SetElementState(int menuID, const TElementState &elemen
     SetButtonID(element.GetID());
     setObjectName(element.GetMMIDef().ToPath(false, '\a'));
     SetIcon(element.GetIconName(), QSize(-1, -1), true);
-    const QString caption = element.GetIconName().isEmpty() ? element.GetName() : QString();
+    // An element without a name of its own shows its display text: never an empty face.
+    const QString name = element.GetName().isEmpty() ? element.GetMMIDef().ToPath(true, '\a').section(QLatin1Char('\a'), -1)
+                                                     : element.GetName();
+    const QString caption = element.GetIconName().isEmpty() ? name : QString();
     SetText(caption, caption, true, QString(), false);
     // An element that neither calls anything nor opens a menu that exists (the job menu
     // on a console without one) is shown greyed rather than answering no press.
@@ -38,7 +41,7 @@ void TMenuElementButton::SetElementState(int menuID, const TElementState &elemen
     const bool acts = activation.GetSubMenuID() >= 0 || !activation.GetMethod().isEmpty();
     setEnabled(element.IsEnabled() && acts);
     // Where the console's resources lack the button's pictures, a plain face with its name.
-    SetPictureStandIn(element.GetName(), QColor(225, 228, 232), QColor(40, 40, 40));
+    SetPictureStandIn(name, QColor(225, 228, 232), QColor(40, 40, 40));
     if (applyVisibility)
         setVisible(element.IsVisible());
     m_MenuID = menuID;

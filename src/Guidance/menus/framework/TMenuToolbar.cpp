@@ -4,13 +4,17 @@
 #include "TMenuElementButton.h"
 #include "UIImages.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -136,6 +140,7 @@ void TMenuToolbar::SetElements(const QVector<TElementState> &elements)
             continue;
         auto *button = new TToolbarMenuElementButton(m_Content, m_MenuID, elements[index], m_ButtonScale);
         connect(button, qOverload<int>(&TPushButton::Clicked), this, &TMenuToolbar::OnButtonClicked);
+        button->installEventFilter(this);
         button->move(0, 0);
         button->lower();
         button->SetMMISortPrecedence(m_Records.size());
@@ -473,6 +478,44 @@ bool TMenuToolbar::event(QEvent *event)
         break;
     }
     return TScrollArea::event(event);
+}
+
+bool TMenuToolbar::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *button = qobject_cast<QAbstractButton *>(watched);
+    if (!button)
+        return TScrollArea::eventFilter(watched, event);
+    QScrollBar *bar = verticalScrollBar();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_DragStartY = static_cast<QMouseEvent *>(event)->globalPos().y();
+        m_DragStartValue = bar->value();
+        m_Dragging = false;
+        break;
+    case QEvent::MouseMove: {
+        const auto *move = static_cast<QMouseEvent *>(event);
+        if (!(move->buttons() & Qt::LeftButton) || bar->maximum() == bar->minimum())
+            break;
+        const int drawn = move->globalPos().y() - m_DragStartY;
+        if (!m_Dragging && std::abs(drawn) < QApplication::startDragDistance())
+            break;
+        // A drag, not a press: the element under the finger is not pressed.
+        m_Dragging = true;
+        button->setDown(false);
+        bar->setValue(m_DragStartValue - drawn);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (m_Dragging) {
+            m_Dragging = false;
+            button->setDown(false);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return TScrollArea::eventFilter(watched, event);
 }
 
 void TMenuToolbar::resizeEvent(QResizeEvent *event)

@@ -105,6 +105,7 @@ public slots:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -147,6 +148,11 @@ private:
     float m_CurrentOffset = 0.0f;
     QRectF m_TargetRect {0, 0, 0, 0};
     QRectF m_CurrentRect {0, 0, 0, 0};
+    // A finger drawn along a menu taller than its room scrolls it: where it went down,
+    // the scroll position then, and whether it has moved far enough to be a drag.
+    int m_DragStartY = 0;
+    int m_DragStartValue = 0;
+    bool m_Dragging = false;
 };
 
 #endif

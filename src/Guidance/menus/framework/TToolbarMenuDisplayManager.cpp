@@ -29,7 +29,9 @@ TToolbarMenuDisplayManager::TToolbarMenuDisplayManager(THierarchicalMenuManager 
     , m_RootArea(rootArea)
     , m_ObstructionManager(obstructionManager)
 {
-    SetFlyoutArea(QRect(QPoint(0, VIEW_ICONS_HEIGHT), QPoint(SCREEN_WIDTH, SCREEN_HEIGHT - TYPICAL_DASHBOARD_HEIGHT)));
+    // Flyouts end on the row above the dashboard, whose blocks take the presses below it.
+    SetFlyoutArea(QRect(QPoint(0, VIEW_ICONS_HEIGHT),
+                        QPoint(SCREEN_WIDTH - 1, SCREEN_HEIGHT - TYPICAL_DASHBOARD_HEIGHT - 1)));
     OnMenuListChanged();
     if (ConfigManager)
         ConfigManager->ConnectParamChanged(ToolbarButtonSizeParam, this, SLOT(OnButtonScaleChanged()));

@@ -10,6 +10,8 @@
 #include "TLoggingCoordinator.h"
 #include "TMessageDialog.h"
 #include "TPushButton.h"
+#include "TScreenNavigator.h"
+#include "TStevraLineWarning.h"
 #include "TVehImplementState.h"
 
 #include <QFileInfo>
@@ -332,6 +334,30 @@ TEST_F(TABLineTest, ThePointButtonsTakeTheVehiclePositionMovedToTheActivePath)
     EXPECT_GT(Shown("ALatBtn"), ReferenceLatitude);
     // The guideline controller took A at the vehicle's own reference point.
     EXPECT_EQ(TABLinePatternProxy().GetState(), 1);
+}
+
+// A point the central controller refuses raises the accuracy warning over the window;
+// the window's Cancel takes the warning away with it.
+TEST_F(TABLineTest, ARefusedPointsWarningGoesWithTheWindow)
+{
+    TScreenNavigator::AddScreen<TStevraLineWarning>(TStevraLineWarning::ScreenId, &m_Background);
+    TWindow *warning = TScreenNavigator::GetScreen(TStevraLineWarning::ScreenId);
+    ASSERT_NE(warning, nullptr);
+    warning->MakeSystemConnections();
+    // The makers' receiver set to autonomous while it reports an RTK fix.
+    m_Config.SetParam(EParamID(12570), 2, false);
+    TGPSDataEx record;
+    record.FixQuality = 4;
+    TGPSInfoProxy().SetGPSDataEx(record, true);
+    Open();
+    m_Window->ShowWindow(false);
+    Button("APointBtn")->click();
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_EQ(TABLinePatternProxy().GetState(), 0) << "a refused point is not set";
+    m_Window->OnCancel();
+    EXPECT_FALSE(m_Window->isVisible());
+    EXPECT_FALSE(warning->isVisible());
+    TScreenNavigator::RemoveScreen(TStevraLineWarning::ScreenId);
 }
 
 TEST_F(TABLineTest, AFileWithoutPointAShowsThePatternsPointMovedToThePath)

@@ -138,8 +138,9 @@ TEST_F(TToolbarMenuDisplayManagerTest, EveryMenuGetsAStripAndTheRootStandsAtRest
     EXPECT_EQ(root->GetState(), TMenuToolbar::StateFull);
     EXPECT_EQ(root->GetCurrentRect(), QRect(SCREEN_WIDTH - TASK_TOOLBAR_BUTTON_WIDTH, 0, TASK_TOOLBAR_BUTTON_WIDTH, 400));
     EXPECT_EQ(a->GetTargetState(), TMenuToolbar::StateHidden);
+    // The flyouts' room reaches the dashboard's top edge and takes none of its rows.
     EXPECT_EQ(m_Toolbar->GetFlyoutArea(),
-              QRect(QPoint(0, VIEW_ICONS_HEIGHT), QPoint(SCREEN_WIDTH, SCREEN_HEIGHT - TYPICAL_DASHBOARD_HEIGHT)));
+              QRect(0, VIEW_ICONS_HEIGHT, SCREEN_WIDTH, SCREEN_HEIGHT - TYPICAL_DASHBOARD_HEIGHT - VIEW_ICONS_HEIGHT));
 
     Press(m_Root, m_OpenA);
     EXPECT_EQ(a->GetTargetState(), TMenuToolbar::StateFull);

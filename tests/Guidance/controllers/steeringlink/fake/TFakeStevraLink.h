@@ -80,12 +80,12 @@ public:
     bool CheckVehicleProfile(const char *profile) override
     {
         checkedProfile = QByteArray(profile, StevraProfileBlockSize);
-        return profileMatches;
+        return keepsWhatItIsSent ? !sentProfile.isEmpty() && checkedProfile == sentProfile : profileMatches;
     }
     bool CheckVehicleGeometry(const char *geometry) override
     {
         checkedGeometry = QByteArray(geometry, StevraGeometryBlockSize);
-        return geometryMatches;
+        return keepsWhatItIsSent ? !sentGeometry.isEmpty() && checkedGeometry == sentGeometry : geometryMatches;
     }
     bool VerifyVehicleProfile(const char *) override { return profileVerifies; }
     bool VerifyVehicleGeometry(const char *, bool) override { return geometryVerifies; }
@@ -471,6 +471,9 @@ public:
     bool settingsReady = false;
     bool profileMatches = false;
     bool geometryMatches = false;
+    // A controller that holds the blocks it was sent and finds a match only with them,
+    // in place of the scripted answers above.
+    bool keepsWhatItIsSent = false;
     bool profileVerifies = false;
     bool geometryVerifies = false;
     QByteArray checkedProfile;
