@@ -302,6 +302,7 @@ void TPathLayer::Render()
         if (m_TilesKept)
             m_Rasteriser->SetTiles(m_KeptTiles);
         const std::size_t keptQuads = m_KeptQuads.size();
+        m_CountKept = viewStayed;
         bool drawn = m_TilesKept && DrawRecorded(true);
         if (!drawn) {
             if (m_TilesKept)
@@ -361,10 +362,14 @@ bool TPathLayer::DrawCells(const TCelledQuadBuffer *cells, float nearDepth, floa
         const TQuadBuffer *buffer = cells->GetCell(cell);
         if (!buffer)
             continue;
-        int &kept = m_KeptQuads[buffer];
         if (!sinceKept) {
             DrawQuadBuffer(buffer, true);
-        } else if (buffer->m_QuadCount < kept) {
+            if (m_CountKept)
+                m_KeptQuads[buffer] = buffer->m_QuadCount;
+            continue;
+        }
+        int &kept = m_KeptQuads[buffer];
+        if (buffer->m_QuadCount < kept) {
             return false;
         } else if (buffer->m_QuadCount > kept
                    && (buffer->m_QuadCount <= SmallBufferQuads || m_Rasteriser->IsBufferVisible(buffer))) {

@@ -154,6 +154,9 @@ private:
     QTransform m_KeptTransform;
     std::vector<TQuadRasteriser::STile> m_KeptTiles;
     std::unordered_map<const TQuadBuffer *, int> m_KeptQuads;
+    // Whether this frame's tiles may be kept: only then are its cells' quads counted, which a
+    // moving view would count afresh every frame for nothing.
+    bool m_CountKept = false;
     bool m_NewQuadsDrawn = false;
     // The view of the last frame.
     bool m_ViewShown = false;
