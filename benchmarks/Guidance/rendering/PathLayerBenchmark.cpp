@@ -125,17 +125,19 @@ void CoverageLayerFrame(benchmark::State &state)
 
 // The whole field on a top view, and the perspective view inside it, of 10, 100 and 1000 ha;
 // rates that change from quad to quad on the top view whole and near and on the perspective
-// view; frames of a view that stays (the layer keeps its tiles), of a view that follows the
-// vehicle and after a zoom step (both drawn whole again); and a view of the 1000 ha job
-// zoomed in once (0.28 pixels a metre), which fills the map view, following the vehicle.
+// view, up to a 3000 ha job; frames of a view that stays (the layer keeps its tiles), of a
+// view that follows the vehicle and after a zoom step (both drawn whole again); and a view
+// of the 1000 ha and the 3000 ha job zoomed in once (0.28 and 0.16 pixels a metre), which
+// fills the map view, following the vehicle.
 BENCHMARK(CoverageLayerFrame)
     ->ArgNames({"mode", "zoom", "quad_dm", "ha", "rates", "change"})
     ->ArgsProduct({{0}, {0}, {120, 12}, {10, 100, 1000}, {0}, {0}})
     ->ArgsProduct({{2}, {200}, {120, 12}, {10, 100, 1000}, {0}, {0}})
-    ->ArgsProduct({{0}, {0}, {12}, {10, 100, 1000}, {1}, {0}})
-    ->ArgsProduct({{0}, {0}, {12}, {100, 1000}, {1}, {1, 2}})
-    ->ArgsProduct({{0, 2}, {200}, {12}, {100, 1000}, {1}, {0, 2}})
+    ->ArgsProduct({{0}, {0}, {12}, {10, 100, 1000, 3000}, {1}, {0}})
+    ->ArgsProduct({{0}, {0}, {12}, {100, 1000, 3000}, {1}, {1, 2}})
+    ->ArgsProduct({{0, 2}, {200}, {12}, {100, 1000, 3000}, {1}, {0, 2}})
     ->Args({0, 28, 12, 1000, 1, 2})
+    ->Args({0, 16, 12, 3000, 1, 2})
     ->ArgsProduct({{0}, {0}, {120, 12}, {1000}, {0}, {1}})
     ->ArgsProduct({{2}, {200}, {120, 12}, {1000}, {0}, {1}})
     ->Unit(benchmark::kMillisecond);

@@ -302,6 +302,7 @@ void TPathLayer::Render()
         if (m_TilesKept)
             m_Rasteriser->SetTiles(m_KeptTiles);
         const std::size_t keptQuads = m_KeptQuads.size();
+        m_CountKept = viewStayed;
         bool drawn = m_TilesKept && DrawRecorded(true);
         if (!drawn) {
             if (m_TilesKept)
@@ -361,10 +362,14 @@ bool TPathLayer::DrawCells(const TCelledQuadBuffer *cells, float nearDepth, floa
         const TQuadBuffer *buffer = cells->GetCell(cell);
         if (!buffer)
             continue;
-        int &kept = m_KeptQuads[buffer];
         if (!sinceKept) {
             DrawQuadBuffer(buffer, true);
-        } else if (buffer->m_QuadCount < kept) {
+            if (m_CountKept)
+                m_KeptQuads[buffer] = buffer->m_QuadCount;
+            continue;
+        }
+        int &kept = m_KeptQuads[buffer];
+        if (buffer->m_QuadCount < kept) {
             return false;
         } else if (buffer->m_QuadCount > kept
                    && (buffer->m_QuadCount <= SmallBufferQuads || m_Rasteriser->IsBufferVisible(buffer))) {
@@ -411,6 +416,7 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
         cell.x.clear();
         cell.y.clear();
         cell.levels.clear();
+        cell.runs.reset();
         if (tolerance > 0.0f)
             JoinQuads(buffer, tolerance, [&cell](const float *xs, const float *ys, int level) {
                 cell.x.insert(cell.x.end(), xs, xs + 4);
@@ -421,10 +427,12 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
         if (!cell.joined) {
             std::vector<float>().swap(cell.x);
             std::vector<float>().swap(cell.y);
-            cell.levels.clear();
-            cell.levels.reserve(std::size_t(buffer->m_QuadCount));
-            JoinQuads(buffer, 0.0f, [&cell](const float *, const float *, int level) { cell.levels.push_back(level); });
-            JoinStrips(buffer, tolerance, cell);
+            std::vector<int>().swap(cell.levels);
+            auto runs = std::make_shared<SStripRuns>();
+            runs->levels.reserve(std::size_t(buffer->m_QuadCount));
+            JoinQuads(buffer, 0.0f, [&runs](const float *, const float *, int level) { runs->levels.push_back(level); });
+            JoinStrips(buffer, tolerance, *runs);
+            cell.runs = SharedRuns(buffer, cell, std::move(runs));
         }
     }
     if (!cell.joined) {
@@ -465,6 +473,26 @@ TPathLayer::SJoinedCell &TPathLayer::JoinedCell(const TQuadBuffer *buffer, float
     return kept.scales[chosen];
 }
 
+std::shared_ptr<const TPathLayer::SStripRuns> TPathLayer::SharedRuns(const TQuadBuffer *buffer,
+                                                                   const SJoinedCell &cell,
+                                                                   std::shared_ptr<const SStripRuns> runs)
+{
+    const auto sameStrip = [](const SStrip &a, const SStrip &b) {
+        return a.first == b.first && a.count == b.count && a.cut == b.cut && a.spacing == b.spacing
+               && std::equal(a.axis, a.axis + 4, b.axis) && a.guess == b.guess;
+    };
+    const auto same = [&sameStrip](const SStripRuns &a, const SStripRuns &b) {
+        return a.levels == b.levels && a.cuts == b.cuts && a.stripX == b.stripX && a.stripY == b.stripY
+               && a.guesses == b.guesses
+               && std::equal(a.strips.begin(), a.strips.end(), b.strips.begin(), b.strips.end(), sameStrip);
+    };
+    for (const SJoinedCell &other : m_JoinedCells[buffer].scales)
+        if (&other != &cell && other.runs && other.quadCount == cell.quadCount && other.slot == cell.slot
+            && same(*other.runs, *runs))
+            return other.runs;
+    return runs;
+}
+
 void TPathLayer::DrawQuads(const float *xs, const float *ys, const int *levels, int count)
 {
     for (int q = 0; q < count; ++q) {
@@ -476,16 +504,15 @@ void TPathLayer::DrawQuads(const float *xs, const float *ys, const int *levels, 
     }
 }
 
-void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SJoinedCell &cell) const
+void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SStripRuns &runs) const
 {
-    cell.strips.clear();
-    cell.stripX.clear();
-    cell.stripY.clear();
-    cell.cuts.clear();
-    cell.guesses.clear();
+    runs.strips.clear();
+    runs.stripX.clear();
+    runs.stripY.clear();
+    runs.cuts.clear();
+    runs.guesses.clear();
     if (!(tolerance > 0.0f))
         return;
-    const float thinnest = StripQuadPixels * tolerance / JoinPixelFraction;
     std::vector<float> cuts;
     std::vector<float> middles;
     cuts.reserve(3 * std::size_t(buffer->m_QuadCount));
@@ -505,10 +532,10 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SJoinedC
             strip.axis[1] = oy;
             strip.axis[2] = scale * dx;
             strip.axis[3] = scale * dy;
-            strip.thin = std::sqrt(squared) / float(std::max(1, cutCount - 1)) < thinnest;
+            strip.spacing = std::sqrt(squared) / float(std::max(1, cutCount - 1));
             // guesses[g]: how many cuts' middles lie before g + 1/2 along the axis, what a
             // point between g and g + 1 mostly lies behind.
-            strip.guess = int(cell.guesses.size());
+            strip.guess = int(runs.guesses.size());
             int before = 0;
             for (int g = 0; g < cutCount; ++g) {
                 while (before < cutCount) {
@@ -517,14 +544,14 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SJoinedC
                         break;
                     ++before;
                 }
-                cell.guesses.push_back(before);
+                runs.guesses.push_back(before);
             }
         } else {
-            strip.thin = false;
+            strip.spacing = std::numeric_limits<float>::infinity();
         }
-        cell.strips.push_back(strip);
-        cell.stripX.insert(cell.stripX.end(), joined.X(), joined.X() + 4);
-        cell.stripY.insert(cell.stripY.end(), joined.Y(), joined.Y() + 4);
+        runs.strips.push_back(strip);
+        runs.stripX.insert(runs.stripX.end(), joined.X(), joined.X() + 4);
+        runs.stripY.insert(runs.stripY.end(), joined.Y(), joined.Y() + 4);
     };
     for (int q = 0; q < buffer->m_QuadCount; ++q) {
         const float *xs = buffer->m_X.data() + 4 * q;
@@ -546,46 +573,49 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SJoinedC
     if (strip.count > 0)
         finish();
     // Few joins: the cell's quads alone are no slower.
-    if (2 * cell.strips.size() > std::size_t(buffer->m_QuadCount)) {
-        std::vector<SStrip>().swap(cell.strips);
-        std::vector<float>().swap(cell.stripX);
-        std::vector<float>().swap(cell.stripY);
-        std::vector<int>().swap(cell.guesses);
+    if (2 * runs.strips.size() > std::size_t(buffer->m_QuadCount)) {
+        std::vector<SStrip>().swap(runs.strips);
+        std::vector<float>().swap(runs.stripX);
+        std::vector<float>().swap(runs.stripY);
+        std::vector<int>().swap(runs.guesses);
         return;
     }
-    cell.cuts.swap(cuts);
+    runs.cuts.swap(cuts);
 }
 
 void TPathLayer::DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell)
 {
     const float *xs = buffer->m_X.data();
     const float *ys = buffer->m_Y.data();
-    if (cell.strips.empty()) {
-        DrawQuads(xs, ys, cell.levels.data(), buffer->m_QuadCount);
+    const SStripRuns &runs = *cell.runs;
+    if (runs.strips.empty()) {
+        DrawQuads(xs, ys, runs.levels.data(), buffer->m_QuadCount);
         return;
     }
+    const float thinnest = StripQuadPixels * cell.tolerance / JoinPixelFraction;
+    const auto thin = [thinnest](const SStrip &strip) { return strip.spacing < thinnest; };
     // A strip's samples look up its cuts, guesses and levels in no order the processor can
     // foresee: the next strip's are fetched while this one is drawn.
-    const auto prefetch = [&cell](std::size_t k) {
-        if (k >= cell.strips.size() || !cell.strips[k].thin)
+    const auto prefetch = [&runs, &thin](std::size_t k) {
+        if (k >= runs.strips.size() || !thin(runs.strips[k]))
             return;
-        const SStrip &strip = cell.strips[k];
-        PrefetchRange(cell.cuts.data() + 3 * strip.cut, 3 * sizeof(float) * std::size_t(strip.count - 1));
-        PrefetchRange(cell.guesses.data() + strip.guess, sizeof(int) * std::size_t(strip.count - 1));
-        PrefetchRange(cell.levels.data() + strip.first, sizeof(int) * std::size_t(strip.count));
+        const SStrip &strip = runs.strips[k];
+        PrefetchRange(runs.cuts.data() + 3 * strip.cut, 3 * sizeof(float) * std::size_t(strip.count - 1));
+        PrefetchRange(runs.guesses.data() + strip.guess, sizeof(int) * std::size_t(strip.count - 1));
+        PrefetchRange(runs.levels.data() + strip.first, sizeof(int) * std::size_t(strip.count));
     };
     prefetch(0);
     alignas(16) float stripX[4];
     alignas(16) float stripY[4];
-    for (std::size_t k = 0; k < cell.strips.size(); ++k) {
+    for (std::size_t k = 0; k < runs.strips.size(); ++k) {
         prefetch(k + 1);
-        const SStrip &strip = cell.strips[k];
-        const int *levels = cell.levels.data() + strip.first;
-        if (strip.thin) {
-            std::copy_n(cell.stripX.data() + 4 * k, 4, stripX);
-            std::copy_n(cell.stripY.data() + 4 * k, 4, stripY);
-            const TQuadRasteriser::SStripIndex index {strip.axis, cell.guesses.data() + strip.guess};
-            if (m_Rasteriser->RasteriseStrip(stripX, stripY, cell.cuts.data() + 3 * strip.cut, levels, strip.count,
+        const SStrip &strip = runs.strips[k];
+        const int *levels = runs.levels.data() + strip.first;
+        if (thin(strip)) {
+            std::copy_n(runs.stripX.data() + 4 * k, 4, stripX);
+            std::copy_n(runs.stripY.data() + 4 * k, 4, stripY);
+            const TQuadRasteriser::SStripIndex index {strip.axis, runs.guesses.data() + strip.guess};
+            if (m_Rasteriser->RasteriseStrip(stripX, stripY, runs.cuts.data() + 3 * strip.cut, levels, strip.count,
                                              index))
                 continue;
         }

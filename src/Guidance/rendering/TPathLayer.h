@@ -82,9 +82,10 @@ private:
     QTransform m_Transform;
     // The accumulator level last handed to the rasteriser in this frame.
     int m_DrawnLevel = 0;
+    struct SStripRuns;
     struct SJoinedCell;
     // The runs of the cell's quads that continue one another, whatever their levels.
-    void JoinStrips(const TQuadBuffer *buffer, float tolerance, SJoinedCell &cell) const;
+    void JoinStrips(const TQuadBuffer *buffer, float tolerance, SStripRuns &runs) const;
     void DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell);
 
     struct SStrip
@@ -93,14 +94,29 @@ private:
         int count = 0;
         // Its first line in the cell's cuts.
         int cut = 0;
-        // Its quads are thin enough on the view to be drawn as one.
-        bool thin = false;
+        // How far apart its quads lie along it, on the field; infinite for a single quad.
+        // Where a view makes that thin enough, its quads are drawn as one.
+        float spacing = 0.0f;
         // Its rasteriser's index: the axis, and its first guess in the cell's guesses.
         float axis[4] = {};
         int guess = 0;
     };
+    // The level of each of a cell's quads, and the runs of quads that continue one another,
+    // each joined into one quad of corners stripX and stripY, with the lines between its
+    // quads in cuts (three numbers a line); no runs where too few quads join. The scales
+    // of a cell whose quads join into the same runs share them: a zoom step then reads
+    // one copy.
+    struct SStripRuns
+    {
+        std::vector<int> levels;
+        std::vector<SStrip> strips;
+        std::vector<float> stripX;
+        std::vector<float> stripY;
+        std::vector<float> cuts;
+        std::vector<int> guesses;
+    };
     // A cell's quads joined at one scale, with their levels; where too few joined, the
-    // level of each of the cell's quads.
+    // cell's runs.
     struct SJoinedCell
     {
         int quadCount = -1;
@@ -110,14 +126,7 @@ private:
         std::vector<float> x;
         std::vector<float> y;
         std::vector<int> levels;
-        // Where the quads' levels are not joined: runs of quads that continue one another,
-        // each joined into one quad of corners stripX and stripY, with the lines between
-        // its quads in cuts (three numbers a line); empty where too few quads join.
-        std::vector<SStrip> strips;
-        std::vector<float> stripX;
-        std::vector<float> stripY;
-        std::vector<float> cuts;
-        std::vector<int> guesses;
+        std::shared_ptr<const SStripRuns> runs;
     };
     // A view that zooms in and back out, or whose perspective brings a cell nearer, joins a
     // cell at a few scales in turn: each cell keeps its quads joined at the scales it was
@@ -132,6 +141,9 @@ private:
     // The cell's quads joined for the tolerance and value slot, joined afresh where no kept
     // scale serves.
     SJoinedCell &JoinedCell(const TQuadBuffer *buffer, float tolerance, int slot);
+    // The runs of another kept scale of the cell where they are the same as these.
+    std::shared_ptr<const SStripRuns> SharedRuns(const TQuadBuffer *buffer, const SJoinedCell &cell,
+                                                 std::shared_ptr<const SStripRuns> runs);
     // By cell buffer of the path; the path's clear count tells when they were replaced.
     std::unordered_map<const TQuadBuffer *, SJoinedScales> m_JoinedCells;
     unsigned m_Frame = 0;
@@ -142,6 +154,9 @@ private:
     QTransform m_KeptTransform;
     std::vector<TQuadRasteriser::STile> m_KeptTiles;
     std::unordered_map<const TQuadBuffer *, int> m_KeptQuads;
+    // Whether this frame's tiles may be kept: only then are its cells' quads counted, which a
+    // moving view would count afresh every frame for nothing.
+    bool m_CountKept = false;
     bool m_NewQuadsDrawn = false;
     // The view of the last frame.
     bool m_ViewShown = false;

@@ -1154,14 +1154,24 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const flo
     alignas(16) float tw[4];
     TransformCorners(xs, ys, tx, ty, tw);
     int masks[6];
-    if (Outcodes(tx, ty, tw, masks) != 0)
-        return std::any_of(masks, masks + 6, [](int mask) { return mask == 0xF; });
+    // A strip that only the raster's own edges cut is walked over the raster's tiles alone,
+    // which clips it as exactly: at the edges of a view filled with the job, most strips.
+    const bool clipsToRaster = m_ClipXMin == 0.0f && m_ClipYMin == 0.0f && m_ClipXMax == float(m_Width)
+                               && m_ClipYMax == float(m_Height);
+    if (Outcodes(tx, ty, tw, masks) != 0) {
+        if (std::any_of(masks, masks + 6, [](int mask) { return mask == 0xF; }))
+            return true;
+        if (!clipsToRaster || masks[0] != 0 || masks[1] != 0)
+            return false;
+    }
     const __m128 w = _mm_load_ps(tw);
     _mm_store_ps(tx, _mm_div_ps(_mm_load_ps(tx), w));
     _mm_store_ps(ty, _mm_div_ps(_mm_load_ps(ty), w));
     SQuadVectors v;
     if (!PrepareQuadVector(tx, ty, v))
         return false;
+    v.xEnd = std::min(v.xEnd, m_Width);
+    v.yEnd = std::min(v.yEnd, m_Height);
 
     const TVectorTileFiller<WriteAdd> filler(v, _mm_setzero_si128());
     const bool highestWins = m_WriteMode == WriteMax;

@@ -77,8 +77,9 @@ public:
     // (a, b, c) = cuts[3k..3k+2] of the source plane, a x + b y + c > 0 beyond it. Much
     // faster than quad by quad where the quads are thinner than a pixel; a sample within a
     // hair of a cut may take the neighbour's level. False, with nothing drawn, where the
-    // strip must be drawn quad by quad: it is cut by a clip plane, the write mode is
-    // neither WriteAdd nor WriteMax, or the transform has no inverse.
+    // strip must be drawn quad by quad: it is cut by a depth plane or by a clip rectangle
+    // smaller than the raster, the write mode is neither WriteAdd nor WriteMax, or the
+    // transform has no inverse.
     // The index tells where to start looking: a point (x, y) lies about
     // t = (x - axis[0]) axis[2] + (y - axis[1]) axis[3] cuts along, and at least guesses[t]
     // cuts lie before t; a poor index only costs time.

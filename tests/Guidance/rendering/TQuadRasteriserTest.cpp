@@ -597,7 +597,8 @@ TEST(RasteriserStrips, AStripDrawsWhatItsQuadsDrawQuadByQuad)
         int mode;
         bool goodIndex;
     };
-    // A whole field's scale; turned; the perspective view of a far field; a poor index.
+    // A whole field's scale; turned; the perspective view of a far field; a poor index; a
+    // field larger than the view, whose strips the raster's edges cut.
     const QTransform whole = QTransform::fromScale(0.15, 0.15) * QTransform::fromTranslate(40, 30);
     const QTransform turned = QTransform().rotate(33) * whole;
     const QTransform perspective = QTransform(0.25, 0, 0.0004, 0, 0.25, 0.0011, 40, 10, 1.0);
@@ -607,6 +608,8 @@ TEST(RasteriserStrips, AStripDrawsWhatItsQuadsDrawQuadByQuad)
         {"turned, highest wins", turned, false, TQuadRasteriser::WriteMax, true},
         {"perspective", perspective, false, TQuadRasteriser::WriteAdd, true},
         {"poor index", turned, false, TQuadRasteriser::WriteAdd, false},
+        {"past the raster's edges", QTransform::fromScale(0.4, 0.4) * QTransform::fromTranslate(-6, -20), false,
+         TQuadRasteriser::WriteAdd, true},
     };
     std::mt19937 random(93);
     std::uniform_int_distribution<int> level(1, 300);
@@ -683,8 +686,8 @@ TEST(RasteriserStrips, AStripDrawsWhatItsQuadsDrawQuadByQuad)
     }
 }
 
-// A strip the clip planes cut, or one in a write mode of another kind, is left to the
-// caller to draw quad by quad.
+// A strip that a clip rectangle smaller than the raster cuts, or one in a write mode of
+// another kind, is left to the caller to draw quad by quad.
 TEST(RasteriserStrips, AStripTheClipCutsIsLeftToBeDrawnQuadByQuad)
 {
     TQuadRasteriser raster;
@@ -698,6 +701,7 @@ TEST(RasteriserStrips, AStripTheClipCutsIsLeftToBeDrawnQuadByQuad)
     const SAlignedQuad inside = Aligned(Rectangle(10, 10, 20, 50));
     const SAlignedQuad cut = Aligned(Rectangle(50, 10, 80, 50));
     const SAlignedQuad outside = Aligned(Rectangle(70, 10, 80, 50));
+    raster.SetClipRect(0, 60, 0, 64);
     EXPECT_FALSE(raster.RasteriseStrip(cut.xs, cut.ys, cuts, levels, 2, index));
     EXPECT_TRUE(raster.RasteriseStrip(outside.xs, outside.ys, cuts, levels, 2, index));
     EXPECT_EQ(0, raster.GetTileValue(12, 5));
