@@ -262,9 +262,9 @@ void TInlineTableEdit::resizeEvent(QResizeEvent *event)
 
 void TInlineTableEdit::PlaceTable()
 {
-    // The page's own rows (an action, a setting) stand above the table, not under it.
-    const int rows = GetRowsHeight();
-    const int top = rows > 0 ? RowsTop() + rows : 0;
+    // The page's own rows (an action, a setting) stand above the table, not under it, and
+    // the title and the tabs above them.
+    const int top = RowsTop() + GetRowsHeight();
     m_Table->setGeometry(0, top, m_HalfWidth ? width() / 2 : width(), std::max(0, height() - top));
 }
 

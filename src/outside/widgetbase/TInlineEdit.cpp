@@ -126,6 +126,7 @@ void TInlineEdit::changeEvent(QEvent *event)
     m_TitleLabel->setText(windowTitle());
     m_TitleLabel->setGeometry(0, 0, width(), TITLEBAR_HEIGHT);
     m_TitleLabel->setVisible(!windowTitle().isEmpty());
+    PlaceTabBar();
 }
 
 void TInlineEdit::paintEvent(QPaintEvent *)
@@ -500,6 +501,7 @@ void TInlineEdit::SetTabBarVisibility(bool visible)
     if (!m_TabBar)
         return;
     MakeTabBar(m_TabBarWidget, this)->setVisible(visible);
+    PlaceTabBar();
 }
 
 bool TInlineEdit::IsTabBarVisible() const
@@ -521,6 +523,7 @@ void TInlineEdit::SetNumberOfTabBarButtons(int count)
                     [this, index] { SetActivePropertyPage(index - (m_GeneralSettingsTab ? 1 : 0)); });
     }
     m_TabCount = count;
+    PlaceTabBar();
 }
 
 void TInlineEdit::SetTabBarButtonVisibility(int index, bool visible)
@@ -638,7 +641,25 @@ void TInlineEdit::SetCurrentValue(int row, double value)
 
 int TInlineEdit::RowsTop() const
 {
-    return m_TitleLabel->isHidden() ? 0 : TITLEBAR_HEIGHT;
+    const int title = m_TitleLabel->isHidden() ? 0 : TITLEBAR_HEIGHT;
+    return title + (IsTabBarVisible() ? m_TabBarWidget->height() : 0);
+}
+
+// The tabs stand under the title, the rows under the tabs.
+void TInlineEdit::PlaceTabBar()
+{
+    if (!m_TabBarWidget)
+        return;
+    m_TabBarWidget->move(0, m_TitleLabel->isHidden() ? 0 : TITLEBAR_HEIGHT);
+    m_TabBarWidget->raise();
+    ScrollTo(m_ScrollOffset);
+    update();
+}
+
+void TInlineEdit::resizeEvent(QResizeEvent *event)
+{
+    TSetupWindow::resizeEvent(event);
+    PlaceTabBar();
 }
 
 int TInlineEdit::GetRowsHeight() const

@@ -213,12 +213,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 protected:
-    // Where the rows begin (under the title) and how tall the shown rows are together.
+    // Where the rows begin (under the title and the tabs) and how tall the shown rows are
+    // together.
     int RowsTop() const;
+    void resizeEvent(QResizeEvent *event) override;
     int GetRowsHeight() const;
 
 private:
     int GetViewHeight() const;
+    void PlaceTabBar();
 
     int m_ScrollOffset = 0;
     int m_PanFrom = -1;
