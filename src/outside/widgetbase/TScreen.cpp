@@ -321,8 +321,23 @@ void TScreen::OnSetupWindowClosed()
 {
     if (auto *window = qobject_cast<QWidget *>(sender()))
         window->hide();
+    // Back to the view the setup window was opened over (the default one when it opened
+    // first), not to the bare backdrop.
+    const int back = m_ViewBeforeSetup >= 0 ? m_ViewBeforeSetup : m_WindowManager.GetDefaultView();
+    m_ViewBeforeSetup = -1;
+    const SNavigationRegistration *view = FindView(back);
+    if (view && !IsSetupWindow(view->fullWindow)) {
+        OnNavigationButtonClicked(back);
+        return;
+    }
+    m_ShownView = -1;
     if (!m_Canvases.isEmpty())
         ShowCanvas(m_Canvases.first());
+}
+
+bool TScreen::IsSetupWindow(const QWidget *window)
+{
+    return window && window->metaObject()->indexOfSignal("CloseWindow()") >= 0;
 }
 
 void TScreen::NavigationButtonsAdded()
@@ -664,6 +679,12 @@ void TScreen::OnNavigationButtonClicked(int index)
         return;
     }
     // The button's view comes into the full-view area; its mini window leaves the strip.
+    if (IsSetupWindow(view->fullWindow)) {
+        const SNavigationRegistration *shown = FindView(m_ShownView);
+        if (shown && !IsSetupWindow(shown->fullWindow))
+            m_ViewBeforeSetup = m_ShownView;
+    }
+    m_ShownView = index;
     CloseMiniView(index);
     TCanvas *const canvas = view->canvas;
     QWidget *const window = WindowOf(*view);
