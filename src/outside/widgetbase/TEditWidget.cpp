@@ -155,6 +155,30 @@ void TEditWidget::mousePressEvent(QMouseEvent *event)
     }
 }
 
+QStringList TEditWidget::ShownRows() const
+{
+    QStringList shown;
+    if (!IsChoiceList())
+        return shown;
+    const int options = int(m_Item.Options.size());
+    for (int index = 0; index < options + ClosingParts(); ++index) {
+        const bool option = index < options;
+        const bool chosen = option
+            && (IsMultipleSelection() ? m_Item.OptionsSelected.value(index) : index == int(m_Item.Value));
+        const QString text = option ? m_Item.Options.value(index)
+                                    : index == options && IsMultipleSelection() ? tr("OK") : tr("Cancel");
+        const QRect line = OptionRect(index);
+        shown << QStringLiteral("%1\t%2\t%3,%4,%5,%6\t%7")
+                     .arg(text, chosen ? QStringLiteral("chosen") : QString())
+                     .arg(line.x())
+                     .arg(line.y())
+                     .arg(line.width())
+                     .arg(line.height())
+                     .arg(!option || m_Item.OptionsAvailable.value(index) ? 1 : 0);
+    }
+    return shown;
+}
+
 void TEditWidget::ToggleOption(int index)
 {
     if (index < 0 || index >= int(m_Item.Options.size()) || !m_Item.OptionsAvailable.value(index))

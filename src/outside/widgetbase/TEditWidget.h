@@ -72,6 +72,9 @@ public:
     // it or clears its tick, OK accepts the ticks (GetItem().OptionsSelected) with
     // SelectionAccepted, Cancel leaves them as they were.
     bool IsMultipleSelection() const { return IsChoiceList() && m_Item.MultipleSelection; }
+    // A choice list's parts as a reader of the screen sees them, one entry each:
+    // "text<TAB>state<TAB>x,y,width,height<TAB>enabled", the state "chosen" or empty.
+    Q_INVOKABLE QStringList ShownRows() const;
     void ToggleOption(int index);
 
 signals:

@@ -46,7 +46,14 @@ QString ValueText(const TEditProperty &row)
         const int minutes = int(std::lround(row.Value * 60.0));
         return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
-    QString text = QString::number(row.Value * row.Factor, 'f', row.Precision);
+    // Automatic decimals (a negative precision): as many as the value needs, up to three.
+    QString text = QString::number(row.Value * row.Factor, 'f', row.Precision >= 0 ? row.Precision : 3);
+    if (row.Precision < 0 && text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
     if (!row.UnitText.isEmpty())
         text += QLatin1Char(' ') + row.UnitText;
     return text;
@@ -337,6 +344,30 @@ void TInlineEdit::ConfirmEdit(double value)
     OnFinishedEditing();
     if (validate())
         StoreSettings();
+}
+
+QStringList TInlineEdit::ShownRows() const
+{
+    QStringList shown;
+    const int top = RowsTop();
+    int y = top - m_ScrollOffset;
+    for (int index = 0; index < m_Count && y < height(); ++index) {
+        const TEditProperty &row = m_Rows[index];
+        if (!row.Shown)
+            continue;
+        if (y >= top) {
+            const QString label = row.Label.isEmpty() ? row.Title : row.Label;
+            shown << QStringLiteral("%1\t%2\t%3,%4,%5,%6\t%7")
+                         .arg(label, ValueText(row))
+                         .arg(0)
+                         .arg(y)
+                         .arg(width())
+                         .arg(InlineRowHeight)
+                         .arg(row.Enabled ? 1 : 0);
+        }
+        y += InlineRowHeight;
+    }
+    return shown;
 }
 
 int TInlineEdit::RowAt(const QPoint &point) const

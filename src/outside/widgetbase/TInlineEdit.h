@@ -244,6 +244,9 @@ public:
     TEditWidget *GetOpenEditor() const;
     // The row under the point (page coordinates), -1 for none.
     int RowAt(const QPoint &point) const;
+    // The rows in view as a reader of the screen sees them, one entry each:
+    // "label<TAB>value<TAB>x,y,width,height<TAB>enabled", in the page's coordinates.
+    Q_INVOKABLE QStringList ShownRows() const;
     // The operator has chosen in the editor: the row's value (the option's index, the
     // typed number) goes through OnFinishedEditing, and the page's values are kept by
     // StoreSettings once validate lets them.

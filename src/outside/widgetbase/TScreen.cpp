@@ -707,8 +707,25 @@ void TScreen::OnNavigationButtonClicked(int index)
     }
     if (window->parentWidget() != canvas)
         window->setParent(canvas);
-    // The view's frame: a title row over the window, so that no view opens unnamed.
     DressAsPage(window);
+    // The setup window takes the whole panel, over the navigation bar and the dashboard:
+    // its pages are laid out for the panel between its own columns of buttons, and its
+    // Exit brings the view back.
+    if (IsSetupWindow(window)) {
+        if (title)
+            title->hide();
+        window->setGeometry(rect().translated(-canvas->pos()));
+        if (auto *shown = qobject_cast<TWindow *>(window))
+            shown->ShowWindow(true);
+        else
+            window->show();
+        window->raise();
+        canvas->raise();
+        if (m_AlarmWidget && m_AlarmWidget->isVisible())
+            m_AlarmWidget->raise();
+        return;
+    }
+    // The view's frame: a title row over the window, so that no view opens unnamed.
     if (!title) {
         title = new QLabel(canvas);
         title->setObjectName(QStringLiteral("ViewTitle"));
