@@ -58,7 +58,11 @@ void TEditWidget::Accept(double value)
         const double scale = std::pow(10.0, m_Decimals);
         value = std::round(value * factor * scale) / scale / factor;
     }
-    value = std::clamp(value, m_Item.Minimum, std::max(m_Item.Minimum, m_Item.Maximum));
+    // A choice list without a range of its own takes the index of any of its options.
+    if (IsChoiceList() && m_Item.Maximum <= m_Item.Minimum)
+        value = std::clamp(value, 0.0, std::max(0.0, double(m_Item.Options.size() - 1)));
+    else
+        value = std::clamp(value, m_Item.Minimum, std::max(m_Item.Minimum, m_Item.Maximum));
     m_Item.Value = value;
     emit NewValue(value);
 }
