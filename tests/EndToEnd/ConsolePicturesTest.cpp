@@ -142,7 +142,7 @@ bool WaitForPicture(TWalkedConsole &console, const std::function<bool(const QIma
     const bool met = TestSupport::WaitUntil(
         [&] {
             picture = console.Grab();
-            return picture.size() == QSize(800, 480) && condition(picture);
+            return picture.size() == console.Panel() && condition(picture);
         },
         timeoutMs);
     picture.save(file);

@@ -741,8 +741,10 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
     TShownWidgets widgets;
     STapped tapped;
     WalkThePath(console, step, widgets, tapped);
-    if (::testing::Test::HasFatalFailure())
+    if (::testing::Test::HasFatalFailure()) {
+        console.Grab(pictures.filePath(QStringLiteral("not-reached-") + PictureName(what)));
         return;
+    }
     const SShownWidget *element = step.menu ? FindOpened(widgets, what, &tapped) : FindElement(widgets, what);
     ASSERT_NE(element, nullptr) << "no element " << step.element << " on the screen among "
                                 << Describe(widgets).toStdString();

@@ -149,6 +149,7 @@ void TScreen::PlaceDashboard()
     // A shown alarm stays in front of every view.
     if (m_AlarmWidget && m_AlarmWidget->isVisible())
         m_AlarmWidget->raise();
+    KeepSetupWindowInFront();
 }
 
 void TScreen::SetReservedBottomHeights(int menuColumn, int bottom)
@@ -613,6 +614,19 @@ void TScreen::LayOutNavigationBar()
         button->raise();
         top += buttonHeight;
     }
+    KeepSetupWindowInFront();
+}
+
+// The setup window, while shown, stays over the navigation bar and the dashboard that
+// are raised again as they are laid out.
+void TScreen::KeepSetupWindowInFront()
+{
+    const SNavigationRegistration *view = FindView(m_ShownView);
+    if (!view || !IsSetupWindow(view->fullWindow) || !view->fullWindow->isVisible() || !m_ShownCanvas)
+        return;
+    m_ShownCanvas->raise();
+    if (m_AlarmWidget && m_AlarmWidget->isVisible())
+        m_AlarmWidget->raise();
 }
 
 const TScreen::SNavigationRegistration *TScreen::FindView(int index) const

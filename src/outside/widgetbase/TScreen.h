@@ -325,6 +325,7 @@ private:
     const SNavigationRegistration *FindView(int index) const;
     // The setup window is the full window that asks to be closed.
     static bool IsSetupWindow(const QWidget *window);
+    void KeepSetupWindowInFront();
     static QWidget *WindowOf(const SNavigationRegistration &view);
     static QString ViewTitle(const SNavigationRegistration &view, const QWidget *window);
 
