@@ -349,4 +349,151 @@ INSTANTIATE_TEST_SUITE_P(Pages, SetupByTouchWalk, ::testing::ValuesIn(WalkedChan
                                  + std::to_string(info.param.panel.height());
                          });
 
+// The access levels on a panel: the development console's dealer password opens the
+// dealer level, a wrong one is refused.
+class AccessLevelByTouch : public ::testing::TestWithParam<QSize>
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = MissingProgram();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
+        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/") + Session()));
+        m_Pictures.removeRecursively();
+        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+    }
+
+    static QString Session()
+    {
+        return QStringLiteral("access-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    }
+
+    // The page's row of that label; null while it is not shown.
+    static const SShownWidget *Row(const TShownWidgets &widgets, const QString &label)
+    {
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("ShownRow") && widget.name == label)
+                return &widget;
+        }
+        return nullptr;
+    }
+
+    // The level chosen on the Access Level row's list.
+    void ChooseLevel(const QString &level)
+    {
+        TShownWidgets widgets;
+        ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return Row(now, QStringLiteral("Access Level")); },
+                                      &widgets));
+        m_Console.Tap(Centre(*Row(widgets, QStringLiteral("Access Level"))));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *list = now.Find(QStringLiteral("TEditWidget"), QStringLiteral("OptionEditor"));
+                const SShownWidget *option = Row(now, level);
+                return list && option && list->area.contains(option->area);
+            },
+            &widgets))
+            << "no " << level.toStdString() << " on the list: " << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("levels.png")));
+        m_Console.Tap(Centre(*Row(widgets, level)));
+    }
+
+    // The password typed in the Password row's editor and taken with its OK.
+    void EnterPassword(const QString &password)
+    {
+        TShownWidgets widgets;
+        ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return Row(now, QStringLiteral("Password")); },
+                                      &widgets))
+            << "no Password row: " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*Row(widgets, QStringLiteral("Password"))));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) { return now.FindNamed(QStringLiteral("TextEditOK")) != nullptr; }, &widgets))
+            << "the Password row opens no editor";
+        // The editor opens on the password typed last: it is typed over.
+        m_Console.Key(QStringLiteral("ctrl+a"));
+        m_Console.Type(password);
+        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("TextEditOK"))));
+    }
+
+    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
+    QDir m_Pictures;
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
+};
+
+TEST_P(AccessLevelByTouch, TheDealerPasswordOpensTheDealerLevelAndAWrongOneIsRefused)
+{
+    ASSERT_TRUE(m_Console.Start());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    TShownWidgets widgets;
+    OpenStepWindow(m_Console,
+                   {"Access Level", "Setup>User", EOutcome::Window, "TUserAccessLevel", "User Access Level",
+                    "Exit Setup"},
+                   widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    // The dealer level is not offered before its password opened it.
+    ChooseLevel(QStringLiteral("Expert"));
+    ASSERT_FALSE(HasFatalFailure());
+    const bool expert = m_Console.WaitFor(
+        [](const TShownWidgets &now) {
+            const SShownWidget *level = Row(now, QStringLiteral("Access Level"));
+            return level && level->text == QLatin1String("Expert");
+        },
+        &widgets);
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("expert.png")));
+    ASSERT_TRUE(expert) << Describe(widgets).toStdString();
+    ASSERT_TRUE(m_Console.WaitFor(
+        [](const TShownWidgets &now) {
+            const SShownWidget *level = Row(now, QStringLiteral("Access Level"));
+            return level && level->text == QLatin1String("Expert");
+        },
+        &widgets));
+
+    EnterPassword(QStringLiteral("wrong"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) {
+            return now.ShowsTextWithin(m_Console.Screen(), QStringLiteral("The password you have entered is incorrect."));
+        },
+        &widgets))
+        << "a wrong password is not refused: " << Describe(widgets).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("refused.png")));
+    // The refusal's OK puts it away.
+    const SShownWidget *dialog = widgets.Find(QStringLiteral("TMessageDialog"));
+    ASSERT_NE(dialog, nullptr);
+    const SShownWidget *ok = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.text == QLatin1String("OK") && dialog->area.contains(widget.area))
+            ok = &widget;
+    }
+    ASSERT_NE(ok, nullptr);
+    m_Console.Tap(Centre(*ok));
+    ASSERT_TRUE(m_Console.WaitFor(
+        [](const TShownWidgets &now) {
+            return !now.ShowsTextWithin(QRect(0, 0, 4096, 4096), QStringLiteral("The password you have entered is incorrect."));
+        },
+        &widgets));
+    const SShownWidget *level = Row(widgets, QStringLiteral("Access Level"));
+    EXPECT_TRUE(level && level->text == QLatin1String("Expert")) << "the wrong password changed the level";
+
+    EnterPassword(QStringLiteral("dealer"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(m_Console.WaitFor(
+        [](const TShownWidgets &now) {
+            const SShownWidget *chosen = Row(now, QStringLiteral("Access Level"));
+            return chosen && chosen->text == QLatin1String("Dealer");
+        },
+        &widgets))
+        << "the dealer password does not open the dealer level: " << Describe(widgets).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("dealer.png")));
+    QString output;
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, AccessLevelByTouch, ::testing::ValuesIn(Panels),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
 } // namespace

@@ -252,6 +252,11 @@ void TWalkedConsole::Key(const QString &keys)
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
 }
 
+void TWalkedConsole::Type(const QString &text)
+{
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+}
+
 QString TWalkedConsole::DrivePath(const QString &path) const
 {
     return QDir(m_Folder).filePath(QStringLiteral("internal-drive/") + path);

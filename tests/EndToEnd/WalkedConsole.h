@@ -90,6 +90,8 @@ public:
     // press and the first move, which a loaded console would take for a held press.
     void Drag(const QPoint &from, const QPoint &to, int steps);
     void Key(const QString &keys);
+    // The text typed on the keyboard, key by key, into what has the focus.
+    void Type(const QString &text);
     QString UserLog() const;
     // A file of the session's internal drive.
     QString DrivePath(const QString &path) const;

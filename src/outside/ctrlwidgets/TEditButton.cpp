@@ -125,7 +125,7 @@ TEditItem TEditButton::InShownUnit(const TEditItem &item)
 void TEditButton::OpenNumberPad()
 {
     if (!m_NumberPad) {
-        m_NumberPad = new TEditWidget(window(), m_Item);
+        m_NumberPad = new TEditWidget(TEditWidget::HostFor(this), m_Item);
         m_NumberPad->setObjectName(objectName() + QStringLiteral("NumberPad"));
         m_NumberPad->UseKeypad();
         connect(m_NumberPad, &TEditWidget::NewValue, this, [this](double value) {
@@ -140,7 +140,7 @@ void TEditButton::OpenNumberPad()
     }
     m_NumberPad->SetEditItem(InShownUnit(m_Item));
     m_NumberPad->SetDecimals(m_Item.Precision);
-    QWidget *over = window();
+    QWidget *over = m_NumberPad->parentWidget();
     const QSize size(std::min(PadWidth, over->width()), std::min(PadHeight, over->height()));
     m_NumberPad->PlaceEditor(QPoint(over->width() / 2, over->height() / 2), size, 0, over->height(), true);
     m_NumberPad->show();

@@ -30,6 +30,15 @@ TEditWidget::TEditWidget(QWidget *parent, const TEditItem &item) : QWidget(paren
     hide();
 }
 
+QWidget *TEditWidget::HostFor(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    QWidget *host = widget;
+    while (host->parentWidget() && host->parentWidget() != top)
+        host = host->parentWidget();
+    return host->parentWidget() == top ? host : top;
+}
+
 void TEditWidget::ShowEditor(const QPoint &topLeft, const QSize &size, int top, int bottom)
 {
     QPoint place = parentWidget() ? parentWidget()->mapFromGlobal(topLeft) : topLeft;

@@ -16,6 +16,11 @@ class TEditWidget : public QWidget
 public:
     TEditWidget(QWidget *parent, const TEditItem &item);
 
+    // The widget an editor opened from the widget lies over: the one of the widget's
+    // ancestors that its window holds directly (the screen's canvas of the view it is in,
+    // over the whole screen and in front as the view is), else the window itself.
+    static QWidget *HostFor(QWidget *widget);
+
     const TEditItem &GetItem() const { return m_Item; }
     void SetValue(double value) { m_Item.Value = value; }
     double GetValue() const { return m_Item.Value; }

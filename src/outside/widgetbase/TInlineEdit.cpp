@@ -271,7 +271,7 @@ TEditWidget *TInlineEdit::OpenEditWidget(const TEditItem &item, const QString &t
 {
     CloseEditWidget();
     // Over the whole screen, so that a long list is not cut by the page.
-    QWidget *over = window();
+    QWidget *over = TEditWidget::HostFor(this);
     const bool choice = item.Kind == TEditItem::ChoiceKind;
     TEditWidget *&editor = choice ? m_OptionEditor : m_Keypad;
     if (!editor) {

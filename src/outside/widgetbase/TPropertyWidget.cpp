@@ -171,7 +171,7 @@ void TPropertyWidget::OpenEditor()
     const bool list = m_Kind == ListProperty || m_Item.Kind == TEditItem::ChoiceKind;
     if (!list && m_Kind != NumberProperty)
         return;
-    QWidget *over = window();
+    QWidget *over = TEditWidget::HostFor(this);
     TEditItem item = m_Item;
     item.Kind = list ? TEditItem::ChoiceKind : TEditItem::NumberKind;
     item.Value = m_Value;

@@ -144,12 +144,12 @@ void TScreen::PlaceDashboard()
     m_Dashboard->setGeometry(NAVBAR_WIDTH, height() - TYPICAL_DASHBOARD_HEIGHT, width() - NAVBAR_WIDTH - menuColumn,
                              TYPICAL_DASHBOARD_HEIGHT);
     m_Dashboard->LayOutBlocks();
-    m_Dashboard->show();
+    // The setup window takes the whole panel: the dashboard waits behind it.
+    m_Dashboard->setVisible(!IsSetupWindowShown());
     m_Dashboard->raise();
     // A shown alarm stays in front of every view.
     if (m_AlarmWidget && m_AlarmWidget->isVisible())
         m_AlarmWidget->raise();
-    KeepSetupWindowInFront();
 }
 
 void TScreen::SetReservedBottomHeights(int menuColumn, int bottom)
@@ -610,23 +610,17 @@ void TScreen::LayOutNavigationBar()
             font.setPixelSize(10);
             button->setFont(font);
         }
-        button->show();
+        // The setup window takes the whole panel: the bar waits behind it.
+        button->setVisible(!IsSetupWindowShown());
         button->raise();
         top += buttonHeight;
     }
-    KeepSetupWindowInFront();
 }
 
-// The setup window, while shown, stays over the navigation bar and the dashboard that
-// are raised again as they are laid out.
-void TScreen::KeepSetupWindowInFront()
+bool TScreen::IsSetupWindowShown() const
 {
     const SNavigationRegistration *view = FindView(m_ShownView);
-    if (!view || !IsSetupWindow(view->fullWindow) || !view->fullWindow->isVisible() || !m_ShownCanvas)
-        return;
-    m_ShownCanvas->raise();
-    if (m_AlarmWidget && m_AlarmWidget->isVisible())
-        m_AlarmWidget->raise();
+    return view && IsSetupWindow(view->fullWindow);
 }
 
 const TScreen::SNavigationRegistration *TScreen::FindView(int index) const
@@ -734,9 +728,8 @@ void TScreen::OnNavigationButtonClicked(int index)
         else
             window->show();
         window->raise();
-        canvas->raise();
-        if (m_AlarmWidget && m_AlarmWidget->isVisible())
-            m_AlarmWidget->raise();
+        LayOutNavigationBar();
+        PlaceDashboard();
         return;
     }
     // The view's frame: a title row over the window, so that no view opens unnamed.

@@ -325,7 +325,8 @@ private:
     const SNavigationRegistration *FindView(int index) const;
     // The setup window is the full window that asks to be closed.
     static bool IsSetupWindow(const QWidget *window);
-    void KeepSetupWindowInFront();
+    // Whether the view in the full-view area is the setup window.
+    bool IsSetupWindowShown() const;
     static QWidget *WindowOf(const SNavigationRegistration &view);
     static QString ViewTitle(const SNavigationRegistration &view, const QWidget *window);
 
