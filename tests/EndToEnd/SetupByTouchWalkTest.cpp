@@ -131,6 +131,14 @@ bool HoldsLine(const QString &path, const QString &line)
     return false;
 }
 
+// The session's pictures folder in the build folder, emptied; false when it cannot be made.
+bool EmptyPictures(const QDir &build, const QString &session, QDir &pictures)
+{
+    pictures = QDir(build.absoluteFilePath(QStringLiteral("pictures/") + session));
+    pictures.removeRecursively();
+    return pictures.mkpath(QStringLiteral("."));
+}
+
 class SetupByTouchWalk : public ::testing::TestWithParam<SWalkedChange>
 {
 protected:
@@ -139,9 +147,7 @@ protected:
         const QString missing = MissingProgram();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/") + Session()));
-        m_Pictures.removeRecursively();
-        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+        ASSERT_TRUE(EmptyPictures(m_Build, Session(), m_Pictures));
     }
 
     static QString Session()
@@ -359,9 +365,7 @@ protected:
         const QString missing = MissingProgram();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/") + Session()));
-        m_Pictures.removeRecursively();
-        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+        ASSERT_TRUE(EmptyPictures(m_Build, Session(), m_Pictures));
     }
 
     static QString Session()
