@@ -36,7 +36,8 @@ QWidget *TEditWidget::HostFor(QWidget *widget)
     QWidget *host = widget;
     while (host->parentWidget() && host->parentWidget() != top)
         host = host->parentWidget();
-    return host->parentWidget() == top ? host : top;
+    // A widget that the window holds itself opens its editor over the window.
+    return host != widget && host->parentWidget() == top ? host : top;
 }
 
 void TEditWidget::ShowEditor(const QPoint &topLeft, const QSize &size, int top, int bottom)

@@ -34,7 +34,11 @@ public:
     void PlaceEditor(const QPoint &anchor, const QSize &size, int top, int bottom, bool centred);
     // The number of decimals the operator may type, which an accepted value is rounded
     // to; -1 (the default) takes the value as typed.
-    void SetDecimals(int decimals) { m_Decimals = decimals; }
+    void SetDecimals(int decimals)
+    {
+        m_Decimals = decimals;
+        ShowItemOnKeypad();
+    }
     int GetDecimals() const { return m_Decimals; }
 
     // The operator accepts value: rounded to the decimals of its shown unit (the value
@@ -44,7 +48,11 @@ public:
 
     // The next edit's item (a pad is reused for one edit after another): its range, value,
     // step and decimals.
-    void SetEditItem(const TEditItem &item) { m_Item = item; }
+    void SetEditItem(const TEditItem &item)
+    {
+        m_Item = item;
+        ShowItemOnKeypad();
+    }
     // The text of the item's option; empty outside the options.
     QString GetOptionText(int index) const { return m_Item.Options.value(index); }
     void SetTitle(const QString &title) { m_Title = title; }
