@@ -21,11 +21,11 @@ const char VehicleName[] = "Tractor";
 using SParameter = std::pair<int, QVariant>;
 
 // The console's own settings: the receiver on the first serial port, AB-line guidance
-// and a main map of 800 x 480 that shows the grid and the coverage of the first boom,
+// and a main map of the 800 x 600 panel that shows the grid and the coverage of the first boom,
 // about a metre to the pixel.
 const std::initializer_list<SParameter> ConsoleParameters = {
     {12568, 1}, {12569, 115200}, {12570, 3}, {12910, false}, {12730, 0},
-    {12852, 800}, {12854, 480}, {12850, 0}, {12844, 1.0}, {12856, 0x11}, {12862, 0},
+    {12852, 800}, {12854, 600}, {12850, 0}, {12844, 1.0}, {12856, 0x11}, {12862, 0},
 };
 
 // The sprayer: no implement controller of its own, so the console works its sections;

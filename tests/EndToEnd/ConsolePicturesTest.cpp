@@ -28,13 +28,13 @@ const QString GuidelineChoice = QStringLiteral("Guidelines/Select");
 // Where the guideline menu opens its choices, left of the menu column.
 const QRect GuidelineChoices(655, 195, 60, 215);
 
-// Where the console keeps the vehicle on its 800 x 480 panel while the map follows it,
+// Where the console keeps the vehicle on its 800 x 600 panel while the map follows it,
 // driving north along the AB line at three pixels to the metre, some 10 pixels a second:
 // the line is a column near ABLineX, and the 24 m boom's strip reaches from there some 36
 // pixels each way, from the boom at VehicleY down to the dashboard at DashboardY.
 constexpr int ABLineX = 400;
-constexpr int VehicleY = 245;
-constexpr int DashboardY = 416;
+constexpr int VehicleY = 305;
+constexpr int DashboardY = 536;
 constexpr int NavigationBarWidth = 64;
 constexpr int MenuColumnX = 736;
 
@@ -142,7 +142,7 @@ bool WaitForPicture(TWalkedConsole &console, const std::function<bool(const QIma
     const bool met = TestSupport::WaitUntil(
         [&] {
             picture = console.Grab();
-            return picture.size() == QSize(800, 480) && condition(picture);
+            return picture.size() == console.Panel() && condition(picture);
         },
         timeoutMs);
     picture.save(file);
@@ -241,8 +241,8 @@ TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCove
 
         // The furniture is drawn: neither bar is the black of an empty screen.
         const SRegion furniture[] = {
-            {"navigation bar", QRect(0, 0, NavigationBarWidth, 470)},
-            {"menu column", QRect(MenuColumnX + 1, 60, 800 - MenuColumnX - 1, 380)},
+            {"navigation bar", QRect(0, 0, NavigationBarWidth, 590)},
+            {"menu column", QRect(MenuColumnX + 1, 60, 800 - MenuColumnX - 1, 500)},
         };
         for (const SRegion &region : furniture)
             EXPECT_LT(ShareDarker(screen, region.area, 30), 0.5) << region.what;

@@ -388,8 +388,8 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         ASSERT_NE(button(widgets, "TSelectFile", "OK"), nullptr);
         m_Console.Tap(Centre(*button(widgets, "TSelectFile", "OK")));
         EXPECT_TRUE(m_Console.WaitFor(
-            [](const TShownWidgets &now) {
-                return now.ShowsTextWithin(QRect(0, 0, 800, 480), QStringLiteral("The selected field is already active."))
+            [this](const TShownWidgets &now) {
+                return now.ShowsTextWithin(m_Console.Screen(), QStringLiteral("The selected field is already active."))
                     && now.Find(QStringLiteral("TSelectFile"));
             },
             &widgets))
@@ -399,16 +399,16 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         if (const SShownWidget *ok = button(widgets, "TMessageDialog", "OK"))
             m_Console.Tap(Centre(*ok));
         ASSERT_TRUE(m_Console.WaitFor(
-            [](const TShownWidgets &now) { return !now.ShowsTextWithin(QRect(0, 0, 800, 480),
+            [this](const TShownWidgets &now) { return !now.ShowsTextWithin(m_Console.Screen(),
                                                                       QStringLiteral("The selected field is already active.")); },
             &widgets));
         // Find Field looks for the field at the vehicle and answers with one of its messages.
         const QStringList answers = {QStringLiteral("No field has been found within"),
                                      QStringLiteral("The field found is already active."),
                                      QStringLiteral("Do you want to use the closest field")};
-        const auto answered = [&answers](const TShownWidgets &now) {
+        const auto answered = [this, &answers](const TShownWidgets &now) {
             for (const QString &answer : answers) {
-                if (now.ShowsTextWithin(QRect(0, 0, 800, 480), answer))
+                if (now.ShowsTextWithin(m_Console.Screen(), answer))
                     return true;
             }
             return false;
@@ -459,7 +459,7 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
         m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("YES"))));
         ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return offered(now, "View Results"); },
                                       &widgets));
-        EXPECT_TRUE(widgets.ShowsTextWithin(QRect(0, 0, 800, 480), QStringLiteral("Basic Data")))
+        EXPECT_TRUE(widgets.ShowsTextWithin(m_Console.Screen(), QStringLiteral("Basic Data")))
             << "the accepted terms show no pages";
         m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("View Results"))));
         ASSERT_TRUE(m_Console.WaitFor(

@@ -43,9 +43,10 @@ bool TShownWidgets::ShowsTextWithin(const QRect &area, const QString &words) con
     return false;
 }
 
-TWalkedConsole::TWalkedConsole(const QString &build, const QString &session, const QString &seed)
+TWalkedConsole::TWalkedConsole(const QString &build, const QString &session, const QString &seed, const QSize &panel)
     : m_Build(QDir(build).absolutePath())
     , m_Seed(seed)
+    , m_Panel(panel)
     , m_Folder(QDir(m_Build).filePath(session))
     , m_TreeFile(QDir(m_Folder).filePath(QStringLiteral("widgets.txt")))
 {
@@ -67,8 +68,9 @@ TWalkedConsole::~TWalkedConsole()
 bool TWalkedConsole::Start()
 {
     // A display of the panel's size; it names itself once it listens.
+    const QString size = QStringLiteral("%1x%2").arg(m_Panel.width()).arg(m_Panel.height());
     m_Xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), QStringLiteral("800x480x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("0"), size + QStringLiteral("x24"), QStringLiteral("-nolisten"),
                                           QStringLiteral("tcp")});
     if (!m_Xvfb.waitForStarted(10000))
         return false;
@@ -82,10 +84,25 @@ bool TWalkedConsole::Start()
             30000))
         return false;
     m_Display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-
     QDir(m_Folder).removeRecursively();
+    return StartSession(false);
+}
+
+bool TWalkedConsole::Restart()
+{
+    if (m_Session.state() != QProcess::NotRunning || m_Display.isEmpty())
+        return false;
+    return StartSession(true);
+}
+
+bool TWalkedConsole::StartSession(bool keepDrive)
+{
     QDir().mkpath(m_Folder);
+    QFile::remove(m_TreeFile);
+    QFile::remove(m_TreeFile + QStringLiteral(".request"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (keepDrive)
+        environment.insert(QStringLiteral("AGTERM_KEEP_DRIVE"), QStringLiteral("1"));
     environment.insert(QStringLiteral("DISPLAY"), m_Display);
     environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QDir(m_Build).filePath(QStringLiteral("plugins")));
     environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("widgettree"));
@@ -96,6 +113,7 @@ bool TWalkedConsole::Start()
     QStringList arguments {m_Build};
     if (!m_Seed.isEmpty())
         arguments << QStringLiteral("--seed") << m_Seed;
+    arguments << QStringLiteral("--panel") << QStringLiteral("%1x%2").arg(m_Panel.width()).arg(m_Panel.height());
     m_Session.start(QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session"),
                     arguments);
     return m_Session.waitForStarted(10000);
@@ -189,7 +207,8 @@ bool TWalkedConsole::RunTool(const QString &program, const QStringList &argument
 bool TWalkedConsole::Grab(const QString &path)
 {
     return RunTool(QDir(m_Build).filePath(QStringLiteral("bin/screen_grab")),
-                   {path, QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("800"), QStringLiteral("480")});
+                   {path, QStringLiteral("0"), QStringLiteral("0"), QString::number(m_Panel.width()),
+                    QString::number(m_Panel.height())});
 }
 
 QImage TWalkedConsole::Grab()
@@ -231,6 +250,11 @@ void TWalkedConsole::Drag(const QPoint &from, const QPoint &to, int steps)
 void TWalkedConsole::Key(const QString &keys)
 {
     RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+}
+
+void TWalkedConsole::Type(const QString &text)
+{
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
 }
 
 QString TWalkedConsole::DrivePath(const QString &path) const
@@ -513,9 +537,10 @@ void BackToTheMap(TWalkedConsole &console, const char *after)
     // the screen, where menus open: the operator puts it away.
     HideAnAlarm(console, seen);
     const QImage screen = console.Grab();
-    ASSERT_EQ(screen.size(), QSize(800, 480)) << after;
+    ASSERT_EQ(screen.size(), console.Panel()) << after;
     // Neither the map nor the dashboard is the black of an empty screen.
-    EXPECT_LT(ShareDarker(screen, QRect(64, 60, 672, 340), 30), 0.5) << after;
+    const QRect map(64, 60, console.Panel().width() - 128, console.Panel().height() - 140);
+    EXPECT_LT(ShareDarker(screen, map, 30), 0.5) << after;
     if (const SShownWidget *dashboard = seen.Find(QStringLiteral("TDashboard"))) {
         EXPECT_LT(ShareDarker(screen, dashboard->area, 30), 0.5) << after;
     }
@@ -646,12 +671,15 @@ bool WaitUntilElementStill(TWalkedConsole &console, const QString &key, const ST
 
 } // namespace
 
-void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
+namespace {
+
+// Walks the step's menu path, each step once it is offered and stands still, until the
+// step's element stands still; widgets then holds what the console shows, tapped the last
+// tap on the way.
+void WalkThePath(TWalkedConsole &console, const SStep &step, TShownWidgets &widgets, STapped &tapped)
 {
     const QString what = QString::fromLatin1(step.element);
-    SCOPED_TRACE(step.element);
-    TShownWidgets widgets = console.Widgets();
-    STapped tapped;
+    widgets = console.Widgets();
     if (step.menu) {
         const QStringList path = QString::fromLatin1(step.menu).split(QLatin1Char('>'));
         for (int at = 0; at < path.size(); ++at) {
@@ -682,6 +710,45 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
                 << "no " << next.toStdString() << " after " << path[at].toStdString() << " among "
                 << Describe(widgets).toStdString();
         }
+    }
+}
+
+} // namespace
+
+void OpenStepWindow(TWalkedConsole &console, const SStep &step, TShownWidgets &shown)
+{
+    TShownWidgets widgets;
+    STapped tapped;
+    WalkThePath(console, step, widgets, tapped);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString what = QString::fromLatin1(step.element);
+    const SShownWidget *element = step.menu ? FindOpened(widgets, what, &tapped) : FindElement(widgets, what);
+    ASSERT_NE(element, nullptr) << "no element " << step.element << " among " << Describe(widgets).toStdString();
+    ASSERT_TRUE(element->enabled) << step.element << " is greyed out";
+    console.Tap(Centre(*element));
+    const QString type = QString::fromLatin1(step.shows);
+    const QString title = QString::fromLatin1(step.title);
+    ASSERT_TRUE(console.WaitFor(
+        [&](const TShownWidgets &now) {
+            const SShownWidget *window = now.Find(type);
+            return window && now.ShowsTextWithin(window->area.adjusted(0, -30, 0, 0), title);
+        },
+        &shown))
+        << step.element << " shows no " << step.shows << " titled " << step.title << " among "
+        << Describe(shown).toStdString();
+}
+
+void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
+{
+    const QString what = QString::fromLatin1(step.element);
+    SCOPED_TRACE(step.element);
+    TShownWidgets widgets;
+    STapped tapped;
+    WalkThePath(console, step, widgets, tapped);
+    if (::testing::Test::HasFatalFailure()) {
+        console.Grab(pictures.filePath(QStringLiteral("not-reached-") + PictureName(what)));
+        return;
     }
     const SShownWidget *element = step.menu ? FindOpened(widgets, what, &tapped) : FindElement(widgets, what);
     ASSERT_NE(element, nullptr) << "no element " << step.element << " on the screen among "

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -50,19 +51,26 @@ class TWalkedConsole
 public:
     // The build folder that holds the programs, the plug-in and the run command's helpers;
     // the session keeps what it writes in a folder of that name there, apart from others.
-    // A seed names another console configuration of the run command (its --seed).
+    // A seed names another console configuration of the run command (its --seed); the
+    // panel is the display's size and the panel the console is laid out for (its --panel).
     explicit TWalkedConsole(const QString &build, const QString &session = QStringLiteral("walk"),
-                            const QString &seed = QString());
+                            const QString &seed = QString(), const QSize &panel = QSize(800, 600));
     ~TWalkedConsole();
     TWalkedConsole(const TWalkedConsole &) = delete;
     TWalkedConsole &operator=(const TWalkedConsole &) = delete;
 
     // Starts the display and the run command's session; false when either did not start.
     bool Start();
+    // Starts the session again on the same display and the internal drive the last one
+    // left (the run command's AGTERM_KEEP_DRIVE), once that one has ended (Stop).
+    bool Restart();
     // Ends the session as Ctrl-C does; its output, and whether it ended with the console's
     // exit code 6 after saving.
     bool Stop(QString *output);
 
+    QSize Panel() const { return m_Panel; }
+    // The whole panel, for what the console shows anywhere on it.
+    QRect Screen() const { return QRect(QPoint(0, 0), m_Panel); }
     TShownWidgets Widgets();
     // Waits, with a generous time-out, until the console shows what the condition wants;
     // the last list seen is kept in last.
@@ -82,15 +90,19 @@ public:
     // press and the first move, which a loaded console would take for a held press.
     void Drag(const QPoint &from, const QPoint &to, int steps);
     void Key(const QString &keys);
+    // The text typed on the keyboard, key by key, into what has the focus.
+    void Type(const QString &text);
     QString UserLog() const;
     // A file of the session's internal drive.
     QString DrivePath(const QString &path) const;
 
 private:
     bool RunTool(const QString &program, const QStringList &arguments);
+    bool StartSession(bool keepDrive);
 
     QString m_Build;
     QString m_Seed;
+    QSize m_Panel;
     // The session's own folder, apart from the run command's and the other tests'.
     QString m_Folder;
     QString m_Display;
@@ -171,6 +183,9 @@ void HideTheStartAlarms(TWalkedConsole &console, const QStringList &alarms);
 void BackToTheMap(TWalkedConsole &console, const char *after);
 // Walks one step and comes back to the map; the window's picture goes to the folder.
 void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures);
+// Walks a window step's path and taps its element, and leaves the window it opens open:
+// shown holds what the console shows with it.
+void OpenStepWindow(TWalkedConsole &console, const SStep &step, TShownWidgets &shown);
 
 } // namespace Walking
 

@@ -13,7 +13,10 @@
 // tool tip), the levels of a menu element's name separated by "/", other control
 // characters in texts replaced by spaces. Only widgets shown on
 // the screen are listed, parents before their children. The rows of a list widget that
-// are in view follow the list as lines of the class "QListWidgetItem", with their text.
+// are in view follow the list as lines of the class "QListWidgetItem", with their text;
+// the rows a widget draws itself and lists through its invokable ShownRows() (a setup
+// page's rows, a choice list's options) follow it as lines of the class "ShownRow", named
+// by the row's label and with its value (or state) as their text.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QGenericPlugin>
 #include <QLabel>
 #include <QListWidget>
+#include <QMetaObject>
 #include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
@@ -64,6 +68,20 @@ void Write(QTextStream &out, const QWidget *widget)
             out << "QListWidgetItem\t\t" << corner.x() << ',' << corner.y() << ',' << item.width() << ','
                 << item.height() << '\t' << (list->isEnabled() ? 1 : 0) << "\t\t" << Flat(list->item(row)->text())
                 << '\n';
+        }
+    }
+    if (widget->metaObject()->indexOfMethod("ShownRows()") >= 0) {
+        QStringList rows;
+        QMetaObject::invokeMethod(const_cast<QWidget *>(widget), "ShownRows", Qt::DirectConnection,
+                                  Q_RETURN_ARG(QStringList, rows));
+        for (const QString &row : qAsConst(rows)) {
+            const QStringList fields = row.split(QLatin1Char('\t'));
+            const QStringList area = fields.value(2).split(QLatin1Char(','));
+            if (fields.size() < 4 || area.size() != 4)
+                continue;
+            const QPoint corner = widget->mapToGlobal(QPoint(area[0].toInt(), area[1].toInt()));
+            out << "ShownRow\t" << Flat(fields[0]) << '\t' << corner.x() << ',' << corner.y() << ',' << area[2]
+                << ',' << area[3] << '\t' << fields[3] << "\t\t" << Flat(fields[1]) << '\n';
         }
     }
     for (const QObject *child : widget->children()) {

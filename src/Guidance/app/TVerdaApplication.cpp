@@ -218,6 +218,8 @@ QString GetIncorrectPowerDownMarkerPath()
 TVerdaApplication::TVerdaApplication(int &argc, char **argv)
     : TGen2Application(argc, argv)
 {
+    // Every screen is laid out for the panel the console runs on.
+    TakePanelFromDisplay();
     InstallThreadNameRegistry();
     CheckInternalDrive();
     QApplication::setOverrideCursor(QCursor(Qt::BlankCursor));

@@ -5,10 +5,7 @@
 #include "TUnits.h"
 
 #include <QColor>
-#include <QGridLayout>
-#include <QLabel>
 #include <QPixmap>
-#include <QPushButton>
 
 #include <cmath>
 
@@ -110,59 +107,27 @@ void TEditButton::OnPressed()
     OpenNumberPad();
 }
 
-namespace {
-
-// The pad's face: the typed text over a grid of keys, OK and Cancel. OK hands the typed
-// number to the pad, which keeps it inside the item's range.
-void AddKeys(TEditWidget *pad)
+TEditItem TEditButton::InShownUnit(const TEditItem &item)
 {
-    pad->setAutoFillBackground(true);
-    auto *layout = new QGridLayout(pad);
-    auto *typed = new QLabel(pad);
-    typed->setObjectName(QStringLiteral("NumberPadText"));
-    typed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    typed->setFrameShape(QFrame::Box);
-    layout->addWidget(typed, 0, 0, 1, 4);
-    const char *const keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ".", "-"};
-    for (int index = 0; index < 12; ++index) {
-        const QString key = QString::fromLatin1(keys[index]);
-        auto *button = new QPushButton(key, pad);
-        layout->addWidget(button, 1 + index / 3, index % 3);
-        QObject::connect(button, &QPushButton::clicked, typed, [typed, key] {
-            if (key == QLatin1String("-"))
-                typed->setText(typed->text().startsWith(key) ? typed->text().mid(1) : key + typed->text());
-            else
-                typed->setText(typed->text() + key);
-        });
-    }
-    auto *clear = new QPushButton(TEditButton::tr("Clear"), pad);
-    auto *ok = new QPushButton(TEditButton::tr("OK"), pad);
-    auto *cancel = new QPushButton(TEditButton::tr("Cancel"), pad);
-    layout->addWidget(clear, 1, 3);
-    layout->addWidget(ok, 2, 3, 2, 1);
-    layout->addWidget(cancel, 4, 3);
-    QObject::connect(clear, &QPushButton::clicked, typed, &QLabel::clear);
-    QObject::connect(ok, &QPushButton::clicked, pad, [pad, typed] {
-        bool number = false;
-        const double value = typed->text().toDouble(&number);
-        if (number)
-            pad->Accept(value);
-    });
-    QObject::connect(cancel, &QPushButton::clicked, pad, &TEditWidget::Cancel);
-    // Each opening starts from an empty entry.
-    QObject::connect(pad, &TEditWidget::NewValue, typed, &QLabel::clear);
-    QObject::connect(pad, &TEditWidget::NumberPadCancelled, typed, &QLabel::clear);
+    TEditItem shown = item;
+    if (item.UnitsType == EUnitsType(0))
+        return shown;
+    QString one;
+    TUnits::GetValueAndUnitString(1.0, one, shown.UnitText, item.UnitsType, 6, TUnits::NoThreshold, 1.0f);
+    bool number = false;
+    const double conversion = one.toDouble(&number);
+    if (number && conversion > 0.0)
+        shown.Factor = float(conversion * double(item.Factor));
+    return shown;
 }
-
-} // namespace
 
 // One pad per button, over the button's window, made on first use.
 void TEditButton::OpenNumberPad()
 {
     if (!m_NumberPad) {
-        m_NumberPad = new TEditWidget(window(), m_Item);
+        m_NumberPad = new TEditWidget(TEditWidget::HostFor(this), m_Item);
         m_NumberPad->setObjectName(objectName() + QStringLiteral("NumberPad"));
-        AddKeys(m_NumberPad);
+        m_NumberPad->UseKeypad();
         connect(m_NumberPad, &TEditWidget::NewValue, this, [this](double value) {
             m_NumberPad->hide();
             SetCurrentValue(value);
@@ -173,9 +138,9 @@ void TEditButton::OpenNumberPad()
             emit NumberPadCancelled();
         });
     }
-    m_NumberPad->SetEditItem(m_Item);
+    m_NumberPad->SetEditItem(InShownUnit(m_Item));
     m_NumberPad->SetDecimals(m_Item.Precision);
-    QWidget *over = window();
+    QWidget *over = m_NumberPad->parentWidget();
     const QSize size(std::min(PadWidth, over->width()), std::min(PadHeight, over->height()));
     m_NumberPad->PlaceEditor(QPoint(over->width() / 2, over->height() / 2), size, 0, over->height(), true);
     m_NumberPad->show();

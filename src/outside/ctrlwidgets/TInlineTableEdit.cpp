@@ -1,5 +1,6 @@
 #include "TInlineTableEdit.h"
 
+#include "TEditButton.h"
 #include "TEditProperty.h"
 #include "TSharedPixmapManager.h"
 #include "TTableWidget.h"
@@ -184,8 +185,33 @@ void TInlineTableEdit::OnItemClicked(int row, int column)
     }
     m_EditedRow = row;
     m_EditedColumn = column;
-    m_EditedValue = IsOptionColumn(*record) ? std::max(0, record->Texts.values().indexOf(cell->text()))
-                                            : GetTableValue(row, column);
+    const bool option = IsOptionColumn(*record);
+    m_EditedValue = option ? std::max(0, record->Texts.values().indexOf(cell->text())) : GetTableValue(row, column);
+    // The cell's editor: the column's options, or the keypad on the cell's number.
+    TEditItem item = option ? TEditItem(*record) : TEditButton::InShownUnit(*record);
+    item.Value = m_EditedValue;
+    if (option) {
+        item.Kind = TEditItem::ChoiceKind;
+        item.Options = record->Texts;
+        item.OptionKeys.clear();
+    } else {
+        item.Kind = TEditItem::NumberKind;
+    }
+    const QString rowTitle = m_Table->verticalHeaderItem(row) ? m_Table->verticalHeaderItem(row)->text() : QString();
+    const QString title = rowTitle.isEmpty() ? record->Label : record->Label + QStringLiteral(" - ") + rowTitle;
+    OpenEditWidget(item, title,
+                   [this](double value) {
+                       if (!IsTableEditing())
+                           return;
+                       SetEditedTableValue(value);
+                       OnFinishedTableEditing();
+                       if (validate())
+                           StoreSettings();
+                   },
+                   [this] {
+                       if (IsTableEditing())
+                           OnTableCancel();
+                   });
 }
 
 void TInlineTableEdit::OnFinishedTableEditing()
@@ -193,6 +219,7 @@ void TInlineTableEdit::OnFinishedTableEditing()
     const int row = m_EditedRow;
     const int column = m_EditedColumn;
     m_EditedRow = m_EditedColumn = -1;
+    CloseEditWidget();
     const TEditProperty *record = GetTableColumn(column);
     if (!record || !m_Table->item(row, column))
         return;
@@ -216,6 +243,7 @@ void TInlineTableEdit::OnFinishedTableEditing()
 void TInlineTableEdit::OnTableCancel()
 {
     m_EditedRow = m_EditedColumn = -1;
+    CloseEditWidget();
 }
 
 void TInlineTableEdit::showEvent(QShowEvent *event)
@@ -234,9 +262,9 @@ void TInlineTableEdit::resizeEvent(QResizeEvent *event)
 
 void TInlineTableEdit::PlaceTable()
 {
-    // The page's own rows (an action, a setting) stand above the table, not under it.
-    const int rows = GetRowsHeight();
-    const int top = rows > 0 ? RowsTop() + rows : 0;
+    // The page's own rows (an action, a setting) stand above the table, not under it, and
+    // the title and the tabs above them.
+    const int top = RowsTop() + GetRowsHeight();
     m_Table->setGeometry(0, top, m_HalfWidth ? width() / 2 : width(), std::max(0, height() - top));
 }
 

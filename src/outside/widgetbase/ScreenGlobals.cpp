@@ -1,9 +1,14 @@
 #include "ScreenGlobals.h"
 
 #include <QColor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSize>
+
+#include <algorithm>
 
 int SCREEN_WIDTH = 800;
-int SCREEN_HEIGHT = 480;
+int SCREEN_HEIGHT = 600;
 bool USE_MAP_ANTIALIASED = true;
 bool DASHBOARD_NUM_PANELS_IS_CONFIGURABLE = false;
 bool DASHBOARD_ALWAYS_FULL_WIDTH = false;
@@ -59,7 +64,7 @@ int TASK_WINDOW_FRAME_Y_OFFSET = 8;
 int PROPERTY_WIDGET_HEIGHT_MULTILINE = 64;
 
 int MINIMUM_FONT_SIZE = 10;
-int MAX_TASK_WINDOW_HEIGHT = 420;
+int MAX_TASK_WINDOW_HEIGHT = 540;
 int MAX_TASK_WINDOW_WIDTH = 600;
 int TASK_WINDOW_WIDTH = 400;
 int TASK_WINDOW_HEIGHT = 104;
@@ -80,25 +85,26 @@ int FULL_WINDOW_WIDTH = 689;
 float DASHBOARD_OPACITY = 0.8f;
 
 int WINDOW_SHADOW = 8;
-int WINDOW_MAX_HEIGHT = 420;
-// The map between the two button columns of an 800 x 480 panel.
+int WINDOW_MAX_HEIGHT = 540;
+// The map between the two button columns. The values here are those of the 800 x 600
+// panel until the console takes its panel from the display (ApplyPanel).
 int WINDOW_MAX_WIDTH = 672;
 int SYSTEM_TOOLBAR_BUTTON_WIDTH = 64;
 int POPUP_WINDOW_POS_X = 64;
 int POPUP_WINDOW_POS_Y = 30;
 
-// The setup window of an 800 x 480 panel: pages between a column of navigation buttons
+// The setup window: pages between a column of navigation buttons
 // on either side, below the status line.
 int NAVIGATION_BUTTON_WIDTH = 64;
 int NAVIGATION_BUTTON_HEIGHT = 64;
-int NAVIGATION_BUTTON_Y_POS = 180;
+int NAVIGATION_BUTTON_Y_POS = 240;
 int NAVIGATION_ICON_X_POS = 8;
 int UP_BUTTON_ICON_SIZE = 48;
-int SETUP_AREA_HEIGHT = 330;
+int SETUP_AREA_HEIGHT = 450;
 int SETUP_WINDOW_POS_X = 64;
 int SETUP_WINDOW_POS_Y = 24;
 int SETUP_WINDOW_WIDTH = 672;
-int SETUP_WINDOW_HEIGHT = 440;
+int SETUP_WINDOW_HEIGHT = 560;
 int TITLEBAR_HEIGHT = 28;
 int FRAME_OVERLAP = 4;
 int TAB_BUTTON_WIDTH = 64;
@@ -131,7 +137,43 @@ int ROW_OFFSET = 60;
 int MAX_VISIBLE_ITEMS = 20;
 int SYSTEM_TOOLBAR_BUTTON_OFFSET = 74;
 double TABLE_OF_CONTENTS_DRAG_RATIO = 1.0;
-int TABLE_OF_CONTENTS_TARGET_Y = 330;
+int TABLE_OF_CONTENTS_TARGET_Y = 450;
 int TABLE_OF_CONTENTS_MIN_Y = 60;
 float TABLE_OF_CONTENTS_SCALE_FACTOR = 1.0f;
 int LIST_ROW_HEIGHT = 40;
+
+QSize PanelForDisplay(const QSize &display)
+{
+    const QSize panels[] = {QSize(1024, 768), QSize(800, 600)};
+    for (const QSize &panel : panels) {
+        if (display.width() >= panel.width() && display.height() >= panel.height())
+            return panel;
+    }
+    return panels[std::size(panels) - 1];
+}
+
+void ApplyPanel(const QSize &panel)
+{
+    SCREEN_WIDTH = panel.width();
+    SCREEN_HEIGHT = panel.height();
+    // Beside the full window's columns (the navigation bar, the menu column), the
+    // dashboard's rows and the setup window's status line, the windows take the panel.
+    FULL_WINDOW_HEIGHT = SCREEN_HEIGHT - 80;
+    FULL_WINDOW_WIDTH = SCREEN_WIDTH - 111;
+    WINDOW_MAX_WIDTH = SCREEN_WIDTH - 2 * NAVBAR_WIDTH;
+    WINDOW_MAX_HEIGHT = SCREEN_HEIGHT - 60;
+    MAX_TASK_WINDOW_HEIGHT = SCREEN_HEIGHT - 60;
+    MAX_TASK_WINDOW_WIDTH = SCREEN_WIDTH - 200;
+    SETUP_WINDOW_WIDTH = SCREEN_WIDTH - 2 * NAVIGATION_BUTTON_WIDTH;
+    SETUP_WINDOW_HEIGHT = SCREEN_HEIGHT - 40;
+    SETUP_AREA_HEIGHT = SCREEN_HEIGHT - 150;
+    TABLE_OF_CONTENTS_TARGET_Y = SCREEN_HEIGHT - 150;
+    NAVIGATION_BUTTON_Y_POS = (SCREEN_HEIGHT - 120) / 2;
+}
+
+void TakePanelFromDisplay()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (screen)
+        ApplyPanel(PanelForDisplay(screen->size()));
+}

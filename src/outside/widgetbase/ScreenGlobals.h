@@ -9,6 +9,19 @@
 extern int SCREEN_WIDTH;
 extern int SCREEN_HEIGHT;
 
+class QSize;
+// The panels the screens are laid out for: 800 x 600 and 1024 x 768.
+// The panel a display of that size is: the largest laid-out panel that fits on it, the
+// smallest one on a display too small for any.
+QSize PanelForDisplay(const QSize &display);
+// The panel becomes the one the console lays its screens out for: the panel size and
+// the layout values that follow from it (the heights and widths of full, setup, task and
+// pop-up windows).
+void ApplyPanel(const QSize &panel);
+// The console's panel is taken from the display it runs on (its primary screen), once
+// the application is made and before any window is.
+void TakePanelFromDisplay();
+
 // Whether the map layers' rasterisers sample anti-aliased.
 extern bool USE_MAP_ANTIALIASED;
 

@@ -4,10 +4,14 @@
 
 #include "ScreenGlobals.h"
 #include "TRenderUtils.h"
+#include "TSharedPixmapManager.h"
 #include "UIColors.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +19,25 @@
 namespace {
 
 constexpr int MinimumChoiceWidth = 200;
+constexpr int OptionIconSize = 24;
+// The decimals a keypad shows a value with when its item names none.
+constexpr int KeypadDefaultPrecision = 2;
 
 } // namespace
 
 TEditWidget::TEditWidget(QWidget *parent, const TEditItem &item) : QWidget(parent), m_Item(item)
 {
     hide();
+}
+
+QWidget *TEditWidget::HostFor(QWidget *widget)
+{
+    QWidget *top = widget->window();
+    QWidget *host = widget;
+    while (host->parentWidget() && host->parentWidget() != top)
+        host = host->parentWidget();
+    // A widget that the window holds itself opens its editor over the window.
+    return host != widget && host->parentWidget() == top ? host : top;
 }
 
 void TEditWidget::ShowEditor(const QPoint &topLeft, const QSize &size, int top, int bottom)
@@ -46,10 +63,16 @@ void TEditWidget::Accept(double value)
     if (!std::isfinite(value))
         return;
     if (m_Decimals >= 0) {
+        // The decimals are those of the value as shown, in the item's shown unit.
+        const double factor = m_Item.Factor > 0.0f ? double(m_Item.Factor) : 1.0;
         const double scale = std::pow(10.0, m_Decimals);
-        value = std::round(value * scale) / scale;
+        value = std::round(value * factor * scale) / scale / factor;
     }
-    value = std::clamp(value, m_Item.Minimum, std::max(m_Item.Minimum, m_Item.Maximum));
+    // A choice list without a range of its own takes the index of any of its options.
+    if (IsChoiceList() && m_Item.Maximum <= m_Item.Minimum)
+        value = std::clamp(value, 0.0, std::max(0.0, double(m_Item.Options.size() - 1)));
+    else
+        value = std::clamp(value, m_Item.Minimum, std::max(m_Item.Minimum, m_Item.Maximum));
     m_Item.Value = value;
     emit NewValue(value);
 }
@@ -70,7 +93,8 @@ void TEditWidget::Place(const QPoint &topLeft, const QSize &size, const QSize &,
 
 int TEditWidget::ChoiceListHeight() const
 {
-    return PopupListTitleHeight + int(m_Item.Options.size() + 1) * PopupListOptionHeight + PopupListMargin;
+    return PopupListTitleHeight + int(m_Item.Options.size() + ClosingParts()) * PopupListOptionHeight
+        + PopupListMargin;
 }
 
 QRect TEditWidget::OptionRect(int index) const
@@ -80,7 +104,12 @@ QRect TEditWidget::OptionRect(int index) const
 
 QRect TEditWidget::CancelRect() const
 {
-    return OptionRect(int(m_Item.Options.size()));
+    return OptionRect(int(m_Item.Options.size()) + ClosingParts() - 1);
+}
+
+QRect TEditWidget::AcceptRect() const
+{
+    return IsMultipleSelection() ? OptionRect(int(m_Item.Options.size())) : QRect();
 }
 
 void TEditWidget::paintEvent(QPaintEvent *)
@@ -89,18 +118,30 @@ void TEditWidget::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     TRenderUtils::RenderPopupListFace(&painter, rect(), m_Title, PopupListTitleHeight);
-    QFont font = painter.font();
     const int options = int(m_Item.Options.size());
-    for (int index = 0; index <= options; ++index) {
+    const bool multiple = IsMultipleSelection();
+    for (int index = 0; index < options + ClosingParts(); ++index) {
         const QRect line = OptionRect(index);
-        const bool available = index == options || m_Item.OptionsAvailable.value(index);
+        const bool option = index < options;
+        const bool available = !option || m_Item.OptionsAvailable.value(index);
+        const bool chosen = option && (multiple ? m_Item.OptionsSelected.value(index) : index == int(m_Item.Value));
         painter.setPen(popupListFrameColor);
-        painter.setBrush(index == int(m_Item.Value) && index < options ? popupListChosenColor : popupListPartColor);
+        painter.setBrush(chosen ? popupListChosenColor : popupListPartColor);
         painter.drawRoundedRect(QRectF(line).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        QRect textArea = line.adjusted(8, 0, -8, 0);
+        if (option && !m_Item.OptionKeys.value(index).isEmpty()) {
+            const QPixmap icon = TSharedPixmapManager::GetIcon(m_Item.OptionKeys.value(index), OptionIconSize, true);
+            if (!icon.isNull()) {
+                painter.drawPixmap(textArea.left(), line.center().y() - icon.height() / 2, icon);
+                textArea.setLeft(textArea.left() + OptionIconSize + 6);
+            }
+        }
         painter.setPen(available ? regularTextColor : QColor(150, 150, 150));
-        const QString text = index < options ? m_Item.Options.value(index) : tr("Cancel");
-        painter.drawText(line.adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(text, Qt::ElideRight, line.width() - 16));
+        QString text = !option ? (index == options && multiple ? tr("OK") : tr("Cancel")) : m_Item.Options.value(index);
+        if (multiple && option)
+            text = (chosen ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ")) + text;
+        painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(text, Qt::ElideRight, textArea.width()));
     }
 }
 
@@ -111,14 +152,53 @@ void TEditWidget::mousePressEvent(QMouseEvent *event)
         return;
     if (CancelRect().contains(event->pos()))
         return Cancel();
-    for (int index = 0; index < int(m_Item.Options.size()); ++index) {
-        if (OptionRect(index).contains(event->pos()) && m_Item.OptionsAvailable.value(index)) {
-            Select(index);
-            hide();
-            Accept(index);
-            return;
-        }
+    if (AcceptRect().contains(event->pos())) {
+        hide();
+        emit SelectionAccepted();
+        return;
     }
+    for (int index = 0; index < int(m_Item.Options.size()); ++index) {
+        if (!OptionRect(index).contains(event->pos()) || !m_Item.OptionsAvailable.value(index))
+            continue;
+        if (IsMultipleSelection())
+            return ToggleOption(index);
+        Select(index);
+        hide();
+        Accept(index);
+        return;
+    }
+}
+
+QStringList TEditWidget::ShownRows() const
+{
+    QStringList shown;
+    if (!IsChoiceList())
+        return shown;
+    const int options = int(m_Item.Options.size());
+    for (int index = 0; index < options + ClosingParts(); ++index) {
+        const bool option = index < options;
+        const bool chosen = option
+            && (IsMultipleSelection() ? m_Item.OptionsSelected.value(index) : index == int(m_Item.Value));
+        const QString text = option ? m_Item.Options.value(index)
+                                    : index == options && IsMultipleSelection() ? tr("OK") : tr("Cancel");
+        const QRect line = OptionRect(index);
+        shown << QStringLiteral("%1\t%2\t%3,%4,%5,%6\t%7")
+                     .arg(text, chosen ? QStringLiteral("chosen") : QString())
+                     .arg(line.x())
+                     .arg(line.y())
+                     .arg(line.width())
+                     .arg(line.height())
+                     .arg(!option || m_Item.OptionsAvailable.value(index) ? 1 : 0);
+    }
+    return shown;
+}
+
+void TEditWidget::ToggleOption(int index)
+{
+    if (index < 0 || index >= int(m_Item.Options.size()) || !m_Item.OptionsAvailable.value(index))
+        return;
+    m_Item.OptionsSelected.setAt(index, !m_Item.OptionsSelected.value(index));
+    update();
 }
 
 void TEditWidget::Select(int index)
@@ -131,4 +211,102 @@ void TEditWidget::Cancel()
 {
     hide();
     emit NumberPadCancelled();
+}
+
+QString TEditWidget::ShownNumber(double stored) const
+{
+    const int decimals = m_Decimals >= 0 ? m_Decimals : m_Item.Precision > 0 ? m_Item.Precision : KeypadDefaultPrecision;
+    return QString::number(stored * double(m_Item.Factor), 'f', decimals);
+}
+
+void TEditWidget::UseKeypad()
+{
+    if (m_Typed || IsChoiceList())
+        return;
+    setAutoFillBackground(true);
+    auto *layout = new QGridLayout(this);
+    m_Typed = new QLabel(this);
+    m_Typed->setObjectName(QStringLiteral("NumberPadText"));
+    m_Typed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_Typed->setFrameShape(QFrame::Box);
+    m_Unit = new QLabel(this);
+    m_Unit->setObjectName(QStringLiteral("NumberPadUnit"));
+    m_Limits = new QLabel(this);
+    m_Limits->setObjectName(QStringLiteral("NumberPadLimits"));
+    m_Limits->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_Typed, 0, 0, 1, 3);
+    layout->addWidget(m_Unit, 0, 3);
+    layout->addWidget(m_Limits, 1, 0, 1, 4);
+    const char *const keys[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3", "0", ".", "-"};
+    for (int index = 0; index < 12; ++index) {
+        const QString key = QString::fromLatin1(keys[index]);
+        auto *button = new QPushButton(key, this);
+        layout->addWidget(button, 2 + index / 3, index % 3);
+        connect(button, &QPushButton::clicked, this, [this, key] { PressKey(key); });
+    }
+    const struct
+    {
+        const char *key;
+        int row;
+        int rows;
+    } commands[] = {{QT_TR_NOOP("Clear"), 2, 1}, {QT_TR_NOOP("OK"), 3, 2}, {QT_TR_NOOP("Cancel"), 5, 1}};
+    for (const auto &command : commands) {
+        const QString key = QString::fromLatin1(command.key);
+        auto *button = new QPushButton(tr(command.key), this);
+        layout->addWidget(button, command.row, 3, command.rows, 1);
+        connect(button, &QPushButton::clicked, this, [this, key] { PressKey(key); });
+    }
+    ShowItemOnKeypad();
+}
+
+QString TEditWidget::GetTypedText() const
+{
+    return m_Typed ? m_Typed->text() : QString();
+}
+
+void TEditWidget::PressKey(const QString &key)
+{
+    if (!m_Typed)
+        return;
+    if (key == QLatin1String("OK")) {
+        bool number = false;
+        const double typed = m_Typed->text().toDouble(&number);
+        const double factor = m_Item.Factor != 0.0f ? double(m_Item.Factor) : 1.0;
+        if (!number)
+            return;
+        hide();
+        Accept(typed / factor);
+        return;
+    }
+    if (key == QLatin1String("Cancel"))
+        return Cancel();
+    const QString shown = m_FreshEntry ? QString() : m_Typed->text();
+    m_FreshEntry = false;
+    if (key == QLatin1String("Clear"))
+        m_Typed->clear();
+    else if (key == QLatin1String("-"))
+        m_Typed->setText(shown.startsWith(key) ? shown.mid(1) : key + shown);
+    else
+        m_Typed->setText(shown + key);
+}
+
+void TEditWidget::ShowItemOnKeypad()
+{
+    if (!m_Typed)
+        return;
+    m_FreshEntry = true;
+    m_Typed->setText(std::isfinite(m_Item.Value) ? ShownNumber(m_Item.Value) : QString());
+    m_Unit->setText(m_Item.UnitText);
+    m_Unit->setVisible(!m_Item.UnitText.isEmpty());
+    const bool limited = m_Item.Maximum > m_Item.Minimum;
+    const QString unit = m_Item.UnitText.isEmpty() ? QString() : QLatin1Char(' ') + m_Item.UnitText;
+    m_Limits->setText(limited ? tr("%1 to %2").arg(ShownNumber(m_Item.Minimum), ShownNumber(m_Item.Maximum)) + unit
+                              : QString());
+    m_Limits->setVisible(limited);
+}
+
+void TEditWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ShowItemOnKeypad();
 }

@@ -7,12 +7,19 @@
 
 // A pop-up number editor over one edit item: the operator steps or types a value
 // inside the item's range, and an accepted value is announced with NewValue.
+class QLabel;
+
 class TEditWidget : public QWidget
 {
     Q_OBJECT
 
 public:
     TEditWidget(QWidget *parent, const TEditItem &item);
+
+    // The widget an editor opened from the widget lies over: the one of the widget's
+    // ancestors that its window holds directly (the screen's canvas of the view it is in,
+    // over the whole screen and in front as the view is), else the window itself.
+    static QWidget *HostFor(QWidget *widget);
 
     const TEditItem &GetItem() const { return m_Item; }
     void SetValue(double value) { m_Item.Value = value; }
@@ -27,16 +34,25 @@ public:
     void PlaceEditor(const QPoint &anchor, const QSize &size, int top, int bottom, bool centred);
     // The number of decimals the operator may type, which an accepted value is rounded
     // to; -1 (the default) takes the value as typed.
-    void SetDecimals(int decimals) { m_Decimals = decimals; }
+    void SetDecimals(int decimals)
+    {
+        m_Decimals = decimals;
+        ShowItemOnKeypad();
+    }
     int GetDecimals() const { return m_Decimals; }
 
-    // The operator accepts value: rounded to the decimals, kept inside the item's range
+    // The operator accepts value: rounded to the decimals of its shown unit (the value
+    // times the item's factor), kept inside the item's range
     // and announced.
     void Accept(double value);
 
     // The next edit's item (a pad is reused for one edit after another): its range, value,
     // step and decimals.
-    void SetEditItem(const TEditItem &item) { m_Item = item; }
+    void SetEditItem(const TEditItem &item)
+    {
+        m_Item = item;
+        ShowItemOnKeypad();
+    }
     // The text of the item's option; empty outside the options.
     QString GetOptionText(int index) const { return m_Item.Options.value(index); }
     void SetTitle(const QString &title) { m_Title = title; }
@@ -53,8 +69,30 @@ public:
     // The operator leaves the editor without a value.
     void Cancel();
 
+    // A number editor gets its keypad: a field that opens on the item's value (in the
+    // shown unit, the stored value times the item's factor) with the unit and the limits
+    // beside it, number and sign keys whose first press replaces the shown value, Clear,
+    // OK and Cancel. OK takes the typed number back to the stored unit and accepts it.
+    // Made once; a choice list has none.
+    void UseKeypad();
+    bool HasKeypad() const { return m_Typed != nullptr; }
+    // What the keypad's field shows; empty without a keypad.
+    QString GetTypedText() const;
+    // The keypad's key of that text (a digit, ".", "-", "Clear", "OK", "Cancel") is pressed.
+    void PressKey(const QString &key);
+
+    // A multiple selection list (the item's MultipleSelection): a touch on an option ticks
+    // it or clears its tick, OK accepts the ticks (GetItem().OptionsSelected) with
+    // SelectionAccepted, Cancel leaves them as they were.
+    bool IsMultipleSelection() const { return IsChoiceList() && m_Item.MultipleSelection; }
+    // A choice list's parts as a reader of the screen sees them, one entry each:
+    // "text<TAB>state<TAB>x,y,width,height<TAB>enabled", the state "chosen" or empty.
+    Q_INVOKABLE QStringList ShownRows() const;
+    void ToggleOption(int index);
+
 signals:
     void NewValue(double value);
+    void SelectionAccepted();
     void selectionChanged(int index);
     void NumberPadCancelled();
 
@@ -63,12 +101,27 @@ protected:
     // and Cancel; tapping an option picks and accepts it and closes the list.
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // A keypad opens on the value it edits.
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool IsChoiceList() const { return m_Item.Kind == TEditItem::ChoiceKind; }
     QRect OptionRect(int index) const;
     QRect CancelRect() const;
+    // A multiple selection's OK, between its options and Cancel.
+    QRect AcceptRect() const;
     int ChoiceListHeight() const;
+    // The parts of a choice list below its options: Cancel, and OK before it for a
+    // multiple selection.
+    int ClosingParts() const { return IsMultipleSelection() ? 2 : 1; }
+    QString ShownNumber(double stored) const;
+    void ShowItemOnKeypad();
+
+    QLabel *m_Typed = nullptr;
+    QLabel *m_Unit = nullptr;
+    QLabel *m_Limits = nullptr;
+    // The next key replaces the shown value instead of adding to it.
+    bool m_FreshEntry = true;
 
     static constexpr int ValueFieldButtonWidth = 200;
 

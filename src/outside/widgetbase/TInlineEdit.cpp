@@ -4,6 +4,7 @@
 #include "TBaseToolBar.h"
 #include "TConfigManager.h"
 #include "TEditProperty.h"
+#include "TEditWidget.h"
 #include "TPushButton.h"
 #include "TTextEditWidget.h"
 
@@ -22,6 +23,11 @@
 namespace {
 
 constexpr int InlineRowHeight = 36;
+// How far a finger may move between its press and its release for a touch, not a pan.
+constexpr int TouchSlop = 12;
+// The keypad's size, kept inside the screen.
+constexpr int KeypadWidth = 320;
+constexpr int KeypadHeight = 300;
 
 // What a row shows as its value: the chosen option, the text, or the number in its
 // decimals with its unit.
@@ -40,7 +46,14 @@ QString ValueText(const TEditProperty &row)
         const int minutes = int(std::lround(row.Value * 60.0));
         return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
-    QString text = QString::number(row.Value * row.Factor, 'f', row.Precision);
+    // Automatic decimals (a negative precision): as many as the value needs, up to three.
+    QString text = QString::number(row.Value * row.Factor, 'f', row.Precision >= 0 ? row.Precision : 3);
+    if (row.Precision < 0 && text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
     if (!row.UnitText.isEmpty())
         text += QLatin1Char(' ') + row.UnitText;
     return text;
@@ -120,6 +133,7 @@ void TInlineEdit::changeEvent(QEvent *event)
     m_TitleLabel->setText(windowTitle());
     m_TitleLabel->setGeometry(0, 0, width(), TITLEBAR_HEIGHT);
     m_TitleLabel->setVisible(!windowTitle().isEmpty());
+    PlaceTabBar();
 }
 
 void TInlineEdit::paintEvent(QPaintEvent *)
@@ -212,7 +226,10 @@ void TInlineEdit::OpenEditor(int row)
     m_Editing = true;
     m_EditedValue = property->Value;
     m_EditedText = property->Texts.value(0);
-    if (m_TextEditor && IsTextRow(*property)) {
+    m_EditedSelection = property->OptionsSelected;
+    if (IsTextRow(*property)) {
+        // A touched text row types in the page's text editor over the rows.
+        GetTextEditor();
         const bool address = property->ValueFormat == TEditItem::AddressFormat;
         m_TextEditor->SetAllowEmpty(!address);
         m_TextEditor->SetMaxLength(address ? AddressLength : property->MaxLength > 0 ? property->MaxLength : 32767);
@@ -223,7 +240,150 @@ void TInlineEdit::OpenEditor(int row)
         m_TextEditor->setGeometry(0, RowsTop(), width(), InlineRowHeight);
         m_TextEditor->show();
         m_TextEditor->raise();
+        m_TextEditor->GetLineEdit()->setFocus();
+        return;
     }
+    if (property->ReadOnly)
+        return;
+    TEditItem item = *property;
+    // The list shows an icon per option only where the row has one per option.
+    if (IsOptionRow(*property)) {
+        item.Kind = TEditItem::ChoiceKind;
+        if (property->IllustrationPerOption && !property->ListIcons) {
+            item.OptionKeys.clear();
+            for (const QString &key : property->IllustrationKeys)
+                item.OptionKeys.append(key);
+        } else if (!property->ListIcons) {
+            item.OptionKeys.clear();
+        }
+    }
+    const QString title = property->Label.isEmpty() ? property->Title : property->Label;
+    OpenEditWidget(item, title, [this](double value) { ConfirmEdit(value); },
+                   [this] {
+                       if (m_Editing)
+                           OnCancelEditing();
+                   });
+}
+
+TEditWidget *TInlineEdit::OpenEditWidget(const TEditItem &item, const QString &title,
+                                         const std::function<void(double)> &accepted,
+                                         const std::function<void()> &cancelled)
+{
+    CloseEditWidget();
+    // Over the whole screen, so that a long list is not cut by the page.
+    QWidget *over = TEditWidget::HostFor(this);
+    const bool choice = item.Kind == TEditItem::ChoiceKind;
+    TEditWidget *&editor = choice ? m_OptionEditor : m_Keypad;
+    if (!editor) {
+        editor = new TEditWidget(over, item);
+        editor->setObjectName(choice ? QStringLiteral("OptionEditor") : QStringLiteral("NumberPad"));
+        if (!choice)
+            editor->UseKeypad();
+        connect(editor, &TEditWidget::NewValue, this, [this, editor](double value) {
+            editor->hide();
+            if (m_Accepted)
+                m_Accepted(editor->IsMultipleSelection() ? editor->GetItem().Value : value);
+        });
+        connect(editor, &TEditWidget::SelectionAccepted, this, [this, editor] {
+            m_EditedSelection = editor->GetItem().OptionsSelected;
+            if (m_Accepted)
+                m_Accepted(editor->GetItem().Value);
+        });
+        connect(editor, &TEditWidget::NumberPadCancelled, this, [this] {
+            if (m_Cancelled)
+                m_Cancelled();
+        });
+    }
+    m_Accepted = accepted;
+    m_Cancelled = cancelled;
+    editor->SetEditItem(item);
+    editor->SetTitle(title);
+    editor->SetDecimals(choice ? -1 : item.Precision);
+    const QPoint centre = mapTo(over, rect().center());
+    if (choice) {
+        const int wide = std::max(width() / 2, KeypadWidth);
+        // As tall as its options, centred over the page.
+        editor->Place(over->mapToGlobal(QPoint()), QSize(wide, 0), QSize(), false);
+        editor->move(centre.x() - editor->width() / 2, std::max(0, centre.y() - editor->height() / 2));
+        if (editor->geometry().bottom() >= over->height())
+            editor->move(editor->x(), std::max(0, over->height() - editor->height()));
+    } else {
+        const QSize size(std::min(KeypadWidth, over->width()), std::min(KeypadHeight, over->height()));
+        editor->PlaceEditor(centre, size, 0, over->height(), true);
+    }
+    editor->show();
+    editor->raise();
+    editor->update();
+    return editor;
+}
+
+void TInlineEdit::CloseEditWidget()
+{
+    for (TEditWidget *editor : {m_OptionEditor, m_Keypad}) {
+        if (editor)
+            editor->hide();
+    }
+    m_Accepted = nullptr;
+    m_Cancelled = nullptr;
+}
+
+TEditWidget *TInlineEdit::GetOpenEditor() const
+{
+    for (TEditWidget *editor : {m_OptionEditor, m_Keypad}) {
+        if (editor && !editor->isHidden())
+            return editor;
+    }
+    return nullptr;
+}
+
+void TInlineEdit::ConfirmEdit(double value)
+{
+    if (!m_Editing)
+        return;
+    SetEditedValue(value);
+    OnFinishedEditing();
+    if (validate())
+        StoreSettings();
+}
+
+QStringList TInlineEdit::ShownRows() const
+{
+    QStringList shown;
+    const int top = RowsTop();
+    int y = top - m_ScrollOffset;
+    for (int index = 0; index < m_Count && y < height(); ++index) {
+        const TEditProperty &row = m_Rows[index];
+        if (!row.Shown)
+            continue;
+        if (y >= top) {
+            const QString label = row.Label.isEmpty() ? row.Title : row.Label;
+            shown << QStringLiteral("%1\t%2\t%3,%4,%5,%6\t%7")
+                         .arg(label, ValueText(row))
+                         .arg(0)
+                         .arg(y)
+                         .arg(width())
+                         .arg(InlineRowHeight)
+                         .arg(row.Enabled ? 1 : 0);
+        }
+        y += InlineRowHeight;
+    }
+    return shown;
+}
+
+int TInlineEdit::RowAt(const QPoint &point) const
+{
+    const int top = RowsTop();
+    if (point.y() < top || point.x() < 0 || point.x() >= width())
+        return -1;
+    int y = top - m_ScrollOffset;
+    for (int index = 0; index < m_Count; ++index) {
+        if (!m_Rows[index].Shown)
+            continue;
+        if (point.y() >= y && point.y() < y + InlineRowHeight)
+            return index;
+        y += InlineRowHeight;
+    }
+    return -1;
 }
 
 TTextEditWidget *TInlineEdit::GetTextEditor()
@@ -243,6 +403,8 @@ TTextEditWidget *TInlineEdit::GetTextEditor()
             }
             m_EditedText = text;
             OnFinishedEditing();
+            if (validate())
+                StoreSettings();
         });
         connect(m_TextEditor, &TTextEditWidget::Cancel, this, [this] {
             if (m_Editing)
@@ -270,6 +432,9 @@ double TInlineEdit::OnFinishedEditing()
 {
     TEditProperty *property = m_Editing ? GetProperty(m_EditedRow) : nullptr;
     m_Editing = false;
+    CloseEditWidget();
+    if (m_TextEditor)
+        m_TextEditor->hide();
     if (!property)
         return 0.0;
     if (property->ValueFormat == TEditItem::AddressFormat) {
@@ -294,6 +459,10 @@ double TInlineEdit::OnFinishedEditing()
         value = std::clamp(value, property->Minimum, property->Maximum);
     if (IsOptionRow(*property) && !property->OptionsAvailable.at(int(value)))
         value = property->Value;
+    if (property->MultipleSelection) {
+        m_AnyValueChanged = m_AnyValueChanged || property->OptionsSelected.values() != m_EditedSelection.values();
+        property->OptionsSelected = m_EditedSelection;
+    }
     m_AnyValueChanged = m_AnyValueChanged || property->Value != value;
     property->Value = value;
     RefreshProperties();
@@ -304,6 +473,9 @@ double TInlineEdit::OnCancelEditing()
 {
     const TEditProperty *property = m_Editing ? GetProperty(m_EditedRow) : nullptr;
     m_Editing = false;
+    CloseEditWidget();
+    if (m_TextEditor)
+        m_TextEditor->hide();
     return property ? property->Value : 0.0;
 }
 
@@ -360,6 +532,7 @@ void TInlineEdit::SetTabBarVisibility(bool visible)
     if (!m_TabBar)
         return;
     MakeTabBar(m_TabBarWidget, this)->setVisible(visible);
+    PlaceTabBar();
 }
 
 bool TInlineEdit::IsTabBarVisible() const
@@ -381,6 +554,7 @@ void TInlineEdit::SetNumberOfTabBarButtons(int count)
                     [this, index] { SetActivePropertyPage(index - (m_GeneralSettingsTab ? 1 : 0)); });
     }
     m_TabCount = count;
+    PlaceTabBar();
 }
 
 void TInlineEdit::SetTabBarButtonVisibility(int index, bool visible)
@@ -498,7 +672,25 @@ void TInlineEdit::SetCurrentValue(int row, double value)
 
 int TInlineEdit::RowsTop() const
 {
-    return m_TitleLabel->isHidden() ? 0 : TITLEBAR_HEIGHT;
+    const int title = m_TitleLabel->isHidden() ? 0 : TITLEBAR_HEIGHT;
+    return title + (IsTabBarVisible() ? m_TabBarWidget->height() : 0);
+}
+
+// The tabs stand under the title, the rows under the tabs.
+void TInlineEdit::PlaceTabBar()
+{
+    if (!m_TabBarWidget)
+        return;
+    m_TabBarWidget->move(0, m_TitleLabel->isHidden() ? 0 : TITLEBAR_HEIGHT);
+    m_TabBarWidget->raise();
+    ScrollTo(m_ScrollOffset);
+    update();
+}
+
+void TInlineEdit::resizeEvent(QResizeEvent *event)
+{
+    TSetupWindow::resizeEvent(event);
+    PlaceTabBar();
 }
 
 int TInlineEdit::GetRowsHeight() const
@@ -579,23 +771,37 @@ void TInlineEdit::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
-// A finger dragged over the rows pans them.
+// A finger dragged over the rows pans them; one put down and lifted without panning
+// touched the row under it.
 void TInlineEdit::mousePressEvent(QMouseEvent *event)
 {
     m_PanFrom = event->pos().y();
     m_PanOffset = m_ScrollOffset;
+    m_PressedAt = event->pos();
+    m_Panned = false;
     TSetupWindow::mousePressEvent(event);
+    event->accept();
 }
 
 void TInlineEdit::mouseMoveEvent(QMouseEvent *event)
 {
-    if ((event->buttons() & Qt::LeftButton) && m_PanFrom >= 0 && WillScroll())
-        ScrollTo(m_PanOffset + m_PanFrom - event->pos().y());
+    if ((event->buttons() & Qt::LeftButton) && m_PanFrom >= 0) {
+        m_Panned = m_Panned || (event->pos() - m_PressedAt).manhattanLength() > TouchSlop;
+        if (m_Panned && WillScroll())
+            ScrollTo(m_PanOffset + m_PanFrom - event->pos().y());
+    }
     TSetupWindow::mouseMoveEvent(event);
 }
 
 void TInlineEdit::mouseReleaseEvent(QMouseEvent *event)
 {
+    const bool touched = m_PanFrom >= 0 && !m_Panned && event->button() == Qt::LeftButton
+        && (event->pos() - m_PressedAt).manhattanLength() <= TouchSlop;
     m_PanFrom = -1;
     TSetupWindow::mouseReleaseEvent(event);
+    if (!touched || m_Editing)
+        return;
+    const int row = RowAt(m_PressedAt);
+    if (row >= 0)
+        OnEditOption(row);
 }

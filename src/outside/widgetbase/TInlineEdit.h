@@ -1,6 +1,7 @@
 #ifndef TINLINEEDIT_H
 #define TINLINEEDIT_H
 
+#include "EditContainer.h"
 #include "TSetupWindow.h"
 
 #include <QList>
@@ -9,12 +10,15 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 class QLabel;
 class QValidator;
 class TBaseToolBar;
 enum EParamID : int;
+struct TEditItem;
 class TEditProperty;
+class TEditWidget;
 class TPushButton;
 class TTextEditWidget;
 
@@ -209,12 +213,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 protected:
-    // Where the rows begin (under the title) and how tall the shown rows are together.
+    // Where the rows begin (under the title and the tabs) and how tall the shown rows are
+    // together.
     int RowsTop() const;
+    void resizeEvent(QResizeEvent *event) override;
     int GetRowsHeight() const;
 
 private:
     int GetViewHeight() const;
+    void PlaceTabBar();
 
     int m_ScrollOffset = 0;
     int m_PanFrom = -1;
@@ -229,6 +236,40 @@ public:
 private:
     TTextEditWidget *m_TextEditor = nullptr;
     QValidator *m_AddressValidator = nullptr;
+
+public:
+    // The editor a touched row opened, while it is open: the option list of a choice row
+    // (a multiple selection ticks its options), the keypad of a number row. Null while
+    // none is open.
+    TEditWidget *GetOpenEditor() const;
+    // The row under the point (page coordinates), -1 for none.
+    int RowAt(const QPoint &point) const;
+    // The rows in view as a reader of the screen sees them, one entry each:
+    // "label<TAB>value<TAB>x,y,width,height<TAB>enabled", in the page's coordinates.
+    Q_INVOKABLE QStringList ShownRows() const;
+    // The operator has chosen in the editor: the row's value (the option's index, the
+    // typed number) goes through OnFinishedEditing, and the page's values are kept by
+    // StoreSettings once validate lets them.
+    void ConfirmEdit(double value);
+
+protected:
+    // Opens the editor for the edit item over the page: a choice list, or a keypad for a
+    // number. Accepted, the editor's value goes to accepted; cancelled, to cancelled.
+    // Pages that edit something other than a row (a table's cell) use it as well.
+    TEditWidget *OpenEditWidget(const TEditItem &item, const QString &title, const std::function<void(double)> &accepted,
+                                const std::function<void()> &cancelled);
+    void CloseEditWidget();
+
+private:
+    TEditWidget *m_OptionEditor = nullptr;
+    TEditWidget *m_Keypad = nullptr;
+    std::function<void(double)> m_Accepted;
+    std::function<void()> m_Cancelled;
+    // The options a multiple selection ended with, taken by the row as the edit finishes.
+    EditContainer<bool> m_EditedSelection {false};
+    // Where a finger went down on the rows, and whether it has panned them since.
+    QPoint m_PressedAt;
+    bool m_Panned = false;
 };
 
 #endif

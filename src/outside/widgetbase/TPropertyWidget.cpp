@@ -1,5 +1,6 @@
 #include "TPropertyWidget.h"
 
+#include "TEditWidget.h"
 #include "TFileSystemHelper.h"
 
 #include <QDir>
@@ -155,6 +156,64 @@ void TPropertyWidget::OnEditProperty()
         return;
     }
     m_EditorOpen = true;
+    OpenEditor();
+}
+
+TEditWidget *TPropertyWidget::GetOpenEditor() const
+{
+    return m_Editor && !m_Editor->isHidden() ? m_Editor.data() : nullptr;
+}
+
+// A list row opens its options, a number row the keypad, centred over the row's window;
+// the choice made there is the row's, as ChooseOption and EnterNumber take it.
+void TPropertyWidget::OpenEditor()
+{
+    const bool list = m_Kind == ListProperty || m_Item.Kind == TEditItem::ChoiceKind;
+    if (!list && m_Kind != NumberProperty)
+        return;
+    QWidget *over = TEditWidget::HostFor(this);
+    TEditItem item = m_Item;
+    item.Kind = list ? TEditItem::ChoiceKind : TEditItem::NumberKind;
+    item.Value = m_Value;
+    if (!m_Editor || m_Editor->parentWidget() != over) {
+        delete m_Editor.data();
+        m_Editor = new TEditWidget(over, item);
+        m_Editor->setObjectName(objectName() + (list ? QStringLiteral("Options") : QStringLiteral("NumberPad")));
+        connect(m_Editor, &TEditWidget::NewValue, this, [this](double value) {
+            m_Editor->hide();
+            if (m_Editor->GetItem().Kind == TEditItem::ChoiceKind)
+                ChooseOption(int(value));
+            else
+                EnterNumber(value);
+        });
+        connect(m_Editor, &TEditWidget::SelectionAccepted, this, [this] {
+            m_EditorOpen = false;
+            m_Selected.clear();
+            for (int option = 0; option < m_Item.Options.size(); ++option) {
+                if (m_Editor->GetItem().OptionsSelected.value(option))
+                    m_Selected.append(option);
+            }
+            KeepSelection();
+            ShowValue();
+            emit ValueChanged();
+            emit NewValue();
+        });
+        connect(m_Editor, &TEditWidget::NumberPadCancelled, this, &TPropertyWidget::CancelEditing);
+    }
+    m_Editor->SetEditItem(item);
+    m_Editor->SetTitle(m_Name->text());
+    if (list) {
+        m_Editor->Place(over->mapToGlobal(QPoint()), QSize(std::max(width(), 200), 0), QSize(), false);
+        m_Editor->move((over->width() - m_Editor->width()) / 2, std::max(0, (over->height() - m_Editor->height()) / 2));
+    } else {
+        m_Editor->UseKeypad();
+        m_Editor->SetDecimals(item.Precision);
+        m_Editor->PlaceEditor(QPoint(over->width() / 2, over->height() / 2),
+                              QSize(std::min(320, over->width()), std::min(300, over->height())), 0, over->height(),
+                              true);
+    }
+    m_Editor->show();
+    m_Editor->raise();
 }
 
 void TPropertyWidget::CancelEditing()

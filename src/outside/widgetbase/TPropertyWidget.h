@@ -4,6 +4,7 @@
 #include "SharedPixmapId.h"
 #include "TEditItem.h"
 
+#include <QPointer>
 #include <QPoint>
 #include <QList>
 #include <QString>
@@ -12,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class TEditWidget;
 
 // One property row: its name with an icon on the left and its value on a button on the
 // right. A click on the button opens the row's editor (a list of options, a number or
@@ -173,6 +175,16 @@ public:
 private:
     SharedPixmapId m_Background = SharedPixmapId(0);
     SharedPixmapId m_SelectedBackground = SharedPixmapId(1);
+
+public:
+    // The editor the row opened on a touch, while it is open: the option list of a list
+    // row, the keypad of a number row; null otherwise.
+    TEditWidget *GetOpenEditor() const;
+
+private:
+    // Opens the row's editor over its window.
+    void OpenEditor();
+    QPointer<TEditWidget> m_Editor;
 };
 
 #endif

@@ -144,7 +144,8 @@ void TScreen::PlaceDashboard()
     m_Dashboard->setGeometry(NAVBAR_WIDTH, height() - TYPICAL_DASHBOARD_HEIGHT, width() - NAVBAR_WIDTH - menuColumn,
                              TYPICAL_DASHBOARD_HEIGHT);
     m_Dashboard->LayOutBlocks();
-    m_Dashboard->show();
+    // The setup window takes the whole panel: the dashboard waits behind it.
+    m_Dashboard->setVisible(!IsSetupWindowShown());
     m_Dashboard->raise();
     // A shown alarm stays in front of every view.
     if (m_AlarmWidget && m_AlarmWidget->isVisible())
@@ -321,8 +322,23 @@ void TScreen::OnSetupWindowClosed()
 {
     if (auto *window = qobject_cast<QWidget *>(sender()))
         window->hide();
+    // Back to the view the setup window was opened over (the default one when it opened
+    // first), not to the bare backdrop.
+    const int back = m_ViewBeforeSetup >= 0 ? m_ViewBeforeSetup : m_WindowManager.GetDefaultView();
+    m_ViewBeforeSetup = -1;
+    const SNavigationRegistration *view = FindView(back);
+    if (view && !IsSetupWindow(view->fullWindow)) {
+        OnNavigationButtonClicked(back);
+        return;
+    }
+    m_ShownView = -1;
     if (!m_Canvases.isEmpty())
         ShowCanvas(m_Canvases.first());
+}
+
+bool TScreen::IsSetupWindow(const QWidget *window)
+{
+    return window && window->metaObject()->indexOfSignal("CloseWindow()") >= 0;
 }
 
 void TScreen::NavigationButtonsAdded()
@@ -594,10 +610,17 @@ void TScreen::LayOutNavigationBar()
             font.setPixelSize(10);
             button->setFont(font);
         }
-        button->show();
+        // The setup window takes the whole panel: the bar waits behind it.
+        button->setVisible(!IsSetupWindowShown());
         button->raise();
         top += buttonHeight;
     }
+}
+
+bool TScreen::IsSetupWindowShown() const
+{
+    const SNavigationRegistration *view = FindView(m_ShownView);
+    return view && IsSetupWindow(view->fullWindow);
 }
 
 const TScreen::SNavigationRegistration *TScreen::FindView(int index) const
@@ -664,6 +687,12 @@ void TScreen::OnNavigationButtonClicked(int index)
         return;
     }
     // The button's view comes into the full-view area; its mini window leaves the strip.
+    if (IsSetupWindow(view->fullWindow)) {
+        const SNavigationRegistration *shown = FindView(m_ShownView);
+        if (shown && !IsSetupWindow(shown->fullWindow))
+            m_ViewBeforeSetup = m_ShownView;
+    }
+    m_ShownView = index;
     CloseMiniView(index);
     TCanvas *const canvas = view->canvas;
     QWidget *const window = WindowOf(*view);
@@ -686,8 +715,24 @@ void TScreen::OnNavigationButtonClicked(int index)
     }
     if (window->parentWidget() != canvas)
         window->setParent(canvas);
-    // The view's frame: a title row over the window, so that no view opens unnamed.
     DressAsPage(window);
+    // The setup window takes the whole panel, over the navigation bar and the dashboard:
+    // its pages are laid out for the panel between its own columns of buttons, and its
+    // Exit brings the view back.
+    if (IsSetupWindow(window)) {
+        if (title)
+            title->hide();
+        window->setGeometry(rect().translated(-canvas->pos()));
+        if (auto *shown = qobject_cast<TWindow *>(window))
+            shown->ShowWindow(true);
+        else
+            window->show();
+        window->raise();
+        LayOutNavigationBar();
+        PlaceDashboard();
+        return;
+    }
+    // The view's frame: a title row over the window, so that no view opens unnamed.
     if (!title) {
         title = new QLabel(canvas);
         title->setObjectName(QStringLiteral("ViewTitle"));

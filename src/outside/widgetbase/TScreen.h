@@ -148,8 +148,8 @@ public slots:
     // temporary folder until one is set); the file's path, empty when it could not be
     // written.
     QString TakeScreenShot();
-    // The setup window asks to be closed (its CloseWindow()): it goes, and the home view
-    // comes back.
+    // The setup window asks to be closed (its CloseWindow()): it goes, and the view it was
+    // opened over comes back (the default view when there was none).
     void OnSetupWindowClosed();
     // The alarm bar asks for a setup page: the setup window opens first, so that the page
     // is shown in it; nothing while it is open or none is registered.
@@ -323,6 +323,10 @@ private:
     // The registration that says where the button's view opens, null for none; the
     // window it shows there, null where the canvas is the view or there is no window.
     const SNavigationRegistration *FindView(int index) const;
+    // The setup window is the full window that asks to be closed.
+    static bool IsSetupWindow(const QWidget *window);
+    // Whether the view in the full-view area is the setup window.
+    bool IsSetupWindowShown() const;
     static QWidget *WindowOf(const SNavigationRegistration &view);
     static QString ViewTitle(const SNavigationRegistration &view, const QWidget *window);
 
@@ -337,6 +341,10 @@ public:
 private:
 
     TCanvas *m_ShownCanvas = nullptr;
+    // The navigation index of the view in the full-view area, and of the one the setup
+    // window was opened over, which its closing brings back (-1 for none).
+    int m_ShownView = -1;
+    int m_ViewBeforeSetup = -1;
 
 public:
     // The mini-view strip: a column right of the navigation bar, MINI_WINDOW_SIZE wide,

@@ -370,3 +370,30 @@ void TTableWidget::RefreshProperties(const TEditItem *columnItems, bool resize)
     if (resize && columnItems)
         ResizeColumns(true);
 }
+
+QStringList TTableWidget::ShownRows() const
+{
+    QStringList shown;
+    const QRect view = viewport()->rect();
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
+            const QTableWidgetItem *cell = item(row, column);
+            if (!cell || isRowHidden(row) || isColumnHidden(column))
+                continue;
+            const QRect area = visualItemRect(cell);
+            if (!view.intersects(area))
+                continue;
+            const QPoint corner = viewport()->mapTo(this, area.topLeft());
+            shown << QStringLiteral("%1,%2\t%3\t%4,%5,%6,%7\t%8")
+                         .arg(row)
+                         .arg(column)
+                         .arg(cell->text())
+                         .arg(corner.x())
+                         .arg(corner.y())
+                         .arg(area.width())
+                         .arg(area.height())
+                         .arg((cell->flags() & Qt::ItemIsEnabled) ? 1 : 0);
+        }
+    }
+    return shown;
+}

@@ -18,6 +18,9 @@ class TTableWidget : public QTableWidget
 public:
     // style is the makers' table style number.
     TTableWidget(int rows, int columns, const TEditItem &column, QWidget *parent, int style);
+    // The cells in view as a reader of the screen sees them, one entry each:
+    // "row,column<TAB>text<TAB>x,y,width,height<TAB>enabled", in the table's coordinates.
+    Q_INVOKABLE QStringList ShownRows() const;
     // A table whose columns are described by the items, one per column; the table opens
     // the editor of a cell the operator may edit.
     TTableWidget(int rows, int columns, const TEditItem *columnItems, QWidget *parent, int style);

@@ -1,15 +1,26 @@
 #include "TTextEditWidget.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QVBoxLayout>
+#include <QPushButton>
 
 TTextEditWidget::TTextEditWidget(QWidget *parent)
     : QWidget(parent)
     , m_Edit(new QLineEdit(this))
 {
-    auto *layout = new QVBoxLayout(this);
+    // OK and Cancel beside the field, for a finger as for the Enter key.
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_Edit);
+    layout->addWidget(m_Edit, 1);
+    auto *ok = new QPushButton(tr("OK"), this);
+    ok->setObjectName(QStringLiteral("TextEditOK"));
+    auto *cancel = new QPushButton(tr("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("TextEditCancel"));
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    connect(ok, &QPushButton::clicked, this, &TTextEditWidget::Finish);
+    connect(cancel, &QPushButton::clicked, this, &TTextEditWidget::CancelEdit);
+    setAutoFillBackground(true);
     connect(m_Edit, &QLineEdit::returnPressed, this, &TTextEditWidget::Finish);
     connect(m_Edit, &QLineEdit::textEdited, this, &TTextEditWidget::OnTextEdited);
     hide();

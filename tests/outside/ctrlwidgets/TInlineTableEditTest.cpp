@@ -1,10 +1,13 @@
 #include "TInlineTableEdit.h"
 
 #include "TEditProperty.h"
+#include "TEditWidget.h"
 #include "TPushButton.h"
 #include "TTableWidget.h"
 
 #include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,7 @@ public:
     }
 
     void RestoreSettings() override { loads.push_back(GetActivePropertyPage()); }
+    void StoreSettings() override { ++stores; }
     void OnNewTableValue(int row, int column, double value) override { values.emplace_back(row, column, value); }
 
     // Opens the cell, gives the editor a value and closes it; false when it did not open.
@@ -65,6 +69,7 @@ public:
     TEditProperty m_Columns[3];
     bool countEditable = true;
     int refusals = 0;
+    int stores = 0;
     std::vector<int> loads;
     std::vector<std::tuple<int, int, double>> values;
 };
@@ -112,6 +117,54 @@ TEST_F(TInlineTableEditTest, AFinishedEditIsKeptInTheCellWithinTheColumnsRange)
     m_Page.OnItemClicked(1, 2);
     m_Page.OnFinishedTableEditing();
     EXPECT_EQ(std::get<2>(m_Page.values.back()), 1.0);
+}
+
+// A finger on a cell of the shown page: the keypad opens on the cell's number, the option
+// list on its option; OK hands the value on and keeps the page's values.
+TEST_F(TInlineTableEditTest, ATouchedCellOpensItsEditorAndOkKeepsTheValue)
+{
+    QWidget screen;
+    screen.resize(800, 600);
+    m_Page.setParent(&screen);
+    m_Page.setGeometry(64, 24, 672, 500);
+    screen.show();
+    m_Page.SetTableValue(1, 1, 4.0);
+    const auto touch = [this](int row, int column) {
+        TTableWidget *table = m_Page.GetTable();
+        const QRect cell = table->visualRect(table->model()->index(row, column));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    touch(1, 1);
+    TEditWidget *pad = m_Page.GetOpenEditor();
+    ASSERT_NE(pad, nullptr) << "the touch opened no editor";
+    EXPECT_EQ(pad->GetTypedText(), QStringLiteral("4"));
+    for (QPushButton *key : pad->findChildren<QPushButton *>()) {
+        if (key->text() == QLatin1String("6"))
+            key->click();
+    }
+    for (QPushButton *key : pad->findChildren<QPushButton *>()) {
+        if (key->text() == QLatin1String("OK"))
+            key->click();
+    }
+    EXPECT_EQ(m_Page.GetOpenEditor(), nullptr);
+    ASSERT_EQ(m_Page.values.size(), 1u);
+    EXPECT_EQ(m_Page.values[0], std::make_tuple(1, 1, 6.0));
+    EXPECT_EQ(m_Page.GetTableStringValue(1, 1), QStringLiteral("6"));
+    EXPECT_EQ(m_Page.stores, 1);
+
+    touch(0, 2);
+    TEditWidget *list = m_Page.GetOpenEditor();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItem().Options.values(), QList<QString>({"A", "B"}));
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(40, 28 + 34 + 10));
+    EXPECT_EQ(m_Page.GetTableStringValue(0, 2), QStringLiteral("B"));
+    EXPECT_EQ(m_Page.stores, 2);
+    // Cancel leaves the cell as it was.
+    touch(0, 2);
+    QTest::mouseClick(m_Page.GetOpenEditor(), Qt::LeftButton, {}, QPoint(40, 28 + 2 * 34 + 10));
+    EXPECT_FALSE(m_Page.IsTableEditing());
+    EXPECT_EQ(m_Page.values.size(), 2u);
+    m_Page.setParent(nullptr);
 }
 
 TEST_F(TInlineTableEditTest, RefusedCellsDoNotOpen)

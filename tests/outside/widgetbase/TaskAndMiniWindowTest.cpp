@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QEventLoop>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QSignalSpy>
 
@@ -115,6 +116,52 @@ TEST(TPropertyWidget, TheEditorKeepsTheRowsRangeAndOptions)
     number.setEnabled(false);
     number.OnEditProperty();
     EXPECT_FALSE(number.IsEditorOpen()) << "a greyed row opens no editor";
+}
+
+// A touch on a list row (the inventory manager's category chooser) opens its options over
+// the window; the option touched becomes the row's value, Cancel keeps it. A number row
+// opens the keypad on its value.
+TEST(TPropertyWidget, ATouchOpensTheRowsOptionsOrKeypadOverItsWindow)
+{
+    QWidget window;
+    window.resize(800, 600);
+    auto *row = new TPropertyWidget(&window, -1);
+    row->setObjectName(QStringLiteral("Category"));
+    row->setGeometry(8, 8, 300, 48);
+    row->SetPropertyType(TPropertyWidget::ListProperty, nullptr);
+    TEditItem choices;
+    for (const char *option : {"Vehicles", "Implements", "Jobs"})
+        choices.Options.append(QLatin1String(option));
+    row->SetProperties(choices);
+    window.show();
+    QSignalSpy changed(row, &TPropertyWidget::ValueChanged);
+    QPushButton *face = row->findChild<QPushButton *>();
+    ASSERT_NE(face, nullptr);
+    face->click();
+    TEditWidget *list = row->GetOpenEditor();
+    ASSERT_NE(list, nullptr) << "the touch opened no list";
+    EXPECT_EQ(list->parentWidget(), &window);
+    EXPECT_TRUE(window.rect().contains(list->geometry()));
+    list->Select(2);
+    list->Accept(2);
+    EXPECT_EQ(row->GetPropertyValue(), QStringLiteral("Jobs"));
+    EXPECT_EQ(changed.count(), 1);
+    face->click();
+    row->GetOpenEditor()->Cancel();
+    EXPECT_FALSE(row->IsEditorOpen());
+    EXPECT_EQ(row->GetPropertyValue(), QStringLiteral("Jobs"));
+
+    auto *number = new TPropertyWidget(&window, -1);
+    number->SetPropertyType(TPropertyWidget::NumberProperty, nullptr);
+    number->SetProperties(Range(0, 100));
+    number->SetNumericalValue(40);
+    number->findChild<QPushButton *>()->click();
+    ASSERT_NE(number->GetOpenEditor(), nullptr);
+    EXPECT_TRUE(number->GetOpenEditor()->HasKeypad());
+    EXPECT_EQ(number->GetOpenEditor()->GetTypedText(), QStringLiteral("40"));
+    number->GetOpenEditor()->PressKey(QStringLiteral("7"));
+    number->GetOpenEditor()->PressKey(QStringLiteral("OK"));
+    EXPECT_DOUBLE_EQ(number->GetNumericalValue(), 7.0);
 }
 
 TEST(TEditWidget, AnAcceptedValueStaysInsideTheRange)

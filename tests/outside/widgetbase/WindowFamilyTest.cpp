@@ -9,13 +9,19 @@
 #include "TRenderUtils.h"
 #include "TScreen.h"
 #include "TSoundPlayer.h"
+#include "TTextEditWidget.h"
 #include "TTaskWindow.h"
 #include "TWizardWindow.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -352,6 +358,227 @@ TEST(TInlineEdit, EditsOnlyTheRowsItsChecksAllow)
     page.SetEditedValue(55.0);
     EXPECT_DOUBLE_EQ(page.OnCancelEditing(), 100.0);
     EXPECT_DOUBLE_EQ(rows[0].Value, 100.0);
+}
+
+namespace {
+
+// A page of a choice row (its second option withdrawn), a number row in millimetres of
+// metres, a multiple selection and a text row, over a screen: it records the calls the
+// row editors make, in order.
+class TTouchedPage : public TInlineEdit
+{
+public:
+    explicit TTouchedPage(QWidget *screen) : TInlineEdit(screen, false)
+    {
+        rows[0].Label = QStringLiteral("Mode");
+        rows[0].Kind = TEditItem::ChoiceKind;
+        rows[0].Numeric = false;
+        for (const char *option : {"Off", "Half", "Full"})
+            rows[0].Options.append(QLatin1String(option));
+        rows[0].OptionsAvailable.setAt(1, false);
+        rows[0].Maximum = 2;
+        rows[1].Label = QStringLiteral("Gap");
+        rows[1].Minimum = 0.0;
+        rows[1].Maximum = 2.0;
+        rows[1].Value = 0.25;
+        rows[1].Factor = 1000.0f;
+        rows[1].UnitText = QStringLiteral("mm");
+        rows[2].Label = QStringLiteral("Days");
+        rows[2].Kind = TEditItem::ChoiceKind;
+        rows[2].Numeric = false;
+        rows[2].MultipleSelection = true;
+        for (const char *option : {"Mon", "Tue", "Wed"})
+            rows[2].Options.append(QLatin1String(option));
+        rows[3].Label = QStringLiteral("Name");
+        rows[3].Kind = TEditItem::TextKind;
+        rows[3].Numeric = false;
+        rows[3].SetText(QStringLiteral("Old"));
+        rows[4].Label = QStringLiteral("Calibrate");
+        rows[4].CustomAction = true;
+        setProperties(rows, 5);
+    }
+
+    double OnFinishedEditing() override
+    {
+        calls << QStringLiteral("finished %1").arg(GetEditedRow());
+        return TInlineEdit::OnFinishedEditing();
+    }
+    double OnCancelEditing() override
+    {
+        calls << QStringLiteral("cancelled %1").arg(GetEditedRow());
+        return TInlineEdit::OnCancelEditing();
+    }
+    bool validate() override
+    {
+        calls << QStringLiteral("validate");
+        return valid;
+    }
+    void StoreSettings() override { calls << QStringLiteral("store"); }
+    void OnEditOptionCustom(int row) override { calls << QStringLiteral("custom %1").arg(row); }
+
+    // The centre of the row, counted among the shown rows.
+    QPoint RowCentre(int row) const { return QPoint(width() / 2, RowsTop() + row * 36 + 18); }
+
+    TEditProperty rows[5];
+    QStringList calls;
+    bool valid = true;
+};
+
+struct TTouchedScreen
+{
+    TTouchedScreen()
+    {
+        screen.resize(800, 600);
+        page = new TTouchedPage(&screen);
+        page->setGeometry(64, 24, 672, 500);
+        screen.show();
+    }
+    // A finger put down on the row and lifted there.
+    void Touch(int row) { QTest::mouseClick(page, Qt::LeftButton, {}, page->RowCentre(row)); }
+    // The editor's part at the point of the editor.
+    void TouchEditor(const QPoint &at)
+    {
+        ASSERT_NE(page->GetOpenEditor(), nullptr);
+        QTest::mouseClick(page->GetOpenEditor(), Qt::LeftButton, {}, at);
+    }
+    // The option's line in an open option list.
+    QPoint OptionAt(int index) const { return QPoint(40, 28 + index * 34 + 10); }
+    void Key(const QString &text)
+    {
+        for (QPushButton *button : page->GetOpenEditor()->findChildren<QPushButton *>()) {
+            if (button->text() == text)
+                return button->click();
+        }
+        FAIL() << text.toStdString();
+    }
+
+    QWidget screen;
+    TTouchedPage *page;
+};
+
+} // namespace
+
+TEST(TInlineEdit, ATouchedChoiceRowOpensItsOptionsAndKeepsThePickedOne)
+{
+    TTouchedScreen touched;
+    touched.Touch(0);
+    TEditWidget *list = touched.page->GetOpenEditor();
+    ASSERT_NE(list, nullptr) << "the touch opened no editor";
+    EXPECT_EQ(list->GetItem().Options.size(), 3);
+    EXPECT_EQ(list->GetTitle(), QStringLiteral("Mode"));
+    EXPECT_TRUE(touched.screen.rect().contains(list->geometry())) << "the list lies on the screen";
+
+    // A withdrawn option is not taken: the list stays open.
+    touched.TouchEditor(touched.OptionAt(1));
+    EXPECT_NE(touched.page->GetOpenEditor(), nullptr);
+    EXPECT_TRUE(touched.page->calls.isEmpty());
+
+    touched.TouchEditor(touched.OptionAt(2));
+    EXPECT_EQ(touched.page->GetOpenEditor(), nullptr);
+    EXPECT_DOUBLE_EQ(touched.page->rows[0].Value, 2.0);
+    EXPECT_EQ(touched.page->calls, QStringList({"finished 0", "validate", "store"}));
+    EXPECT_TRUE(touched.page->HasAnyPropertyValueChanged());
+
+    // Cancel keeps the value and stores nothing; a page that refuses its values keeps none.
+    touched.page->calls.clear();
+    touched.Touch(0);
+    touched.TouchEditor(touched.OptionAt(3));
+    EXPECT_EQ(touched.page->calls, QStringList({"cancelled 0"}));
+    touched.page->calls.clear();
+    touched.page->valid = false;
+    touched.Touch(0);
+    touched.TouchEditor(touched.OptionAt(0));
+    EXPECT_EQ(touched.page->calls, QStringList({"finished 0", "validate"}));
+}
+
+TEST(TInlineEdit, ATouchedNumberRowOpensTheKeypadOnItsValueUnitAndLimits)
+{
+    TTouchedScreen touched;
+    touched.Touch(1);
+    TEditWidget *pad = touched.page->GetOpenEditor();
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->HasKeypad());
+    EXPECT_EQ(pad->GetTypedText(), QStringLiteral("250"));
+    EXPECT_EQ(pad->findChild<QLabel *>(QStringLiteral("NumberPadUnit"))->text(), QStringLiteral("mm"));
+    EXPECT_EQ(pad->findChild<QLabel *>(QStringLiteral("NumberPadLimits"))->text(), QStringLiteral("0 to 2000 mm"));
+    // The first key replaces the shown value; OK takes the number back from millimetres
+    // and keeps it inside the limits.
+    for (const char *key : {"1", "2", "5"})
+        touched.Key(QLatin1String(key));
+    EXPECT_EQ(pad->GetTypedText(), QStringLiteral("125"));
+    touched.Key(QStringLiteral("OK"));
+    EXPECT_DOUBLE_EQ(touched.page->rows[1].Value, 0.125);
+    EXPECT_EQ(touched.page->calls, QStringList({"finished 1", "validate", "store"}));
+
+    touched.Touch(1);
+    EXPECT_EQ(touched.page->GetOpenEditor()->GetTypedText(), QStringLiteral("125")) << "opens on the new value";
+    for (const char *key : {"9", "9", "9", "9"})
+        touched.Key(QLatin1String(key));
+    touched.Key(QStringLiteral("OK"));
+    EXPECT_DOUBLE_EQ(touched.page->rows[1].Value, 2.0);
+    touched.Touch(1);
+    touched.Key(QStringLiteral("3"));
+    touched.Key(QStringLiteral("Cancel"));
+    EXPECT_DOUBLE_EQ(touched.page->rows[1].Value, 2.0);
+    EXPECT_EQ(touched.page->calls.last(), QStringLiteral("cancelled 1"));
+}
+
+TEST(TInlineEdit, AMultipleSelectionTicksOptionsUntilOk)
+{
+    TTouchedScreen touched;
+    touched.Touch(2);
+    ASSERT_TRUE(touched.page->GetOpenEditor()->IsMultipleSelection());
+    touched.TouchEditor(touched.OptionAt(0));
+    touched.TouchEditor(touched.OptionAt(2));
+    touched.TouchEditor(touched.OptionAt(0));
+    EXPECT_TRUE(touched.page->calls.isEmpty()) << "ticking keeps the list open";
+    touched.TouchEditor(touched.OptionAt(3));
+    EXPECT_EQ(touched.page->GetOpenEditor(), nullptr);
+    const EditContainer<bool> &ticked = touched.page->rows[2].OptionsSelected;
+    EXPECT_FALSE(ticked.at(0));
+    EXPECT_FALSE(ticked.at(1));
+    EXPECT_TRUE(ticked.at(2));
+    EXPECT_TRUE(touched.page->HasAnyPropertyValueChanged());
+    EXPECT_EQ(touched.page->calls, QStringList({"finished 2", "validate", "store"}));
+
+    // Cancel leaves the ticks as they were.
+    touched.Touch(2);
+    touched.TouchEditor(touched.OptionAt(1));
+    touched.TouchEditor(touched.OptionAt(4));
+    EXPECT_FALSE(touched.page->rows[2].OptionsSelected.at(1));
+}
+
+TEST(TInlineEdit, TextRowsTypeInTheEditorAndActionRowsRunThePagesAction)
+{
+    TTouchedScreen touched;
+    touched.Touch(3);
+    TTextEditWidget *editor = touched.page->GetTextEditor();
+    ASSERT_FALSE(editor->isHidden());
+    EXPECT_EQ(editor->GetValue(), QStringLiteral("Old"));
+    editor->SetValue(QStringLiteral("New"));
+    editor->findChild<QPushButton *>(QStringLiteral("TextEditOK"))->click();
+    EXPECT_TRUE(editor->isHidden());
+    EXPECT_EQ(touched.page->rows[3].Texts.value(0), QStringLiteral("New"));
+    EXPECT_EQ(touched.page->calls, QStringList({"finished 3", "validate", "store"}));
+
+    touched.page->calls.clear();
+    touched.Touch(4);
+    EXPECT_EQ(touched.page->calls, QStringList({"custom 4"}));
+    EXPECT_EQ(touched.page->GetOpenEditor(), nullptr);
+}
+
+TEST(TInlineEdit, AFingerThatPansTheRowsOpensNothing)
+{
+    TTouchedScreen touched;
+    touched.page->resize(672, 100);
+    const QPoint from = touched.page->RowCentre(1);
+    QTest::mousePress(touched.page, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, from - QPoint(0, 40), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(touched.page, &move);
+    QTest::mouseRelease(touched.page, Qt::LeftButton, {}, from - QPoint(0, 40));
+    EXPECT_GT(touched.page->GetScrollOffset(), 0);
+    EXPECT_EQ(touched.page->GetOpenEditor(), nullptr);
+    EXPECT_FALSE(touched.page->IsEditing());
 }
 
 TEST(TScreen, VeilsTheScreenBehindAModalWindowUntilItGoes)

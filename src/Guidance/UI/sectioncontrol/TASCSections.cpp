@@ -79,6 +79,8 @@ constexpr EUnitsType FeetUnits = EUnitsType(5);
 constexpr EUnitsType ASCSectionsInchUnits = EUnitsType(7);
 constexpr EUnitsType LowSpeedUnits = EUnitsType(13);
 
+// The most sections a boom has.
+constexpr int MaxSectionCount = 200;
 // The total of a boom's widths may not exceed this, in the base length unit.
 constexpr float MaxTotalWidth = 100.0f;
 // One choice in the "ECU" column moves the ECU to at most this many sections.
@@ -221,7 +223,7 @@ void TASCSections::setProperties()
     SetKey(count, ConsoleParam(BoomTypeParam + GetBoom()).toInt() == GranularBoom ? QStringLiteral("SectionCountSeeder")
                                                                        : QStringLiteral("SectionCount"));
     count.Minimum = 1;
-    count.Maximum = 200;
+    count.Maximum = MaxSectionCount;
     count.Step = 1;
     count.Value = count.ReferenceValue = ConsoleParam(ASCSectionsSectionCountParam + GetBoom()).toInt();
     count.EditableCheck = sectionCheck;
@@ -339,7 +341,10 @@ void TASCSections::RefreshProperties()
                         && m_UserLevels && m_UserLevels->IsControlAccessible(ReverseDriveControl);
         reverse.Value = ConsoleParam(ReverseDriveParam + boom).toBool() ? 1 : 0;
 
-        count.Maximum = ConsoleParam(MaxSectionsParam + boom).toInt();
+        // A boom whose maximum was never set up (no ECU wrote it) keeps the page's own limit:
+        // cutting its sections to none would wipe the boom once the page is left.
+        const int maximum = ConsoleParam(MaxSectionsParam + boom).toInt();
+        count.Maximum = maximum >= 1 ? maximum : MaxSectionCount;
         if (double(m_Sections.size()) > count.Maximum)
             m_Sections.resize(std::size_t(std::max(0.0, count.Maximum)));
         count.Value = count.ReferenceValue = double(m_Sections.size());
@@ -394,7 +399,9 @@ void TASCSections::UpdateTabBar()
         SetTabBarVisibility(true);
         for (int tab = 0; tab < m_TabBooms.size(); ++tab) {
             const int boom = m_TabBooms[tab];
-            SetTabBarButtonVisibility(tab, ConsoleParam(MaxSectionsParam + boom).toInt() > 1);
+            // A boom whose maximum was never set up has its tab as well.
+            const int maximum = ConsoleParam(MaxSectionsParam + boom).toInt();
+            SetTabBarButtonVisibility(tab, maximum > 1 || maximum < 1);
             const QString text = QString::number(boom + 1);
             if (TPushButton *button = GetTabButton(tab))
                 button->SetText(text, text, true, QString(), false);
@@ -497,12 +504,19 @@ void TASCSections::StoreSettings()
             VerdaControllerPtr->UpdateSectionConfiguration(true, false);
     }
     const bool storeLowSpeed = GetActivePropertyPage() == 0 && IsECUSprayerMode();
+    // Only what differs from the stored values is written, so that leaving the page
+    // announces no change the operator did not make.
+    const auto store = [boom](int id, int section, const QVariant &value) {
+        const QVariant stored = Indexed(id, boom, section);
+        if (!stored.isValid() || stored.toDouble() != value.toDouble())
+            SetIndexed(id, boom, section, value);
+    };
     for (int i = 0; i < sections; ++i) {
         const TSectionTableRow &section = m_Sections[std::size_t(i)];
-        SetIndexed(WidthParam, boom, i, section.width);
-        SetIndexed(NozzlesParam, boom, i, section.nozzles);
+        store(WidthParam, i, section.width);
+        store(NozzlesParam, i, section.nozzles);
         if (storeLowSpeed)
-            SetIndexed(LowSpeedShutoffParam, boom, i, section.lowSpeedShutoff);
+            store(LowSpeedShutoffParam, i, section.lowSpeedShutoff);
     }
     if (TFeatureManager *features = ConsoleFeatures()) {
         if (ConsoleParam(ASCSectionsControllerTypeParam).toInt() != ISOBUSController) {

@@ -250,10 +250,16 @@ void TSetupManager::LayOutControls()
         m_LargeExitButton->setGeometry((width() - LargeExitWidth) / 2, -6, LargeExitWidth, LargeExitHeight);
     }
     if (m_MenuStack) {
-        // The panels of fixed stack sizes keep the place the contents gave it.
+        // The panels of fixed stack sizes keep the stack's height; it spans the window and
+        // ends at the window's foot as it would at the panel's on a setup window over the
+        // whole panel, so that no level lies beside the window or under the dashboard.
         if (m_MenuStack->minimumHeight() != m_MenuStack->maximumHeight()) {
             const int stackHeight = qMin(3 * MAX_MENU_HEIGHT, height() - LargeExitHeight);
             m_MenuStack->setGeometry(0, height() - stackHeight, width(), stackHeight);
+        } else {
+            const int stackHeight = m_MenuStack->height();
+            m_MenuStack->setFixedSize(width(), stackHeight);
+            m_MenuStack->move(0, height() - stackHeight + 10);
         }
         m_MenuStack->PositionLevels();
     }

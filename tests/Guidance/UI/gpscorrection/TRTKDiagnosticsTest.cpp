@@ -113,8 +113,9 @@ TEST_F(TRTKDiagnosticsTest, EachKindShowsItsViewUnderItsTitleAndSize)
     const SCase cases[] = {
         {"rtk", [](TRTKDiagnostics &p) -> QWidget * { return p.GetRTKView(); }, {320, 320}},
         {"Cellular", [](TRTKDiagnostics &p) -> QWidget * { return p.GetCellularView(); }, {400, 330}},
-        {"TerraSTAR", [](TRTKDiagnostics &p) -> QWidget * { return p.GetLBandView(); }, {370, 420}},
-        {"omnistar", [](TRTKDiagnostics &p) -> QWidget * { return p.GetLBandView(); }, {370, 420}},
+        // The L-band view is 500 pixels tall, taller than a pop-up may be on some panels.
+        {"TerraSTAR", [](TRTKDiagnostics &p) -> QWidget * { return p.GetLBandView(); }, {370, std::min(500, WINDOW_MAX_HEIGHT)}},
+        {"omnistar", [](TRTKDiagnostics &p) -> QWidget * { return p.GetLBandView(); }, {370, std::min(500, WINDOW_MAX_HEIGHT)}},
     };
     for (const SCase &c : cases) {
         Popup().ShowDiagnostics(QString::fromLatin1(c.kind));

@@ -249,6 +249,27 @@ TEST_F(TASCSectionsTest, AStoredCountAboveTheBoomsMaximumIsCutAndStored)
     }
 }
 
+// A boom whose most sections were never set up (no ECU wrote them, as on a console that
+// switches the sections itself) shows its sections, and leaving the page keeps them.
+TEST_F(TASCSectionsTest, ABoomWithoutAStoredMaximumShowsItsSectionsAndLeavingKeepsThem)
+{
+    UseFeatureManager();
+    for (int boom : {0, 1, 2})
+        StoreBoom(boom, Generic, std::vector<double>(8, 3.0));
+    for (int boom : {0, 1, 2})
+        m_Config.SetParam(EParamID(6439 + boom), QVariant(), false);
+    Open();
+    EXPECT_EQ(m_Page->GetSections().size(), 8u);
+    EXPECT_EQ(m_Page->GetTable()->rowCount(), 8);
+    EXPECT_EQ(m_Page->GetTableStringValue(7, Width), QStringLiteral("3"));
+    EXPECT_EQ(Title(Width), "Width (24.00)");
+    for (int tab : {0, 1, 2})
+        EXPECT_TRUE(m_Page->IsTabBarButtonVisible(tab)) << tab;
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(Param(48).toInt(), 8);
+    EXPECT_EQ(Indexed(1633, 0, 7).toDouble(), 3.0);
+}
+
 TEST_F(TASCSectionsTest, ASectionSetupOwnedByTheISOBUSImplementCannotBeEdited)
 {
     const QString notPermitted = "Changes to the section configuration must be made directly in the ECU.";

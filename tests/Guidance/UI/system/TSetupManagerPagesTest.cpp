@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QPushButton>
 
 #include <cstdlib>
@@ -416,6 +417,46 @@ TEST_F(TSetupManagerPagesTest, TheAlarmBarsSetupButtonOpensTheSetupWindowOnItsPa
     spanner->click();
     EXPECT_TRUE(m_Manager->isVisible());
     EXPECT_TRUE(Shows(GeneralAlarms));
+    m_Manager->setParent(nullptr);
+}
+
+// Exit closes the setup window and brings back the view it was opened over: the map with
+// its column, not the screen's bare backdrop; opened first of all, it goes back to the
+// default view.
+TEST_F(TSetupManagerPagesTest, ExitBringsBackTheViewTheSetupWindowWasOpenedOver)
+{
+    TScreen screen(nullptr);
+    screen.Setup();
+    MainScreen = &screen;
+    auto *backdrop = new TCanvas(&screen);
+    screen.AddCanvas(backdrop, 0);
+    auto *mapCanvas = new TCanvas(&screen);
+    screen.AddCanvas(mapCanvas, 1);
+    auto *map = new TWindow(mapCanvas);
+    auto *setupCanvas = new TCanvas(&screen);
+    screen.AddCanvas(setupCanvas, 1);
+    Open({0, 2});
+    m_Manager->setParent(setupCanvas);
+    screen.AddCanvasNavigationButton(1, QStringLiteral("NavGuidance"), mapCanvas, map, QString());
+    screen.AddSetupNavigationButton(23, QStringLiteral("NavSetup"), setupCanvas, m_Manager.get(), QString());
+    screen.GetWindowManager()->SetDefaultView(1);
+    screen.show();
+    const auto press = [&screen](const QString &name) {
+        auto *button = screen.findChild<QAbstractButton *>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        button->click();
+    };
+    for (const bool mapFirst : {false, true}) {
+        SCOPED_TRACE(mapFirst);
+        if (mapFirst)
+            press(QStringLiteral("NavGuidance"));
+        press(QStringLiteral("NavSetup"));
+        ASSERT_EQ(screen.GetShownCanvas(), setupCanvas);
+        m_Manager->OnClose();
+        EXPECT_FALSE(m_Manager->isVisible());
+        EXPECT_EQ(screen.GetShownCanvas(), mapCanvas);
+        EXPECT_TRUE(map->isVisible());
+    }
     m_Manager->setParent(nullptr);
 }
 
