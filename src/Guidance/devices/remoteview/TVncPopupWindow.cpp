@@ -71,6 +71,7 @@ void TVncPopupWindow::Setup()
         connect(manager, &TRemoteViewManager::RemoteViewValidationCaution, this,
                 &TVncPopupWindow::OnValidationCaution);
     }
+    TVncViewCore::FollowConnection(client, this, &m_PictureState);
     setAttribute(Qt::WA_StaticContents);
     installEventFilter(this);
     setAttribute(Qt::WA_MouseTracking);
@@ -144,9 +145,15 @@ void TVncPopupWindow::paintEvent(QPaintEvent *event)
 {
     TPopupWindow::paintEvent(event);
     event->accept();
+    const QRect content(Origin(), QSize(GetContentWidth(), GetContentHeight()));
+    if (RemoteViewScheme::IsConnecting(m_Client)) {
+        QPainter painter(this);
+        RemoteViewScheme::PaintConnecting(painter, content, this);
+        return;
+    }
     if (m_PictureState != TVncViewCore::Showing)
         return;
     QPainter painter(this);
-    painter.setClipRect(QRect(Origin(), QSize(GetContentWidth(), GetContentHeight())));
+    painter.setClipRect(content);
     RemoteViewScheme::PaintPicture(painter, m_Picture, Origin(), event->rect());
 }
