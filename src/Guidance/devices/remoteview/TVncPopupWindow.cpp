@@ -41,7 +41,7 @@ QRect TVncPopupWindow::Area() const
 
 QPoint TVncPopupWindow::Origin() const
 {
-    return QPoint(POPUP_WINDOW_CONTENT_X_OFFSET, POPUP_WINDOW_TITLEBAR_HEIGHT + POPUP_WINDOW_CONTENT_Y_OFFSET);
+    return ContentOrigin();
 }
 
 void TVncPopupWindow::CopyArea()

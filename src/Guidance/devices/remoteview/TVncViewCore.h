@@ -81,6 +81,8 @@ public:
     QRect GetLastUpdate() const { return m_LastUpdate; }
     const QImage &GetPicture() const { return m_Picture; }
     const SFigures &Figures() const { return m_Figures; }
+    // The window's content moved within it.
+    void SetOrigin(QPoint origin) { m_Figures.origin = origin; }
 
 private:
     template <class TView>
@@ -88,7 +90,7 @@ private:
     void CopyArea(int number);
 
     QWidget *const m_Window;
-    const SFigures m_Figures;
+    SFigures m_Figures;
     QTimer *const m_RedrawTimer;
     TVncClientThread *m_Client = nullptr;
     QImage m_Picture;
