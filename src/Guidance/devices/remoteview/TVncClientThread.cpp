@@ -354,6 +354,9 @@ bool TVncClientThread::Connect()
     // The library's own would read a password from the terminal and block the thread.
     m_Client->GetPassword = &TVncClientThread::OnGetPassword;
     m_Client->canHandleNewFBSize = TRUE;
+    // The server sends its pointer's shape instead of painting the pointer into the
+    // picture; the console shows no pointer of its own on the picture.
+    m_Client->appData.useRemoteCursor = TRUE;
     rfbClientSetClientData(m_Client, ThreadTag, this);
     std::free(m_Client->serverHost);
     m_Client->serverHost = strdup(m_Host.toUtf8().constData());

@@ -15,7 +15,8 @@ struct _rfbClient;
 
 // The VNC client of the remote-view applications' display: it keeps the latest frame,
 // tells the windows which rectangle changed, hands them copies and sends the operator's
-// pointer input back. It sends no keys and handles no clipboard or cursor shapes. A server
+// pointer input back. It sends no keys and handles no clipboard; it takes the pointer's
+// shape so that the server does not paint its pointer into the picture. A server
 // that is not there yet, or goes away, is tried again while the thread runs.
 class TVncClientThread : public TRemoteViewClientThread
 {

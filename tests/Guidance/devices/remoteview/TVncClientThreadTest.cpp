@@ -253,6 +253,21 @@ TEST(TVncClientThreadTest, ChangedRectanglesArriveAndImagesCopyTheServersPixels)
     EXPECT_EQ(whole.pixel(30, 5), qRgb(0, 0, 0));
 }
 
+// The server paints its pointer into the picture of a client that does not take its shape:
+// at the desktop's corner, where the pointer starts.
+TEST(TVncClientThreadTest, TheServersPointerIsNotPaintedIntoThePicture)
+{
+    TConnectedClient vnc(64, 48);
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
+    vnc.server.Fill(QRect(0, 0, 64, 48), qRgb(0, 0, 255));
+    ASSERT_TRUE(WaitUntil([&] { return vnc.client->GetImage(32, 24, 1, 1).pixel(0, 0) == qRgb(0, 0, 255); }));
+    const QImage corner = vnc.client->GetImage(0, 0, 16, 16);
+    for (int y = 0; y < corner.height(); ++y)
+        for (int x = 0; x < corner.width(); ++x)
+            ASSERT_EQ(corner.pixel(x, y), qRgb(0, 0, 255)) << x << "," << y;
+    EXPECT_TRUE(vnc.client->IsConnected());
+}
+
 TEST(TVncClientThreadTest, DesktopResizeReplacesTheFrameWithTheNextUpdate)
 {
     TConnectedClient vnc(64, 48);
