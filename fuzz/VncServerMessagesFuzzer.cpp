@@ -98,8 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     UserLogAccessorPtr = &log;
     {
         TVncClientThread client(nullptr, QUrl(Server->GetUrl()));
+        // The bytes end with the connection; the client then stops instead of trying again.
+        QObject::connect(
+            &client, &TVncClientThread::ConnectionChanged, &client,
+            [&client](bool connected) {
+                if (!connected)
+                    client.Stop();
+            },
+            Qt::DirectConnection);
         client.start();
-        // The bytes end with the connection, which ends any client.
         client.wait();
         const QImage frame = client.GetImage(0, 0, 0, 0);
         const QSize largest = TVncClientThread::LargestDesktop();

@@ -8,9 +8,22 @@ TRemoteViewMiniView::TRemoteViewMiniView(QWidget *parent)
     : TMiniWindow(parent)
     , m_ToolTips(this, RemoteViewScheme::MiniViewSize)
 {
-    m_ToolTips.SetOrigin(QPoint(MINI_WINDOW_CONTENT_X_OFFSET, MINI_WINDOW_CONTENT_Y_OFFSET));
+    m_ToolTips.SetOrigin(ContentOrigin());
     if (MainScreen)
         connect(MainScreen, &TScreen::NotifyToolTipsToggled, this, &TRemoteViewMiniView::OnNotifyToolTipsToggled);
+}
+
+QPoint TRemoteViewMiniView::ContentOrigin() const
+{
+    // A window of its own has no square around it.
+    const int below = isWindow() ? 0 : y();
+    return QPoint(MINI_WINDOW_CONTENT_X_OFFSET, qMax(0, MINI_WINDOW_CONTENT_Y_OFFSET - below));
+}
+
+void TRemoteViewMiniView::moveEvent(QMoveEvent *event)
+{
+    TMiniWindow::moveEvent(event);
+    OnContentOriginChanged(ContentOrigin());
 }
 
 void TRemoteViewMiniView::ShowWindow(bool modal)

@@ -34,8 +34,15 @@ public slots:
     virtual void OnNotifyToolTipsToggled();
     virtual void OnClearAllToolTips(int number);
 
+    // Where the picture's pixel (0, 0) lies in the window: the content's place in the
+    // mini window's square, less the title row that the square shows above the window.
+    QPoint ContentOrigin() const;
+
 protected:
     static constexpr int NoNumber = 0xFFFFFF;
+    // The window moved into or within its place: the content and its tool tips follow.
+    void moveEvent(QMoveEvent *event) override;
+    virtual void OnContentOriginChanged(QPoint origin) { m_ToolTips.SetOrigin(origin); }
     TRemoteViewToolTips &ToolTips() { return m_ToolTips; }
 
 private:

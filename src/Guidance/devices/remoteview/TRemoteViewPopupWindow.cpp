@@ -4,17 +4,27 @@
 #include "TRemoteViewScheme.h"
 #include "TScreen.h"
 
+#include <QBoxLayout>
 #include <QtGlobal>
 
 TRemoteViewPopupWindow::TRemoteViewPopupWindow(QWidget *parent)
     : TPopupWindow(parent)
     , m_ToolTips(this, RemoteViewScheme::PopupSize)
 {
-    m_ToolTips.SetOrigin(QPoint(POPUP_WINDOW_CONTENT_X_OFFSET, POPUP_WINDOW_TITLEBAR_HEIGHT + POPUP_WINDOW_CONTENT_Y_OFFSET));
+    m_ToolTips.SetOrigin(ContentOrigin());
+    // The picture takes the room under the title, which keeps to the window's top.
+    GetContentLayout()->addStretch(1);
     // Every show passes the adjustment hook, which applies only a newly asked size.
     SetAdjustOnShow(true);
     if (MainScreen)
         connect(MainScreen, &TScreen::NotifyToolTipsToggled, this, &TRemoteViewPopupWindow::OnNotifyToolTipsToggled);
+}
+
+QPoint TRemoteViewPopupWindow::ContentOrigin()
+{
+    // The content offsets of the pop-up frame count from the window's corner; the title
+    // bar lies within them.
+    return QPoint(POPUP_WINDOW_CONTENT_X_OFFSET, qMax(POPUP_WINDOW_TITLEBAR_HEIGHT, POPUP_WINDOW_CONTENT_Y_OFFSET));
 }
 
 void TRemoteViewPopupWindow::SetContentSize(int width, int height)
@@ -30,8 +40,9 @@ void TRemoteViewPopupWindow::AdjustForShow()
         return;
     TPopupWindow::AdjustForShow();
     m_SizePending = false;
-    setFixedSize(POPUP_WINDOW_FRAME_BORDER_WIDTH + m_ContentWidth,
-                 POPUP_WINDOW_TITLEBAR_HEIGHT + m_ContentHeight + POPUP_WINDOW_FRAME_BORDER_HEIGHT);
+    const QPoint origin = ContentOrigin();
+    setFixedSize(origin.x() + m_ContentWidth + POPUP_WINDOW_FRAME_BORDER_WIDTH,
+                 origin.y() + m_ContentHeight + POPUP_WINDOW_FRAME_BORDER_HEIGHT);
     ReCentre(parentWidget() ? parentWidget() : MainScreen);
 }
 

@@ -24,12 +24,15 @@ public:
     virtual void SetToolTipsVisible(bool visible) { m_ToolTips.SetVisible(visible); }
     const TRemoteViewToolTips &GetToolTips() const { return m_ToolTips; }
 
+    // Where the picture's pixel (0, 0) lies in the window: below the title bar, inside
+    // the frame.
+    static QPoint ContentOrigin();
     int GetContentWidth() const { return m_ContentWidth; }
     int GetContentHeight() const { return m_ContentHeight; }
     bool IsSizePending() const { return m_SizePending; }
 
-    // Sizes the window to a newly asked content size, frame and title bar included, and
-    // centres it; nothing when no new size was asked for.
+    // Sizes the window to a newly asked content size at its origin, with the frame's
+    // border right of and below it, and centres it; nothing when no new size was asked for.
     void AdjustForShow() override;
     void Setup() override;
 

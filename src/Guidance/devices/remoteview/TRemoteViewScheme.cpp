@@ -6,8 +6,10 @@
 #include "TScreen.h"
 #include "TVncClientThread.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWidget>
 
 const int AVOID_SHADOW = 9;
 const int ADJUST_HEIGHT = 2;
@@ -81,6 +83,24 @@ void RemoteViewScheme::PaintPicture(QPainter &painter, const QImage &picture, QP
     const QRect part = exposed & content;
     if (!part.isEmpty())
         painter.drawImage(part, picture, part.translated(-origin));
+}
+
+QString RemoteViewScheme::ConnectingText()
+{
+    return QStringLiteral("Connecting ...");
+}
+
+bool RemoteViewScheme::IsConnecting(const TVncClientThread *client)
+{
+    return client && !client->IsConnected();
+}
+
+void RemoteViewScheme::PaintConnecting(QPainter &painter, const QRect &content, const QWidget *window)
+{
+    painter.fillRect(content, window->palette().window());
+    painter.setPen(window->palette().windowText().color());
+    const QString text = painter.fontMetrics().elidedText(ConnectingText(), Qt::ElideRight, content.width());
+    painter.drawText(content, Qt::AlignCenter, text);
 }
 
 bool RemoteViewScheme::ForwardPointer(QEvent *event, int &buttonMask, TVncClientThread *client, QPoint areaTopLeft,

@@ -8,6 +8,7 @@
 
 class QEvent;
 class QPainter;
+class QWidget;
 class TVncClientThread;
 
 // What the remote-view windows share: where each takes its picture from in an
@@ -59,6 +60,13 @@ TVncClientThread *AttachableClient();
 // Paints the picture with its pixel (0, 0) at origin, never scaled: all of it when the
 // exposed rectangle covers it, else only what is exposed.
 void PaintPicture(QPainter &painter, const QImage &picture, QPoint origin, const QRect &exposed);
+
+// What a window shows while its client has no connection to the display server.
+QString ConnectingText();
+// Whether a window of that client says so instead of its picture.
+bool IsConnecting(const TVncClientThread *client);
+// Covers the content with the window's face and the connecting text.
+void PaintConnecting(QPainter &painter, const QRect &content, const QWidget *window);
 
 // A touch on a window becomes a pointer event of the application at the frame-buffer
 // point under the finger (areaTopLeft + event point - origin), with buttonMask kept up to

@@ -68,6 +68,7 @@ void TVncBlock::ConnectClient()
         connect(manager, &TRemoteViewManager::RemoteViewValidationWarning, this, &TVncBlock::OnValidationWarning);
         connect(manager, &TRemoteViewManager::RemoteViewValidationCaution, this, &TVncBlock::OnValidationCaution);
     }
+    TVncViewCore::FollowConnection(client, this, &m_PictureState);
     setAttribute(Qt::WA_StaticContents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (m_PictureState == TVncViewCore::Detached)
@@ -148,6 +149,11 @@ void TVncBlock::paintEvent(QPaintEvent *event)
 {
     TRemoteViewBlock::paintEvent(event);
     event->accept();
+    if (RemoteViewScheme::IsConnecting(m_Client)) {
+        QPainter painter(this);
+        RemoteViewScheme::PaintConnecting(painter, QRect(PictureOrigin, m_Picture.size()), this);
+        return;
+    }
     if (m_PictureState != TVncViewCore::Showing && !m_InitialRedraw)
         return;
     QPainter painter(this);

@@ -6,6 +6,7 @@
 #include "TVncServerStream.h"
 #include "ThreadNaming.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMutexLocker>
 
@@ -18,6 +19,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -31,6 +33,10 @@ constexpr int HighestDisplayNumber = 99;
 constexpr unsigned int MessageWaitMicroseconds = 500;
 constexpr unsigned long StopWaitMs = 1000;
 constexpr int BytesPerPixel = 4;
+// The waits between two attempts to reach the display server: the first, doubled after
+// each failed attempt up to the last.
+constexpr int FirstRetryMs = 1000;
+constexpr int LastRetryMs = 30000;
 
 // The client data tag the thread is stored under.
 void *const ThreadTag = nullptr;
@@ -204,12 +210,7 @@ TVncClientThread::~TVncClientThread()
             wait(StopWaitMs);
         }
     }
-    if (m_Client) {
-        // The pixels belong to the image, not to the client.
-        m_Client->frameBuffer = nullptr;
-        rfbClientCleanup(m_Client);
-        m_Client = nullptr;
-    }
+    ReleaseClient();
 }
 
 int TVncClientThread::TcpPortOf(int urlPort)
@@ -246,6 +247,7 @@ void TVncClientThread::Stop()
 {
     QMutexLocker locker(&m_Mutex);
     m_Finishing = true;
+    m_Wake.wakeAll();
 }
 
 bool TVncClientThread::IsFinishing() const
@@ -304,72 +306,138 @@ void TVncClientThread::run()
 
     m_Mutex.lock();
     NameCurrentThread(QStringLiteral("TVncClientThread"));
-    if (!m_Finishing) {
-        QFile passwordFile(PasswordPath());
-        m_Password = passwordFile.open(QIODevice::ReadOnly) ? passwordFile.readLine().trimmed() : QByteArray();
-        rfbClientLog = &TVncClientThread::OnClientLog;
-        rfbClientErr = &TVncClientThread::OnClientLog;
-        m_Client = rfbGetClient(8, 3, BytesPerPixel);
-        m_Client->MallocFrameBuffer = &TVncClientThread::OnMallocFrameBuffer;
-        m_Client->GotFrameBufferUpdate = &TVncClientThread::OnGotFrameBufferUpdate;
-        // The library's own would read a password from the terminal and block the thread.
-        m_Client->GetPassword = &TVncClientThread::OnGetPassword;
-        m_Client->canHandleNewFBSize = TRUE;
-        rfbClientSetClientData(m_Client, ThreadTag, this);
-        std::free(m_Client->serverHost);
-        m_Client->serverHost = strdup(m_Host.toUtf8().constData());
-        m_Port = TcpPortOf(m_Port);
-        m_Client->serverPort = m_Port;
+    m_Port = TcpPortOf(m_Port);
+    // The display server may start after the console, or restart under it: the thread
+    // tries again, sooner after a connection that worked, until it is stopped.
+    int retryMs = FirstRetryMs;
+    while (!m_Finishing) {
         m_Mutex.unlock();
-        if (!rfbInitClient(m_Client, nullptr, nullptr)) {
-            // The library has released the client; nothing is retried.
-            m_Client = nullptr;
-            return;
-        }
-        // From here on the library reads the server only through the relay's check; what
-        // it read ahead in the handshake is checked first.
-        int pair[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
-            m_Mutex.lock();
-            m_Finishing = true;
-            m_Mutex.unlock();
-            quit();
-            return;
-        }
-        const int server = m_Client->sock;
-        TServerRelay relay(server, pair[1], QByteArray(m_Client->bufoutptr, int(m_Client->buffered)));
-        m_Client->buffered = 0;
-        m_Client->sock = pair[0];
+        m_Delivered = false;
+        const bool connected = Connect();
+        if (connected)
+            RunConnection();
+        ReleaseClient();
         m_Mutex.lock();
-        if (!relay.IsRunning())
-            m_Finishing = true;
-        while (!m_Finishing) {
-            m_Mutex.unlock();
-            // The library reads ahead: a message that came in with the tail of the last one
-            // already sits in its buffer, where the socket wait cannot see it and the server,
-            // waiting for our next request, will not send anything that would wake it.
-            const int waited = m_Client->buffered > 0 ? 1 : WaitForMessage(m_Client, MessageWaitMicroseconds);
-            if (waited < 0 || (waited > 0 && !HandleRFBServerMessage(m_Client))) {
-                m_Mutex.lock();
-                break;
-            }
-            m_Mutex.lock();
-            while (!m_PendingEvents.isEmpty() && !m_Finishing) {
-                const SPointerEvent event = m_PendingEvents.takeFirst();
-                m_Mutex.unlock();
-                SendPointerEvent(m_Client, event.x, event.y, event.buttonMask);
-                m_Mutex.lock();
-            }
-        }
-        if (relay.Refused())
-            LogRefusal(QStringLiteral("VNC server at %1:%2 refused: it sent a message or an encoding the console "
-                                      "did not ask for")
-                           .arg(m_Host)
-                           .arg(m_Port));
+        m_Connected = false;
+        if (m_Finishing)
+            break;
+        m_Mutex.unlock();
+        emit ConnectionChanged(false);
+        if (m_Delivered)
+            retryMs = FirstRetryMs;
+        const QString outage = m_Delivered ? QStringLiteral("VNC server at %1:%2 lost; the remote views connect "
+                                                            "again when it answers")
+                                           : QStringLiteral("VNC server at %1:%2 not reached; the remote views "
+                                                            "connect when it answers");
+        NoteOutage(outage.arg(GetHost()).arg(GetPort()));
+        m_Mutex.lock();
+        const QDeadlineTimer retry(retryMs);
+        while (!m_Finishing && !retry.hasExpired())
+            m_Wake.wait(&m_Mutex, retry);
+        retryMs = std::min(2 * retryMs, LastRetryMs);
     }
     m_Finishing = true;
     m_Mutex.unlock();
     quit();
+}
+
+bool TVncClientThread::Connect()
+{
+    QMutexLocker locker(&m_Mutex);
+    QFile passwordFile(PasswordPath());
+    m_Password = passwordFile.open(QIODevice::ReadOnly) ? passwordFile.readLine().trimmed() : QByteArray();
+    rfbClientLog = &TVncClientThread::OnClientLog;
+    rfbClientErr = &TVncClientThread::OnClientLog;
+    m_Client = rfbGetClient(8, 3, BytesPerPixel);
+    m_Client->MallocFrameBuffer = &TVncClientThread::OnMallocFrameBuffer;
+    m_Client->GotFrameBufferUpdate = &TVncClientThread::OnGotFrameBufferUpdate;
+    // The library's own would read a password from the terminal and block the thread.
+    m_Client->GetPassword = &TVncClientThread::OnGetPassword;
+    m_Client->canHandleNewFBSize = TRUE;
+    // The server sends its pointer's shape instead of painting the pointer into the
+    // picture; the console shows no pointer of its own on the picture.
+    m_Client->appData.useRemoteCursor = TRUE;
+    rfbClientSetClientData(m_Client, ThreadTag, this);
+    std::free(m_Client->serverHost);
+    m_Client->serverHost = strdup(m_Host.toUtf8().constData());
+    m_Client->serverPort = m_Port;
+    locker.unlock();
+    if (!rfbInitClient(m_Client, nullptr, nullptr)) {
+        // The library has released the client.
+        m_Client = nullptr;
+        return false;
+    }
+    locker.relock();
+    m_Connected = true;
+    locker.unlock();
+    emit ConnectionChanged(true);
+    return true;
+}
+
+void TVncClientThread::RunConnection()
+{
+    // From here on the library reads the server only through the relay's check; what it
+    // read ahead in the handshake is checked first.
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return;
+    const int server = m_Client->sock;
+    TServerRelay relay(server, pair[1], QByteArray(m_Client->bufoutptr, int(m_Client->buffered)));
+    m_Client->buffered = 0;
+    m_Client->sock = pair[0];
+    if (!relay.IsRunning())
+        return;
+    m_Mutex.lock();
+    while (!m_Finishing) {
+        m_Mutex.unlock();
+        // The library reads ahead: a message that came in with the tail of the last one
+        // already sits in its buffer, where the socket wait cannot see it and the server,
+        // waiting for our next request, will not send anything that would wake it.
+        const int waited = m_Client->buffered > 0 ? 1 : WaitForMessage(m_Client, MessageWaitMicroseconds);
+        if (waited < 0 || (waited > 0 && !HandleRFBServerMessage(m_Client))) {
+            m_Mutex.lock();
+            break;
+        }
+        m_Mutex.lock();
+        while (!m_PendingEvents.isEmpty() && !m_Finishing) {
+            const SPointerEvent event = m_PendingEvents.takeFirst();
+            m_Mutex.unlock();
+            SendPointerEvent(m_Client, event.x, event.y, event.buttonMask);
+            m_Mutex.lock();
+        }
+    }
+    // Touches made while no server listens would reach the next one out of place.
+    m_PendingEvents.clear();
+    m_Mutex.unlock();
+    if (relay.Refused())
+        NoteOutage(QStringLiteral("VNC server at %1:%2 refused: it sent a message or an encoding the console "
+                                  "did not ask for")
+                       .arg(GetHost())
+                       .arg(GetPort()));
+}
+
+void TVncClientThread::ReleaseClient()
+{
+    if (!m_Client)
+        return;
+    // The pixels belong to the image, not to the client.
+    m_Client->frameBuffer = nullptr;
+    rfbClientCleanup(m_Client);
+    m_Client = nullptr;
+}
+
+void TVncClientThread::NoteOutage(const QString &message)
+{
+    if (m_OutageLogged)
+        return;
+    m_OutageLogged = true;
+    LogRefusal(message);
+}
+
+bool TVncClientThread::IsConnected() const
+{
+    QMutexLocker locker(&m_Mutex);
+    return m_Connected;
 }
 
 signed char TVncClientThread::OnMallocFrameBuffer(_rfbClient *client)
@@ -382,14 +450,14 @@ signed char TVncClientThread::OnMallocFrameBuffer(_rfbClient *client)
     // connection instead of an allocation of up to gigabytes.
     if (!IsAcceptableDesktop(width, height)) {
         const QSize largest = LargestDesktop();
-        LogRefusal(QStringLiteral("VNC server at %1:%2 refused: its desktop of %3 x %4 pixels is larger than the "
-                                  "%5 x %6 the console shows")
-                       .arg(thread->GetHost())
-                       .arg(thread->GetPort())
-                       .arg(width)
-                       .arg(height)
-                       .arg(largest.width())
-                       .arg(largest.height()));
+        thread->NoteOutage(QStringLiteral("VNC server at %1:%2 refused: its desktop of %3 x %4 pixels is larger "
+                                          "than the %5 x %6 the console shows")
+                               .arg(thread->GetHost())
+                               .arg(thread->GetPort())
+                               .arg(width)
+                               .arg(height)
+                               .arg(largest.width())
+                               .arg(largest.height()));
         return FALSE;
     }
     if (bytesPerPixel != BytesPerPixel)
@@ -433,9 +501,9 @@ char *TVncClientThread::OnGetPassword(_rfbClient *client)
         password = thread->m_Password;
     }
     if (password.isEmpty()) {
-        LogRefusal(QStringLiteral("VNC server at %1:%2 refused: it asks for a password, and none is set")
-                       .arg(thread->GetHost())
-                       .arg(thread->GetPort()));
+        thread->NoteOutage(QStringLiteral("VNC server at %1:%2 refused: it asks for a password, and none is set")
+                               .arg(thread->GetHost())
+                               .arg(thread->GetPort()));
         return nullptr;
     }
     // The library frees it.
@@ -451,6 +519,9 @@ void TVncClientThread::OnGotFrameBufferUpdate(_rfbClient *client, int x, int y, 
         frame = thread->m_FrameBuffer;
     }
     thread->SetImage(frame);
+    // A server that delivers pictures ends the outage: the next one is told again.
+    thread->m_Delivered = true;
+    thread->m_OutageLogged = false;
     emit thread->ScreenUpdated(x, y, w, h);
 }
 

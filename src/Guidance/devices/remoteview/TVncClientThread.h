@@ -7,6 +7,7 @@
 #include <QList>
 #include <QByteArray>
 #include <QMutex>
+#include <QWaitCondition>
 #include <QSize>
 #include <QUrl>
 
@@ -14,7 +15,9 @@ struct _rfbClient;
 
 // The VNC client of the remote-view applications' display: it keeps the latest frame,
 // tells the windows which rectangle changed, hands them copies and sends the operator's
-// pointer input back. It sends no keys and handles no clipboard or cursor shapes.
+// pointer input back. It sends no keys and handles no clipboard; it takes the pointer's
+// shape so that the server does not paint its pointer into the picture. A server
+// that is not there yet, or goes away, is tried again while the thread runs.
 class TVncClientThread : public TRemoteViewClientThread
 {
     Q_OBJECT
@@ -24,6 +27,9 @@ public:
     ~TVncClientThread() override;
 
     void Stop() override;
+
+    // Whether the thread holds a connection to the display server now.
+    bool IsConnected() const;
 
     // A copy of the rectangle of the current frame; with w 0 the whole frame, sharing
     // its pixels. A null image before the first update.
@@ -52,6 +58,9 @@ signals:
     // The rectangle of the frame buffer has changed; emitted in the client thread, which
     // waits inside it for windows connected with a blocking queued connection.
     void ScreenUpdated(int x, int y, int w, int h);
+    // A connection was made (true), or an attempt to make or keep one has ended (false);
+    // emitted in the client thread.
+    void ConnectionChanged(bool connected);
 
 public slots:
     // Queues a pointer event in frame-buffer pixels with the RFB button mask (bit 0 left,
@@ -76,6 +85,13 @@ private:
     static TVncClientThread *ThreadOf(_rfbClient *client);
 
     bool IsFinishing() const;
+    // One attempt: true when the handshake succeeded and the client is connected.
+    bool Connect();
+    // Serves the connection until it ends or the thread is stopped.
+    void RunConnection();
+    void ReleaseClient();
+    // The user log hears of an outage once, whatever the attempts that follow.
+    void NoteOutage(const QString &message);
 
     // The pixels libvncclient writes into; the image owns them and frees them with its
     // last copy, so a copy a window still holds never outlives them.
@@ -88,6 +104,12 @@ private:
     int m_Port;
     QByteArray m_Password;
     bool m_Finishing = false;
+    bool m_Connected = false;
+    // Wakes the wait between two attempts when the thread is stopped.
+    QWaitCondition m_Wake;
+    // Touched by the client thread alone.
+    bool m_Delivered = false;
+    bool m_OutageLogged = false;
 };
 
 #endif

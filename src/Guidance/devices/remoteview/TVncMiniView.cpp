@@ -22,6 +22,7 @@ TVncMiniView::TVncMiniView(QWidget *parent)
 {
     // A child announces itself to the view's event handler, which needs the core.
     m_RedrawTimer->setParent(this);
+    m_Core.SetOrigin(ContentOrigin());
     connect(m_RedrawTimer, &QTimer::timeout, this, &TVncMiniView::OnRedrawTimeout);
     QTimer::singleShot(m_Core.Figures().initialRedrawMs, this, &TVncMiniView::OnInitialRedrawTimeout);
 }
@@ -112,6 +113,12 @@ void TVncMiniView::paintEvent(QPaintEvent *event)
 {
     TMiniWindow::paintEvent(event);
     m_Core.Paint(event);
+}
+
+void TVncMiniView::OnContentOriginChanged(QPoint origin)
+{
+    TRemoteViewMiniView::OnContentOriginChanged(origin);
+    m_Core.SetOrigin(origin);
 }
 
 void TVncMiniView::resizeEvent(QResizeEvent *event)

@@ -41,7 +41,7 @@ QRect TVncPopupWindow::Area() const
 
 QPoint TVncPopupWindow::Origin() const
 {
-    return QPoint(POPUP_WINDOW_CONTENT_X_OFFSET, POPUP_WINDOW_TITLEBAR_HEIGHT + POPUP_WINDOW_CONTENT_Y_OFFSET);
+    return ContentOrigin();
 }
 
 void TVncPopupWindow::CopyArea()
@@ -71,6 +71,7 @@ void TVncPopupWindow::Setup()
         connect(manager, &TRemoteViewManager::RemoteViewValidationCaution, this,
                 &TVncPopupWindow::OnValidationCaution);
     }
+    TVncViewCore::FollowConnection(client, this, &m_PictureState);
     setAttribute(Qt::WA_StaticContents);
     installEventFilter(this);
     setAttribute(Qt::WA_MouseTracking);
@@ -144,9 +145,15 @@ void TVncPopupWindow::paintEvent(QPaintEvent *event)
 {
     TPopupWindow::paintEvent(event);
     event->accept();
+    const QRect content(Origin(), QSize(GetContentWidth(), GetContentHeight()));
+    if (RemoteViewScheme::IsConnecting(m_Client)) {
+        QPainter painter(this);
+        RemoteViewScheme::PaintConnecting(painter, content, this);
+        return;
+    }
     if (m_PictureState != TVncViewCore::Showing)
         return;
     QPainter painter(this);
-    painter.setClipRect(QRect(Origin(), QSize(GetContentWidth(), GetContentHeight())));
+    painter.setClipRect(content);
     RemoteViewScheme::PaintPicture(painter, m_Picture, Origin(), event->rect());
 }

@@ -25,6 +25,9 @@ enum : unsigned long
     Raw = 0,
     CopyRect = 1,
     Hextile = 5,
+    XCursor = 0xFFFFFF10,
+    RichCursor = 0xFFFFFF11,
+    PointerPos = 0xFFFFFF18,
     LastRect = 0xFFFFFF20,
     NewFBSize = 0xFFFFFF21,
     ExtDesktopSize = 0xFFFFFECC,
@@ -46,6 +49,8 @@ enum : unsigned char
 };
 
 constexpr long SupportedMessagesLength = 64;
+// The largest pointer shape taken; the library allocates what the server announces.
+constexpr int MaxCursorSide = 256;
 constexpr int RectangleHead = 12;
 
 unsigned int Word16(const unsigned char *p)
@@ -128,6 +133,23 @@ long TVncServerStream::Rectangle(const unsigned char *data, long size)
         payload = inside ? HextileLength(data + RectangleHead, size - RectangleHead, w, h) : -1;
         if (payload == 0 && w > 0 && h > 0)
             return 0;
+        break;
+    case RichCursor:
+    case XCursor: {
+        // The shape's pixels (two colours for the X form) and its mask of one bit a pixel,
+        // rows rounded up to whole bytes; the rectangle's corner is the hot spot.
+        const long mask = long((w + 7) / 8) * h;
+        const bool small = w <= MaxCursorSide && h <= MaxCursorSide;
+        if (!small)
+            payload = -1;
+        else if (encoding == RichCursor)
+            payload = long(w) * h * BytesPerPixel + mask;
+        else
+            payload = w * h > 0 ? 6 + 2 * mask : 0;
+        break;
+    }
+    case PointerPos:
+        payload = inside ? 0 : -1;
         break;
     case LastRect:
         // Ends the update whatever its head announced.

@@ -6,8 +6,9 @@
 // The check that the display server's messages pass before the VNC library reads them.
 // The library decodes every encoding it knows, also those the client never asked for, and
 // sizes some of its buffers by what the server says; so only what the client asked for
-// goes through (raw, copied rectangles and hextile, and the library's own pseudo-
-// encodings), each rectangle inside the largest desktop the console shows, in messages of
+// goes through (raw, copied rectangles and hextile, the pointer's shape up to a small size
+// and its place, and the library's own pseudo-encodings), each rectangle inside the
+// largest desktop the console shows, in messages of
 // the kinds the client handles. The stream is cut into units that are passed on whole: a
 // message, or within a frame-buffer update its head and then one rectangle at a time, so
 // that nothing larger than one rectangle of the desktop is held back.

@@ -21,6 +21,18 @@ TVncViewCore::TVncViewCore(QWidget *window, const SFigures &figures, QTimer *red
     m_RedrawTimer->setSingleShot(true);
 }
 
+void TVncViewCore::FollowConnection(TVncClientThread *client, QWidget *window, int *pictureState)
+{
+    QObject::connect(
+        client, &TVncClientThread::ConnectionChanged, window,
+        [window, pictureState] {
+            if (*pictureState == Showing)
+                *pictureState = Attached;
+            window->update();
+        },
+        Qt::QueuedConnection);
+}
+
 TRemoteViewManager *TVncViewCore::Manager()
 {
     return VerdaControllerPtr ? VerdaControllerPtr->m_remoteViewManager : nullptr;
@@ -142,6 +154,10 @@ void TVncViewCore::Paint(QPaintEvent *event)
 {
     event->accept();
     QPainter painter(m_Window);
+    if (RemoteViewScheme::IsConnecting(m_Client)) {
+        RemoteViewScheme::PaintConnecting(painter, QRect(m_Figures.origin, m_Picture.size()), m_Window);
+        return;
+    }
     if (m_PictureState != Showing && !m_InitialRedraw) {
         // The view paints opaquely: without a picture, the picture's place shows the
         // view's own face, never what lay beneath it.

@@ -42,6 +42,10 @@ public:
 
     TVncViewCore(QWidget *window, const SFigures &figures, QTimer *redrawTimer);
 
+    // Repaints the window whenever its client connects or loses its connection; a picture
+    // of the connection before is taken anew, whole, from the next update.
+    static void FollowConnection(TVncClientThread *client, QWidget *window, int *pictureState);
+
     // The client the view may attach to when it is detached; null otherwise.
     TVncClientThread *ClientToAttach() const;
     void AttachTo(TVncClientThread *client);
@@ -77,12 +81,16 @@ public:
     QRect GetLastUpdate() const { return m_LastUpdate; }
     const QImage &GetPicture() const { return m_Picture; }
     const SFigures &Figures() const { return m_Figures; }
+    // The window's content moved within it.
+    void SetOrigin(QPoint origin) { m_Figures.origin = origin; }
 
 private:
+    template <class TView>
+    friend void AttachVncView(TView *view, TVncViewCore &core);
     void CopyArea(int number);
 
     QWidget *const m_Window;
-    const SFigures m_Figures;
+    SFigures m_Figures;
     QTimer *const m_RedrawTimer;
     TVncClientThread *m_Client = nullptr;
     QImage m_Picture;
@@ -113,6 +121,7 @@ void AttachVncView(TView *view, TVncViewCore &core)
         QObject::connect(manager, &TRemoteViewManager::RemoteViewResizeReady, view,
                          &TView::OnRemoteViewResizeReady);
     }
+    TVncViewCore::FollowConnection(client, view, &core.m_PictureState);
     view->setAttribute(Qt::WA_StaticContents);
     view->setAttribute(Qt::WA_OpaquePaintEvent);
     view->installEventFilter(view);

@@ -99,7 +99,7 @@ int FreePort()
 
 } // namespace
 
-TTestVncServer::TTestVncServer(int width, int height, const QByteArray &password)
+TTestVncServer::TTestVncServer(int width, int height, const QByteArray &password, int port)
     : d(std::make_unique<SPrivate>())
 {
     d->password = password;
@@ -109,8 +109,8 @@ TTestVncServer::TTestVncServer(int width, int height, const QByteArray &password
     d->height = height;
     d->pixels.assign(size_t(width) * height, 0);
     for (int attempt = 0; attempt < 5 && !d->serving; ++attempt) {
-        const int port = FreePort();
-        if (port < 100)
+        const int tried = port > 0 ? port : FreePort();
+        if (tried < 100)
             continue;
         int argc = 0;
         d->screen = rfbGetScreen(&argc, nullptr, width, height, 8, 3, 4);
@@ -122,7 +122,7 @@ TTestVncServer::TTestVncServer(int width, int height, const QByteArray &password
         d->screen->screenData = d.get();
         d->screen->ptrAddEvent = &SPrivate::OnPointer;
         d->screen->newClientHook = &SPrivate::OnNewClient;
-        d->screen->port = port;
+        d->screen->port = tried;
         d->screen->ipv6port = 0;
         d->screen->listenInterface = htonl(INADDR_LOOPBACK);
         d->screen->autoPort = FALSE;
@@ -138,7 +138,7 @@ TTestVncServer::TTestVncServer(int width, int height, const QByteArray &password
             d->screen = nullptr;
             continue;
         }
-        d->port = port;
+        d->port = tried;
         d->serving = true;
     }
     if (d->serving)

@@ -27,8 +27,9 @@ public:
         }
     };
 
-    // With a password, the server asks for it by the VNC challenge.
-    TTestVncServer(int width, int height, const QByteArray &password = QByteArray());
+    // With a password, the server asks for it by the VNC challenge. With a port, it
+    // listens there, as a server that comes back where it was.
+    TTestVncServer(int width, int height, const QByteArray &password = QByteArray(), int port = 0);
     ~TTestVncServer();
 
     bool IsListening() const;

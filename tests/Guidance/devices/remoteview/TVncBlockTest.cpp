@@ -183,16 +183,34 @@ TEST_F(VncBlockTest, BlackUntilTheInitialRedrawThenOnlyTheFrame)
     EXPECT_TRUE(WaitUntil([&] { return !Shows(block, Black); }));
 }
 
-TEST_F(VncBlockTest, FinishedClientLeavesTheFrameOnly)
+// A server that goes away is connected to again: meanwhile the block says so instead of
+// the last picture, and pictures of the server that came back show again. A client that
+// ends leaves the block's frame only.
+TEST_F(VncBlockTest, ServerGoneIsConnectedAgainAndAFinishedClientLeavesTheFrameOnly)
 {
     ScopedFixedFeatures validation({});
     StartClient();
     TVncBlock &block = Block(1);
     m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
     ASSERT_TRUE(WaitUntil([&] { return Shows(block, Red); }));
-    m_Server->Shutdown();
-    ASSERT_TRUE(WaitUntil([&] { return block.GetPictureState() == -2; }));
+    const int port = m_Server->GetPort();
+    m_Server.reset();
+    ASSERT_TRUE(WaitUntil([&] { return !m_Client->IsConnected(); }));
     ASSERT_TRUE(WaitUntil([&] { return !Shows(block, Red) && !Shows(block, Black); }));
+    // The text stands in the middle of the face.
+    const QImage connecting = block.grab().toImage().copy(QRect(1, 7, 108, 73));
+    EXPECT_GT(connecting.convertToFormat(QImage::Format_Indexed8).colorCount(), 1);
+    EXPECT_EQ(block.GetPictureState(), 3);
+
+    m_Server = std::make_unique<TTestVncServer>(800, 600, QByteArray(), port);
+    ASSERT_TRUE(m_Server->IsListening());
+    ASSERT_TRUE(WaitUntil([&] { return m_Client->IsConnected(); }));
+    m_Server->Fill(QRect(680, StripTop, 108, 73), Green);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(block, Green); }));
+
+    m_Client->Stop();
+    ASSERT_TRUE(WaitUntil([&] { return block.GetPictureState() == -2; }));
+    ASSERT_TRUE(WaitUntil([&] { return !Shows(block, Green) && !Shows(block, Black); }));
 }
 
 TEST_F(VncBlockTest, DataItemsFollowTheirApplication)

@@ -27,6 +27,10 @@ public:
                 [this](int x, int y, int w, int h) { updates.append(QRect(x, y, w, h)); },
                 Qt::BlockingQueuedConnection);
         connect(thread, &QThread::finished, this, [this] { finished = true; });
+        connect(thread, &TVncClientThread::ConnectionChanged, this, [this](bool connected) {
+            if (!connected)
+                ++attemptsEnded;
+        });
     }
     QRegion Covered() const
     {
@@ -37,6 +41,7 @@ public:
     }
     QVector<QRect> updates;
     bool finished = false;
+    int attemptsEnded = 0;
 };
 
 struct TConnectedClient
@@ -125,13 +130,20 @@ struct THostileServer : ::testing::Test
         UserLogAccessorPtr = nullptr;
         qunsetenv("AGTERM_INTERNAL_DRIVE");
     }
-    // Runs a client against the script until it has ended.
+    void Start(const QString &url)
+    {
+        client = std::make_unique<TVncClientThread>(nullptr, QUrl(url));
+        recorder = std::make_unique<TUpdateRecorder>(client.get());
+        client->start();
+    }
+    // Runs a client against the script until its first attempt has ended, then stops it.
     ::testing::AssertionResult Play(const QByteArray &script, const QString &url = QString())
     {
         server.SetScript(script);
-        client = std::make_unique<TVncClientThread>(nullptr, QUrl(url.isEmpty() ? server.GetUrl() : url));
-        recorder = std::make_unique<TUpdateRecorder>(client.get());
-        client->start();
+        Start(url.isEmpty() ? server.GetUrl() : url);
+        if (!WaitUntil([this] { return recorder->attemptsEnded >= 1; }))
+            return ::testing::AssertionFailure() << "the client is still connected";
+        client->Stop();
         if (!WaitUntil([this] { return recorder->finished; }))
             return ::testing::AssertionFailure() << "the client is still running";
         return ::testing::AssertionSuccess();
@@ -169,7 +181,7 @@ TEST_F(THostileServer, AnOversizedDesktopEndsTheConnectionWithALogLine)
     EXPECT_TRUE(Refusals().at(0).contains("1360 x 1090")) << Refusals().at(0).toStdString();
 
     ASSERT_TRUE(Play(TScriptedVncServer::Handshake(64, 48) + DesktopResize(1361, 10)));
-    EXPECT_EQ(server.GetConnectionCount(), 2);
+    EXPECT_GE(server.GetConnectionCount(), 2);
     EXPECT_EQ(Refusals().size(), 2);
 }
 
@@ -206,17 +218,17 @@ TEST_F(THostileServer, TheProvisionedPasswordOpensAServerThatAsksForIt)
     } cases[] = {{"field-7\n", true}, {"wrong\n", false}};
     for (const auto &c : cases) {
         ASSERT_TRUE(TestSupport::WriteFile(TVncClientThread::PasswordPath(), c.file));
-        client = std::make_unique<TVncClientThread>(nullptr, QUrl(guarded.GetUrl()));
-        recorder = std::make_unique<TUpdateRecorder>(client.get());
-        client->start();
-        if (c.opens) {
+        Start(guarded.GetUrl());
+        if (c.opens)
             EXPECT_TRUE(WaitUntil([this] { return client->GetImage(0, 0, 0, 0).size() == QSize(32, 24); }));
-            client->Stop();
-        }
+        else
+            EXPECT_TRUE(WaitUntil([this] { return recorder->attemptsEnded >= 1; }));
+        client->Stop();
         ASSERT_TRUE(WaitUntil([this] { return recorder->finished; }));
         EXPECT_EQ(client->GetImage(0, 0, 0, 0).isNull(), !c.opens) << c.file.data();
+        // A refused password is an outage like any other.
+        EXPECT_EQ(Refusals().size(), c.opens ? 0 : 1) << c.file.data();
     }
-    EXPECT_TRUE(Refusals().isEmpty());
 }
 
 TEST(TVncClientThreadTest, ChangedRectanglesArriveAndImagesCopyTheServersPixels)
@@ -239,6 +251,21 @@ TEST(TVncClientThreadTest, ChangedRectanglesArriveAndImagesCopyTheServersPixels)
     EXPECT_EQ(whole.format(), QImage::Format_RGB32);
     EXPECT_EQ(whole.pixel(10, 5), qRgb(200, 30, 40));
     EXPECT_EQ(whole.pixel(30, 5), qRgb(0, 0, 0));
+}
+
+// The server paints its pointer into the picture of a client that does not take its shape:
+// at the desktop's corner, where the pointer starts.
+TEST(TVncClientThreadTest, TheServersPointerIsNotPaintedIntoThePicture)
+{
+    TConnectedClient vnc(64, 48);
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
+    vnc.server.Fill(QRect(0, 0, 64, 48), qRgb(0, 0, 255));
+    ASSERT_TRUE(WaitUntil([&] { return vnc.client->GetImage(32, 24, 1, 1).pixel(0, 0) == qRgb(0, 0, 255); }));
+    const QImage corner = vnc.client->GetImage(0, 0, 16, 16);
+    for (int y = 0; y < corner.height(); ++y)
+        for (int x = 0; x < corner.width(); ++x)
+            ASSERT_EQ(corner.pixel(x, y), qRgb(0, 0, 255)) << x << "," << y;
+    EXPECT_TRUE(vnc.client->IsConnected());
 }
 
 TEST(TVncClientThreadTest, DesktopResizeReplacesTheFrameWithTheNextUpdate)
@@ -295,23 +322,94 @@ TEST(TVncClientThreadTest, StopBeforeTheStartConnectsNowhere)
     EXPECT_TRUE(client.GetImage(0, 0, 0, 0).isNull());
 }
 
-TEST(TVncClientThreadTest, NoServerEndsTheThreadAtOnce)
+namespace {
+
+// The frame has the size, with the colour in its middle.
+bool HasFrame(const TVncClientThread &client, QSize size, QRgb colour)
 {
-    TVncClientThread client(nullptr, QUrl(QStringLiteral("vnc://127.0.0.1:%1").arg(ClosedPort())));
-    TUpdateRecorder recorder(&client);
-    client.start();
-    ASSERT_TRUE(WaitUntil([&] { return recorder.finished; }));
-    EXPECT_TRUE(recorder.updates.isEmpty());
-    EXPECT_TRUE(client.GetImage(0, 0, 0, 0).isNull());
-    client.MouseEvent(1, 1, 1);
+    const QImage frame = client.GetImage(0, 0, 0, 0);
+    return frame.size() == size && frame.pixel(size.width() / 2, size.height() / 2) == colour;
 }
 
-TEST(TVncClientThreadTest, ServerGoneEndsTheThread)
+// A display server that is not there when the console starts, or that restarts under it.
+struct TVncServerOutage : THostileServer
 {
-    TConnectedClient vnc;
-    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
-    vnc.server.Shutdown();
-    EXPECT_TRUE(WaitUntil([&] { return vnc.recorder->finished; }));
+    // After a failed retry, the client is not connected and has said so once.
+    ::testing::AssertionResult ToldOnce(const QString &what)
+    {
+        if (!WaitUntil([this] { return recorder->attemptsEnded >= 2; }))
+            return ::testing::AssertionFailure() << "no second attempt";
+        if (client->IsConnected() || recorder->finished)
+            return ::testing::AssertionFailure() << "connected or ended";
+        if (Refusals().size() != 1 || !Refusals().at(0).contains(what))
+            return ::testing::AssertionFailure() << Refusals().join(" | ").toStdString();
+        return ::testing::AssertionSuccess();
+    }
+    // The client has the server's desktop and takes what is painted on it.
+    ::testing::AssertionResult ShowsPictures(TTestVncServer &source, QSize size, QRgb colour)
+    {
+        if (!WaitUntil([&] { return HasFrame(*client, size, qRgb(0, 0, 0)); }))
+            return ::testing::AssertionFailure() << "no frame of the server's size";
+        source.Fill(QRect(QPoint(0, 0), size), colour);
+        if (!WaitUntil([&] { return HasFrame(*client, size, colour); }))
+            return ::testing::AssertionFailure() << "the painting did not arrive";
+        if (!client->IsConnected())
+            return ::testing::AssertionFailure() << "not connected";
+        return ::testing::AssertionSuccess();
+    }
+};
+
+} // namespace
+
+// Every attempt that fails waits longer than the last, so the outage is told once; the
+// server that starts at last is reached and its pictures arrive.
+TEST_F(TVncServerOutage, AServerStartedAfterTheClientIsReached)
+{
+    const int port = ClosedPort();
+    Start(QStringLiteral("vnc://127.0.0.1:%1").arg(port));
+    ASSERT_TRUE(ToldOnce(QStringLiteral("127.0.0.1:%1 not reached").arg(port)));
+    EXPECT_TRUE(recorder->updates.isEmpty());
+
+    TTestVncServer late(40, 30, QByteArray(), port);
+    ASSERT_TRUE(late.IsListening());
+    ASSERT_TRUE(ShowsPictures(late, QSize(40, 30), qRgb(0, 200, 0)));
+    client->MouseEvent(3, 4, 1);
+    EXPECT_TRUE(WaitUntil([&] { return late.GetPointerEvents().contains({3, 4, 1}); }));
+    EXPECT_EQ(Refusals().size(), 1);
+    client->Stop();
+    EXPECT_TRUE(WaitUntil([this] { return recorder->finished; }));
+}
+
+TEST_F(TVncServerOutage, AServerThatRestartsIsReachedAgain)
+{
+    auto first = std::make_unique<TTestVncServer>(64, 48);
+    ASSERT_TRUE(first->IsListening());
+    const int port = first->GetPort();
+    Start(first->GetUrl());
+    ASSERT_TRUE(ShowsPictures(*first, QSize(64, 48), qRgb(200, 0, 0)));
+
+    first.reset();
+    ASSERT_TRUE(ToldOnce(QStringLiteral("127.0.0.1:%1 lost").arg(port)));
+
+    TTestVncServer again(32, 24, QByteArray(), port);
+    ASSERT_TRUE(again.IsListening());
+    ASSERT_TRUE(ShowsPictures(again, QSize(32, 24), qRgb(0, 0, 200)));
+
+    // A second outage is told again.
+    again.Shutdown();
+    EXPECT_TRUE(WaitUntil([this] { return Refusals().size() == 2; }));
+    client->Stop();
+    EXPECT_TRUE(WaitUntil([this] { return recorder->finished; }));
+}
+
+// A stopped client stops trying at once, whatever wait it was in.
+TEST_F(TVncServerOutage, StopEndsTheWaitForTheServer)
+{
+    Start(QStringLiteral("vnc://127.0.0.1:%1").arg(ClosedPort()));
+    ASSERT_TRUE(WaitUntil([this] { return recorder->attemptsEnded >= 1; }));
+    client->Stop();
+    EXPECT_TRUE(WaitUntil([this] { return recorder->finished; }));
+    client->MouseEvent(1, 1, 1);
 }
 
 TEST(TVncClientThreadTest, ThreadIsNamedForTheOperatingSystem)

@@ -61,6 +61,13 @@ TEST(TVncServerStreamTest, OnlyWhatTheClientAskedForPassesOneRectangleAtATime)
         {"bell, colour map, cut text", QByteArray(1, '\x02') + QByteArray("\x01\0", 2) + Word(0) + Word(1) +
                                            QByteArray(6, 'c') + QByteArray("\x03\0\0\0\0\0\0\x02hi", 10),
          {1, 12, 10}},
+        {"the pointer's shape in colour, in two colours, and its place",
+         UpdateHead(3) + Rectangle(1, 2, 9, 2, 0xFFFFFF11u) + QByteArray(9 * 2 * 4 + 2 * 2, 's') +
+             Rectangle(0, 0, 8, 1, 0xFFFFFF10u) + QByteArray(6 + 2, 'x') + Rectangle(30, 40, 0, 0, 0xFFFFFF18u),
+         {4, 12 + 76, 12 + 8, 12}},
+        {"a pointer's shape larger than taken", UpdateHead(1) + Rectangle(0, 0, 257, 1, 0xFFFFFF11u), {4, -1}},
+        {"a pointer's place beyond the largest desktop", UpdateHead(1) + Rectangle(1361, 0, 0, 0, 0xFFFFFF18u),
+         {4, -1}},
         {"an encoding not asked for", UpdateHead(1) + Rectangle(0, 0, 16, 8, 9) + QByteArray("\x7f\xff\xff\xff", 4),
          {4, -1}},
         {"a raw rectangle beyond the largest desktop", UpdateHead(1) + Rectangle(1300, 0, 61, 1, 0), {4, -1}},

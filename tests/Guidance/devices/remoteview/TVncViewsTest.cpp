@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -174,6 +175,40 @@ TEST_F(VncViewsTest, WithoutAnAnswerTheViewShowsAfterItsWaitAndTheMiniViewTakesI
     EXPECT_TRUE(WaitUntil([&] { return Pixel(*m_Mini, content) == Red; }));
 }
 
+// In the main screen's strip the mini view stands under the strip's title row: every row
+// of its picture shows, and a touch on the picture's corner reaches the region's corner.
+TEST_F(VncViewsTest, MiniViewInTheStripShowsItsWholePicture)
+{
+    ScopedFixedFeatures validation({});
+    StartClient();
+    MakeWindows();
+    const QSize content(MINI_WINDOW_CONTENT_WIDTH, MINI_WINDOW_CONTENT_HEIGHT);
+    m_Server->Fill(QRect(QPoint(0, 0), content), Red);
+    m_Server->Fill(QRect(0, content.height(), content.width(), 20), Green);
+    ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(10, content.height(), 1, 1).pixel(0, 0) == Green; }));
+    m_Manager->SetViewSize(0, 1);
+    m_Screen.AddNavigationButton(20, QStringLiteral("NavExtApp0"), m_Mini.get(), nullptr, nullptr,
+                                 QStringLiteral("Remote View"), false);
+    m_Screen.NavigationButtonsAdded();
+    m_Screen.show();
+    m_Screen.OpenMiniView(20);
+    ASSERT_TRUE(m_Mini->isVisible());
+    ASSERT_NE(m_Mini->parentWidget(), nullptr);
+    const QPoint origin = m_Mini->ContentOrigin();
+    EXPECT_TRUE(m_Mini->rect().contains(QRect(origin, content))) << origin.x() << "," << origin.y();
+    EXPECT_EQ(m_Mini->GetCore().Figures().origin, origin);
+    // Nothing of the picture lies under the strip's title row.
+    EXPECT_GE(m_Mini->mapTo(m_Mini->parentWidget(), origin).y(), MINI_WINDOW_CONTENT_Y_OFFSET);
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(*m_Mini, origin + QPoint(content.width() - 1, content.height() - 1)) == Red; }));
+    EXPECT_EQ(Pixel(*m_Mini, origin + QPoint(20, 0)), Red);
+    EXPECT_NE(Pixel(*m_Mini, origin + QPoint(20, content.height())), Green);
+
+    QTest::mouseClick(m_Mini.get(), Qt::LeftButton, Qt::NoModifier, origin + QPoint(5, 6));
+    const QVector<TTestVncServer::SPointer> events = PointerEvents(2);
+    ASSERT_EQ(events.size(), 2);
+    EXPECT_EQ(events[0], (TTestVncServer::SPointer {5, 6, 1}));
+}
+
 TEST_F(VncViewsTest, TouchesReachTheApplicationAtTheFrameBufferPoint)
 {
     ScopedFixedFeatures validation({});
@@ -219,25 +254,34 @@ TEST_F(VncViewsTest, PopupShowsItsContentSizeAndHidesForAnInvalidApplication)
     EXPECT_EQ(m_Popup->GetContentWidth(), 260);
     EXPECT_EQ(m_Popup->GetContentHeight(), 200);
 
-    m_Server->Fill(QRect(PopupLeft, PopupTop, 300, 300), Red);
-    ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(PopupLeft + 299, PopupTop, 1, 1).pixel(0, 0) == Red; }));
+    m_Server->Fill(QRect(PopupLeft, PopupTop, 400, 300), Red);
+    ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(PopupLeft + 399, PopupTop + 299, 1, 1).pixel(0, 0) == Red; }));
+    const QPoint origin = TRemoteViewPopupWindow::ContentOrigin();
+    EXPECT_GE(origin.y(), POPUP_WINDOW_TITLEBAR_HEIGHT);
     m_Popup->SetContentSize(5000, -3);
     m_Popup->ShowWindow(false);
-    EXPECT_EQ(m_Popup->size(), QSize(POPUP_WINDOW_FRAME_BORDER_WIDTH + REMOTEVIEW_POPUP_WINDOW_WIDTH,
-                                     POPUP_WINDOW_TITLEBAR_HEIGHT + POPUP_WINDOW_FRAME_BORDER_HEIGHT));
+    EXPECT_EQ(m_Popup->size(), QSize(origin.x() + REMOTEVIEW_POPUP_WINDOW_WIDTH + POPUP_WINDOW_FRAME_BORDER_WIDTH,
+                                     origin.y() + POPUP_WINDOW_FRAME_BORDER_HEIGHT));
     m_Popup->HideWindow();
 
-    m_Popup->SetContentSize(200, 100);
+    // The whole content shows, under the title.
+    m_Popup->SetTitle(QStringLiteral("Rates"));
+    m_Popup->SetContentSize(400, 300);
     m_Popup->ShowWindow(false);
     const QSize sized = m_Popup->size();
-    EXPECT_EQ(sized, QSize(POPUP_WINDOW_FRAME_BORDER_WIDTH + 200,
-                           POPUP_WINDOW_TITLEBAR_HEIGHT + 100 + POPUP_WINDOW_FRAME_BORDER_HEIGHT));
+    EXPECT_EQ(sized, QSize(origin.x() + 400 + POPUP_WINDOW_FRAME_BORDER_WIDTH,
+                           origin.y() + 300 + POPUP_WINDOW_FRAME_BORDER_HEIGHT));
     EXPECT_EQ(m_Popup->GetPictureState(), 3);
-    const QPoint origin(POPUP_WINDOW_CONTENT_X_OFFSET, POPUP_WINDOW_TITLEBAR_HEIGHT + POPUP_WINDOW_CONTENT_Y_OFFSET);
     const QImage picture = m_Popup->grab().toImage();
-    if (picture.rect().contains(origin)) {
-        EXPECT_EQ(picture.pixel(origin), Red);
-    }
+    for (const QPoint &corner : {QPoint(0, 0), QPoint(399, 0), QPoint(0, 299), QPoint(399, 299)})
+        EXPECT_EQ(picture.pixel(origin + corner), Red) << corner.x() << "," << corner.y();
+    EXPECT_NE(picture.pixel(origin + QPoint(400, 300)), Red);
+    const QLabel *title = nullptr;
+    for (const QLabel *label : m_Popup->findChildren<QLabel *>())
+        title = label->text() == QStringLiteral("Rates") ? label : title;
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_LT(title->geometry().bottom(), origin.y());
     // A show without a new size keeps the window as it is.
     m_Popup->HideWindow();
     m_Popup->ShowWindow(false);
