@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QPushButton>
+#include <QVariant>
 
 namespace {
 
