@@ -173,6 +173,10 @@ void ApplyPanel(const QSize &panel)
 
 void TakePanelFromDisplay()
 {
+    // The offscreen platform's screen is no panel: a console drawn there keeps the panel it
+    // was given.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (screen)
         ApplyPanel(PanelForDisplay(screen->size()));

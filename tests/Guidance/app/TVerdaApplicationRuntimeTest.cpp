@@ -376,12 +376,13 @@ TEST(TVerdaApplicationRuntime, TheMainScreenGetsItsCanvasesOffScreenButtonsAndNa
     };
 
     const auto lines = furnish(icon, {}, "0,2,4,26,62");
-    // Picture, offset, public: at 480 lines only the camera canvas is offset.
+    // Picture, offset, public: at 600 lines the camera, terminal and diagnostics canvases
+    // are offset.
     EXPECT_EQ(lines.value(QStringLiteral("canvas_CameraCanvas")), QStringLiteral("173 264 1"));
     EXPECT_EQ(lines.value(QStringLiteral("canvas_SystemInfoCanvas")), QStringLiteral("173 0 1"));
-    EXPECT_EQ(lines.value(QStringLiteral("canvas_VirtualTerminalCanvas")), QStringLiteral("174 0 0"));
+    EXPECT_EQ(lines.value(QStringLiteral("canvas_VirtualTerminalCanvas")), QStringLiteral("174 264 0"));
     EXPECT_EQ(lines.value(QStringLiteral("canvas_InventoryManagerCanvas")), QStringLiteral("174 0 1"));
-    EXPECT_EQ(lines.value(QStringLiteral("canvas_DiagnosticsCanvas")), QStringLiteral("175 0 0"));
+    EXPECT_EQ(lines.value(QStringLiteral("canvas_DiagnosticsCanvas")), QStringLiteral("175 264 0"));
     EXPECT_EQ(lines.value(QStringLiteral("canvas_SetupCanvas")), QStringLiteral("177 0 0"));
     EXPECT_EQ(lines.value(QStringLiteral("canvas_General")), QStringLiteral("-1 0 1"));
     EXPECT_EQ(lines.value(QStringLiteral("offscreen")),

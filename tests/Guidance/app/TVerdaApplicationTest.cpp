@@ -110,7 +110,7 @@ TEST(TVerdaApplication, StartsUpToSystemLoaded)
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
 
     EXPECT_EQ(StartupValue(run, "gui_thread"), QStringLiteral("Main GUI Thread"));
-    EXPECT_EQ(StartupValue(run, "console_string"), QStringLiteral("Console 800x480"));
+    EXPECT_EQ(StartupValue(run, "console_string"), QStringLiteral("Orla 800x600"));
     EXPECT_EQ(StartupValue(run, "startup_error"), QStringLiteral("0"));
     EXPECT_EQ(StartupValue(run, "marker_found"), QStringLiteral("0"));
     EXPECT_EQ(StartupValue(run, "marker_exists"), QStringLiteral("1"));
@@ -272,7 +272,7 @@ TEST(TVerdaApplication, UnsupportedBrandStopsStartUpAfterTheMarker)
 
     EXPECT_EQ(StartupValue(run, "startup_error"), QStringLiteral("13"));
     // Steps up to the marker ran: configuration, settings, controllers and dashboard.
-    EXPECT_EQ(StartupValue(run, "console_string"), QStringLiteral("Console 800x480"));
+    EXPECT_EQ(StartupValue(run, "console_string"), QStringLiteral("Orla 800x600"));
     EXPECT_EQ(StartupValue(run, "marker_exists"), QStringLiteral("1"));
     EXPECT_EQ(StartupValue(run, "blocks"), QStringLiteral("13428 13429 13430 13457 13461"));
     // Nothing after it.
