@@ -527,10 +527,13 @@ TEST_F(ConsoleWalk, EveryButtonOpensItsTitledWindowOrIsGreyedAndTheMainScreenCom
             &widgets))
             << "the remote view's button shows no full view among " << Describe(widgets).toStdString();
         // Not the map beneath it: its face while it waits for the application's redraw,
-        // then the application's picture, black while no frame came. Either is one colour;
-        // which one a grab catches depends on how soon it comes after the second's wait.
+        // then the application's picture, black while no frame came. Either is one colour
+        // away from the "Connecting ..." it writes across its middle while no server
+        // answers; which one a grab catches depends on how soon it comes after the
+        // second's wait.
         if (const SShownWidget *view = widgets.Find(QStringLiteral("TVncFullView"))) {
-            const QRect area = view->area.intersected(MapArea);
+            QRect area = view->area.intersected(MapArea);
+            area.setHeight(area.height() / 4);
             EXPECT_TRUE(TestSupport::WaitUntil([&] { return Colours(m_Console.Grab(), area) <= 2; }, 60000))
                 << "the remote view shows what lies beneath it";
         }

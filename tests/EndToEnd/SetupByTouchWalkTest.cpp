@@ -175,7 +175,8 @@ protected:
         const QString page = QString::fromLatin1(change.page.shows);
         const QString first = QString::fromLatin1(change.page.menu).section(QLatin1Char('>'), 1, 1);
         widgets = m_Console.Widgets();
-        const SShownWidget *setup = widgets.FindNamed(QStringLiteral("Setup"));
+        // The navigation bar's Setup: an alarm in the bar may offer a Setup of its own.
+        const SShownWidget *setup = widgets.FindNamed(QStringLiteral("NavSetup"));
         ASSERT_NE(setup, nullptr) << Describe(widgets).toStdString();
         m_Console.Tap(Centre(*setup));
         ASSERT_TRUE(m_Console.WaitFor(
