@@ -22,9 +22,18 @@ protected:
         const QString missing = MissingProgram();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/walk-farmer")));
+        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/") + Session()));
         m_Pictures.removeRecursively();
         ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+    }
+
+    // Each test's console keeps its drive, its widget list and its pictures apart: the
+    // tests run side by side, and one starting would clear another's folder. The start
+    // of the test's name tells them apart and keeps the paths below the folder short.
+    static QString Session()
+    {
+        return QStringLiteral("walk-farmer-")
+            + QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->name()).left(12);
     }
 
     // The console started, its notice acknowledged and its start alarms put away.
@@ -63,7 +72,7 @@ protected:
 
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
     QDir m_Pictures;
-    TWalkedConsole m_Console {m_Build.absolutePath(), QStringLiteral("walk-farmer")};
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session()};
 };
 
 // The value a page of label and value rows shows under the label; empty when the label
