@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <cstdlib>
 
@@ -286,13 +287,27 @@ TEST_F(FarmerWindowsWalk, TheUniversalTerminalWithoutAnImplementIsNotBlack)
     EXPECT_GT(1.0 - ShareDarker(picture, area, 200), 0.001) << "the work area shows no notice";
 }
 
-// The job menu holds more elements than fit above the dashboard: the operator draws it
-// up with a finger until its last element, Data Exchange Menu, shows whole above the
-// dashboard, and down again to its first; the drag presses none of them.
+// With the large toolbar buttons the operator chose, the job menu holds more elements
+// than fit above the dashboard: the operator draws it up with a finger until its last
+// element, Data Exchange Menu, shows whole above the dashboard, and down again to its
+// first; the drag presses none of them.
 TEST_F(FarmerWindowsWalk, AMenuTallerThanItsRoomIsDrawnUpToItsLastElement)
 {
-    StartAtTheMap();
+    // The console ended once, its settings file then holding the large buttons, and started
+    // again on the same drive.
+    ASSERT_TRUE(m_Console.Start());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
     ASSERT_FALSE(HasFatalFailure());
+    QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    {
+        QSettings settings(m_Console.DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Parameters/12792"), 2);
+    }
+    ASSERT_TRUE(m_Console.Restart());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     TShownWidgets widgets = m_Console.Widgets();
     m_Console.Tap(Centre(*FindElement(widgets, QStringLiteral("Guidance/JobMenu"))));
     ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Job/DataExchangeMenu"), widgets, true))
