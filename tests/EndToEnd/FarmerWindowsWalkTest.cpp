@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include <cstdlib>
 
@@ -22,9 +23,18 @@ protected:
         const QString missing = MissingProgram();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/walk-farmer")));
+        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/") + Session()));
         m_Pictures.removeRecursively();
         ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+    }
+
+    // Each test's console keeps its drive, its widget list and its pictures apart: the
+    // tests run side by side, and one starting would clear another's folder. The start
+    // of the test's name tells them apart and keeps the paths below the folder short.
+    static QString Session()
+    {
+        return QStringLiteral("walk-farmer-")
+            + QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->name()).left(12);
     }
 
     // The console started, its notice acknowledged and its start alarms put away.
@@ -63,7 +73,7 @@ protected:
 
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
     QDir m_Pictures;
-    TWalkedConsole m_Console {m_Build.absolutePath(), QStringLiteral("walk-farmer")};
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session()};
 };
 
 // The value a page of label and value rows shows under the label; empty when the label
@@ -277,13 +287,27 @@ TEST_F(FarmerWindowsWalk, TheUniversalTerminalWithoutAnImplementIsNotBlack)
     EXPECT_GT(1.0 - ShareDarker(picture, area, 200), 0.001) << "the work area shows no notice";
 }
 
-// The job menu holds more elements than fit above the dashboard: the operator draws it
-// up with a finger until its last element, Data Exchange Menu, shows whole above the
-// dashboard, and down again to its first; the drag presses none of them.
+// With the large toolbar buttons the operator chose, the job menu holds more elements
+// than fit above the dashboard: the operator draws it up with a finger until its last
+// element, Data Exchange Menu, shows whole above the dashboard, and down again to its
+// first; the drag presses none of them.
 TEST_F(FarmerWindowsWalk, AMenuTallerThanItsRoomIsDrawnUpToItsLastElement)
 {
-    StartAtTheMap();
+    // The console ended once, its settings file then holding the large buttons, and started
+    // again on the same drive.
+    ASSERT_TRUE(m_Console.Start());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
     ASSERT_FALSE(HasFatalFailure());
+    QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    {
+        QSettings settings(m_Console.DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Parameters/12792"), 2);
+    }
+    ASSERT_TRUE(m_Console.Restart());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     TShownWidgets widgets = m_Console.Widgets();
     m_Console.Tap(Centre(*FindElement(widgets, QStringLiteral("Guidance/JobMenu"))));
     ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Job/DataExchangeMenu"), widgets, true))
