@@ -362,11 +362,6 @@ void TStevraAPI::LoadControllerSettings(void *, int which)
     RequestCheckLinkHeld();
 }
 
-void TStevraAPI::SetVehicleProfile(const QString &, bool swather)
-{
-    LoadControllerSettings(nullptr, swather ? 1 : 0);
-}
-
 // The default vehicle keeps no steering profile of its own; one holding files stays.
 void TStevraAPI::RemoveEmptyDefaultSteeringProfile()
 {
