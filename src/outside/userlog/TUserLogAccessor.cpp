@@ -27,9 +27,11 @@ void TUserLogAccessor::Append(SUserLogEntry entry)
 {
     QMutexLocker locker(&m_mutex);
     if (m_file) {
-        const QString line = QStringLiteral("%1 %2: %3\n")
-                                 .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs), entry.source,
-                                      entry.message);
+        // An event that carries no text of its own ("New flag point") is its source alone.
+        const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODateWithMs);
+        const QString line = entry.message.isEmpty()
+            ? QStringLiteral("%1 %2\n").arg(stamp, entry.source)
+            : QStringLiteral("%1 %2: %3\n").arg(stamp, entry.source, entry.message);
         m_file->write(line.toUtf8());
         m_file->flush();
     }

@@ -45,8 +45,9 @@ public:
     QVector<SUserLogEntry> GetEntries() const;
 
     // From now on every entry is also added to the end of this file, one line each
-    // ("time source: message"), written through at once so that a power cut loses
-    // nothing logged. An empty path stops the copying.
+    // ("time source: message", or "time source" for an event without a text), written
+    // through at once so that a power cut loses nothing logged. An empty path stops the
+    // copying.
     void SetLogFile(const QString &path);
 
     // The diagnostic log: each entry is one CSV line (time, component, type, code, value

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 TGraph::TGraph(QWidget *parent, double noValue) : QWidget(parent), m_NoValue(noValue)
 {
@@ -63,7 +64,17 @@ void TGraph::paintEvent(QPaintEvent *)
     }
     if (!any)
         return;
-    const double span = high > low ? high - low : 1.0;
+    // A steady reading is the common case (a healthy supply voltage): drawn on the frame's
+    // edge it looks like no graph at all, so a flat line gets a band around it.
+    if (high - low < 1e-9) {
+        const double pad = std::max(1.0, std::abs(high) * 0.1);
+        low -= pad;
+        high += pad;
+    }
+    const double span = high - low;
+    // The scale, so that the line can be read without the value rows.
+    painter.drawText(frame.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, QString::number(high, 'g', 4));
+    painter.drawText(frame.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignBottom, QString::number(low, 'g', 4));
     const double step = double(frame.width()) / (SampleCount - 1);
     QPainterPath line;
     bool drawing = false;

@@ -1,5 +1,8 @@
 #include "TUserLogAccessor.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -23,6 +26,26 @@ TEST(TUserLogAccessorTest, KeepsEveryFieldOfEachEntryInOrder)
     EXPECT_EQ(entries[1].message, QStringLiteral("UpdateVTG: h=90 v=5"));
     EXPECT_EQ(std::make_tuple(entries[1].category, entries[1].kind, entries[1].flag, entries[1].level),
               std::make_tuple(255, 1, 0, 9));
+}
+
+// The file a person reads: each line the time, the source and, where the event has one,
+// its text; an event without a text does not end in a dangling colon.
+TEST(TUserLogAccessorTest, TheFileNamesEachEntrysSourceAndItsTextWhereItHasOne)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        TUserLogAccessor log;
+        log.SetLogFile(folder.filePath(QStringLiteral("UserLog.txt")));
+        log.AddEntry(1, 0, 0, QString(), QStringLiteral("New flag point"));
+        log.AddEntry(1, 0, 0, QStringLiteral("0.00"), QStringLiteral("SwathWidth changed"));
+    }
+    QFile file(folder.filePath(QStringLiteral("UserLog.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].endsWith(QLatin1String(" New flag point"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QLatin1String(" SwathWidth changed: 0.00"))) << lines[1].toStdString();
 }
 
 TEST(TUserLogAccessorTest, MarksTheEntriesWrittenWithoutTheFilter)

@@ -17,6 +17,7 @@
 #include "TPushButton.h"
 #include "TRenderUtils.h"
 #include "TScreen.h"
+#include "TSystemRoot.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
@@ -371,10 +372,14 @@ void TImportTaskData::ShowTaskDataInformation(const QFileInfo &file)
     QString dateTime = NoValue();
     QString count = NoValue();
     if (file.exists() && file.isFile()) {
+        // The folder as the operator knows it, on the drive: where the system mounts the
+        // drive is no business of the operator's.
         QString folder = file.absolutePath();
         const QString mount = ConfigManager ? ConfigManager->GetParam(USBMountPathParam).toString() : QString();
-        if (!mount.isEmpty())
-            folder.remove(mount);
+        const QString mounted = QDir::cleanPath(mount.isEmpty() ? TSystemSettings::GetExternalDrivePath()
+                                                                : TSystemRoot::Resolve(mount));
+        if (folder == mounted || folder.startsWith(mounted + QLatin1Char('/')))
+            folder.remove(0, mounted.size());
         path = tr("USB:") + (folder.startsWith(QLatin1Char('/')) ? folder : QLatin1Char('/') + folder);
         const bool twentyFour = ConfigManager && ConfigManager->GetParam(TwentyFourHourParam).toBool();
         const int dateFormat = ConfigManager ? int(ConfigManager->GetParam(DateFormatParam).toBool()) : 0;

@@ -51,11 +51,16 @@ const STab Tabs[TDiagnosticsFullView::TabCount] = {
 
 // A tab whose picture the console lacks shows its name on a plain face instead, lighter
 // while it is the shown tab, so that the operator still finds and tells the tabs apart.
-void ShowPictureStandIn(TPushButton *button, bool shown)
+// The two identity tabs share their tool tip, so their faces name their windows.
+void ShowPictureStandIn(TPushButton *button, int id, bool shown)
 {
-    if (button && button->GetIconPixmap().isNull())
-        button->SetPictureStandIn(button->toolTip(), shown ? QColor(255, 214, 120) : QColor(225, 228, 232),
-                                  QColor(40, 40, 40));
+    if (!button || !button->GetIconPixmap().isNull())
+        return;
+    int sharing = 0;
+    for (const STab &tab : Tabs)
+        sharing += qstrcmp(tab.toolTip, Tabs[id].toolTip) == 0 ? 1 : 0;
+    const QString name = sharing > 1 ? TDiagnosticsFullView::tr(Tabs[id].title) : button->toolTip();
+    button->SetPictureStandIn(name, shown ? QColor(255, 214, 120) : QColor(225, 228, 232), QColor(40, 40, 40));
 }
 
 } // namespace
@@ -104,7 +109,7 @@ void TDiagnosticsFullView::Setup()
         button->SetIcon(QLatin1String(Tabs[id].icon), QSize(-1, -1), true);
         button->SetToolTip(tr(Tabs[id].toolTip, "ToolTip"));
         button->SetIconPositionFromCentre(id <= LoggingTab ? QPoint(-6, 0) : QPoint(0, 0));
-        ShowPictureStandIn(button, false);
+        ShowPictureStandIn(button, id, false);
     }
 
     for (int component = 0; component < ComponentPageCount; ++component)
@@ -209,12 +214,12 @@ void TDiagnosticsFullView::HighlightTab(int id)
     if (m_currentTab >= 0) {
         if (TPushButton *old = m_sideToolBar->GetButton(m_currentTab)) {
             old->SetSharedBackgrounds(SharedPixmapId(50), SharedPixmapId(51));
-            ShowPictureStandIn(old, false);
+            ShowPictureStandIn(old, m_currentTab, false);
         }
     }
     if (TPushButton *button = m_sideToolBar->GetButton(id)) {
         button->SetSharedBackgrounds(SharedPixmapId(52), SharedPixmapId(53));
-        ShowPictureStandIn(button, true);
+        ShowPictureStandIn(button, id, true);
     }
     m_currentTab = id;
 }

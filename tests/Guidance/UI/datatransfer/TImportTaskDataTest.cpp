@@ -124,8 +124,13 @@ TEST_F(TImportTaskDataTest, TheScanFindsTheTaskDataOfTheFolderAndItsSubFolders)
     EXPECT_EQ(m_Window->GetDateTimeText(), QStringLiteral("---")) << "nothing chosen yet";
 
     m_Window->GetTaskDataList()->SelectItem(QStringLiteral("FarmA"), true);
-    EXPECT_EQ(m_Window->GetFilePathText(), QStringLiteral("USB:") + QFileInfo(Usb("TASKDATA/FarmA")).absoluteFilePath());
+    // The folder on the drive, not where the system mounts it, whether the mount is the
+    // system's or the one the settings name.
+    EXPECT_EQ(m_Window->GetFilePathText(), QStringLiteral("USB:/TASKDATA/FarmA"));
     EXPECT_EQ(m_Window->GetNumberOfTasksText(), QStringLiteral("1"));
+    m_Config.SetParam(EParamID(12694), QStringLiteral("/media/usb/"), false);
+    m_Window->GetTaskDataList()->SelectItem(QStringLiteral("TASKDATA"), true);
+    EXPECT_EQ(m_Window->GetFilePathText(), QStringLiteral("USB:/TASKDATA"));
 
     // Hiding forgets the list; toggling the views while it is valid does not scan again.
     m_Window->OnToggleViewClicked();

@@ -115,6 +115,16 @@ TEST_F(TFullView, TheCommsTabExistsOnlyInItsControlModeAndIdsKeepTheirNumbers)
         EXPECT_EQ(m_view->GetPages()->currentIndex(), id);
         EXPECT_EQ(m_view->GetTabButton(id)->GetIconOffsetFromCentre(), id <= 5 ? QPoint(-6, 0) : QPoint(0, 0));
     }
+    // Without their pictures the tabs are still told apart by their faces, the two
+    // identity tabs too, although they share a tool tip.
+    QStringList faces;
+    for (int id = 0; id < TDiagnosticsFullView::TabCount; ++id) {
+        const TPushButton *button = m_view->GetTabButton(id);
+        if (button->GetIconPixmap().isNull())
+            faces << button->GetPictureStandInCaption();
+    }
+    EXPECT_FALSE(faces.contains(QString()));
+    EXPECT_EQ(faces.removeDuplicates(), 0) << faces.join(QLatin1Char('|')).toStdString();
     for (int component = 0; component < TDiagnosticsFullView::ComponentPageCount; ++component)
         EXPECT_EQ(m_view->GetPages()->widget(component), m_view->GetComponentPage(component));
     EXPECT_EQ(m_view->GetPages()->widget(6), m_view->GetIsoGroupView());
