@@ -91,8 +91,9 @@ void TDiagnostics::Setup()
         if (tab.setUp)
             m_tabBar->AddTab(tab.id, QLatin1String(tab.icon), QString(), m_tabTitles[std::size_t(tab.id)]);
     }
-    // Never given an icon or a title: it only follows its control.
-    m_tabBar->AddTab(PerformanceTab, QString(), QString());
+    // No picture of its own: it only follows its control, and its face and tool tip name
+    // it by the title it shows.
+    m_tabBar->AddTab(PerformanceTab, QString(), QString(), m_tabTitles[PerformanceTab]);
     m_tabBar->move(12, 25);
     connect(m_tabBar, &TTabBar::TabClicked, this, &TDiagnostics::OnTabButtonClicked);
 

@@ -163,6 +163,9 @@ TEST_F(TDiagnosticsMiniWindow, PerformanceHasNoPageAndFallsBackWhenItsControlIsL
     window.ShowWindow(true);
     QPushButton *performance = window.GetTabBar()->GetTabButton(window.GetTabBar()->GetTabCount() - 1);
     EXPECT_TRUE(performance->isVisible());
+    // Without a picture its face and tool tip name it.
+    EXPECT_EQ(performance->text(), QStringLiteral("Performance"));
+    EXPECT_EQ(performance->toolTip(), QStringLiteral("Performance"));
 
     ClickTab(window, TDiagnostics::PerformanceTab);
     EXPECT_EQ(window.GetTitle(), QStringLiteral("Performance"));
