@@ -195,7 +195,7 @@ void TStevraAPI::ReloadControllerConfiguration(bool restart, bool force)
 {
     QWriteLocker locker(&m_LinkLock);
     if (restart)
-        m_ConnectionState = 2;
+        RequestCheckLinkHeld();
     if (m_Link)
         m_Link->ReadVehicleGeometry(m_VehicleGeometry, force);
 }
