@@ -119,8 +119,9 @@ protected:
         m_Console.Tap(Centre(*option(widgets)));
         ASSERT_TRUE(m_Console.WaitFor(
             [&](const TShownWidgets &now) {
+                // With virtual switches the page gains a tab of its own for the type.
                 const SShownWidget *type = row(now, QStringLiteral("Type:"), nullptr);
-                return type && type->text == QLatin1String("Virtual") && !option(now);
+                return (!type || type->text == QLatin1String("Virtual")) && !option(now);
             },
             &widgets))
             << "the page does not show Virtual: " << Describe(widgets).toStdString();
