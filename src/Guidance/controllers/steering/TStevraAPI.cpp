@@ -195,7 +195,7 @@ void TStevraAPI::ReloadControllerConfiguration(bool restart, bool force)
 {
     QWriteLocker locker(&m_LinkLock);
     if (restart)
-        RequestCheckLinkHeld();
+        m_ConnectionState = 2;
     if (m_Link)
         m_Link->ReadVehicleGeometry(m_VehicleGeometry, force);
 }

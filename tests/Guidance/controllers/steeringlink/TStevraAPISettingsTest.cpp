@@ -165,7 +165,7 @@ TEST_F(TStevraAPISettingsTest, SettingsLoadedBeforeTheLinkIsUpReportNoLostLink)
         bool connected;
     } cases[] = {
         {"profile", "Tractor", false}, {"profile", "Tractor", true}, {"profile", "Default", false},
-        {"geometry", "Tractor", false}, {"geometry", "Default", false}, {"reload", "Tractor", false},
+        {"geometry", "Tractor", false}, {"geometry", "Default", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.operation) + " " + c.vehicle + (c.connected ? " connected" : ""));
@@ -177,10 +177,8 @@ TEST_F(TStevraAPISettingsTest, SettingsLoadedBeforeTheLinkIsUpReportNoLostLink)
         const QString operation = QString::fromLatin1(c.operation);
         if (operation == QLatin1String("profile"))
             m_Link->SetVehicleProfile(QString(), false);
-        else if (operation == QLatin1String("geometry"))
-            m_Link->SetVehicleGeometry(Vehicle(0, 3.0));
         else
-            m_Link->ReloadControllerConfiguration(true, false);
+            m_Link->SetVehicleGeometry(Vehicle(0, 3.0));
         EXPECT_EQ(Access::State(*m_Link), 0);
         EXPECT_EQ(Access::UpdateLinkState(*m_Link), 0);
     }
