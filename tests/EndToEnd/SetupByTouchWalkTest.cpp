@@ -337,6 +337,10 @@ TEST_P(SetupByTouchWalk, AValueChangedByTouchHoldsAfterLeavingAndARestart)
 
     QString output;
     ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    // No change drops the receiver: the vehicle's geometry handed to the steering link
+    // once read there as a lost link.
+    EXPECT_FALSE(m_Console.UserLog().contains(QStringLiteral("GPS receiver: Disconnected")))
+        << m_Console.UserLog().toStdString();
     const QString file = m_Console.DrivePath(QString::fromLatin1(change.file));
     EXPECT_TRUE(HoldsLine(file, QString::fromLatin1(change.line)))
         << change.file << " holds no " << change.line << ":\n"

@@ -979,8 +979,15 @@ void TVerdaApplication::CreateMainWindows()
         TScreenNavigator::AddScreen<TJobsFullView>(TJobsFullView::ScreenId, BackgroundPtr);
     if (m_AppFeatures->IsAvailable(Feature(SectionControlFeature)))
         TScreenNavigator::AddScreen<TASCSetup>(ASCSetupScreen, BackgroundPtr, m_UserLevels);
-    if (m_AppFeatures->IsAvailable(Feature(RateControlFeature)))
+    if (m_AppFeatures->IsAvailable(Feature(RateControlFeature))) {
         TScreenNavigator::AddScreen<TSwitchBox>(SwitchBoxScreen, BackgroundPtr, m_UserLevels);
+        // The switches work the booms of whichever implement the feature manager holds.
+        if (auto *box = qobject_cast<TSwitchBox *>(Screen(SwitchBoxScreen)))
+            box->SetBoomSource([](int boom) -> TBaseECULogic * {
+                TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+                return features ? features->GetECULogic(boom) : nullptr;
+            });
+    }
     TScreenNavigator::AddScreen<TDiagnostics>(TDiagnostics::ScreenId, BackgroundPtr, m_UserLevels);
     if (m_AppFeatures->IsAvailable(Feature(CamerasFeature))) {
         TScreenNavigator::AddScreen<TCameraFullView>(CameraFullViewScreen, BackgroundPtr);

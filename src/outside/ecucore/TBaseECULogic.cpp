@@ -9,6 +9,8 @@ namespace {
 // The number of sections of a boom, and the width of each section (boom, section).
 constexpr int SectionCountParam = 48;
 constexpr int SectionWidthParam = 1633;
+// The switch that section (boom, section) follows.
+constexpr int SectionSwitchParam = 2833;
 
 unsigned ConfiguredSections(int boom)
 {
@@ -41,7 +43,27 @@ TBoomSectionState TBaseECULogic::GetRequestedSectionStates() const
 // Switches the ECU side never set stand at on, one per configured section.
 TBoomSectionState TBaseECULogic::RequestsLocked() const
 {
-    return m_requestsSet ? m_requested : TBoomSectionState(ConfiguredSections(m_boom), true);
+    if (!m_requestsSet)
+        return TBoomSectionState(ConfiguredSections(m_boom), true);
+    return m_requestsFromSwitches ? SectionsOfSwitches(m_switches) : m_requested;
+}
+
+TBoomSectionState TBaseECULogic::SectionsOfSwitches(const TBoomSectionState &switches) const
+{
+    const unsigned sections = ConfiguredSections(m_boom);
+    if (sections == 0 || !ConfigManager)
+        return switches;
+    TBoomSectionState requests(sections, false);
+    for (unsigned section = 0; section < sections; ++section) {
+        const EParamID mapping = EParamID(SectionSwitchParam);
+        int follows = int(section);
+        if (ConfigManager->HasParamIndexed(mapping, m_boom, int(section)))
+            follows = ConfigManager->GetParamIndexed2(mapping, m_boom, int(section)).toInt();
+        if (follows < 0 || unsigned(follows) >= switches.Size())
+            follows = int(section);
+        requests.Set(section, unsigned(follows) < switches.Size() && switches.Get(unsigned(follows)));
+    }
+    return requests;
 }
 
 TBoomSectionState TBaseECULogic::GetSectionStates() const
@@ -68,6 +90,7 @@ void TBaseECULogic::SetRequestedSectionStates(const TBoomSectionState &states)
     QMutexLocker locker(&m_mutex);
     m_requested = states;
     m_requestsSet = true;
+    m_requestsFromSwitches = false;
 }
 
 TBoomSectionState TBaseECULogic::GetScheduledSectionStates() const
@@ -119,10 +142,15 @@ void TBaseECULogic::SetFirmwareVersion(const QString &version)
 
 void TBaseECULogic::SetSectionState(const TBoomSectionState &state)
 {
-    SetRequestedSectionStates(state);
+    QMutexLocker locker(&m_mutex);
+    m_switches = state;
+    m_switchesSet = true;
+    m_requestsFromSwitches = true;
+    m_requestsSet = true;
 }
 
 TBoomSectionState TBaseECULogic::GetSectionState() const
 {
-    return GetRequestedSectionStates();
+    QMutexLocker locker(&m_mutex);
+    return m_switchesSet ? m_switches : RequestsLocked();
 }

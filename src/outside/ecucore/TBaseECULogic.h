@@ -88,8 +88,10 @@ public:
     void SetFirmwareVersion(const QString &version);
 
     // The console's side of the boom's section switches: the states the console keeps
-    // for the operator's switches (the requests), and whether automatic section control
-    // is switched on for the boom.
+    // for the operator's switches, and whether automatic section control is switched on
+    // for the boom. Each section follows the switch the configuration maps it to (its
+    // own where none is mapped), so fewer switches than sections work the whole boom;
+    // the switch states are the requests until the ECU side sets its own.
     virtual void SetSectionState(const TBoomSectionState &state);
     virtual TBoomSectionState GetSectionState() const;
     virtual void SetAutoSectionControl(bool enabled) { m_autoSectionControl = enabled; }
@@ -102,6 +104,8 @@ public:
 
 private:
     TBoomSectionState RequestsLocked() const;
+    // The sections' requests from the switch states, by the configured mapping.
+    TBoomSectionState SectionsOfSwitches(const TBoomSectionState &switches) const;
 
     std::atomic<int> m_boom;
     std::atomic<bool> m_active {false};
@@ -119,6 +123,10 @@ private:
     mutable QMutex m_mutex;
     bool m_requestsSet = false;
     TBoomSectionState m_requested;
+    // The console's switches, and whether they were set after the ECU side's requests.
+    bool m_switchesSet = false;
+    bool m_requestsFromSwitches = false;
+    TBoomSectionState m_switches;
     TBoomSectionState m_scheduled;
     TBoomSectionState m_boundary;
     mutable QMutex m_firmwareMutex;

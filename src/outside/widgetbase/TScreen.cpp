@@ -596,9 +596,12 @@ void TScreen::LayOutNavigationBar()
         TNavigationButton *button = m_NavigationButtonWidgets.value(index);
         const SNavigationButton &look = m_NavigationButtons[index];
         button->setGeometry(0, top, NAVBAR_WIDTH, buttonHeight);
-        button->setToolTip(look.toolTip);
-        // A button with nothing to open is offered to no one.
-        button->setEnabled(look.enabled && HasViewToOpen(index));
+        // A button with nothing to open is offered to no one; its tip says why, where
+        // the window it would open tells.
+        const bool offered = look.enabled && HasViewToOpen(index);
+        const QString reason = offered ? QString() : UnofferedReason(index);
+        button->setToolTip(reason.isEmpty() ? look.toolTip : look.toolTip + QStringLiteral(": ") + reason);
+        button->setEnabled(offered);
         if (!look.icon.isNull()) {
             button->setIcon(QIcon(QPixmap::fromImage(look.icon)));
             button->setText(QString());
@@ -656,6 +659,20 @@ bool TScreen::HasViewToOpen(int index) const
     if (!view)
         return StripWindowOf(index);
     return !view->canvas->GetRootToolbarRect().isEmpty() || WindowOf(*view);
+}
+
+QString TScreen::UnofferedReason(int index) const
+{
+    for (const SNavigationRegistration &registration : m_NavigationRegistrations) {
+        if (registration.index != index)
+            continue;
+        for (const QWidget *candidate : {registration.fullWindow, registration.miniWindow}) {
+            const auto *window = qobject_cast<const TWindow *>(candidate);
+            if (window && !window->IsOffered() && !window->GetUnofferedReason().isEmpty())
+                return window->GetUnofferedReason();
+        }
+    }
+    return QString();
 }
 
 QString TScreen::ViewTitle(const SNavigationRegistration &view, const QWidget *window)

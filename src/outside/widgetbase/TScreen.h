@@ -334,6 +334,9 @@ public:
     // Whether the button opens anything: a canvas that is a view of its own, or a
     // window that may be shown.
     bool HasViewToOpen(int index) const;
+    // Why the button's window is not offered now, as that window says; empty when it
+    // gives no reason or is offered.
+    QString UnofferedReason(int index) const;
     // Where a navigation button's window opens: right of the navigation bar, above the
     // dashboard strip.
     QRect GetViewArea() const;

@@ -29,6 +29,9 @@ public:
     // Whether the main screen may lead the operator to the window; a window that has
     // nothing to show yet answers false, and the button that would open it is not offered.
     virtual bool IsOffered() const { return true; }
+    // Why a window that is not offered is not, for the operator who finds its button
+    // greyed; empty while it is offered.
+    virtual QString GetUnofferedReason() const { return QString(); }
     // Whether the operator sees the window now; a window that opens another of its own
     // may count that one as itself.
     virtual bool IsVisible() const { return isVisible(); }

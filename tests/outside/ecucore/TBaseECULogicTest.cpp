@@ -33,6 +33,36 @@ TEST_F(TBaseECULogicTest, TheSwitchesStandOnUntilTheECUSideSetsThem)
     EXPECT_EQ(boom.GetRequestedSectionStates(), switches);
 }
 
+// The console's switches request the sections mapped to them, a section without a
+// mapping (or mapped beyond the switches) its own switch; whichever side set its states
+// last gives the requests.
+TEST_F(TBaseECULogicTest, TheConsolesSwitchesRequestTheirMappedSectionsUntilTheECUSideSetsItsOwn)
+{
+    m_Config.SetParam(EParamID(48 + 1), 5, false);
+    m_Config.SetParamIndexed(EParamID(2833), 1, 0, 0, false);
+    m_Config.SetParamIndexed(EParamID(2833), 1, 1, 0, false);
+    m_Config.SetParamIndexed(EParamID(2833), 1, 2, 1, false);
+    m_Config.SetParamIndexed(EParamID(2833), 1, 3, 7, false);
+    TBaseECULogic boom(1);
+    TBoomSectionState switches(4, true);
+    switches.Set(0, false);
+    boom.SetSectionState(switches);
+    TBoomSectionState sections(5, true);
+    sections.Set(0, false);
+    sections.Set(1, false);
+    // Section 4 has no mapping and no switch of its own.
+    sections.Set(4, false);
+    EXPECT_EQ(boom.GetRequestedSectionStates(), sections);
+    EXPECT_EQ(boom.GetSectionState(), switches);
+
+    const TBoomSectionState ecu(5, false);
+    boom.SetRequestedSectionStates(ecu);
+    EXPECT_EQ(boom.GetRequestedSectionStates(), ecu);
+    EXPECT_EQ(boom.GetSectionState(), switches);
+    boom.SetSectionState(switches);
+    EXPECT_EQ(boom.GetRequestedSectionStates(), sections);
+}
+
 TEST_F(TBaseECULogicTest, UnderAutomaticControlTheSectionsFollowTheScheduleOtherwiseTheSwitches)
 {
     m_Config.SetParam(EParamID(48), 4, false);

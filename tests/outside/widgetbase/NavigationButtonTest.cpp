@@ -74,6 +74,7 @@ class TUnofferedWindow : public TWindow
 public:
     using TWindow::TWindow;
     bool IsOffered() const override { return false; }
+    QString GetUnofferedReason() const override { return QStringLiteral("Nothing is set up."); }
 };
 
 } // namespace
@@ -115,6 +116,9 @@ TEST(TNavigationButton, AnEntryShowsItsTitledWindowOrIsDisabledAndTheDashboardSt
     EXPECT_TRUE(screen.GetNavigationButton(2)->isEnabled());
     EXPECT_FALSE(screen.GetNavigationButton(3)->isEnabled());
     EXPECT_FALSE(screen.GetNavigationButton(4)->isEnabled());
+    // A greyed button's tip says why where its window tells.
+    EXPECT_EQ(screen.GetNavigationButton(4)->toolTip(), QStringLiteral("Virtual Switchbox: Nothing is set up."));
+    EXPECT_EQ(screen.GetNavigationButton(3)->toolTip(), QStringLiteral("Job Information"));
     // Only the registered state may still be asked for; it is not what the bar offers.
     EXPECT_TRUE(screen.IsNavigationButtonEnabled(3));
 

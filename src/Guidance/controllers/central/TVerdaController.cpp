@@ -605,7 +605,9 @@ void TVerdaController::WireCoordinators()
     if (!ApplyConfiguration(true))
         m_startupFailed = true;
     UpdateSectionConfiguration(false, false);
-    UpdateVehicleImplementState(false, true, false);
+    // The steering link holds the vehicle and its steering settings from the start, so
+    // that a controller found on the link is checked against them.
+    UpdateVehicleImplementState(true, true, true);
     m_watchdogCoordinator->OpenDevice();
     m_jobCoordinator->CreateQueue();
     m_guidanceCoordinator->CreateQueue();

@@ -293,6 +293,10 @@ public:
     // The vehicle's dimensions for the controller; the planner's recording takes its
     // turning radius from them.
     void SetVehicleGeometry(const SVehicleGeometry &geometry) override;
+    // The active vehicle's steering settings, which the configuration holds from its
+    // profile, for the controller: the geometry and tuning as LoadControllerSettings
+    // reads them, with the flag of a swather.
+    void SetVehicleProfile(const QString &profilePath, bool swather) override;
 
 protected:
     // Every 100 ms.

@@ -242,9 +242,13 @@ bool TStevraAPI::IsDefaultVehicleActive() const
     return TSystemSettingsProxy().GetActiveVehicle() == TSystemSettings::DefaultVehicleProfile;
 }
 
+// Before the link is up (state 0, not connected or counting down) the end of the
+// countdown brings the console's settings and their check; a request then leaves the
+// state alone, since a link that leaves state 0 unconnected reads as a lost one at the
+// next tick and drops the receiver.
 void TStevraAPI::RequestCheckLinkHeld()
 {
-    if (!(m_ConnectionState == 0 && m_Link->IsConnected()))
+    if (m_ConnectionState != 0)
         m_ConnectionState = 2;
 }
 
@@ -280,7 +284,7 @@ void TStevraAPI::SetVehicleGeometry(const SVehicleGeometry &geometry)
     if (IsDefaultVehicleActive()) {
         m_ProfileMatches = false;
         m_Link->SetProfileInUse(false);
-        m_ConnectionState = 2;
+        RequestCheckLinkHeld();
         m_Link->ClearVehicleProfile();
         return;
     }
@@ -340,7 +344,7 @@ void TStevraAPI::LoadControllerSettings(void *, int which)
     if (IsDefaultVehicleActive()) {
         m_GeometryMatches = false;
         m_Link->SetGeometryInUse(false);
-        m_ConnectionState = 2;
+        RequestCheckLinkHeld();
         RemoveEmptyDefaultSteeringProfile();
         return;
     }
@@ -360,6 +364,11 @@ void TStevraAPI::LoadControllerSettings(void *, int which)
     if (m_SteeringEnabled)
         m_GeometryMatches = false;
     RequestCheckLinkHeld();
+}
+
+void TStevraAPI::SetVehicleProfile(const QString &, bool swather)
+{
+    LoadControllerSettings(nullptr, swather ? 1 : 0);
 }
 
 // The default vehicle keeps no steering profile of its own; one holding files stays.

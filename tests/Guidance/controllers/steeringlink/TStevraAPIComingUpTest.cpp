@@ -55,9 +55,6 @@ protected:
 
 TEST_F(TStevraAPIComingUpTest, TheConsolesAnswerToTheLinkComingUpMakesTheControllerReadyToEngage)
 {
-    // Sending the vehicle's controller settings from its profile dropped the receiver at
-    // every change of the vehicle's geometry, so the profile is not sent yet.
-    GTEST_SKIP() << "the vehicle profile's controller settings are not sent to the controller yet";
     // The connection counts down and reports the link up to the central controller.
     int event = 0;
     for (int tick = 0; tick < 200 && event == 0; ++tick)

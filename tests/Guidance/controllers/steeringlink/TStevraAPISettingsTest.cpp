@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <string>
+
 #include "TestSupport.h"
 
 // The vehicle profile and geometry blocks the controller is given, and what the tick
@@ -144,6 +146,42 @@ TEST_F(TStevraAPISettingsTest, TheDefaultVehicleTakesNeitherBlockAndAsksForAChec
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(QFileInfo::exists(drive.path() + "/Steering"));
 
+    TSystemSettingsProxy().SetActiveVehicle(QString());
+    qunsetenv("AGTERM_INTERNAL_DRIVE");
+}
+
+// Settings loaded before the link is up (a vehicle changed while no controller answers,
+// the console starting) wait for its coming up: the link stays down and no loss of the
+// receiver is reported, whichever vehicle is active.
+TEST_F(TStevraAPISettingsTest, SettingsLoadedBeforeTheLinkIsUpReportNoLostLink)
+{
+    QTemporaryDir drive;
+    ASSERT_TRUE(drive.isValid());
+    qputenv("AGTERM_INTERNAL_DRIVE", drive.path().toLocal8Bit());
+    const struct
+    {
+        const char *operation;
+        const char *vehicle;
+        bool connected;
+    } cases[] = {
+        {"profile", "Tractor", false}, {"profile", "Tractor", true}, {"profile", "Default", false},
+        {"geometry", "Tractor", false}, {"geometry", "Default", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + " " + c.vehicle + (c.connected ? " connected" : ""));
+        TSystemSettingsProxy().SetActiveVehicle(QString::fromLatin1(c.vehicle) == QLatin1String("Default")
+                                                    ? TSystemSettings::DefaultVehicleProfile
+                                                    : QString::fromLatin1(c.vehicle));
+        m_Fake->connected = c.connected;
+        Access::State(*m_Link) = 0;
+        const QString operation = QString::fromLatin1(c.operation);
+        if (operation == QLatin1String("profile"))
+            m_Link->SetVehicleProfile(QString(), false);
+        else
+            m_Link->SetVehicleGeometry(Vehicle(0, 3.0));
+        EXPECT_EQ(Access::State(*m_Link), 0);
+        EXPECT_EQ(Access::UpdateLinkState(*m_Link), 0);
+    }
     TSystemSettingsProxy().SetActiveVehicle(QString());
     qunsetenv("AGTERM_INTERNAL_DRIVE");
 }
