@@ -1,18 +1,96 @@
 # Target helpers shared by every folder.
 #
-# The console's own folders (gps, WorldModelLib, controllers, rendering, app, ...) call
-# one another freely, so each is an OBJECT library and one static library `agterm_core`
-# gathers them all: cross-folder calls then need no link order. Outside stand-in
-# libraries are static libraries of their own that `agterm_core` links.
+# The console's own folders (gps, WorldModelLib, controllers, rendering, app, ...) are
+# layers in what they include (AGTERM_LAYERS below), but a lower folder's declarations
+# may be defined higher, so each is an OBJECT library and one static library
+# `agterm_core` gathers them all: cross-folder calls then need no link order. Outside
+# stand-in libraries are static libraries of their own that `agterm_core` links.
 
-# Usage requirements every folder of the console shares: Qt, the include folders of
-# all folders (headers are included by their plain class name), warnings.
-add_library(agterm_deps INTERFACE)
-target_link_libraries(agterm_deps INTERFACE
+# Usage requirements every folder of the console shares: Qt, warnings.
+add_library(agterm_flags INTERFACE)
+target_link_libraries(agterm_flags INTERFACE
   Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Xml Qt5::DBus Qt5::Concurrent
   Qt5::PrintSupport Threads::Threads)
-target_compile_options(agterm_deps INTERFACE -Wall -Wextra)
-target_compile_definitions(agterm_deps INTERFACE QT_DEPRECATED_WARNINGS_SINCE=0x050000)
+target_compile_options(agterm_flags INTERFACE -Wall -Wextra)
+target_compile_definitions(agterm_flags INTERFACE QT_DEPRECATED_WARNINGS_SINCE=0x050000)
+# The same with the include folders of all folders (headers are included by their plain
+# class name): what the test programs, the fuzzers and the plug-ins build with.
+add_library(agterm_deps INTERFACE)
+target_link_libraries(agterm_deps INTERFACE agterm_flags)
+
+# The folders are layers, lowest first (folders joined by "+" share a layer). A folder
+# sees the headers of its own layer and of the lower ones, and those of app/, the
+# composition root, whose application object every folder may ask for its services; a
+# stand-in under src/outside sees only src/outside and src/common. So an include that
+# reaches up fails to build: a lower folder reaches a higher one through an interface
+# of its own that the higher one implements.
+set(AGTERM_LAYERS common+outside gps WorldModelLib rendering services isobus devices controllers menus
+  UI+setup plugins app)
+# The folders whose sources still include higher headers, themselves or through a lower
+# folder's header (controllers/ through isobus/'s task-data exporter): they see every
+# folder's headers, as all did before the layers were enforced. Empty once every folder
+# is clean: set(AGTERM_LAYER_EXEMPT "").
+set(AGTERM_LAYER_EXEMPT gps WorldModelLib rendering services isobus devices outside controllers)
+
+# The folder (layer member) of the calling CMakeLists.txt: the first folder below
+# src/Guidance, or below src for the shared code, the stand-ins and the plug-ins.
+function(_agterm_layer_folder out)
+  file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "^Guidance/" "" relative "${relative}")
+  string(REGEX REPLACE "/.*" "" folder "${relative}")
+  set(${out} "${folder}" PARENT_SCOPE)
+endfunction()
+
+# agterm_layer_include_directories(<dir>...): include folders of the calling folder's
+# headers (its own, generated ones, an outside library's that it alone wraps): on the
+# path of the folder itself, of every higher one, and of what sees everything.
+function(agterm_layer_include_directories)
+  _agterm_layer_folder(folder)
+  target_include_directories(agterm_deps INTERFACE ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY AGTERM_LAYER_DIRS_${folder} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY AGTERM_LAYER_FOLDERS ${folder})
+endfunction()
+
+# The include folders a folder of the given layer sees, in the order all folders'
+# headers have on the path of what sees everything.
+function(_agterm_layer_includes folder out)
+  get_target_property(all agterm_deps INTERFACE_INCLUDE_DIRECTORIES)
+  if(folder IN_LIST AGTERM_LAYER_EXEMPT)
+    set(${out} ${all} PARENT_SCOPE)
+    return()
+  endif()
+  set(visible app)
+  set(found FALSE)
+  foreach(layer IN LISTS AGTERM_LAYERS)
+    string(REPLACE "+" ";" members "${layer}")
+    list(APPEND visible ${members})
+    if(folder IN_LIST members)
+      set(found TRUE)
+      break()
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "The folder ${folder} has no place in AGTERM_LAYERS")
+  endif()
+  if(folder STREQUAL "outside")
+    set(visible common outside)
+  endif()
+  get_property(registered GLOBAL PROPERTY AGTERM_LAYER_FOLDERS)
+  set(hidden "")
+  foreach(other IN LISTS registered)
+    if(NOT other IN_LIST visible)
+      get_property(dirs GLOBAL PROPERTY AGTERM_LAYER_DIRS_${other})
+      list(APPEND hidden ${dirs})
+    endif()
+  endforeach()
+  set(seen "")
+  foreach(dir IN LISTS all)
+    if(NOT dir IN_LIST hidden)
+      list(APPEND seen "${dir}")
+    endif()
+  endforeach()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
 
 set(AGTERM_PCH_HEADERS <QtCore> <QtGui> <QtWidgets>)
 
@@ -134,13 +212,19 @@ function(agterm_folder name)
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
   endforeach()
-  target_include_directories(agterm_deps INTERFACE ${include_dirs} "${CMAKE_CURRENT_BINARY_DIR}")
+  agterm_layer_include_directories(${include_dirs} "${CMAKE_CURRENT_BINARY_DIR}")
   if(NOT sources)
     return()
   endif()
   set(target agterm_${name})
   add_library(${target} OBJECT ${sources})
-  target_link_libraries(${target} PUBLIC agterm_deps platshim ${ARG_LIBS})
+  # The include folders the folder's layer sees, known once every folder is
+  # (agterm_make_core); before the flags, where the folders' headers have always been.
+  add_library(agterm_includes_${name} INTERFACE)
+  _agterm_layer_folder(folder)
+  set_target_properties(agterm_includes_${name} PROPERTIES AGTERM_LAYER_FOLDER ${folder})
+  set_property(GLOBAL APPEND PROPERTY AGTERM_LAYERED_INCLUDES agterm_includes_${name})
+  target_link_libraries(${target} PUBLIC agterm_includes_${name} agterm_flags platshim ${ARG_LIBS})
   target_precompile_headers(${target} REUSE_FROM agterm_pch)
   set_target_properties(${target} PROPERTIES AUTORCC_EXECUTABLE "${AGTERM_RCC_WITHOUT_PATHS}")
   _agterm_unity(${target})
@@ -160,7 +244,7 @@ function(agterm_outside_library name)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
   # The console's folders include the stand-ins' headers as they include their own.
-  target_include_directories(agterm_deps INTERFACE "${CMAKE_CURRENT_SOURCE_DIR}")
+  agterm_layer_include_directories("${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PUBLIC
     Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Xml Qt5::DBus Threads::Threads
     platshim ${ARG_LIBS})
@@ -181,10 +265,24 @@ function(agterm_make_core)
     endforeach()
     add_library(agterm_core STATIC ${objects})
     target_link_libraries(agterm_core PUBLIC agterm_deps platshim ${libs} ${outside})
-    # The stand-ins and the console's folders may call each other both ways.
+    get_property(layered GLOBAL PROPERTY AGTERM_LAYERED_INCLUDES)
+    foreach(includes IN LISTS layered)
+      get_target_property(folder ${includes} AGTERM_LAYER_FOLDER)
+      _agterm_layer_includes(${folder} dirs)
+      set_target_properties(${includes} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
+    endforeach()
+    # The stand-ins see the headers of their own layer, or all while they are exempt.
     if(outside)
+      if("outside" IN_LIST AGTERM_LAYER_EXEMPT)
+        set(outside_deps agterm_deps)
+      else()
+        add_library(agterm_includes_outside INTERFACE)
+        _agterm_layer_includes(outside dirs)
+        set_target_properties(agterm_includes_outside PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
+        set(outside_deps agterm_includes_outside agterm_flags)
+      endif()
       foreach(o IN LISTS outside)
-        target_link_libraries(${o} PUBLIC agterm_deps)
+        target_link_libraries(${o} PUBLIC ${outside_deps})
       endforeach()
     endif()
   else()

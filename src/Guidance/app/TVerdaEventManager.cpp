@@ -3,6 +3,7 @@
 #include "AppNumbers.h"
 #include "ControllersNumbers.h"
 #include "FeatureManagerParams.h"
+#include "TExportCrashReportsDialog.h"
 #include "TVerdaApplicationShared.h"
 
 #include "EFeature.h"
@@ -135,7 +136,7 @@ TVerdaEventManager::TVerdaEventManager(TAppFeatures *features)
                              tr("The system has recovered from an error and has unloaded all active items (Jobs, "
                                 "Implements, Boundaries, etc.). These can be reloaded as usual."),
                              TMessageDialog::OkDialog, false, QPixmap())
-    , m_ExportCrashReportsDialog(nullptr)
+    , m_ExportCrashReportsDialog(std::make_unique<TExportCrashReportsDialog>(nullptr))
     , m_Features(features)
 {
     // The ISOBUS thread's answers arrive queued.
@@ -768,13 +769,13 @@ void TVerdaEventManager::OnIncorrectPowerDownAcknowledged()
         m_SystemRecoveryDialog.SetFollowCanvasVisibility(false);
         m_SystemRecoveryDialog.ShowWindow(false);
     }
-    m_ExportCrashReportsDialog.SetCrashReports(reports);
-    m_ExportCrashReportsDialog.SetFollowCanvasVisibility(false);
-    connect(this, &TVerdaEventManager::USBPresent, &m_ExportCrashReportsDialog,
+    m_ExportCrashReportsDialog->SetCrashReports(reports);
+    m_ExportCrashReportsDialog->SetFollowCanvasVisibility(false);
+    connect(this, &TVerdaEventManager::USBPresent, m_ExportCrashReportsDialog.get(),
             &TExportCrashReportsDialog::OnUSBPresent, Qt::UniqueConnection);
-    connect(&m_ExportCrashReportsDialog, &TExportCrashReportsDialog::CrashReportsExported, this,
+    connect(m_ExportCrashReportsDialog.get(), &TExportCrashReportsDialog::CrashReportsExported, this,
             &TVerdaEventManager::OnCrashReportsExported, Qt::UniqueConnection);
-    m_ExportCrashReportsDialog.ShowWindow(false);
+    m_ExportCrashReportsDialog->ShowWindow(false);
 }
 
 void TVerdaEventManager::OnCrashReportsExported()

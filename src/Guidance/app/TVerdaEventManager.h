@@ -5,7 +5,6 @@
 #include "TBrightnessController.h"
 #include "TConfigManager.h"
 #include "TImplementInfo.h"
-#include "TExportCrashReportsDialog.h"
 #include "TMessageDialog.h"
 
 #include <QList>
@@ -17,6 +16,7 @@
 
 #include <memory>
 
+class TExportCrashReportsDialog;
 class TAlarm;
 class TAppFeatures;
 class TPort;
@@ -258,7 +258,8 @@ private:
     TMessageDialog m_UnsupportedReceiverDialog;
     TMessageDialog m_TaskControllerDialog;
     TMessageDialog m_SystemRecoveryDialog;
-    TExportCrashReportsDialog m_ExportCrashReportsDialog;
+    // Held apart: the dialog's header is a screen's, which the folders that include this one do not see.
+    std::unique_ptr<TExportCrashReportsDialog> m_ExportCrashReportsDialog;
     // Shown inside the main screen, whose child it then is: it may go with the screen.
     QPointer<TBrightnessMessageDialog> m_BrightnessDialog;
     TAlarm *m_DisplayedAlarm = nullptr;

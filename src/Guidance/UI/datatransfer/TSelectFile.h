@@ -3,6 +3,7 @@
 
 #include "EGuidanceMode.h"
 #include "TFieldFinder.h"
+#include "TFileChooserScreen.h"
 #include "TTaskWindow.h"
 
 class TFileChooser;
@@ -12,19 +13,11 @@ class TMessageDialog;
 // The file chooser: the operator picks a job, a guideline of the current guidance
 // mode, a boundary shapefile or a field, on the internal drive or on a USB drive, whose
 // item is copied to the internal drive first. OK and Cancel end the choice.
-class TSelectFile : public TTaskWindow
+class TSelectFile : public TTaskWindow, public TFileChooserScreen
 {
     Q_OBJECT
 
 public:
-    enum EKind
-    {
-        JobKind = 0,
-        GuidelineKind = 1,
-        BoundaryShapefileKind = 9,
-        FieldKind = 11,
-    };
-
     // The control buttons beside OK and Cancel.
     enum EButton
     {
@@ -40,8 +33,7 @@ public:
     void Setup() override;
     void MakeSystemConnections() override;
 
-    // Prepares the window for one kind of file; callers call it before each showing.
-    void SetFileType(int kind);
+    void SetFileType(int kind) override;
     int GetFileType() const { return m_FileType; }
     // Whether the kind can be chosen now: guidelines only in the modes that keep them.
     static bool IsFileTypeAvailable(int kind);

@@ -1,6 +1,7 @@
 #ifndef TABLINE_H
 #define TABLINE_H
 
+#include "TABLineScreen.h"
 #include "TTaskWindow.h"
 
 #include <QByteArray>
@@ -15,12 +16,12 @@ class TWorldPoint;
 // the vehicle's position or by typing their latitude and longitude, or types a heading
 // to place B 200 m from A. The line goes into the active AB line file, which the central
 // controller then reloads; Cancel puts back the line the window was opened with.
-class TABLine : public TTaskWindow
+class TABLine : public TTaskWindow, public TABLineScreen
 {
     Q_OBJECT
 
 public:
-    static constexpr int ScreenId = 22;
+    static constexpr int ScreenId = TABLineScreen::ScreenId;
     // A coordinate or heading with this value is unset.
     static constexpr double UNSET_COORDINATE = 9999.99;
 
@@ -33,7 +34,7 @@ public:
 
     // Takes the active AB line as the working and the restorable line; the guideline
     // menu calls it before it shows the window.
-    void LoadActiveABLine();
+    void LoadActiveABLine() override;
 
     // The bearing in degrees, 0 to 360, from the first point to the second.
     static double InitialBearing(double latitude1, double longitude1, double latitude2, double longitude2);

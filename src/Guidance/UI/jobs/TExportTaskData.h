@@ -2,6 +2,7 @@
 #define TEXPORTTASKDATA_H
 
 #include "TExportFailedError.h"
+#include "TTaskDataExportScreen.h"
 #include "TTaskWindow.h"
 
 #include "Task.h"
@@ -21,7 +22,7 @@ class TTaskDataExporter;
 // runs on a worker thread of its own while a progress dialog follows it. Its callers
 // fill it before they show it, in this order: the title, optionally the export
 // behaviour and whether it is offered, the task data, the tasks and the formats.
-class TExportTaskData : public TTaskWindow
+class TExportTaskData : public TTaskWindow, public TTaskDataExportScreen
 {
     Q_OBJECT
 
@@ -48,12 +49,12 @@ public:
     void MakeSystemConnections() override;
 
     // taskDataMode: the whole task data with its ISO XML; false for a task report.
-    void SetTaskData(bool taskDataMode, const TC::Task_data::Elements::Client::Task_data &taskData);
+    void SetTaskData(bool taskDataMode, const TC::Task_data::Elements::Client::Task_data &taskData) override;
     // tasksGiven with an empty list: every task of the task data.
-    void SetTasks(bool tasksGiven, const QList<TC::Task_data::Elements::Client::Task> &tasks);
-    void SetExportFormatFlags(int flags);
-    void SetExportBehaviour(int behaviour);
-    void SetExportBehaviourVisible(bool visible);
+    void SetTasks(bool tasksGiven, const QList<TC::Task_data::Elements::Client::Task> &tasks) override;
+    void SetExportFormatFlags(int flags) override;
+    void SetExportBehaviour(int behaviour) override;
+    void SetExportBehaviourVisible(bool visible) override;
 
     bool IsTaskDataMode() const { return m_TaskDataMode; }
     const TC::Task_data::Elements::Client::Task_data &GetTaskData() const { return m_TaskData; }

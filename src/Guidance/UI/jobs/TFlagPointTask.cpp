@@ -134,6 +134,13 @@ bool TFlagPointTask::IsVisible() const
     return TTaskWindow::IsVisible() || (m_Editor && m_Editor->IsVisible());
 }
 
+void TFlagPointTask::ShowToAddFlagPoint(int flagPointId)
+{
+    SetMode(AddMode);
+    SetFlagPointId(flagPointId);
+    ShowForPlacement();
+}
+
 void TFlagPointTask::ShowForPlacement()
 {
     TTaskWindow::ShowWindow(false);

@@ -3,6 +3,7 @@
 
 #include "TFlagPointEditor.h"
 #include "TFlagPointManager.h"
+#include "TFlagPointScreen.h"
 #include "TLayer.h"
 #include "TTaskWindow.h"
 
@@ -20,7 +21,7 @@ class TPushButton;
 // the point was just dropped at the vehicle and Cancel takes it away again; in change
 // mode the window works on a stored point and Cancel leaves restoring it to its owner.
 // While the window is open the map picks no flag point.
-class TFlagPointTask : public TTaskWindow
+class TFlagPointTask : public TTaskWindow, public TFlagPointScreen
 {
     Q_OBJECT
 
@@ -50,6 +51,7 @@ public:
     void HideWindow() override;
     // Shows the window; until it hides the map picks no flag point.
     virtual void ShowForPlacement();
+    void ShowToAddFlagPoint(int flagPointId) override;
 
     TFlagPointEditor *GetEditor() const { return m_Editor; }
     QButtonGroup *GetPresetGroup() const { return m_PresetGroup; }

@@ -51,6 +51,13 @@ void TJobExportOptionsWindow::Setup()
         AddWidgetToLayout(button);
 }
 
+void TJobExportOptionsWindow::NotifyOptionsSelected(QObject *receiver,
+                                                    const std::function<void(TJobExportOptions)> &selected,
+                                                    Qt::ConnectionType type)
+{
+    connect(this, &TJobExportOptionsWindow::JobExportOptionsSelected, receiver, selected, type);
+}
+
 void TJobExportOptionsWindow::SetOptionVisible(int index, bool visible)
 {
     if (TPushButton *button = GetOptionButton(index))

@@ -2,6 +2,7 @@
 #define TJOBEXPORTOPTIONSWINDOW_H
 
 #include "TJobExportOptions.h"
+#include "TJobExportOptionsScreen.h"
 #include "TLabel.h"
 #include "TTaskWindow.h"
 
@@ -12,26 +13,20 @@ class TPushButton;
 // What a job report export writes besides the report: four check buttons whose states
 // OK hands over in one record. The owner decides before each showing which of them are
 // offered; the states carry over from one showing to the next.
-class TJobExportOptionsWindow : public TTaskWindow
+class TJobExportOptionsWindow : public TTaskWindow, public TJobExportOptionsScreen
 {
     Q_OBJECT
 
 public:
-    // The buttons by id, in the order of the record.
-    enum EOption
-    {
-        AutoAdjustRangesOption = 0,
-        CreateShapeFilesOption = 1,
-        TaskDataFilesOption = 2,
-        PerPointDataFilesOption = 3,
-    };
     static constexpr int OptionCount = 4;
 
     explicit TJobExportOptionsWindow(QWidget *parent);
 
     void Setup() override;
-    // Shows or hides the button of that id; other ids are ignored.
-    void SetOptionVisible(int index, bool visible);
+    TWindow *GetWindow() override { return this; }
+    void SetOptionVisible(int index, bool visible) override;
+    void NotifyOptionsSelected(QObject *receiver, const std::function<void(TJobExportOptions)> &selected,
+                               Qt::ConnectionType type) override;
     // Null for an id outside 0 to 3.
     TPushButton *GetOptionButton(int index) const;
     const TLabel &GetCaption() const { return m_Caption; }

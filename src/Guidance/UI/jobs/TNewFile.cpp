@@ -142,6 +142,12 @@ void TNewFile::ConnectBusySignals(int kind, bool connectThem)
     }
 }
 
+void TNewFile::NotifyFileSaved(QObject *receiver, const std::function<void()> &saved)
+{
+    disconnect(this, &TNewFile::FileSaved, receiver, nullptr);
+    connect(this, &TNewFile::FileSaved, receiver, saved);
+}
+
 void TNewFile::SetFileType(int kind, int subtype)
 {
     ConnectBusySignals(m_Kind, false);

@@ -1,6 +1,7 @@
 #ifndef TNEWFILE_H
 #define TNEWFILE_H
 
+#include "TFileNameScreen.h"
 #include "TTaskWindow.h"
 
 #include <QPoint>
@@ -16,32 +17,18 @@ class TPropertyWidget;
 // a copy or from a template) and a seeder tank grouping. The caller picks the kind with
 // SetFileType, may hand over a default and source names, and shows the window; OK has
 // the central controller check the name and runs the kind's operation.
-class TNewFile : public TTaskWindow
+class TNewFile : public TTaskWindow, public TFileNameScreen
 {
     Q_OBJECT
 
 public:
-    enum EKind
-    {
-        JobKind = 0,
-        GuidelineKind = 1,
-        NudgedGuidelineKind = 2,
-        VehicleKind = 3,
-        VehicleCopyKind = 4,
-        ImplementKind = 5,
-        ImplementCopyKind = 6,
-        ImplementTemplateKind = 7,
-        TankGroupingKind = 10,
-    };
-
     // A vehicle or implement type: the icon of its row and the base name of its proposals.
     struct SProfileType;
 
     explicit TNewFile(QWidget *parent);
 
-    // Prepares the window for the kind: title, icons, the name row and its proposal.
-    // subtype is the vehicle or implement type of the profile kinds.
-    void SetFileType(int kind, int subtype);
+    void SetFileType(int kind, int subtype) override;
+    void NotifyFileSaved(QObject *receiver, const std::function<void()> &saved) override;
     int GetFileType() const { return m_Kind; }
     int GetSubtype() const { return m_Subtype; }
     // Proposed instead of the generated name by the next SetFileType, once.

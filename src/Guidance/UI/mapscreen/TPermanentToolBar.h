@@ -3,6 +3,7 @@
 
 #include "EVantaSteeringEngageSourceType.h"
 #include "TBaseToolBar.h"
+#include "TGuidanceToolBar.h"
 
 #include <QTimer>
 
@@ -17,7 +18,7 @@ class TPushButton;
 // number lies over the master switch while a counted master-switch state runs.
 // Switching the master on and engaging go through the remote-assistance confirmation
 // where that feature is available.
-class TPermanentToolBar : public TSystemToolBar
+class TPermanentToolBar : public TSystemToolBar, public TGuidanceToolBar
 {
     Q_OBJECT
 
@@ -25,6 +26,7 @@ public:
     explicit TPermanentToolBar(QWidget *parent);
 
     int GetMMIBehaviour() const override;
+    QWidget *GetToolBarWidget() override { return this; }
 
     // The master-switch icon of the configured implement kind.
     static QString GetMasterSwitchIconName();
@@ -55,13 +57,13 @@ public slots:
     void OnUpdateManualReverseIcon();
     void OnUpdateSableSim();
     // The master-switch and engage presses are also made by the hard keys.
-    virtual void OnMasterSwitch();
+    void OnMasterSwitch() override;
     void OnMasterSwitchConfirm(bool accepted);
     void OnVirtualEngage();
     void OnVirtualEngageConfirm(bool accepted);
-    virtual void OnDoubleClickEngage();
+    void OnDoubleClickEngage() override;
     void OnDoubleClickEngageConfirm(bool accepted);
-    virtual void OnExternalEngage();
+    void OnExternalEngage() override;
     void OnManualReverseButtonClicked();
     void OnSableSimButtonClicked();
     void OnSteeringStatusWindowDisplayRequested();

@@ -116,6 +116,11 @@ bool TQuickStartBaseControl::IsStepPending() const
     return !m_Idle && m_CurrentLevel != StartLevel && m_CurrentLevel != FinishLevel;
 }
 
+void TQuickStartBaseControl::NotifyFinished(QObject *receiver, const std::function<void()> &finished)
+{
+    connect(this, &TQuickStartBaseControl::QuickStartHasFinished, receiver, finished);
+}
+
 void TQuickStartBaseControl::Start()
 {
     if (m_DelayedHideTimer)

@@ -1,6 +1,7 @@
 #ifndef TQUICKSTARTBASECONTROL_H
 #define TQUICKSTARTBASECONTROL_H
 
+#include "TGuidanceQuickStart.h"
 #include "TMessageDialog.h"
 #include "TQuickStartStatus.h"
 
@@ -22,7 +23,7 @@ class TWindow;
 //
 // The sequencer runs the steps shared by both variants: the headland width, the
 // guidance mode and the guideline. A variant adds its own steps before them.
-class TQuickStartBaseControl : public QObject
+class TQuickStartBaseControl : public QObject, public TGuidanceQuickStart
 {
     Q_OBJECT
 
@@ -36,8 +37,10 @@ public:
 
     // Begins a run: the status window shows, and every step that acts at once runs
     // before this returns.
-    void Start();
-    bool IsIdle() const { return m_Idle; }
+    void Start() override;
+    bool IsIdle() const override { return m_Idle; }
+    QObject *GetQuickStartObject() override { return this; }
+    void NotifyFinished(QObject *receiver, const std::function<void()> &finished) override;
 
     int GetCurrentLevel() const { return m_CurrentLevel; }
     QString GetMessage() const { return m_Message; }

@@ -2,6 +2,7 @@
 #define TTASKTOTALS_H
 
 #include "TPopupWindow.h"
+#include "TTaskTotalsScreen.h"
 
 #include <QList>
 #include <QString>
@@ -52,7 +53,7 @@ protected:
 
 // The pop-up "Task Totals" with the totals of the task that the task-data job menu
 // hands it.
-class TTaskTotalsPopup : public TPopupWindow
+class TTaskTotalsPopup : public TPopupWindow, public TTaskTotalsScreen
 {
     Q_OBJECT
 
@@ -60,7 +61,7 @@ public:
     explicit TTaskTotalsPopup(QWidget *parent);
 
     void Setup() override;
-    void SetTask(const TC::Task_data::Elements::Client::Task &task);
+    void SetTask(const TC::Task_data::Elements::Client::Task &task) override;
 
     TTaskTotals *GetView() const { return m_Totals; }
 

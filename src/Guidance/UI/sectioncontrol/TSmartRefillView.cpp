@@ -190,7 +190,7 @@ void TSmartRefillView::MakeSystemConnections()
         connect(manager, &TSmartRefillManager::NoSwaths, this, &TSmartRefillView::DisableFirstSwathSelector);
         connect(manager, &TSmartRefillManager::SmartRefillDeactivated, this,
                 &TSmartRefillView::SmartRefillDeactivated);
-        if (TSmartRefillBlock *block = manager->GetBlock())
+        if (auto *block = qobject_cast<TSmartRefillBlock *>(manager->GetBlock()))
             connect(this, &TSmartRefillView::ShowPartialSwaths, block, &TSmartRefillBlock::SetShowPartialSwaths);
         // The dashboard exists by now.
         TAppFeatures *features = VerdaControllerPtr->m_features;

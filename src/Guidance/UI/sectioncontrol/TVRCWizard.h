@@ -3,6 +3,7 @@
 
 #include "TEditItem.h"
 #include "TMessageDialog.h"
+#include "TPrescriptionThreadView.h"
 #include "TWizardWindow.h"
 
 #include <QList>
@@ -49,12 +50,12 @@ struct TVRCSource
 // While the thread opens maps the wizard keeps count of the outstanding results, which
 // the load popup (screen 64) shows; results of its own requests are collected, so that
 // a map that fails to load sends the operator back to the file step.
-class TVRCWizard : public TWizardWindow
+class TVRCWizard : public TWizardWindow, public TPrescriptionThreadView
 {
     Q_OBJECT
 
 public:
-    static constexpr int ScreenId = 134;
+    static constexpr int ScreenId = TPrescriptionThreadView::ScreenId;
     static constexpr int LoadFilesScreenId = 64;
 
     // The control buttons beside Back (0) and Next (4).
@@ -81,7 +82,7 @@ public:
     void PositionControlButtons();
     // Hears the thread's load announcements and results; its progress goes to the load
     // popup. Connecting the same thread again adds nothing.
-    virtual void ConnectVRCThreadSignals(TVRCThread *thread);
+    void ConnectVRCThreadSignals(TVRCThread *thread) override;
 
     // What tests and the walk read of the wizard's state.
     int GetFilesRemaining() const { return m_filesRemaining; }

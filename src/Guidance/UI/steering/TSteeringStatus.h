@@ -2,6 +2,7 @@
 #define TSTEERINGSTATUS_H
 
 #include "TPopupWindow.h"
+#include "TSteeringStatusScreen.h"
 #include "TTroubleCodeManager.h"
 
 #include <QVector>
@@ -14,7 +15,7 @@ class TSteeringStatusWidget;
 // the connected controller, and a button with the number of active steering alarms
 // that opens their list. Opened by hand, or by itself when an engage request fails;
 // then, with automatic closing, it goes again once steering is ready or engaged.
-class TSteeringStatus : public TPopupWindow
+class TSteeringStatus : public TPopupWindow, public TSteeringStatusScreen
 {
     Q_OBJECT
 
@@ -29,7 +30,7 @@ public:
 
     // Whether the window closes by itself once steering is ready or engaged; callers set
     // it before every showing.
-    void SetAutomaticPopupEnabled(bool enabled) { m_AutomaticPopup = enabled; }
+    void SetAutomaticPopupEnabled(bool enabled) override { m_AutomaticPopup = enabled; }
     bool IsAutomaticPopupEnabled() const { return m_AutomaticPopup; }
 
     // A trouble code counts as a steering alarm when it is of class 1 and not one of

@@ -1,6 +1,7 @@
 #ifndef TSTEVRACALIBRATION_H
 #define TSTEVRACALIBRATION_H
 
+#include "TReceiverCalibrationScreen.h"
 #include "TTaskWindow.h"
 
 class TLabel;
@@ -12,12 +13,12 @@ class TPushButton;
 // done or required, the connected controller, and a button that opens the
 // calibration's wizard once its prerequisites hold. Steering cannot engage while the
 // window is up. In receiver calibration mode it offers the compass calibration only.
-class TStevraCalibration : public TTaskWindow
+class TStevraCalibration : public TTaskWindow, public TReceiverCalibrationScreen
 {
     Q_OBJECT
 
 public:
-    static constexpr int ScreenId = 28;
+    static constexpr int ScreenId = TReceiverCalibrationScreen::ScreenId;
     static constexpr int MountingBiasScreen = 41;
     static constexpr int CompassScreen = 42;
     static constexpr int WheelAngleSensorScreen = 43;
@@ -26,7 +27,7 @@ public:
     explicit TStevraCalibration(QWidget *parent);
 
     void Setup() override;
-    void SetReceiverCalibrationMode(bool receiverMode);
+    void SetReceiverCalibrationMode(bool receiverMode) override;
 
 public slots:
     void OnWASCalibration();

@@ -17,6 +17,7 @@
 #include "TConfigManager.h"
 #include "TConnection.h"
 #include "TConsoleCharacteristics.h"
+#include "TControllerMenus.h"
 #include "TControlledTrafficManager.h"
 #include "TCoordinator.h"
 #include "TCropvaneThread.h"
@@ -40,9 +41,6 @@
 #include "TLoggingCoordinator.h"
 #include "TLocalTime.h"
 #include "TMasterSwitchViaConsole.h"
-#include "TMMIFunctionManager.h"
-#include "TMMIGuidanceFunctions.h"
-#include "TMMIManager.h"
 #include "TNitrovaManager.h"
 #include "TPolygon.h"
 #include "TQuillonAPI.h"
@@ -278,14 +276,14 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
     CreateISOManager(controllerType);
 
     if (available(HardKeyFeature) || enabled(VirtualTerminalFeature)) {
-        m_mmiFunctionManager = new TMMIFunctionManager;
+        m_mmiFunctionManager = ControllerMenus::CreateFunctionManager();
         if (available(CoreFeature)) {
-            m_mmiGuidanceFunctions = new TMMIGuidanceFunctions(
+            m_mmiGuidanceFunctions = ControllerMenus::CreateGuidanceFunctions(
                 m_mmiFunctionManager, ConsoleParam(IntegratedSteeringParam).toBool(), m_userLevels, features);
         }
     }
     if (available(HardKeyFeature))
-        m_mmiManager = new TMMIManager(m_isoManager, m_alarmManager, features);
+        m_mmiManager = ControllerMenus::CreateHardKeyManager(m_isoManager, m_alarmManager, features);
     if (available(CameraFeature))
         m_cameraManager = new TCameraManager(m_mmiFunctionManager, features);
     CreateTaskData();
@@ -748,9 +746,12 @@ TVerdaController::~TVerdaController()
     DeleteAndClear(m_controlledTrafficManager);
     DeleteAndClear(m_lightBar);
     DeleteAndClear(m_cameraManager);
-    DeleteAndClear(m_mmiManager);
-    DeleteAndClear(m_mmiFunctionManager);
-    DeleteAndClear(m_mmiGuidanceFunctions);
+    ControllerMenus::Delete(m_mmiManager);
+    m_mmiManager = nullptr;
+    ControllerMenus::Delete(m_mmiFunctionManager);
+    m_mmiFunctionManager = nullptr;
+    ControllerMenus::Delete(m_mmiGuidanceFunctions);
+    m_mmiGuidanceFunctions = nullptr;
     DeleteAndClear(m_remoteAssistanceManager);
     DeleteAndClear(m_wirelessNetworkManager);
     DeleteAndClear(m_smartRefillController);

@@ -14,9 +14,9 @@
 #include "TMapViewSettings.h"
 #include "TRegionSettingsProxy.h"
 #include "TSceneCoordinator.h"
+#include "TPrescriptionThreadView.h"
 #include "TScreenNavigator.h"
 #include "TVRCThread.h"
-#include "TVRCWizard.h"
 #include "TViewManager.h"
 
 #include <QMetaObject>
@@ -50,7 +50,8 @@ void TVerdaController::ConnectVRCThread(bool assign)
         if (TVRCThread *prescriptions = m_featureManager ? m_featureManager->GetVRCThread() : nullptr) {
             connect(prescriptions, &TVRCThread::VRCThreadConnected, this, &TVerdaController::onVRCThreadConnected,
                     Qt::UniqueConnection);
-            if (auto *wizard = qobject_cast<TVRCWizard *>(TScreenNavigator::GetScreen(TVRCWizard::ScreenId)))
+            if (auto *wizard = dynamic_cast<TPrescriptionThreadView *>(
+                    TScreenNavigator::GetScreen(TPrescriptionThreadView::ScreenId)))
                 wizard->ConnectVRCThreadSignals(prescriptions);
         } else {
             // No prescription maps on this console: nothing to hand over or unload.

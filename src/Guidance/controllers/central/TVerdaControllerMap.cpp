@@ -2,11 +2,10 @@
 #include "TVerdaControllerShared.h"
 
 #include "TConfigManager.h"
+#include "TControllerScreens.h"
 #include "TFeatureManager.h"
 #include "TGPSInfoProxy.h"
-#include "TMapCanvas.h"
 #include "TMapViewSettings.h"
-#include "TMapWidget.h"
 #include "TRegionSettingsProxy.h"
 #include "TSceneCoordinator.h"
 #include "TScreenNavigator.h"
@@ -37,25 +36,9 @@ constexpr int ViewModes = 3;
 
 constexpr int ViewSettingsVersion = 1;
 constexpr int MainMapView = 0;
-constexpr int MiniMapView = 1;
-constexpr int MapMiniWindowScreen = 0;
-
 int RaiseToMultipleOf4(int value)
 {
     return (value + 3) & ~3;
-}
-
-// The map widget whose legends show a view's layer: the mini map's in the map
-// mini-window, the main map's in the map canvas.
-TMapWidget *LegendMapWidget(int view)
-{
-    if (view == MiniMapView) {
-        const TWindow *miniWindow = TScreenNavigator::GetScreen(MapMiniWindowScreen);
-        return miniWindow ? miniWindow->findChild<TMapWidget *>() : nullptr;
-    }
-    const auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    const TMapCanvas *canvas = application ? application->GetMapCanvas() : nullptr;
-    return canvas ? canvas->GetMapWidget() : nullptr;
 }
 
 } // namespace
@@ -204,8 +187,7 @@ bool TVerdaController::ApplyViewSettings(TSerializer &serializer, int view)
     settings.SetLayerIndex(value);
     serializer.Read(value);
     settings.SetLayerFlags(value);
-    if (TMapWidget *mapWidget = LegendMapWidget(view))
-        mapWidget->UpdateLegendChannels();
+    ControllerScreens::UpdateMapLegendChannels(view);
 
     bool panned = false;
     double coordinate = 0.0;

@@ -13,6 +13,7 @@
 #include "TBoomSectionState.h"
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
+#include "TControllerScreens.h"
 #include "TFeatureManager.h"
 #include "TFieldController.h"
 #include "TGPSInfoProxy.h"
@@ -20,7 +21,6 @@
 #include "TISO_Manager.h"
 #include "TRemoteViewManager.h"
 #include "TSystemSettings.h"
-#include "TSetupManager.h"
 #include "TSystemSettingsProxy.h"
 #include "TVerdaApplication.h"
 
@@ -289,11 +289,9 @@ bool TVerdaController::IsSectionControlPermitted(int)
     QString reason;
     if (IsJobActive())
         permitted = permitted && (!FieldControllerPtr || FieldControllerPtr->IsActiveFieldAcceptable(reason));
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    TSetupManager *setup = application ? application->GetSetupManager() : nullptr;
-    if (!setup)
+    if (!ControllerScreens::SetupManager())
         return false;
-    if (ConsoleParam(SetupClosedWhileApplyingParam).toBool() && setup->isVisible())
+    if (ConsoleParam(SetupClosedWhileApplyingParam).toBool() && ControllerScreens::IsSetupShown())
         return false;
     return permitted;
 }

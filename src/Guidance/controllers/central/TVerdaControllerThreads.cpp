@@ -15,6 +15,7 @@
 #include "TConnection.h"
 #include "TConsoleCharacteristics.h"
 #include "TControlledTrafficManager.h"
+#include "TControllerMenus.h"
 #include "TCropvaneThread.h"
 #include "TDataLoader.h"
 #include "TDiagnosticsManager.h"
@@ -29,7 +30,6 @@
 #include "TISO_Manager.h"
 #include "TJobCoordinator.h"
 #include "TLoggingCoordinator.h"
-#include "TMMIManager.h"
 #include "TPerPointDataProxyJob.h"
 #include "TPivotPatternProxy.h"
 #include "TQueue.h"
@@ -181,13 +181,9 @@ void TVerdaController::Start()
             m_controlledTrafficManager->start(QThread::NormalPriority);
     }
     const auto brightnessChanged = qOverload<double>(&TBrightnessController::brightnessChanged);
-    if (m_mmiManager) {
-        m_mmiManager->Start();
-        if (available(BrightnessToHardKeysFeature)) {
-            connect(m_brightnessController, brightnessChanged, m_mmiManager, &TMMIManager::OnBrightnessChanged);
-            m_mmiManager->OnBrightnessChanged(m_brightnessController->brightness());
-        }
-    }
+    if (m_mmiManager)
+        ControllerMenus::StartHardKeys(m_mmiManager,
+                                       available(BrightnessToHardKeysFeature) ? m_brightnessController : nullptr);
     connect(m_brightnessController, brightnessChanged, m_featureManager, &TFeatureManager::OnBrightnessChanged);
     m_featureManager->OnBrightnessChanged(m_brightnessController->brightness());
     if (enabled(CameraFeature) && m_cameraManager)
@@ -230,7 +226,7 @@ void TVerdaController::StopThreads()
     if (m_cameraManager)
         m_cameraManager->ResetCameraTable();
     if (m_mmiManager)
-        m_mmiManager->Stop();
+        ControllerMenus::StopHardKeys(m_mmiManager);
     if (m_cropvaneThread)
         m_cropvaneThread->Stop();
     if (m_remoteViewClient)

@@ -13,6 +13,7 @@
 #include "TAppliedRateManager.h"
 #include "TColorManager.h"
 #include "TColorMapper.h"
+#include "TControllerScreens.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TFieldBoundarySet.h"
@@ -28,7 +29,6 @@
 #include "TJobReportContext.h"
 #include "TLiveRateRangeLimits.h"
 #include "TLocalTime.h"
-#include "TMapWidget.h"
 #include "TParamPeeker.h"
 #include "TPath.h"
 #include "TPerPointDataIoJob.h"
@@ -37,7 +37,6 @@
 #include "TPolygonShapefile.h"
 #include "TQuadBuffer.h"
 #include "TTaskDataHelper.h"
-#include "TRateLegend.h"
 #include "TRect.h"
 #include "TRegionSettingsProxy.h"
 #include "TReportInfoLayer.h"
@@ -46,7 +45,6 @@
 #include "TSystemSettingsProxy.h"
 #include "TUnitAbbreviations.h"
 #include "TUnits.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TViewManager.h"
 
@@ -107,13 +105,6 @@ bool CopyOver(const QString &source, const QString &target)
         return false;
     TLocalTime::setFileTime(target);
     return true;
-}
-
-TMapLegend *RateLegend()
-{
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    TMapWidget *map = application ? application->GetMapWidget() : nullptr;
-    return map ? map->GetRateLegend() : nullptr;
 }
 
 QString UnitText(const TUnits::TUnitInfo &unit)
@@ -271,7 +262,8 @@ void TLoggingCoordinator::DrawRateMapPages(TJobReportContext &context)
         const TColorMapper mapper = context.autoAdjustRanges
             ? context.record.colorRanges->GetFittedColorMapping(view, channel, AppliedRateDisplay, &limits)
             : context.record.colorRanges->GetColorMapping(view, channel, AppliedRateDisplay);
-        const QImage legend = TJobReportContext::RenderLegend(RateLegend(), mapper);
+        const QImage legend =
+            ControllerScreens::MapLegendPicture(ControllerScreens::EMapLegend::Rate, mapper).value_or(QImage());
 
         const bool drawn = implement.GetParam(DownForceEnableParam).toBool()
             || implement.GetParamIndexed(ProductKindParam, channel).toInt() != ProductKindWithoutRatePage;

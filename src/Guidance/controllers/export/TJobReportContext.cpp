@@ -7,6 +7,7 @@
 #include "TColorManager.h"
 #include "TColorMapper.h"
 #include "TColorSettingsProxy.h"
+#include "TControllerScreens.h"
 #include "TConfigManager.h"
 #include "TFieldValueMap.h"
 #include "TFieldValueMapLayer.h"
@@ -14,27 +15,18 @@
 #include "TFlagPointsData.h"
 #include "TLineStringLayer.h"
 #include "TLiveNitrovaNRateRangeLimits.h"
-#include "TMapLegend.h"
 #include "TMapViewSettings.h"
-#include "TMapWidget.h"
-#include "TNitrovaNRateLegend.h"
 #include "TPathLayer.h"
 #include "TRenderSurface.h"
 #include "TReportInfoLayer.h"
 #include "TScene.h"
 #include "TUnitAbbreviations.h"
 #include "TUnits.h"
-#include "TVerdaApplication.h"
 
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
-#include <QMetaObject>
 #include <QPainter>
 #include <QPrinter>
-#include <QPointer>
-#include <QSemaphore>
-#include <QThread>
 
 #include <memory>
 
@@ -80,48 +72,6 @@ const QImage &CompassRose()
     (void)registered;
     static const QImage rose(QStringLiteral(":/Images/Resources/CompassRose.png"));
     return rose;
-}
-
-// The legend belongs to the GUI thread, which repaints it: its scale is drawn and its
-// picture taken there while this thread waits. The wait is bounded: the GUI thread may
-// itself be waiting for this thread (it stops the coordinators at shutdown), and the
-// page then goes without legend instead of both threads waiting for ever.
-constexpr int LegendWaitMs = 5000;
-
-QImage LegendPicture(TMapLegend *legend, const TColorMapper &mapper)
-{
-    if (legend->thread() == QThread::currentThread()) {
-        legend->DrawScale(mapper);
-        return legend->GetImage();
-    }
-    // Shared with the GUI thread's call, which may come after this one gave up.
-    struct SShared
-    {
-        explicit SShared(const TColorMapper &colours) : mapper(colours) {}
-        const TColorMapper mapper;
-        QImage picture;
-        QSemaphore done;
-    };
-    const auto shared = std::make_shared<SShared>(mapper);
-    const QPointer<TMapLegend> guarded(legend);
-    QMetaObject::invokeMethod(
-        legend,
-        [shared, guarded] {
-            if (guarded) {
-                guarded->DrawScale(shared->mapper);
-                shared->picture = guarded->GetImage();
-            }
-            shared->done.release();
-        },
-        Qt::QueuedConnection);
-    return shared->done.tryAcquire(1, LegendWaitMs) ? shared->picture : QImage();
-}
-
-TMapLegend *ValueMapLegend()
-{
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    TMapWidget *map = application ? application->GetMapWidget() : nullptr;
-    return map ? map->GetNRateLegend() : nullptr;
 }
 
 } // namespace
@@ -285,17 +235,13 @@ void TJobReportContext::DrawValueMapPage()
     record.fieldValueMap->UpdateImage();
     delete DrawMapPage(0, -1, CropSensorDisplay, 2, 2);
 
-    TMapLegend *legend = ValueMapLegend();
+    const std::optional<QImage> legend =
+        ControllerScreens::MapLegendPicture(ControllerScreens::EMapLegend::NitrogenRate, mapper);
     if (!legend)
         return;
     const QString lowest = TUnits::GetValueString(mapper.GetLowestValue(), EUnitsType(0), 0, TUnits::NoThreshold, 1.0f);
     const QString highest = TUnits::GetValueString(mapper.GetHighestValue(), EUnitsType(0), 0, TUnits::NoThreshold, 1.0f);
-    DrawLegend(LegendPicture(legend, mapper), lowest, highest);
-}
-
-QImage TJobReportContext::RenderLegend(TMapLegend *legend, const TColorMapper &mapper)
-{
-    return legend ? LegendPicture(legend, mapper) : QImage();
+    DrawLegend(*legend, lowest, highest);
 }
 
 void TJobReportContext::DrawLegend(const QImage &picture, const QString &lowest, const QString &highest)

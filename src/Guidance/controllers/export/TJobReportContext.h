@@ -11,7 +11,6 @@ class QImage;
 class QPainter;
 class QPrinter;
 class TColorMapper;
-class TMapLegend;
 class TReportInfoLayer;
 class TScene;
 
@@ -47,9 +46,6 @@ public:
     // holds a value map with data and the crop sensor is enabled. The map is painted in
     // the legend's colours first, so that the two agree.
     void DrawValueMapPage();
-    // The legend's picture of the mapper's colours, taken in the legend's own (GUI)
-    // thread; a null image without a legend.
-    static QImage RenderLegend(TMapLegend *legend, const TColorMapper &mapper);
     // A map page's legend in the bottom right corner, with its lowest and highest value.
     void DrawLegend(const QImage &picture, const QString &lowest, const QString &highest);
 

@@ -1,15 +1,13 @@
 #include "TLLAdapter.h"
 
 #include "TAlarmManager.h"
+#include "TControllerScreens.h"
 #include "TGPSCoordinator.h"
 #include "TGPSInfoProxy.h"
 #include "TGlobalVehImplementState.h"
 #include "TLayer.h"
 #include "TLocalTime.h"
-#include "TMapCanvas.h"
-#include "TMapWidget.h"
 #include "TSceneCoordinator.h"
-#include "TSetupManager.h"
 #include "TVehImplementState.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
@@ -83,22 +81,19 @@ QTime TLLAdapter::GetCurrentTime()
 
 TSetupManagerInterface *TLLAdapter::GetSetupManager()
 {
-    TVerdaApplication *application = Application();
-    return application ? application->GetSetupManager() : nullptr;
+    return ControllerScreens::SetupManager();
 }
 
 TMenuManager *TLLAdapter::GetMenuManager()
 {
     TVerdaApplication *application = Application();
-    TMapCanvas *canvas = application ? application->GetMapCanvas() : nullptr;
-    return canvas ? canvas->GetMenuManager() : nullptr;
+    return application ? application->GetMapMenuManager() : nullptr;
 }
 
 int TLLAdapter::GetRootMenuID()
 {
     TVerdaApplication *application = Application();
-    TMapCanvas *canvas = application ? application->GetMapCanvas() : nullptr;
-    return canvas ? canvas->GetRootMenuID() : 0;
+    return application ? application->GetMapRootMenuID() : 0;
 }
 
 TAlarmManager *TLLAdapter::GetAlarmManager()
@@ -113,9 +108,7 @@ TMMIFunctionManager *TLLAdapter::GetMMIFunctionManager()
 
 TPanelDockManager *TLLAdapter::GetPanelDockManager()
 {
-    TVerdaApplication *application = Application();
-    TMapWidget *map = application ? application->GetMapWidget() : nullptr;
-    return map ? static_cast<TPanelDockManager *>(map) : nullptr;
+    return ControllerScreens::MapPanelDock();
 }
 
 TVirtualPort *TLLAdapter::GetVirtualReceiverPort()

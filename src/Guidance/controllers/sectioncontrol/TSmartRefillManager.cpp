@@ -15,7 +15,8 @@
 #include "THeadlandManager.h"
 #include "TMessageDialog.h"
 #include "TScreen.h"
-#include "TSmartRefillBlock.h"
+#include "TControllerScreens.h"
+#include "TDashboardBlock.h"
 #include "TSteeringAPI.h"
 #include "TSwathInfo.h"
 #include "TSystemSettingsProxy.h"
@@ -60,7 +61,7 @@ TSmartRefillManager::TSmartRefillManager(QObject *parent) : QObject(parent)
     m_suggestAlarm = NewAlarm(SuggestAlarmParam, tr("Smart Refill") + QLatin1Char('\n')
                                                      + tr("Please consider refilling before you continue working "
                                                           "the next swath."));
-    m_block = new TSmartRefillBlock;
+    m_block = ControllerScreens::CreateSmartRefillBlock();
     SetBlockRegistered(FeatureEnabled());
     if (TSmartRefillController *controller = Controller()) {
         connect(controller, &TSmartRefillController::BelowLimit, this, &TSmartRefillManager::OnBelowLimit);
@@ -81,7 +82,7 @@ TSmartRefillManager::~TSmartRefillManager()
     }
 }
 
-TSmartRefillBlock *TSmartRefillManager::GetBlock() const
+TDashboardBlock *TSmartRefillManager::GetBlock() const
 {
     return m_block;
 }

@@ -14,7 +14,7 @@
 
 class TAlarm;
 class TMessageDialog;
-class TSmartRefillBlock;
+class TDashboardBlock;
 
 // The GUI-thread front of smart refill: builds the field's swath list from the AB line
 // and the work region, keeps the operator's choices, checks that smart refill may be
@@ -42,7 +42,7 @@ public:
     void SetBlockRegistered(bool registered);
     // The operator switched the "Smart Refill" feature.
     void SetFeatureEnabled(bool enabled);
-    TSmartRefillBlock *GetBlock() const;
+    TDashboardBlock *GetBlock() const;
 
     QVector<int> GetTraversalPlan() const { return m_traversalPlan; }
     int GetFirstSwath() const { return m_firstSwath; }
@@ -81,7 +81,7 @@ private:
     QPointer<TMessageDialog> m_messageDialog;
     QPointer<TAlarm> m_limitAlarm;
     QString m_limitAlarmText;
-    QPointer<TSmartRefillBlock> m_block;
+    QPointer<TDashboardBlock> m_block;
     bool m_blockRegistered = false;
     QPointer<TAlarm> m_suggestAlarm;
     bool m_hasSplitSwaths = false;

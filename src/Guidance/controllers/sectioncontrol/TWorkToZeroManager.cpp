@@ -6,7 +6,8 @@
 #include "TMessageDialog.h"
 #include "TScreen.h"
 #include "TVerdaController.h"
-#include "TWorkToZeroBlock.h"
+#include "TControllerScreens.h"
+#include "TDashboardBlock.h"
 #include "TWorkToZeroController.h"
 
 namespace {
@@ -37,7 +38,7 @@ TWorkToZeroManager::TWorkToZeroManager()
     ConnectRequests(VerdaControllerPtr, this);
     connect(this, &TWorkToZeroManager::SetActive, TWorkToZeroController::Instance(),
             &TWorkToZeroController::OnSetActive);
-    m_block = new TWorkToZeroBlock;
+    m_block = ControllerScreens::CreateWorkToZeroBlock();
 }
 
 TMessageDialog *TWorkToZeroManager::GetMessageDialog()
@@ -54,7 +55,7 @@ void TWorkToZeroManager::SetBlockRegistered(bool registered)
 {
     // Recreated screens bring a new dashboard; the block registers on it afresh.
     if (!m_block)
-        m_block = new TWorkToZeroBlock;
+        m_block = ControllerScreens::CreateWorkToZeroBlock();
     if (m_blockRegistered && !TDashboard::ReclaimMainScreenBlock(m_block))
         m_blockRegistered = false;
     if (registered != m_blockRegistered && TDashboard::SetMainScreenBlock(m_block, BlockId, registered))
@@ -73,7 +74,7 @@ void TWorkToZeroManager::OnSetActive(bool isActive)
     }
 }
 
-TWorkToZeroBlock *TWorkToZeroManager::GetBlock() const
+TDashboardBlock *TWorkToZeroManager::GetBlock() const
 {
     return m_block.data();
 }

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 class TMessageDialog;
-class TWorkToZeroBlock;
+class TDashboardBlock;
 
 // The GUI-thread front of work to zero: passes the job, boundary and central
 // controllers' requests to switch it on or off to the controller, tells the operator
@@ -23,7 +23,7 @@ public:
     void SetBlockRegistered(bool registered);
     bool IsBlockRegistered() const { return m_blockRegistered; }
 
-    TWorkToZeroBlock *GetBlock() const;
+    TDashboardBlock *GetBlock() const;
     // The notice's dialog, a child of the main screen: made afresh when recreated screens
     // took the last one with them.
     TMessageDialog *GetMessageDialog();
@@ -42,7 +42,7 @@ private:
     QPointer<TMessageDialog> m_messageDialog;
     bool m_blockRegistered = false;
     // Belongs to the dashboard while registered; lives as long as the process otherwise.
-    QPointer<TWorkToZeroBlock> m_block;
+    QPointer<TDashboardBlock> m_block;
 };
 
 #endif

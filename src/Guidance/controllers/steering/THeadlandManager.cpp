@@ -3,12 +3,12 @@
 #include "ConsoleAccess.h"
 #include "ControllersNumbers.h"
 
-#include "TAlarmAction.h"
+#include "TAction.h"
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
+#include "TControllerScreens.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
-#include "TZoomAction.h"
 
 #include <QReadLocker>
 
@@ -31,8 +31,7 @@ float JobHeadlandSwaths()
 THeadlandManager::THeadlandManager(QObject *parent)
     : QObject(parent)
 {
-    AddAction(new TZoomAction);
-    AddAction(new TAlarmAction);
+    ControllerScreens::AddHeadlandActions(this);
 }
 
 THeadlandManager::~THeadlandManager()

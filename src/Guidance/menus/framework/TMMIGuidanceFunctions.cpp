@@ -8,7 +8,6 @@
 #include "TGuidelineController.h"
 #include "TMenuManager.h"
 #include "TMenuState.h"
-#include "TPermanentToolBar.h"
 
 #include <algorithm>
 #include <set>
@@ -45,7 +44,7 @@ TMMIGuidanceFunctions::TMMIGuidanceFunctions(TMMIFunctionManager *functionManage
                                    tr("Guidance Mode"), QStringLiteral("GuidanceMode"), this, true, true);
 }
 
-void TMMIGuidanceFunctions::Attach(TCanvas *canvas, TPermanentToolBar *toolBar,
+void TMMIGuidanceFunctions::Attach(TCanvas *canvas, TGuidanceToolBar *toolBar,
                                    TGuidelineController *guidelineController)
 {
     m_MapCanvas = canvas;
@@ -62,7 +61,7 @@ void TMMIGuidanceFunctions::Attach(TCanvas *canvas, TPermanentToolBar *toolBar,
     }
     if (m_FunctionManager && m_ToolBar) {
         m_ToolBarWatcher.SetFunction(m_FunctionManager, ToolBarModule, QString());
-        m_ToolBarWatcher.Watch(m_ToolBar, ShownAndEnabled);
+        m_ToolBarWatcher.Watch(m_ToolBar->GetToolBarWidget(), ShownAndEnabled);
         m_MenuWatcher.SetFunction(m_FunctionManager, MenuModule, QString());
         const int state = (canvas && canvas->isVisible() ? 1 : 0)
                           | (m_MenuManager && m_MenuManager->GetMenusEnabled() ? 4 : 0);
@@ -89,7 +88,7 @@ void TMMIGuidanceFunctions::Detach()
 
 bool TMMIGuidanceFunctions::ToolBarUsable() const
 {
-    return m_ToolBar && m_ToolBar->isVisible() && m_ToolBar->isEnabled();
+    return m_ToolBar && m_ToolBar->GetToolBarWidget()->isVisible() && m_ToolBar->GetToolBarWidget()->isEnabled();
 }
 
 void TMMIGuidanceFunctions::OnMMIFunctionPress(const QString &module, const QString &function)

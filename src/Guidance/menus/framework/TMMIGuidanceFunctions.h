@@ -2,6 +2,7 @@
 #define TMMIGUIDANCEFUNCTIONS_H
 
 #include "TCanvas.h"
+#include "TGuidanceToolBar.h"
 #include "TMMIFunctionKey.h"
 #include "TMMIFunctionManager.h"
 
@@ -17,7 +18,6 @@ class TAppUserLevels;
 class TElementState;
 class TGuidelineController;
 class TMenuManager;
-class TPermanentToolBar;
 
 // The guidance controls offered to the hard keys: the permanent toolbar's master
 // switch, steering engage and guidance-mode toggle (module "GUIDANCE_PT"), and every
@@ -41,7 +41,7 @@ public:
 
     // The canvas whose menus, the toolbar and the guideline controller whose functions
     // are offered; the keys act from now on.
-    virtual void Attach(TCanvas *canvas, TPermanentToolBar *toolBar, TGuidelineController *guidelineController);
+    virtual void Attach(TCanvas *canvas, TGuidanceToolBar *toolBar, TGuidelineController *guidelineController);
     // The keys act no more; the registrations stay.
     virtual void Detach();
 
@@ -50,7 +50,7 @@ public:
     void OnMMIFunctionDoubleClickTimeout(const QString &module, const QString &function) override;
 
     TMMIFunctionManager *GetFunctionManager() const { return m_FunctionManager; }
-    TPermanentToolBar *GetToolBar() const { return m_ToolBar; }
+    QWidget *GetToolBar() const { return m_ToolBar ? m_ToolBar->GetToolBarWidget() : nullptr; }
     // The canvas last attached; null once it is gone.
     TCanvas *GetMapCanvas() const { return m_MapCanvas; }
     TGuidelineController *GetGuidelineController() const { return m_GuidelineController; }
@@ -90,7 +90,7 @@ private:
     bool m_Active = false;
     TMMIFunctionManager *m_FunctionManager;
     TMenuManager *m_MenuManager = nullptr;
-    TPermanentToolBar *m_ToolBar = nullptr;
+    TGuidanceToolBar *m_ToolBar = nullptr;
     TGuidelineController *m_GuidelineController = nullptr;
     TMMIEnableHelper m_ToolBarWatcher;
     TMMIEnableHelper m_MenuWatcher;

@@ -32,7 +32,7 @@ const struct
 
 } // namespace
 
-TChangeGuidanceModeMenu::TChangeGuidanceModeMenu(TMapCanvas *canvas, TGuidelineController *guidelines,
+TChangeGuidanceModeMenu::TChangeGuidanceModeMenu(TCanvas *canvas, TGuidelineController *guidelines,
                                                  TAppUserLevels *userLevels)
     : TMapCanvasMenu(canvas, QStringLiteral("ChangeGuidanceModeMenu"), userLevels)
     , m_guidelineController(guidelines)

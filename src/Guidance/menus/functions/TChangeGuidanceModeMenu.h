@@ -14,7 +14,7 @@ class TChangeGuidanceModeMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TChangeGuidanceModeMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TAppUserLevels *userLevels);
+    TChangeGuidanceModeMenu(TCanvas *canvas, TGuidelineController *guidelines, TAppUserLevels *userLevels);
 
     void RefreshMenu() override;
     // Makes the mode current; the current mode is left as it is.

@@ -2,7 +2,7 @@
 
 #include "MenuFunctionsShared.h"
 #include "TBoundaryController.h"
-#include "TFlagPointTask.h"
+#include "TFlagPointScreen.h"
 #include "TGPSInfoProxy.h"
 #include "TScreenNavigator.h"
 #include "TVerdaController.h"
@@ -28,11 +28,8 @@ bool TCommonFieldFunctions::NewFlagPoint(QString *reason)
     }
     // The point is stored before any window opens.
     const int id = VerdaControllerPtr->NewFlagPoint();
-    if (auto *window = qobject_cast<TFlagPointTask *>(TScreenNavigator::GetScreen(FlagPointScreen))) {
-        window->SetMode(TFlagPointTask::AddMode);
-        window->SetFlagPointId(id);
-        window->ShowForPlacement();
-    }
+    if (auto *window = dynamic_cast<TFlagPointScreen *>(TScreenNavigator::GetScreen(FlagPointScreen)))
+        window->ShowToAddFlagPoint(id);
     SetReason(reason, QString());
     return true;
 }

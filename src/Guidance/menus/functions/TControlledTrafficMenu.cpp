@@ -4,13 +4,14 @@
 #include "MenuFunctionsShared.h"
 #include "TConfigManager.h"
 #include "TControlledTrafficManager.h"
+#include "TFileChooserScreen.h"
+#include "TFileNameScreen.h"
 #include "TGuidelineController.h"
-#include "TNewFile.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
-#include "TSelectFile.h"
 #include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
+#include "TWindow.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TControlledTrafficManager *Manager()
 
 } // namespace
 
-TControlledTrafficMenu::TControlledTrafficMenu(TMapCanvas *canvas, TGuidelineController *guidelines, int modeMenuID,
+TControlledTrafficMenu::TControlledTrafficMenu(TCanvas *canvas, TGuidelineController *guidelines, int modeMenuID,
                                                int optimalLinesModeMenuID, TAppUserLevels *userLevels)
     : TMapCanvasMenu(canvas, QStringLiteral("ControlledTrafficMenu"), userLevels)
     , m_guidelineController(guidelines)
@@ -167,11 +168,12 @@ void TControlledTrafficMenu::RefreshMenu()
 
 void TControlledTrafficMenu::OnSelectFile()
 {
-    auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(SelectFileScreen));
+    TWindow *window = TScreenNavigator::GetScreen(SelectFileScreen);
+    auto *chooser = dynamic_cast<TFileChooserScreen *>(window);
     if (!chooser)
         return;
     chooser->SetFileType(GuidelineKind);
-    chooser->ShowWindow(false);
+    window->ShowWindow(false);
 }
 
 void TControlledTrafficMenu::OnNew()
@@ -180,11 +182,12 @@ void TControlledTrafficMenu::OnNew()
         ShowScreen(NewProjectLinesScreen);
         return;
     }
-    auto *entry = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(NewFileScreen));
+    TWindow *window = TScreenNavigator::GetScreen(NewFileScreen);
+    auto *entry = dynamic_cast<TFileNameScreen *>(window);
     if (!entry)
         return;
     entry->SetFileType(GuidelineKind, 0);
-    entry->ShowWindow(false);
+    window->ShowWindow(false);
 }
 
 void TControlledTrafficMenu::OnConfig()

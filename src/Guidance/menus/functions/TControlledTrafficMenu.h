@@ -15,7 +15,7 @@ class TControlledTrafficMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TControlledTrafficMenu(TMapCanvas *canvas, TGuidelineController *guidelines, int modeMenuID,
+    TControlledTrafficMenu(TCanvas *canvas, TGuidelineController *guidelines, int modeMenuID,
                            int optimalLinesModeMenuID, TAppUserLevels *userLevels);
 
     void RefreshMenu() override;

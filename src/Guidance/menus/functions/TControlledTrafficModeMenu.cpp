@@ -9,7 +9,7 @@ namespace {
 
 } // namespace
 
-TControlledTrafficModeMenu::TControlledTrafficModeMenu(TMapCanvas *canvas, TGuidelineController *guidelines,
+TControlledTrafficModeMenu::TControlledTrafficModeMenu(TCanvas *canvas, TGuidelineController *guidelines,
                                                        TAppUserLevels *userLevels)
     : TMapCanvasMenu(canvas, QStringLiteral("ControlledTrafficModeMenu"), userLevels)
     , m_guidelineController(guidelines)

@@ -12,7 +12,7 @@ class TControlledTrafficModeMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TControlledTrafficModeMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TAppUserLevels *userLevels);
+    TControlledTrafficModeMenu(TCanvas *canvas, TGuidelineController *guidelines, TAppUserLevels *userLevels);
 
     void RefreshMenu() override;
 

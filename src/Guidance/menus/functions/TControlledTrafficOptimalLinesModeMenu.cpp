@@ -15,7 +15,7 @@ void SetOptimalLinesMode(EOptimalLinesMode mode)
 
 } // namespace
 
-TControlledTrafficOptimalLinesModeMenu::TControlledTrafficOptimalLinesModeMenu(TMapCanvas *canvas,
+TControlledTrafficOptimalLinesModeMenu::TControlledTrafficOptimalLinesModeMenu(TCanvas *canvas,
                                                                                TAppUserLevels *userLevels)
     : TMapCanvasMenu(canvas, QStringLiteral("ControlledTrafficModeMenu"), userLevels)
 {

@@ -11,7 +11,7 @@ class TControlledTrafficOptimalLinesModeMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TControlledTrafficOptimalLinesModeMenu(TMapCanvas *canvas, TAppUserLevels *userLevels);
+    TControlledTrafficOptimalLinesModeMenu(TCanvas *canvas, TAppUserLevels *userLevels);
 
 private slots:
     void OnCurvesMode();

@@ -7,19 +7,21 @@
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
 #include "TCommonJobFunctions.h"
-#include "TExportTaskData.h"
 #include "TFeatureManager.h"
 #include "TISO_Manager.h"
 #include "TJobController.h"
-#include "TJobExportFailedMessage.h"
+#include "TJobExportResult.h"
 #include "TLoggingCoordinator.h"
+#include "TMenuScreens.h"
 #include "TMessageDialog.h"
-#include "TRestartWarningMessage.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSystemSettingsProxy.h"
+#include "TTaskDataExportScreen.h"
 #include "TTaskDataHelper.h"
+#include "TTaskWindow.h"
 #include "TVerdaController.h"
+#include "TWindow.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -66,7 +68,7 @@ void InvokeOperationStarted()
 
 TDataExchangeFunctions::TDataExchangeFunctions()
     : QObject(nullptr)
-    , m_exportOptionsWindow(MainScreen)
+    , m_exportOptionsWindow(MenuScreens::CreateJobExportOptions(MainScreen))
     , m_progressDialog(
           new TMessageDialog(nullptr, QString(), QString(), TMessageDialog::NoticeDialog, false, QPixmap()))
 {
@@ -76,10 +78,10 @@ TDataExchangeFunctions::TDataExchangeFunctions()
         connect(VerdaControllerPtr, &TVerdaController::CropvaneJobExportComplete, this,
                 &TDataExchangeFunctions::OnCropvaneJobExportComplete);
     }
-    m_exportOptionsWindow.Setup();
-    m_exportOptionsWindow.HideWindow();
-    connect(&m_exportOptionsWindow, &TJobExportOptionsWindow::JobExportOptionsSelected, this,
-            &TDataExchangeFunctions::OnJobExportOptionsSelected, Qt::DirectConnection);
+    m_exportOptionsWindow->GetWindow()->Setup();
+    m_exportOptionsWindow->GetWindow()->HideWindow();
+    m_exportOptionsWindow->NotifyOptionsSelected(
+        this, [this](TJobExportOptions options) { OnJobExportOptionsSelected(options); }, Qt::DirectConnection);
 }
 
 TDataExchangeFunctions::~TDataExchangeFunctions()
@@ -100,24 +102,24 @@ bool TDataExchangeFunctions::JobExport(int destination, bool showRefusal)
     m_exportDestination = destination;
     const int code =
         JobControllerPtr ? JobControllerPtr->CheckExportPreconditions(destination) : UnexpectedExportError;
-    if (code == TJobExportFailedMessage::Success) {
+    if (code == TJobExportResult::Success) {
         const QString folder = QDir::cleanPath(
             QDir(TSystemSettingsProxy().GetActiveJobPath() + QStringLiteral("/..")).absolutePath());
         TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
         // Both are asked, the feature manager first.
         const bool rateLayer = features && features->IsRateControlAvailable();
         const bool cropSensor = IsFeatureEnabled(CropSensorFeature);
-        m_exportOptionsWindow.SetOptionVisible(TJobExportOptionsWindow::AutoAdjustRangesOption,
+        m_exportOptionsWindow->SetOptionVisible(TJobExportOptionsScreen::AutoAdjustRangesOption,
                                                rateLayer || cropSensor);
-        m_exportOptionsWindow.SetOptionVisible(TJobExportOptionsWindow::TaskDataFilesOption,
+        m_exportOptionsWindow->SetOptionVisible(TJobExportOptionsScreen::TaskDataFilesOption,
                                                TTaskDataHelper::HasTaskDataFolder(folder));
-        m_exportOptionsWindow.SetOptionVisible(TJobExportOptionsWindow::PerPointDataFilesOption,
+        m_exportOptionsWindow->SetOptionVisible(TJobExportOptionsScreen::PerPointDataFilesOption,
                                                TLoggingCoordinator::HasPerPointDataFile(folder));
-        m_exportOptionsWindow.ShowWindow(false);
+        m_exportOptionsWindow->GetWindow()->ShowWindow(false);
         return true;
     }
     if (showRefusal)
-        ShowRefusal(TJobExportFailedMessage::GetText(code));
+        ShowRefusal(MenuScreens::JobExportFailureText(code));
     return false;
 }
 
@@ -148,7 +150,7 @@ void TDataExchangeFunctions::EndProgress()
 void TDataExchangeFunctions::OnJobExportComplete(int success)
 {
     EndProgress();
-    if (success == TJobExportFailedMessage::Success) {
+    if (success == TJobExportResult::Success) {
         ShowMessage(tr("Export Job Report"), tr("Export Completed Successfully."));
         emit JobExportSuccess();
         return;
@@ -173,7 +175,7 @@ void TDataExchangeFunctions::CropvaneJobExport()
 void TDataExchangeFunctions::OnCropvaneJobExportComplete(int success)
 {
     EndProgress();
-    if (success == TJobExportFailedMessage::Success) {
+    if (success == TJobExportResult::Success) {
         ShowMessage(tr("Create Cropvane Report"), tr("Cropvane Report Ready For Upload."));
         return;
     }
@@ -184,22 +186,23 @@ void TDataExchangeFunctions::OnCropvaneJobExportComplete(int success)
 int TDataExchangeFunctions::ExportTaskReport()
 {
     if (!VerdaControllerPtr || !VerdaControllerPtr->IsTaskDataEnabled())
-        return TJobExportFailedMessage::Success;
+        return TJobExportResult::Success;
     TISO_Manager *iso = ConsoleIsoManager();
     if (!iso)
-        return TJobExportFailedMessage::Success;
+        return TJobExportResult::Success;
     const Task task = iso->GetSelectedTask();
     if (!task.valid())
         return NoTaskSelected;
-    auto *window = qobject_cast<TExportTaskData *>(TScreenNavigator::GetScreen(ExportTaskReportScreen));
-    if (!window)
-        return TJobExportFailedMessage::Success;
+    auto *window = dynamic_cast<TTaskWindow *>(TScreenNavigator::GetScreen(ExportTaskReportScreen));
+    auto *exporter = dynamic_cast<TTaskDataExportScreen *>(window);
+    if (!exporter)
+        return TJobExportResult::Success;
     window->SetTitle(tr("Export Task Report"));
-    window->SetTaskData(false, task.get_root());
-    window->SetExportFormatFlags(TaskReportFormats);
-    window->SetTasks(true, {task});
+    exporter->SetTaskData(false, task.get_root());
+    exporter->SetExportFormatFlags(TaskReportFormats);
+    exporter->SetTasks(true, {task});
     window->ShowWindow(false);
-    return TJobExportFailedMessage::Success;
+    return TJobExportResult::Success;
 }
 
 void TDataExchangeFunctions::ExportTaskData()
@@ -210,19 +213,20 @@ void TDataExchangeFunctions::ExportTaskData()
     Task_data data;
     if (!iso->GetTaskData(data) || !data.valid())
         return;
-    auto *window = qobject_cast<TExportTaskData *>(TScreenNavigator::GetScreen(ExportTaskDataScreen));
-    if (!window)
+    auto *window = dynamic_cast<TTaskWindow *>(TScreenNavigator::GetScreen(ExportTaskDataScreen));
+    auto *exporter = dynamic_cast<TTaskDataExportScreen *>(window);
+    if (!exporter)
         return;
     window->SetTitle(tr("Export Task Data"));
     const TAppFeatures *features = GetAppFeatures();
     const TBrandSpecifics *brand = features ? features->GetBrandSpecifics() : nullptr;
     if (brand && brand->GetBrand() == CodingDataBrand) {
-        window->SetExportBehaviour(KeepCodingDataBehaviour);
-        window->SetExportBehaviourVisible(false);
+        exporter->SetExportBehaviour(KeepCodingDataBehaviour);
+        exporter->SetExportBehaviourVisible(false);
     }
-    window->SetTaskData(true, data);
-    window->SetTasks(true, {});
-    window->SetExportFormatFlags(TaskDataFormats);
+    exporter->SetTaskData(true, data);
+    exporter->SetTasks(true, {});
+    exporter->SetExportFormatFlags(TaskDataFormats);
     window->ShowWindow(false);
 }
 
@@ -236,7 +240,7 @@ void TDataExchangeFunctions::ImportTaskData()
         return;
     }
     // Shown in passing: the warning goes once answered.
-    auto *warning = new TRestartWarningMessage(nullptr, true);
+    TWindow *warning = MenuScreens::CreateTaskControllerRestartWarning();
     connect(warning, &TWindow::Ok, warning, &ShowImportWindow);
     warning->ShowWindow(true);
 }

@@ -1,9 +1,12 @@
 #ifndef TDATAEXCHANGEFUNCTIONS_H
 #define TDATAEXCHANGEFUNCTIONS_H
 
-#include "TJobExportOptionsWindow.h"
+#include "TJobExportOptions.h"
+#include "TJobExportOptionsScreen.h"
 
 #include <QObject>
+
+#include <memory>
 
 class TMessageDialog;
 
@@ -32,7 +35,7 @@ public:
     int ExportTaskReport();
 
     int GetExportDestination() const { return m_exportDestination; }
-    TJobExportOptionsWindow &GetExportOptionsWindow() { return m_exportOptionsWindow; }
+    TJobExportOptionsScreen &GetExportOptionsWindow() { return *m_exportOptionsWindow; }
     TMessageDialog *GetProgressDialog() const { return m_progressDialog; }
 
 signals:
@@ -57,7 +60,7 @@ private:
     void EndProgress();
 
     int m_exportDestination = UsbDestination;
-    TJobExportOptionsWindow m_exportOptionsWindow;
+    std::unique_ptr<TJobExportOptionsScreen> m_exportOptionsWindow;
     TMessageDialog *m_progressDialog;
 };
 

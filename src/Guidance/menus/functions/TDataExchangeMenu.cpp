@@ -1,7 +1,8 @@
 #include "TDataExchangeMenu.h"
 
 #include "TDataExchangeFunctions.h"
-#include "TJobExportFailedMessage.h"
+#include "TJobExportResult.h"
+#include "TMenuScreens.h"
 #include "TMessageDialog.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
@@ -29,7 +30,7 @@ void SetEnabledAndVisible(TElementState *element, bool enabled, bool visible)
 
 } // namespace
 
-TDataExchangeMenu::TDataExchangeMenu(TMapCanvas *canvas, TDataExchangeFunctions *dataExchange,
+TDataExchangeMenu::TDataExchangeMenu(TCanvas *canvas, TDataExchangeFunctions *dataExchange,
                                      TAppUserLevels *userLevels)
     : TMapCanvasMenu(canvas, QStringLiteral("DataExchangeMenu"), userLevels)
     , m_dataExchangeFunctions(dataExchange)
@@ -75,11 +76,11 @@ void TDataExchangeMenu::RefreshMenu()
 
 void TDataExchangeMenu::OnJobExportTaskData()
 {
-    const int code = m_dataExchangeFunctions ? m_dataExchangeFunctions->ExportTaskReport() : TJobExportFailedMessage::Success;
-    if (code == TJobExportFailedMessage::Success)
+    const int code = m_dataExchangeFunctions ? m_dataExchangeFunctions->ExportTaskReport() : TJobExportResult::Success;
+    if (code == TJobExportResult::Success)
         return;
     // Shown in passing: the dialog goes once closed. The menu stays open.
-    auto *dialog = new TMessageDialog(nullptr, tr("Error"), TJobExportFailedMessage::GetText(code),
+    auto *dialog = new TMessageDialog(nullptr, tr("Error"), MenuScreens::JobExportFailureText(code),
                                       TMessageDialog::OkDialog, true, QPixmap());
     dialog->ShowWindow(false);
 }

@@ -14,7 +14,7 @@ class TDataExchangeMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TDataExchangeMenu(TMapCanvas *canvas, TDataExchangeFunctions *dataExchange, TAppUserLevels *userLevels);
+    TDataExchangeMenu(TCanvas *canvas, TDataExchangeFunctions *dataExchange, TAppUserLevels *userLevels);
 
     void RefreshMenu() override;
 

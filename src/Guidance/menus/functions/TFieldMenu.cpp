@@ -9,15 +9,16 @@
 #include "TBoundaryController.h"
 #include "TCommonFieldFunctions.h"
 #include "TConfigManager.h"
+#include "TFileChooserScreen.h"
 #include "TGPSInfoProxy.h"
 #include "TMapViewSettings.h"
 #include "TPath.h"
 #include "TProgressDialog.h"
 #include "TScreenNavigator.h"
-#include "TSelectFile.h"
 #include "TTaskFunctions.h"
 #include "TVerdaController.h"
 #include "TViewManager.h"
+#include "TWindow.h"
 
 #include <QtDebug>
 
@@ -35,7 +36,7 @@ bool InProgress(int state)
 
 } // namespace
 
-TFieldMenu::TFieldMenu(TMapCanvas *canvas, TBoundaryController *boundaries, TCommonFieldFunctions *fieldFunctions,
+TFieldMenu::TFieldMenu(TCanvas *canvas, TBoundaryController *boundaries, TCommonFieldFunctions *fieldFunctions,
                        TTaskFunctions *taskFunctions, TAppFeatures *features, TAppUserLevels *userLevels)
     : TMapCanvasMenu(canvas, QStringLiteral("FieldMenu"), userLevels)
     , m_boundaryController(boundaries)
@@ -190,9 +191,10 @@ void TFieldMenu::OnBoundaryClearPressed()
 
 void TFieldMenu::OnBoundaryLoadFromShapefilePressed()
 {
-    if (auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(SelectFileScreen))) {
-        chooser->SetFileType(TSelectFile::BoundaryShapefileKind);
-        chooser->ShowWindow(false);
+    TWindow *window = TScreenNavigator::GetScreen(SelectFileScreen);
+    if (auto *chooser = dynamic_cast<TFileChooserScreen *>(window)) {
+        chooser->SetFileType(TFileChooserScreen::BoundaryShapefileKind);
+        window->ShowWindow(false);
     }
 }
 
@@ -220,9 +222,10 @@ void TFieldMenu::OnNewFieldPressed()
 
 void TFieldMenu::OnSelectFieldPressed()
 {
-    if (auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(SelectFileScreen))) {
-        chooser->SetFileType(TSelectFile::FieldKind);
-        chooser->ShowWindow(false);
+    TWindow *window = TScreenNavigator::GetScreen(SelectFileScreen);
+    if (auto *chooser = dynamic_cast<TFileChooserScreen *>(window)) {
+        chooser->SetFileType(TFileChooserScreen::FieldKind);
+        window->ShowWindow(false);
     }
 }
 

@@ -16,7 +16,7 @@ class TFieldMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TFieldMenu(TMapCanvas *canvas, TBoundaryController *boundaries, TCommonFieldFunctions *fieldFunctions,
+    TFieldMenu(TCanvas *canvas, TBoundaryController *boundaries, TCommonFieldFunctions *fieldFunctions,
                TTaskFunctions *taskFunctions, TAppFeatures *features, TAppUserLevels *userLevels);
 
     void RefreshMenu() override;

@@ -6,10 +6,9 @@
 #include "TBaseToolBar.h"
 #include "TConfigManager.h"
 #include "TGuidelineController.h"
-#include "TQuickStartBaseControl.h"
+#include "TReceiverCalibrationScreen.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
-#include "TStevraCalibration.h"
 #include "TVerdaController.h"
 #include "TWindowManager.h"
 
@@ -35,13 +34,14 @@ TWindowManager *WindowManager()
 
 } // namespace
 
-TGuidanceMenu::TGuidanceMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TQuickStartBaseControl *quickStart,
+TGuidanceMenu::TGuidanceMenu(TCanvas *canvas, TGuidelineController *guidelines, TGuidanceQuickStart *quickStart,
                              TAppUserLevels *userLevels, TAppFeatures *features, int fieldMenuID, int jobMenuID,
                              int taskDataJobMenuID, int guidelineMenuID, int steeringOptionsMenuID, int nudgeMenuID,
                              int guidanceModeMenuID, int controlledTrafficMenuID)
     : TMapCanvasMenu(canvas, QStringLiteral("GuidanceMenu"), userLevels)
     , m_guidelineController(guidelines)
     , m_quickStartControl(quickStart)
+    , m_quickStartObject(quickStart ? quickStart->GetQuickStartObject() : nullptr)
     , m_guidelineMenuId(guidelineMenuID)
     , m_guidanceModeMenuId(guidanceModeMenuID)
     , m_nudgeMenuId(nudgeMenuID)
@@ -73,7 +73,8 @@ TGuidanceMenu::TGuidanceMenu(TMapCanvas *canvas, TGuidelineController *guideline
             EControl(ReceiverCalibrationMenuElement), GuidanceMMIGroup(), QT_TR_NOOP("Receiver Calibration Menu"),
             "ReceiverCalibrationMenu", true, QStringLiteral("calibration"),
             TActivationConfig(this, "OnReceiverCalibrationPressed", ElementHideAllMenus));
-        if (auto *calibration = qobject_cast<TStevraCalibration *>(TScreenNavigator::GetScreen(TStevraCalibration::ScreenId)))
+        if (auto *calibration = dynamic_cast<TReceiverCalibrationScreen *>(
+                TScreenNavigator::GetScreen(TReceiverCalibrationScreen::ScreenId)))
             calibration->SetReceiverCalibrationMode(true);
     }
 
@@ -95,9 +96,8 @@ TGuidanceMenu::TGuidanceMenu(TMapCanvas *canvas, TGuidelineController *guideline
     if (VerdaControllerPtr)
         connect(VerdaControllerPtr, &TVerdaController::TaskDataModeChanged, this,
                 &TGuidanceMenu::OnTaskDataModeChanged);
-    if (m_quickStartControl)
-        connect(m_quickStartControl, &TQuickStartBaseControl::QuickStartHasFinished, this,
-                &TGuidanceMenu::OnQuickStartFinished);
+    if (TGuidanceQuickStart *quickStart = GetQuickStartControl())
+        quickStart->NotifyFinished(this, [this] { OnQuickStartFinished(); });
     if (MainScreen)
         connect(MainScreen, &TScreen::GuideStateChanged, this, &TGuidanceMenu::OnJobAssistStateChanged);
 
@@ -112,14 +112,14 @@ void TGuidanceMenu::RefreshMenu()
     OnTaskDataModeChanged();
 }
 
-void TGuidanceMenu::SetQuickStartControl(TQuickStartBaseControl *quickStart)
+void TGuidanceMenu::SetQuickStartControl(TGuidanceQuickStart *quickStart)
 {
-    if (m_quickStartControl)
-        disconnect(m_quickStartControl, nullptr, this, nullptr);
+    if (m_quickStartObject)
+        disconnect(m_quickStartObject, nullptr, this, nullptr);
     m_quickStartControl = quickStart;
-    if (m_quickStartControl)
-        connect(m_quickStartControl, &TQuickStartBaseControl::QuickStartHasFinished, this,
-                &TGuidanceMenu::OnQuickStartFinished);
+    m_quickStartObject = quickStart ? quickStart->GetQuickStartObject() : nullptr;
+    if (quickStart)
+        quickStart->NotifyFinished(this, [this] { OnQuickStartFinished(); });
     // The element follows the new control at once.
     OnJobHelperModeStateChanged();
 }
@@ -162,7 +162,7 @@ void TGuidanceMenu::OnJobHelperModeStateChanged()
         if (MainScreen)
             MainScreen->SetJobAssistEnabled(m_features && m_features->IsEnabled(JobAssistFeature));
         // Without a quick-start control there is nothing to start.
-        quickStart->SetEnabled(m_quickStartControl && m_quickStartControl->IsIdle());
+        quickStart->SetEnabled(GetQuickStartControl() && GetQuickStartControl()->IsIdle());
         return true;
     });
 }
@@ -243,10 +243,11 @@ void TGuidanceMenu::OnJobAssistPressed()
 
 void TGuidanceMenu::OnQuickStartPressed()
 {
-    if (!m_quickStartControl || !m_quickStartControl->IsIdle())
+    TGuidanceQuickStart *quickStart = GetQuickStartControl();
+    if (!quickStart || !quickStart->IsIdle())
         return;
     SaveScreenLayout();
-    m_quickStartControl->Start();
+    quickStart->Start();
     OnJobHelperModeStateChanged();
 }
 
@@ -258,7 +259,7 @@ void TGuidanceMenu::OnNudgePressed()
 
 void TGuidanceMenu::OnReceiverCalibrationPressed()
 {
-    if (TWindow *window = TScreenNavigator::GetScreen(TStevraCalibration::ScreenId))
+    if (TWindow *window = TScreenNavigator::GetScreen(TReceiverCalibrationScreen::ScreenId))
         window->ShowWindow(false);
 }
 

@@ -3,7 +3,7 @@
 
 #include "EFeature.h"
 #include "TMapCanvasMenu.h"
-#include "TQuickStartBaseControl.h"
+#include "TGuidanceQuickStart.h"
 
 #include <QPointer>
 #include <QString>
@@ -39,15 +39,15 @@ public:
         NudgeMenuElement = 33,
     };
 
-    TGuidanceMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TQuickStartBaseControl *quickStart,
+    TGuidanceMenu(TCanvas *canvas, TGuidelineController *guidelines, TGuidanceQuickStart *quickStart,
                   TAppUserLevels *userLevels, TAppFeatures *features, int fieldMenuID, int jobMenuID,
                   int taskDataJobMenuID, int guidelineMenuID, int steeringOptionsMenuID, int nudgeMenuID,
                   int guidanceModeMenuID, int controlledTrafficMenuID);
 
     void RefreshMenu() override;
     // The canvas hands over a new quick-start control when it replaced its own.
-    void SetQuickStartControl(TQuickStartBaseControl *quickStart);
-    TQuickStartBaseControl *GetQuickStartControl() const { return m_quickStartControl; }
+    void SetQuickStartControl(TGuidanceQuickStart *quickStart);
+    TGuidanceQuickStart *GetQuickStartControl() const { return m_quickStartObject ? m_quickStartControl : nullptr; }
     // The plain screen of a job helper, and back.
     void SaveScreenLayout();
     void RestoreScreenLayout();
@@ -70,7 +70,9 @@ private slots:
 
 private:
     TGuidelineController *m_guidelineController;
-    QPointer<TQuickStartBaseControl> m_quickStartControl;
+    TGuidanceQuickStart *m_quickStartControl = nullptr;
+    // Gone with the quick start's object, which may go first.
+    QPointer<QObject> m_quickStartObject;
     int m_jobAssistId = -1;
     int m_quickStartId = -1;
     int m_fieldMenuElementId = -1;

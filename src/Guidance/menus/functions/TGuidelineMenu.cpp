@@ -3,14 +3,15 @@
 #include "ConsoleAccess.h"
 #include "FeatureQueries.h"
 #include "MenuFunctionsShared.h"
-#include "TABLine.h"
+#include "TABLineScreen.h"
 #include "TConfigManager.h"
+#include "TFileChooserScreen.h"
+#include "TFileNameScreen.h"
 #include "TGuidelineController.h"
 #include "TMessageDialog.h"
-#include "TNewFile.h"
 #include "TScreenNavigator.h"
-#include "TSelectFile.h"
 #include "TVerdaController.h"
+#include "TWindow.h"
 
 #include <QPixmap>
 
@@ -26,7 +27,7 @@ int TriggerMode()
 
 } // namespace
 
-TGuidelineMenu::TGuidelineMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TVerdaController *controller,
+TGuidelineMenu::TGuidelineMenu(TCanvas *canvas, TGuidelineController *guidelines, TVerdaController *controller,
                                TAppUserLevels *userLevels, int changeGuidanceModeMenuID, int triggerMenuID)
     : TMapCanvasMenu(canvas, QStringLiteral("GuidelineMenu"), userLevels)
     , m_guidelineController(guidelines)
@@ -257,24 +258,27 @@ void TGuidelineMenu::OnCancelRecordingGuideline()
 
 void TGuidelineMenu::OnABLineManualEntry()
 {
-    if (auto *window = qobject_cast<TABLine *>(TScreenNavigator::GetScreen(TABLine::ScreenId))) {
-        window->LoadActiveABLine();
+    TWindow *window = TScreenNavigator::GetScreen(TABLineScreen::ScreenId);
+    if (auto *entry = dynamic_cast<TABLineScreen *>(window)) {
+        entry->LoadActiveABLine();
         window->ShowWindow(false);
     }
 }
 
 void TGuidelineMenu::OnNew()
 {
-    if (auto *window = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(NewFileScreen))) {
-        window->SetFileType(GuidelineFileKind, NewGuidelineSubKind);
+    TWindow *window = TScreenNavigator::GetScreen(NewFileScreen);
+    if (auto *entry = dynamic_cast<TFileNameScreen *>(window)) {
+        entry->SetFileType(GuidelineFileKind, NewGuidelineSubKind);
         window->ShowWindow(false);
     }
 }
 
 void TGuidelineMenu::OnSelect()
 {
-    if (auto *window = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(SelectFileScreen))) {
-        window->SetFileType(GuidelineFileKind);
+    TWindow *window = TScreenNavigator::GetScreen(SelectFileScreen);
+    if (auto *chooser = dynamic_cast<TFileChooserScreen *>(window)) {
+        chooser->SetFileType(GuidelineFileKind);
         window->ShowWindow(false);
     }
 }

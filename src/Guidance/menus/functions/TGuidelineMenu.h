@@ -16,7 +16,7 @@ class TGuidelineMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TGuidelineMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TVerdaController *controller,
+    TGuidelineMenu(TCanvas *canvas, TGuidelineController *guidelines, TVerdaController *controller,
                    TAppUserLevels *userLevels, int changeGuidanceModeMenuID, int triggerMenuID);
 
     void RefreshMenu() override;

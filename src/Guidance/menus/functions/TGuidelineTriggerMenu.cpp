@@ -11,7 +11,7 @@ constexpr int UTurnTrigger = 2;
 
 } // namespace
 
-TGuidelineTriggerMenu::TGuidelineTriggerMenu(TMapCanvas *canvas, TGuidelineController *guidelines,
+TGuidelineTriggerMenu::TGuidelineTriggerMenu(TCanvas *canvas, TGuidelineController *guidelines,
                                              TAppUserLevels *userLevels)
     : TMapCanvasMenu(canvas, QStringLiteral("GuidelineTriggerMenu"), userLevels)
     , m_guidelineController(guidelines)

@@ -13,7 +13,7 @@ class TGuidelineTriggerMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TGuidelineTriggerMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TAppUserLevels *userLevels);
+    TGuidelineTriggerMenu(TCanvas *canvas, TGuidelineController *guidelines, TAppUserLevels *userLevels);
 
 private slots:
     void OnUTurn();

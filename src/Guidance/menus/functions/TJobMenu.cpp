@@ -8,15 +8,16 @@
 #include "TBoundaryController.h"
 #include "TCommonJobFunctions.h"
 #include "TConfigManager.h"
+#include "TFileChooserScreen.h"
+#include "TFileNameScreen.h"
 #include "TGPSInfoProxy.h"
 #include "TInformation.h"
 #include "TJobController.h"
 #include "TJobInfo.h"
 #include "MenuDialogs.h"
-#include "TNewFile.h"
 #include "TScreenNavigator.h"
-#include "TSelectFile.h"
 #include "TVerdaController.h"
+#include "TWindow.h"
 
 #include <QReadLocker>
 #include <QWriteLocker>
@@ -36,7 +37,7 @@ void Show(int screen)
 
 } // namespace
 
-TJobMenu::TJobMenu(TMapCanvas *canvas, TCommonJobFunctions *jobFunctions, TAppFeatures *features,
+TJobMenu::TJobMenu(TCanvas *canvas, TCommonJobFunctions *jobFunctions, TAppFeatures *features,
                    TAppUserLevels *userLevels, int dataExchangeMenuID)
     : TMapCanvasMenu(canvas, QStringLiteral("JobMenu"), userLevels)
     , m_jobFunctions(jobFunctions)
@@ -135,17 +136,19 @@ void TJobMenu::OnEditPressed()
 
 void TJobMenu::OnNewPressed()
 {
-    if (auto *newFile = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(NewFileScreen))) {
-        newFile->SetFileType(TNewFile::JobKind, 0);
-        newFile->ShowWindow(false);
+    TWindow *window = TScreenNavigator::GetScreen(NewFileScreen);
+    if (auto *newFile = dynamic_cast<TFileNameScreen *>(window)) {
+        newFile->SetFileType(TFileNameScreen::JobKind, 0);
+        window->ShowWindow(false);
     }
 }
 
 void TJobMenu::OnSelectPressed()
 {
-    if (auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(SelectFileScreen))) {
-        chooser->SetFileType(TSelectFile::JobKind);
-        chooser->ShowWindow(false);
+    TWindow *window = TScreenNavigator::GetScreen(SelectFileScreen);
+    if (auto *chooser = dynamic_cast<TFileChooserScreen *>(window)) {
+        chooser->SetFileType(TFileChooserScreen::JobKind);
+        window->ShowWindow(false);
     }
 }
 

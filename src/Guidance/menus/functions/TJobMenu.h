@@ -13,7 +13,7 @@ class TJobMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TJobMenu(TMapCanvas *canvas, TCommonJobFunctions *jobFunctions, TAppFeatures *features, TAppUserLevels *userLevels,
+    TJobMenu(TCanvas *canvas, TCommonJobFunctions *jobFunctions, TAppFeatures *features, TAppUserLevels *userLevels,
              int dataExchangeMenuID);
 
     void RefreshMenu() override;

@@ -1,7 +1,7 @@
 #include "TMapCanvasMenu.h"
 
 #include "MenuElementRecipe.h"
-#include "TMapCanvas.h"
+#include "TCanvas.h"
 #include "TScreenNavigator.h"
 
 #include <QCoreApplication>
@@ -9,7 +9,7 @@
 
 #include <iterator>
 
-TMapCanvasMenu::TMapCanvasMenu(TMapCanvas *canvas, const QString &name, TAppUserLevels *userLevels)
+TMapCanvasMenu::TMapCanvasMenu(TCanvas *canvas, const QString &name, TAppUserLevels *userLevels)
     : TUserControlMenuState(name, userLevels)
     , m_canvas(canvas)
 {

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class TMapCanvas;
+class TCanvas;
 
 // A touch menu of the map canvas: its elements follow the user levels, and it knows the
 // canvas that hosts it. Subclasses build their elements with AddRecipeElement and change
@@ -17,7 +17,7 @@ class TMapCanvasMenu : public TUserControlMenuState
 
 public:
     // canvas: may be null.
-    TMapCanvasMenu(TMapCanvas *canvas, const QString &name, TAppUserLevels *userLevels);
+    TMapCanvasMenu(TCanvas *canvas, const QString &name, TAppUserLevels *userLevels);
 
     // Whether the menu's canvas is shown; true without a canvas.
     bool IsMenuActive() const override;
@@ -48,7 +48,7 @@ protected:
     // A text of the menu's class in the menu's translation context.
     QString Translate(const char *text, const char *disambiguation = nullptr) const;
 
-    TMapCanvas *m_canvas;
+    TCanvas *m_canvas;
 };
 
 // The hard-key groups of the map menus: a new definition on every call, with the

@@ -2,10 +2,11 @@
 
 #include "ControllersNumbers.h"
 #include "MenuFunctionsShared.h"
+#include "TFileNameScreen.h"
 #include "TGuidelineController.h"
-#include "TNewFile.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
+#include "TWindow.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void RefreshNudgeOptions()
 
 } // namespace
 
-TNudgeMenu::TNudgeMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TAppUserLevels *userLevels)
+TNudgeMenu::TNudgeMenu(TCanvas *canvas, TGuidelineController *guidelines, TAppUserLevels *userLevels)
     : TMapCanvasMenu(canvas, QStringLiteral("NudgeMenu"), userLevels)
     , m_guidelineController(guidelines)
 {
@@ -121,13 +122,13 @@ void TNudgeMenu::OnGPSDrift()
 
 void TNudgeMenu::OnSave()
 {
-    auto *window = qobject_cast<TNewFile *>(TScreenNavigator::GetScreen(NewFileScreen));
-    if (!window)
+    TWindow *window = TScreenNavigator::GetScreen(NewFileScreen);
+    auto *entry = dynamic_cast<TFileNameScreen *>(window);
+    if (!entry)
         return;
-    window->SetFileType(NudgedGuidelineKind, 0);
+    entry->SetFileType(NudgedGuidelineKind, 0);
     // Once however often Save is pressed before the entry is confirmed.
-    disconnect(window, &TNewFile::FileSaved, this, nullptr);
-    connect(window, &TNewFile::FileSaved, this, &TNudgeMenu::OnNudgedPatternSaved);
+    entry->NotifyFileSaved(this, [this] { OnNudgedPatternSaved(); });
     window->ShowWindow(false);
 }
 

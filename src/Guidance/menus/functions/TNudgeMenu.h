@@ -21,7 +21,7 @@ public:
         NudgeToHereButton = 3,
     };
 
-    TNudgeMenu(TMapCanvas *canvas, TGuidelineController *guidelines, TAppUserLevels *userLevels);
+    TNudgeMenu(TCanvas *canvas, TGuidelineController *guidelines, TAppUserLevels *userLevels);
 
     void RefreshMenu() override;
 

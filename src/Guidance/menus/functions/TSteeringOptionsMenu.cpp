@@ -5,7 +5,8 @@
 #include "TConfigManager.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
-#include "TSteeringStatus.h"
+#include "TSteeringStatusScreen.h"
+#include "TWindow.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr int RVC70Controller = 1;
 
 } // namespace
 
-TSteeringOptionsMenu::TSteeringOptionsMenu(TMapCanvas *canvas, TAppUserLevels *userLevels)
+TSteeringOptionsMenu::TSteeringOptionsMenu(TCanvas *canvas, TAppUserLevels *userLevels)
     : TMapCanvasMenu(canvas, QStringLiteral("SteeringOptionsMenu"), userLevels)
 {
     m_statusId = AddRecipeElement(EControl(20), SteeringMMIGroup(), QT_TR_NOOP("Auto Steer Status"),
@@ -73,12 +74,13 @@ void TSteeringOptionsMenu::OnStevraTuning()
 
 void TSteeringOptionsMenu::OnStevraStatus()
 {
-    auto *status = qobject_cast<TSteeringStatus *>(TScreenNavigator::GetScreen(StatusScreen));
+    TWindow *window = TScreenNavigator::GetScreen(StatusScreen);
+    auto *status = dynamic_cast<TSteeringStatusScreen *>(window);
     if (!status)
         return;
     // Opened from the menu, the window stays until the operator closes it.
     status->SetAutomaticPopupEnabled(false);
-    status->ShowWindow(false);
+    window->ShowWindow(false);
 }
 
 void TSteeringOptionsMenu::OnStevraCalibration()

@@ -11,7 +11,7 @@ class TSteeringOptionsMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TSteeringOptionsMenu(TMapCanvas *canvas, TAppUserLevels *userLevels);
+    TSteeringOptionsMenu(TCanvas *canvas, TAppUserLevels *userLevels);
 
     void RefreshMenu() override;
 

@@ -15,9 +15,10 @@
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TTaskFunctions.h"
-#include "TTaskTotals.h"
+#include "TTaskTotalsScreen.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
+#include "TWindow.h"
 
 using TC::Task_data::Elements::Client::Task;
 using TC::Task_data::Elements::Client::Task_data;
@@ -30,7 +31,7 @@ constexpr int TotalsOffFeature = 63;
 
 } // namespace
 
-TTaskDataJobMenu::TTaskDataJobMenu(TMapCanvas *canvas, TCommonJobFunctions *jobFunctions,
+TTaskDataJobMenu::TTaskDataJobMenu(TCanvas *canvas, TCommonJobFunctions *jobFunctions,
                                    TTaskFunctions *taskFunctions, TAppFeatures *features, TAppUserLevels *userLevels,
                                    int dataExchangeMenuID)
     : TMapCanvasMenu(canvas, QStringLiteral("TaskDataJobMenu"), userLevels)
@@ -164,11 +165,12 @@ void TTaskDataJobMenu::OnTaskDataTotalsPressed()
     if (!iso)
         return;
     const Task task = iso->GetSelectedTask();
-    auto *totals = qobject_cast<TTaskTotalsPopup *>(TScreenNavigator::GetScreen(TaskTotalsScreen));
+    TWindow *window = TScreenNavigator::GetScreen(TaskTotalsScreen);
+    auto *totals = dynamic_cast<TTaskTotalsScreen *>(window);
     if (!task.valid() || !totals)
         return;
     totals->SetTask(task);
-    totals->ShowWindow(false);
+    window->ShowWindow(false);
     HideMenu(GetMenuID());
 }
 

@@ -16,7 +16,7 @@ class TTaskDataJobMenu : public TMapCanvasMenu
     Q_OBJECT
 
 public:
-    TTaskDataJobMenu(TMapCanvas *canvas, TCommonJobFunctions *jobFunctions, TTaskFunctions *taskFunctions,
+    TTaskDataJobMenu(TCanvas *canvas, TCommonJobFunctions *jobFunctions, TTaskFunctions *taskFunctions,
                      TAppFeatures *features, TAppUserLevels *userLevels, int dataExchangeMenuID);
 
     void RefreshMenu() override;

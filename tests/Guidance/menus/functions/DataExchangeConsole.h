@@ -8,6 +8,7 @@
 #include "TFeatureManager.h"
 #include "TISO_Manager.h"
 #include "TJobController.h"
+#include "TJobExportOptionsWindow.h"
 #include "TMessageDialog.h"
 #include "TPushButton.h"
 #include "TScreen.h"
@@ -133,7 +134,10 @@ protected:
         return folder;
     }
 
-    TJobExportOptionsWindow &Options() { return m_Functions->GetExportOptionsWindow(); }
+    TJobExportOptionsWindow &Options()
+    {
+        return dynamic_cast<TJobExportOptionsWindow &>(m_Functions->GetExportOptionsWindow());
+    }
 
     bool OptionShown(int id) { return !Options().GetOptionButton(id)->isHidden(); }
 

@@ -7,6 +7,7 @@
 #include "TGuideWidget.h"
 #include "THierarchicalMenuManager.h"
 #include "TMapCanvas.h"
+#include "TQuickStartBaseControl.h"
 #include "TQuickStartStatus.h"
 #include "TStevraCalibration.h"
 #include "TTaskWindow.h"
