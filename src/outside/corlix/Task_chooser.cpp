@@ -1,5 +1,7 @@
 #include "Task_chooser.h"
 
+#include "Element_widget.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -15,6 +17,7 @@ using namespace Elements::Client;
 
 // Rows and buttons a finger can hit.
 constexpr int TouchHeight = 48;
+constexpr int ChooserWidth = 480;
 
 QString Row(const Task &task)
 {
@@ -42,6 +45,7 @@ void Task_chooser::Setup()
     if (IsSetUp())
         return;
     Element_chooser::Setup();
+    setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(tr("Select Task"), this);
     title->setAlignment(Qt::AlignCenter);
@@ -72,6 +76,12 @@ void Task_chooser::Setup()
     connect(m_OkButton, &QPushButton::clicked, this, &Task_chooser::OnOk);
     connect(cancel, &QPushButton::clicked, this, &Task_chooser::OnCancel);
     fill();
+}
+
+void Task_chooser::ShowWindow(bool restore)
+{
+    Element_chooser::ShowWindow(restore);
+    Element_widget::place_centred(this, ChooserWidth);
 }
 
 QStringList Task_chooser::rows() const
