@@ -96,16 +96,30 @@ protected:
             && service.write(on ? "on\n" : "off\n") > 0;
     }
 
-    // Opens the menu from the menu column and presses its element once it is offered.
+    // Opens the menu from the menu column and presses its element once it is offered and
+    // stands still. A menu left open closes at the tap on its opener: it is tapped again.
     void PressInMenu(const char *menu, const char *element)
     {
-        TShownWidgets widgets = m_Console.Widgets();
-        const SShownWidget *opener = FindElement(widgets, QLatin1String(menu));
-        ASSERT_NE(opener, nullptr) << Describe(widgets).toStdString();
-        m_Console.Tap(Centre(*opener));
-        ASSERT_TRUE(m_Console.WaitUntilStill(QLatin1String(element), widgets, true))
-            << element << " is not offered: " << Describe(widgets).toStdString();
-        m_Console.Tap(Centre(*FindElement(widgets, QLatin1String(element))));
+        const QString key = QLatin1String(element);
+        TShownWidgets widgets;
+        QRect last;
+        bool still = false;
+        for (int attempt = 0; attempt < 3 && !still; ++attempt) {
+            widgets = m_Console.Widgets();
+            const SShownWidget *opener = FindElement(widgets, QLatin1String(menu));
+            ASSERT_NE(opener, nullptr) << Describe(widgets).toStdString();
+            m_Console.Tap(Centre(*opener));
+            still = m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *shown = now.FindNamed(key);
+                    const bool standing = shown && shown->enabled && shown->area == last;
+                    last = shown ? shown->area : QRect();
+                    return standing;
+                },
+                &widgets, 20000);
+        }
+        ASSERT_TRUE(still) << element << " is not offered: " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*FindElement(widgets, key)));
     }
 
     // Waits for the window of the class and keeps what the console shows with it.
