@@ -118,6 +118,8 @@ protected:
                 },
                 &widgets, 20000);
         }
+        if (!still)
+            m_Console.Grab(m_Pictures.filePath(QStringLiteral("not-offered-") + PictureName(key)));
         ASSERT_TRUE(still) << element << " is not offered: " << Describe(widgets).toStdString();
         m_Console.Tap(Centre(*FindElement(widgets, key)));
     }
@@ -266,17 +268,20 @@ TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     TapOk(widgets, editor);
     ASSERT_FALSE(HasFatalFailure());
 
-    // The status, still shown, now finds the task selected; its tick puts it away.
+    // The status, still shown, now finds the task selected; its tick, the left of its
+    // two buttons (the other opens the alarms), puts it away.
     EXPECT_EQ(StatusBar(QStringLiteral("Task Selected")), EBar::Green);
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("status-task-selected.png")));
     widgets = m_Console.Widgets();
     if (const SShownWidget *status = widgets.Find(QStringLiteral("TMasterStatus"))) {
+        const SShownWidget *tick = nullptr;
         for (const SShownWidget &widget : widgets.All()) {
-            if (widget.type == QLatin1String("QPushButton") && status->area.contains(widget.area)) {
-                m_Console.Tap(Centre(widget));
-                break;
-            }
+            if (widget.type == QLatin1String("QPushButton") && status->area.contains(widget.area)
+                && (!tick || widget.area.left() < tick->area.left()))
+                tick = &widget;
         }
+        ASSERT_NE(tick, nullptr);
+        m_Console.Tap(Centre(*tick));
         EXPECT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TMasterStatus")); }));
     }
 

@@ -178,6 +178,7 @@ TEST_F(TTaskFunctionsTest, ANewTaskLiesOnTheGivenOrTheNearestPartfield)
         EXPECT_EQ(linked, c.linked);
         EXPECT_TRUE(task.designator().get().startsWith(QStringLiteral("TSK ")));
         EXPECT_FALSE(task.designator().get().contains(QLatin1Char('_')));
+        EXPECT_EQ(task.status().get(), Task::Planned) << "every task of the task data has its status";
         EXPECT_EQ(task.id().get(), 2);
         EXPECT_EQ(editor->get_config(), GetNewTaskConfig());
         EXPECT_EQ(editor->get_list_id(), Task_data::tasks_LIST_ID);
