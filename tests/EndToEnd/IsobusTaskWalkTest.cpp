@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Walking;
 
 namespace isobus_task_walk_test {
@@ -319,11 +321,14 @@ TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     ASSERT_TRUE(QDir().mkpath(Sysroot() + QStringLiteral("/media/usb")));
     const QString exporter = QStringLiteral("TExportTaskData");
     {
+        // The menu offers the export once it has seen the drive.
+        PressInMenu("Guidance/TaskDataMenu", "TaskData/DataExchangeMenu");
+        ASSERT_FALSE(HasFatalFailure());
         TShownWidgets shown;
-        OpenStepWindow(m_Console,
-                       {"TaskData/ExportTaskData", "Guidance/TaskDataMenu>TaskData/DataExchangeMenu", EOutcome::Window,
-                        "TExportTaskData", "Export Task Data", nullptr},
-                       shown);
+        ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("TaskData/ExportTaskData"), shown, true))
+            << "the export is not offered with the USB drive in: " << Describe(shown).toStdString();
+        m_Console.Tap(Centre(*FindElement(shown, QStringLiteral("TaskData/ExportTaskData"))));
+        WaitForWindow(exporter, shown);
         ASSERT_FALSE(HasFatalFailure());
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("export.png")));
         const SShownWidget *window = shown.Find(exporter);
@@ -377,15 +382,21 @@ TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     EXPECT_TRUE(keys.contains(TotalAreaDdi)) << keys.join(' ').toStdString();
     EXPECT_TRUE(keys.contains(WorkStateDdi)) << keys.join(' ').toStdString();
 
-    // The task's totals are one report of the sprayer's, all three from the same one.
+    // The task's totals are what the sprayer reported: each the value of one of its
+    // reports (the console asks for each on its own, while the sprayer goes on counting).
     const QJsonObject totals = task.value(QStringLiteral("totals")).toObject();
-    const QVector<qint64> kept {qint64(totals.value(TotalAreaDdi).toDouble()),
-                                qint64(totals.value(EffectiveTimeDdi).toDouble()),
-                                qint64(totals.value(TotalVolumeDdi).toDouble())};
     peer.Heard();
     const QVector<QVector<qint64>> reported = ReportedTotals(peer.Lines());
-    EXPECT_GT(kept[0], 0);
-    EXPECT_TRUE(reported.contains(kept)) << "kept " << kept[0] << " " << kept[1] << " " << kept[2];
+    const QString ddis[] = {TotalAreaDdi, EffectiveTimeDdi, TotalVolumeDdi};
+    for (int total = 0; total < 3; ++total) {
+        SCOPED_TRACE(ddis[total].toStdString());
+        ASSERT_TRUE(totals.contains(ddis[total]));
+        const qint64 kept = qint64(totals.value(ddis[total]).toDouble());
+        EXPECT_GT(kept, 0);
+        EXPECT_TRUE(std::any_of(reported.begin(), reported.end(),
+                                [&](const QVector<qint64> &report) { return report[total] == kept; }))
+            << "kept " << kept << ", never reported";
+    }
 
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
