@@ -57,13 +57,15 @@ constexpr int CameraMiniView = 19;
 constexpr int DayOrAutoBackground = 177;
 constexpr int NightBackground = 179;
 
-// The task-data windows (the element editors and the task chooser) lie over the
-// navigation bar: the back key closes the one open as its Cancel does, and asks to power
-// down only while none is open.
+// The task-data windows (the element editors, the task chooser and the prescription
+// wizard) lie over the navigation bar: the back key closes the one open as its Cancel
+// does, and asks to power down only while none is open.
 bool CancelOpenTaskDataWindow()
 {
     static_assert(FirstTaskElementScreen + TaskElementScreens == TaskChooserScreen, "the chooser follows the editors");
-    for (int id = FirstTaskElementScreen; id <= TaskChooserScreen; ++id) {
+    for (int id = FirstTaskElementScreen; id <= PrescriptionWizardScreen; ++id) {
+        if (id == SecondExportTaskDataScreen)
+            continue;
         TWindow *window = TScreenNavigator::GetScreen(id);
         if (window && window->isVisible()) {
             window->OnCancel();

@@ -20,8 +20,6 @@ namespace {
 
 using namespace Elements::Client;
 
-// Rows and buttons a finger can hit.
-constexpr int TouchHeight = 48;
 constexpr int EditorWidth = 420;
 
 // An attribute an editor offers: the configuration's name for it, its letter, the code
@@ -88,7 +86,7 @@ void Element_widget::Setup()
     m_CancelButton = new QPushButton(tr("Cancel"), this);
     m_CancelButton->setObjectName(QStringLiteral("cancel"));
     for (QPushButton *button : {m_OkButton, m_CancelButton}) {
-        button->setMinimumHeight(TouchHeight);
+        button->setMinimumHeight(touch_height);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
@@ -179,19 +177,19 @@ void Element_widget::BuildRows()
             row.adds = attribute.typedNameAdds;
             row.choice->setInsertPolicy(QComboBox::NoInsert);
             row.choice->addItem(QString(), QString());
-            row.choice->setItemData(0, QSize(0, TouchHeight), Qt::SizeHintRole);
+            row.choice->setItemData(0, QSize(0, touch_height), Qt::SizeHintRole);
             const QString linked = m_Element.has_attribute(row.key) ? m_Element.get_attribute(row.key) : QString();
             for (int index = 0; m_TaskData.valid() && index < m_TaskData.num_children(row.linkCode); ++index) {
                 const Element target = m_TaskData.get_child(row.linkCode, index);
                 row.choice->addItem(NameOf(target), target.get_id_as_string());
-                row.choice->setItemData(row.choice->count() - 1, QSize(0, TouchHeight), Qt::SizeHintRole);
+                row.choice->setItemData(row.choice->count() - 1, QSize(0, touch_height), Qt::SizeHintRole);
                 if (!linked.isEmpty() && target.get_id_as_string() == linked)
                     row.choice->setCurrentIndex(row.choice->count() - 1);
             }
             editor = row.choice;
         }
         editor->setObjectName(name);
-        editor->setMinimumHeight(TouchHeight);
+        editor->setMinimumHeight(touch_height);
         m_Form->addRow(tr(attribute.label), editor);
         m_Rows.append(row);
     }

@@ -53,6 +53,8 @@ public:
     // A window of its content's size, at least that wide, in the middle of what it lies
     // over: the task-data windows are shown so.
     static void place_centred(QWidget *window, int width);
+    // The height of the rows and buttons of the task-data windows: a finger hits them.
+    static constexpr int touch_height = 48;
 
 public slots:
     void OnOk() override;

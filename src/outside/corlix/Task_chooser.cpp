@@ -15,8 +15,6 @@ namespace {
 
 using namespace Elements::Client;
 
-// Rows and buttons a finger can hit.
-constexpr int TouchHeight = 48;
 constexpr int ChooserWidth = 480;
 
 QString Row(const Task &task)
@@ -64,7 +62,7 @@ void Task_chooser::Setup()
     auto *cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     for (QPushButton *button : {m_OkButton, cancel}) {
-        button->setMinimumHeight(TouchHeight);
+        button->setMinimumHeight(Element_widget::touch_height);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
@@ -126,7 +124,7 @@ void Task_chooser::fill()
             marked = m_Tasks.size();
         m_Tasks.append(task);
         auto *item = new QListWidgetItem(Row(task), m_List);
-        item->setSizeHint(QSize(0, TouchHeight));
+        item->setSizeHint(QSize(0, Element_widget::touch_height));
     }
     m_Empty->setVisible(m_Tasks.isEmpty());
     m_List->setCurrentRow(marked);
