@@ -47,9 +47,8 @@ const SStep Walk[] = {
     {"Field/UnloadField", "Guidance/FieldMenu", EOutcome::Offered, nullptr, nullptr, nullptr},
     {"Guidance/JobMenu", Column, EOutcome::Menu, "JobMenu", nullptr, nullptr},
     {"Job/Select", "Guidance/JobMenu", EOutcome::Window, "TSelectFile", "Select Job", "Cancel"},
-    // A new job waits for the GPS time and date, which the new console's operator has not
-    // confirmed yet; its name entry opens from New AB Line below.
-    {"Job/New", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
+    // A new job is offered once the console's clock runs on the GPS time and date.
+    {"Job/New", "Guidance/JobMenu", EOutcome::Window, "TNewFile", "New Job", "Cancel"},
     {"Job/BoundaryRegions", "Guidance/JobMenu", EOutcome::Disabled, nullptr, nullptr, nullptr},
     {"Job/RecordJobDetails", "Guidance/JobMenu", EOutcome::Window, "TJobInfoEdit", "Record Job Info", "Cancel"},
     {"Job/Zenfa", "Guidance/JobMenu", EOutcome::Window, "TJobZenfa", "Zenfa Planning Record", "Cancel"},

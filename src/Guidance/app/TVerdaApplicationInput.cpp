@@ -57,6 +57,24 @@ constexpr int CameraMiniView = 19;
 constexpr int DayOrAutoBackground = 177;
 constexpr int NightBackground = 179;
 
+// The task-data windows (the element editors, the task chooser and the prescription
+// wizard) lie over the navigation bar: the back key closes the one open as its Cancel
+// does, and asks to power down only while none is open.
+bool CancelOpenTaskDataWindow()
+{
+    static_assert(FirstTaskElementScreen + TaskElementScreens == TaskChooserScreen, "the chooser follows the editors");
+    for (int id = FirstTaskElementScreen; id <= PrescriptionWizardScreen; ++id) {
+        if (id == SecondExportTaskDataScreen)
+            continue;
+        TWindow *window = TScreenNavigator::GetScreen(id);
+        if (window && window->isVisible()) {
+            window->OnCancel();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsRemoteViewNumber(int number)
 {
     return unsigned(number) < unsigned(RemoteViewCount);
@@ -217,7 +235,7 @@ bool TVerdaApplication::eventFilter(QObject *watched, QEvent *event)
         if (type == QEvent::KeyPress) {
             if ((pressed == Qt::Key_Escape || pressed == Qt::Key_F5) && navigator) {
                 m_HoldBackTimer.start(HoldBackInterval);
-                if (!navigator->OnBack() && pressed == Qt::Key_Escape)
+                if (!navigator->OnBack() && pressed == Qt::Key_Escape && !CancelOpenTaskDataWindow())
                     OnRequestPowerDown();
             } else if ((pressed == Qt::Key_Return || pressed == Qt::Key_Enter) && navigator) {
                 navigator->OnEnter();
@@ -266,7 +284,7 @@ bool TVerdaApplication::eventFilter(QObject *watched, QEvent *event)
     switch (key->key()) {
     case Qt::Key_Escape:
         // With hard keys the back key is the navigator's.
-        if (!m_HardKeysInUse && !repeat)
+        if (!m_HardKeysInUse && !repeat && !CancelOpenTaskDataWindow())
             OnRequestPowerDown();
         return true;
     case Qt::Key_F7:

@@ -419,6 +419,9 @@ void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool MasterOn)
     if (!device || (m_StateFlags & WaitingForLegalNotice))
         return;
     if (!MasterOn) {
+        // The switch stops the task as the console's own switch does (feature 105).
+        if (device->IsMasterSwitchOn() && controller->HasAllBoomInterfaces())
+            controller->ToggleMasterSwitch();
         device->SetMasterSwitchOn(false);
         MasterStatusShown = false;
         return;
@@ -426,6 +429,10 @@ void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool MasterOn)
     bool deferred = false;
     if (controller->IsReadyToApply(&deferred) || deferred) {
         device->SetNotReady(false);
+        // The switch starts the selected task as the console's own switch does
+        // (feature 104); a task already running goes on.
+        if (!device->IsMasterSwitchOn() && controller->HasAllBoomInterfaces())
+            controller->ToggleMasterSwitch();
         device->SetMasterSwitchOn(true);
         MasterStatusShown = false;
         m_ExtMasterSwitch = EExtMasterSwitch::Applied;

@@ -148,6 +148,10 @@ void TVerdaEventManager::CheckLocalTime()
         if (TVerdaController *controller = VerdaControllerPtr)
             Activate(controller->m_timeEntryAlarm);
         m_StateFlags |= NewLocalTimeAlarmRaised | LocalTimeSettled;
+        // The console's clock now runs on the receiver's time and date: jobs and tasks,
+        // named and stamped by it, may be made from now on, and after a restart too.
+        if (ConfigManager)
+            ConfigManager->SetParam(GPSTimeAndDateReceivedParam, true, true);
     }
 }
 

@@ -2,18 +2,114 @@
 
 #include "UI_config.h"
 
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace TC::Task_data::UI {
+
+namespace {
+
+using namespace Elements::Client;
+
+constexpr int EditorWidth = 420;
+
+// An attribute an editor offers: the configuration's name for it, its letter, the code
+// of the element it links to (none for a value of its own) and whether a name typed in
+// place of a choice makes a new element of that code.
+struct SAttribute
+{
+    const char *name;
+    const char *label;
+    const char *key;
+    const char *linkCode;
+    bool typedNameAdds;
+};
+
+// What a new task or field needs: the rest of their attributes the console fills itself.
+QVector<SAttribute> AttributesOf(const QString &code)
+{
+    if (code == QLatin1String("TSK"))
+        return {{"designator", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Name"), "B", nullptr, false},
+                {"customer", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Customer"), "C", "CTR", true},
+                {"farm", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Farm"), "D", "FRM", true},
+                {"partfield", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Field"), "E", "PFD", false},
+                {"worker", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Worker"), "F", "WKR", true}};
+    if (code == QLatin1String("PFD"))
+        return {{"designator", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Name"), "C", nullptr, false},
+                {"area", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Area (m²)"), "D", nullptr, false},
+                {"customer", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Customer"), "E", "CTR", true},
+                {"farm", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Farm"), "F", "FRM", true},
+                {"crop_type", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Crop"), "G", "CTP", true}};
+    return {};
+}
+
+// The name by which an element of the code is offered.
+QString NameOf(const Element &element)
+{
+    const QString name = element.GetDesignator();
+    return name.isEmpty() ? element.get_id_as_string() : name;
+}
+
+} // namespace
 
 Element_widget::Element_widget(QWidget *parent, const Elements::Client::Element &element)
     : TWindow(parent)
     , m_Designator(new QLabel(this))
 {
     auto *layout = new QVBoxLayout(this);
+    m_Designator->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_Designator);
     Set_element(element);
+}
+
+void Element_widget::Setup()
+{
+    if (IsSetUp())
+        return;
+    TWindow::Setup();
+    setAutoFillBackground(true);
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    m_Form = new QFormLayout;
+    layout->addLayout(m_Form);
+    auto *buttons = new QHBoxLayout;
+    m_OkButton = new QPushButton(tr("OK"), this);
+    m_OkButton->setObjectName(QStringLiteral("ok"));
+    m_CancelButton = new QPushButton(tr("Cancel"), this);
+    m_CancelButton->setObjectName(QStringLiteral("cancel"));
+    for (QPushButton *button : {m_OkButton, m_CancelButton}) {
+        button->setMinimumHeight(touch_height);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    connect(m_OkButton, &QPushButton::clicked, this, &Element_widget::OnOk);
+    connect(m_CancelButton, &QPushButton::clicked, this, &Element_widget::OnCancel);
+    BuildRows();
+}
+
+void Element_widget::ShowWindow(bool restore)
+{
+    TWindow::ShowWindow(restore);
+    place_centred(this, EditorWidth);
+}
+
+void Element_widget::place_centred(QWidget *window, int width)
+{
+    window->resize(qMax(width, window->sizeHint().width()), window->sizeHint().height());
+    QRect over;
+    if (const QWidget *parent = window->parentWidget())
+        over = QRect(QPoint(0, 0), parent->size());
+    else if (const QScreen *screen = window->screen())
+        over = screen->geometry();
+    window->move(over.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
 void Element_widget::Set_element(const Elements::Client::Element &element)
@@ -21,10 +117,6 @@ void Element_widget::Set_element(const Elements::Client::Element &element)
     m_Element = element;
     m_Designator->setText(element.GetDesignator());
 }
-
-} // namespace TC::Task_data::UI
-
-namespace TC::Task_data::UI {
 
 void Element_widget::set_element(const Elements::Client::Element &element, bool editable,
                                  const Elements::Client::Task_data &taskData, int listId, bool add)
@@ -35,6 +127,132 @@ void Element_widget::set_element(const Elements::Client::Element &element, bool 
     m_ListId = listId;
     m_Editable = editable;
     Set_element(element);
+    if (IsSetUp())
+        BuildRows();
+}
+
+QStringList Element_widget::shown_attributes() const
+{
+    QStringList names;
+    for (const SRow &row : m_Rows)
+        names << row.name;
+    return names;
+}
+
+void Element_widget::ClearRows()
+{
+    while (m_Form->rowCount() > 0)
+        m_Form->removeRow(0);
+    m_Rows.clear();
+}
+
+void Element_widget::BuildRows()
+{
+    ClearRows();
+    if (m_OkButton)
+        m_OkButton->setVisible(m_Editable);
+    if (m_CancelButton)
+        m_CancelButton->setText(m_Editable ? tr("Cancel") : tr("Close"));
+    if (!m_Editable || !m_Element.valid())
+        return;
+    for (const SAttribute &attribute : AttributesOf(m_Element.GetKind())) {
+        const QString name = QLatin1String(attribute.name);
+        if (m_Config && !m_Config->attribute_enabled(m_Element, name))
+            continue;
+        SRow row;
+        row.name = name;
+        row.key = QLatin1String(attribute.key);
+        QWidget *editor = nullptr;
+        if (!attribute.linkCode) {
+            row.text = new QLineEdit(m_Element.get_attribute(row.key), this);
+            if (name == QLatin1String("area"))
+                row.text->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), row.text));
+            editor = row.text;
+        } else {
+            row.linkCode = QLatin1String(attribute.linkCode);
+            row.choice = new QComboBox(this);
+            // A name typed picks the element of that name, or names a new one where that
+            // kind of element is no more than its name.
+            row.choice->setEditable(true);
+            row.adds = attribute.typedNameAdds;
+            row.choice->setInsertPolicy(QComboBox::NoInsert);
+            row.choice->addItem(QString(), QString());
+            row.choice->setItemData(0, QSize(0, touch_height), Qt::SizeHintRole);
+            const QString linked = m_Element.has_attribute(row.key) ? m_Element.get_attribute(row.key) : QString();
+            for (int index = 0; m_TaskData.valid() && index < m_TaskData.num_children(row.linkCode); ++index) {
+                const Element target = m_TaskData.get_child(row.linkCode, index);
+                row.choice->addItem(NameOf(target), target.get_id_as_string());
+                row.choice->setItemData(row.choice->count() - 1, QSize(0, touch_height), Qt::SizeHintRole);
+                if (!linked.isEmpty() && target.get_id_as_string() == linked)
+                    row.choice->setCurrentIndex(row.choice->count() - 1);
+            }
+            editor = row.choice;
+        }
+        editor->setObjectName(name);
+        editor->setMinimumHeight(touch_height);
+        m_Form->addRow(tr(attribute.label), editor);
+        m_Rows.append(row);
+    }
+}
+
+Elements::Client::Element Element_widget::LinkTarget(const SRow &row)
+{
+    const QString typed = row.choice->currentText().trimmed();
+    if (typed.isEmpty())
+        return Element();
+    for (int index = 0; index < m_TaskData.num_children(row.linkCode); ++index) {
+        const Element target = m_TaskData.get_child(row.linkCode, index);
+        if (NameOf(target) == typed)
+            return target;
+    }
+    if (!row.adds)
+        return Element();
+    // A name the task data does not know yet: the element it names joins it.
+    Element added = m_TaskData.create_child(row.linkCode, true);
+    added.set_attribute(QStringLiteral("A"),
+                        row.linkCode + QString::number(m_TaskData.get_element_man().get_free_uid(row.linkCode, false)));
+    added.set_attribute(QStringLiteral("B"), typed);
+    return added;
+}
+
+void Element_widget::OnOk()
+{
+    if (!m_Editable || !m_Element.valid() || !m_TaskData.valid()) {
+        TWindow::OnOk();
+        return;
+    }
+    // The name is what the element is known by: one without it is not taken.
+    for (const SRow &row : qAsConst(m_Rows)) {
+        if (row.name == QLatin1String("designator") && row.text->text().trimmed().isEmpty()) {
+            row.text->setFocus();
+            return;
+        }
+    }
+    Element customer;
+    for (const SRow &row : qAsConst(m_Rows)) {
+        if (row.text) {
+            const QString text = row.text->text().trimmed();
+            if (!text.isEmpty())
+                m_Element.set_attribute(row.key, text);
+            else if (Detail::Attribute *value = m_Element.node()->find(row.key))
+                value->included = false;
+            continue;
+        }
+        const Element target = LinkTarget(row);
+        if (target.valid()) {
+            m_Element.set_attribute(row.key, target.get_id_as_string());
+        } else if (Detail::Attribute *link = m_Element.node()->find(row.key)) {
+            link->included = false;
+        }
+        if (row.linkCode == QLatin1String("CTR"))
+            customer = target;
+        // A farm named here for the first time belongs to the customer named with it.
+        if (row.linkCode == QLatin1String("FRM") && target.valid() && customer.valid()
+            && !target.has_attribute(QStringLiteral("I")))
+            Element(target).set_attribute(QStringLiteral("I"), customer.get_id_as_string());
+    }
+    Set_element(m_Element);
+    TWindow::OnOk();
 }
 
 } // namespace TC::Task_data::UI

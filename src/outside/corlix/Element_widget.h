@@ -5,19 +5,31 @@
 #include "TWindow.h"
 #include "Task.h"
 
+#include <QVector>
+
+class QComboBox;
+class QFormLayout;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 
 namespace TC::Task_data::UI {
 
 class Config;
 
-// Shows one element of the task data.
+// Shows one element of the task data. Editable, it is the element's editor: a row for
+// each attribute the configuration offers of those the element needs (its name, its area,
+// the customer, farm, field and worker it belongs to), OK writes them into the element and
+// Cancel leaves it as it was.
 class Element_widget : public TWindow
 {
     Q_OBJECT
 
 public:
     Element_widget(QWidget *parent, const Elements::Client::Element &element);
+
+    void Setup() override;
+    void ShowWindow(bool restore) override;
 
     void Set_element(const Elements::Client::Element &element);
     const Elements::Client::Element &Get_element() const { return m_Element; }
@@ -36,10 +48,43 @@ public:
     Elements::Client::Task copy_task(const Elements::Client::Task &task);
     Elements::Client::Task_data get_taskdata() const { return m_TaskData; }
     int get_list_id() const { return m_ListId; }
+    // The attributes the editor shows, by the configuration's names ("designator").
+    QStringList shown_attributes() const;
+    // A window of its content's size, at least that wide, in the middle of what it lies
+    // over: the task-data windows are shown so.
+    static void place_centred(QWidget *window, int width);
+    // The height of the rows and buttons of the task-data windows: a finger hits them.
+    static constexpr int touch_height = 48;
+
+public slots:
+    void OnOk() override;
 
 private:
+    // One attribute of the element as the editor offers it.
+    struct SRow
+    {
+        QString name;
+        QString key;
+        // The code of the element a link names; empty for a value of the element's own.
+        QString linkCode;
+        // A name typed that names no element of the code adds one.
+        bool adds = false;
+        QLineEdit *text = nullptr;
+        QComboBox *choice = nullptr;
+    };
+
+    void BuildRows();
+    void ClearRows();
+    // The element of the link's code that the row names: the one chosen, or a new one of
+    // the name typed; invalid for none.
+    Elements::Client::Element LinkTarget(const SRow &row);
+
     Elements::Client::Element m_Element;
     QLabel *m_Designator;
+    QFormLayout *m_Form = nullptr;
+    QPushButton *m_OkButton = nullptr;
+    QPushButton *m_CancelButton = nullptr;
+    QVector<SRow> m_Rows;
     Config *m_Config = nullptr;
     Elements::Client::Task_data m_TaskData;
     int m_ListId = -1;

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QSet>
 
+class QLabel;
+
 namespace TC::Task_data::UI {
 
 // Leads the operator through giving a task's prescription to the implement's channels.
@@ -25,6 +27,11 @@ public:
 
     // standalone: the wizard runs on its own, not as a step of the task chooser.
     Prescription_wizard(QWidget *parent, bool standalone);
+
+    // Shows the task the wizard is for and how its prescription reaches the console; no
+    // prescription is set up in the wizard itself yet: Close leaves it as canceled().
+    void Setup() override;
+    void ShowWindow(bool restore) override;
 
     bool Is_standalone() const { return m_Standalone; }
 
@@ -51,6 +58,9 @@ public:
     Elements::Client::Task get_task() const { return m_Task; }
     bool is_task_editable() const { return m_TaskEditable; }
 
+public slots:
+    void OnCancel() override;
+
 signals:
     // The prescription was given to the channels, could not be, or the operator left.
     void apply_success();
@@ -58,6 +68,7 @@ signals:
     void canceled();
 
 private:
+    QLabel *m_TaskName = nullptr;
     bool m_Standalone;
     QList<Drive> m_Drives;
     QSet<quint64> m_Devices;

@@ -1,5 +1,7 @@
 #include "Task_chooser.h"
 
+#include "Element_widget.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -13,8 +15,7 @@ namespace {
 
 using namespace Elements::Client;
 
-// Rows and buttons a finger can hit.
-constexpr int TouchHeight = 48;
+constexpr int ChooserWidth = 480;
 
 QString Row(const Task &task)
 {
@@ -42,6 +43,7 @@ void Task_chooser::Setup()
     if (IsSetUp())
         return;
     Element_chooser::Setup();
+    setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(tr("Select Task"), this);
     title->setAlignment(Qt::AlignCenter);
@@ -60,7 +62,7 @@ void Task_chooser::Setup()
     auto *cancel = new QPushButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     for (QPushButton *button : {m_OkButton, cancel}) {
-        button->setMinimumHeight(TouchHeight);
+        button->setMinimumHeight(Element_widget::touch_height);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);
@@ -72,6 +74,12 @@ void Task_chooser::Setup()
     connect(m_OkButton, &QPushButton::clicked, this, &Task_chooser::OnOk);
     connect(cancel, &QPushButton::clicked, this, &Task_chooser::OnCancel);
     fill();
+}
+
+void Task_chooser::ShowWindow(bool restore)
+{
+    Element_chooser::ShowWindow(restore);
+    Element_widget::place_centred(this, ChooserWidth);
 }
 
 QStringList Task_chooser::rows() const
@@ -116,7 +124,7 @@ void Task_chooser::fill()
             marked = m_Tasks.size();
         m_Tasks.append(task);
         auto *item = new QListWidgetItem(Row(task), m_List);
-        item->setSizeHint(QSize(0, TouchHeight));
+        item->setSizeHint(QSize(0, Element_widget::touch_height));
     }
     m_Empty->setVisible(m_Tasks.isEmpty());
     m_List->setCurrentRow(marked);

@@ -22,6 +22,7 @@ public:
     explicit Task_chooser(QWidget *parent);
 
     void Setup() override;
+    void ShowWindow(bool restore) override;
 
     // The chosen element as a task; invalid when it is none.
     Elements::Client::Task get_chosen_task() const { return Elements::Client::Task(get_chosen()); }

@@ -225,6 +225,7 @@ TEST_F(ChecksTest, WithPositionAndTimeTheConsoleBecomesReadyAndSounds)
     // for it, and the console goes on.
     Tick();
     EXPECT_TRUE(newLocalTime->IsAlarmTriggered());
+    EXPECT_TRUE(m_Config.GetParam(EParamID(12741)).toBool()) << "the clock runs on the receiver's time: tasks may be made";
     EXPECT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::SystemReady);
     EXPECT_TRUE(Manager().GetSoundTimer().isActive());
     EXPECT_EQ(Manager().GetSoundTimer().interval(), 500);

@@ -24,10 +24,12 @@
 //     "activated kept" (or "refused"), then "task active" once the task controller says
 //     a task runs, "set <element> <DDI> <value>" for each value it sets (the implement
 //     follows its setpoints), and "measured <count>" each second: the values sent on the
-//     task controller's measurements so far.
+//     task controller's measurements so far; "task inactive" once the task has stopped.
 //   agterm_can_peer sprayer <bus> <task controller> <ms>
 //     the same with a boom of sixteen 2.25 m sections placed by their offsets
-//     (TcClientSim::SprayerPool); its boom is element 2.
+//     (TcClientSim::SprayerPool); its boom is element 2. Each second of a task its
+//     totals grow (area, effective time, volume) and it prints
+//     "totals <area m2> <seconds> <volume l>".
 //   agterm_can_peer vt <bus> <version label> <ms>
 //     an implement's working set on the console's virtual terminal (see VtClientPeer.h)
 //     with the 7-character version label, printing each step's outcome, for ms.
@@ -68,6 +70,9 @@ void Say(const QByteArray &line)
 }
 
 constexpr quint32 StartPgn = 0xEF00;
+// What the sprayer's boom works in a second: 36 m wide at 3 m/s, about 185 l/ha.
+constexpr qint32 SprayedAreaPerSecond = 108;
+constexpr qint32 SprayedVolumePerSecond = 2;
 constexpr quint32 BurstPgn = 0xFF00;
 
 // The frame numbers that came, and where the order broke first.
@@ -226,10 +231,25 @@ int RunImplement(QCoreApplication &application, const QStringList &arguments)
     Say(implement.Transferred() ? "activated transferred" : "activated kept");
     QTimer report;
     bool active = false;
+    // The sprayer's totals grow each second of a task, its sections worked by the
+    // operator's own switches: area, effective time, volume.
+    qint32 area = 0;
+    qint32 seconds = 0;
+    qint32 volume = 0;
     QObject::connect(&report, &QTimer::timeout, &application, [&] {
-        if (!active && implement.ServerStatus() == 1) {
-            active = true;
-            Say("task active");
+        const bool status = implement.ServerStatus() == 1;
+        if (active != status) {
+            active = status;
+            Say(active ? "task active" : "task inactive");
+        }
+        if (sprayer && active) {
+            area += SprayedAreaPerSecond;
+            seconds += 1;
+            volume += SprayedVolumePerSecond;
+            implement.SetValue(0, TcClientSim::TotalArea, area);
+            implement.SetValue(0, TcClientSim::EffectiveTotalTime, seconds);
+            implement.SetValue(0, TcClientSim::TotalVolume, volume);
+            Say("totals " + QByteArray::number(area) + ' ' + QByteArray::number(seconds) + ' ' + QByteArray::number(volume));
         }
         Say("measured " + QByteArray::number(implement.MeasuredValuesSent()));
     });

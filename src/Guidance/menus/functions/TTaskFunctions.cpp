@@ -301,6 +301,9 @@ void TTaskFunctions::OnNewTaskData(int selectThisFieldId)
     QString name = QStringLiteral("TSK %1").arg(TRegionSettingsProxy().GetDateTimeString(), 0, QLatin1Char(' '));
     name.replace(QLatin1Char('_'), QLatin1Char(' '), Qt::CaseSensitive);
     m_newTask.designator().set(name, true);
+    // The status is an attribute every task of the task data must have: a new one is
+    // planned until it starts.
+    m_newTask.status().set(Task::Planned, true);
 
     if (selectThisFieldId != 0) {
         m_newTask.partfield().set(selectThisFieldId, true);

@@ -11,6 +11,7 @@
 #include "TTaskFunctions.h"
 #include "Task_chooser.h"
 
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -178,6 +179,7 @@ TEST_F(TTaskFunctionsTest, ANewTaskLiesOnTheGivenOrTheNearestPartfield)
         EXPECT_EQ(linked, c.linked);
         EXPECT_TRUE(task.designator().get().startsWith(QStringLiteral("TSK ")));
         EXPECT_FALSE(task.designator().get().contains(QLatin1Char('_')));
+        EXPECT_EQ(task.status().get(), Task::Planned) << "every task of the task data has its status";
         EXPECT_EQ(task.id().get(), 2);
         EXPECT_EQ(editor->get_config(), GetNewTaskConfig());
         EXPECT_EQ(editor->get_list_id(), Task_data::tasks_LIST_ID);
@@ -392,6 +394,15 @@ TEST_F(TTaskFunctionsTest, ThePrescriptionWizard)
     emit wizard->Ok();
     // The manager saves in its own thread.
     EXPECT_TRUE(TestSupport::WaitUntil([this] { return Names(Saved(), true) == QStringList({"Spraying VRC"}); }));
+
+    // Its Close puts it away and says the operator left.
+    EXPECT_TRUE(m_Functions.TryShowPrescriptionWizard(&reason));
+    QSignalSpy left(wizard, &Prescription_wizard::canceled);
+    auto *close = wizard->findChild<QPushButton *>(QStringLiteral("cancel"));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(left.count(), 1);
 }
 
 #include "TTaskFunctionsTest.moc"

@@ -1,0 +1,405 @@
+#include "IsobusPeer.h"
+#include "TestPaths.h"
+#include "TestSupport.h"
+#include "WalkedConsole.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Walking;
+
+namespace isobus_task_walk_test {
+
+namespace {
+
+constexpr quint8 TaskController = 0xF7;
+// ISO 11783-11 DDIs of the sprayer's totals and of the values it logs, as the task data
+// writes them.
+const QString TotalAreaDdi = QStringLiteral("0074");
+const QString EffectiveTimeDdi = QStringLiteral("0077");
+const QString TotalVolumeDdi = QStringLiteral("0050");
+const QString WorkStateDdi = QStringLiteral("00A1");
+
+// The folder of the reader that reads task data back as a farm office's software does.
+QString ReaderFolder()
+{
+    return QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/../tests/EndToEnd/isoxml");
+}
+
+// The bar of a row of the master-switch status: left of the row's text, as green or red
+// as its picture.
+enum class EBar
+{
+    Green,
+    Red,
+    Other
+};
+
+EBar BarBeside(const QImage &screen, const SShownWidget &text)
+{
+    const QRect bar(text.area.left() - 30, text.area.center().y() - 3, 24, 6);
+    qint64 red = 0;
+    qint64 green = 0;
+    for (int y = bar.top(); y <= bar.bottom(); ++y) {
+        for (int x = bar.left(); x <= bar.right(); ++x) {
+            const QColor colour = screen.pixelColor(x, y);
+            red += colour.red();
+            green += colour.green();
+        }
+    }
+    if (green > 2 * red)
+        return EBar::Green;
+    if (red > 2 * green)
+        return EBar::Red;
+    return EBar::Other;
+}
+
+class IsobusTaskWalk : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = MissingProgram();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
+        if (!OnPath("node"))
+            GTEST_SKIP() << "node is not installed";
+        ASSERT_TRUE(QFileInfo::exists(ReaderFolder() + QStringLiteral("/node_modules/isoxml")))
+            << "the task-data reader's isoxml package is missing: scripts/install-deps installs it";
+        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/taskwalk")));
+        m_Pictures.removeRecursively();
+        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+        // The run command's console with its ISO bus shared in a folder of the session's.
+        QDir(m_Bus).removeRecursively();
+        qputenv("AGTERM_ISO_BUS", QFile::encodeName(m_Bus));
+    }
+
+    void TearDown() override { qunsetenv("AGTERM_ISO_BUS"); }
+
+    QString Sysroot() const { return m_Build.absoluteFilePath(QStringLiteral("taskwalk/sysroot")); }
+
+    // The master switch on the console's input, as the operator's hand on it.
+    bool Switch(bool on)
+    {
+        QFile service(Sysroot() + QStringLiteral("/tmp/service"));
+        return service.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+            && service.write(on ? "on\n" : "off\n") > 0;
+    }
+
+    // Opens the menu from the menu column and presses its element once it is offered and
+    // stands still. A menu left open closes at the tap on its opener: it is tapped again.
+    void PressInMenu(const char *menu, const char *element)
+    {
+        const QString key = QLatin1String(element);
+        TShownWidgets widgets;
+        QRect last;
+        bool still = false;
+        for (int attempt = 0; attempt < 3 && !still; ++attempt) {
+            widgets = m_Console.Widgets();
+            const SShownWidget *opener = FindElement(widgets, QLatin1String(menu));
+            ASSERT_NE(opener, nullptr) << Describe(widgets).toStdString();
+            m_Console.Tap(Centre(*opener));
+            still = m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *shown = now.FindNamed(key);
+                    const bool standing = shown && shown->enabled && shown->area == last;
+                    last = shown ? shown->area : QRect();
+                    return standing;
+                },
+                &widgets, 20000);
+        }
+        if (!still)
+            m_Console.Grab(m_Pictures.filePath(QStringLiteral("not-offered-") + PictureName(key)));
+        ASSERT_TRUE(still) << element << " is not offered: " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*FindElement(widgets, key)));
+    }
+
+    // Waits for the window of the class and keeps what the console shows with it.
+    void WaitForWindow(const QString &type, TShownWidgets &widgets)
+    {
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return now.Find(type); }, &widgets))
+            << type.toStdString() << " does not open: " << Describe(widgets).toStdString();
+    }
+
+    // Types the text into the editor's row of that name, in place of what it shows.
+    void TypeInto(const TShownWidgets &widgets, const QString &row, const QString &text)
+    {
+        const SShownWidget *field = widgets.Find(QStringLiteral("QComboBox"), row);
+        if (!field)
+            field = widgets.Find(QStringLiteral("QLineEdit"), row);
+        ASSERT_NE(field, nullptr) << "the editor has no row " << row.toStdString();
+        m_Console.Tap(Centre(*field) - QPoint(20, 0));
+        m_Console.Key(QStringLiteral("ctrl+a"));
+        m_Console.Type(text);
+    }
+
+    // Chooses the entry of the editor's row from its list, by touch.
+    void Choose(const QString &row, int entry)
+    {
+        TShownWidgets widgets = m_Console.Widgets();
+        const SShownWidget *field = widgets.Find(QStringLiteral("QComboBox"), row);
+        ASSERT_NE(field, nullptr) << "the editor has no row " << row.toStdString();
+        m_Console.Tap(QPoint(field->area.right() - 8, field->area.center().y()));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) { return now.Find(QStringLiteral("QComboBoxListView")); }, &widgets));
+        const SShownWidget *list = widgets.Find(QStringLiteral("QComboBoxListView"));
+        const int rowHeight = 48;
+        m_Console.Tap(QPoint(list->area.center().x(), list->area.top() + rowHeight * entry + rowHeight / 2));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) { return !now.Find(QStringLiteral("QComboBoxListView")); }, &widgets));
+    }
+
+    void TapOk(const TShownWidgets &widgets, const QString &window)
+    {
+        const SShownWidget *ok = widgets.Find(QStringLiteral("QPushButton"), QStringLiteral("ok"));
+        ASSERT_NE(ok, nullptr);
+        m_Console.Tap(Centre(*ok));
+        TShownWidgets after;
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !now.Find(window); }, &after))
+            << window.toStdString() << " stays after OK";
+    }
+
+    // The master-switch status's bar beside its row of that text.
+    EBar StatusBar(const QString &row)
+    {
+        TShownWidgets widgets;
+        EBar bar = EBar::Other;
+        m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *text = now.FindNamed(row);
+                bar = text && now.Find(QStringLiteral("TMasterStatus")) ? BarBeside(m_Console.Grab(), *text) : EBar::Other;
+                return bar != EBar::Other;
+            },
+            &widgets);
+        return bar;
+    }
+
+    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
+    const QString m_Bus {m_Build.absoluteFilePath(QStringLiteral("taskwalk-bus"))};
+    QDir m_Pictures;
+    TWalkedConsole m_Console {m_Build.absolutePath(), QStringLiteral("taskwalk")};
+};
+
+// The peer's reported totals, line by line: area, seconds, volume.
+QVector<QVector<qint64>> ReportedTotals(const QStringList &lines)
+{
+    QVector<QVector<qint64>> totals;
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char(' '));
+        if (fields.size() == 4 && fields[0] == QLatin1String("totals"))
+            totals.append({fields[1].toLongLong(), fields[2].toLongLong(), fields[3].toLongLong()});
+    }
+    return totals;
+}
+
+} // namespace
+
+// An ISOBUS sprayer of another maker (one boom of sixteen sections placed by their
+// offsets, a rate channel and its totals) on the run command's console over its shared
+// bus: the operator makes a field and a task for it by touch, the master switch starts
+// the task, the drive goes on while the console logs what the sprayer reports and where,
+// the task is stopped by touch and the task data exported to the USB drive by touch; a
+// farm office's reader finds the task with its customer, farm and field, its time log's
+// records with their positions, and the totals the sprayer reported.
+TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledAndExported)
+{
+    ASSERT_TRUE(m_Console.Start());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    ASSERT_FALSE(HasFatalFailure());
+
+    IsobusPeer peer({QStringLiteral("sprayer"), QStringLiteral("can0"), QString::number(TaskController),
+                     QStringLiteral("1800000")},
+                    Sysroot());
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("activated transferred")); }, 120000))
+        << peer.Lines().join(" | ").toStdString();
+    // The console offers a profile of its own for the new implement; the operator keeps
+    // the one there is.
+    AcknowledgeWindow(m_Console, QStringLiteral("TNewISOECUDialog"), QStringLiteral("No"));
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The master switch on before any task is chosen: the console cannot apply, and its
+    // status says that no task is selected.
+    ASSERT_TRUE(Switch(true));
+    EXPECT_EQ(StatusBar(QStringLiteral("Task Selected")), EBar::Red);
+    ASSERT_TRUE(Switch(false));
+
+    // A field of the task data: its name, customer and farm typed in its editor.
+    PressInMenu("Guidance/FieldMenu", "TaskData/NewFieldTaskData");
+    ASSERT_FALSE(HasFatalFailure());
+    const QString editor = QStringLiteral("TC::Task_data::UI::Element_widget");
+    TShownWidgets widgets;
+    WaitForWindow(editor, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(widgets.ShowsTextWithin(widgets.Find(editor)->area, QStringLiteral("New Field")));
+    TypeInto(widgets, QStringLiteral("designator"), QStringLiteral("North"));
+    TypeInto(widgets, QStringLiteral("customer"), QStringLiteral("Client"));
+    TypeInto(widgets, QStringLiteral("farm"), QStringLiteral("Farm"));
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("new-field.png")));
+    TapOk(widgets, editor);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // A task on it: the customer and farm the field's editor made, typed again, and the
+    // field chosen from its list.
+    PressInMenu("Guidance/TaskDataMenu", "TaskData/New");
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForWindow(editor, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(widgets.ShowsTextWithin(widgets.Find(editor)->area, QStringLiteral("TSK ")));
+    TypeInto(widgets, QStringLiteral("customer"), QStringLiteral("Client"));
+    TypeInto(widgets, QStringLiteral("farm"), QStringLiteral("Farm"));
+    ASSERT_FALSE(HasFatalFailure());
+    Choose(QStringLiteral("partfield"), 1);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("new-task.png")));
+    TapOk(widgets, editor);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The status, still shown, now finds the task selected; its tick, the left of its
+    // two buttons (the other opens the alarms), puts it away.
+    EXPECT_EQ(StatusBar(QStringLiteral("Task Selected")), EBar::Green);
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("status-task-selected.png")));
+    widgets = m_Console.Widgets();
+    if (const SShownWidget *status = widgets.Find(QStringLiteral("TMasterStatus"))) {
+        const SShownWidget *tick = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("QPushButton") && status->area.contains(widget.area)
+                && (!tick || widget.area.left() < tick->area.left()))
+                tick = &widget;
+        }
+        ASSERT_NE(tick, nullptr);
+        m_Console.Tap(Centre(*tick));
+        EXPECT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TMasterStatus")); }));
+    }
+
+    // The chooser lists the task with its customer, farm and field; the back key puts it
+    // away and asks nothing about powering down.
+    const QString chooser = QStringLiteral("TC::Task_data::UI::Task_chooser");
+    PressInMenu("Guidance/TaskDataMenu", "TaskData/Select");
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForWindow(chooser, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-chooser.png")));
+    m_Console.Key(QStringLiteral("Escape"));
+    EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !now.Find(chooser); }, &widgets))
+        << "the chooser stays after the back key";
+    EXPECT_FALSE(widgets.ShowsTextWithin(m_Console.Screen(), QStringLiteral("power down")));
+
+    // The master switch starts the task: the task controller's status says so, and the
+    // sprayer's values and totals are logged as the drive goes on.
+    ASSERT_TRUE(Switch(true));
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task active")); }, 60000))
+        << peer.Lines().join(" | ").toStdString();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { peer.Heard(); return ReportedTotals(peer.Lines()).size() >= 8; }, 120000))
+        << peer.Lines().join(" | ").toStdString();
+    ASSERT_TRUE(Switch(false));
+
+    // Stopped by touch.
+    PressInMenu("Guidance/TaskDataMenu", "TaskData/StartStop");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task inactive")); }, 60000))
+        << peer.Lines().join(" | ").toStdString();
+
+    // A USB drive goes in; the task data goes to it by touch.
+    ASSERT_TRUE(QDir().mkpath(Sysroot() + QStringLiteral("/media/usb")));
+    const QString exporter = QStringLiteral("TExportTaskData");
+    {
+        // The menu offers the export once it has seen the drive.
+        PressInMenu("Guidance/TaskDataMenu", "TaskData/DataExchangeMenu");
+        ASSERT_FALSE(HasFatalFailure());
+        TShownWidgets shown;
+        ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("TaskData/ExportTaskData"), shown, true))
+            << "the export is not offered with the USB drive in: " << Describe(shown).toStdString();
+        m_Console.Tap(Centre(*FindElement(shown, QStringLiteral("TaskData/ExportTaskData"))));
+        WaitForWindow(exporter, shown);
+        ASSERT_FALSE(HasFatalFailure());
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("export.png")));
+        const SShownWidget *window = shown.Find(exporter);
+        const SShownWidget *ok = nullptr;
+        for (const SShownWidget &widget : shown.All()) {
+            if (window->area.contains(widget.area) && (widget.name == QLatin1String("OK") || widget.text == QLatin1String("OK")))
+                ok = &widget;
+        }
+        ASSERT_NE(ok, nullptr) << Describe(shown).toStdString();
+        m_Console.Tap(Centre(*ok));
+    }
+    QString exported;
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            QDirIterator files(Sysroot() + QStringLiteral("/media/usb"), {QStringLiteral("TASKDATA.XML")}, QDir::Files,
+                               QDirIterator::Subdirectories);
+            exported = files.hasNext() ? QFileInfo(files.next()).absolutePath() : QString();
+            return !exported.isEmpty() && !QDir(exported).entryList({QStringLiteral("TLG*.bin")}).isEmpty();
+        },
+        60000))
+        << "nothing exported to the USB drive";
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("exported.png")));
+
+    // Read back as a farm office reads it.
+    QProcess reader;
+    reader.start(QStandardPaths::findExecutable(QStringLiteral("node")),
+                 {ReaderFolder() + QStringLiteral("/read-task-data.js"), exported});
+    ASSERT_TRUE(reader.waitForFinished(120000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    const QJsonArray tasks = read.value(QStringLiteral("tasks")).toArray();
+    ASSERT_EQ(tasks.size(), 1) << QJsonDocument(read).toJson().toStdString();
+    const QJsonObject task = tasks.first().toObject();
+    SCOPED_TRACE(QJsonDocument(task).toJson().toStdString());
+    EXPECT_TRUE(task.value(QStringLiteral("designator")).toString().startsWith(QStringLiteral("TSK ")));
+    EXPECT_EQ(task.value(QStringLiteral("customer")).toString(), QStringLiteral("Client"));
+    EXPECT_EQ(task.value(QStringLiteral("farm")).toString(), QStringLiteral("Farm"));
+    EXPECT_EQ(task.value(QStringLiteral("partfield")).toString(), QStringLiteral("North"));
+
+    // Its time log: a record a second or more while the task ran, each where the console
+    // was, with the sprayer's area and work state.
+    const QJsonArray logs = task.value(QStringLiteral("timeLogs")).toArray();
+    ASSERT_EQ(logs.size(), 1);
+    const QJsonObject log = logs.first().toObject();
+    EXPECT_TRUE(log.value(QStringLiteral("errors")).toArray().isEmpty());
+    EXPECT_GE(log.value(QStringLiteral("records")).toInt(), 8);
+    EXPECT_EQ(log.value(QStringLiteral("positions")).toInt(), log.value(QStringLiteral("records")).toInt());
+    QStringList keys;
+    for (const QJsonValue &key : log.value(QStringLiteral("valueKeys")).toArray())
+        keys << key.toString().left(4).toUpper();
+    EXPECT_TRUE(keys.contains(TotalAreaDdi)) << keys.join(' ').toStdString();
+    EXPECT_TRUE(keys.contains(WorkStateDdi)) << keys.join(' ').toStdString();
+
+    // The task's totals are what the sprayer reported: each the value of one of its
+    // reports (the console asks for each on its own, while the sprayer goes on counting).
+    const QJsonObject totals = task.value(QStringLiteral("totals")).toObject();
+    peer.Heard();
+    const QVector<QVector<qint64>> reported = ReportedTotals(peer.Lines());
+    const QString ddis[] = {TotalAreaDdi, EffectiveTimeDdi, TotalVolumeDdi};
+    for (int total = 0; total < 3; ++total) {
+        SCOPED_TRACE(ddis[total].toStdString());
+        ASSERT_TRUE(totals.contains(ddis[total]));
+        const qint64 kept = qint64(totals.value(ddis[total]).toDouble());
+        EXPECT_GT(kept, 0);
+        EXPECT_TRUE(std::any_of(reported.begin(), reported.end(),
+                                [&](const QVector<qint64> &report) { return report[total] == kept; }))
+            << "kept " << kept << ", never reported";
+    }
+
+    QString output;
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+} // namespace isobus_task_walk_test

@@ -1,0 +1,159 @@
+#include "Element.h"
+#include "Element_widget.h"
+#include "Task.h"
+#include "UI_config.h"
+
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace element_widget_test {
+
+using namespace TC::Task_data::Elements::Client;
+using TC::Task_data::UI::Element_widget;
+
+namespace {
+
+const char OneCustomer[] = R"(<?xml version="1.0"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="3" ManagementSoftwareManufacturer="Console" DataTransferOrigin="2">
+  <CTR A="CTR1" B="Miller"/>
+  <PFD A="PFD1" C="North" E="CTR1"/>
+</ISO11783_TaskData>
+)";
+
+class ElementWidgetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Folder.isValid());
+        const QString file = m_Folder.filePath(QStringLiteral("TASKDATA.XML"));
+        ASSERT_TRUE(TestSupport::WriteFile(file, OneCustomer));
+        m_Manager = Element_man::create();
+        ASSERT_TRUE(m_Manager.load_from_xml(file.toUtf8()));
+        m_Data = m_Manager.get_client_root();
+    }
+    void TearDown() override { Element_man::destroy(m_Manager); }
+
+    // The editor open on a new element of the code, as the task functions open it.
+    Element Open(const QString &code, int listId)
+    {
+        Element element = m_Data.create_child(code, false);
+        element.set_attribute(QStringLiteral("A"), code + QStringLiteral("9"));
+        m_Editor.set_element(element, true, m_Data, listId, true);
+        m_Editor.ShowWindow(false);
+        return element;
+    }
+    void Type(const QString &row, const QString &text)
+    {
+        if (auto *choice = m_Editor.findChild<QComboBox *>(row))
+            choice->setEditText(text);
+        else if (auto *line = m_Editor.findChild<QLineEdit *>(row))
+            line->setText(text);
+        else
+            ADD_FAILURE() << "no row " << row.toStdString();
+    }
+    void Ok()
+    {
+        auto *ok = m_Editor.findChild<QPushButton *>(QStringLiteral("ok"));
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    }
+    int Count(const QString &code) const { return m_Data.num_children(code); }
+
+    QTemporaryDir m_Folder;
+    Element_man m_Manager;
+    Task_data m_Data;
+    Element_widget m_Editor {nullptr, Element()};
+};
+
+} // namespace
+
+// A new field takes the name, area, customer and farm typed: a customer the task data
+// knows is linked, a farm it does not know joins it, as the customer's.
+TEST_F(ElementWidgetTest, ANewFieldTakesWhatIsTypedAndAnUnknownFarmJoinsTheTaskData)
+{
+    const Element field = Open(QStringLiteral("PFD"), Task_data::partfields_LIST_ID);
+    EXPECT_EQ(m_Editor.shown_attributes(),
+              QStringList({"designator", "area", "customer", "farm", "crop_type"}));
+    Type(QStringLiteral("designator"), QStringLiteral("South"));
+    Type(QStringLiteral("area"), QStringLiteral("52000"));
+    Type(QStringLiteral("customer"), QStringLiteral("Miller"));
+    Type(QStringLiteral("farm"), QStringLiteral("Home Farm"));
+    QSignalSpy taken(&m_Editor, &Element_widget::Ok);
+    Ok();
+    EXPECT_EQ(taken.count(), 1);
+    EXPECT_FALSE(m_Editor.isVisible());
+    EXPECT_EQ(field.get_parent(), m_Data);
+    EXPECT_EQ(field.get_attribute(QStringLiteral("C")), QStringLiteral("South"));
+    EXPECT_EQ(field.get_attribute(QStringLiteral("D")), QStringLiteral("52000"));
+    EXPECT_EQ(field.get_attribute(QStringLiteral("E")), QStringLiteral("CTR1")) << "the customer there is";
+    EXPECT_EQ(Count(QStringLiteral("CTR")), 1);
+    ASSERT_EQ(Count(QStringLiteral("FRM")), 1);
+    const Element farm = m_Data.get_child(QStringLiteral("FRM"), 0);
+    EXPECT_EQ(field.get_attribute(QStringLiteral("F")), farm.get_id_as_string());
+    EXPECT_EQ(farm.get_attribute(QStringLiteral("B")), QStringLiteral("Home Farm"));
+    EXPECT_EQ(farm.get_attribute(QStringLiteral("I")), QStringLiteral("CTR1"));
+    EXPECT_FALSE(field.has_attribute(QStringLiteral("G"))) << "no crop named";
+}
+
+// The new-task editor offers what its configuration lets it: a field is chosen among the
+// task data's fields, and a field name it does not know names none rather than a new one.
+TEST_F(ElementWidgetTest, ANewTaskLinksOnlyAFieldTheTaskDataHas)
+{
+    TC::Task_data::UI::Config config;
+    config.config_filt_attributes_as_whitelist(QStringLiteral("TSK"), true);
+    for (const char *attribute : {"designator", "customer", "partfield"})
+        config.add_filt_attribute(QStringLiteral("TSK"), QLatin1String(attribute));
+    m_Editor.set_config(&config);
+    struct SCase
+    {
+        const char *field;
+        const char *linked;
+    };
+    for (const SCase &c : {SCase {"North", "PFD1"}, SCase {"Nowhere", nullptr}}) {
+        SCOPED_TRACE(c.field);
+        const Element task = Open(QStringLiteral("TSK"), Task_data::tasks_LIST_ID);
+        EXPECT_EQ(m_Editor.shown_attributes(), QStringList({"designator", "customer", "partfield"}));
+        Type(QStringLiteral("designator"), QStringLiteral("Spraying"));
+        Type(QStringLiteral("partfield"), QLatin1String(c.field));
+        Ok();
+        EXPECT_EQ(task.get_attribute(QStringLiteral("B")), QStringLiteral("Spraying"));
+        EXPECT_EQ(task.has_attribute(QStringLiteral("E")), c.linked != nullptr);
+        if (c.linked)
+            EXPECT_EQ(task.get_attribute(QStringLiteral("E")), QLatin1String(c.linked));
+        EXPECT_EQ(Count(QStringLiteral("PFD")), 1);
+    }
+}
+
+// A new element without a name is not taken: the editor stays, the element unchanged;
+// Cancel leaves it as it was.
+TEST_F(ElementWidgetTest, WithoutANameOkTakesNothingAndCancelLeavesTheElement)
+{
+    const Element field = Open(QStringLiteral("PFD"), Task_data::partfields_LIST_ID);
+    Type(QStringLiteral("designator"), QStringLiteral("  "));
+    Type(QStringLiteral("customer"), QStringLiteral("Baker"));
+    QSignalSpy taken(&m_Editor, &Element_widget::Ok);
+    Ok();
+    EXPECT_EQ(taken.count(), 0);
+    EXPECT_TRUE(m_Editor.isVisible());
+    EXPECT_EQ(Count(QStringLiteral("CTR")), 1) << "no customer made for a field not taken";
+
+    Type(QStringLiteral("designator"), QStringLiteral("East"));
+    QSignalSpy cancelled(&m_Editor, &Element_widget::Cancel);
+    auto *cancel = m_Editor.findChild<QPushButton *>(QStringLiteral("cancel"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_FALSE(m_Editor.isVisible());
+    EXPECT_FALSE(field.has_attribute(QStringLiteral("C")));
+    EXPECT_EQ(Count(QStringLiteral("CTR")), 1);
+}
+
+} // namespace element_widget_test
