@@ -1,6 +1,7 @@
 #include "TYieldMonitorControllerMiniView.h"
 
 #include "TAppUserLevels.h"
+#include "ScreenGlobals.h"
 #include "TFeatureManager.h"
 #include "TTabBar.h"
 
@@ -43,6 +44,12 @@ void TYieldMonitorControllerMiniView::Setup()
         page->hide();
         m_Tabs[tab] = page;
     }
+    // The pages are laid out for more room than a standard mini view gives: the window
+    // asks for all of it, so that the buttons at the pages' right can be reached.
+    QRect content(m_TabBar->pos(), m_TabBar->sizeHint());
+    for (const TYieldMonitorTankTab *page : m_Tabs)
+        content |= page->geometry();
+    setMinimumSize(content.right() + 1 + MINI_WINDOW_SHADOW, content.bottom() + 1 + MINI_WINDOW_SHADOW);
     connect(m_TabBar, &TTabBar::TabClicked, this, &TYieldMonitorControllerMiniView::OnTabButtonClicked);
 }
 
