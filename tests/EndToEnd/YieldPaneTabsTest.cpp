@@ -174,8 +174,8 @@ protected:
 } // namespace
 
 // The harvester console loads the yield-monitor plug-in, whose code calls back into the
-// program's own classes only when the operator uses it. The operator opens its window
-// and touches every tab: each tab's button shows its picture, each tab its title and its
+// program's own classes only when the operator uses it. The operator opens its window,
+// which shows the current figures at once, and touches every tab: each tab's button shows its picture, each tab its title and its
 // figures, label and value with unit, uncut and inside the window, and the button on the
 // page's right lies inside the window where it can be touched. The console then ends as
 // a power-off request ends it, its data saved, not with a symbol the program lacks.
@@ -187,6 +187,18 @@ TEST_P(YieldPaneTabs, EveryTabShowsItsFiguresWholeInsideTheWindow)
     TShownWidgets widgets;
     OpenTheWindow(widgets);
     ASSERT_FALSE(HasFatalFailure());
+    // The window opens on its first tab, not empty.
+    QString why;
+    EXPECT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) {
+            const SShownWidget *window = now.Find(Window);
+            const QVector<SShownWidget> figures = WholeFigures(now, &why);
+            return window && now.ShowsTextWithin(window->area.adjusted(0, -30, 0, 0), QStringLiteral("Current"))
+                   && !figures.isEmpty() && figures.first().name == QLatin1String("Current Wet Yield");
+        },
+        &widgets))
+        << "the window opens without the current figures (" << why.toStdString() << ")";
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("opened.png")));
 
     for (const STab &tab : Tabs) {
         SCOPED_TRACE(tab.button);

@@ -69,24 +69,23 @@ void TYieldMonitorControllerMiniView::OnTabButtonClicked(int tabId)
 
 void TYieldMonitorControllerMiniView::showEvent(QShowEvent *event)
 {
+    // A window opened before any tab was chosen opens on the first tab it may show,
+    // rather than empty; so does one whose tab is no longer allowed.
+    if (m_TabBar != nullptr && (m_CurrentTab < 0 || !m_TabBar->IsTabSelectable(m_CurrentTab))) {
+        const int previous = m_CurrentTab;
+        m_CurrentTab = -1;
+        for (int tab = 0; tab < TabCount && m_CurrentTab < 0; ++tab) {
+            if (m_TabBar->IsTabSelectable(tab))
+                m_CurrentTab = tab;
+        }
+        // The window must not go on showing the figures of the tab it left.
+        if (previous >= 0 && m_Tabs[previous] != nullptr)
+            m_Tabs[previous]->hide();
+        if (m_CurrentTab >= 0 && m_Tabs[m_CurrentTab] != nullptr)
+            m_Tabs[m_CurrentTab]->show();
+    }
     if (m_CurrentTab >= 0) {
         SetTitle(m_Titles[m_CurrentTab]);
-        if (m_TabBar != nullptr && !m_TabBar->IsTabSelectable(m_CurrentTab)) {
-            const int previous = m_CurrentTab;
-            m_CurrentTab = -1;
-            for (int tab = 0; tab < TabCount && m_CurrentTab < 0; ++tab) {
-                if (m_TabBar->IsTabSelectable(tab))
-                    m_CurrentTab = tab;
-            }
-            // The window must not go on showing the figures of the tab it left.
-            if (m_Tabs[previous] != nullptr)
-                m_Tabs[previous]->hide();
-            if (m_CurrentTab >= 0) {
-                SetTitle(m_Titles[m_CurrentTab]);
-                if (m_Tabs[m_CurrentTab] != nullptr)
-                    m_Tabs[m_CurrentTab]->show();
-            }
-        }
         if (m_TabBar != nullptr)
             m_TabBar->SetActiveTab(m_CurrentTab);
     }

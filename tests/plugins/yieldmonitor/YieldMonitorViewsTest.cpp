@@ -89,6 +89,16 @@ TEST_F(YieldMonitorViewsTest, TheTabBarChoosesOneOfFiveTabsAndIgnoresOtherIds)
     EXPECT_EQ(VisibleTabs(), 1);
 }
 
+TEST_F(YieldMonitorViewsTest, AWindowOpenedBeforeATabWasChosenShowsTheFirstAllowedOne)
+{
+    m_View->GetTabBar()->GetTabButton(0)->setEnabled(false);
+    m_View->show();
+    EXPECT_EQ(m_View->GetCurrentTab(), 1);
+    EXPECT_EQ(VisibleTabs(), 1);
+    EXPECT_EQ(m_View->GetTitle(), QStringLiteral("Job Totals"));
+    EXPECT_EQ(m_View->GetTabBar()->GetActiveTab(), 1);
+}
+
 TEST_F(YieldMonitorViewsTest, ShowingMovesFromATabNoLongerAllowedToTheFirstAllowedOne)
 {
     m_View->OnTabButtonClicked(2);
