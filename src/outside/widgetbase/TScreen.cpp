@@ -849,12 +849,14 @@ void TScreen::OpenMiniView(int index)
     }
     if (window->parentWidget() != frame)
         window->setParent(frame);
+    DressAsPage(window);
+    const QSize standard(MINI_WINDOW_SIZE, MINI_WINDOW_SIZE - MINI_WINDOW_CONTENT_Y_OFFSET);
+    window->setGeometry(QRect(QPoint(0, MINI_WINDOW_CONTENT_Y_OFFSET), standard));
     // A window laid out for more room than the standard view says so by its minimum size,
     // which it knows once its content is built: its frame grows to hold it whole.
     if (auto *shown = qobject_cast<TWindow *>(window))
         shown->SetupIfRequired();
-    const QSize content = window->minimumSize().expandedTo(
-        QSize(MINI_WINDOW_SIZE, MINI_WINDOW_SIZE - MINI_WINDOW_CONTENT_Y_OFFSET));
+    const QSize content = window->minimumSize().expandedTo(standard);
     frame->resize(content.width(), MINI_WINDOW_CONTENT_Y_OFFSET + content.height());
     auto *title = frame->findChild<QPushButton *>(QStringLiteral("MiniViewTitle"));
     title->setGeometry(0, 0, frame->width(), MINI_WINDOW_CONTENT_Y_OFFSET);
@@ -867,8 +869,7 @@ void TScreen::OpenMiniView(int index)
     title->setText(text);
     if (mini)
         connect(mini, &TMiniWindow::TitleChanged, title, &QPushButton::setText, Qt::UniqueConnection);
-    DressAsPage(window);
-    window->setGeometry(QRect(QPoint(0, MINI_WINDOW_CONTENT_Y_OFFSET), content));
+    window->resize(content);
     m_Strip.append({index, window, false});
     LayOutMiniViewStrip();
 }
