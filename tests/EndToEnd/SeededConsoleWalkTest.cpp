@@ -178,8 +178,9 @@ const std::vector<SStep> ValveSpreaderWalk = {
 
 // A yield monitor.
 const std::vector<SStep> HarvesterWalk = {
-    // The plug-in's window opens in the mini-view strip; a second press closes it.
-    {"NavYieldMonitor", Column, EOutcome::Window, "TYieldMonitorControllerMiniView", "Yield Monitor", "NavYieldMonitor"},
+    // The plug-in's window opens in the mini-view strip on its current figures; a second
+    // press closes it.
+    {"NavYieldMonitor", Column, EOutcome::Window, "TYieldMonitorControllerMiniView", "Current", "NavYieldMonitor"},
     {"Yield Monitor", "Setup>Implement>Harvester", EOutcome::Window, "THarvesterSettingsYield",
      "Yield Monitor Setup", "Exit Setup"},
     {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},

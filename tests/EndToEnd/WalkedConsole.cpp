@@ -808,4 +808,11 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
     BackToTheMap(console, step.element);
 }
 
+bool FreshPictures(const QDir &build, const QString &session, QDir &pictures)
+{
+    pictures = QDir(build.absoluteFilePath(QStringLiteral("pictures/") + session));
+    pictures.removeRecursively();
+    return pictures.mkpath(QStringLiteral("."));
+}
+
 } // namespace Walking

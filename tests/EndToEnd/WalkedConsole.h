@@ -186,6 +186,9 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures);
 // Walks a window step's path and taps its element, and leaves the window it opens open:
 // shown holds what the console shows with it.
 void OpenStepWindow(TWalkedConsole &console, const SStep &step, TShownWidgets &shown);
+// The folder of a session's pictures in the build folder's "pictures", emptied of an
+// earlier run's; false when it cannot be made.
+bool FreshPictures(const QDir &build, const QString &session, QDir &pictures);
 
 } // namespace Walking
 

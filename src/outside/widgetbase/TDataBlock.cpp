@@ -1,9 +1,11 @@
 #include "TDataBlock.h"
 
+#include "ScreenGlobals.h"
 #include "TSharedPixmapManager.h"
 #include "TUnits.h"
 #include "UIColors.h"
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -176,9 +178,17 @@ QVector<int> TDataBlock::ShownItems() const
     return shown;
 }
 
+int TDataBlock::ShownHeight() const
+{
+    // A block set taller than the room its parent leaves below it writes its rows in the
+    // part that is seen.
+    const QWidget *parent = parentWidget();
+    return parent && !isWindow() ? qBound(0, parent->height() - y(), height()) : height();
+}
+
 int TDataBlock::RowHeight() const
 {
-    return qMax(1, (height() - 2 * BlockMargin) / GetVisibleRows());
+    return qMax(1, (ShownHeight() - 2 * BlockMargin) / GetVisibleRows());
 }
 
 int TDataBlock::ItemAt(const QPoint &point) const
@@ -191,6 +201,106 @@ int TDataBlock::ItemAt(const QPoint &point) const
     return ShownItems().value(m_FirstRow + row, -1);
 }
 
+QVector<TDataBlock::SRow> TDataBlock::LayOutRows() const
+{
+    const QVector<int> shown = ShownItems();
+    const int rows = GetVisibleRows();
+    const int rowHeight = RowHeight();
+    const int rowWidth = width() - 2 * BlockMargin;
+    QFont valueFont = font();
+    valueFont.setPixelSize(qBound(9, rowHeight * 2 / 5, 14));
+    valueFont.setBold(true);
+    QFont labelFont = valueFont;
+    labelFont.setBold(false);
+    // A row writes its label and its value side by side where every row has the room;
+    // a block too narrow for that writes the label across the row, above the value, in
+    // the largest condensed size in which every label fits whole.
+    const int side = qMax(0, rowHeight - 4);
+    const int textWidth = rowWidth - side - BlockGap;
+    bool stacked = false;
+    for (int row = 0; row < rows && !stacked; ++row) {
+        const int index = shown.value(m_FirstRow + row, -1);
+        if (index >= 0)
+            stacked = QFontMetrics(labelFont).horizontalAdvance(m_Items.at(index).label) + BlockGap
+                          + QFontMetrics(valueFont).horizontalAdvance(m_Items.at(index).text)
+                      > textWidth;
+    }
+    int labelHeight = 0;
+    if (stacked) {
+        labelFont = QFont(QString::fromLatin1(CONDENSED_FONT));
+        int size = qBound(MINIMUM_FONT_SIZE, rowHeight / 2 - 1, 14);
+        const auto fits = [&](int pixels) {
+            labelFont.setPixelSize(pixels);
+            const QFontMetrics metrics(labelFont);
+            for (int row = 0; row < rows; ++row) {
+                const int index = shown.value(m_FirstRow + row, -1);
+                if (index >= 0 && metrics.horizontalAdvance(m_Items.at(index).label) > rowWidth)
+                    return false;
+            }
+            return true;
+        };
+        while (size > MINIMUM_FONT_SIZE && !fits(size))
+            --size;
+        labelFont.setPixelSize(size);
+        labelHeight = QFontMetrics(labelFont).height();
+        valueFont.setPixelSize(qBound(9, (rowHeight - labelHeight) * 4 / 5, 14));
+    }
+    QVector<SRow> laidOut;
+    for (int row = 0; row < rows; ++row) {
+        SRow line;
+        line.bounds = QRect(BlockMargin, BlockMargin + row * rowHeight, rowWidth, rowHeight);
+        line.index = shown.value(m_FirstRow + row, -1);
+        line.labelFont = labelFont;
+        line.valueFont = valueFont;
+        if (line.index >= 0) {
+            const SItem &item = m_Items.at(line.index);
+            const QRect &bounds = line.bounds;
+            const QFontMetrics labels(labelFont);
+            const QFontMetrics values(valueFont);
+            if (stacked) {
+                line.label = QRect(bounds.left(), bounds.top(), bounds.width(), labelHeight);
+                const int lower = rowHeight - labelHeight;
+                const int pictureSide = qMax(0, lower - 2);
+                line.picture = QRect(bounds.left(), line.label.bottom() + 1 + (lower - pictureSide) / 2, pictureSide,
+                                     pictureSide);
+                line.value = QRect(line.picture.right() + 1 + BlockGap, line.label.bottom() + 1,
+                                   bounds.right() - line.picture.right() - BlockGap, lower);
+                line.valueText = values.elidedText(item.text, Qt::ElideLeft, line.value.width());
+                line.labelText = labels.elidedText(item.label, Qt::ElideRight, line.label.width());
+            } else {
+                line.picture = QRect(bounds.left(), bounds.top() + (rowHeight - side) / 2, side, side);
+                const QRect text(line.picture.right() + 1 + BlockGap, bounds.top(),
+                                 bounds.right() - line.picture.right() - BlockGap, rowHeight);
+                line.valueText = values.elidedText(item.text, Qt::ElideLeft, text.width());
+                line.value = text;
+                const int labelWidth = qMax(0, text.width() - values.horizontalAdvance(line.valueText) - BlockGap);
+                line.label = QRect(text.left(), text.top(), labelWidth, text.height());
+                line.labelText = labels.elidedText(item.label, Qt::ElideRight, labelWidth);
+            }
+        }
+        laidOut.append(line);
+    }
+    return laidOut;
+}
+
+QStringList TDataBlock::ShownRows() const
+{
+    QStringList rows;
+    for (const SRow &row : LayOutRows()) {
+        if (row.index < 0)
+            continue;
+        // The row's extent is what it writes: its picture, its label and its value.
+        const QRect area = row.picture | row.label | row.value;
+        rows << QStringLiteral("%1\t%2\t%3,%4,%5,%6\t1")
+                    .arg(row.labelText, row.valueText)
+                    .arg(area.x())
+                    .arg(area.y())
+                    .arg(area.width())
+                    .arg(area.height());
+    }
+    return rows;
+}
+
 void TDataBlock::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -201,41 +311,25 @@ void TDataBlock::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
     }
-    const QVector<int> shown = ShownItems();
-    const int rows = GetVisibleRows();
-    const int rowHeight = RowHeight();
-    for (int row = 0; row < rows; ++row) {
-        const QRect bounds(BlockMargin, BlockMargin + row * rowHeight, width() - 2 * BlockMargin, rowHeight);
+    const QVector<SRow> rows = LayOutRows();
+    for (int row = 0; row < rows.size(); ++row) {
+        const SRow &line = rows.at(row);
         if (row > 0) {
             painter.setPen(RowLineColour);
-            painter.drawLine(bounds.topLeft(), bounds.topRight());
+            painter.drawLine(line.bounds.topLeft(), line.bounds.topRight());
         }
-        const int index = shown.value(m_FirstRow + row, -1);
-        if (index < 0)
+        if (line.index < 0)
             continue;
-        const SItem &item = m_Items.at(index);
-        const int side = qMax(0, rowHeight - 4);
-        const QRect pictureRect(bounds.left(), bounds.top() + (rowHeight - side) / 2, side, side);
+        const SItem &item = m_Items.at(line.index);
         const QPixmap picture = TSharedPixmapManager::GetNamedPixmap(item.pictureName);
         if (!picture.isNull())
-            painter.drawPixmap(pictureRect, picture);
-        const QRect text(pictureRect.right() + 1 + BlockGap, bounds.top(), bounds.right() - pictureRect.right() - BlockGap,
-                         rowHeight);
-        QFont font = painter.font();
-        font.setPixelSize(qBound(9, rowHeight * 2 / 5, 14));
-        font.setBold(true);
-        painter.setFont(font);
+            painter.drawPixmap(line.picture, picture);
+        painter.setFont(line.valueFont);
         painter.setPen(item.highlighted ? statusCautionColor : regularTextColor);
-        const QFontMetrics metrics(font);
-        const QString value = metrics.elidedText(item.text, Qt::ElideLeft, text.width());
-        painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, value);
-        font.setBold(false);
-        painter.setFont(font);
+        painter.drawText(line.value, Qt::AlignRight | Qt::AlignVCenter, line.valueText);
+        painter.setFont(line.labelFont);
         painter.setPen(regularLabelTextColor);
-        const int labelWidth = text.width() - metrics.horizontalAdvance(value) - BlockGap;
-        painter.drawText(QRect(text.left(), text.top(), qMax(0, labelWidth), text.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(font).elidedText(item.label, Qt::ElideRight, qMax(0, labelWidth)));
+        painter.drawText(line.label, Qt::AlignLeft | Qt::AlignVCenter, line.labelText);
     }
 }
 

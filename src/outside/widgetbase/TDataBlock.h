@@ -4,7 +4,10 @@
 #include "EUnitsContext.h"
 #include "EUnitsType.h"
 
+#include <QFont>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 
@@ -66,6 +69,10 @@ public:
 
     // The row a point of the block lies in, as an item index; -1 for none.
     int ItemAt(const QPoint &point) const;
+    // The rows in view as a reader of the screen sees them, one entry each:
+    // "label<TAB>value<TAB>x,y,width,height<TAB>1", the texts as they are written (cut
+    // ones end in an ellipsis), the area what the row writes, in the block's coordinates.
+    Q_INVOKABLE QStringList ShownRows() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -91,7 +98,22 @@ private:
         bool highlighted = false;
         QString text;
     };
+    // Where a row in view writes its picture, label and value, and the texts as written.
+    struct SRow
+    {
+        int index = -1;
+        QRect bounds;
+        QRect picture;
+        QRect label;
+        QRect value;
+        QString labelText;
+        QString valueText;
+        QFont labelFont;
+        QFont valueFont;
+    };
+    QVector<SRow> LayOutRows() const;
     QVector<int> ShownItems() const;
+    int ShownHeight() const;
     int RowHeight() const;
     bool Valid(int index) const { return index >= 0 && index < m_Items.size(); }
 

@@ -847,9 +847,19 @@ void TScreen::OpenMiniView(int index)
         title->setFont(font);
         connect(title, &QPushButton::clicked, this, [this, index] { MaximiseMiniView(index); });
     }
-    frame->resize(MINI_WINDOW_SIZE, MINI_WINDOW_SIZE);
+    if (window->parentWidget() != frame)
+        window->setParent(frame);
+    DressAsPage(window);
+    const QSize standard(MINI_WINDOW_SIZE, MINI_WINDOW_SIZE - MINI_WINDOW_CONTENT_Y_OFFSET);
+    window->setGeometry(QRect(QPoint(0, MINI_WINDOW_CONTENT_Y_OFFSET), standard));
+    // A window laid out for more room than the standard view says so by its minimum size,
+    // which it knows once its content is built: its frame grows to hold it whole.
+    if (auto *shown = qobject_cast<TWindow *>(window))
+        shown->SetupIfRequired();
+    const QSize content = window->minimumSize().expandedTo(standard);
+    frame->resize(content.width(), MINI_WINDOW_CONTENT_Y_OFFSET + content.height());
     auto *title = frame->findChild<QPushButton *>(QStringLiteral("MiniViewTitle"));
-    title->setGeometry(0, 0, MINI_WINDOW_SIZE, MINI_WINDOW_CONTENT_Y_OFFSET);
+    title->setGeometry(0, 0, frame->width(), MINI_WINDOW_CONTENT_Y_OFFSET);
     // The row offers a maximise only where there is a full view to show.
     title->setEnabled(FullViewOf(index));
     auto *mini = qobject_cast<TMiniWindow *>(window);
@@ -859,11 +869,7 @@ void TScreen::OpenMiniView(int index)
     title->setText(text);
     if (mini)
         connect(mini, &TMiniWindow::TitleChanged, title, &QPushButton::setText, Qt::UniqueConnection);
-    if (window->parentWidget() != frame)
-        window->setParent(frame);
-    DressAsPage(window);
-    window->setGeometry(0, MINI_WINDOW_CONTENT_Y_OFFSET, MINI_WINDOW_SIZE,
-                        MINI_WINDOW_SIZE - MINI_WINDOW_CONTENT_Y_OFFSET);
+    window->resize(content);
     m_Strip.append({index, window, false});
     LayOutMiniViewStrip();
 }
@@ -890,8 +896,16 @@ void TScreen::LayOutMiniViewStrip()
         if (!m_Strip.at(position).window)
             m_Strip.removeAt(position);
     }
-    const int room = std::max(1, GetViewArea().height() / MINI_WINDOW_SIZE);
-    while (m_Strip.size() > room)
+    // The newest view always stays, however tall; older ones leave while they do not fit.
+    const auto height = [this] {
+        int total = 0;
+        for (const SStripView &view : m_Strip) {
+            const QWidget *frame = m_StripFrames.value(view.index);
+            total += frame ? frame->height() : MINI_WINDOW_SIZE;
+        }
+        return total;
+    };
+    while (m_Strip.size() > 1 && height() > GetViewArea().height())
         LeaveStrip(0);
     // The windows' own handlers may change the strip again: each view is looked up anew,
     // and what a nested lay-out did already is not done twice.
@@ -908,7 +922,12 @@ void TScreen::LayOutMiniViewStrip()
             HideStripView(m_WindowManager, index, window, frame);
             continue;
         }
-        const QPoint place(NAVBAR_WIDTH, position * MINI_WINDOW_SIZE);
+        int top = 0;
+        for (int above = 0; above < position; ++above) {
+            const QWidget *aboveFrame = m_StripFrames.value(m_Strip.at(above).index);
+            top += aboveFrame ? aboveFrame->height() : MINI_WINDOW_SIZE;
+        }
+        const QPoint place(NAVBAR_WIDTH, top);
         if (!m_Strip.at(position).shown) {
             m_Strip[position].shown = true;
             frame->move(place);

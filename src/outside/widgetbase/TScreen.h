@@ -350,9 +350,10 @@ private:
     int m_ViewBeforeSetup = -1;
 
 public:
-    // The mini-view strip: a column right of the navigation bar, MINI_WINDOW_SIZE wide,
-    // over the shown canvas, in which mini windows open one below the other from the
-    // top. Each stands in a frame MINI_WINDOW_SIZE high ("MiniViewFrame"): a title row
+    // The mini-view strip: a column right of the navigation bar, over the shown canvas, in
+    // which mini windows open one below the other from the top. Each stands in a frame
+    // MINI_WINDOW_SIZE square, or as large as the window's minimum size asks for below the
+    // title row ("MiniViewFrame"): a title row
     // ("MiniViewTitle"), a tap on which maximises the view where its button has a full
     // view, over the window. As many as fit above the dashboard are shown; one more
     // pushes the oldest out. A view is in the strip or in the full-view area, never both.

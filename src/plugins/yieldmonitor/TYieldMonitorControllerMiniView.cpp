@@ -1,6 +1,7 @@
 #include "TYieldMonitorControllerMiniView.h"
 
 #include "TAppUserLevels.h"
+#include "ScreenGlobals.h"
 #include "TFeatureManager.h"
 #include "TTabBar.h"
 
@@ -43,6 +44,12 @@ void TYieldMonitorControllerMiniView::Setup()
         page->hide();
         m_Tabs[tab] = page;
     }
+    // The pages are laid out for more room than a standard mini view gives: the window
+    // asks for all of it, so that the buttons at the pages' right can be reached.
+    QRect content(m_TabBar->pos(), m_TabBar->sizeHint());
+    for (const TYieldMonitorTankTab *page : m_Tabs)
+        content |= page->geometry();
+    setMinimumSize(content.right() + 1 + MINI_WINDOW_SHADOW, content.bottom() + 1 + MINI_WINDOW_SHADOW);
     connect(m_TabBar, &TTabBar::TabClicked, this, &TYieldMonitorControllerMiniView::OnTabButtonClicked);
 }
 
@@ -62,24 +69,23 @@ void TYieldMonitorControllerMiniView::OnTabButtonClicked(int tabId)
 
 void TYieldMonitorControllerMiniView::showEvent(QShowEvent *event)
 {
+    // A window opened before any tab was chosen opens on the first tab it may show,
+    // rather than empty; so does one whose tab is no longer allowed.
+    if (m_TabBar != nullptr && (m_CurrentTab < 0 || !m_TabBar->IsTabSelectable(m_CurrentTab))) {
+        const int previous = m_CurrentTab;
+        m_CurrentTab = -1;
+        for (int tab = 0; tab < TabCount && m_CurrentTab < 0; ++tab) {
+            if (m_TabBar->IsTabSelectable(tab))
+                m_CurrentTab = tab;
+        }
+        // The window must not go on showing the figures of the tab it left.
+        if (previous >= 0 && m_Tabs[previous] != nullptr)
+            m_Tabs[previous]->hide();
+        if (m_CurrentTab >= 0 && m_Tabs[m_CurrentTab] != nullptr)
+            m_Tabs[m_CurrentTab]->show();
+    }
     if (m_CurrentTab >= 0) {
         SetTitle(m_Titles[m_CurrentTab]);
-        if (m_TabBar != nullptr && !m_TabBar->IsTabSelectable(m_CurrentTab)) {
-            const int previous = m_CurrentTab;
-            m_CurrentTab = -1;
-            for (int tab = 0; tab < TabCount && m_CurrentTab < 0; ++tab) {
-                if (m_TabBar->IsTabSelectable(tab))
-                    m_CurrentTab = tab;
-            }
-            // The window must not go on showing the figures of the tab it left.
-            if (m_Tabs[previous] != nullptr)
-                m_Tabs[previous]->hide();
-            if (m_CurrentTab >= 0) {
-                SetTitle(m_Titles[m_CurrentTab]);
-                if (m_Tabs[m_CurrentTab] != nullptr)
-                    m_Tabs[m_CurrentTab]->show();
-            }
-        }
         if (m_TabBar != nullptr)
             m_TabBar->SetActiveTab(m_CurrentTab);
     }

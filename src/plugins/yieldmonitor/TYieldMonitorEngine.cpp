@@ -94,6 +94,10 @@ void TYieldMonitorEngine::Initialise()
     ReconfigureYieldMonitorDashboard();
     connect(m_FeatureManager, SIGNAL(ResetJobRelatedData(EAreaCountersSetting)), this,
             SLOT(OnResetJobRelatedData()));
+    // The pages of the window take up a loaded job's figures too, but only once the
+    // operator has opened it; the figures are stored from the first save tick on, so
+    // they must be the job's own from its loading.
+    connect(m_FeatureManager, SIGNAL(LoadJobRelatedData()), this, SLOT(OnJobLoaded()));
     connect(m_FeatureManager, SIGNAL(JobLoading()), this, SLOT(OnJobUnloaded()));
     connect(m_FeatureManager, SIGNAL(JobUnloaded()), this, SLOT(OnJobUnloaded()));
 }
@@ -237,6 +241,12 @@ void TYieldMonitorEngine::OnResetJobRelatedData()
 {
     for (int tab = 0; tab < YieldTabCount; ++tab)
         ClearJobData(ETYieldMonitoringTab(tab));
+}
+
+void TYieldMonitorEngine::OnJobLoaded()
+{
+    for (int tab = 0; tab < YieldTabCount; ++tab)
+        ReloadYieldData(ETYieldMonitoringTab(tab));
 }
 
 void TYieldMonitorEngine::OnJobUnloaded()

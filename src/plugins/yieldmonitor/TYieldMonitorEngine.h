@@ -86,6 +86,8 @@ public:
 public slots:
     void UpdateData() override;
     virtual void OnResetJobRelatedData();
+    // A job's stored figures become every tab's.
+    virtual void OnJobLoaded();
     virtual void OnJobUnloaded();
 
 private:

@@ -57,7 +57,7 @@ void Clock(QPainter &p)
 // The sum sign, with the number of a sub total when it has one.
 void Sum(QPainter &p, int number)
 {
-    p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setPen(QPen(TYieldMonitorPixmapManager::TabInkColour(), 6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
     QPainterPath sigma;
     sigma.moveTo(44, 10);
@@ -71,7 +71,7 @@ void Sum(QPainter &p, int number)
         font.setPixelSize(26);
         font.setBold(true);
         p.setFont(font);
-        p.setPen(QColor(230, 170, 30));
+        p.setPen(QColor(190, 110, 0));
         p.drawText(QRect(40, 30, 24, 30), Qt::AlignCenter, QString::number(number));
     }
 }
@@ -167,6 +167,11 @@ QColor TYieldMonitorPixmapManager::WetColour()
 QColor TYieldMonitorPixmapManager::DryColour()
 {
     return QColor(230, 170, 30);
+}
+
+QColor TYieldMonitorPixmapManager::TabInkColour()
+{
+    return QColor(45, 55, 70);
 }
 
 QImage TYieldMonitorPixmapManager::DrawIcon(int id, int side)

@@ -41,6 +41,8 @@ public:
     // The colours that tell wet figures from dry ones.
     static QColor WetColour();
     static QColor DryColour();
+    // The ink of the tab bar's pictures, which lie on the buttons' light faces.
+    static QColor TabInkColour();
     int AddPixmapCollection(const QString &path) override;
 
 protected:

@@ -72,6 +72,9 @@ const char *const TabItems[] = {
 };
 
 constexpr int FirstCustomisationId = 12391;
+// The buttons' face where the console's resources lack their pictures: named, never empty.
+const QColor StandInFace(225, 228, 232);
+const QColor StandInText(40, 40, 40);
 const QString Placeholder = QStringLiteral("----");
 
 struct SItem
@@ -108,6 +111,7 @@ TYieldMonitorTankTab::TYieldMonitorTankTab(QWidget *parent, ETYieldMonitoringTab
                                           tr("Opens Product Configuration Window", "ToolTip"));
         m_ProductButton->setObjectName(QStringLiteral("Product"));
         m_ProductButton->SetIcon(QStringLiteral("Product"), QSize(35, 35), true);
+        m_ProductButton->SetPictureStandIn(tr("Product"), StandInFace, StandInText);
         m_ProductButton->setFixedHeight(169);
         m_ProductButton->move(245 - m_ProductButton->width(), 5);
         m_ProductWindow = new TProductRateSetup(MainScreen, 0);
@@ -119,6 +123,7 @@ TYieldMonitorTankTab::TYieldMonitorTankTab(QWidget *parent, ETYieldMonitoringTab
                                         tr("Opens the reset window", "ToolTip"));
         m_ResetButton->setObjectName(QStringLiteral("ResetTotals"));
         m_ResetButton->SetIcon(QStringLiteral("Reset"), QSize(35, 35), true);
+        m_ResetButton->SetPictureStandIn(tr("Reset"), StandInFace, StandInText);
         m_ResetButton->setFixedHeight(169);
         m_ResetButton->move(245 - m_ResetButton->width(), 5);
         const int number = int(tab) - 1;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSize>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,20 @@ public:
 
 private:
     bool m_Available;
+};
+
+// A mini window whose content, built in its set-up, needs more room than the standard
+// view gives, as it says by its minimum size.
+class TLargeMiniWindow : public TMiniWindow
+{
+public:
+    explicit TLargeMiniWindow(QWidget *parent) : TMiniWindow(parent) { SetTitle(QStringLiteral("Large")); }
+    void Setup() override
+    {
+        TMiniWindow::Setup();
+        setMinimumSize(Content);
+    }
+    static constexpr QSize Content {271, 258};
 };
 
 // A canvas that is a view of its own, with a menu column, as the map's is.
@@ -191,6 +206,44 @@ TEST_F(MiniViewStripTest, AButtonWithoutACanvasTogglesItsMiniWindowInTheStrip)
                                        QStringLiteral("moved:14@%1,0").arg(NAVBAR_WIDTH), "opening:20", "open:20"}));
     Press(9);
     EXPECT_FALSE(screen.IsInMiniViewStrip(9));
+}
+
+// A view laid out for more room than the standard one gets a frame that holds it whole;
+// the views below it start below its frame, and as many fit above the dashboard as their
+// heights allow.
+TEST_F(MiniViewStripTest, AViewThatNeedsMoreRoomGetsAFrameThatHoldsIt)
+{
+    auto *first = new TCountingMiniWindow(&screen, QStringLiteral("First"));
+    auto *large = new TLargeMiniWindow(&screen);
+    auto *last = new TCountingMiniWindow(&screen, QStringLiteral("Last"));
+    screen.AddNavigationButton(14, QStringLiteral("NavFirst"), first, nullptr, nullptr, QStringLiteral("First"), false);
+    screen.AddNavigationButton(17, QStringLiteral("NavLarge"), large, nullptr, nullptr, QStringLiteral("Large"), false);
+    screen.AddNavigationButton(20, QStringLiteral("NavLast"), last, nullptr, nullptr, QStringLiteral("Last"), false);
+    Start();
+    const int titleRow = MINI_WINDOW_CONTENT_Y_OFFSET;
+    ASSERT_LT(MINI_WINDOW_SIZE + titleRow + TLargeMiniWindow::Content.height(), screen.GetViewArea().height());
+    ASSERT_GT(2 * MINI_WINDOW_SIZE + titleRow + TLargeMiniWindow::Content.height(), screen.GetViewArea().height());
+
+    Press(14);
+    Press(17);
+    const QRect frame(NAVBAR_WIDTH, MINI_WINDOW_SIZE, TLargeMiniWindow::Content.width(),
+                      titleRow + TLargeMiniWindow::Content.height());
+    EXPECT_EQ(screen.GetMiniViewFrame(17)->geometry(), frame);
+    EXPECT_EQ(large->geometry(), QRect(QPoint(0, titleRow), TLargeMiniWindow::Content));
+    EXPECT_EQ(Title(17)->width(), frame.width());
+    // The standard views keep their size.
+    EXPECT_EQ(screen.GetMiniViewFrame(14)->size(), QSize(MINI_WINDOW_SIZE, MINI_WINDOW_SIZE));
+
+    // A third view does not fit below the two: the oldest leaves, the large one moves up.
+    Press(20);
+    EXPECT_EQ(screen.GetMiniViewStrip(), QList<int>({17, 20}));
+    EXPECT_EQ(screen.GetMiniViewFrame(17)->pos(), QPoint(NAVBAR_WIDTH, 0));
+    EXPECT_EQ(screen.GetMiniViewFrame(20)->geometry(),
+              QRect(NAVBAR_WIDTH, frame.height(), MINI_WINDOW_SIZE, MINI_WINDOW_SIZE));
+    EXPECT_TRUE(last->isVisible());
+
+    Press(17);
+    EXPECT_EQ(screen.GetMiniViewFrame(20)->pos(), QPoint(NAVBAR_WIDTH, 0));
 }
 
 // A full view whose button has a mini window offers the minimise control: the default

@@ -3,6 +3,9 @@
 #include "TUnitAbbreviations.h"
 
 #include <QCoreApplication>
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -141,6 +144,44 @@ TEST_F(DataBlockRowsTest, EachRowDrawsItsNamedPicture)
     EXPECT_TRUE(isRed(2));
     EXPECT_FALSE(isRed(1));
     EXPECT_FALSE(isRed(3));
+}
+
+// A block narrower than its labels and values side by side writes each label whole
+// across its row, the value below it; the rows keep to the part of the block its parent
+// leaves room for.
+TEST(DataBlockLayoutTest, ANarrowBlockWritesEveryLabelWholeAndItsValueInsideTheRoomItHas)
+{
+    const QStringList labels = {QStringLiteral("Job Average Moisture Content"), QStringLiteral("Job Wet Yield"),
+                                QStringLiteral("Totals 1 Dry Harvest Amount")};
+    QWidget page;
+    page.resize(250, 175);
+    TDataBlock block(&page, false);
+    block.SetNumberOfDataItems(labels.size());
+    for (int item = 0; item < labels.size(); ++item) {
+        block.AddDataItem(item, labels[item], QString(), true, EUnitsType(0), QStringLiteral(" kg/ha"), 2, 0, 100.0);
+        block.SetDataItemValue(item, 1234.5, false, false, QStringLiteral("----"), 1.0f);
+    }
+    block.SetMaxVisibleDataItems(6, true);
+    block.SetMinVisibleDataItems(6);
+    block.SetSize(140, 175);
+    block.move(6, 6);
+    const QStringList rows = block.ShownRows();
+    ASSERT_EQ(rows.size(), labels.size());
+    for (int item = 0; item < labels.size(); ++item) {
+        SCOPED_TRACE(labels[item].toStdString());
+        const QStringList fields = rows[item].split(QLatin1Char('\t'));
+        ASSERT_EQ(fields.size(), 4);
+        EXPECT_EQ(fields[0], labels[item]);
+        EXPECT_EQ(fields[1], QStringLiteral("1234.50 kg/ha"));
+        const QStringList area = fields[2].split(QLatin1Char(','));
+        const QRect written(area[0].toInt(), area[1].toInt(), area[2].toInt(), area[3].toInt());
+        EXPECT_TRUE(QRect(0, 0, 140, 175 - 6).contains(written)) << fields[2].toStdString();
+    }
+
+    // With room beside the label, label and value share a line, still whole.
+    block.SetSize(400, 175);
+    for (const QString &row : block.ShownRows())
+        EXPECT_FALSE(row.section(QLatin1Char('\t'), 0, 0).endsWith(QChar(0x2026))) << row.toStdString();
 }
 
 } // namespace

@@ -201,6 +201,27 @@ TEST_F(YieldMonitorEngineTest, TheFeatureManagersJobResetClearsEveryTab)
         EXPECT_EQ(Tab(tab).SampleCount, 0u) << tab;
 }
 
+// A job loaded before the operator first opens the yield window (its pages are built
+// then): the engine takes up the job's stored totals itself, so that they are shown and
+// stored on, not overwritten with empty ones.
+TEST_F(YieldMonitorEngineTest, AJobsLoadingGivesEveryTotalsTabItsStoredFigures)
+{
+    for (int tab = 1; tab <= 4; ++tab) {
+        m_Config.SetParam(EParamID(SampleCount + tab), uint(10 * tab), false);
+        m_Config.SetParam(EParamID(WetHarvested + tab), 100.0 * tab, false);
+    }
+    emit m_Logic.LoadJobRelatedData();
+    for (int tab = 1; tab <= 4; ++tab) {
+        EXPECT_EQ(Tab(tab).SampleCount, uint(10 * tab)) << tab;
+        EXPECT_FLOAT_EQ(Tab(tab).WetHarvested, 100.0f * tab) << tab;
+    }
+    m_Logic.Report(3, 0.0f, 10.0f);
+    m_Config.Written.clear();
+    for (int i = 0; i < 5; ++i)
+        m_Engine->UpdateData();
+    EXPECT_EQ(m_Config.GetParam(EParamID(WetHarvested + 2)).toDouble(), 200.0);
+}
+
 TEST_F(YieldMonitorEngineTest, FinaliseStoresWhatALastSaveTickWouldAndFreesTheRecord)
 {
     struct Case

@@ -89,6 +89,16 @@ TEST_F(YieldMonitorViewsTest, TheTabBarChoosesOneOfFiveTabsAndIgnoresOtherIds)
     EXPECT_EQ(VisibleTabs(), 1);
 }
 
+TEST_F(YieldMonitorViewsTest, AWindowOpenedBeforeATabWasChosenShowsTheFirstAllowedOne)
+{
+    m_View->GetTabBar()->GetTabButton(0)->setEnabled(false);
+    m_View->show();
+    EXPECT_EQ(m_View->GetCurrentTab(), 1);
+    EXPECT_EQ(VisibleTabs(), 1);
+    EXPECT_EQ(m_View->GetTitle(), QStringLiteral("Job Totals"));
+    EXPECT_EQ(m_View->GetTabBar()->GetActiveTab(), 1);
+}
+
 TEST_F(YieldMonitorViewsTest, ShowingMovesFromATabNoLongerAllowedToTheFirstAllowedOne)
 {
     m_View->OnTabButtonClicked(2);
@@ -379,9 +389,25 @@ TEST(YieldMonitorIcons, FifteenDistinctPicturesWetInBlueDryInGold)
     for (int id = 0; id < M::PixmapCount; ++id) {
         const QImage icon = M::DrawIcon(id, 34);
         EXPECT_FALSE(seen.contains(icon)) << id;
-        EXPECT_GT(PixelsOf(icon, Qt::white) + PixelsOf(icon, M::WetColour()) + PixelsOf(icon, M::DryColour()), 30)
+        EXPECT_GT(PixelsOf(icon, Qt::white) + PixelsOf(icon, M::WetColour()) + PixelsOf(icon, M::DryColour())
+                      + PixelsOf(icon, M::TabInkColour()),
+                  30)
             << id;
         seen.append(icon);
+    }
+    // The tabs' pictures lie on the tab bar's light buttons: they are drawn in colours that
+    // stand out there, not in white.
+    for (int id : {M::HarvestValues, M::HarvestTotals, M::HarvestSubTotals1, M::HarvestSubTotals2,
+                   M::HarvestSubTotals3}) {
+        const QImage icon = M::DrawIcon(id, 34);
+        int dark = 0;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor pixel = icon.pixelColor(x, y);
+                dark += pixel.alpha() > 200 && pixel.lightness() < 150;
+            }
+        }
+        EXPECT_GT(dark, 60) << M::PixmapName(id).toStdString();
     }
     EXPECT_TRUE(M::DrawIcon(M::PixmapCount, 34).isNull());
     EXPECT_TRUE(M::DrawIcon(-1, 34).isNull());
