@@ -40,9 +40,14 @@ struct SSetupChange
     const char *shown;
     const char *file;
     const char *line;
+    // The run command's console, or the seeded console of that name (its --seed), which
+    // warns of an NH3 tank first where it has one.
+    const char *seed = nullptr;
+    bool nh3 = false;
 };
 
-// One change per group of setup pages of the run command's console.
+// One change per group of setup pages of the run command's console, and of the seeder
+// and spreader pages on their seeded consoles.
 const std::vector<SSetupChange> Changes = {
     // The light bar's LEDs 15 cm apart: eighteen of them span 2.7 m.
     {"User",
@@ -60,6 +65,15 @@ const std::vector<SSetupChange> Changes = {
     {"Implement",
      {"Geometry", "Setup>Implement", EOutcome::Window, "TImplement", "Implement Geometry", "Exit Setup"},
      ETouched::Button, "ImplementOverlap", "0.5", "0.50", "Parameters.ini", "18=0.5"},
+    // The seeder's first fan with its speed sensed.
+    {"Seeder",
+     {"Fans", "Setup>Implement>Seeder", EOutcome::Window, "TSeederSettingsFan", "Fan Setup", "Exit Setup"},
+     ETouched::Row, "Fan Speed", "Enabled", "Enabled", "Parameters.ini", "9448=true", "seeder",
+     true},
+    // The spreader's bin warning of a low level by the sensor on its first input.
+    {"Spreader",
+     {"Bin", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsBin", "Bin Setup", "Exit Setup"},
+     ETouched::Row, "Bin Low Sensor", "Input 1", "Input 1", "Parameters.ini", "8234=1", "spreader"},
 };
 
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
@@ -159,11 +173,15 @@ protected:
             .arg(walked.panel.height());
     }
 
-    // The console's notice acknowledged, its start alarms put away.
+    // The console's notice acknowledged (and its NH3 warning), its start alarms put away.
     void Begin()
     {
         AcknowledgeTheNotice(m_Console, m_Pictures);
         ASSERT_FALSE(HasFatalFailure());
+        if (GetParam().change.nh3) {
+            AcknowledgeWindow(m_Console, QStringLiteral("TNH3AcknowledgeDialog"), QStringLiteral("OK"));
+            ASSERT_FALSE(HasFatalFailure());
+        }
         HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     }
 
@@ -191,9 +209,11 @@ protected:
         if (HasFatalFailure())
             m_Console.Grab(m_Pictures.filePath(QStringLiteral("not-opened.png")));
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return Target(now, change) != nullptr; },
-                                      &widgets))
-            << "the page shows no " << change.target << " among " << Describe(widgets).toStdString();
+        const bool shown =
+            m_Console.WaitFor([&](const TShownWidgets &now) { return Target(now, change) != nullptr; }, &widgets);
+        if (!shown)
+            m_Console.Grab(m_Pictures.filePath(QStringLiteral("no-target.png")));
+        ASSERT_TRUE(shown) << "the page shows no " << change.target << " among " << Describe(widgets).toStdString();
     }
 
     // The page left by Menu for the contents, and the setup window by its Exit: the map and
@@ -305,7 +325,8 @@ protected:
 
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
     QDir m_Pictures;
-    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam().panel};
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString::fromLatin1(GetParam().change.seed),
+                              GetParam().panel};
 };
 
 // The page opened from the setup contents shows the value in force; a touch on its row
