@@ -523,3 +523,179 @@ INSTANTIATE_TEST_SUITE_P(Panels, AccessLevelByTouch, ::testing::ValuesIn(Panels)
                          });
 
 } // namespace
+
+// The implement setup wizard of a console whose implement is not set up yet, run by touch
+// from its first step to its end: each step's choice made on the row's list, Next, and
+// on the last step OK; then the settings hold the implement the choices describe.
+namespace {
+
+// One step of the wizard: the choice made on its row's list (the row shows the value in
+// force before), then Next; the last step has no row and ends with OK.
+struct SWizardStep
+{
+    const char *title;
+    const char *row;
+    const char *shown;
+    const char *choice;
+};
+
+// No implement control by the console, a spreader: the wizard asks for nothing more.
+const std::vector<SWizardStep> SpreaderWithoutControl = {
+    {"Implement Control", "Implement Control", "None", "None"},
+    {"Implement Function", "Implement Function", "Sprayer", "Spreader"},
+    {"Save Configuration", nullptr, nullptr, nullptr},
+};
+
+// What the settings file of the drive holds once the wizard ended: the spreader, set up,
+// with no ECU, switched by the console (section control only, as "None" is written).
+const std::vector<std::pair<const char *, const char *>> SpreaderWithoutControlHeld = {
+    {"Implements/Unset/Unset.ini", "6564=1"},
+    {"Implements/Unset/Unset.ini", "6565=2"},
+    {"Implements/Unset/Unset.ini", "6578=2"},
+    {"Parameters.ini", "6580=1"},
+};
+
+class ImplementWizardByTouch : public ::testing::TestWithParam<QSize>
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = MissingProgram();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
+        ASSERT_TRUE(EmptyPictures(m_Build, Session(), m_Pictures));
+    }
+
+    static QString Session()
+    {
+        return QStringLiteral("wizard-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    }
+
+    // The wizard's widget of that type and text (its last, the one drawn on top).
+    static const SShownWidget *InWizard(const TShownWidgets &widgets, const QString &type, const QString &text)
+    {
+        const SShownWidget *wizard = widgets.Find(QStringLiteral("TECUSetupWizard"));
+        const SShownWidget *found = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (wizard && wizard->area.contains(widget.area) && widget.type == type && widget.text == text)
+                found = &widget;
+        }
+        return found;
+    }
+
+    // The wizard's button of that caption; its face shows it.
+    const SShownWidget *Button(const TShownWidgets &widgets, const QString &caption)
+    {
+        const SShownWidget *button = InWizard(widgets, QStringLiteral("TPushButton"), caption);
+        return button ? button : InWizard(widgets, QStringLiteral("QPushButton"), caption);
+    }
+
+    // The step shows its title, and its row the value in force.
+    void WaitForStep(const SWizardStep &step, TShownWidgets &widgets)
+    {
+        const QString title = QString::fromLatin1(step.title);
+        const bool shown = m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                return InWizard(now, QStringLiteral("QLabel"), title)
+                    && (!step.row || InWizard(now, QStringLiteral("QPushButton"), QString::fromLatin1(step.shown)));
+            },
+            &widgets);
+        m_Console.Grab(m_Pictures.filePath(PictureName(title)));
+        ASSERT_TRUE(shown) << "the wizard shows no step " << step.title << " with " << (step.shown ? step.shown : "")
+                           << ": " << Describe(widgets).toStdString();
+    }
+
+    // The step's row touched, its choice made on the list that opens.
+    void Choose(const SWizardStep &step, TShownWidgets &widgets)
+    {
+        m_Console.Tap(Centre(*InWizard(widgets, QStringLiteral("QPushButton"), QString::fromLatin1(step.shown))));
+        const QString choice = QString::fromLatin1(step.choice);
+        const auto option = [&](const TShownWidgets &now) {
+            const SShownWidget *list = now.Find(QStringLiteral("TEditWidget"));
+            for (const SShownWidget &widget : now.All()) {
+                if (list && widget.type == QLatin1String("ShownRow") && widget.name == choice
+                    && list->area.contains(widget.area) && widget.enabled)
+                    return &widget;
+            }
+            return static_cast<const SShownWidget *>(nullptr);
+        };
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return option(now) != nullptr; }, &widgets))
+            << "the " << step.row << " row opens no list offering " << step.choice << ": "
+            << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*option(widgets)));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                return !now.Find(QStringLiteral("TEditWidget")) && InWizard(now, QStringLiteral("QPushButton"), choice);
+            },
+            &widgets))
+            << "the " << step.row << " row does not show " << step.choice;
+    }
+
+    // The wizard's button pressed once it is drawn: a face of its own and its caption.
+    void Press(const QString &caption, TShownWidgets &widgets)
+    {
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return Button(now, caption) != nullptr; },
+                                      &widgets))
+            << "the wizard offers no " << caption.toStdString() << ": " << Describe(widgets).toStdString();
+        const SShownWidget *button = Button(widgets, caption);
+        EXPECT_GT(Colours(m_Console.Grab(), button->area), 2) << caption.toStdString() << " draws no face";
+        m_Console.Tap(Centre(*button));
+    }
+
+    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
+    QDir m_Pictures;
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QStringLiteral("unset"), GetParam()};
+};
+
+// ECU Setup opens the wizard on its first step; each step's row opens its list, Next
+// moves on, OK on the last step ends the wizard on the implement's geometry, and the
+// console ended then has stored the implement chosen.
+TEST_P(ImplementWizardByTouch, RunsFromItsFirstStepToItsEndAndStoresTheImplementChosen)
+{
+    ASSERT_TRUE(m_Console.Start());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    TShownWidgets widgets;
+    OpenStepWindow(m_Console,
+                   {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetupWizard", "New Implement Setup",
+                    nullptr},
+                   widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(InWizard(widgets, QStringLiteral("QLabel"), QStringLiteral("Step 1")));
+    for (const SWizardStep &step : SpreaderWithoutControl) {
+        SCOPED_TRACE(step.title);
+        WaitForStep(step, widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        if (!step.row) {
+            Press(QStringLiteral("OK"), widgets);
+            break;
+        }
+        Choose(step, widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        Press(QStringLiteral("Next"), widgets);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    const bool geometry = m_Console.WaitFor(
+        [](const TShownWidgets &now) {
+            return !now.Find(QStringLiteral("TECUSetupWizard")) && now.FindNamed(QStringLiteral("SwathWidth"));
+        },
+        &widgets);
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("ended.png")));
+    EXPECT_TRUE(geometry) << "the wizard does not end on the implement's geometry: " << Describe(widgets).toStdString();
+    QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    for (const auto &held : SpreaderWithoutControlHeld) {
+        const QString file = m_Console.DrivePath(QString::fromLatin1(held.first));
+        EXPECT_TRUE(FileLines(file).contains(QString::fromLatin1(held.second)))
+            << held.first << " holds no " << held.second;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ImplementWizardByTouch, ::testing::ValuesIn(Panels),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+} // namespace

@@ -4,7 +4,9 @@
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TScrollArea.h"
+#include "TSharedPixmapManager.h"
 
+#include <QColor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -170,6 +172,10 @@ TPushButton *TTaskWindow::AddControlButton(int index, const QString &iconName, c
     }
     button->SetIcon(iconName, QSize(-1, -1), true);
     button->SetToolTip(toolTip);
+    // Without its picture a control button (a wizard's Back and Next) would be a button
+    // the operator cannot see: it shows its name instead.
+    if (TSharedPixmapManager::GetNamedPixmap(iconName).isNull())
+        button->SetPictureStandIn(toolTip, QColor(225, 228, 232), QColor(40, 40, 40));
     return button;
 }
 
