@@ -524,8 +524,8 @@ INSTANTIATE_TEST_SUITE_P(Panels, AccessLevelByTouch, ::testing::ValuesIn(Panels)
 
 } // namespace
 
-// The implement setup wizard of a console whose implement is not set up yet, run by touch
-// from its first step to its end: each step's choice made on the row's list, Next, and
+// The implement setup wizard of a console whose implement is not set up yet (the run
+// command's, and the seeded one), run by touch from its first step to its end: each step's choice made on the row's list, Next, and
 // on the last step OK; then the settings hold the implement the choices describe.
 namespace {
 
@@ -546,16 +546,33 @@ const std::vector<SWizardStep> SpreaderWithoutControl = {
     {"Save Configuration", nullptr, nullptr, nullptr},
 };
 
-// What the settings file of the drive holds once the wizard ended: the spreader, set up,
-// with no ECU, switched by the console (section control only, as "None" is written).
-const std::vector<std::pair<const char *, const char *>> SpreaderWithoutControlHeld = {
-    {"Implements/Unset/Unset.ini", "6564=1"},
-    {"Implements/Unset/Unset.ini", "6565=2"},
-    {"Implements/Unset/Unset.ini", "6578=2"},
-    {"Parameters.ini", "6580=1"},
+// A console whose sprayer is not set up: the run command's, or a seeded one (its --seed),
+// and the implement's profile; the wizard's set-up is kept there and in the console's
+// parameters.
+struct SUnsetConsole
+{
+    const char *seed;
+    const char *profile;
+    QSize panel;
 };
 
-class ImplementWizardByTouch : public ::testing::TestWithParam<QSize>
+std::vector<SUnsetConsole> UnsetConsoles()
+{
+    std::vector<SUnsetConsole> consoles;
+    for (const QSize &panel : Panels) {
+        consoles.push_back({"", "Implements/Sprayer24/Sprayer24.ini", panel});
+        consoles.push_back({"unset", "Implements/Unset/Unset.ini", panel});
+    }
+    return consoles;
+}
+
+// What the settings of the drive hold once the wizard ended: the spreader, set up, with no
+// ECU, switched by the console (section control only, as "None" is written). The store
+// keeps a parameter in the implement's profile where the profile held it before, else
+// among the console's parameters.
+const char *const SpreaderWithoutControlHeld[] = {"6564=1", "6565=2", "6578=2", "6580=1"};
+
+class ImplementWizardByTouch : public ::testing::TestWithParam<SUnsetConsole>
 {
 protected:
     void SetUp() override
@@ -568,7 +585,10 @@ protected:
 
     static QString Session()
     {
-        return QStringLiteral("wizard-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+        return QStringLiteral("wizard-%1%2x%3")
+            .arg(QLatin1String(GetParam().seed))
+            .arg(GetParam().panel.width())
+            .arg(GetParam().panel.height());
     }
 
     // The wizard's widget of that type and text (its last, the one drawn on top).
@@ -644,7 +664,8 @@ protected:
 
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
     QDir m_Pictures;
-    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QStringLiteral("unset"), GetParam()};
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString::fromLatin1(GetParam().seed),
+                              GetParam().panel};
 };
 
 // ECU Setup opens the wizard on its first step; each step's row opens its list, Next
@@ -686,14 +707,92 @@ TEST_P(ImplementWizardByTouch, RunsFromItsFirstStepToItsEndAndStoresTheImplement
     EXPECT_TRUE(geometry) << "the wizard does not end on the implement's geometry: " << Describe(widgets).toStdString();
     QString output;
     ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
-    for (const auto &held : SpreaderWithoutControlHeld) {
-        const QString file = m_Console.DrivePath(QString::fromLatin1(held.first));
-        EXPECT_TRUE(FileLines(file).contains(QString::fromLatin1(held.second)))
-            << held.first << " holds no " << held.second;
-    }
+    const QStringList held = FileLines(m_Console.DrivePath(QString::fromLatin1(GetParam().profile)))
+        + FileLines(m_Console.DrivePath(QStringLiteral("Parameters.ini")));
+    for (const char *line : SpreaderWithoutControlHeld)
+        EXPECT_TRUE(held.contains(QString::fromLatin1(line))) << "the settings hold no " << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, ImplementWizardByTouch, ::testing::ValuesIn(Panels),
+INSTANTIATE_TEST_SUITE_P(Consoles, ImplementWizardByTouch, ::testing::ValuesIn(UnsetConsoles()),
+                         [](const ::testing::TestParamInfo<SUnsetConsole> &info) {
+                             return std::string(*info.param.seed ? info.param.seed : "run") + "_"
+                                 + std::to_string(info.param.panel.width()) + "x"
+                                 + std::to_string(info.param.panel.height());
+                         });
+
+} // namespace
+// Pages the operator leaves by Menu for the setup contents, and then by Exit for the map:
+// each row's page is opened from the contents, shows something of its own, and lets
+// both go by.
+namespace {
+
+const std::vector<SStep> LeftByMenu = {
+    {"Flag Points", "Setup>System", EOutcome::Window, "TFlagPointSetup", "Flag Point Presets", "Exit Setup"},
+    {"Select", "Setup>Vehicle", EOutcome::Window, "TSelectProfile", "Select Vehicle", "Exit Setup"},
+    {"New", "Setup>Vehicle", EOutcome::Window, "TNewVehicle", "Select New Vehicle Template", "Exit Setup"},
+    {"Map", "Setup>User", EOutcome::Window, "TPointOfInterest", "Map", "Exit Setup"},
+};
+
+class SetupPagesLeftByMenu : public ::testing::TestWithParam<QSize>
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = MissingProgram();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
+        ASSERT_TRUE(EmptyPictures(m_Build, Session(), m_Pictures));
+    }
+
+    static QString Session() { return QStringLiteral("menu-%1x%2").arg(GetParam().width()).arg(GetParam().height()); }
+
+    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
+    QDir m_Pictures;
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
+};
+
+TEST_P(SetupPagesLeftByMenu, MenuLeadsBackToTheContentsAndExitToTheMap)
+{
+    ASSERT_TRUE(m_Console.Start());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    for (const SStep &step : LeftByMenu) {
+        SCOPED_TRACE(step.title);
+        TShownWidgets widgets;
+        OpenStepWindow(m_Console, step, widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        const QImage picture = m_Console.Grab();
+        picture.save(m_Pictures.filePath(PictureName(QString::fromLatin1(step.shows))));
+        const SShownWidget *page = widgets.Find(QString::fromLatin1(step.shows));
+        ASSERT_NE(page, nullptr);
+        // Something of the page's own below its title: a row, a list or a table.
+        const QRect below = page->area.adjusted(0, 40, 0, 0);
+        EXPECT_GT(Colours(picture, below), 3) << step.title << " shows an empty page";
+        // Nothing of the page lies over the menu path, Back, Exit, Next or Menu.
+        for (const char *name : {"SetupStatusLine", "Previous Setup Step", "Exit Setup", "Next Setup Step",
+                                 "Return to Table of Contents"}) {
+            const SShownWidget *control = widgets.FindNamed(QString::fromLatin1(name));
+            ASSERT_NE(control, nullptr) << step.title << " hides " << name;
+            EXPECT_FALSE(page->area.intersects(control->area)) << step.title << " covers " << name;
+        }
+        const QString menu = QStringLiteral("Return to Table of Contents");
+        ASSERT_TRUE(m_Console.WaitUntilStill(menu, widgets, true));
+        m_Console.Tap(Centre(*widgets.FindNamed(menu)));
+        const QString exit = QStringLiteral("Exit Setup Manager");
+        const bool contents = m_Console.WaitUntilStill(exit, widgets, true);
+        if (!contents)
+            m_Console.Grab(m_Pictures.filePath(QStringLiteral("not-left-") + PictureName(QString::fromLatin1(step.shows))));
+        ASSERT_TRUE(contents) << "Menu does not leave " << step.title << ": " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*widgets.FindNamed(exit)));
+        ASSERT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets))
+            << "Exit leaves no main screen: " << Describe(widgets).toStdString();
+    }
+    QString output;
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, SetupPagesLeftByMenu, ::testing::ValuesIn(Panels),
                          [](const ::testing::TestParamInfo<QSize> &info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
