@@ -52,7 +52,7 @@ const std::vector<SSetupChange> Changes = {
     // The light bar's LEDs 15 cm apart: eighteen of them span 2.7 m.
     {"User",
      {"Lightbar", "Setup>User", EOutcome::Window, "TLightbarWidth", "Lightbar Setup", "Exit Setup"},
-     ETouched::Row, "LED Spacing:", "0.15", "0.15", "Parameters.ini", "12736=2.7"},
+     ETouched::Row, "LED Spacing:", "0.15", "0.15 m", "Parameters.ini", "12736=2.7"},
     // The virtual terminal's soft keys on the left (code 7).
     {"System",
      {"UT", "Setup>System>ISOBUS", EOutcome::Window, "TVirtualTerminalSetup", "Terminal Setup", "Exit Setup"},
@@ -153,7 +153,10 @@ bool EmptyPictures(const QDir &build, const QString &session, QDir &pictures)
     return pictures.mkpath(QStringLiteral("."));
 }
 
-class SetupByTouchWalk : public ::testing::TestWithParam<SWalkedChange>
+// A walk of its own session (Walk::Session()), its pictures in a folder of that name,
+// emptied first; skipped where a program it needs is missing.
+template <class Walk, class Param>
+class TouchWalk : public ::testing::TestWithParam<Param>
 {
 protected:
     void SetUp() override
@@ -161,9 +164,16 @@ protected:
         const QString missing = MissingProgram();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        ASSERT_TRUE(EmptyPictures(m_Build, Session(), m_Pictures));
+        ASSERT_TRUE(EmptyPictures(m_Build, Walk::Session(), m_Pictures));
     }
 
+    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
+    QDir m_Pictures;
+};
+
+class SetupByTouchWalk : public TouchWalk<SetupByTouchWalk, SWalkedChange>
+{
+public:
     static QString Session()
     {
         const SWalkedChange &walked = GetParam();
@@ -173,6 +183,7 @@ protected:
             .arg(walked.panel.height());
     }
 
+protected:
     // The console's notice acknowledged (and its NH3 warning), its start alarms put away.
     void Begin()
     {
@@ -323,8 +334,6 @@ protected:
         LeaveThePage();
     }
 
-    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
-    QDir m_Pictures;
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString::fromLatin1(GetParam().change.seed),
                               GetParam().panel};
 };
@@ -379,22 +388,15 @@ INSTANTIATE_TEST_SUITE_P(Pages, SetupByTouchWalk, ::testing::ValuesIn(WalkedChan
 
 // The access levels on a panel: the development console's dealer password opens the
 // dealer level, a wrong one is refused.
-class AccessLevelByTouch : public ::testing::TestWithParam<QSize>
+class AccessLevelByTouch : public TouchWalk<AccessLevelByTouch, QSize>
 {
-protected:
-    void SetUp() override
-    {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        ASSERT_TRUE(EmptyPictures(m_Build, Session(), m_Pictures));
-    }
-
+public:
     static QString Session()
     {
         return QStringLiteral("access-%1x%2").arg(GetParam().width()).arg(GetParam().height());
     }
 
+protected:
     // The page's row of that label; null while it is not shown.
     static const SShownWidget *Row(const TShownWidgets &widgets, const QString &label)
     {
@@ -441,8 +443,6 @@ protected:
         m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("TextEditOK"))));
     }
 
-    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
-    QDir m_Pictures;
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
 };
 
@@ -572,17 +572,9 @@ std::vector<SUnsetConsole> UnsetConsoles()
 // among the console's parameters.
 const char *const SpreaderWithoutControlHeld[] = {"6564=1", "6565=2", "6578=2", "6580=1"};
 
-class ImplementWizardByTouch : public ::testing::TestWithParam<SUnsetConsole>
+class ImplementWizardByTouch : public TouchWalk<ImplementWizardByTouch, SUnsetConsole>
 {
-protected:
-    void SetUp() override
-    {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        ASSERT_TRUE(EmptyPictures(m_Build, Session(), m_Pictures));
-    }
-
+public:
     static QString Session()
     {
         return QStringLiteral("wizard-%1%2x%3")
@@ -591,6 +583,7 @@ protected:
             .arg(GetParam().panel.height());
     }
 
+protected:
     // The wizard's widget of that type and text (its last, the one drawn on top).
     static const SShownWidget *InWizard(const TShownWidgets &widgets, const QString &type, const QString &text)
     {
@@ -662,8 +655,6 @@ protected:
         m_Console.Tap(Centre(*button));
     }
 
-    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
-    QDir m_Pictures;
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString::fromLatin1(GetParam().seed),
                               GetParam().panel};
 };
@@ -733,21 +724,12 @@ const std::vector<SStep> LeftByMenu = {
     {"Map", "Setup>User", EOutcome::Window, "TPointOfInterest", "Map", "Exit Setup"},
 };
 
-class SetupPagesLeftByMenu : public ::testing::TestWithParam<QSize>
+class SetupPagesLeftByMenu : public TouchWalk<SetupPagesLeftByMenu, QSize>
 {
-protected:
-    void SetUp() override
-    {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        ASSERT_TRUE(EmptyPictures(m_Build, Session(), m_Pictures));
-    }
-
+public:
     static QString Session() { return QStringLiteral("menu-%1x%2").arg(GetParam().width()).arg(GetParam().height()); }
 
-    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
-    QDir m_Pictures;
+protected:
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
 };
 

@@ -4,7 +4,9 @@
 
 #include "ScreenGlobals.h"
 #include "TRenderUtils.h"
+#include "TConfigManager.h"
 #include "TSharedPixmapManager.h"
+#include "TUnits.h"
 #include "UIColors.h"
 
 #include <QGridLayout>
@@ -17,6 +19,11 @@
 #include <cmath>
 
 namespace {
+
+// Whether the console shows its figures in metric units; metric until the operator chose.
+constexpr EParamID MetricUnitsParam = EParamID(12742);
+// The non-metric units of length, area and speed a row may name among its increments.
+constexpr int NonMetricUnits[] = {5, 6, 7, 9, 11, 14, 16, 17, 19};
 
 constexpr int MinimumChoiceWidth = 200;
 constexpr int OptionIconSize = 24;
@@ -56,6 +63,29 @@ void TEditWidget::PlaceEditor(const QPoint &anchor, const QSize &size, int top, 
     const int lowest = std::max(top, bottom - size.height());
     place.setY(std::clamp(place.y(), top, lowest));
     setGeometry(QRect(place, size));
+}
+
+TEditItem TEditWidget::InShownUnit(const TEditItem &item)
+{
+    TEditItem shown = item;
+    if (item.UnitsType == EUnitsType(0) || !item.UnitText.isEmpty())
+        return shown;
+    EUnitsType type = item.UnitsType;
+    const QVariant metric = ConfigManager ? ConfigManager->GetParam(MetricUnitsParam) : QVariant();
+    if (metric.isValid() && !metric.toBool()) {
+        for (const TUnitIncrement &increment : item.UnitIncrements) {
+            if (std::find(std::begin(NonMetricUnits), std::end(NonMetricUnits), int(increment.Type))
+                != std::end(NonMetricUnits))
+                type = increment.Type;
+        }
+    }
+    QString one;
+    TUnits::GetValueAndUnitString(1.0, one, shown.UnitText, type, 6, TUnits::NoThreshold, 1.0f);
+    bool number = false;
+    const double conversion = one.toDouble(&number);
+    if (number && conversion > 0.0)
+        shown.Factor = float(conversion * double(item.Factor));
+    return shown;
 }
 
 void TEditWidget::Accept(double value)

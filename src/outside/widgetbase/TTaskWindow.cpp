@@ -4,9 +4,7 @@
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TScrollArea.h"
-#include "TSharedPixmapManager.h"
 
-#include <QColor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -170,12 +168,10 @@ TPushButton *TTaskWindow::AddControlButton(int index, const QString &iconName, c
         m_ControlRow->insertWidget(position, button);
         m_ControlButtons.insert(index, button);
     }
-    button->SetIcon(iconName, QSize(-1, -1), true);
-    button->SetToolTip(toolTip);
     // Without its picture a control button (a wizard's Back and Next) would be a button
     // the operator cannot see: it shows its name instead.
-    if (TSharedPixmapManager::GetNamedPixmap(iconName).isNull())
-        button->SetPictureStandIn(toolTip, QColor(225, 228, 232), QColor(40, 40, 40));
+    button->SetControlIcon(iconName, toolTip);
+    button->SetToolTip(toolTip);
     return button;
 }
 
