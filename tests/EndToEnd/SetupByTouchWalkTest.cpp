@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -775,6 +776,276 @@ TEST_P(SetupPagesLeftByMenu, MenuLeadsBackToTheContentsAndExitToTheMap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, SetupPagesLeftByMenu, ::testing::ValuesIn(Panels),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+} // namespace
+// The inventory manager by touch: its window fits the panel, its actions are drawn, its
+// Category chooser opens its list, and an item chosen there is renamed, selected with
+// the rest and offered for deletion.
+namespace {
+
+class InventoryByTouch : public TouchWalk<InventoryByTouch, QSize>
+{
+public:
+    static QString Session() { return QStringLiteral("inventory-%1x%2").arg(GetParam().width()).arg(GetParam().height()); }
+
+protected:
+    // The window's widget of that type whose name or text is the key.
+    static const SShownWidget *InWindow(const TShownWidgets &widgets, const QString &type, const QString &key)
+    {
+        const SShownWidget *window = widgets.Find(QStringLiteral("TInventoryManager"));
+        for (const SShownWidget &widget : widgets.All()) {
+            if (window && window->area.intersects(widget.area) && widget.type == type
+                && (widget.name == key || widget.text == key))
+                return &widget;
+        }
+        return nullptr;
+    }
+
+    // The action of that caption, once it is offered (or not).
+    void WaitForAction(const QString &caption, bool enabled, TShownWidgets &widgets)
+    {
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *action = InWindow(now, QStringLiteral("TPushButton"), caption);
+                return action && action->enabled == enabled;
+            },
+            &widgets))
+            << caption.toStdString() << (enabled ? " is not offered: " : " is offered: ")
+            << Describe(widgets).toStdString();
+    }
+
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
+};
+
+TEST_P(InventoryByTouch, TheCategoryChooserAndTheItemActionsWork)
+{
+    ASSERT_TRUE(m_Console.Start());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    TShownWidgets widgets;
+    OpenStepWindow(m_Console,
+                   {"Inventory Manager", Column, EOutcome::Window, "TInventoryManager", "Inventory Manager", nullptr},
+                   widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    const SShownWidget *window = widgets.Find(QStringLiteral("TInventoryManager"));
+    EXPECT_TRUE(m_Console.Screen().contains(window->area)) << "the window runs off the panel";
+    const QImage picture = m_Console.Grab();
+    picture.save(m_Pictures.filePath(QStringLiteral("opened.png")));
+    const QStringList actions = {QStringLiteral("Select All Items"), QStringLiteral("Rename Selected Item"),
+                                 QStringLiteral("Delete Selected Items"), QStringLiteral("Export Selected Items to USB")};
+    for (const QString &caption : actions) {
+        const SShownWidget *action = InWindow(widgets, QStringLiteral("TPushButton"), caption);
+        ASSERT_NE(action, nullptr) << "no " << caption.toStdString();
+        EXPECT_TRUE(window->area.contains(action->area)) << caption.toStdString() << " lies outside the window";
+        EXPECT_GT(Colours(picture, action->area), 2) << caption.toStdString() << " draws nothing";
+    }
+
+    // The Category chooser's list: the implements.
+    const SShownWidget *category = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type == QLatin1String("QPushButton") && widget.text == QLatin1String("Vehicles"))
+            category = &widget;
+    }
+    ASSERT_NE(category, nullptr) << "no Category chooser on Vehicles: " << Describe(widgets).toStdString();
+    m_Console.Tap(Centre(*category));
+    const auto implements = [](const TShownWidgets &now) {
+        const SShownWidget *list = now.Find(QStringLiteral("TEditWidget"));
+        for (const SShownWidget &widget : now.All()) {
+            if (list && widget.type == QLatin1String("ShownRow") && widget.name == QLatin1String("Implements")
+                && list->area.contains(widget.area))
+                return &widget;
+        }
+        return static_cast<const SShownWidget *>(nullptr);
+    };
+    ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return implements(now) != nullptr; }, &widgets))
+        << "the Category chooser opens no list: " << Describe(widgets).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("categories.png")));
+    m_Console.Tap(Centre(*implements(widgets)));
+    const QString item = QStringLiteral("Sprayer24");
+    ASSERT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) { return InWindow(now, QStringLiteral("QListWidgetItem"), item) != nullptr; },
+        &widgets))
+        << "the implements are not listed: " << Describe(widgets).toStdString();
+
+    // Rename: the item chosen, its new name typed in the editor over the list.
+    m_Console.Tap(Centre(*InWindow(widgets, QStringLiteral("QListWidgetItem"), item)));
+    WaitForAction(QStringLiteral("Rename Selected Item"), true, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Tap(Centre(*InWindow(widgets, QStringLiteral("TPushButton"), QStringLiteral("Rename Selected Item"))));
+    ASSERT_TRUE(m_Console.WaitFor(
+        [](const TShownWidgets &now) { return now.Find(QStringLiteral("TTextEditWidget"), QStringLiteral("InventoryRenameEdit")); },
+        &widgets))
+        << "Rename opens no editor";
+    const SShownWidget *editor = widgets.Find(QStringLiteral("TTextEditWidget"), QStringLiteral("InventoryRenameEdit"));
+    EXPECT_TRUE(window->area.contains(editor->area)) << "the editor lies outside the window";
+    m_Console.Key(QStringLiteral("ctrl+a"));
+    m_Console.Type(QStringLiteral("Boom24"));
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("rename.png")));
+    m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("TextEditOK"))));
+    const QString renamed = QStringLiteral("Boom24");
+    EXPECT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) {
+            return InWindow(now, QStringLiteral("QListWidgetItem"), renamed) && !InWindow(now, QStringLiteral("QListWidgetItem"), item);
+        },
+        &widgets))
+        << "the item is not renamed: " << Describe(widgets).toStdString();
+    EXPECT_TRUE(QDir(m_Console.DrivePath(QStringLiteral("Implements/Boom24"))).exists());
+
+    // Select All selects every item (its button then clears the selection), and Delete
+    // asks before it deletes them.
+    if (const SShownWidget *clear = InWindow(widgets, QStringLiteral("TPushButton"), QStringLiteral("Clear Selection")))
+        m_Console.Tap(Centre(*clear));
+    WaitForAction(QStringLiteral("Select All Items"), true, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Tap(Centre(*InWindow(widgets, QStringLiteral("TPushButton"), QStringLiteral("Select All Items"))));
+    WaitForAction(QStringLiteral("Clear Selection"), true, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForAction(QStringLiteral("Delete Selected Items"), true, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Tap(Centre(*InWindow(widgets, QStringLiteral("TPushButton"), QStringLiteral("Delete Selected Items"))));
+    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TMessageDialog")); },
+                                  &widgets))
+        << "Delete asks nothing: " << Describe(widgets).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("delete.png")));
+    const SShownWidget *dialog = widgets.Find(QStringLiteral("TMessageDialog"));
+    const SShownWidget *no = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.text == QLatin1String("No") && dialog->area.contains(widget.area))
+            no = &widget;
+    }
+    ASSERT_NE(no, nullptr) << "the question offers no No";
+    m_Console.Tap(Centre(*no));
+    EXPECT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) {
+            return !now.Find(QStringLiteral("TMessageDialog")) && InWindow(now, QStringLiteral("QListWidgetItem"), renamed);
+        },
+        &widgets))
+        << "No to the question deletes the item: " << Describe(widgets).toStdString();
+    QString output;
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, InventoryByTouch, ::testing::ValuesIn(Panels),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+} // namespace
+
+// The clock set by touch: the Time/Date page's row opens the keypad on the value it shows,
+// in its own form, and takes the digits typed, the separators put in.
+namespace {
+
+struct SClockEntry
+{
+    const char *row;
+    // The form of what the row and the keypad show.
+    const char *form;
+    const char *typed;
+    const char *shown;
+};
+
+// The console's date follows its receiver: only its time of day is set by hand.
+const SClockEntry ClockEntries[] = {
+    {"Set Current Time", "^\\d\\d:\\d\\d$", "1430", "14:3"},
+};
+
+class ClockByTouch : public TouchWalk<ClockByTouch, QSize>
+{
+public:
+    static QString Session() { return QStringLiteral("clock-%1x%2").arg(GetParam().width()).arg(GetParam().height()); }
+
+protected:
+    static const SShownWidget *Row(const TShownWidgets &widgets, const QString &label)
+    {
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("ShownRow") && widget.name == label)
+                return &widget;
+        }
+        return nullptr;
+    }
+
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
+};
+
+TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
+{
+    ASSERT_TRUE(m_Console.Start());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    TShownWidgets widgets;
+    OpenStepWindow(m_Console,
+                   {"Time/Date", "Setup>User>Region", EOutcome::Window, "TTimeDateSetup", "Time/Date Setup",
+                    "Exit Setup"},
+                   widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const SClockEntry &entry : ClockEntries) {
+        SCOPED_TRACE(entry.row);
+        const QString label = QString::fromLatin1(entry.row);
+        const QRegularExpression form(QString::fromLatin1(entry.form));
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return Row(now, label) != nullptr; }, &widgets))
+            << "no row " << entry.row << ": " << Describe(widgets).toStdString();
+        const QString before = Row(widgets, label)->text;
+        EXPECT_TRUE(form.match(before).hasMatch()) << entry.row << " shows " << before.toStdString();
+        m_Console.Tap(Centre(*Row(widgets, label)));
+        const auto typedText = [](const TShownWidgets &now) {
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.name == QLatin1String("NumberPadText"))
+                    return &widget;
+            }
+            return static_cast<const SShownWidget *>(nullptr);
+        };
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return typedText(now) != nullptr; }, &widgets))
+            << entry.row << " opens no keypad";
+        // The keypad opens on the value shown (the clock may have moved on a minute).
+        const QString opened = typedText(widgets)->text;
+        EXPECT_TRUE(form.match(opened).hasMatch()) << "the keypad opens on " << opened.toStdString();
+        EXPECT_EQ(opened.left(3), before.left(3)) << "the keypad opens on " << opened.toStdString();
+        m_Console.Grab(m_Pictures.filePath(PictureName(label) + QStringLiteral("-keypad.png")));
+        const SShownWidget *pad = widgets.Find(QStringLiteral("TEditWidget"), QStringLiteral("NumberPad"));
+        ASSERT_NE(pad, nullptr);
+        const QRect padArea = pad->area;
+        QStringList keys;
+        for (const QChar key : QString::fromLatin1(entry.typed))
+            keys << QString(key);
+        keys << QStringLiteral("OK");
+        for (const QString &key : keys) {
+            const SShownWidget *button = nullptr;
+            for (const SShownWidget &widget : widgets.All()) {
+                if (widget.type == QLatin1String("QPushButton") && widget.text == key && padArea.contains(widget.area))
+                    button = &widget;
+            }
+            ASSERT_NE(button, nullptr) << "the keypad has no key " << key.toStdString();
+            m_Console.Tap(Centre(*button));
+            if (key == QLatin1String("OK"))
+                break;
+            ASSERT_TRUE(m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *text = typedText(now);
+                    return text && text->text.endsWith(key);
+                },
+                &widgets))
+                << "the key " << key.toStdString() << " is not typed";
+        }
+        EXPECT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *row = Row(now, label);
+                return row && row->text.startsWith(QString::fromLatin1(entry.shown));
+            },
+            &widgets))
+            << entry.row << " does not show " << entry.shown << ": " << Describe(widgets).toStdString();
+    }
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("set.png")));
+    QString output;
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ClockByTouch, ::testing::ValuesIn(Panels),
                          [](const ::testing::TestParamInfo<QSize> &info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });

@@ -120,6 +120,12 @@ private:
     // multiple selection.
     int ClosingParts() const { return IsMultipleSelection() ? 2 : 1; }
     QString ShownNumber(double stored) const;
+    // A date (a day number) or a time of day (in hours) is typed digit by digit into its
+    // fields, the separators put in between them.
+    bool IsDateItem() const { return m_Item.DateEntry || m_Item.ValueFormat == TEditItem::DateFormat; }
+    bool IsTimeItem() const { return m_Item.TimeEntry || m_Item.ValueFormat == TEditItem::TimeFormat; }
+    // The value the typed text stands for; false when it stands for none.
+    bool TypedValue(double &value) const;
     void ShowItemOnKeypad();
 
     QLabel *m_Typed = nullptr;
