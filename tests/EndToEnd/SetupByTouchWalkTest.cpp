@@ -168,9 +168,55 @@ protected:
         ASSERT_TRUE(EmptyPictures(m_Build, Walk::Session(), m_Pictures));
     }
 
+    // The console started, its notice acknowledged, its start alarms put away.
+    void StartAtTheMap(TWalkedConsole &console)
+    {
+        ASSERT_TRUE(console.Start());
+        AcknowledgeTheNotice(console, m_Pictures);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        HideTheStartAlarms(console, {QStringLiteral("Time not set")});
+    }
+
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
     QDir m_Pictures;
 };
+
+// A test's name by its panel.
+std::string PanelName(const ::testing::TestParamInfo<QSize> &info)
+{
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+// The keys typed one after the other on the keypad lying in the area, each once the one
+// before shows in its field, and then its OK.
+void TypeOnKeypad(TWalkedConsole &console, const QRect &pad, const QString &typed, TShownWidgets &widgets)
+{
+    QStringList keys;
+    for (const QChar key : typed)
+        keys << QString(key);
+    keys << QStringLiteral("OK");
+    for (const QString &key : keys) {
+        const SShownWidget *button = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("QPushButton") && widget.text == key && pad.contains(widget.area))
+                button = &widget;
+        }
+        ASSERT_NE(button, nullptr) << "the keypad has no key " << key.toStdString();
+        console.Tap(Centre(*button));
+        if (key == QLatin1String("OK"))
+            return;
+        ASSERT_TRUE(console.WaitFor(
+            [&](const TShownWidgets &now) {
+                for (const SShownWidget &widget : now.All()) {
+                    if (widget.name == QLatin1String("NumberPadText") && widget.text.endsWith(key))
+                        return true;
+                }
+                return false;
+            },
+            &widgets))
+            << "the key " << key.toStdString() << " is not typed";
+    }
+}
 
 class SetupByTouchWalk : public TouchWalk<SetupByTouchWalk, SWalkedChange>
 {
@@ -293,32 +339,7 @@ protected:
         ASSERT_NE(typed, nullptr);
         EXPECT_FALSE(typed->text.isEmpty()) << "the keypad opens empty";
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("keypad.png")));
-        const QRect padArea = pad->area;
-        QStringList keys;
-        for (const QChar key : choice)
-            keys << QString(key);
-        keys << QStringLiteral("OK");
-        for (const QString &key : keys) {
-            const SShownWidget *button = nullptr;
-            for (const SShownWidget &widget : widgets.All()) {
-                if (widget.type == QLatin1String("QPushButton") && widget.text == key && padArea.contains(widget.area))
-                    button = &widget;
-            }
-            ASSERT_NE(button, nullptr) << "the keypad has no key " << key.toStdString();
-            m_Console.Tap(Centre(*button));
-            if (key != QLatin1String("OK")) {
-                ASSERT_TRUE(m_Console.WaitFor(
-                    [&](const TShownWidgets &now) {
-                        for (const SShownWidget &widget : now.All()) {
-                            if (widget.name == QLatin1String("NumberPadText") && widget.text.endsWith(key))
-                                return true;
-                        }
-                        return false;
-                    },
-                    &widgets))
-                    << "the key " << key.toStdString() << " is not typed";
-            }
-        }
+        TypeOnKeypad(m_Console, pad->area, choice, widgets);
     }
 
     // The page opened (again) shows the changed value; then it is left.
@@ -449,10 +470,8 @@ protected:
 
 TEST_P(AccessLevelByTouch, TheDealerPasswordOpensTheDealerLevelAndAWrongOneIsRefused)
 {
-    ASSERT_TRUE(m_Console.Start());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
+    StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     TShownWidgets widgets;
     OpenStepWindow(m_Console,
                    {"Access Level", "Setup>User", EOutcome::Window, "TUserAccessLevel", "User Access Level",
@@ -518,16 +537,14 @@ TEST_P(AccessLevelByTouch, TheDealerPasswordOpensTheDealerLevelAndAWrongOneIsRef
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, AccessLevelByTouch, ::testing::ValuesIn(Panels),
-                         [](const ::testing::TestParamInfo<QSize> &info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Panels, AccessLevelByTouch, ::testing::ValuesIn(Panels), PanelName);
 
 } // namespace
 
 // The implement setup wizard of a console whose implement is not set up yet (the run
-// command's, and the seeded one), run by touch from its first step to its end: each step's choice made on the row's list, Next, and
-// on the last step OK; then the settings hold the implement the choices describe.
+// command's, and the seeded one), run by touch from its first step to its end: each
+// step's choice made on the row's list, Next, and on the last step OK; then the settings
+// hold the implement the choices describe.
 namespace {
 
 // One step of the wizard: the choice made on its row's list (the row shows the value in
@@ -665,10 +682,8 @@ protected:
 // console ended then has stored the implement chosen.
 TEST_P(ImplementWizardByTouch, RunsFromItsFirstStepToItsEndAndStoresTheImplementChosen)
 {
-    ASSERT_TRUE(m_Console.Start());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
+    StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     TShownWidgets widgets;
     OpenStepWindow(m_Console,
                    {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetupWizard", "New Implement Setup",
@@ -736,10 +751,8 @@ protected:
 
 TEST_P(SetupPagesLeftByMenu, MenuLeadsBackToTheContentsAndExitToTheMap)
 {
-    ASSERT_TRUE(m_Console.Start());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
+    StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     for (const SStep &step : LeftByMenu) {
         SCOPED_TRACE(step.title);
         TShownWidgets widgets;
@@ -775,10 +788,7 @@ TEST_P(SetupPagesLeftByMenu, MenuLeadsBackToTheContentsAndExitToTheMap)
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, SetupPagesLeftByMenu, ::testing::ValuesIn(Panels),
-                         [](const ::testing::TestParamInfo<QSize> &info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Panels, SetupPagesLeftByMenu, ::testing::ValuesIn(Panels), PanelName);
 
 } // namespace
 // The inventory manager by touch: its window fits the panel, its actions are drawn, its
@@ -822,10 +832,8 @@ protected:
 
 TEST_P(InventoryByTouch, TheCategoryChooserAndTheItemActionsWork)
 {
-    ASSERT_TRUE(m_Console.Start());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
+    StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     TShownWidgets widgets;
     OpenStepWindow(m_Console,
                    {"Inventory Manager", Column, EOutcome::Window, "TInventoryManager", "Inventory Manager", nullptr},
@@ -929,10 +937,7 @@ TEST_P(InventoryByTouch, TheCategoryChooserAndTheItemActionsWork)
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, InventoryByTouch, ::testing::ValuesIn(Panels),
-                         [](const ::testing::TestParamInfo<QSize> &info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Panels, InventoryByTouch, ::testing::ValuesIn(Panels), PanelName);
 
 } // namespace
 
@@ -974,10 +979,8 @@ protected:
 
 TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
 {
-    ASSERT_TRUE(m_Console.Start());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
+    StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     TShownWidgets widgets;
     OpenStepWindow(m_Console,
                    {"Time/Date", "Setup>User>Region", EOutcome::Window, "TTimeDateSetup", "Time/Date Setup",
@@ -1009,29 +1012,8 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
         m_Console.Grab(m_Pictures.filePath(PictureName(label) + QStringLiteral("-keypad.png")));
         const SShownWidget *pad = widgets.Find(QStringLiteral("TEditWidget"), QStringLiteral("NumberPad"));
         ASSERT_NE(pad, nullptr);
-        const QRect padArea = pad->area;
-        QStringList keys;
-        for (const QChar key : QString::fromLatin1(entry.typed))
-            keys << QString(key);
-        keys << QStringLiteral("OK");
-        for (const QString &key : keys) {
-            const SShownWidget *button = nullptr;
-            for (const SShownWidget &widget : widgets.All()) {
-                if (widget.type == QLatin1String("QPushButton") && widget.text == key && padArea.contains(widget.area))
-                    button = &widget;
-            }
-            ASSERT_NE(button, nullptr) << "the keypad has no key " << key.toStdString();
-            m_Console.Tap(Centre(*button));
-            if (key == QLatin1String("OK"))
-                break;
-            ASSERT_TRUE(m_Console.WaitFor(
-                [&](const TShownWidgets &now) {
-                    const SShownWidget *text = typedText(now);
-                    return text && text->text.endsWith(key);
-                },
-                &widgets))
-                << "the key " << key.toStdString() << " is not typed";
-        }
+        TypeOnKeypad(m_Console, pad->area, QString::fromLatin1(entry.typed), widgets);
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(m_Console.WaitFor(
             [&](const TShownWidgets &now) {
                 const SShownWidget *row = Row(now, label);
@@ -1045,9 +1027,6 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, ClockByTouch, ::testing::ValuesIn(Panels),
-                         [](const ::testing::TestParamInfo<QSize> &info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-                         });
+INSTANTIATE_TEST_SUITE_P(Panels, ClockByTouch, ::testing::ValuesIn(Panels), PanelName);
 
 } // namespace
