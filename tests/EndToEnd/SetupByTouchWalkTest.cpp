@@ -539,13 +539,10 @@ TEST_P(AccessLevelByTouch, TheDealerPasswordOpensTheDealerLevelAndAWrongOneIsRef
 
 INSTANTIATE_TEST_SUITE_P(Panels, AccessLevelByTouch, ::testing::ValuesIn(Panels), PanelName);
 
-} // namespace
-
 // The implement setup wizard of a console whose implement is not set up yet (the run
 // command's, and the seeded one), run by touch from its first step to its end: each
 // step's choice made on the row's list, Next, and on the last step OK; then the settings
 // hold the implement the choices describe.
-namespace {
 
 // One step of the wizard: the choice made on its row's list (the row shows the value in
 // force before), then Next; the last step has no row and ends with OK.
@@ -727,11 +724,9 @@ INSTANTIATE_TEST_SUITE_P(Consoles, ImplementWizardByTouch, ::testing::ValuesIn(U
                                  + std::to_string(info.param.panel.height());
                          });
 
-} // namespace
 // Pages the operator leaves by Menu for the setup contents, and then by Exit for the map:
 // each row's page is opened from the contents, shows something of its own, and lets
 // both go by.
-namespace {
 
 const std::vector<SStep> LeftByMenu = {
     {"Flag Points", "Setup>System", EOutcome::Window, "TFlagPointSetup", "Flag Point Presets", "Exit Setup"},
@@ -790,11 +785,9 @@ TEST_P(SetupPagesLeftByMenu, MenuLeadsBackToTheContentsAndExitToTheMap)
 
 INSTANTIATE_TEST_SUITE_P(Panels, SetupPagesLeftByMenu, ::testing::ValuesIn(Panels), PanelName);
 
-} // namespace
 // The inventory manager by touch: its window fits the panel, its actions are drawn, its
 // Category chooser opens its list, and an item chosen there is renamed, selected with
 // the rest and offered for deletion.
-namespace {
 
 class InventoryByTouch : public TouchWalk<InventoryByTouch, QSize>
 {
@@ -939,11 +932,8 @@ TEST_P(InventoryByTouch, TheCategoryChooserAndTheItemActionsWork)
 
 INSTANTIATE_TEST_SUITE_P(Panels, InventoryByTouch, ::testing::ValuesIn(Panels), PanelName);
 
-} // namespace
-
 // The clock set by touch: the Time/Date page's row opens the keypad on the value it shows,
 // in its own form, and takes the digits typed, the separators put in.
-namespace {
 
 struct SClockEntry
 {
