@@ -785,9 +785,10 @@ TEST_P(SetupPagesLeftByMenu, MenuLeadsBackToTheContentsAndExitToTheMap)
 
 INSTANTIATE_TEST_SUITE_P(Panels, SetupPagesLeftByMenu, ::testing::ValuesIn(Panels), PanelName);
 
-// The inventory manager by touch: its window fits the panel, its actions are drawn, its
-// Category chooser opens its list, and an item chosen there is renamed, selected with
-// the rest and offered for deletion.
+// The inventory manager by touch, on the console with a USB drive inserted: its window
+// fits the panel, its actions are drawn, its Category chooser opens its list, and an item
+// chosen there is renamed, selected with the rest, exported to the drive and offered for
+// deletion.
 
 class InventoryByTouch : public TouchWalk<InventoryByTouch, QSize>
 {
@@ -820,7 +821,7 @@ protected:
             << Describe(widgets).toStdString();
     }
 
-    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QStringLiteral("taskdata"), GetParam()};
 };
 
 TEST_P(InventoryByTouch, TheCategoryChooserAndTheItemActionsWork)
@@ -866,7 +867,7 @@ TEST_P(InventoryByTouch, TheCategoryChooserAndTheItemActionsWork)
         << "the Category chooser opens no list: " << Describe(widgets).toStdString();
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("categories.png")));
     m_Console.Tap(Centre(*implements(widgets)));
-    const QString item = QStringLiteral("Sprayer24");
+    const QString item = QStringLiteral("Sprayer");
     ASSERT_TRUE(m_Console.WaitFor(
         [&](const TShownWidgets &now) { return InWindow(now, QStringLiteral("QListWidgetItem"), item) != nullptr; },
         &widgets))
@@ -905,8 +906,18 @@ TEST_P(InventoryByTouch, TheCategoryChooserAndTheItemActionsWork)
     m_Console.Tap(Centre(*InWindow(widgets, QStringLiteral("TPushButton"), QStringLiteral("Select All Items"))));
     WaitForAction(QStringLiteral("Clear Selection"), true, widgets);
     ASSERT_FALSE(HasFatalFailure());
+    WaitForAction(QStringLiteral("Export Selected Items to USB"), true, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Tap(Centre(*InWindow(widgets, QStringLiteral("TPushButton"), QStringLiteral("Export Selected Items to USB"))));
+    const QDir exported(m_Console.DrivePath(QStringLiteral("../sysroot/media/usb/Implements/Boom24")));
+    EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &) { return exported.exists(); }, &widgets))
+        << "Export leaves nothing on the USB drive";
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("exported.png")));
     WaitForAction(QStringLiteral("Delete Selected Items"), true, widgets);
     ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TFileCopyTaskPopup")); },
+                                  &widgets))
+        << "the export does not end";
     m_Console.Tap(Centre(*InWindow(widgets, QStringLiteral("TPushButton"), QStringLiteral("Delete Selected Items"))));
     ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TMessageDialog")); },
                                   &widgets))
