@@ -190,12 +190,11 @@ const std::vector<SStep> HarvesterWalk = {
 };
 
 // The sprayer on the console's own controller without rate control: the general
-// implement alarms.
-// Its ECU Setup page is left out for now: since the setup window covers the whole panel,
-// Exit from that page on this console does not bring the map back, a fault still open.
+// implement alarms, and its ECU's page, which Exit leaves for the map.
 const std::vector<SStep> SwitchingWalk = {
     {"Implement", "Setup>System>Alarms", EOutcome::Window, "TImplementAlarmSetup", "Implement Alarm Setup",
      "Exit Setup"},
+    {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
 };
 
 // A console without the full diagnostics view: its diagnostics button opens the small

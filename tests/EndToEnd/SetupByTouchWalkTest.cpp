@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -40,14 +41,19 @@ struct SSetupChange
     const char *shown;
     const char *file;
     const char *line;
+    // The run command's console, or the seeded console of that name (its --seed), which
+    // warns of an NH3 tank first where it has one.
+    const char *seed = nullptr;
+    bool nh3 = false;
 };
 
-// One change per group of setup pages of the run command's console.
+// One change per group of setup pages of the run command's console, and of the seeder
+// and spreader pages on their seeded consoles.
 const std::vector<SSetupChange> Changes = {
     // The light bar's LEDs 15 cm apart: eighteen of them span 2.7 m.
     {"User",
      {"Lightbar", "Setup>User", EOutcome::Window, "TLightbarWidth", "Lightbar Setup", "Exit Setup"},
-     ETouched::Row, "LED Spacing:", "0.15", "0.15", "Parameters.ini", "12736=2.7"},
+     ETouched::Row, "LED Spacing:", "0.15", "0.15 m", "Parameters.ini", "12736=2.7"},
     // The virtual terminal's soft keys on the left (code 7).
     {"System",
      {"UT", "Setup>System>ISOBUS", EOutcome::Window, "TVirtualTerminalSetup", "Terminal Setup", "Exit Setup"},
@@ -60,6 +66,15 @@ const std::vector<SSetupChange> Changes = {
     {"Implement",
      {"Geometry", "Setup>Implement", EOutcome::Window, "TImplement", "Implement Geometry", "Exit Setup"},
      ETouched::Button, "ImplementOverlap", "0.5", "0.50", "Parameters.ini", "18=0.5"},
+    // The seeder's first fan with its speed sensed.
+    {"Seeder",
+     {"Fans", "Setup>Implement>Seeder", EOutcome::Window, "TSeederSettingsFan", "Fan Setup", "Exit Setup"},
+     ETouched::Row, "Fan Speed", "Enabled", "Enabled", "Parameters.ini", "9448=true", "seeder",
+     true},
+    // The spreader's bin warning of a low level by the sensor on its first input.
+    {"Spreader",
+     {"Bin", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsBin", "Bin Setup", "Exit Setup"},
+     ETouched::Row, "Bin Low Sensor", "Input 1", "Input 1", "Parameters.ini", "8234=1", "spreader"},
 };
 
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
@@ -139,7 +154,10 @@ bool EmptyPictures(const QDir &build, const QString &session, QDir &pictures)
     return pictures.mkpath(QStringLiteral("."));
 }
 
-class SetupByTouchWalk : public ::testing::TestWithParam<SWalkedChange>
+// A walk of its own session (Walk::Session()), its pictures in a folder of that name,
+// emptied first; skipped where a program it needs is missing.
+template <class Walk, class Param>
+class TouchWalk : public ::testing::TestWithParam<Param>
 {
 protected:
     void SetUp() override
@@ -147,9 +165,62 @@ protected:
         const QString missing = MissingProgram();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        ASSERT_TRUE(EmptyPictures(m_Build, Session(), m_Pictures));
+        ASSERT_TRUE(EmptyPictures(m_Build, Walk::Session(), m_Pictures));
     }
 
+    // The console started, its notice acknowledged, its start alarms put away.
+    void StartAtTheMap(TWalkedConsole &console)
+    {
+        ASSERT_TRUE(console.Start());
+        AcknowledgeTheNotice(console, m_Pictures);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        HideTheStartAlarms(console, {QStringLiteral("Time not set")});
+    }
+
+    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
+    QDir m_Pictures;
+};
+
+// A test's name by its panel.
+std::string PanelName(const ::testing::TestParamInfo<QSize> &info)
+{
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+// The keys typed one after the other on the keypad lying in the area, each once the one
+// before shows in its field, and then its OK.
+void TypeOnKeypad(TWalkedConsole &console, const QRect &pad, const QString &typed, TShownWidgets &widgets)
+{
+    QStringList keys;
+    for (const QChar key : typed)
+        keys << QString(key);
+    keys << QStringLiteral("OK");
+    for (const QString &key : keys) {
+        const SShownWidget *button = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("QPushButton") && widget.text == key && pad.contains(widget.area))
+                button = &widget;
+        }
+        ASSERT_NE(button, nullptr) << "the keypad has no key " << key.toStdString();
+        console.Tap(Centre(*button));
+        if (key == QLatin1String("OK"))
+            return;
+        ASSERT_TRUE(console.WaitFor(
+            [&](const TShownWidgets &now) {
+                for (const SShownWidget &widget : now.All()) {
+                    if (widget.name == QLatin1String("NumberPadText") && widget.text.endsWith(key))
+                        return true;
+                }
+                return false;
+            },
+            &widgets))
+            << "the key " << key.toStdString() << " is not typed";
+    }
+}
+
+class SetupByTouchWalk : public TouchWalk<SetupByTouchWalk, SWalkedChange>
+{
+public:
     static QString Session()
     {
         const SWalkedChange &walked = GetParam();
@@ -159,11 +230,16 @@ protected:
             .arg(walked.panel.height());
     }
 
-    // The console's notice acknowledged, its start alarms put away.
+protected:
+    // The console's notice acknowledged (and its NH3 warning), its start alarms put away.
     void Begin()
     {
         AcknowledgeTheNotice(m_Console, m_Pictures);
         ASSERT_FALSE(HasFatalFailure());
+        if (GetParam().change.nh3) {
+            AcknowledgeWindow(m_Console, QStringLiteral("TNH3AcknowledgeDialog"), QStringLiteral("OK"));
+            ASSERT_FALSE(HasFatalFailure());
+        }
         HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     }
 
@@ -191,9 +267,11 @@ protected:
         if (HasFatalFailure())
             m_Console.Grab(m_Pictures.filePath(QStringLiteral("not-opened.png")));
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return Target(now, change) != nullptr; },
-                                      &widgets))
-            << "the page shows no " << change.target << " among " << Describe(widgets).toStdString();
+        const bool shown =
+            m_Console.WaitFor([&](const TShownWidgets &now) { return Target(now, change) != nullptr; }, &widgets);
+        if (!shown)
+            m_Console.Grab(m_Pictures.filePath(QStringLiteral("no-target.png")));
+        ASSERT_TRUE(shown) << "the page shows no " << change.target << " among " << Describe(widgets).toStdString();
     }
 
     // The page left by Menu for the contents, and the setup window by its Exit: the map and
@@ -261,32 +339,7 @@ protected:
         ASSERT_NE(typed, nullptr);
         EXPECT_FALSE(typed->text.isEmpty()) << "the keypad opens empty";
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("keypad.png")));
-        const QRect padArea = pad->area;
-        QStringList keys;
-        for (const QChar key : choice)
-            keys << QString(key);
-        keys << QStringLiteral("OK");
-        for (const QString &key : keys) {
-            const SShownWidget *button = nullptr;
-            for (const SShownWidget &widget : widgets.All()) {
-                if (widget.type == QLatin1String("QPushButton") && widget.text == key && padArea.contains(widget.area))
-                    button = &widget;
-            }
-            ASSERT_NE(button, nullptr) << "the keypad has no key " << key.toStdString();
-            m_Console.Tap(Centre(*button));
-            if (key != QLatin1String("OK")) {
-                ASSERT_TRUE(m_Console.WaitFor(
-                    [&](const TShownWidgets &now) {
-                        for (const SShownWidget &widget : now.All()) {
-                            if (widget.name == QLatin1String("NumberPadText") && widget.text.endsWith(key))
-                                return true;
-                        }
-                        return false;
-                    },
-                    &widgets))
-                    << "the key " << key.toStdString() << " is not typed";
-            }
-        }
+        TypeOnKeypad(m_Console, pad->area, choice, widgets);
     }
 
     // The page opened (again) shows the changed value; then it is left.
@@ -303,9 +356,8 @@ protected:
         LeaveThePage();
     }
 
-    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
-    QDir m_Pictures;
-    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam().panel};
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString::fromLatin1(GetParam().change.seed),
+                              GetParam().panel};
 };
 
 // The page opened from the setup contents shows the value in force; a touch on its row
@@ -362,22 +414,15 @@ INSTANTIATE_TEST_SUITE_P(Pages, SetupByTouchWalk, ::testing::ValuesIn(WalkedChan
 
 // The access levels on a panel: the development console's dealer password opens the
 // dealer level, a wrong one is refused.
-class AccessLevelByTouch : public ::testing::TestWithParam<QSize>
+class AccessLevelByTouch : public TouchWalk<AccessLevelByTouch, QSize>
 {
-protected:
-    void SetUp() override
-    {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        ASSERT_TRUE(EmptyPictures(m_Build, Session(), m_Pictures));
-    }
-
+public:
     static QString Session()
     {
         return QStringLiteral("access-%1x%2").arg(GetParam().width()).arg(GetParam().height());
     }
 
+protected:
     // The page's row of that label; null while it is not shown.
     static const SShownWidget *Row(const TShownWidgets &widgets, const QString &label)
     {
@@ -424,17 +469,13 @@ protected:
         m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("TextEditOK"))));
     }
 
-    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
-    QDir m_Pictures;
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
 };
 
 TEST_P(AccessLevelByTouch, TheDealerPasswordOpensTheDealerLevelAndAWrongOneIsRefused)
 {
-    ASSERT_TRUE(m_Console.Start());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
+    StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     TShownWidgets widgets;
     OpenStepWindow(m_Console,
                    {"Access Level", "Setup>User", EOutcome::Window, "TUserAccessLevel", "User Access Level",
@@ -500,9 +541,497 @@ TEST_P(AccessLevelByTouch, TheDealerPasswordOpensTheDealerLevelAndAWrongOneIsRef
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, AccessLevelByTouch, ::testing::ValuesIn(Panels),
-                         [](const ::testing::TestParamInfo<QSize> &info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+INSTANTIATE_TEST_SUITE_P(Panels, AccessLevelByTouch, ::testing::ValuesIn(Panels), PanelName);
+
+// The implement setup wizard of a console whose implement is not set up yet (the run
+// command's, and the seeded one), run by touch from its first step to its end: each
+// step's choice made on the row's list, Next, and on the last step OK; then the settings
+// hold the implement the choices describe.
+
+// One step of the wizard: the choice made on its row's list (the row shows the value in
+// force before), then Next; the last step has no row and ends with OK.
+struct SWizardStep
+{
+    const char *title;
+    const char *row;
+    const char *shown;
+    const char *choice;
+};
+
+// No implement control by the console, a spreader: the wizard asks for nothing more.
+const std::vector<SWizardStep> SpreaderWithoutControl = {
+    {"Implement Control", "Implement Control", "None", "None"},
+    {"Implement Function", "Implement Function", "Sprayer", "Spreader"},
+    {"Save Configuration", nullptr, nullptr, nullptr},
+};
+
+// A console whose sprayer is not set up: the run command's, or a seeded one (its --seed),
+// and the implement's profile; the wizard's set-up is kept there and in the console's
+// parameters.
+struct SUnsetConsole
+{
+    const char *seed;
+    const char *profile;
+    QSize panel;
+};
+
+std::vector<SUnsetConsole> UnsetConsoles()
+{
+    std::vector<SUnsetConsole> consoles;
+    for (const QSize &panel : Panels) {
+        consoles.push_back({"", "Implements/Sprayer24/Sprayer24.ini", panel});
+        consoles.push_back({"unset", "Implements/Unset/Unset.ini", panel});
+    }
+    return consoles;
+}
+
+// What the settings of the drive hold once the wizard ended: the spreader, set up, with no
+// ECU, switched by the console (section control only, as "None" is written). The store
+// keeps a parameter in the implement's profile where the profile held it before, else
+// among the console's parameters.
+const char *const SpreaderWithoutControlHeld[] = {"6564=1", "6565=2", "6578=2", "6580=1"};
+
+class ImplementWizardByTouch : public TouchWalk<ImplementWizardByTouch, SUnsetConsole>
+{
+public:
+    static QString Session()
+    {
+        return QStringLiteral("wizard-%1%2x%3")
+            .arg(QLatin1String(GetParam().seed))
+            .arg(GetParam().panel.width())
+            .arg(GetParam().panel.height());
+    }
+
+protected:
+    // The wizard's widget of that type and text (its last, the one drawn on top).
+    static const SShownWidget *InWizard(const TShownWidgets &widgets, const QString &type, const QString &text)
+    {
+        const SShownWidget *wizard = widgets.Find(QStringLiteral("TECUSetupWizard"));
+        const SShownWidget *found = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (wizard && wizard->area.contains(widget.area) && widget.type == type && widget.text == text)
+                found = &widget;
+        }
+        return found;
+    }
+
+    // The wizard's button of that caption; its face shows it.
+    const SShownWidget *Button(const TShownWidgets &widgets, const QString &caption)
+    {
+        const SShownWidget *button = InWizard(widgets, QStringLiteral("TPushButton"), caption);
+        return button ? button : InWizard(widgets, QStringLiteral("QPushButton"), caption);
+    }
+
+    // The step shows its title, and its row the value in force.
+    void WaitForStep(const SWizardStep &step, TShownWidgets &widgets)
+    {
+        const QString title = QString::fromLatin1(step.title);
+        const bool shown = m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                return InWizard(now, QStringLiteral("QLabel"), title)
+                    && (!step.row || InWizard(now, QStringLiteral("QPushButton"), QString::fromLatin1(step.shown)));
+            },
+            &widgets);
+        m_Console.Grab(m_Pictures.filePath(PictureName(title)));
+        ASSERT_TRUE(shown) << "the wizard shows no step " << step.title << " with " << (step.shown ? step.shown : "")
+                           << ": " << Describe(widgets).toStdString();
+    }
+
+    // The step's row touched, its choice made on the list that opens.
+    void Choose(const SWizardStep &step, TShownWidgets &widgets)
+    {
+        m_Console.Tap(Centre(*InWizard(widgets, QStringLiteral("QPushButton"), QString::fromLatin1(step.shown))));
+        const QString choice = QString::fromLatin1(step.choice);
+        const auto option = [&](const TShownWidgets &now) {
+            const SShownWidget *list = now.Find(QStringLiteral("TEditWidget"));
+            for (const SShownWidget &widget : now.All()) {
+                if (list && widget.type == QLatin1String("ShownRow") && widget.name == choice
+                    && list->area.contains(widget.area) && widget.enabled)
+                    return &widget;
+            }
+            return static_cast<const SShownWidget *>(nullptr);
+        };
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return option(now) != nullptr; }, &widgets))
+            << "the " << step.row << " row opens no list offering " << step.choice << ": "
+            << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*option(widgets)));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                return !now.Find(QStringLiteral("TEditWidget")) && InWizard(now, QStringLiteral("QPushButton"), choice);
+            },
+            &widgets))
+            << "the " << step.row << " row does not show " << step.choice;
+    }
+
+    // The wizard's button pressed once it is drawn: a face of its own and its caption.
+    void Press(const QString &caption, TShownWidgets &widgets)
+    {
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return Button(now, caption) != nullptr; },
+                                      &widgets))
+            << "the wizard offers no " << caption.toStdString() << ": " << Describe(widgets).toStdString();
+        const SShownWidget *button = Button(widgets, caption);
+        EXPECT_GT(Colours(m_Console.Grab(), button->area), 2) << caption.toStdString() << " draws no face";
+        m_Console.Tap(Centre(*button));
+    }
+
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString::fromLatin1(GetParam().seed),
+                              GetParam().panel};
+};
+
+// ECU Setup opens the wizard on its first step; each step's row opens its list, Next
+// moves on, OK on the last step ends the wizard on the implement's geometry, and the
+// console ended then has stored the implement chosen.
+TEST_P(ImplementWizardByTouch, RunsFromItsFirstStepToItsEndAndStoresTheImplementChosen)
+{
+    StartAtTheMap(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+    TShownWidgets widgets;
+    OpenStepWindow(m_Console,
+                   {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetupWizard", "New Implement Setup",
+                    nullptr},
+                   widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(InWizard(widgets, QStringLiteral("QLabel"), QStringLiteral("Step 1")));
+    for (const SWizardStep &step : SpreaderWithoutControl) {
+        SCOPED_TRACE(step.title);
+        WaitForStep(step, widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        if (!step.row) {
+            Press(QStringLiteral("OK"), widgets);
+            break;
+        }
+        Choose(step, widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        Press(QStringLiteral("Next"), widgets);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    const bool geometry = m_Console.WaitFor(
+        [](const TShownWidgets &now) {
+            return !now.Find(QStringLiteral("TECUSetupWizard")) && now.FindNamed(QStringLiteral("SwathWidth"));
+        },
+        &widgets);
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("ended.png")));
+    EXPECT_TRUE(geometry) << "the wizard does not end on the implement's geometry: " << Describe(widgets).toStdString();
+    QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    const QStringList held = FileLines(m_Console.DrivePath(QString::fromLatin1(GetParam().profile)))
+        + FileLines(m_Console.DrivePath(QStringLiteral("Parameters.ini")));
+    for (const char *line : SpreaderWithoutControlHeld)
+        EXPECT_TRUE(held.contains(QString::fromLatin1(line))) << "the settings hold no " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, ImplementWizardByTouch, ::testing::ValuesIn(UnsetConsoles()),
+                         [](const ::testing::TestParamInfo<SUnsetConsole> &info) {
+                             return std::string(*info.param.seed ? info.param.seed : "run") + "_"
+                                 + std::to_string(info.param.panel.width()) + "x"
+                                 + std::to_string(info.param.panel.height());
                          });
+
+// Pages the operator leaves by Menu for the setup contents, and then by Exit for the map:
+// each row's page is opened from the contents, shows something of its own, and lets
+// both go by.
+
+const std::vector<SStep> LeftByMenu = {
+    {"Flag Points", "Setup>System", EOutcome::Window, "TFlagPointSetup", "Flag Point Presets", "Exit Setup"},
+    {"Select", "Setup>Vehicle", EOutcome::Window, "TSelectProfile", "Select Vehicle", "Exit Setup"},
+    {"New", "Setup>Vehicle", EOutcome::Window, "TNewVehicle", "Select New Vehicle Template", "Exit Setup"},
+    {"Map", "Setup>User", EOutcome::Window, "TPointOfInterest", "Map", "Exit Setup"},
+};
+
+class SetupPagesLeftByMenu : public TouchWalk<SetupPagesLeftByMenu, QSize>
+{
+public:
+    static QString Session() { return QStringLiteral("menu-%1x%2").arg(GetParam().width()).arg(GetParam().height()); }
+
+protected:
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
+};
+
+TEST_P(SetupPagesLeftByMenu, MenuLeadsBackToTheContentsAndExitToTheMap)
+{
+    StartAtTheMap(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const SStep &step : LeftByMenu) {
+        SCOPED_TRACE(step.title);
+        TShownWidgets widgets;
+        OpenStepWindow(m_Console, step, widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        const QImage picture = m_Console.Grab();
+        picture.save(m_Pictures.filePath(PictureName(QString::fromLatin1(step.shows))));
+        const SShownWidget *page = widgets.Find(QString::fromLatin1(step.shows));
+        ASSERT_NE(page, nullptr);
+        // Something of the page's own below its title: a row, a list or a table.
+        const QRect below = page->area.adjusted(0, 40, 0, 0);
+        EXPECT_GT(Colours(picture, below), 3) << step.title << " shows an empty page";
+        // Nothing of the page lies over the menu path, Back, Exit, Next or Menu.
+        for (const char *name : {"SetupStatusLine", "Previous Setup Step", "Exit Setup", "Next Setup Step",
+                                 "Return to Table of Contents"}) {
+            const SShownWidget *control = widgets.FindNamed(QString::fromLatin1(name));
+            ASSERT_NE(control, nullptr) << step.title << " hides " << name;
+            EXPECT_FALSE(page->area.intersects(control->area)) << step.title << " covers " << name;
+        }
+        const QString menu = QStringLiteral("Return to Table of Contents");
+        ASSERT_TRUE(m_Console.WaitUntilStill(menu, widgets, true));
+        m_Console.Tap(Centre(*widgets.FindNamed(menu)));
+        const QString exit = QStringLiteral("Exit Setup Manager");
+        const bool contents = m_Console.WaitUntilStill(exit, widgets, true);
+        if (!contents)
+            m_Console.Grab(m_Pictures.filePath(QStringLiteral("not-left-") + PictureName(QString::fromLatin1(step.shows))));
+        ASSERT_TRUE(contents) << "Menu does not leave " << step.title << ": " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*widgets.FindNamed(exit)));
+        ASSERT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets))
+            << "Exit leaves no main screen: " << Describe(widgets).toStdString();
+    }
+    QString output;
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, SetupPagesLeftByMenu, ::testing::ValuesIn(Panels), PanelName);
+
+// The inventory manager by touch, on the console with a USB drive inserted: its window
+// fits the panel, its actions are drawn, its Category chooser opens its list, and an item
+// chosen there is renamed, selected with the rest, exported to the drive and offered for
+// deletion.
+
+class InventoryByTouch : public TouchWalk<InventoryByTouch, QSize>
+{
+public:
+    static QString Session() { return QStringLiteral("inventory-%1x%2").arg(GetParam().width()).arg(GetParam().height()); }
+
+protected:
+    // The window's widget of that type whose name or text is the key.
+    static const SShownWidget *InWindow(const TShownWidgets &widgets, const QString &type, const QString &key)
+    {
+        const SShownWidget *window = widgets.Find(QStringLiteral("TInventoryManager"));
+        for (const SShownWidget &widget : widgets.All()) {
+            if (window && window->area.intersects(widget.area) && widget.type == type
+                && (widget.name == key || widget.text == key))
+                return &widget;
+        }
+        return nullptr;
+    }
+
+    // The action of that caption, once it is offered (or not).
+    void WaitForAction(const QString &caption, bool enabled, TShownWidgets &widgets)
+    {
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *action = InWindow(now, QStringLiteral("TPushButton"), caption);
+                return action && action->enabled == enabled;
+            },
+            &widgets))
+            << caption.toStdString() << (enabled ? " is not offered: " : " is offered: ")
+            << Describe(widgets).toStdString();
+    }
+
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QStringLiteral("taskdata"), GetParam()};
+};
+
+TEST_P(InventoryByTouch, TheCategoryChooserAndTheItemActionsWork)
+{
+    StartAtTheMap(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+    TShownWidgets widgets;
+    OpenStepWindow(m_Console,
+                   {"Inventory Manager", Column, EOutcome::Window, "TInventoryManager", "Inventory Manager", nullptr},
+                   widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    const SShownWidget *window = widgets.Find(QStringLiteral("TInventoryManager"));
+    EXPECT_TRUE(m_Console.Screen().contains(window->area)) << "the window runs off the panel";
+    const QImage picture = m_Console.Grab();
+    picture.save(m_Pictures.filePath(QStringLiteral("opened.png")));
+    const QStringList actions = {QStringLiteral("Select All Items"), QStringLiteral("Rename Selected Item"),
+                                 QStringLiteral("Delete Selected Items"), QStringLiteral("Export Selected Items to USB")};
+    for (const QString &caption : actions) {
+        const SShownWidget *action = InWindow(widgets, QStringLiteral("TPushButton"), caption);
+        ASSERT_NE(action, nullptr) << "no " << caption.toStdString();
+        EXPECT_TRUE(window->area.contains(action->area)) << caption.toStdString() << " lies outside the window";
+        EXPECT_GT(Colours(picture, action->area), 2) << caption.toStdString() << " draws nothing";
+    }
+
+    // The Category chooser's list: the implements.
+    const SShownWidget *category = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type == QLatin1String("QPushButton") && widget.text == QLatin1String("Vehicles"))
+            category = &widget;
+    }
+    ASSERT_NE(category, nullptr) << "no Category chooser on Vehicles: " << Describe(widgets).toStdString();
+    m_Console.Tap(Centre(*category));
+    const auto implements = [](const TShownWidgets &now) {
+        const SShownWidget *list = now.Find(QStringLiteral("TEditWidget"));
+        for (const SShownWidget &widget : now.All()) {
+            if (list && widget.type == QLatin1String("ShownRow") && widget.name == QLatin1String("Implements")
+                && list->area.contains(widget.area))
+                return &widget;
+        }
+        return static_cast<const SShownWidget *>(nullptr);
+    };
+    ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return implements(now) != nullptr; }, &widgets))
+        << "the Category chooser opens no list: " << Describe(widgets).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("categories.png")));
+    m_Console.Tap(Centre(*implements(widgets)));
+    const QString item = QStringLiteral("Sprayer");
+    ASSERT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) { return InWindow(now, QStringLiteral("QListWidgetItem"), item) != nullptr; },
+        &widgets))
+        << "the implements are not listed: " << Describe(widgets).toStdString();
+
+    // Rename: the item chosen, its new name typed in the editor over the list.
+    m_Console.Tap(Centre(*InWindow(widgets, QStringLiteral("QListWidgetItem"), item)));
+    WaitForAction(QStringLiteral("Rename Selected Item"), true, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Tap(Centre(*InWindow(widgets, QStringLiteral("TPushButton"), QStringLiteral("Rename Selected Item"))));
+    ASSERT_TRUE(m_Console.WaitFor(
+        [](const TShownWidgets &now) { return now.Find(QStringLiteral("TTextEditWidget"), QStringLiteral("InventoryRenameEdit")); },
+        &widgets))
+        << "Rename opens no editor";
+    const SShownWidget *editor = widgets.Find(QStringLiteral("TTextEditWidget"), QStringLiteral("InventoryRenameEdit"));
+    EXPECT_TRUE(window->area.contains(editor->area)) << "the editor lies outside the window";
+    m_Console.Key(QStringLiteral("ctrl+a"));
+    m_Console.Type(QStringLiteral("Boom24"));
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("rename.png")));
+    m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("TextEditOK"))));
+    const QString renamed = QStringLiteral("Boom24");
+    EXPECT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) {
+            return InWindow(now, QStringLiteral("QListWidgetItem"), renamed) && !InWindow(now, QStringLiteral("QListWidgetItem"), item);
+        },
+        &widgets))
+        << "the item is not renamed: " << Describe(widgets).toStdString();
+    EXPECT_TRUE(QDir(m_Console.DrivePath(QStringLiteral("Implements/Boom24"))).exists());
+
+    // Select All selects every item (its button then clears the selection), and Delete
+    // asks before it deletes them.
+    if (const SShownWidget *clear = InWindow(widgets, QStringLiteral("TPushButton"), QStringLiteral("Clear Selection")))
+        m_Console.Tap(Centre(*clear));
+    WaitForAction(QStringLiteral("Select All Items"), true, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Tap(Centre(*InWindow(widgets, QStringLiteral("TPushButton"), QStringLiteral("Select All Items"))));
+    WaitForAction(QStringLiteral("Clear Selection"), true, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForAction(QStringLiteral("Export Selected Items to USB"), true, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Tap(Centre(*InWindow(widgets, QStringLiteral("TPushButton"), QStringLiteral("Export Selected Items to USB"))));
+    const QDir exported(m_Console.DrivePath(QStringLiteral("../sysroot/media/usb/Implements/Boom24")));
+    EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &) { return exported.exists(); }, &widgets))
+        << "Export leaves nothing on the USB drive";
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("exported.png")));
+    WaitForAction(QStringLiteral("Delete Selected Items"), true, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TFileCopyTaskPopup")); },
+                                  &widgets))
+        << "the export does not end";
+    m_Console.Tap(Centre(*InWindow(widgets, QStringLiteral("TPushButton"), QStringLiteral("Delete Selected Items"))));
+    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TMessageDialog")); },
+                                  &widgets))
+        << "Delete asks nothing: " << Describe(widgets).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("delete.png")));
+    const SShownWidget *dialog = widgets.Find(QStringLiteral("TMessageDialog"));
+    const SShownWidget *no = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.text == QLatin1String("No") && dialog->area.contains(widget.area))
+            no = &widget;
+    }
+    ASSERT_NE(no, nullptr) << "the question offers no No";
+    m_Console.Tap(Centre(*no));
+    EXPECT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) {
+            return !now.Find(QStringLiteral("TMessageDialog")) && InWindow(now, QStringLiteral("QListWidgetItem"), renamed);
+        },
+        &widgets))
+        << "No to the question deletes the item: " << Describe(widgets).toStdString();
+    QString output;
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, InventoryByTouch, ::testing::ValuesIn(Panels), PanelName);
+
+// The clock set by touch: the Time/Date page's row opens the keypad on the value it shows,
+// in its own form, and takes the digits typed, the separators put in.
+
+struct SClockEntry
+{
+    const char *row;
+    // The form of what the row and the keypad show.
+    const char *form;
+    const char *typed;
+    const char *shown;
+};
+
+// The console's date follows its receiver: only its time of day is set by hand.
+const SClockEntry ClockEntries[] = {
+    {"Set Current Time", "^\\d\\d:\\d\\d$", "1430", "14:3"},
+};
+
+class ClockByTouch : public TouchWalk<ClockByTouch, QSize>
+{
+public:
+    static QString Session() { return QStringLiteral("clock-%1x%2").arg(GetParam().width()).arg(GetParam().height()); }
+
+protected:
+    static const SShownWidget *Row(const TShownWidgets &widgets, const QString &label)
+    {
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("ShownRow") && widget.name == label)
+                return &widget;
+        }
+        return nullptr;
+    }
+
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
+};
+
+TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
+{
+    StartAtTheMap(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+    TShownWidgets widgets;
+    OpenStepWindow(m_Console,
+                   {"Time/Date", "Setup>User>Region", EOutcome::Window, "TTimeDateSetup", "Time/Date Setup",
+                    "Exit Setup"},
+                   widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const SClockEntry &entry : ClockEntries) {
+        SCOPED_TRACE(entry.row);
+        const QString label = QString::fromLatin1(entry.row);
+        const QRegularExpression form(QString::fromLatin1(entry.form));
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return Row(now, label) != nullptr; }, &widgets))
+            << "no row " << entry.row << ": " << Describe(widgets).toStdString();
+        const QString before = Row(widgets, label)->text;
+        EXPECT_TRUE(form.match(before).hasMatch()) << entry.row << " shows " << before.toStdString();
+        m_Console.Tap(Centre(*Row(widgets, label)));
+        const auto typedText = [](const TShownWidgets &now) {
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.name == QLatin1String("NumberPadText"))
+                    return &widget;
+            }
+            return static_cast<const SShownWidget *>(nullptr);
+        };
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return typedText(now) != nullptr; }, &widgets))
+            << entry.row << " opens no keypad";
+        // The keypad opens on the value shown (the clock may have moved on a minute).
+        const QString opened = typedText(widgets)->text;
+        EXPECT_TRUE(form.match(opened).hasMatch()) << "the keypad opens on " << opened.toStdString();
+        EXPECT_EQ(opened.left(3), before.left(3)) << "the keypad opens on " << opened.toStdString();
+        m_Console.Grab(m_Pictures.filePath(PictureName(label) + QStringLiteral("-keypad.png")));
+        const SShownWidget *pad = widgets.Find(QStringLiteral("TEditWidget"), QStringLiteral("NumberPad"));
+        ASSERT_NE(pad, nullptr);
+        TypeOnKeypad(m_Console, pad->area, QString::fromLatin1(entry.typed), widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *row = Row(now, label);
+                return row && row->text.startsWith(QString::fromLatin1(entry.shown));
+            },
+            &widgets))
+            << entry.row << " does not show " << entry.shown << ": " << Describe(widgets).toStdString();
+    }
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("set.png")));
+    QString output;
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ClockByTouch, ::testing::ValuesIn(Panels), PanelName);
 
 } // namespace

@@ -107,20 +107,6 @@ void TEditButton::OnPressed()
     OpenNumberPad();
 }
 
-TEditItem TEditButton::InShownUnit(const TEditItem &item)
-{
-    TEditItem shown = item;
-    if (item.UnitsType == EUnitsType(0))
-        return shown;
-    QString one;
-    TUnits::GetValueAndUnitString(1.0, one, shown.UnitText, item.UnitsType, 6, TUnits::NoThreshold, 1.0f);
-    bool number = false;
-    const double conversion = one.toDouble(&number);
-    if (number && conversion > 0.0)
-        shown.Factor = float(conversion * double(item.Factor));
-    return shown;
-}
-
 // One pad per button, over the button's window, made on first use.
 void TEditButton::OpenNumberPad()
 {
@@ -138,7 +124,7 @@ void TEditButton::OpenNumberPad()
             emit NumberPadCancelled();
         });
     }
-    m_NumberPad->SetEditItem(InShownUnit(m_Item));
+    m_NumberPad->SetEditItem(TEditWidget::InShownUnit(m_Item));
     m_NumberPad->SetDecimals(m_Item.Precision);
     QWidget *over = m_NumberPad->parentWidget();
     const QSize size(std::min(PadWidth, over->width()), std::min(PadHeight, over->height()));

@@ -45,10 +45,6 @@ public:
     void SetUnitsSelector(const QList<TUnitsSelectorProps> &units) { m_Units = units; }
     QList<TUnitsSelectorProps> GetUnitsSelector() const { return m_Units; }
 
-    // The item as a number pad edits it: in the unit its units type shows it in (the
-    // factor from the stored value to the shown one), naming that unit.
-    static TEditItem InShownUnit(const TEditItem &item);
-
     // The number pad while it is open for this button, else null.
     TEditWidget *GetNumberPad() const;
     // The dialog that tells why the value cannot be edited here.

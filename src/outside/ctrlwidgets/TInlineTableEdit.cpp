@@ -2,6 +2,7 @@
 
 #include "TEditButton.h"
 #include "TEditProperty.h"
+#include "TEditWidget.h"
 #include "TSharedPixmapManager.h"
 #include "TTableWidget.h"
 #include "TUnits.h"
@@ -188,7 +189,7 @@ void TInlineTableEdit::OnItemClicked(int row, int column)
     const bool option = IsOptionColumn(*record);
     m_EditedValue = option ? std::max(0, record->Texts.values().indexOf(cell->text())) : GetTableValue(row, column);
     // The cell's editor: the column's options, or the keypad on the cell's number.
-    TEditItem item = option ? TEditItem(*record) : TEditButton::InShownUnit(*record);
+    TEditItem item = option ? TEditItem(*record) : TEditWidget::InShownUnit(*record);
     item.Value = m_EditedValue;
     if (option) {
         item.Kind = TEditItem::ChoiceKind;

@@ -3,20 +3,30 @@
 #include "PopupListMetrics.h"
 
 #include "ScreenGlobals.h"
+#include "TConfigManager.h"
 #include "TRenderUtils.h"
 #include "TSharedPixmapManager.h"
+#include "TUnits.h"
 #include "UIColors.h"
 
+#include <QDate>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// Whether the console shows its figures in metric units; metric until the operator chose.
+constexpr EParamID MetricUnitsParam = EParamID(12742);
+// The non-metric units of length, area and speed a row may name among its increments.
+constexpr int NonMetricUnits[] = {5, 6, 7, 9, 11, 14, 16, 17, 19};
 
 constexpr int MinimumChoiceWidth = 200;
 constexpr int OptionIconSize = 24;
@@ -58,11 +68,34 @@ void TEditWidget::PlaceEditor(const QPoint &anchor, const QSize &size, int top, 
     setGeometry(QRect(place, size));
 }
 
+TEditItem TEditWidget::InShownUnit(const TEditItem &item)
+{
+    TEditItem shown = item;
+    if (item.UnitsType == EUnitsType(0) || !item.UnitText.isEmpty())
+        return shown;
+    EUnitsType type = item.UnitsType;
+    const QVariant metric = ConfigManager ? ConfigManager->GetParam(MetricUnitsParam) : QVariant();
+    if (metric.isValid() && !metric.toBool()) {
+        for (const TUnitIncrement &increment : item.UnitIncrements) {
+            if (std::find(std::begin(NonMetricUnits), std::end(NonMetricUnits), int(increment.Type))
+                != std::end(NonMetricUnits))
+                type = increment.Type;
+        }
+    }
+    QString one;
+    TUnits::GetValueAndUnitString(1.0, one, shown.UnitText, type, 6, TUnits::NoThreshold, 1.0f);
+    bool number = false;
+    const double conversion = one.toDouble(&number);
+    if (number && conversion > 0.0)
+        shown.Factor = float(conversion * double(item.Factor));
+    return shown;
+}
+
 void TEditWidget::Accept(double value)
 {
     if (!std::isfinite(value))
         return;
-    if (m_Decimals >= 0) {
+    if (m_Decimals >= 0 && !IsDateItem() && !IsTimeItem()) {
         // The decimals are those of the value as shown, in the item's shown unit.
         const double factor = m_Item.Factor > 0.0f ? double(m_Item.Factor) : 1.0;
         const double scale = std::pow(10.0, m_Decimals);
@@ -215,6 +248,12 @@ void TEditWidget::Cancel()
 
 QString TEditWidget::ShownNumber(double stored) const
 {
+    if (IsDateItem())
+        return QDate::fromJulianDay(qint64(stored)).toString(QStringLiteral("dd/MM/yyyy"));
+    if (IsTimeItem()) {
+        const int minutes = int(std::lround(stored * 60.0));
+        return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    }
     const int decimals = m_Decimals >= 0 ? m_Decimals : m_Item.Precision > 0 ? m_Item.Precision : KeypadDefaultPrecision;
     return QString::number(stored * double(m_Item.Factor), 'f', decimals);
 }
@@ -269,25 +308,56 @@ void TEditWidget::PressKey(const QString &key)
     if (!m_Typed)
         return;
     if (key == QLatin1String("OK")) {
-        bool number = false;
-        const double typed = m_Typed->text().toDouble(&number);
-        const double factor = m_Item.Factor != 0.0f ? double(m_Item.Factor) : 1.0;
-        if (!number)
+        double typed = 0.0;
+        if (!TypedValue(typed))
             return;
         hide();
-        Accept(typed / factor);
+        Accept(typed);
         return;
     }
     if (key == QLatin1String("Cancel"))
         return Cancel();
     const QString shown = m_FreshEntry ? QString() : m_Typed->text();
     m_FreshEntry = false;
-    if (key == QLatin1String("Clear"))
+    if (key == QLatin1String("Clear")) {
         m_Typed->clear();
-    else if (key == QLatin1String("-"))
+    } else if (IsDateItem() || IsTimeItem()) {
+        // Digits only, "DDMMYYYY" or "HHMM", shown as "DD/MM/YYYY" or "HH:MM".
+        QString digits = shown;
+        digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        const int fields = IsDateItem() ? 8 : 4;
+        if (key.at(0).isDigit() && digits.size() < fields)
+            digits += key;
+        const QChar separator = IsDateItem() ? QLatin1Char('/') : QLatin1Char(':');
+        for (int at = IsDateItem() ? 4 : 2; at >= 2; at -= 2) {
+            if (digits.size() > at)
+                digits.insert(at, separator);
+        }
+        m_Typed->setText(digits);
+    } else if (key == QLatin1String("-"))
         m_Typed->setText(shown.startsWith(key) ? shown.mid(1) : key + shown);
     else
         m_Typed->setText(shown + key);
+}
+
+bool TEditWidget::TypedValue(double &value) const
+{
+    const QString text = m_Typed->text();
+    if (IsDateItem()) {
+        const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        value = double(date.toJulianDay());
+        return date.isValid();
+    }
+    if (IsTimeItem()) {
+        const QTime time = QTime::fromString(text, QStringLiteral("HH:mm"));
+        value = time.hour() + time.minute() / 60.0;
+        return time.isValid();
+    }
+    bool number = false;
+    const double typed = text.toDouble(&number);
+    const double factor = m_Item.Factor != 0.0f ? double(m_Item.Factor) : 1.0;
+    value = typed / factor;
+    return number;
 }
 
 void TEditWidget::ShowItemOnKeypad()

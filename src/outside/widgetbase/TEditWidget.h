@@ -20,6 +20,11 @@ public:
     // ancestors that its window holds directly (the screen's canvas of the view it is in,
     // over the whole screen and in front as the view is), else the window itself.
     static QWidget *HostFor(QWidget *widget);
+    // The item as the operator reads and types it: for an item of a units type without a
+    // unit text of its own, in the console's units (its own type where they are metric,
+    // else the non-metric unit among its unit increments), with the factor from the stored
+    // value to the shown one and that unit's abbreviation.
+    static TEditItem InShownUnit(const TEditItem &item);
 
     const TEditItem &GetItem() const { return m_Item; }
     void SetValue(double value) { m_Item.Value = value; }
@@ -115,6 +120,12 @@ private:
     // multiple selection.
     int ClosingParts() const { return IsMultipleSelection() ? 2 : 1; }
     QString ShownNumber(double stored) const;
+    // A date (a day number) or a time of day (in hours) is typed digit by digit into its
+    // fields, the separators put in between them.
+    bool IsDateItem() const { return m_Item.DateEntry || m_Item.ValueFormat == TEditItem::DateFormat; }
+    bool IsTimeItem() const { return m_Item.TimeEntry || m_Item.ValueFormat == TEditItem::TimeFormat; }
+    // The value the typed text stands for; false when it stands for none.
+    bool TypedValue(double &value) const;
     void ShowItemOnKeypad();
 
     QLabel *m_Typed = nullptr;

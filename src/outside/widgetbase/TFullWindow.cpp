@@ -44,7 +44,8 @@ TPushButton *TFullWindow::AddControlButton(int index, const QString &iconName, c
         m_ControlButtons.insert(index, button);
     }
     button->setObjectName(iconName);
-    button->SetIcon(iconName, QSize(-1, -1), true);
+    // Shown by its name while its picture is missing, as a task window's are.
+    button->SetControlIcon(iconName, toolTip);
     button->SetToolTip(toolTip);
     PositionControlButtons();
     return button;

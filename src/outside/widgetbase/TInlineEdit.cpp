@@ -46,16 +46,18 @@ QString ValueText(const TEditProperty &row)
         const int minutes = int(std::lround(row.Value * 60.0));
         return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
     }
+    // In the console's units where the row is of a units type.
+    const TEditItem shown = TEditWidget::InShownUnit(row);
     // Automatic decimals (a negative precision): as many as the value needs, up to three.
-    QString text = QString::number(row.Value * row.Factor, 'f', row.Precision >= 0 ? row.Precision : 3);
+    QString text = QString::number(row.Value * shown.Factor, 'f', row.Precision >= 0 ? row.Precision : 3);
     if (row.Precision < 0 && text.contains(QLatin1Char('.'))) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);
         if (text.endsWith(QLatin1Char('.')))
             text.chop(1);
     }
-    if (!row.UnitText.isEmpty())
-        text += QLatin1Char(' ') + row.UnitText;
+    if (!shown.UnitText.isEmpty())
+        text += QLatin1Char(' ') + shown.UnitText;
     return text;
 }
 
@@ -256,6 +258,9 @@ void TInlineEdit::OpenEditor(int row)
         } else if (!property->ListIcons) {
             item.OptionKeys.clear();
         }
+    } else {
+        // The keypad in the unit the row shows.
+        item = TEditWidget::InShownUnit(item);
     }
     const QString title = property->Label.isEmpty() ? property->Title : property->Label;
     OpenEditWidget(item, title, [this](double value) { ConfirmEdit(value); },

@@ -296,6 +296,15 @@ void TPushButton::SetPictureStandIn(const QString &caption, const QColor &face, 
     update();
 }
 
+void TPushButton::SetControlIcon(const QString &iconName, const QString &caption)
+{
+    SetIcon(iconName, QSize(-1, -1), true);
+    if (m_Icon.isNull())
+        SetPictureStandIn(caption, QColor(225, 228, 232), QColor(40, 40, 40));
+    else
+        SetPictureStandIn(QString(), QColor(), QColor());
+}
+
 void TPushButton::PaintStandIn(QPainter &painter)
 {
     painter.save();

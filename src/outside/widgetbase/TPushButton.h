@@ -171,6 +171,9 @@ public:
     // a plain face in the colour, and, without an icon and a text, the caption in the text
     // colour, so that the button can be seen and pressed.
     void SetPictureStandIn(const QString &caption, const QColor &face, const QColor &text);
+    // A window's control button: the icon of that name, centred, or, while the resources
+    // have no such picture, a plain face showing the caption.
+    void SetControlIcon(const QString &iconName, const QString &caption);
     QString GetPictureStandInCaption() const { return m_StandInCaption; }
 
 private:

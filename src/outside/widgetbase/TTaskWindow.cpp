@@ -168,7 +168,9 @@ TPushButton *TTaskWindow::AddControlButton(int index, const QString &iconName, c
         m_ControlRow->insertWidget(position, button);
         m_ControlButtons.insert(index, button);
     }
-    button->SetIcon(iconName, QSize(-1, -1), true);
+    // Without its picture a control button (a wizard's Back and Next) would be a button
+    // the operator cannot see: it shows its name instead.
+    button->SetControlIcon(iconName, toolTip);
     button->SetToolTip(toolTip);
     return button;
 }

@@ -6,6 +6,7 @@
 #include "TMultiListControl.h"
 #include "UIColors.h"
 
+#include <QDate>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -309,4 +310,49 @@ TEST(TEditWidgetChoices, ATappedOptionIsPickedAndAccepted)
     QTest::mouseClick(&picker, Qt::LeftButton, Qt::NoModifier, QPoint(picker.width() / 2, 28 + 2 * 34 + 17));
     EXPECT_EQ(cancelled.count(), 1);
     EXPECT_FALSE(picker.isVisible());
+}
+
+// A date or a time of day opens the keypad in its own form; the digits typed fill its
+// fields, the separators put in, and OK hands on the day number or the hours; a date that
+// does not exist is not taken.
+TEST(TEditWidgetKeypad, ADateOrATimeIsTypedInItsFields)
+{
+    struct SCase
+    {
+        bool date;
+        double value;
+        const char *opened;
+        const char *typed;
+        const char *shown;
+        bool taken;
+        double handed;
+    };
+    const double julian2027 = double(QDate(2027, 2, 1).toJulianDay());
+    const SCase cases[] = {
+        {true, double(QDate(2026, 12, 29).toJulianDay()), "29/12/2026", "01022027", "01/02/2027", true, julian2027},
+        {true, double(QDate(2026, 12, 29).toJulianDay()), "29/12/2026", "31022027", "31/02/2027", false, 0.0},
+        {false, 9.5, "09:30", "1445", "14:45", true, 14.75},
+        {false, 9.5, "09:30", "2561", "25:61", false, 0.0},
+    };
+    for (const SCase &entry : cases) {
+        SCOPED_TRACE(entry.typed);
+        TEditItem item;
+        item.Kind = TEditItem::NumberKind;
+        item.DateEntry = entry.date;
+        item.TimeEntry = !entry.date;
+        item.Minimum = entry.date ? double(QDate(2012, 1, 1).toJulianDay()) : 0.0;
+        item.Maximum = entry.date ? double(QDate(2037, 12, 31).toJulianDay()) : 24.0;
+        item.Value = entry.value;
+        TEditWidget pad(nullptr, item);
+        pad.UseKeypad();
+        EXPECT_EQ(pad.GetTypedText(), QString::fromLatin1(entry.opened));
+        QSignalSpy handed(&pad, &TEditWidget::NewValue);
+        for (const QChar key : QString::fromLatin1(entry.typed))
+            pad.PressKey(QString(key));
+        EXPECT_EQ(pad.GetTypedText(), QString::fromLatin1(entry.shown));
+        pad.PressKey(QStringLiteral("OK"));
+        ASSERT_EQ(handed.count(), entry.taken ? 1 : 0);
+        if (entry.taken)
+            EXPECT_DOUBLE_EQ(handed.at(0).at(0).toDouble(), entry.handed);
+    }
 }

@@ -164,7 +164,7 @@ TInventoryManager::TInventoryManager(QWidget *parent, TAppUserLevels *userLevels
                                QPixmap())
     , m_ExportInProgressDialog(this, tr("Export In Progress"), QString(), TMessageDialog::NoticeDialog, false,
                                QPixmap())
-    , m_RenameEdit(new TTextEditWidget(parent))
+    , m_RenameEdit(new TTextEditWidget(this))
     , m_FileCopyTask(new TFileCopyTask(TFileCopyTask::AskUser))
     , m_FileCopyPopup(HelperParent(this), m_FileCopyTask)
     , m_ExportCANLogDialog(this, tr("Export CAN Log"), tr("Do you also want to export a CAN log?"),
@@ -209,9 +209,6 @@ TInventoryManager::~TInventoryManager()
     // The task may be at work in its thread: it goes once that thread is done with it.
     m_FileCopyTask->Stop();
     m_FileCopyTask->deleteLater();
-    // Made with the window's own parent: without one nobody else frees it.
-    if (!m_RenameEdit->parent())
-        delete m_RenameEdit;
 }
 
 void TInventoryManager::Setup()

@@ -12,6 +12,7 @@
 #include "TVerdaController.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace {
 
@@ -57,12 +58,14 @@ void TInventoryManager::OnRename()
         ShowRenameFailed(tr("Please select an entry to rename"));
         return;
     }
-    // A zero rectangle lets the entry place itself.
-    m_RenameEdit->setGeometry(0, 0, 0, 0);
+    // Over the top of the list it renames in, across its width, the name ready to type.
     m_RenameEdit->adjustSize();
+    const QPoint list = m_FileList->mapTo(this, QPoint(0, 0));
+    m_RenameEdit->setGeometry(list.x(), list.y(), m_FileList->width(), m_RenameEdit->height());
     m_RenameEdit->SetValue(text);
     m_RenameEdit->show();
     m_RenameEdit->raise();
+    m_RenameEdit->GetLineEdit()->setFocus();
 }
 
 void TInventoryManager::OnNewText(QString newName)

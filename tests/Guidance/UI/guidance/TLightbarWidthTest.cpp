@@ -3,6 +3,7 @@
 #include "FeatureQueries.h"
 #include "TEditProperty.h"
 #include "TLightbarWidth.h"
+#include "TUnitAbbreviations.h"
 #include "FeatureNumbers.h"
 
 #include <QSignalSpy>
@@ -97,4 +98,22 @@ TEST_F(TLightbarWidthTest, EditsTakeEffectAtOnce)
     EXPECT_NEAR(m_Config.GetParam(LightbarWidthParam).toDouble(), 36.0, 1e-6);
     Edit(2, 1);
     EXPECT_TRUE(m_Config.GetParam(LightbarModeParam).toBool());
+}
+
+// The LED spacing is shown in the console's units with its unit: in metres while they are
+// metric, in inches (its row's other unit) once they are not.
+TEST_F(TLightbarWidthTest, TheSpacingShowsInTheConsolesUnits)
+{
+    TUnitAbbreviations::Initialize();
+    m_Page->setGeometry(0, 0, 672, 480);
+    const auto spacing = [this] {
+        for (const QString &row : m_Page->ShownRows()) {
+            if (row.startsWith(QStringLiteral("LED Spacing:\t")))
+                return row.section(QLatin1Char('\t'), 1, 1);
+        }
+        return QString();
+    };
+    EXPECT_EQ(spacing(), QStringLiteral("0.2 m"));
+    m_Config.SetParam(EParamID(12742), false, false);
+    EXPECT_EQ(spacing(), QStringLiteral("7.874 in"));
 }
