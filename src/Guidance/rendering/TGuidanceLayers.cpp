@@ -2,6 +2,7 @@
 
 #include "RenderingNumbers.h"
 
+#include "CurveSegmentDrawing.h"
 #include "MapImages.h"
 #include "MapParameters.h"
 #include "TABLinePatternProxy.h"
