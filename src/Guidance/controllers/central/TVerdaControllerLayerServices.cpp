@@ -1,6 +1,7 @@
 #include "TVerdaControllerLayerServices.h"
 
 #include "TAlarmManager.h"
+#include "TAppliedRateManager.h"
 #include "TDisengageAlarm.h"
 #include "TGlobalVehImplementState.h"
 #include "TRadarFrequencyOutput.h"
@@ -11,12 +12,15 @@
 void TVerdaControllerLayerServices::Install()
 {
     GpsControllerServicesPtr = this;
+    WorldModelServicesPtr = this;
 }
 
 void TVerdaControllerLayerServices::Clear()
 {
     if (GpsControllerServicesPtr == this)
         GpsControllerServicesPtr = nullptr;
+    if (WorldModelServicesPtr == this)
+        WorldModelServicesPtr = nullptr;
 }
 
 // --- GPS --------------------------------------------------------------------------------
@@ -151,4 +155,43 @@ void TVerdaControllerLayerServices::DeactivateAlarm(TAlarm *alarm)
 {
     if (m_controller.m_alarmManager != nullptr)
         m_controller.m_alarmManager->DeactivateAlarm(alarm);
+}
+
+// --- World model ------------------------------------------------------------------------
+
+int TVerdaControllerLayerServices::SendGuidelineToReceiver(QByteArray &basePosition)
+{
+    return m_controller.SendGuidelineToReceiver(basePosition);
+}
+
+bool TVerdaControllerLayerServices::SendPivotToSteering(const TWorldPoint &centre, double radius)
+{
+    return m_controller.SendPivotToSteering(centre, radius);
+}
+
+float TVerdaControllerLayerServices::GetWorkingWidth() const
+{
+    return TGlobalVehImplementState().GetWorkingWidth();
+}
+
+TFeatureManager *TVerdaControllerLayerServices::GetFeatureManager() const
+{
+    return m_controller.GetFeatureManager();
+}
+
+int TVerdaControllerLayerServices::CountRateChannels(const TBaseParamGetter *profile) const
+{
+    return TAppliedRateManager::CountRateChannels(profile);
+}
+
+QList<int> TVerdaControllerLayerServices::GetRateChannelList(const TBaseParamGetter *profile,
+                                                              bool includeDisabled) const
+{
+    return TAppliedRateManager::GetRateChannelList(profile, includeDisabled);
+}
+
+QList<int> TVerdaControllerLayerServices::GetAuxiliaryChannelList(const TBaseParamGetter *profile,
+                                                                   bool includeDisabled) const
+{
+    return TAppliedRateManager::GetAuxiliaryChannelList(profile, includeDisabled);
 }

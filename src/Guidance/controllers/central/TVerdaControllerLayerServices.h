@@ -2,12 +2,13 @@
 #define TVERDACONTROLLERLAYERSERVICES_H
 
 #include "TGpsControllerServices.h"
+#include "TWorldModelServices.h"
 
 class TVerdaController;
 
-// The central controller's side of what the GPS classes ask of it. A member of the
+// The central controller's side of what the GPS classes and the world model ask of it. A member of the
 // controller: Install makes it the route while the controller runs, Clear ends that.
-class TVerdaControllerLayerServices final : public TGpsControllerServices
+class TVerdaControllerLayerServices final : public TGpsControllerServices, public TWorldModelServices
 {
 public:
     explicit TVerdaControllerLayerServices(TVerdaController &controller) : m_controller(controller) {}
@@ -45,6 +46,15 @@ public:
     void AddAlarm(TAlarm *alarm) override;
     void ActivateAlarm(TAlarm *alarm) override;
     void DeactivateAlarm(TAlarm *alarm) override;
+
+    // TWorldModelServices
+    int SendGuidelineToReceiver(QByteArray &basePosition) override;
+    bool SendPivotToSteering(const TWorldPoint &centre, double radius) override;
+    float GetWorkingWidth() const override;
+    TFeatureManager *GetFeatureManager() const override;
+    int CountRateChannels(const TBaseParamGetter *profile) const override;
+    QList<int> GetRateChannelList(const TBaseParamGetter *profile, bool includeDisabled) const override;
+    QList<int> GetAuxiliaryChannelList(const TBaseParamGetter *profile, bool includeDisabled) const override;
 
 private:
     TVerdaController &m_controller;
