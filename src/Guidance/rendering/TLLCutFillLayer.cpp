@@ -1,6 +1,6 @@
 #include "TLLCutFillLayer.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 #include "RenderingNumbers.h"
 
 #include "TRenderSurface.h"

@@ -1,6 +1,6 @@
 #include "TLLImplementLayer.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"

@@ -1196,7 +1196,7 @@ public:
     // --- ISOBUS manager ---------------------------------------------------------------------
     TISO_Manager *GetISOManager() const { return m_isoManager; }
 
-    // The route by which the GPS classes and the world model reach this controller.
+    // The route by which the GPS classes, the world model and the map reach this controller.
     TVerdaControllerLayerServices m_layerServices {*this};
 };
 

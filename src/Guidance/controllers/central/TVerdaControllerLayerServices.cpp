@@ -1,18 +1,34 @@
 #include "TVerdaControllerLayerServices.h"
 
+#include "TASCCoordinator.h"
 #include "TAlarmManager.h"
 #include "TAppliedRateManager.h"
+#include "TBoundaryController.h"
+#include "TBoundaryInclusionRegionCache.h"
+#include "TColorManager.h"
+#include "TControlledTrafficLayers.h"
+#include "TControlledTrafficManager.h"
 #include "TDisengageAlarm.h"
+#include "TFeatureManager.h"
+#include "TFlagPointManager.h"
 #include "TGlobalVehImplementState.h"
+#include "TGuidanceLayers.h"
+#include "THeadlandManager.h"
 #include "TRadarFrequencyOutput.h"
+#include "TSceneCoordinator.h"
+#include "TSegment.h"
 #include "TSpeedManager.h"
 #include "TSteeringAPI.h"
+#include "TVRCShapeFileLayer.h"
+#include "TVRCThread.h"
 #include "TVerdaController.h"
+#include "TViewManager.h"
 
 void TVerdaControllerLayerServices::Install()
 {
     GpsControllerServicesPtr = this;
     WorldModelServicesPtr = this;
+    MapLayerServicesPtr = this;
 }
 
 void TVerdaControllerLayerServices::Clear()
@@ -21,6 +37,8 @@ void TVerdaControllerLayerServices::Clear()
         GpsControllerServicesPtr = nullptr;
     if (WorldModelServicesPtr == this)
         WorldModelServicesPtr = nullptr;
+    if (MapLayerServicesPtr == this)
+        MapLayerServicesPtr = nullptr;
 }
 
 // --- GPS --------------------------------------------------------------------------------
@@ -194,4 +212,328 @@ QList<int> TVerdaControllerLayerServices::GetAuxiliaryChannelList(const TBasePar
                                                                    bool includeDisabled) const
 {
     return TAppliedRateManager::GetAuxiliaryChannelList(profile, includeDisabled);
+}
+
+// --- Map layers -------------------------------------------------------------------------
+
+bool TVerdaControllerLayerServices::IsGPSTimeValid() const
+{
+    return m_controller.IsGPSTimeValid();
+}
+
+bool TVerdaControllerLayerServices::IsTaskDataEnabled() const
+{
+    return m_controller.IsTaskDataEnabled();
+}
+
+bool TVerdaControllerLayerServices::IsGuidanceSelectionAuto() const
+{
+    return m_controller.IsGuidanceSelectionAuto();
+}
+
+int TVerdaControllerLayerServices::GetOptimalLinesSetting() const
+{
+    return ::GetOptimalLinesSetting();
+}
+
+int TVerdaControllerLayerServices::GetViewWidth(int view) const
+{
+    return m_controller.GetViewWidth(view);
+}
+
+int TVerdaControllerLayerServices::GetViewHeight(int view) const
+{
+    return m_controller.GetViewHeight(view);
+}
+
+bool TVerdaControllerLayerServices::IsHeadlandEnabled() const
+{
+    return m_controller.m_headlandManager != nullptr && m_controller.m_headlandManager->IsHeadlandEnabled();
+}
+
+TVehImplementState TVerdaControllerLayerServices::GetVehicleImplementState() const
+{
+    return TGlobalVehImplementState().GetVehicleImplementState();
+}
+
+TWorldPoint TVerdaControllerLayerServices::GetVehicleReferencePoint() const
+{
+    return TGlobalVehImplementState().GetVehicleReferencePoint();
+}
+
+bool TVerdaControllerLayerServices::GetLookAheadState(unsigned boom, TVehImplementState &state) const
+{
+    if (m_controller.m_ascCoordinator == nullptr)
+        return false;
+    state = m_controller.m_ascCoordinator->GetLookAheadState(boom);
+    return true;
+}
+
+bool TVerdaControllerLayerServices::HasSteering() const
+{
+    return m_controller.m_steeringAPI != nullptr;
+}
+
+bool TVerdaControllerLayerServices::GetGuidanceLine(int swath, TSegment &line) const
+{
+    return m_controller.m_steeringAPI != nullptr && m_controller.m_steeringAPI->GetGuidanceLine(swath, line);
+}
+
+TSegment TVerdaControllerLayerServices::GetPathEnds(bool firstPair) const
+{
+    return m_controller.m_steeringAPI != nullptr ? m_controller.m_steeringAPI->GetPathEnds(firstPair) : TSegment();
+}
+
+bool TVerdaControllerLayerServices::IsCurveComplete() const
+{
+    return m_controller.m_steeringAPI != nullptr && m_controller.m_steeringAPI->IsCurveComplete();
+}
+
+bool TVerdaControllerLayerServices::IsCurveStarted() const
+{
+    return m_controller.m_steeringAPI != nullptr && m_controller.m_steeringAPI->IsCurveStarted();
+}
+
+void TVerdaControllerLayerServices::GetPathPoints(std::vector<TWorldPoint> &points) const
+{
+    if (m_controller.m_steeringAPI != nullptr)
+        m_controller.m_steeringAPI->GetPathPoints(points);
+}
+
+void TVerdaControllerLayerServices::GetRecordedCurve(std::vector<TWorldPoint> &points) const
+{
+    if (m_controller.m_steeringAPI != nullptr)
+        m_controller.m_steeringAPI->GetRecordedCurve(points);
+}
+
+void TVerdaControllerLayerServices::GetGuidancePathPoints(int swath, std::vector<TWorldPoint> &points,
+                                                          bool trim) const
+{
+    if (m_controller.m_steeringAPI != nullptr)
+        m_controller.m_steeringAPI->GetGuidancePathPoints(swath, points, trim);
+}
+
+bool TVerdaControllerLayerServices::HasControlledTraffic() const
+{
+    return m_controller.m_controlledTrafficManager != nullptr;
+}
+
+bool TVerdaControllerLayerServices::IsControlledTrafficEnabled() const
+{
+    return m_controller.m_controlledTrafficManager != nullptr && m_controller.m_controlledTrafficManager->IsEnabled();
+}
+
+int TVerdaControllerLayerServices::GetSelectedLineIndex() const
+{
+    return m_controller.m_controlledTrafficManager != nullptr
+        ? m_controller.m_controlledTrafficManager->GetSelectedLineIndex()
+        : -1;
+}
+
+int TVerdaControllerLayerServices::GetSelectedLineGlobalIndex() const
+{
+    return m_controller.m_controlledTrafficManager != nullptr
+        ? m_controller.m_controlledTrafficManager->GetSelectedLine().globalIndex
+        : SLineRef::None().globalIndex;
+}
+
+int TVerdaControllerLayerServices::GetLockedLineGlobalIndex() const
+{
+    return m_controller.m_controlledTrafficManager != nullptr
+        ? m_controller.m_controlledTrafficManager->GetLockedLine().globalIndex
+        : SLineRef::None().globalIndex;
+}
+
+void TVerdaControllerLayerServices::GetRenderableLines(std::vector<std::vector<TWorldPoint>> &lines,
+                                                       std::vector<QColor> &colors) const
+{
+    if (m_controller.m_controlledTrafficManager != nullptr)
+        m_controller.m_controlledTrafficManager->GetRenderableLines(lines, colors);
+}
+
+std::optional<TColorMapper> TVerdaControllerLayerServices::GetColorMapping(int view, int channel,
+                                                                          ECoverageDisplayType displayType) const
+{
+    TColorManager *colors = m_controller.GetColorManager();
+    TViewManager *views = m_controller.GetViewManager();
+    if (colors == nullptr || views == nullptr)
+        return std::nullopt;
+    return colors->GetColorMapping(views->MapViewIndex(view), channel, displayType);
+}
+
+bool TVerdaControllerLayerServices::HasBoundaries() const
+{
+    return BoundaryControllerPtr != nullptr;
+}
+
+std::vector<int> TVerdaControllerLayerServices::GetBoundaryIds() const
+{
+    return BoundaryControllerPtr ? BoundaryControllerPtr->GetBoundaryIds() : std::vector<int>();
+}
+
+std::vector<std::vector<TWorldPoint>> TVerdaControllerLayerServices::GetBoundaryRings() const
+{
+    return BoundaryControllerPtr ? BoundaryControllerPtr->GetBoundaryRings() : std::vector<std::vector<TWorldPoint>>();
+}
+
+std::vector<std::vector<TWorldPoint>> TVerdaControllerLayerServices::GetInactiveBoundaries() const
+{
+    return BoundaryControllerPtr ? BoundaryControllerPtr->GetInactiveBoundaries()
+                                 : std::vector<std::vector<TWorldPoint>>();
+}
+
+std::vector<TWorldPoint> TVerdaControllerLayerServices::GetPartialBoundaryPoints() const
+{
+    return BoundaryControllerPtr ? BoundaryControllerPtr->GetPartialBoundaryPoints() : std::vector<TWorldPoint>();
+}
+
+std::vector<TWorldPoint> TVerdaControllerLayerServices::GetPartialBoundaryTail() const
+{
+    return BoundaryControllerPtr ? BoundaryControllerPtr->GetPartialBoundaryTail() : std::vector<TWorldPoint>();
+}
+
+bool TVerdaControllerLayerServices::IsBoundaryOffsetPreviewActive() const
+{
+    return BoundaryControllerPtr && BoundaryControllerPtr->IsOffsetPreviewActive();
+}
+
+bool TVerdaControllerLayerServices::GetVehicleBoundaryPoint(TWorldPoint &point) const
+{
+    if (!BoundaryControllerPtr)
+        return false;
+    point = BoundaryControllerPtr->GetVehicleBoundaryPoint().point;
+    return true;
+}
+
+bool TVerdaControllerLayerServices::GetBoundaryAttributes(int id, TFieldBoundaryAttributes &attributes,
+                                                          double &area) const
+{
+    if (!BoundaryControllerPtr)
+        return false;
+    attributes = BoundaryControllerPtr->GetBoundaryAttributes(id);
+    area = BoundaryControllerPtr->GetBoundaryArea(id);
+    return true;
+}
+
+std::vector<std::vector<TWorldPoint>> TVerdaControllerLayerServices::CopyHeadlandPolygons() const
+{
+    if (!BoundaryControllerPtr)
+        return {};
+    const TBoundaryInclusionRegionCache *cache = BoundaryControllerPtr->GetInclusionRegionCache();
+    QReadLocker locker(&cache->GetLock());
+    return cache->CopyHeadlandPolygons();
+}
+
+bool TVerdaControllerLayerServices::UseBoundaryRegions(
+    const std::function<void(const TCelledQuadBuffer *headland, const TCelledQuadBuffer *limit, bool limitInForce)>
+        &use) const
+{
+    if (!BoundaryControllerPtr)
+        return false;
+    const TBoundaryInclusionRegionCache *cache = BoundaryControllerPtr->GetInclusionRegionCache();
+    QReadLocker locker(&cache->GetLock());
+    use(cache->GetHeadlandRegion(), cache->GetLimitRegion(), cache->IsLimitInForce());
+    return true;
+}
+
+TVRCThread *TVerdaControllerLayerServices::PrescriptionThread() const
+{
+    TFeatureManager *features = m_controller.GetFeatureManager();
+    return features ? features->GetVRCThread() : nullptr;
+}
+
+bool TVerdaControllerLayerServices::HasPrescriptionThread() const
+{
+    return PrescriptionThread() != nullptr;
+}
+
+int TVerdaControllerLayerServices::GetChannelSourceType(int channel) const
+{
+    TVRCThread *thread = PrescriptionThread();
+    return thread ? thread->GetChannelSourceType(channel) : 0;
+}
+
+int TVerdaControllerLayerServices::GetChannelRateColumn(int channel) const
+{
+    TVRCThread *thread = PrescriptionThread();
+    return thread ? thread->GetChannelRateColumn(channel) : -1;
+}
+
+TDbfFileProxy *TVerdaControllerLayerServices::GetChannelDbfProxy(int channel) const
+{
+    TVRCThread *thread = PrescriptionThread();
+    return thread ? thread->GetChannelDbfProxy(channel) : nullptr;
+}
+
+TShapeFileProxy *TVerdaControllerLayerServices::GetChannelShapeFile(int channel) const
+{
+    TVRCThread *thread = PrescriptionThread();
+    return thread ? thread->GetChannelShapeFile(channel) : nullptr;
+}
+
+QPair<double, double> TVerdaControllerLayerServices::GetChannelIsoXmlRateRange(int channel) const
+{
+    TVRCThread *thread = PrescriptionThread();
+    return thread ? thread->GetChannelIsoXmlRateRange(channel) : QPair<double, double>();
+}
+
+const QRectF *TVerdaControllerLayerServices::GetTreatmentBounds()
+{
+    TVRCThread *thread = PrescriptionThread();
+    return thread ? thread->GetTreatmentBounds() : nullptr;
+}
+
+void TVerdaControllerLayerServices::RequestPrescriptionImage(TVRCShapeFileLayer *layer, unsigned rateIndex,
+                                                             const QColor &colour, int width, int height)
+{
+    TVRCThread *thread = PrescriptionThread();
+    if (!thread)
+        return;
+    QObject::disconnect(thread, &TVRCThread::ImageLoaded, layer, &TVRCShapeFileLayer::OnImageLoaded);
+    QObject::connect(thread, &TVRCThread::ImageLoaded, layer, &TVRCShapeFileLayer::OnImageLoaded);
+    QMetaObject::invokeMethod(thread, "OnLoadImage", Qt::QueuedConnection, Q_ARG(const unsigned int, rateIndex),
+                              Q_ARG(const QColor, colour), Q_ARG(const int, width), Q_ARG(const int, height),
+                              Q_ARG(double, 1.0));
+}
+
+QList<TFlagPoint> TVerdaControllerLayerServices::GetFlagPoints() const
+{
+    return TFlagPointManager::Instance()->m_FlagPoints.GetFlagPoints();
+}
+
+QList<QImage> TVerdaControllerLayerServices::GetFlagPointIcons() const
+{
+    return TFlagPointManager::Instance()->GetFlagPointIcons();
+}
+
+void TVerdaControllerLayerServices::ConnectSceneCoordinator(TSceneCoordinator *coordinator)
+{
+    if (!BoundaryControllerPtr)
+        return;
+    QObject::connect(BoundaryControllerPtr, &TBoundaryController::ActiveBoundaryChanged, coordinator,
+                     &TSceneCoordinator::OnActiveBoundaryChanged);
+    QObject::connect(BoundaryControllerPtr, &TBoundaryController::InactiveBoundaryChanged, coordinator,
+                     &TSceneCoordinator::OnInactiveBoundariesChanged);
+    QObject::connect(BoundaryControllerPtr, &TBoundaryController::PartialBoundaryTailChanged, coordinator,
+                     &TSceneCoordinator::OnPartialBoundaryTailChanged);
+    TBoundaryInclusionRegionCache *cache = BoundaryControllerPtr->GetInclusionRegionCache();
+    QObject::connect(cache, &TBoundaryInclusionRegionCache::HeadlandChanged, coordinator,
+                     &TSceneCoordinator::UpdateHeadlandLayer);
+    QObject::connect(cache, &TBoundaryInclusionRegionCache::HeadlandChanged, coordinator,
+                     &TSceneCoordinator::UpdateSwathInfoLayer);
+}
+
+void TVerdaControllerLayerServices::ConnectCurveLayer(TCurveLayer *layer)
+{
+    QObject::connect(&m_controller, &TVerdaController::ResetCurveLayerMarkers, layer,
+                     &TCurveLayer::OnResetCurveLayerMarkers);
+}
+
+void TVerdaControllerLayerServices::ConnectLineNumbersLayer(TControlledTrafficShapefileLineNumbersLayer *layer)
+{
+    // Direct: the slot runs in the manager's thread and takes the layer's mutex there.
+    if (m_controller.m_controlledTrafficManager != nullptr)
+        QObject::connect(m_controller.m_controlledTrafficManager, &TControlledTrafficManager::UpdateLineEndPoints,
+                         layer, &TControlledTrafficShapefileLineNumbersLayer::OnUpdateLineEndPoints,
+                         Qt::DirectConnection);
 }
