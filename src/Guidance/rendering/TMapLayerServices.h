@@ -4,6 +4,7 @@
 #include "ECoverageDisplayType.h"
 #include "TColorMapper.h"
 #include "TFlagPoint.h"
+#include "TMapViewSettings.h"
 #include "TVehImplementState.h"
 #include "TWorldPoint.h"
 
@@ -45,6 +46,8 @@ public:
     virtual bool IsReverseStationReady(float heading) = 0;
     virtual int GetViewWidth(int view) const = 0;
     virtual int GetViewHeight(int view) const = 0;
+    // The map view's settings, read through the view manager's mapping of the view.
+    virtual TMapViewSettings GetViewSettings(int view) const = 0;
     // False without a headland manager.
     virtual bool IsHeadlandEnabled() const = 0;
 

@@ -13,7 +13,6 @@
 #include "TColorMapper.h"
 #include "TConfigManager.h"
 #include "TControlledTrafficLayers.h"
-#include "TFeatureManager.h"
 #include "TFieldValueMapLayer.h"
 #include "TFlagPointLayer.h"
 #include "TGPSInfoProxy.h"
@@ -30,9 +29,7 @@
 #include "TSwathInfoLayer.h"
 #include "TVRCShapeFileLayer.h"
 #include "TVehicleLayer.h"
-#include "TVerdaController.h"
 #include "TView.h"
-#include "TViewManager.h"
 #include "TWorldModel.h"
 #include "TLLBenchmarkLayer.h"
 #include "TLLCutFillLayer.h"
@@ -104,8 +101,7 @@ bool IsLayerType(int type)
 
 TMapViewSettings ViewSettingsOf(int view)
 {
-    TViewManager *manager = VerdaControllerPtr ? VerdaControllerPtr->GetViewManager() : nullptr;
-    return manager ? manager->GetViewSettings(view) : TMapViewSettings(nullptr, view, false);
+    return MapLayerServicesPtr ? MapLayerServicesPtr->GetViewSettings(view) : TMapViewSettings(nullptr, view, false);
 }
 
 int ViewWidth(int view)

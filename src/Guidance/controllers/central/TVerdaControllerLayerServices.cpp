@@ -14,6 +14,12 @@
 #include "TGlobalVehImplementState.h"
 #include "TGuidanceLayers.h"
 #include "THeadlandManager.h"
+#include "TLLAdapter.h"
+#include "TLLBenchmarkLayer.h"
+#include "TLLCutFillLayer.h"
+#include "TLLImplementLayer.h"
+#include "TLLPerimeterLayer.h"
+#include "TLLTopopointsLayer.h"
 #include "TRadarFrequencyOutput.h"
 #include "TSceneCoordinator.h"
 #include "TSegment.h"
@@ -29,6 +35,7 @@ void TVerdaControllerLayerServices::Install()
     GpsControllerServicesPtr = this;
     WorldModelServicesPtr = this;
     MapLayerServicesPtr = this;
+    LLLayerSourcePtr = this;
 }
 
 void TVerdaControllerLayerServices::Clear()
@@ -39,6 +46,8 @@ void TVerdaControllerLayerServices::Clear()
         WorldModelServicesPtr = nullptr;
     if (MapLayerServicesPtr == this)
         MapLayerServicesPtr = nullptr;
+    if (LLLayerSourcePtr == this)
+        LLLayerSourcePtr = nullptr;
 }
 
 // --- GPS --------------------------------------------------------------------------------
@@ -244,6 +253,12 @@ int TVerdaControllerLayerServices::GetViewWidth(int view) const
 int TVerdaControllerLayerServices::GetViewHeight(int view) const
 {
     return m_controller.GetViewHeight(view);
+}
+
+TMapViewSettings TVerdaControllerLayerServices::GetViewSettings(int view) const
+{
+    TViewManager *manager = m_controller.GetViewManager();
+    return manager ? manager->GetViewSettings(view) : TMapViewSettings(nullptr, view, false);
 }
 
 bool TVerdaControllerLayerServices::IsHeadlandEnabled() const
@@ -536,4 +551,89 @@ void TVerdaControllerLayerServices::ConnectLineNumbersLayer(TControlledTrafficSh
         QObject::connect(m_controller.m_controlledTrafficManager, &TControlledTrafficManager::UpdateLineEndPoints,
                          layer, &TControlledTrafficShapefileLineNumbersLayer::OnUpdateLineEndPoints,
                          Qt::DirectConnection);
+}
+
+// --- Land-levelling layers ----------------------------------------------------------------
+
+std::vector<TLLBenchmark> TVerdaControllerLayerServices::GetBenchmarks() const
+{
+    return TLLAdapter::Instance()->GetBenchmarks();
+}
+
+std::vector<QImage> TVerdaControllerLayerServices::GetBenchmarkIcons() const
+{
+    return TLLAdapter::Instance()->GetBenchmarkIcons();
+}
+
+std::vector<QImage> TVerdaControllerLayerServices::GetTopopointIcons() const
+{
+    return TLLAdapter::Instance()->GetTopopointIcons();
+}
+
+std::vector<TWorldPoint> TVerdaControllerLayerServices::GetTopopoints(bool perimeter) const
+{
+    return TLLAdapter::Instance()->GetTopopoints(perimeter);
+}
+
+void TVerdaControllerLayerServices::GetCutFillGrid(std::vector<TWorldPoint> &points,
+                                                   std::vector<double> &elevations) const
+{
+    TLLAdapter::Instance()->GetCutFillGrid(points, elevations);
+}
+
+void TVerdaControllerLayerServices::GetCutFillContours(std::vector<TWorldPoint> &points,
+                                                       std::vector<TLLContourSegment> &lines) const
+{
+    TLLAdapter::Instance()->GetCutFillContours(points, lines);
+}
+
+std::vector<std::vector<TWorldPoint>> TVerdaControllerLayerServices::GetPerimeters() const
+{
+    return TLLAdapter::Instance()->GetPerimeters();
+}
+
+void TVerdaControllerLayerServices::GetImplementPosition(bool first, TLLPosition &position)
+{
+    TLLAdapter::Instance()->GetImplementPosition(first, position);
+}
+
+void TVerdaControllerLayerServices::ConnectLevellingLayer(TLLBenchmarkLayer *layer)
+{
+    TLLAdapter *adapter = TLLAdapter::Instance();
+    QObject::connect(adapter, &TLLAdapter::InitializeLayersSignal, layer, &TLLBenchmarkLayer::InitializeLayersSlot);
+    QObject::connect(adapter, &TLLAdapter::BenchmarksChangedSignal, layer, &TLLBenchmarkLayer::BenchmarksChangedSlot);
+}
+
+void TVerdaControllerLayerServices::ConnectLevellingLayer(TLLCutFillLayer *layer)
+{
+    TLLAdapter *adapter = TLLAdapter::Instance();
+    QObject::connect(adapter, &TLLAdapter::InitializeLayersSignal, layer, &TLLCutFillLayer::InitializeLayersSlot);
+    QObject::connect(adapter, &TLLAdapter::CutFillPointsChangedSignal, layer,
+                     &TLLCutFillLayer::CutFillPointsChangedSlot);
+    QObject::connect(adapter, &TLLAdapter::CutFillContourLinesChangedSignal, layer,
+                     &TLLCutFillLayer::CutFillContourLinesChangedSlot);
+    QObject::connect(adapter, &TLLAdapter::ElevationOffsetForCutFillLayerChangedSignal, layer,
+                     &TLLCutFillLayer::ElevationOffsetChangedSlot);
+}
+
+void TVerdaControllerLayerServices::ConnectLevellingLayer(TLLImplementLayer *layer)
+{
+    TLLAdapter *adapter = TLLAdapter::Instance();
+    QObject::connect(adapter, &TLLAdapter::InitializeLayersSignal, layer, &TLLImplementLayer::InitializeLayersSlot);
+    QObject::connect(adapter, &TLLAdapter::NewSurfaceABPointsSignal, layer,
+                     &TLLImplementLayer::NewSurfaceABPointsSlot);
+}
+
+void TVerdaControllerLayerServices::ConnectLevellingLayer(TLLPerimeterLayer *layer)
+{
+    QObject::connect(TLLAdapter::Instance(), &TLLAdapter::PerimetersChangedSignal, layer,
+                     &TLLPerimeterLayer::PerimetersChangedSlot);
+}
+
+void TVerdaControllerLayerServices::ConnectLevellingLayer(TLLTopopointsLayer *layer)
+{
+    TLLAdapter *adapter = TLLAdapter::Instance();
+    QObject::connect(adapter, &TLLAdapter::InitializeLayersSignal, layer, &TLLTopopointsLayer::InitializeLayersSlot);
+    QObject::connect(adapter, &TLLAdapter::TopopointsChangedSignal, layer, &TLLTopopointsLayer::TopopointsChangedSlot);
+    QObject::connect(adapter, &TLLAdapter::TopopointAddedSignal, layer, &TLLTopopointsLayer::TopopointAddedSlot);
 }

@@ -2,6 +2,7 @@
 #define TVERDACONTROLLERLAYERSERVICES_H
 
 #include "TGpsControllerServices.h"
+#include "TLLLayerSource.h"
 #include "TMapLayerServices.h"
 #include "TWorldModelServices.h"
 
@@ -9,11 +10,13 @@ class TVRCThread;
 class TVerdaController;
 
 // The central controller's side of what the GPS classes, the world model and the map's
-// layers ask of it. A member of the
+// layers ask of it; the levelling layers' data it takes from the levelling plug-in's
+// adapter. A member of the
 // controller: Install makes it the route while the controller runs, Clear ends that.
 class TVerdaControllerLayerServices final : public TGpsControllerServices,
                                             public TWorldModelServices,
-                                            public TMapLayerServices
+                                            public TMapLayerServices,
+                                            public TLLLayerSource
 {
 public:
     explicit TVerdaControllerLayerServices(TVerdaController &controller) : m_controller(controller) {}
@@ -68,6 +71,7 @@ public:
     int GetOptimalLinesSetting() const override;
     int GetViewWidth(int view) const override;
     int GetViewHeight(int view) const override;
+    TMapViewSettings GetViewSettings(int view) const override;
     bool IsHeadlandEnabled() const override;
     TVehImplementState GetVehicleImplementState() const override;
     TWorldPoint GetVehicleReferencePoint() const override;
@@ -115,6 +119,21 @@ public:
     void ConnectSceneCoordinator(TSceneCoordinator *coordinator) override;
     void ConnectCurveLayer(TCurveLayer *layer) override;
     void ConnectLineNumbersLayer(TControlledTrafficShapefileLineNumbersLayer *layer) override;
+
+    // TLLLayerSource
+    std::vector<TLLBenchmark> GetBenchmarks() const override;
+    std::vector<QImage> GetBenchmarkIcons() const override;
+    std::vector<QImage> GetTopopointIcons() const override;
+    std::vector<TWorldPoint> GetTopopoints(bool perimeter) const override;
+    void GetCutFillGrid(std::vector<TWorldPoint> &points, std::vector<double> &elevations) const override;
+    void GetCutFillContours(std::vector<TWorldPoint> &points, std::vector<TLLContourSegment> &lines) const override;
+    std::vector<std::vector<TWorldPoint>> GetPerimeters() const override;
+    void GetImplementPosition(bool first, TLLPosition &position) override;
+    void ConnectLevellingLayer(TLLBenchmarkLayer *layer) override;
+    void ConnectLevellingLayer(TLLCutFillLayer *layer) override;
+    void ConnectLevellingLayer(TLLImplementLayer *layer) override;
+    void ConnectLevellingLayer(TLLPerimeterLayer *layer) override;
+    void ConnectLevellingLayer(TLLTopopointsLayer *layer) override;
 
 private:
     TVRCThread *PrescriptionThread() const;
