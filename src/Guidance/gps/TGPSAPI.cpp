@@ -6,9 +6,9 @@
 #include "SRTKLinkStatus.h"
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
+#include "TGpsControllerServices.h"
 #include "TReceiverCorrectionInfo.h"
 #include "TUserLogAccessor.h"
-#include "TVerdaController.h"
 
 #include <QObject>
 
@@ -77,10 +77,10 @@ bool TGPSAPI::CheckReverse(bool toggleAllowed)
         TGPSInfoProxy::NormaliseHeadingPair(previous, last);
         const float difference = std::fabs(previous - last);
         LogReverseTest(headingAbsDiff.arg(difference * 180.0 / M_PI));
-        if (difference > ReverseHeadingJump && toggleAllowed && VerdaControllerPtr != nullptr)
-            VerdaControllerPtr->IsSoftwareReverseTogglePreempted(false, false);
+        if (difference > ReverseHeadingJump && toggleAllowed && GpsControllerServicesPtr != nullptr)
+            GpsControllerServicesPtr->IsSoftwareReverseTogglePreempted(false, false);
     }
-    return VerdaControllerPtr != nullptr && VerdaControllerPtr->IsReverseDetected();
+    return GpsControllerServicesPtr != nullptr && GpsControllerServicesPtr->IsReverseDetected();
 }
 
 QString TGPSAPI::GetFixTypeName(int fixType)
@@ -117,8 +117,8 @@ void TGPSAPI::LoadCorrectionSettings(TCorrectionSettings &settings)
 
 void TGPSAPI::NotifyFirmwareVersion(const QString &version)
 {
-    if (VerdaControllerPtr != nullptr)
-        emit VerdaControllerPtr->GPSReceiverFirmwareVersionChanged(version);
+    if (GpsControllerServicesPtr != nullptr)
+        GpsControllerServicesPtr->GPSReceiverFirmwareVersionChanged(version);
 }
 
 QString TGPSAPI::GetReceiverFirmwareVersionText()

@@ -3,23 +3,18 @@
 #include "CoordinatorMessage.h"
 #include "LocalPlaneConversion.h"
 #include "TAlarm.h"
-#include "TAlarmManager.h"
 #include "TConfigManager.h"
 #include "TConnection.h"
 #include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
 #include "TGPSOutputSend.h"
-#include "TGlobalVehImplementState.h"
+#include "TGpsControllerServices.h"
 #include "TNEMADiagnosticLogProxy.h"
 #include "TQueue.h"
-#include "TRadarFrequencyOutput.h"
 #include "TRegionSettingsProxy.h"
 #include "TSatelliteInfoProxy.h"
-#include "TSpeedManager.h"
-#include "TSteeringAPI.h"
 #include "TUnits.h"
 #include "TUserLogAccessor.h"
-#include "TVerdaController.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -118,9 +113,9 @@ double RadiansToDegrees(double radians)
     return radians * 180.0 / M_PI;
 }
 
-TVerdaController *Controller()
+TGpsControllerServices *Controller()
 {
-    return VerdaControllerPtr;
+    return GpsControllerServicesPtr;
 }
 
 void PostToAll(const QList<TQueue *> &queues, quint16 type, unsigned int timeout)
@@ -141,8 +136,8 @@ TGPSCoordinator::TGPSCoordinator()
 {
     m_Clock.start();
     TGPSInfoProxy().SetGPSLost(true);
-    if (Controller() != nullptr && Controller()->m_alarmManager != nullptr)
-        Controller()->m_alarmManager->AddAlarm(m_FallbackAlarm);
+    if (Controller() != nullptr)
+        Controller()->AddAlarm(m_FallbackAlarm);
 }
 
 TGPSCoordinator::~TGPSCoordinator()
@@ -198,7 +193,7 @@ void TGPSCoordinator::OnGPSDataAvailable(int NumberOfBytesTransferred)
 
 void TGPSCoordinator::ReadReceiver(int NumberOfBytesTransferred)
 {
-    TConnection *connection = Controller() != nullptr ? Controller()->m_receiverConnection : nullptr;
+    TConnection *connection = Controller() != nullptr ? Controller()->ReceiverConnection() : nullptr;
     if (connection == nullptr)
         return;
     for (int remaining = NumberOfBytesTransferred; remaining > 0;) {
@@ -221,7 +216,7 @@ void TGPSCoordinator::OnTimeout()
     if (m_TimeoutCount == 0)
         return;
     HandleLostGPS();
-    TGPSOutputSend *output = Controller() != nullptr ? Controller()->m_gpsOutputSend : nullptr;
+    TGPSOutputSend *output = Controller() != nullptr ? Controller()->GpsOutputSend() : nullptr;
     if (output != nullptr)
         output->Stop();
 }
@@ -230,20 +225,22 @@ void TGPSCoordinator::GPSDriftNorthOffsetChanged()
 {
     QMutexLocker locker(&m_Mutex);
     m_DriftNorthOffset = ConfigManager != nullptr ? ConfigManager->GetParam(DriftNorthOffsetParam).toFloat() : 0.0f;
-    TGlobalVehImplementState().SetReuseTowVectors(true);
+    if (Controller() != nullptr)
+        Controller()->SetReuseTowVectors(true);
 }
 
 void TGPSCoordinator::GPSDriftEastOffsetChanged()
 {
     QMutexLocker locker(&m_Mutex);
     m_DriftEastOffset = ConfigManager != nullptr ? ConfigManager->GetParam(DriftEastOffsetParam).toFloat() : 0.0f;
-    TGlobalVehImplementState().SetReuseTowVectors(true);
+    if (Controller() != nullptr)
+        Controller()->SetReuseTowVectors(true);
 }
 
 void TGPSCoordinator::ProcessGPSData(int count)
 {
     TNEMADiagnosticLogProxy diagnosticLog;
-    TGPSOutputSend *output = Controller() != nullptr ? Controller()->m_gpsOutputSend : nullptr;
+    TGPSOutputSend *output = Controller() != nullptr ? Controller()->GpsOutputSend() : nullptr;
     if (output != nullptr && output->IsEnabled() && !output->IsRunning())
         output->Start();
     if (count <= 0)
@@ -635,10 +632,10 @@ void TGPSCoordinator::UpdateDateTime(const TZDAData &zda)
 
 void TGPSCoordinator::PublishGPSInfo(bool carriedVTG)
 {
-    TVerdaController *controller = Controller();
+    TGpsControllerServices *controller = Controller();
     bool status[12] = {};
-    TSteeringAPI *steering = controller != nullptr ? controller->m_steeringAPI : nullptr;
-    m_GPSData.MovingOverride = steering != nullptr && steering->GetEngageConditions(status) && status[MovingOverrideFlag];
+    m_GPSData.MovingOverride =
+        controller != nullptr && controller->GetSteeringEngageConditions(status) && status[MovingOverrideFlag];
 
     TGPSInfoProxy gpsInfo;
     gpsInfo.SetUTMPosition(m_UTMPosition);
@@ -651,18 +648,16 @@ void TGPSCoordinator::PublishGPSInfo(bool carriedVTG)
 
     const bool moving = gpsInfo.IsMovingWithValidHeading();
     const float speed = gpsInfo.GetSpeed();
-    if (controller != nullptr && controller->m_speedManager != nullptr)
-        controller->m_speedManager->SetGPSSpeed(speed * 3.6f, moving);
-    if (controller != nullptr && controller->m_radarOutput != nullptr)
-        controller->m_radarOutput->OnGPSSpeed(speed, moving);
+    if (controller != nullptr)
+        controller->OnGPSSpeed(speed, moving);
 
-    if (m_FallbackAlarm->GetEnabled() && controller != nullptr && controller->m_gpsAPI != nullptr) {
-        const bool fallback = controller->m_gpsAPI->IsFallbackActive();
-        if (fallback != m_FallbackReported && controller->m_alarmManager != nullptr) {
+    if (m_FallbackAlarm->GetEnabled() && controller != nullptr && controller->GpsReceiver() != nullptr) {
+        const bool fallback = controller->GpsReceiver()->IsFallbackActive();
+        if (fallback != m_FallbackReported) {
             if (fallback)
-                controller->m_alarmManager->ActivateAlarm(m_FallbackAlarm);
+                controller->ActivateAlarm(m_FallbackAlarm);
             else
-                controller->m_alarmManager->DeactivateAlarm(m_FallbackAlarm);
+                controller->DeactivateAlarm(m_FallbackAlarm);
         }
         m_FallbackReported = fallback;
     }
@@ -708,7 +703,8 @@ void TGPSCoordinator::UpdatePosition()
     const TGPSUTMPosition position = gpsInfo.GetUTMPosition();
     const float heading = gpsInfo.GetHeading();
 
-    TGlobalVehImplementState().UpdatePosition(TWorldPoint(position.LocalX, position.LocalY), headingVector);
+    if (Controller() != nullptr)
+        Controller()->UpdateVehiclePosition(TWorldPoint(position.LocalX, position.LocalY), headingVector);
     if (IsLogEnabled(TraceLog))
         Log(TraceLog,
             QStringLiteral("TGPSCoordinator::UpdatePosition: h=%1 r=%2")
@@ -727,7 +723,8 @@ void TGPSCoordinator::UpdatePosition()
 
     bool headingReliable = false;
     const bool filter = gpsInfo.IsMovingWithValidHeading(true, &headingReliable) && headingReliable;
-    TGlobalVehImplementState().UpdateImplementPosition(headingVector, reversingPassedOn, filter);
+    if (Controller() != nullptr)
+        Controller()->UpdateImplementPosition(headingVector, reversingPassedOn, filter);
 }
 
 void TGPSCoordinator::HandleLostGPS()

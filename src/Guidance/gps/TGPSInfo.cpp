@@ -3,9 +3,9 @@
 #include "LocalPlaneConversion.h"
 #include "TConfigManager.h"
 #include "TGeographicPoint.h"
+#include "TGpsControllerServices.h"
 #include "TUnits.h"
 #include "TUserLogAccessor.h"
-#include "TVerdaController.h"
 
 #include <cmath>
 
@@ -165,8 +165,8 @@ void TGPSInfo::ReverseCorrection(bool vtgFresh)
             m_StabilityReferenceHeading = heading;
             m_CurrentReverseDetectionHeading = heading;
             m_PreviousReverseDetectionHeading = heading;
-            m_ExternalReverseSource = VerdaControllerPtr != nullptr
-                && VerdaControllerPtr->IsIntegratedSteeringReceiver(false);
+            m_ExternalReverseSource = GpsControllerServicesPtr != nullptr
+                && GpsControllerServicesPtr->IsIntegratedSteeringReceiver(false);
         }
         float reference = m_StabilityReferenceHeading;
         float current = heading;
@@ -192,7 +192,7 @@ void TGPSInfo::ReverseCorrection(bool vtgFresh)
         m_StabilityReferenceHeading = heading;
 
         // Asked on every fresh course: the controller's own reverse test runs on it.
-        const bool reverse = VerdaControllerPtr != nullptr && VerdaControllerPtr->IsDrivingInReverse(IsHeadingReliable());
+        const bool reverse = GpsControllerServicesPtr != nullptr && GpsControllerServicesPtr->IsDrivingInReverse(IsHeadingReliable());
         if (m_AboveReverseDetectionSpeed)
             m_GPSData.Reversing = reverse;
     }
@@ -284,7 +284,7 @@ float TGPSInfo::RejectHeadingJump(float heading)
 
 void TGPSInfo::UpdateHeading(float heading)
 {
-    const bool reverseStation = VerdaControllerPtr != nullptr && VerdaControllerPtr->IsReverseStationReady(heading);
+    const bool reverseStation = GpsControllerServicesPtr != nullptr && GpsControllerServicesPtr->IsReverseStationReady(heading);
     if (!m_ReverseStationAnswered) {
         m_ReverseStationAnswered = true;
         m_LastReverseStationAnswer = reverseStation;

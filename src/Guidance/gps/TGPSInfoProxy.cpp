@@ -2,8 +2,8 @@
 
 #include "TGPSInfo.h"
 #include "TGeographicPoint.h"
+#include "TGpsControllerServices.h"
 #include "TInformation.h"
-#include "TVerdaController.h"
 
 
 TGPSInfoProxy::TGPSInfoProxy()
@@ -262,6 +262,6 @@ void TGPSInfoProxy::NormaliseHeadingPair(float &a, float &b)
 
 void NotifyReceiverAlphaFirmware()
 {
-    if (VerdaControllerPtr != nullptr)
-        emit VerdaControllerPtr->GPSReceiverAlphaFirmwareVersion();
+    if (GpsControllerServicesPtr != nullptr)
+        GpsControllerServicesPtr->GPSReceiverAlphaFirmwareVersion();
 }

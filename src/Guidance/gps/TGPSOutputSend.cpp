@@ -1,12 +1,12 @@
 #include "TGPSOutputSend.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
 #include "FeatureQueries.h"
 #include "GpsNumbers.h"
 #include "TConfigManager.h"
 #include "TConnection.h"
-#include "TVerdaController.h"
+#include "TGpsControllerServices.h"
 
 #include <QMutexLocker>
 #include <QStringList>
@@ -32,7 +32,7 @@ int ConfiguredRate()
 
 TConnection *OutputConnection()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->m_gpsOutputConnection : nullptr;
+    return GpsControllerServicesPtr ? GpsControllerServicesPtr->GpsOutputConnection() : nullptr;
 }
 
 QString Fixed(double value, int decimals, int width)

@@ -5,7 +5,7 @@
 #include "TConfigManager.h"
 #include "TGPSAPI.h"
 #include "TGPSOutputSend.h"
-#include "TVerdaController.h"
+#include "TGpsControllerServices.h"
 
 #include <algorithm>
 #include <array>
@@ -152,7 +152,7 @@ int TNMEAParser::Parse(const char *data, int start, int end)
     m_data = data;
     m_textStart = start;
     // Reply lines are collected only for a receiver interface that takes them.
-    m_collectLines = VerdaControllerPtr != nullptr && VerdaControllerPtr->m_gpsAPI != nullptr;
+    m_collectLines = GpsControllerServicesPtr != nullptr && GpsControllerServicesPtr->GpsReceiver() != nullptr;
     for (int i = start; i < end;) {
         // Most characters are digits of number fields: a run of them takes the short way.
         if (IsRealCharacter(data[i])) {
@@ -557,7 +557,7 @@ void TNMEAParser::CompleteSentence()
         return;
     if (!IsFeatureEnabled(NMEAOutputFeature))
         return;
-    TGPSOutputSend *output = VerdaControllerPtr ? VerdaControllerPtr->m_gpsOutputSend : nullptr;
+    TGPSOutputSend *output = GpsControllerServicesPtr ? GpsControllerServicesPtr->GpsOutputSend() : nullptr;
     if (!output)
         return;
     m_sentenceText.append(m_data + m_textStart, m_index + 1 - m_textStart);
@@ -589,7 +589,7 @@ void TNMEAParser::RestartSentenceText()
 void TNMEAParser::HandLineToReceiver()
 {
     if (!m_lineOverflow && !m_line.isEmpty()) {
-        TGPSAPI *receiver = VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr;
+        TGPSAPI *receiver = GpsControllerServicesPtr ? GpsControllerServicesPtr->GpsReceiver() : nullptr;
         const QByteArray line = m_line.trimmed();
         if (receiver && !line.isEmpty())
             receiver->HandleReply(line);

@@ -7,9 +7,9 @@
 #include "TConnection.h"
 #include "TGPSCoordinator.h"
 #include "TGPSInfoProxy.h"
+#include "TGpsControllerServices.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
-#include "TVerdaController.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -151,8 +151,9 @@ TQuillonAPI::TQuillonAPI()
 {
     m_DetailsTimer->setInterval(DetailsInterval);
     // The coordinator's thread tells of a loss; the identity is then asked for again.
-    if (VerdaControllerPtr != nullptr && VerdaControllerPtr->m_gpsCoordinator != nullptr)
-        connect(VerdaControllerPtr->m_gpsCoordinator, &TGPSCoordinator::GPSLost, this, &TQuillonAPI::OnLostGPS);
+    TGPSCoordinator *coordinator = GpsControllerServicesPtr ? GpsControllerServicesPtr->GpsCoordinator() : nullptr;
+    if (coordinator != nullptr)
+        connect(coordinator, &TGPSCoordinator::GPSLost, this, &TQuillonAPI::OnLostGPS);
     connect(m_DetailsTimer, &QTimer::timeout, this, &TQuillonAPI::CheckForReceiverDetails);
 }
 
@@ -332,7 +333,7 @@ void TQuillonAPI::DisableAllMessages()
 
 void TQuillonAPI::SendCommand(const QString &command)
 {
-    TConnection *connection = VerdaControllerPtr != nullptr ? VerdaControllerPtr->m_receiverConnection : nullptr;
+    TConnection *connection = GpsControllerServicesPtr != nullptr ? GpsControllerServicesPtr->ReceiverConnection() : nullptr;
     if (connection == nullptr)
         return;
     const QByteArray text = QStringLiteral("%1\r\n").arg(command).toLatin1();

@@ -2,10 +2,9 @@
 
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
-#include "TBoundaryController.h"
-#include "TBoundaryInclusionRegionCache.h"
 #include "TCelledQuadBuffer.h"
 #include "TFieldBoundary.h"
+#include "TMapLayerServices.h"
 #include "TPickResult.h"
 #include "TQuadRasteriser.h"
 #include "TRenderSurface.h"
@@ -49,10 +48,13 @@ TBoundaryLayer::TBoundaryLayer(TScene *scene)
 bool TBoundaryLayer::Pick(int x, int y, float radius, TPickResult &result)
 {
     // Without the boundary feature there is nothing to tell about a ring.
-    if (!BoundaryControllerPtr || !TLineStringLayer::Pick(x, y, radius, result))
+    if (!MapLayerServicesPtr || !MapLayerServicesPtr->HasBoundaries() || !TLineStringLayer::Pick(x, y, radius, result))
         return false;
-    const TFieldBoundaryAttributes attributes = BoundaryControllerPtr->GetBoundaryAttributes(result.itemId);
-    const double hectares = TUnits::ConvertSqMetersToHectares(BoundaryControllerPtr->GetBoundaryArea(result.itemId));
+    TFieldBoundaryAttributes attributes;
+    double area = 0.0;
+    if (!MapLayerServicesPtr->GetBoundaryAttributes(result.itemId, attributes, area))
+        return false;
+    const double hectares = TUnits::ConvertSqMetersToHectares(area);
     result.texts.append(attributes.m_Name);
     result.texts.append(RegionText(attributes));
     result.texts.append(TUnits::GetAreaString(hectares, AreaUnitsType, -1, nullptr));
@@ -88,27 +90,27 @@ void TBoundaryActiveRegionLayer::SetScene(TScene *scene)
 
 void TBoundaryActiveRegionLayer::Render()
 {
-    if (!BoundaryControllerPtr)
+    if (!MapLayerServicesPtr)
         return;
-    const TBoundaryInclusionRegionCache *cache = BoundaryControllerPtr->GetInclusionRegionCache();
-    QReadLocker locker(&cache->GetLock());
-    const TCelledQuadBuffer *headland = cache->GetHeadlandRegion();
-    const bool shown = cache->IsLimitInForce() &&
-        (!IsFeatureAvailable(LimitFeature) || (headland && !headland->GetOccupiedCells().empty()));
-    // Only a frame that composites may lower the samples: the composite puts the tiles
-    // back to rest, so a region written without one would sink below the veil level and
-    // later clear the work region itself.
-    if (!shown)
-        return;
-    if (const TCelledQuadBuffer *limit = cache->GetLimitRegion()) {
-        m_Rasteriser->SetAccumulator(-1);
-        m_Rasteriser->SetTransform(m_View->GetTransform());
-        const std::vector<TCellPoint> cells = limit->GetOccupiedCells();
-        for (const TCellPoint &cell : cells) {
-            if (const TQuadBuffer *buffer = limit->GetCell(cell))
-                m_Rasteriser->RasteriseQuadBuffer(buffer);
+    MapLayerServicesPtr->UseBoundaryRegions([this](const TCelledQuadBuffer *headland, const TCelledQuadBuffer *limit,
+                                                   bool limitInForce) {
+        const bool shown = limitInForce &&
+            (!IsFeatureAvailable(LimitFeature) || (headland && !headland->GetOccupiedCells().empty()));
+        // Only a frame that composites may lower the samples: the composite puts the tiles
+        // back to rest, so a region written without one would sink below the veil level and
+        // later clear the work region itself.
+        if (!shown)
+            return;
+        if (limit) {
+            m_Rasteriser->SetAccumulator(-1);
+            m_Rasteriser->SetTransform(m_View->GetTransform());
+            const std::vector<TCellPoint> cells = limit->GetOccupiedCells();
+            for (const TCellPoint &cell : cells) {
+                if (const TQuadBuffer *buffer = limit->GetCell(cell))
+                    m_Rasteriser->RasteriseQuadBuffer(buffer);
+            }
         }
-    }
-    m_Rasteriser->ResolveTiles(m_Surface->GetBackBits(), m_Surface->GetWidth(), m_Surface->GetHeight(),
-                               VeilRestValue);
+        m_Rasteriser->ResolveTiles(m_Surface->GetBackBits(), m_Surface->GetWidth(), m_Surface->GetHeight(),
+                                   VeilRestValue);
+    });
 }

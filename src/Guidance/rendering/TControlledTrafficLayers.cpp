@@ -6,11 +6,10 @@
 #include "MapParameters.h"
 #include "ScreenGlobals.h"
 #include "TColorSettingsProxy.h"
-#include "TControlledTrafficManager.h"
+#include "TMapLayerServices.h"
 #include "TPickResult.h"
 #include "TRenderSurface.h"
 #include "TScene.h"
-#include "TVerdaController.h"
 #include "TView.h"
 
 #include <QFont>
@@ -25,10 +24,11 @@ namespace {
 // The bottom rows of a label template hold its pointer.
 constexpr int PointerRows = 4;
 
-TControlledTrafficManager *Manager()
+// The controlled-traffic lines, null while the manager is missing or off.
+TMapLayerServices *Manager()
 {
-    TControlledTrafficManager *manager = VerdaControllerPtr ? VerdaControllerPtr->m_controlledTrafficManager : nullptr;
-    return manager && manager->IsEnabled() ? manager : nullptr;
+    TMapLayerServices *services = MapLayerServicesPtr;
+    return services && services->IsControlledTrafficEnabled() ? services : nullptr;
 }
 
 // Each template is loaded once and kept for the life of the program.
@@ -52,21 +52,21 @@ TControlledTrafficShapefileLayer::TControlledTrafficShapefileLayer(TScene *scene
 
 void TControlledTrafficShapefileLayer::Render()
 {
-    TControlledTrafficManager *manager = Manager();
+    TMapLayerServices *manager = Manager();
     if (!manager)
         return;
     const QColor guided = MapParameters::GetInt(GuidanceModeParam) == OptimalLinesMode
         ? QColor(0, 0, 0, 0)
         : TColorSettingsProxy::GetTrackColor();
     // In this order: a line both selected and guided shows as guided.
-    SetColorOverrides({{manager->GetSelectedLine().globalIndex, QColor(Qt::green)},
-                       {manager->GetLockedLine().globalIndex, guided}});
+    SetColorOverrides({{manager->GetSelectedLineGlobalIndex(), QColor(Qt::green)},
+                       {manager->GetLockedLineGlobalIndex(), guided}});
     TLineStringLayer::Render();
 }
 
 bool TControlledTrafficShapefileLayer::Pick(int x, int y, float radius, TPickResult &result)
 {
-    if (VerdaControllerPtr && VerdaControllerPtr->IsGuidanceSelectionAuto())
+    if (MapLayerServicesPtr && MapLayerServicesPtr->IsGuidanceSelectionAuto())
         return false;
     if (!TLineStringLayer::Pick(x, y, radius, result))
         return false;
@@ -80,10 +80,10 @@ TControlledTrafficShapefileLineNumbersLayer::TControlledTrafficShapefileLineNumb
     , m_IsMiniView(isMiniView)
 {
     qRegisterMetaType<QVector<QPair<TWorldPoint, TWorldPoint>>>("QVector<QPair<TWorldPoint,TWorldPoint> >");
-    // Direct: the slot runs in the manager's thread and takes the layer's mutex there.
-    if (VerdaControllerPtr && VerdaControllerPtr->m_controlledTrafficManager)
-        connect(VerdaControllerPtr->m_controlledTrafficManager, &TControlledTrafficManager::UpdateLineEndPoints, this,
-                &TControlledTrafficShapefileLineNumbersLayer::OnUpdateLineEndPoints, Qt::DirectConnection);
+    // The manager's UpdateLineEndPoints reaches OnUpdateLineEndPoints directly, in the
+    // manager's thread, where the slot takes the layer's mutex.
+    if (MapLayerServicesPtr)
+        MapLayerServicesPtr->ConnectLineNumbersLayer(this);
 }
 
 TControlledTrafficShapefileLineNumbersLayer::~TControlledTrafficShapefileLineNumbersLayer() = default;
@@ -154,7 +154,7 @@ int TControlledTrafficShapefileLineNumbersLayer::GetLineCount() const
 
 void TControlledTrafficShapefileLineNumbersLayer::Render()
 {
-    TControlledTrafficManager *manager = Manager();
+    TMapLayerServices *manager = Manager();
     if (!manager)
         return;
     // The manager is writing end points: this frame goes without labels.

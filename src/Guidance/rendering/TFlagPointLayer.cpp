@@ -1,7 +1,7 @@
 #include "TFlagPointLayer.h"
 
 #include "MapImages.h"
-#include "TFlagPointManager.h"
+#include "TMapLayerServices.h"
 #include "TPickResult.h"
 #include "TRenderSurface.h"
 #include "TView.h"
@@ -25,7 +25,8 @@ bool IsOffView(const QPoint &point)
 TFlagPointLayer::TFlagPointLayer(TScene *scene)
     : TLayer(scene)
 {
-    for (const QImage &icon : TFlagPointManager::Instance()->GetFlagPointIcons())
+    const QList<QImage> icons = MapLayerServicesPtr ? MapLayerServicesPtr->GetFlagPointIcons() : QList<QImage>();
+    for (const QImage &icon : icons)
         m_Icons.append(icon.scaled(IconSize, IconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     m_Halo = LoadMapImage(QStringLiteral(":/Images/Resources/Halo.png"))
                  .scaled(IconSize, IconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);

@@ -2,22 +2,20 @@
 
 #include "RenderingNumbers.h"
 
+#include "CurveSegmentDrawing.h"
 #include "MapImages.h"
 #include "MapParameters.h"
 #include "TABLinePatternProxy.h"
-#include "TControlledTrafficManager.h"
 #include "TCurvePatternProxy.h"
 #include "TDelegate.h"
 #include "TFrustum.h"
-#include "TGlobalVehImplementState.h"
 #include "TGuidanceInfoProxy.h"
+#include "TMapLayerServices.h"
 #include "TPivotPatternProxy.h"
 #include "TQuad.h"
 #include "TRenderSurface.h"
 #include "TScene.h"
 #include "TSegmentStrip.h"
-#include "TSteeringAPI.h"
-#include "TVerdaController.h"
 #include "TView.h"
 
 #include <QRect>
@@ -33,9 +31,10 @@ constexpr int LineDefined = 2;
 // Sub-segments of smooth curves, pixels.
 constexpr int CurveStep = 16;
 
-TSteeringAPI *Steering()
+// The steering controller's path, null without a steering link.
+TMapLayerServices *Steering()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->m_steeringAPI : nullptr;
+    return MapLayerServicesPtr && MapLayerServicesPtr->HasSteering() ? MapLayerServicesPtr : nullptr;
 }
 
 // In the optimal-lines mode of controlled traffic exactly one of the AB and curve
@@ -44,10 +43,10 @@ enum class ELinesOwner { Both, ABLine, Curve };
 
 ELinesOwner OptimalLinesOwner()
 {
-    if (MapParameters::GetInt(GuidanceModeParam) != OptimalLinesMode || !VerdaControllerPtr ||
-        !VerdaControllerPtr->m_controlledTrafficManager)
+    if (MapParameters::GetInt(GuidanceModeParam) != OptimalLinesMode || !MapLayerServicesPtr ||
+        !MapLayerServicesPtr->HasControlledTraffic())
         return ELinesOwner::Both;
-    return GetOptimalLinesSetting() == 1 ? ELinesOwner::ABLine : ELinesOwner::Curve;
+    return MapLayerServicesPtr->GetOptimalLinesSetting() == 1 ? ELinesOwner::ABLine : ELinesOwner::Curve;
 }
 
 // The marker image as a w × w square centred on the point, w the A image's width.
@@ -74,7 +73,7 @@ void TABLineLayer::Render()
 {
     if (OptimalLinesOwner() == ELinesOwner::Curve)
         return;
-    TSteeringAPI *steering = Steering();
+    TMapLayerServices *steering = Steering();
     const TABLinePatternProxy pattern;
     const int state = pattern.GetState();
     TSegment markers = pattern.GetBaseSegment();
@@ -114,9 +113,9 @@ TCurveLayer::TCurveLayer(TScene *scene)
 {
     InitCurveSegmentVector(m_SwathVector);
     InitCurveSegmentVector(m_PlannedPathVector);
-    if (VerdaControllerPtr)
-        connect(VerdaControllerPtr, &TVerdaController::ResetCurveLayerMarkers, this,
-                &TCurveLayer::OnResetCurveLayerMarkers);
+    // The controller's ResetCurveLayerMarkers reaches OnResetCurveLayerMarkers.
+    if (MapLayerServicesPtr)
+        MapLayerServicesPtr->ConnectCurveLayer(this);
 }
 
 void TCurveLayer::OnResetCurveLayerMarkers()
@@ -142,7 +141,7 @@ void TCurveLayer::Render()
     if (OptimalLinesOwner() == ELinesOwner::ABLine)
         return;
     // Nothing of a curve is known without a steering link.
-    TSteeringAPI *steering = Steering();
+    TMapLayerServices *steering = Steering();
     if (!steering)
         return;
     const int mode = MapParameters::GetInt(GuidanceModeParam);
@@ -166,8 +165,8 @@ void TCurveLayer::Render()
     if (mode != NoMarkersMode && (complete || guidelinesShown)) {
         const TSegment ends = steering->GetPathEnds(!complete);
         DrawCurveMarkers(ends, complete, started);
-        if (started && steering->HasPath()) {
-            const TWorldPoint vehicle = TGlobalVehImplementState().GetVehicleReferencePoint();
+        if (started && steering->SteeringHasPath()) {
+            const TWorldPoint vehicle = steering->GetVehicleReferencePoint();
             QPointF a;
             QPointF b;
             if (m_View->ProjectSegment(ends.End(), vehicle, a, b, m_Surface->GetWidth(), m_Surface->GetHeight())) {

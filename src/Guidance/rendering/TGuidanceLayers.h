@@ -13,7 +13,6 @@ class TQuad;
 class TSegment;
 class TSegmentStrip;
 class TSegmentStripF;
-class TSteeringAPI;
 
 // The straight passes of an AB line around the current one, each across the whole
 // visible ground, with the A and B markers.

@@ -8,12 +8,13 @@
 #include "TFeatureManager.h"
 #include "TFrustum.h"
 #include "TGPSInfoProxy.h"
+#include "TMapLayerServices.h"
 #include "TRenderSurface.h"
 #include "TScene.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
-#include "TVerdaController.h"
 #include "TView.h"
+#include "TWorldModelServices.h"
 
 #include <QPointF>
 
@@ -65,7 +66,7 @@ QColor SectionColor(int state)
 
 std::vector<ESectionOperatingState> SectionStates(int boom)
 {
-    TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+    TFeatureManager *features = WorldModelServicesPtr ? WorldModelServicesPtr->GetFeatureManager() : nullptr;
     const TBaseECULogic *logic = features ? features->GetECULogic(boom) : nullptr;
     return logic ? logic->GetSectionOperatingStates() : std::vector<ESectionOperatingState>();
 }
@@ -82,7 +83,7 @@ void TImplementLayer::SetVehicleState(const TVehImplementState &state)
 {
     m_State = state;
     m_HeadingVector = state.GetHeadingVector();
-    if (VerdaControllerPtr && VerdaControllerPtr->IsReverseStationReady(TGPSInfoProxy().GetHeading()))
+    if (MapLayerServicesPtr && MapLayerServicesPtr->IsReverseStationReady(TGPSInfoProxy().GetHeading()))
         m_HeadingVector = -m_HeadingVector;
     for (int i = 0; i < ImplementCount(); ++i) {
         m_ImplementPoints[i] = state.GetImplementPointAt(i);
@@ -140,7 +141,7 @@ TImplementLayer::SBoomCorners TImplementLayer::BoomCorners(const SBoom &boom, co
 
 void TImplementLayer::Render()
 {
-    if (!VerdaControllerPtr || !VerdaControllerPtr->IsGPSTimeValid())
+    if (!MapLayerServicesPtr || !MapLayerServicesPtr->IsGPSTimeValid())
         return;
     if (TSystemSettingsProxy().GetActiveImplement() == TSystemSettings::DefaultImplementProfile)
         return;

@@ -16,10 +16,10 @@
 
 TLLBenchmarkLayer::TLLBenchmarkLayer(TScene *scene)
     : TLayer(scene)
-    , m_Adapter(TLLAdapter::Instance())
+    , m_Adapter(LLLayerSourcePtr)
 {
-    connect(m_Adapter, &TLLAdapter::InitializeLayersSignal, this, &TLLBenchmarkLayer::InitializeLayersSlot);
-    connect(m_Adapter, &TLLAdapter::BenchmarksChangedSignal, this, &TLLBenchmarkLayer::BenchmarksChangedSlot);
+    if (m_Adapter)
+        m_Adapter->ConnectLevellingLayer(this);
 }
 
 void TLLBenchmarkLayer::InitializeLayersSlot()
@@ -27,14 +27,14 @@ void TLLBenchmarkLayer::InitializeLayersSlot()
     QMutexLocker lock(&m_Mutex);
     if (!m_Icons.isEmpty())
         return;
-    const std::vector<QImage> icons = m_Adapter->GetBenchmarkIcons();
+    const std::vector<QImage> icons = m_Adapter ? m_Adapter->GetBenchmarkIcons() : std::vector<QImage>();
     m_Icons = QVector<QImage>(icons.begin(), icons.end());
 }
 
 void TLLBenchmarkLayer::BenchmarksChangedSlot()
 {
     QMutexLocker lock(&m_Mutex);
-    const std::vector<TLLBenchmark> benchmarks = m_Adapter->GetBenchmarks();
+    const std::vector<TLLBenchmark> benchmarks = m_Adapter ? m_Adapter->GetBenchmarks() : std::vector<TLLBenchmark>();
     m_Benchmarks = QVector<TLLBenchmark>(benchmarks.begin(), benchmarks.end());
     m_Positions.clear();
     for (const TLLBenchmark &benchmark : benchmarks)

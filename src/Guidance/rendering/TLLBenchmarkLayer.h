@@ -1,7 +1,7 @@
 #ifndef TLLBENCHMARKLAYER_H
 #define TLLBENCHMARKLAYER_H
 
-#include "TLLAdapter.h"
+#include "TLLLayerSource.h"
 #include "TLayer.h"
 
 #include <QImage>
@@ -30,7 +30,7 @@ public slots:
     void BenchmarksChangedSlot();
 
 private:
-    TLLAdapter *m_Adapter;
+    TLLLayerSource *m_Adapter;
     QMutex m_Mutex;
     QVector<TLLBenchmark> m_Benchmarks;
     std::vector<TWorldPoint> m_Positions;

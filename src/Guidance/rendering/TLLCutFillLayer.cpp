@@ -1,6 +1,6 @@
 #include "TLLCutFillLayer.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 #include "RenderingNumbers.h"
 
 #include "TRenderSurface.h"
@@ -81,15 +81,11 @@ double TLLCutFillLayer::m_fourBands = 0.0;
 
 TLLCutFillLayer::TLLCutFillLayer(TScene *scene, int sceneIndex)
     : TLayer(scene)
-    , m_Adapter(TLLAdapter::Instance())
+    , m_Adapter(LLLayerSourcePtr)
     , m_SceneIndex(sceneIndex)
 {
-    connect(m_Adapter, &TLLAdapter::InitializeLayersSignal, this, &TLLCutFillLayer::InitializeLayersSlot);
-    connect(m_Adapter, &TLLAdapter::CutFillPointsChangedSignal, this, &TLLCutFillLayer::CutFillPointsChangedSlot);
-    connect(m_Adapter, &TLLAdapter::CutFillContourLinesChangedSignal, this,
-            &TLLCutFillLayer::CutFillContourLinesChangedSlot);
-    connect(m_Adapter, &TLLAdapter::ElevationOffsetForCutFillLayerChangedSignal, this,
-            &TLLCutFillLayer::ElevationOffsetChangedSlot);
+    if (m_Adapter)
+        m_Adapter->ConnectLevellingLayer(this);
     if (ConfigManager) {
         for (int id : DisplayParams)
             ConfigManager->ConnectParamChanged(EParamID(id), this, SLOT(DisplayParameterChangedSlot(EParamID)));
@@ -171,7 +167,7 @@ void TLLCutFillLayer::InitializeLayersSlot()
 void TLLCutFillLayer::CutFillPointsChangedSlot()
 {
     QWriteLocker lock(&m_lock);
-    if (IsMainView()) {
+    if (IsMainView() && m_Adapter) {
         std::vector<TWorldPoint> points;
         std::vector<double> elevations;
         m_Adapter->GetCutFillGrid(points, elevations);
@@ -186,7 +182,7 @@ void TLLCutFillLayer::CutFillPointsChangedSlot()
 void TLLCutFillLayer::CutFillContourLinesChangedSlot()
 {
     QWriteLocker lock(&m_lock);
-    if (IsMainView()) {
+    if (IsMainView() && m_Adapter) {
         std::vector<TWorldPoint> points;
         std::vector<TLLContourSegment> lines;
         m_Adapter->GetCutFillContours(points, lines);

@@ -2,7 +2,7 @@
 #define TLLCUTFILLLAYER_H
 
 #include "TConfigManager.h"
-#include "TLLAdapter.h"
+#include "TLLLayerSource.h"
 #include "TLayer.h"
 
 #include <QPoint>
@@ -81,7 +81,7 @@ private:
     static double m_threeBands;
     static double m_fourBands;
 
-    TLLAdapter *m_Adapter;
+    TLLLayerSource *m_Adapter;
     int m_SceneIndex;
     // Reused from frame to frame; grows to the most points seen.
     std::vector<QPoint> m_ScreenPoints;

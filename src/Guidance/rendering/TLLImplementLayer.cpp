@@ -1,10 +1,10 @@
 #include "TLLImplementLayer.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
-#include "TLLAdapter.h"
+#include "TLLLayerSource.h"
 #include "TRenderSurface.h"
 #include "TView.h"
 
@@ -34,13 +34,13 @@ constexpr double Pi = 3.14159265358979323846;
 
 TLLImplementLayer::TLLImplementLayer(TScene *scene)
     : TLayer(scene)
-    , m_Adapter(TLLAdapter::Instance())
+    , m_Adapter(LLLayerSourcePtr)
 {
     RegisterLevellingImages();
     m_IconA = QImage(QStringLiteral(":/Images/Resources/SmallCurveAPoint.png"));
     m_IconB = QImage(QStringLiteral(":/Images/Resources/SmallCurveBPoint.png"));
-    connect(m_Adapter, &TLLAdapter::InitializeLayersSignal, this, &TLLImplementLayer::InitializeLayersSlot);
-    connect(m_Adapter, &TLLAdapter::NewSurfaceABPointsSignal, this, &TLLImplementLayer::NewSurfaceABPointsSlot);
+    if (m_Adapter)
+        m_Adapter->ConnectLevellingLayer(this);
     if (ConfigManager) {
         for (int id : GeometryParams)
             ConfigManager->ConnectParamChanged(EParamID(id), this, SLOT(OnConfigParameterChangedSlot()));
@@ -147,7 +147,8 @@ void TLLImplementLayer::DrawImplement(int implement)
 {
     // Pose A belongs to the first implement, pose B to the second.
     TLLPosition pose;
-    m_Adapter->GetImplementPosition(implement == 0, pose);
+    if (m_Adapter)
+        m_Adapter->GetImplementPosition(implement == 0, pose);
     if (pose.latitude == TLLPosition::Unset || pose.longitude == TLLPosition::Unset)
         return;
     TWorldPoint position;

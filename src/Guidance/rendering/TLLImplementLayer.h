@@ -10,7 +10,7 @@
 
 #include <array>
 
-class TLLAdapter;
+class TLLLayerSource;
 
 // The land-levelling implements as translucent yellow rectangles at the plug-in's
 // implement poses, the surveying one stronger, and the A and B points of the surface.
@@ -48,7 +48,7 @@ private:
     void DrawImplement(int implement);
     void DrawPointIcon(const QImage &icon, const TWorldPoint &point);
 
-    TLLAdapter *m_Adapter;
+    TLLLayerSource *m_Adapter;
     QMutex m_Mutex;
     std::array<SGeometry, 2> m_Implements;
     int m_SurveyingImplement = 0;

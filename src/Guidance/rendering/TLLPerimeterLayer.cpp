@@ -1,6 +1,6 @@
 #include "TLLPerimeterLayer.h"
 
-#include "TLLAdapter.h"
+#include "TLLLayerSource.h"
 #include "TRenderSurface.h"
 #include "TView.h"
 
@@ -22,9 +22,10 @@ bool IsOutside(const QPointF &a, const QPointF &b, int width, int height)
 
 TLLPerimeterLayer::TLLPerimeterLayer(TScene *scene)
     : TLayer(scene)
-    , m_Adapter(TLLAdapter::Instance())
+    , m_Adapter(LLLayerSourcePtr)
 {
-    connect(m_Adapter, &TLLAdapter::PerimetersChangedSignal, this, &TLLPerimeterLayer::PerimetersChangedSlot);
+    if (m_Adapter)
+        m_Adapter->ConnectLevellingLayer(this);
 }
 
 QVector<QVector<TWorldPoint>> TLLPerimeterLayer::GetPerimeters() const
@@ -36,7 +37,8 @@ QVector<QVector<TWorldPoint>> TLLPerimeterLayer::GetPerimeters() const
 void TLLPerimeterLayer::PerimetersChangedSlot()
 {
     QMutexLocker lock(&m_Mutex);
-    const std::vector<std::vector<TWorldPoint>> perimeters = m_Adapter->GetPerimeters();
+    const std::vector<std::vector<TWorldPoint>> perimeters =
+        m_Adapter ? m_Adapter->GetPerimeters() : std::vector<std::vector<TWorldPoint>>();
     m_Perimeters.clear();
     int longest = 0;
     for (const std::vector<TWorldPoint> &perimeter : perimeters) {

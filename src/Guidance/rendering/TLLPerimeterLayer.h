@@ -10,7 +10,7 @@
 
 #include <vector>
 
-class TLLAdapter;
+class TLLLayerSource;
 
 // The field perimeters of a land-levelling survey as white lines, cut where they pass
 // behind the perspective view's eye.
@@ -31,7 +31,7 @@ public slots:
     void PerimetersChangedSlot();
 
 private:
-    TLLAdapter *m_Adapter;
+    TLLLayerSource *m_Adapter;
     mutable QMutex m_Mutex;
     // Each closed by repeating its first point.
     QVector<QVector<TWorldPoint>> m_Perimeters;

@@ -1,6 +1,6 @@
 #include "TLLTopopointsLayer.h"
 
-#include "TLLAdapter.h"
+#include "TLLLayerSource.h"
 #include "TRenderSurface.h"
 #include "TView.h"
 
@@ -10,11 +10,10 @@
 
 TLLTopopointsLayer::TLLTopopointsLayer(TScene *scene)
     : TLayer(scene)
-    , m_Adapter(TLLAdapter::Instance())
+    , m_Adapter(LLLayerSourcePtr)
 {
-    connect(m_Adapter, &TLLAdapter::InitializeLayersSignal, this, &TLLTopopointsLayer::InitializeLayersSlot);
-    connect(m_Adapter, &TLLAdapter::TopopointsChangedSignal, this, &TLLTopopointsLayer::TopopointsChangedSlot);
-    connect(m_Adapter, &TLLAdapter::TopopointAddedSignal, this, &TLLTopopointsLayer::TopopointAddedSlot);
+    if (m_Adapter)
+        m_Adapter->ConnectLevellingLayer(this);
 }
 
 QVector<TWorldPoint> TLLTopopointsLayer::GetTopopoints(bool perimeterPoints) const
@@ -28,14 +27,15 @@ void TLLTopopointsLayer::InitializeLayersSlot()
     QMutexLocker lock(&m_Mutex);
     if (!m_Icons.isEmpty())
         return;
-    const std::vector<QImage> icons = m_Adapter->GetTopopointIcons();
+    const std::vector<QImage> icons = m_Adapter ? m_Adapter->GetTopopointIcons() : std::vector<QImage>();
     m_Icons = QVector<QImage>(icons.begin(), icons.end());
 }
 
 void TLLTopopointsLayer::TopopointsChangedSlot(bool arePerimeterPoints)
 {
     QMutexLocker lock(&m_Mutex);
-    const std::vector<TWorldPoint> points = m_Adapter->GetTopopoints(arePerimeterPoints);
+    const std::vector<TWorldPoint> points =
+        m_Adapter ? m_Adapter->GetTopopoints(arePerimeterPoints) : std::vector<TWorldPoint>();
     (arePerimeterPoints ? m_PerimeterPoints : m_Topopoints) = QVector<TWorldPoint>(points.begin(), points.end());
 }
 

@@ -9,7 +9,7 @@
 #include <QPoint>
 #include <QVector>
 
-class TLLAdapter;
+class TLLLayerSource;
 
 // The surveyed topographic points of a land-levelling job as icons: the interior points
 // with the first icon, the perimeter points with the second.
@@ -33,7 +33,7 @@ public slots:
 private:
     void DrawPoints(const QVector<TWorldPoint> &points, const QImage &icon);
 
-    TLLAdapter *m_Adapter;
+    TLLLayerSource *m_Adapter;
     mutable QMutex m_Mutex;
     QVector<TWorldPoint> m_Topopoints;
     QVector<TWorldPoint> m_PerimeterPoints;

@@ -3,7 +3,7 @@
 #include "MapParameters.h"
 #include "ScreenGlobals.h"
 #include "TCelledQuadBuffer.h"
-#include "TGlobalVehImplementState.h"
+#include "TMapLayerServices.h"
 #include "TPath.h"
 #include "TQuadBuffer.h"
 #include "TQuadRasteriser.h"
@@ -278,7 +278,8 @@ void TPathLayer::Render()
     m_Transform = m_View->GetTransform();
     m_Rasteriser->SetTransform(m_Transform);
     m_DrawnLevel = -1;
-    const TGlobalVehImplementState state;
+    const TVehImplementState state =
+        MapLayerServicesPtr ? MapLayerServicesPtr->GetVehicleImplementState() : TVehImplementState();
     const TWorldPoint direction = state.GetImplementHeading();
     TQuadBuffer live(LiveValuesPerQuad);
     {

@@ -9,7 +9,7 @@
 #include "TPath.h"
 #include "TUnitAbbreviations.h"
 #include "TUnits.h"
-#include "TVerdaController.h"
+#include "TWorldModelServices.h"
 #include "Treatment_helper.h"
 
 #include <QPainter>
@@ -106,7 +106,7 @@ void TReportInfoLayer::FillProductParameterRows(int channel)
     }
 
     TUnits::TUnitInfo unit;
-    TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+    TFeatureManager *features = WorldModelServicesPtr ? WorldModelServicesPtr->GetFeatureManager() : nullptr;
     if (features && m_implementProfile) {
         const TParamPeeker job(m_record.jobFilePath);
         features->GetRateUnitInfo(*m_implementProfile, channel, job, unit);

@@ -4,31 +4,23 @@
 
 #include "MapImages.h"
 #include "MapParameters.h"
-#include "TASCCoordinator.h"
 #include "TAppUserLevels.h"
 #include "ScreenGlobals.h"
 #include "FeatureQueries.h"
 #include "TABLinePatternProxy.h"
-#include "TBoundaryController.h"
-#include "TBoundaryInclusionRegionCache.h"
 #include "TBoundaryLayer.h"
-#include "TColorManager.h"
 #include "TColorSettingsProxy.h"
 #include "TColorMapper.h"
 #include "TConfigManager.h"
 #include "TControlledTrafficLayers.h"
-#include "TControlledTrafficManager.h"
-#include "TFeatureManager.h"
 #include "TFieldValueMapLayer.h"
 #include "TFlagPointLayer.h"
-#include "TFlagPointManager.h"
 #include "TGPSInfoProxy.h"
-#include "TGlobalVehImplementState.h"
 #include "TGridLayer.h"
 #include "TGuidanceLayers.h"
-#include "THeadlandManager.h"
 #include "TImplementLayer.h"
 #include "TLineStringLayer.h"
+#include "TMapLayerServices.h"
 #include "TPath.h"
 #include "TPathLayer.h"
 #include "TRenderSurface.h"
@@ -36,11 +28,8 @@
 #include "TSwathInfo.h"
 #include "TSwathInfoLayer.h"
 #include "TVRCShapeFileLayer.h"
-#include "TVRCThread.h"
 #include "TVehicleLayer.h"
-#include "TVerdaController.h"
 #include "TView.h"
-#include "TViewManager.h"
 #include "TWorldModel.h"
 #include "TLLBenchmarkLayer.h"
 #include "TLLCutFillLayer.h"
@@ -112,18 +101,17 @@ bool IsLayerType(int type)
 
 TMapViewSettings ViewSettingsOf(int view)
 {
-    TViewManager *manager = VerdaControllerPtr ? VerdaControllerPtr->GetViewManager() : nullptr;
-    return manager ? manager->GetViewSettings(view) : TMapViewSettings(nullptr, view, false);
+    return MapLayerServicesPtr ? MapLayerServicesPtr->GetViewSettings(view) : TMapViewSettings(nullptr, view, false);
 }
 
 int ViewWidth(int view)
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->GetViewWidth(view) : 0;
+    return MapLayerServicesPtr ? MapLayerServicesPtr->GetViewWidth(view) : 0;
 }
 
 int ViewHeight(int view)
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->GetViewHeight(view) : 0;
+    return MapLayerServicesPtr ? MapLayerServicesPtr->GetViewHeight(view) : 0;
 }
 
 } // namespace
@@ -162,18 +150,10 @@ void TSceneCoordinator::ScaleSkybox()
 void TSceneCoordinator::ConnectSources(TAppUserLevels *userLevels)
 {
     connect(m_RenderTimer.get(), &QTimer::timeout, this, &TSceneCoordinator::OnRenderTimer);
-    if (BoundaryControllerPtr) {
-        connect(BoundaryControllerPtr, &TBoundaryController::ActiveBoundaryChanged, this,
-                &TSceneCoordinator::OnActiveBoundaryChanged);
-        connect(BoundaryControllerPtr, &TBoundaryController::InactiveBoundaryChanged, this,
-                &TSceneCoordinator::OnInactiveBoundariesChanged);
-        connect(BoundaryControllerPtr, &TBoundaryController::PartialBoundaryTailChanged, this,
-                &TSceneCoordinator::OnPartialBoundaryTailChanged);
-        TBoundaryInclusionRegionCache *cache = BoundaryControllerPtr->GetInclusionRegionCache();
-        connect(cache, &TBoundaryInclusionRegionCache::HeadlandChanged, this, &TSceneCoordinator::UpdateHeadlandLayer);
-        connect(cache, &TBoundaryInclusionRegionCache::HeadlandChanged, this,
-                &TSceneCoordinator::UpdateSwathInfoLayer);
-    }
+    // The boundary controller's boundary signals reach the On...Changed slots, its region
+    // cache's HeadlandChanged the headland and swath layers' updates.
+    if (MapLayerServicesPtr)
+        MapLayerServicesPtr->ConnectSceneCoordinator(this);
     if (userLevels)
         connect(userLevels, &TAppUserLevels::UserLevelChanged, this, &TSceneCoordinator::UpdateMap);
     if (ConfigManager)
@@ -336,14 +316,15 @@ void TSceneCoordinator::Render()
     UpdateCamera();
     ForEachVisibleLayer([](TLayer *layer) { layer->Update(); });
 
-    const TVehImplementState state = TGlobalVehImplementState().GetVehicleImplementState();
+    const TVehImplementState state =
+        MapLayerServicesPtr ? MapLayerServicesPtr->GetVehicleImplementState() : TVehImplementState();
     m_ImplementLayer->SetVehicleState(state);
     m_VehicleLayer->SetVehicleState(state);
-    if (TBoundaryController *const boundaries = BoundaryControllerPtr)
-        m_RecordingLayer->UpdateLineString(1, boundaries->GetPartialBoundaryTail(), false);
-    TASCCoordinator *sectionControl = VerdaControllerPtr ? VerdaControllerPtr->m_ascCoordinator : nullptr;
-    if (sectionControl && m_SecondImplementLayer->IsVisible() && m_SecondVehicleLayer->IsVisible()) {
-        const TVehImplementState lookAhead = sectionControl->GetLookAheadState(unsigned(m_ViewSettings.GetLayerData()));
+    if (MapLayerServicesPtr && MapLayerServicesPtr->HasBoundaries())
+        m_RecordingLayer->UpdateLineString(1, MapLayerServicesPtr->GetPartialBoundaryTail(), false);
+    TVehImplementState lookAhead;
+    if (MapLayerServicesPtr && m_SecondImplementLayer->IsVisible() && m_SecondVehicleLayer->IsVisible()
+        && MapLayerServicesPtr->GetLookAheadState(unsigned(m_ViewSettings.GetLayerData()), lookAhead)) {
         m_SecondImplementLayer->SetVehicleState(lookAhead);
         m_SecondVehicleLayer->SetVehicleState(lookAhead);
     }
@@ -378,7 +359,8 @@ void TSceneCoordinator::UpdateCamera()
             scene->SetCameraPosition(camera);
         return;
     }
-    const TGlobalVehImplementState state;
+    const TVehImplementState state =
+        MapLayerServicesPtr ? MapLayerServicesPtr->GetVehicleImplementState() : TVehImplementState();
     scene->SetCameraPosition(MapParameters::GetBool(FocusOnImplementParam)
                                  ? state.GetSectionPoint(m_ViewSettings.GetLayerData())
                                  : state.GetVehicleReferencePoint());
@@ -677,7 +659,7 @@ void TSceneCoordinator::UpdateMap()
 
 void TSceneCoordinator::UpdatePrescriptionSource()
 {
-    if (VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled()) {
+    if (MapLayerServicesPtr && MapLayerServicesPtr->IsTaskDataEnabled()) {
         const int option = m_ViewSettings.GetLayerOption();
         m_PrescriptionLayer->SetTaskSource(unsigned(std::max(option, 0)));
         m_PrescriptionLayer->SetVisible(option >= 0);
@@ -687,8 +669,8 @@ void TSceneCoordinator::UpdatePrescriptionSource()
         m_PrescriptionLayer->SetVisible(false);
         return;
     }
-    TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-    TVRCThread *thread = features ? features->GetVRCThread() : nullptr;
+    TMapLayerServices *const thread =
+        MapLayerServicesPtr && MapLayerServicesPtr->HasPrescriptionThread() ? MapLayerServicesPtr : nullptr;
     const int channel = m_ViewSettings.GetOverlay();
     // Without the thread or a channel the map keeps what it shows.
     if (!thread || channel < 0)
@@ -788,32 +770,29 @@ void TSceneCoordinator::UpdateMapColors()
     m_HeadlandLayer->SetColor(QColor(240, 120, 0, 255));
 
     const int flags = m_ViewSettings.GetLayerFlags();
-    TColorManager *colors = VerdaControllerPtr ? VerdaControllerPtr->GetColorManager() : nullptr;
-    TViewManager *views = VerdaControllerPtr ? VerdaControllerPtr->GetViewManager() : nullptr;
-    if (!(flags & AnyCoverageFlags) || !colors || !views)
+    if (!(flags & AnyCoverageFlags) || !MapLayerServicesPtr)
         return;
     const SCoverageSource source = CoverageSource(flags);
-    m_CoverageLayer->SetColorMapping(
-        colors->GetColorMapping(views->MapViewIndex(m_ViewIndex), source.scale, source.displayType));
+    if (const auto mapping = MapLayerServicesPtr->GetColorMapping(m_ViewIndex, source.scale, source.displayType))
+        m_CoverageLayer->SetColorMapping(*mapping);
 }
 
 void TSceneCoordinator::UpdateVehicleLayer()
 {
-    TBoundaryController *const boundaries = BoundaryControllerPtr;
-    const bool shown = boundaries && boundaries->IsOffsetPreviewActive();
+    const bool shown = MapLayerServicesPtr && MapLayerServicesPtr->IsBoundaryOffsetPreviewActive();
     m_VehicleLayer->SetShowBoundaryOffsetMarker(shown);
     m_ImplementLayer->SetShowBoundaryOffsetMarker(shown);
 }
 
 void TSceneCoordinator::UpdateFlagPoints()
 {
-    m_FlagPointLayer->SetFlagPoints(TFlagPointManager::Instance()->m_FlagPoints.GetFlagPoints());
+    m_FlagPointLayer->SetFlagPoints(MapLayerServicesPtr ? MapLayerServicesPtr->GetFlagPoints() : QList<TFlagPoint>());
 }
 
 void TSceneCoordinator::OnActiveBoundaryChanged()
 {
-    TBoundaryController *const boundaries = BoundaryControllerPtr;
-    if (!boundaries)
+    TMapLayerServices *const boundaries = MapLayerServicesPtr;
+    if (!boundaries || !boundaries->HasBoundaries())
         return;
     const std::vector<int> ids = boundaries->GetBoundaryIds();
     m_ActiveBoundaryLayer->SetLineStrings(boundaries->GetBoundaryRings(), true,
@@ -825,8 +804,8 @@ void TSceneCoordinator::OnActiveBoundaryChanged()
 void TSceneCoordinator::OnPartialBoundaryTailChanged()
 {
     m_RecordingLayer->SetLineStrings({{}, {}}, false, {});
-    TBoundaryController *const boundaries = BoundaryControllerPtr;
-    if (!boundaries)
+    TMapLayerServices *const boundaries = MapLayerServicesPtr;
+    if (!boundaries || !boundaries->HasBoundaries())
         return;
     m_RecordingLayer->UpdateLineString(0, boundaries->GetPartialBoundaryPoints(), false);
     m_RecordingLayer->UpdateLineString(1, boundaries->GetPartialBoundaryTail(), false);
@@ -834,8 +813,8 @@ void TSceneCoordinator::OnPartialBoundaryTailChanged()
 
 void TSceneCoordinator::OnInactiveBoundariesChanged()
 {
-    if (TBoundaryController *const boundaries = BoundaryControllerPtr)
-        m_InactiveBoundariesLayer->SetLineStrings(boundaries->GetInactiveBoundaries(), true, {});
+    if (MapLayerServicesPtr && MapLayerServicesPtr->HasBoundaries())
+        m_InactiveBoundariesLayer->SetLineStrings(MapLayerServicesPtr->GetInactiveBoundaries(), true, {});
 }
 
 void TSceneCoordinator::OnGuidanceSettingsChanged()
@@ -887,37 +866,31 @@ void TSceneCoordinator::UpdateSwathInfoLayer()
     const TABLinePatternProxy abLine;
     // Only a line with both points has passes.
     constexpr int LineDefined = 2;
-    TBoundaryController *const boundaries = BoundaryControllerPtr;
-    if (!boundaries || abLine.GetState() != LineDefined) {
+    TMapLayerServices *const boundaries = MapLayerServicesPtr;
+    if (!boundaries || !boundaries->HasBoundaries() || abLine.GetState() != LineDefined) {
         m_SwathInfoLayer->SetSwaths({});
         return;
     }
-    const TBoundaryInclusionRegionCache *cache = boundaries->GetInclusionRegionCache();
-    QReadLocker locker(&cache->GetLock());
-    m_SwathInfoLayer->SetSwaths(ComputeRegionSwaths(cache->CopyHeadlandPolygons(), abLine.GetBaseSegment()));
+    m_SwathInfoLayer->SetSwaths(ComputeRegionSwaths(boundaries->CopyHeadlandPolygons(), abLine.GetBaseSegment()));
 }
 
 void TSceneCoordinator::UpdateHeadlandLayer()
 {
-    THeadlandManager *headland = VerdaControllerPtr ? VerdaControllerPtr->m_headlandManager : nullptr;
-    TBoundaryController *const boundaries = BoundaryControllerPtr;
-    if (!boundaries || !headland || !headland->IsHeadlandEnabled()) {
+    TMapLayerServices *const boundaries = MapLayerServicesPtr;
+    if (!boundaries || !boundaries->HasBoundaries() || !boundaries->IsHeadlandEnabled()) {
         m_HeadlandLayer->SetLineStrings({}, false, {});
         return;
     }
-    const TBoundaryInclusionRegionCache *cache = boundaries->GetInclusionRegionCache();
-    QReadLocker locker(&cache->GetLock());
-    m_HeadlandLayer->SetLineStrings(cache->CopyHeadlandPolygons(), true, {});
+    m_HeadlandLayer->SetLineStrings(boundaries->CopyHeadlandPolygons(), true, {});
 }
 
 void TSceneCoordinator::UpdateControlledTrafficLineLayer()
 {
-    TControlledTrafficManager *manager = VerdaControllerPtr ? VerdaControllerPtr->m_controlledTrafficManager : nullptr;
-    if (!manager)
+    if (!MapLayerServicesPtr || !MapLayerServicesPtr->HasControlledTraffic())
         return;
     std::vector<std::vector<TWorldPoint>> lines;
     std::vector<QColor> colours;
-    manager->GetRenderableLines(lines, colours);
+    MapLayerServicesPtr->GetRenderableLines(lines, colours);
     // Not closed and without ids: a line's id is its global index.
     m_ControlledTrafficLinesLayer->SetLineStrings(lines, false, {});
     m_ControlledTrafficLinesLayer->SetColors(colours);

@@ -1,30 +1,26 @@
 #include "TVRCShapeFileLayer.h"
 
 #include "ScreenGlobals.h"
-#include "TColorManager.h"
 #include "TDbfFileProxy.h"
-#include "TFeatureManager.h"
 #include "TGPSInfoProxy.h"
+#include "TMapLayerServices.h"
 #include "TQuadBuffer.h"
 #include "TQuadRasteriser.h"
 #include "TRenderSurface.h"
 #include "TShapeFile.h"
-#include "TVRCThread.h"
-#include "TVerdaController.h"
 #include "TView.h"
-#include "TViewManager.h"
 
-#include <QMetaObject>
 #include <QPolygonF>
 
 #include <cmath>
 
 namespace {
 
-TVRCThread *PrescriptionThread()
+// The prescription maps' thread, null while there is none.
+TMapLayerServices *PrescriptionThread()
 {
-    TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
-    return features ? features->GetVRCThread() : nullptr;
+    TMapLayerServices *services = MapLayerServicesPtr;
+    return services && services->HasPrescriptionThread() ? services : nullptr;
 }
 
 } // namespace
@@ -62,11 +58,10 @@ void TVRCShapeFileLayer::SetScene(TScene *scene)
 
 TColorMapper TVRCShapeFileLayer::FetchColorMapping() const
 {
-    TColorManager *colours = VerdaControllerPtr ? VerdaControllerPtr->GetColorManager() : nullptr;
-    TViewManager *views = VerdaControllerPtr ? VerdaControllerPtr->GetViewManager() : nullptr;
-    if (!colours || !views)
-        return m_ColorMapper;
-    return colours->GetColorMapping(views->MapViewIndex(m_ViewIndex), m_Channel, AppliedRateDisplay);
+    const auto mapping = MapLayerServicesPtr
+        ? MapLayerServicesPtr->GetColorMapping(m_ViewIndex, m_Channel, AppliedRateDisplay)
+        : std::nullopt;
+    return mapping ? *mapping : m_ColorMapper;
 }
 
 void TVRCShapeFileLayer::SetShapefileSource(TDbfFileProxy *dbf, unsigned rateColumn, TShapeFileProxy *shapeFile,
@@ -188,7 +183,7 @@ void TVRCShapeFileLayer::RenderShapefile()
 
 void TVRCShapeFileLayer::RenderTask()
 {
-    TVRCThread *thread = PrescriptionThread();
+    TMapLayerServices *thread = PrescriptionThread();
     if (!thread)
         return;
     const TColorMapper mapping = FetchColorMapping();
@@ -208,14 +203,10 @@ void TVRCShapeFileLayer::RenderTask()
             gps.LatLonToWorldPoint(m_CornerD, bounds->y(), bounds->x() + bounds->width());
         m_Width = int(std::fabs(m_CornerC.x - m_CornerA.x));
         m_Height = int(std::fabs(m_CornerC.y - m_CornerA.y));
-        disconnect(thread, &TVRCThread::ImageLoaded, this, &TVRCShapeFileLayer::OnImageLoaded);
-        connect(thread, &TVRCThread::ImageLoaded, this, &TVRCShapeFileLayer::OnImageLoaded);
         m_ImageReady = false;
         m_Dirty = false;
         ++m_ImageRequests;
-        QMetaObject::invokeMethod(thread, "OnLoadImage", Qt::QueuedConnection, Q_ARG(const unsigned int, m_RateIndex),
-                                  Q_ARG(const QColor, GetColor()), Q_ARG(const int, m_Width),
-                                  Q_ARG(const int, m_Height), Q_ARG(double, 1.0));
+        thread->RequestPrescriptionImage(this, m_RateIndex, GetColor(), m_Width, m_Height);
         if (!m_Placed)
             return;
     }
@@ -225,7 +216,7 @@ void TVRCShapeFileLayer::RenderTask()
 
 void TVRCShapeFileLayer::OnImageLoaded(QImage image)
 {
-    TVRCThread *thread = PrescriptionThread();
+    TMapLayerServices *thread = PrescriptionThread();
     if (!thread)
         return;
     const QPolygonF pixels({QPointF(0, image.height()), QPointF(0, 0), QPointF(image.width(), 0),

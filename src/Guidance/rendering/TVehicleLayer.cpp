@@ -4,11 +4,9 @@
 
 #include "MapImages.h"
 #include "MapParameters.h"
-#include "TBoundaryController.h"
 #include "TGPSInfoProxy.h"
+#include "TMapLayerServices.h"
 #include "TRenderSurface.h"
-#include "TVehImplementState.h"
-#include "TVerdaController.h"
 #include "TView.h"
 
 #include <QPointF>
@@ -24,7 +22,7 @@ const QString MarkerImagePath = QStringLiteral(":/Icons/Resources/BoundaryOffset
 // The driver sits facing backwards: the symbol points the other way.
 bool IsReverseStation()
 {
-    return VerdaControllerPtr->IsReverseStationReady(TGPSInfoProxy().GetHeading());
+    return MapLayerServicesPtr->IsReverseStationReady(TGPSInfoProxy().GetHeading());
 }
 
 } // namespace
@@ -51,7 +49,7 @@ void TVehicleLayer::SetCrossHairsColor(const QColor &colour)
 
 void TVehicleLayer::Render()
 {
-    if (!VerdaControllerPtr || !VerdaControllerPtr->IsGPSTimeValid())
+    if (!MapLayerServicesPtr || !MapLayerServicesPtr->IsGPSTimeValid())
         return;
     m_FillColor = GetColor();
     m_FillColor.setAlpha(int(m_Alpha));
@@ -127,9 +125,10 @@ void TVehicleLayer::DrawDrawbar(const TWorldPoint &start, const TWorldPoint &dir
 
 void TVehicleLayer::DrawBoundaryOffsetMarker()
 {
-    if (!BoundaryControllerPtr)
+    TWorldPoint boundaryPoint;
+    if (!MapLayerServicesPtr || !MapLayerServicesPtr->GetVehicleBoundaryPoint(boundaryPoint))
         return;
-    const QPoint point = m_View->MapToScreen(BoundaryControllerPtr->GetVehicleBoundaryPoint().point);
+    const QPoint point = m_View->MapToScreen(boundaryPoint);
     if (!TView::IsPlaceable(point))
         return;
     // Standing on the point, centred over it.

@@ -1,6 +1,7 @@
 #include "GPSTestSupport.h"
 #include "TGPSInfoProxy.h"
 #include "TGPSOtherAPI.h"
+#include "TGpsControllerServices.h"
 #include "TQuillonAPI.h"
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
@@ -222,10 +223,13 @@ TEST_F(TCheckReverseTest, LogsTheHeadingDifferenceInDegreesOrThatTheSpeedIsTooLo
 TEST_F(TCheckReverseTest, WithoutAControllerTheAnswerIsForward)
 {
     TVerdaController *controller = VerdaControllerPtr;
+    TGpsControllerServices *services = GpsControllerServicesPtr;
     VerdaControllerPtr = nullptr;
+    GpsControllerServicesPtr = nullptr;
     Drive(0.0f, 3.0f, 5.0f);
     EXPECT_FALSE(m_Receiver.CheckReverse(true));
     VerdaControllerPtr = controller;
+    GpsControllerServicesPtr = services;
 }
 
 } // namespace

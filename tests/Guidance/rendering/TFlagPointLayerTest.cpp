@@ -4,6 +4,7 @@
 #include "TPickResult.h"
 #include "TRenderSurface.h"
 #include "TScene.h"
+#include "TVerdaController.h"
 #include "TView.h"
 
 #include <QColor>
@@ -44,6 +45,8 @@ protected:
         return false;
     }
 
+    // Hands the layer the flag points' icons, as in the console.
+    TVerdaController m_Controller;
     TScene m_Scene {200, 100, false};
     TFlagPointLayer m_Layer {&m_Scene};
 };

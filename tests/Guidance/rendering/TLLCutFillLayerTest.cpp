@@ -5,6 +5,7 @@
 #include "TRenderSurface.h"
 #include "TScene.h"
 #include "TUnits.h"
+#include "TVerdaController.h"
 #include "TView.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,8 @@ protected:
         return count;
     }
 
+    // Connects the layers to the levelling plug-in's adapter, as in the console.
+    TVerdaController m_Controller;
     TScene m_Scene {200, 100, false};
     TLLCutFillLayer m_Main {&m_Scene, 0};
     TLLCutFillLayer m_Mini {&m_Scene, 1};

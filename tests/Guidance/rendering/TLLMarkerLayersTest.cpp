@@ -10,6 +10,7 @@
 #include "TPickResult.h"
 #include "TRenderSurface.h"
 #include "TScene.h"
+#include "TVerdaController.h"
 #include "TView.h"
 
 #include <QImage>
@@ -66,6 +67,8 @@ protected:
 
     QRgb Pixel(int x, int y) { return m_Scene.GetSurface()->GetBackBits()[y * 200 + x] & 0xFFFFFF; }
 
+    // Connects the layers to the levelling plug-in's adapter, as in the console.
+    TVerdaController m_Controller;
     TScene m_Scene {200, 100, false};
 };
 

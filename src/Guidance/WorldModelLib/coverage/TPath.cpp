@@ -2,7 +2,6 @@
 
 #include "WorldModelNumbers.h"
 
-#include "TAppliedRateManager.h"
 #include "TBoomSectionState.h"
 #include "TConfigManager.h"
 #include "TCoverageFile.h"
@@ -13,6 +12,7 @@
 #include "TProfile.h"
 #include "TSystemSettings.h"
 #include "TUserLogAccessor.h"
+#include "TWorldModelServices.h"
 #include "WorldPointHelpers.h"
 
 #include <QFileInfo>
@@ -345,18 +345,21 @@ void TPath::SetChannelValues(TCoverageSegment &sample, const float values[TCover
         if (channel >= 0 && channel < TCoverageSegment::ValueCount)
             sample.values[channel] = ChannelBoom(*profile, channel) == index ? values[channel] : 0.0f;
     };
-    const int rateChannels = TAppliedRateManager::CountRateChannels(profile.get());
+    if (!WorldModelServicesPtr)
+        return;
+    const int rateChannels = WorldModelServicesPtr->CountRateChannels(profile.get());
     for (int channel = 0; channel < rateChannels; ++channel)
         take(channel);
-    for (int channel : TAppliedRateManager::GetAuxiliaryChannelList(profile.get(), false))
+    for (int channel : WorldModelServicesPtr->GetAuxiliaryChannelList(profile.get(), false))
         take(channel);
 }
 
 void TPath::CreateCoverageFile(const QString &jobFileName, int version)
 {
-    coverageFile = std::make_unique<TCoverageFile>(jobFileName, version, index,
-                                                   TAppliedRateManager::CountRateChannels(profile.get()),
-                                                   TAppliedRateManager::GetAuxiliaryChannelList(profile.get(), true));
+    TWorldModelServices *const services = WorldModelServicesPtr;
+    coverageFile = std::make_unique<TCoverageFile>(
+        jobFileName, version, index, services ? services->CountRateChannels(profile.get()) : 0,
+        services ? services->GetAuxiliaryChannelList(profile.get(), true) : QList<int>());
 }
 
 void TPath::RecordGuidelockPoint(const TWorldPoint &point, double heading, bool sectionsOff)

@@ -4,9 +4,9 @@
 
 #include "WorldModelNumbers.h"
 
-#include "TAppliedRateManager.h"
 #include "TBaseParamGetter.h"
 #include "TCelledQuadBuffer.h"
+#include "TWorldModelServices.h"
 #include "WorldPointHelpers.h"
 
 #include <algorithm>
@@ -67,7 +67,9 @@ void TPath::SetUpQuadValues()
     channels.clear();
     valueColumns.fill(0);
     const int base = index == 0 ? 2 : 1;
-    for (int channel : TAppliedRateManager::GetRateChannelList(profile.get(), true)) {
+    const QList<int> rateChannels =
+        WorldModelServicesPtr ? WorldModelServicesPtr->GetRateChannelList(profile.get(), true) : QList<int>();
+    for (int channel : rateChannels) {
         if (channel < 0 || channel >= TCoverageSegment::ValueCount
             || profile->GetParamIndexed(EParamID(ChannelBoomParam), channel).toInt() != index)
             continue;

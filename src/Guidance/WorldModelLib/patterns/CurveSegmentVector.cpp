@@ -1,11 +1,7 @@
 #include "CurveSegmentVector.h"
 
-#include "TRenderSurface.h"
-#include "TScene.h"
 #include "TSegment.h"
-#include "TView.h"
 
-#include <QPointF>
 #include <algorithm>
 #include <cmath>
 
@@ -13,9 +9,6 @@ namespace {
 
 constexpr double MinRadius = 0.02;
 constexpr double MaxRadius = 1000.0;
-// Projected weights at or below this lie behind the eye.
-constexpr double WeightThreshold = 0.0001;
-constexpr int MaxPiecesPerSegment = 100;
 
 bool SamePoints(const TCurveSegmentVector &vector, const std::vector<TWorldPoint> &points)
 {
@@ -55,76 +48,6 @@ TWorldPoint OntoCircle(const SCurveSegment &record, const TWorldPoint &p)
         return p;
     const TWorldPoint radial = p - record.center;
     return record.center + radial * float(record.radius / radial.Length());
-}
-
-// Screen position of a point and its weight, divided through when the weight is usable.
-struct SProjected
-{
-    QPointF point;
-    double weight = 0.0;
-};
-
-SProjected Project(const TView &view, const TWorldPoint &p)
-{
-    SProjected projected;
-    view.ProjectPoints(&p, &projected.point, &projected.weight, 1);
-    if (projected.weight > WeightThreshold)
-        projected.point /= projected.weight;
-    return projected;
-}
-
-bool BothOutsideOneEdge(const QPointF &a, const QPointF &b, int width, int height)
-{
-    return (a.x() < 0 && b.x() < 0) || (a.x() > width && b.x() > width) || (a.y() < 0 && b.y() < 0)
-           || (a.y() > height && b.y() > height);
-}
-
-void DrawPiece(const TCurveSegmentVector &vector, const TView &view, TRenderSurface &surface, int i,
-               const SProjected &previous, const SProjected &current, int step)
-{
-    const double pw = previous.weight;
-    const double cw = current.weight;
-    const QPointF &p = previous.point;
-    const QPointF &c = current.point;
-    double dx;
-    double dy;
-    if (pw < WeightThreshold && cw < WeightThreshold)
-        return;
-    if (pw > WeightThreshold && cw > WeightThreshold) {
-        if (BothOutsideOneEdge(p, c, surface.GetWidth(), surface.GetHeight()))
-            return;
-        dx = p.x() - c.x();
-        dy = p.y() - c.y();
-    } else if (cw < WeightThreshold && pw > WeightThreshold) {
-        dx = p.x() - c.x() / cw;
-        dy = p.y() - c.y() / cw;
-    } else if (pw < WeightThreshold && cw > WeightThreshold) {
-        dx = p.x() / cw - c.x();
-        dy = p.y() / cw - c.y();
-    } else {
-        dx = p.x() - c.x();
-        dy = p.y() - c.y();
-    }
-
-    int n = int((std::fabs(dx) + std::fabs(dy)) / step);
-    if (n < 1) {
-        surface.DrawLine(p, c, true);
-        return;
-    }
-    float fraction = 1.0f / float(n);
-    if (n > MaxPiecesPerSegment) {
-        n = MaxPiecesPerSegment;
-        fraction = 0.01f;
-    }
-    SProjected before = previous;
-    double t = 0.0;
-    for (int k = 1; k <= n; ++k) {
-        t += fraction;
-        const SProjected next = Project(view, InterpolateCurveSegment(vector, i - 1, t));
-        if (next.weight > WeightThreshold && before.weight > WeightThreshold)
-            surface.DrawLine(next.point, before.point, true);
-        before = next;
-    }
 }
 
 } // namespace
@@ -240,22 +163,4 @@ TWorldPoint CurvePositionDirection(const TCurveSegmentVector &vector, const SCur
     const TWorldPoint d = CurvePositionPoint(vector, ahead) - CurvePositionPoint(vector, behind);
     const float length = d.Length();
     return length > 1e-8f ? d / length : d;
-}
-
-void DrawCurveSegmentVector(const TCurveSegmentVector &vector, TScene &scene, int step)
-{
-    DrawCurveSegmentVector(vector, *scene.GetView(), *scene.GetSurface(), step);
-}
-
-void DrawCurveSegmentVector(const TCurveSegmentVector &vector, const TView &view, TRenderSurface &surface,
-                            int step)
-{
-    if (vector.isEmpty())
-        return;
-    SProjected previous = Project(view, vector[0].point);
-    for (int i = 1; i < vector.size(); ++i) {
-        const SProjected current = Project(view, vector[i].point);
-        DrawPiece(vector, view, surface, i, previous, current, step);
-        previous = current;
-    }
 }

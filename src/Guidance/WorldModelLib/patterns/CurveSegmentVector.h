@@ -6,10 +6,6 @@
 #include <QVector>
 #include <vector>
 
-class TRenderSurface;
-class TScene;
-class TView;
-
 // One polyline point of a smooth path, with the circle through it and its neighbours.
 struct SCurveSegment
 {
@@ -44,10 +40,5 @@ TWorldPoint CurvePositionPoint(const TCurveSegmentVector &vector, const SCurvePo
 SCurvePosition NearestCurvePosition(const TCurveSegmentVector &vector, const TWorldPoint &p);
 // Unit direction of travel at pos.
 TWorldPoint CurvePositionDirection(const TCurveSegmentVector &vector, const SCurvePosition &pos);
-// Draws the path into the scene's surface in pieces about step pixels long.
-void DrawCurveSegmentVector(const TCurveSegmentVector &vector, TScene &scene, int step);
-// The same through a given view onto a given surface.
-void DrawCurveSegmentVector(const TCurveSegmentVector &vector, const TView &view, TRenderSurface &surface,
-                            int step);
 
 #endif

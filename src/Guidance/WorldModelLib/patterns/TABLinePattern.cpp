@@ -8,7 +8,7 @@
 #include "TCheckedSettings.h"
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
-#include "TVerdaController.h"
+#include "TWorldModelServices.h"
 #include "WorldPointHelpers.h"
 
 #include <QFile>
@@ -135,8 +135,8 @@ void TABLinePattern::UpdateGeodeticPoints()
 
 void TABLinePattern::UpdateBasePosition()
 {
-    if (VerdaControllerPtr)
-        VerdaControllerPtr->SendGuidelineToReceiver(m_BasePosition);
+    if (WorldModelServicesPtr)
+        WorldModelServicesPtr->SendGuidelineToReceiver(m_BasePosition);
 }
 
 void TABLinePattern::SetBaseSegment(const TSegment &segment, float width)

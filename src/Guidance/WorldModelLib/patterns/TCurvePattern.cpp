@@ -1,6 +1,6 @@
 #include "TCurvePattern.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 #include "WorldModelNumbers.h"
 
 #include "ActiveImplementOffset.h"
@@ -12,7 +12,7 @@
 #include "TSystemSettings.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
-#include "TVerdaController.h"
+#include "TWorldModelServices.h"
 #include "WorldPointHelpers.h"
 
 #include <QDir>
@@ -607,8 +607,8 @@ bool TCurvePattern::CreateNewFile()
 {
     TGPSReferenceData reference = TGPSInfoProxy().GetReferenceData();
     m_CorrectionSource = ConfigManager ? ConfigManager->GetParam(EParamID(CorrectionSourceParam)).toInt() : 0;
-    if (VerdaControllerPtr)
-        VerdaControllerPtr->SendGuidelineToReceiver(m_BasePosition);
+    if (WorldModelServicesPtr)
+        WorldModelServicesPtr->SendGuidelineToReceiver(m_BasePosition);
     if (m_Settings) {
         m_Settings->setValue(CorrectionSourceKey, m_CorrectionSource);
         m_Settings->setValue(BasePositionKey, m_BasePosition);

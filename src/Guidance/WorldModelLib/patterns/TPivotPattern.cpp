@@ -8,9 +8,8 @@
 #include "TCheckedSettings.h"
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
-#include "TGlobalVehImplementState.h"
 #include "TSegment.h"
-#include "TVerdaController.h"
+#include "TWorldModelServices.h"
 #include "WorldPointHelpers.h"
 
 #include <QFile>
@@ -340,7 +339,8 @@ bool TPivotPattern::FinishRecording()
     }
     SetPattern(centre, radius, m_SwathWidth);
     m_Modified = true;
-    const bool confirmed = VerdaControllerPtr && VerdaControllerPtr->SendPivotToSteering(centre, GetInnerPassRadius());
+    const bool confirmed =
+        WorldModelServicesPtr && WorldModelServicesPtr->SendPivotToSteering(centre, GetInnerPassRadius());
     if (!confirmed)
         Reset();
     return true;
@@ -392,8 +392,8 @@ bool CircleThroughPoints(const TWorldPoint &p1, const TWorldPoint &p2, const TWo
 
 void TPivotPattern::UpdateBasePosition()
 {
-    if (VerdaControllerPtr)
-        VerdaControllerPtr->SendGuidelineToReceiver(m_BasePosition);
+    if (WorldModelServicesPtr)
+        WorldModelServicesPtr->SendGuidelineToReceiver(m_BasePosition);
 }
 
 bool TPivotPattern::Save(const QString &file)
@@ -488,7 +488,7 @@ bool TPivotPattern::Load(const QString &file)
     const TWorldPoint centre = GeoToLocal(LocalToGeo(TWorldPoint(float(x), float(y)), fileOrigin), reference);
     if (!IsPlausiblePlanePoint(centre))
         return refuse(QStringLiteral("pivot lies too far from the reference point"));
-    SetPattern(centre, float(innerRadius), TGlobalVehImplementState().GetWorkingWidth());
+    SetPattern(centre, float(innerRadius), WorldModelServicesPtr ? WorldModelServicesPtr->GetWorkingWidth() : 0.0f);
     m_Modified = false;
     return true;
 }

@@ -175,6 +175,7 @@ TVerdaController::TVerdaController()
     : m_alarmManager(new TAlarmManager)
 {
     VerdaControllerPtr = this;
+    m_layerServices.Install();
     m_startTime = TLocalTime::getCurrentTime();
 }
 
@@ -189,6 +190,7 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
     CheckCrashReports();
     MigrateSPSprayerImplements();
     VerdaControllerPtr = this;
+    m_layerServices.Install();
 
     m_workerThread = new TWorkerThread(QStringLiteral("MainWorkerThread"));
     m_workerThread->start(QThread::InheritPriority);
@@ -663,6 +665,7 @@ TVerdaController::~TVerdaController()
 {
     if (!m_ownsSystem) {
         DeleteAndClear(m_alarmManager);
+        m_layerServices.Clear();
         if (VerdaControllerPtr == this)
             VerdaControllerPtr = nullptr;
         return;
@@ -758,6 +761,7 @@ TVerdaController::~TVerdaController()
     DeleteAndClear(m_smartRefillManager);
     DeleteAndClear(m_nitrovaManager);
     DeleteAndClear(m_weatherAPI);
+    m_layerServices.Clear();
     if (VerdaControllerPtr == this)
         VerdaControllerPtr = nullptr;
 }

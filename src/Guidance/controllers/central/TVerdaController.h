@@ -8,6 +8,7 @@
 #include "TImplementInfo.h"
 #include "TJobExportOptions.h"
 #include "TVehImplementState.h"
+#include "TVerdaControllerLayerServices.h"
 #include "TWorldPoint.h"
 
 #include <QFileInfo>
@@ -1194,6 +1195,9 @@ public:
 
     // --- ISOBUS manager ---------------------------------------------------------------------
     TISO_Manager *GetISOManager() const { return m_isoManager; }
+
+    // The route by which the GPS classes, the world model and the map reach this controller.
+    TVerdaControllerLayerServices m_layerServices {*this};
 };
 
 // The one central controller; null before it exists and after it is gone.

@@ -1,6 +1,7 @@
 #ifndef TLLADAPTER_H
 #define TLLADAPTER_H
 
+#include "TLLLayerSource.h"
 #include "TWorldPoint.h"
 
 #include <QImage>
@@ -19,39 +20,6 @@ class TPanelDockManager;
 class TSetupManagerInterface;
 class TVehImplementState;
 class TVirtualPort;
-
-// A surveyed benchmark of the land-levelling plug-in.
-struct TLLBenchmark
-{
-    int id = 0;
-    TWorldPoint position;
-    QString name;
-    QString description;
-};
-
-// One cut/fill contour segment of the land-levelling plug-in: the indices of its two end
-// points among the contour points, its cut/fill value and the value shown (the value
-// less the elevation offset), as the plug-in hands it over.
-struct TLLContourSegment
-{
-    qint32 first = 0;
-    qint32 second = 0;
-    double value = 0.0;
-    double shown = 0.0;
-};
-
-// An implement position of the land-levelling plug-in: angles in radians. A value of
-// Unset marks it as not given.
-struct TLLPosition
-{
-    static constexpr double Unset = 2e-308;
-
-    double latitude = Unset;
-    double longitude = Unset;
-    // Kept for the plug-in; the console does not read it.
-    double elevation = Unset;
-    double heading = Unset;
-};
 
 // The console's side of the land-levelling (scraper) plug-in: the one object through
 // which the plug-in reaches the console's services and hands over the survey data the

@@ -1,6 +1,7 @@
 #include "LocalPlaneConversion.h"
 #include "PatternTestSupport.h"
 #include "TPivotPattern.h"
+#include "TVerdaController.h"
 #include "TestSupport.h"
 
 #include <QSettings>
@@ -77,6 +78,8 @@ protected:
 
     TPatternEnvironment m_Env;
     QTemporaryDir m_Dir;
+    // Answers the implement's working width, as in the console.
+    TVerdaController m_Controller;
 };
 
 } // namespace

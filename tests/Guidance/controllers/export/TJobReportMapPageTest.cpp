@@ -12,6 +12,7 @@
 #include "TJobExportResult.h"
 #include "TJobReportContext.h"
 #include "TScene.h"
+#include "TVerdaController.h"
 
 #include <QImage>
 #include <QPainter>
@@ -106,6 +107,8 @@ protected:
         map->UpdateImage();
     }
 
+    // Hands the map's flag layer the flag points' icons, as in the console.
+    TVerdaController m_Controller;
     QTemporaryDir m_Output;
     QPrinter m_Printer {QPrinter::ScreenResolution};
     QPainter m_Painter;

@@ -1,0 +1,3 @@
+#include "TWorldModelServices.h"
+
+TWorldModelServices *WorldModelServicesPtr = nullptr;

@@ -1,0 +1,3 @@
+#include "TGpsControllerServices.h"
+
+TGpsControllerServices *GpsControllerServicesPtr = nullptr;

@@ -1,0 +1,3 @@
+#include "TLLLayerSource.h"
+
+TLLLayerSource *LLLayerSourcePtr = nullptr;

@@ -1,0 +1,3 @@
+#include "TMapLayerServices.h"
+
+TMapLayerServices *MapLayerServicesPtr = nullptr;
