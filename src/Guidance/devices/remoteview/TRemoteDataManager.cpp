@@ -1,6 +1,6 @@
 #include "TRemoteDataManager.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
 #include "TBoundaryController.h"
 #include "TConfigManager.h"

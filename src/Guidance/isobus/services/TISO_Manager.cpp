@@ -1,6 +1,6 @@
 #include "TISO_Manager.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
 #include "Binary_message.h"
 #include "ECU.h"
