@@ -177,6 +177,7 @@ TVerdaController::TVerdaController()
     : m_alarmManager(new TAlarmManager)
 {
     VerdaControllerPtr = this;
+    InstallLayerServices(this);
     m_startTime = TLocalTime::getCurrentTime();
 }
 
@@ -191,6 +192,7 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
     CheckCrashReports();
     MigrateSPSprayerImplements();
     VerdaControllerPtr = this;
+    InstallLayerServices(this);
 
     m_workerThread = new TWorkerThread(QStringLiteral("MainWorkerThread"));
     m_workerThread->start(QThread::InheritPriority);
@@ -198,6 +200,8 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
 
     m_colorManager = new TColorManager;
     m_viewManager = new TViewManager(features);
+    connect(this, &TVerdaController::JobLoaded, m_viewManager, &TViewManager::OnJobLoaded);
+    connect(this, &TVerdaController::ImplementRestored, m_viewManager, &TViewManager::OnImplementRestored);
     connect(m_colorManager, &TColorManager::ColorMapperUpdated, this, &TVerdaController::UpdateMapColors);
     connect(m_colorManager, &TColorManager::AllColorMappersUpdated, this, &TVerdaController::UpdateMapColors);
     if (available(HeadlandFeature))
@@ -663,8 +667,10 @@ TVerdaController::~TVerdaController()
 {
     if (!m_ownsSystem) {
         DeleteAndClear(m_alarmManager);
-        if (VerdaControllerPtr == this)
+        if (VerdaControllerPtr == this) {
             VerdaControllerPtr = nullptr;
+            InstallLayerServices(nullptr);
+        }
         return;
     }
     // The work-to-zero controller is the process's own and outlives this controller: it
@@ -755,8 +761,10 @@ TVerdaController::~TVerdaController()
     DeleteAndClear(m_smartRefillManager);
     DeleteAndClear(m_nitrovaManager);
     DeleteAndClear(m_weatherAPI);
-    if (VerdaControllerPtr == this)
+    if (VerdaControllerPtr == this) {
         VerdaControllerPtr = nullptr;
+        InstallLayerServices(nullptr);
+    }
 }
 
 // The coordinators that block on their queues end on the stop message alone.

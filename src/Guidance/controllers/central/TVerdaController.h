@@ -1198,6 +1198,8 @@ public:
 
 // The one central controller; null before it exists and after it is gone.
 extern TVerdaController *VerdaControllerPtr;
+// Routes the lower folders' controller interfaces to the controller; null clears them.
+void InstallLayerServices(TVerdaController *controller);
 
 // MoveToMainWorkerThread of the central controller; false without a controller.
 bool MoveToMainWorkerThread(QObject *object);
