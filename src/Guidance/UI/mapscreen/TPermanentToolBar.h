@@ -3,6 +3,7 @@
 
 #include "EVantaSteeringEngageSourceType.h"
 #include "TBaseToolBar.h"
+#include "TMasterSwitchIcon.h"
 
 #include <QTimer>
 
@@ -17,7 +18,7 @@ class TPushButton;
 // number lies over the master switch while a counted master-switch state runs.
 // Switching the master on and engaging go through the remote-assistance confirmation
 // where that feature is available.
-class TPermanentToolBar : public TSystemToolBar
+class TPermanentToolBar : public TSystemToolBar, public TMasterSwitchIcon
 {
     Q_OBJECT
 
@@ -28,6 +29,7 @@ public:
 
     // The master-switch icon of the configured implement kind.
     static QString GetMasterSwitchIconName();
+    QString MasterSwitchIconName() const override { return GetMasterSwitchIconName(); }
 
     // Where each function's button stands; -1 while it is not offered.
     int GetSimulationPosition() const { return m_SimulationPosition; }

@@ -4,6 +4,7 @@
 
 #include "TVerdaControllerShared.h"
 
+#include "MenuFrameworkRoles.h"
 #include "ScreenGlobals.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -177,7 +178,7 @@ TVerdaController::TVerdaController()
     : m_alarmManager(new TAlarmManager)
 {
     VerdaControllerPtr = this;
-    InstallLayerServices(this);
+    InstallMidLayerRoutes(this);
     m_startTime = TLocalTime::getCurrentTime();
 }
 
@@ -192,7 +193,7 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
     CheckCrashReports();
     MigrateSPSprayerImplements();
     VerdaControllerPtr = this;
-    InstallLayerServices(this);
+    InstallMidLayerRoutes(this);
 
     m_workerThread = new TWorkerThread(QStringLiteral("MainWorkerThread"));
     m_workerThread->start(QThread::InheritPriority);
@@ -291,7 +292,7 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
     if (available(HardKeyFeature))
         m_mmiManager = new TMMIManager(m_isoManager, m_alarmManager, features);
     if (available(CameraFeature))
-        m_cameraManager = new TCameraManager(m_mmiFunctionManager, features);
+        m_cameraManager = new TCameraManager(FunctionRegistryOf(m_mmiFunctionManager), features);
     CreateTaskData();
     m_featureManager = new TFeatureManager(ConfigManager, m_alarmManager, m_isoManager, features);
     m_speedManager = new TSpeedManager;
@@ -380,7 +381,8 @@ void TVerdaController::CreateTaskData()
 void TVerdaController::CreateRemoteViewServices()
 {
     m_remoteViewClient = new TVncClientThread(nullptr, QUrl(QLatin1String(RemoteViewDisplay)));
-    m_remoteViewManager = new TRemoteViewManager(m_mmiFunctionManager, m_mmiManager, m_features);
+    m_remoteViewManager =
+        new TRemoteViewManager(FunctionRegistryOf(m_mmiFunctionManager), KeyBrightnessOf(m_mmiManager), m_features);
     m_remoteDataManager = new TRemoteDataManager;
     m_remoteViewECUManager = new TRemoteViewECUManager;
     m_remoteViewCameraManager = new TRemoteViewCameraManager;
@@ -667,10 +669,9 @@ TVerdaController::~TVerdaController()
 {
     if (!m_ownsSystem) {
         DeleteAndClear(m_alarmManager);
-        if (VerdaControllerPtr == this) {
+        RemoveMidLayerRoutes(this);
+        if (VerdaControllerPtr == this)
             VerdaControllerPtr = nullptr;
-            InstallLayerServices(nullptr);
-        }
         return;
     }
     // The work-to-zero controller is the process's own and outlives this controller: it
@@ -761,10 +762,9 @@ TVerdaController::~TVerdaController()
     DeleteAndClear(m_smartRefillManager);
     DeleteAndClear(m_nitrovaManager);
     DeleteAndClear(m_weatherAPI);
-    if (VerdaControllerPtr == this) {
+    RemoveMidLayerRoutes(this);
+    if (VerdaControllerPtr == this)
         VerdaControllerPtr = nullptr;
-        InstallLayerServices(nullptr);
-    }
 }
 
 // The coordinators that block on their queues end on the stop message alone.

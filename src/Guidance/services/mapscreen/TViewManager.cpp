@@ -166,7 +166,8 @@ void TViewManager::OnJobLoaded()
 
 void TViewManager::OnImplementRestored()
 {
-    TFeatureManager *featureManager = ServiceControllerServices ? ServiceControllerServices->GetFeatureManager() : nullptr;
+    TFeatureManager *featureManager =
+        ServiceControllerServices ? ServiceControllerServices->GetFeatureManager() : nullptr;
     const QList<int> channels = featureManager ? featureManager->GetRateChannels(false) : QList<int>();
     const int boomCount = ConsoleParam(BoomCountParam).toInt();
     for (int set = 0; set < ViewCount; ++set) {

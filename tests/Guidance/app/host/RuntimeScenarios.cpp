@@ -729,7 +729,7 @@ void ISOClient(TRuntimeApplication &application, QTextStream &out)
         return;
     const TISO_Manager_MainThreadAPI *api = iso->GetMainThreadAPI();
     const QWidget *toolbar = MainScreen->GetPermanentToolBar();
-    out << "iso_toolbar " << (toolbar && static_cast<const QWidget *>(api->GetPermanentToolBar()) == toolbar) << '\n';
+    out << "iso_toolbar " << (toolbar && dynamic_cast<const QWidget *>(api->GetPermanentToolBar()) == toolbar) << '\n';
     out << "iso_functions "
         << (api->GetMMIFunctionManager() && api->GetMMIFunctionManager() == VerdaControllerPtr->m_mmiFunctionManager)
         << '\n';
