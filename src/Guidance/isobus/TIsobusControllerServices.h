@@ -39,6 +39,8 @@ public:
     virtual void OpenJob(const QString &job, bool newJob) = 0;
     // The job's report as a PDF file; nothing without the logging coordinator.
     virtual void WriteJobReportPdf(const QString &path, const TJobExportRecord &record) = 0;
+    // Stores the field's boundaries into the task data; nothing without the boundaries.
+    virtual void SaveBoundaries() = 0;
 };
 
 extern TIsobusControllerServices *IsobusControllerServices;

@@ -159,6 +159,11 @@ public:
         if (m_controller.m_loggingCoordinator)
             m_controller.m_loggingCoordinator->WriteJobReportPdf({path}, record);
     }
+    void SaveBoundaries() override
+    {
+        if (BoundaryControllerPtr)
+            BoundaryControllerPtr->SaveBoundaries();
+    }
 
 private:
     TVerdaController &m_controller;

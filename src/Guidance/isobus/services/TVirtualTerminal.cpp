@@ -23,7 +23,6 @@
 #include "TUserLogAccessor.h"
 #include "TVerdaApplication.h"
 #include "TVerdaEventManager.h"
-#include "TVirtualTerminalCanvas.h"
 #include "TVTAlarm.h"
 #include "TVTAlarmExtraWidget.h"
 #include "TVTTextEditWidget.h"
@@ -636,7 +635,7 @@ bool TVirtualTerminal::RestoreXMLStateSnapshot(const QDomElement &element)
     return true;
 }
 
-void TVirtualTerminal::AttachCanvas(TVirtualTerminalCanvas *canvas)
+void TVirtualTerminal::AttachCanvas(TTerminalCanvas *canvas)
 {
     if (canvas) {
         m_canvas = canvas;
