@@ -3,7 +3,6 @@
 #include "ECU.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TConfigManager.h"
-#include "TISO_Manager.h"
 #include "TRateControlChannelInfo.h"
 #include "TSectionControlChannelInfo.h"
 
@@ -94,12 +93,13 @@ QString NameText(const Implement_control::ECU &ecu)
 
 } // namespace
 
-TTCImplement::TTCImplement(QObject *featureManager, TISO_Manager *isoManager)
+TTCImplement::TTCImplement(QObject *featureManager, QObject *isoManager)
     : m_featureManager(featureManager)
     , m_isoManager(isoManager)
+    , m_pools(qobject_cast<TTaskControllerPools *>(isoManager))
 {
-    if (m_isoManager)
-        m_isoManager->AddTCPoolReceiver(this, 0, 0);
+    if (m_pools)
+        m_pools->AddTCPoolReceiver(this, 0, 0);
 }
 
 TTCImplement::~TTCImplement()
@@ -109,15 +109,15 @@ TTCImplement::~TTCImplement()
 
 void TTCImplement::Detach()
 {
-    TISO_Manager *isoManager = nullptr;
+    TTaskControllerPools *pools = nullptr;
     {
         QMutexLocker locker(&m_mutex);
-        isoManager = m_isoManager.data();
+        pools = PoolsLocked();
         m_isoManager.clear();
         ForgetPoolLocked();
     }
-    if (isoManager)
-        isoManager->RemoveTCPoolReceiver(this, 0, 0);
+    if (pools)
+        pools->RemoveTCPoolReceiver(this, 0, 0);
 }
 
 QVector<TTCImplement::SBoom> TTCImplement::BoomsOf(const Implement_control::ECU &ecu)
@@ -227,7 +227,7 @@ void TTCImplement::OnTCPoolActivated(Implement_control::ECU *ecu)
     const QVector<SChannel> channels = ChannelsOf(*ecu, booms);
     {
         QMutexLocker locker(&m_mutex);
-        if (!m_isoManager || m_ecu || (booms.isEmpty() && channels.isEmpty()))
+        if (!PoolsLocked() || m_ecu || (booms.isEmpty() && channels.isEmpty()))
             return;
         m_ecu = ecu;
         m_booms = booms;
@@ -357,14 +357,14 @@ void TTCImplement::SendSections(int boom, const TBoomSectionState &states)
 {
     QVector<QPair<quint16, qint32>> changed;
     Implement_control::ECU *ecu = nullptr;
-    TISO_Manager *isoManager = nullptr;
+    TTaskControllerPools *pools = nullptr;
     int element = 0;
     {
         QMutexLocker locker(&m_mutex);
-        if (!m_ecu || !m_isoManager || boom < 0 || boom >= m_booms.size())
+        pools = PoolsLocked();
+        if (!m_ecu || !pools || boom < 0 || boom >= m_booms.size())
             return;
         ecu = m_ecu;
-        isoManager = m_isoManager.data();
         element = m_booms[boom].element;
         const int sections = m_booms[boom].widths.size();
         for (int group = 0; group * SectionsPerState < sections && group < StateGroups; ++group) {
@@ -384,7 +384,7 @@ void TTCImplement::SendSections(int boom, const TBoomSectionState &states)
     }
     // The manager refuses a pool that went meanwhile.
     for (const auto &state : changed)
-        isoManager->SetValue(ecu, quint16(element), state.first, state.second);
+        pools->SetValue(ecu, quint16(element), state.first, state.second);
 }
 
 TBoomSectionState TTCImplement::ActualSections(int boom) const
@@ -404,19 +404,19 @@ TBoomSectionState TTCImplement::ActualSections(int boom) const
 void TTCImplement::SendRate(int channel, float rate)
 {
     Implement_control::ECU *ecu = nullptr;
-    TISO_Manager *isoManager = nullptr;
+    TTaskControllerPools *pools = nullptr;
     SChannel target;
     const qint32 value = qint32(std::lround(double(rate) * RateUnits));
     {
         QMutexLocker locker(&m_mutex);
-        if (!m_ecu || !m_isoManager || channel < 0 || channel >= m_channels.size() || m_sentRates[channel] == value)
+        pools = PoolsLocked();
+        if (!m_ecu || !pools || channel < 0 || channel >= m_channels.size() || m_sentRates[channel] == value)
             return;
         m_sentRates[channel] = value;
         ecu = m_ecu;
-        isoManager = m_isoManager.data();
         target = m_channels[channel];
     }
-    isoManager->SetValue(ecu, quint16(target.element), target.setpointDdi, value);
+    pools->SetValue(ecu, quint16(target.element), target.setpointDdi, value);
 }
 
 float TTCImplement::ActualRate(int channel) const

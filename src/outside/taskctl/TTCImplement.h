@@ -3,6 +3,7 @@
 
 #include "TBaseECULogic.h"
 #include "TBaseECURateLogic.h"
+#include "TTaskControllerPools.h"
 
 #include <QMutex>
 #include <QObject>
@@ -10,8 +11,6 @@
 #include <QVector>
 
 #include <atomic>
-
-#include "TISO_Manager.h"
 
 namespace Implement_control {
 class ECU;
@@ -49,7 +48,8 @@ public:
         int boom = 0;
     };
 
-    TTCImplement(QObject *featureManager, TISO_Manager *isoManager);
+    // The ISO manager serves its pools through TTaskControllerPools; another object, none.
+    TTCImplement(QObject *featureManager, QObject *isoManager);
     ~TTCImplement() override;
 
     // What a pool describes; empty without a pool.
@@ -78,11 +78,14 @@ public slots:
 
 private:
     void ForgetPoolLocked();
+    // The pools while the ISO manager lives; null after it went or the plug-in detached.
+    TTaskControllerPools *PoolsLocked() const { return m_isoManager ? m_pools : nullptr; }
 
     QObject *const m_featureManager;
     mutable QMutex m_mutex;
     // The console may delete its ISO manager without tearing this plug-in down first.
-    QPointer<TISO_Manager> m_isoManager;
+    QPointer<QObject> m_isoManager;
+    TTaskControllerPools *const m_pools;
     Implement_control::ECU *m_ecu = nullptr;
     QVector<SBoom> m_booms;
     QVector<SChannel> m_channels;

@@ -4,8 +4,6 @@
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECUWheelSensor.h"
 #include "TConfigManager.h"
-#include "TFeatureManager.h"
-#include "TISO_Manager.h"
 #include "TTCImplement.h"
 
 #include <memory>
@@ -37,8 +35,10 @@ SGeneration *Previous = nullptr;
 
 } // namespace
 
-TASKCTL_EXPORT void Initialise(TFeatureManager *features, TConfigManager *config, TISO_Manager *isoManager, bool, bool,
-                               bool, bool, bool)
+// The feature manager and the ISO manager come as the objects they are: the logic calls
+// the one by its meta-object and asks the other for its task-controller pools.
+TASKCTL_EXPORT void Initialise(QObject *features, TConfigManager *config, QObject *isoManager, bool, bool, bool, bool,
+                               bool)
 {
     ConfigManager = config;
     delete Previous;

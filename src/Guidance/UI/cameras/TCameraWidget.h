@@ -1,6 +1,7 @@
 #ifndef TCAMERAWIDGET_H
 #define TCAMERAWIDGET_H
 
+#include "TCameraViewer.h"
 #include "TXvWidget.h"
 
 #include <QImage>
@@ -63,7 +64,7 @@ private:
 // through XVideo, or painted images while anything must be drawn over the picture (one of
 // twelve reasons) and always as a thumbnail. It is a viewer of the camera manager while
 // shown.
-class TCameraWidget : public TXvWidget
+class TCameraWidget : public TXvWidget, public TCameraViewer
 {
     Q_OBJECT
 
@@ -114,8 +115,8 @@ public:
 
     // Pictures from the camera manager: a converted image (paused: the still picture of
     // an input the camera does not capture now), or a raw frame for XVideo.
-    virtual void ShowFrame(QImage *image, unsigned long frameId, bool paused);
-    virtual void ShowVideoFrame(unsigned char *yuyv, unsigned long frameId);
+    void ShowFrame(QImage *image, unsigned long frameId, bool paused) override;
+    void ShowVideoFrame(unsigned char *yuyv, unsigned long frameId) override;
 
 signals:
     void ShowingCameraControls();

@@ -4,6 +4,7 @@
 #include "EVantaSteeringEngageSourceType.h"
 #include "TBaseToolBar.h"
 #include "TGuidanceToolBar.h"
+#include "TMasterSwitchIcon.h"
 
 #include <QTimer>
 
@@ -18,7 +19,7 @@ class TPushButton;
 // number lies over the master switch while a counted master-switch state runs.
 // Switching the master on and engaging go through the remote-assistance confirmation
 // where that feature is available.
-class TPermanentToolBar : public TSystemToolBar, public TGuidanceToolBar
+class TPermanentToolBar : public TSystemToolBar, public TGuidanceToolBar, public TMasterSwitchIcon
 {
     Q_OBJECT
 
@@ -30,6 +31,7 @@ public:
 
     // The master-switch icon of the configured implement kind.
     static QString GetMasterSwitchIconName();
+    QString MasterSwitchIconName() const override { return GetMasterSwitchIconName(); }
 
     // Where each function's button stands; -1 while it is not offered.
     int GetSimulationPosition() const { return m_SimulationPosition; }

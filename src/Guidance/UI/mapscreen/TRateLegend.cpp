@@ -10,6 +10,7 @@
 #include "TFeatureManager.h"
 #include "TInformation.h"
 #include "TUnits.h"
+#include "TVRCThread.h"
 #include "TVerdaController.h"
 
 #include <QFont>

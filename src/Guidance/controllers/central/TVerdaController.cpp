@@ -4,6 +4,7 @@
 
 #include "TVerdaControllerShared.h"
 
+#include "MenuFrameworkRoles.h"
 #include "ScreenGlobals.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -176,6 +177,7 @@ TVerdaController::TVerdaController()
 {
     VerdaControllerPtr = this;
     m_layerServices.Install();
+    InstallMidLayerRoutes(this);
     m_startTime = TLocalTime::getCurrentTime();
 }
 
@@ -191,6 +193,7 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
     MigrateSPSprayerImplements();
     VerdaControllerPtr = this;
     m_layerServices.Install();
+    InstallMidLayerRoutes(this);
 
     m_workerThread = new TWorkerThread(QStringLiteral("MainWorkerThread"));
     m_workerThread->start(QThread::InheritPriority);
@@ -198,6 +201,8 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
 
     m_colorManager = new TColorManager;
     m_viewManager = new TViewManager(features);
+    connect(this, &TVerdaController::JobLoaded, m_viewManager, &TViewManager::OnJobLoaded);
+    connect(this, &TVerdaController::ImplementRestored, m_viewManager, &TViewManager::OnImplementRestored);
     connect(m_colorManager, &TColorManager::ColorMapperUpdated, this, &TVerdaController::UpdateMapColors);
     connect(m_colorManager, &TColorManager::AllColorMappersUpdated, this, &TVerdaController::UpdateMapColors);
     if (available(HeadlandFeature))
@@ -287,7 +292,7 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
     if (available(HardKeyFeature))
         m_mmiManager = ControllerMenus::CreateHardKeyManager(m_isoManager, m_alarmManager, features);
     if (available(CameraFeature))
-        m_cameraManager = new TCameraManager(m_mmiFunctionManager, features);
+        m_cameraManager = new TCameraManager(FunctionRegistryOf(m_mmiFunctionManager), features);
     CreateTaskData();
     m_featureManager = new TFeatureManager(ConfigManager, m_alarmManager, m_isoManager, features);
     m_speedManager = new TSpeedManager;
@@ -376,7 +381,8 @@ void TVerdaController::CreateTaskData()
 void TVerdaController::CreateRemoteViewServices()
 {
     m_remoteViewClient = new TVncClientThread(nullptr, QUrl(QLatin1String(RemoteViewDisplay)));
-    m_remoteViewManager = new TRemoteViewManager(m_mmiFunctionManager, m_mmiManager, m_features);
+    m_remoteViewManager =
+        new TRemoteViewManager(FunctionRegistryOf(m_mmiFunctionManager), KeyBrightnessOf(m_mmiManager), m_features);
     m_remoteDataManager = new TRemoteDataManager;
     m_remoteViewECUManager = new TRemoteViewECUManager;
     m_remoteViewCameraManager = new TRemoteViewCameraManager;
@@ -666,6 +672,7 @@ TVerdaController::~TVerdaController()
     if (!m_ownsSystem) {
         DeleteAndClear(m_alarmManager);
         m_layerServices.Clear();
+        RemoveMidLayerRoutes(this);
         if (VerdaControllerPtr == this)
             VerdaControllerPtr = nullptr;
         return;
@@ -762,6 +769,7 @@ TVerdaController::~TVerdaController()
     DeleteAndClear(m_nitrovaManager);
     DeleteAndClear(m_weatherAPI);
     m_layerServices.Clear();
+    RemoveMidLayerRoutes(this);
     if (VerdaControllerPtr == this)
         VerdaControllerPtr = nullptr;
 }

@@ -1202,6 +1202,10 @@ public:
 
 // The one central controller; null before it exists and after it is gone.
 extern TVerdaController *VerdaControllerPtr;
+// Routes the lower folders' controller interfaces to the controller, and clears them
+// as that controller goes (whatever VerdaControllerPtr holds by then).
+void InstallMidLayerRoutes(TVerdaController *controller);
+void RemoveMidLayerRoutes(TVerdaController *controller);
 
 // MoveToMainWorkerThread of the central controller; false without a controller.
 bool MoveToMainWorkerThread(QObject *object);

@@ -1,6 +1,7 @@
 #ifndef TVRCTHREAD_H
 #define TVRCTHREAD_H
 
+#include "TChannelPrescriptions.h"
 #include "TLookAheadPredictor.h"
 #include "TThreadedObject.h"
 
@@ -43,7 +44,7 @@ struct TVRCLoadedFile
 // the implement will be once a rate change reaches the ground; while GPS is missing it
 // sends the default rates. Map layers and legends read the channel table from their own
 // threads through the getters.
-class TVRCThread : public TThreadedObject
+class TVRCThread : public TThreadedObject, public TChannelPrescriptions
 {
     Q_OBJECT
 
@@ -74,12 +75,12 @@ public:
 
     // Getters for the map layers and legends; 0, null or (0, 0) beyond channel 8. A
     // caller in another thread holds the proxy's own lock while it uses a proxy.
-    int GetChannelSourceType(int channel) const;
-    int GetChannelRateColumn(int channel) const;
-    TDbfFileProxy *GetChannelDbfProxy(int channel) const;
+    int GetChannelSourceType(int channel) const override;
+    int GetChannelRateColumn(int channel) const override;
+    TDbfFileProxy *GetChannelDbfProxy(int channel) const override;
     TShapeFileProxy *GetChannelShapeFile(int channel) const;
     // With the task-data feature the index is a product number, otherwise a channel.
-    QPair<double, double> GetChannelIsoXmlRateRange(int index) const;
+    QPair<double, double> GetChannelIsoXmlRateRange(int index) const override;
     // The treatment map's bounds (x longitude, y latitude, in degrees); null without a
     // task prescription. The rectangle lives in this object.
     const QRectF *GetTreatmentBounds();

@@ -4,7 +4,7 @@
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TFactoryCameraInterface.h"
-#include "TMMIFunctionManager.h"
+#include "TMMIFunctionRegistry.h"
 #include "TSystemSettings.h"
 #include "TYUVTools.h"
 
@@ -40,7 +40,7 @@ SCameraInputImages::SCameraInputImages()
 {
 }
 
-TCameraManager::TCameraManager(TMMIFunctionManager *functionManager, TAppFeatures *features)
+TCameraManager::TCameraManager(TMMIFunctionRegistry *functionManager, TAppFeatures *features)
     : m_Functions(functionManager)
     , m_Features(features)
 {

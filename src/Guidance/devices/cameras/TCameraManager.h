@@ -15,9 +15,9 @@
 #include <set>
 
 class TAppFeatures;
-class TCameraWidget;
+class TCameraViewer;
 class TFactoryCameraInterface;
-class TMMIFunctionManager;
+class TMMIFunctionRegistry;
 class TYUVTools;
 
 // A camera widget that shows one input of a camera.
@@ -27,7 +27,7 @@ struct SCameraViewer
     int height = 0;
     unsigned input = 0;
     bool painted = false;
-    TCameraWidget *widget = nullptr;
+    TCameraViewer *widget = nullptr;
 };
 
 // The last pictures of one input of a camera.
@@ -78,7 +78,7 @@ public:
     static constexpr unsigned NoNumber = 0xFFFFFF;
 
     // Either may be null: a console without hard keys, a test without a feature set.
-    TCameraManager(TMMIFunctionManager *functionManager, TAppFeatures *features);
+    TCameraManager(TMMIFunctionRegistry *functionManager, TAppFeatures *features);
     ~TCameraManager() override;
 
     void Initialise();
@@ -126,10 +126,10 @@ public:
     // makes its camera capture: the widest viewer decides which input a camera with a
     // camera input switch captures; viewers of the other inputs see their last pictures
     // paused. Capture stops 5000 ms after the last viewer left.
-    bool RegisterViewer(unsigned n, int width, int height, TCameraWidget *widget, bool force);
-    void UnregisterViewer(unsigned n, TCameraWidget *widget);
+    bool RegisterViewer(unsigned n, int width, int height, TCameraViewer *widget, bool force);
+    void UnregisterViewer(unsigned n, TCameraViewer *widget);
     // painted: the widget wants converted images instead of raw frames for XVideo.
-    void SetViewerPainted(unsigned n, TCameraWidget *widget, bool painted);
+    void SetViewerPainted(unsigned n, TCameraViewer *widget, bool painted);
     // The image class of a viewer width: 640 (full), 320 (half), else the width itself.
     static int GetSizeClass(int width);
     int GetRenderPeriod() const { return m_RenderPeriod; }
@@ -188,7 +188,7 @@ private:
     QImage m_PauseMiniImage;
     QImage m_PauseThumbnailImage;
     TFactoryCameraInterface *m_CaptureInterface = nullptr;
-    TMMIFunctionManager *const m_Functions;
+    TMMIFunctionRegistry *const m_Functions;
     TYUVTools *m_Converter = nullptr;
     QTimer m_RenderTimer;
     int m_RenderPeriod = 0;

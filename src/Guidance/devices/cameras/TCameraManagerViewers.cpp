@@ -1,7 +1,7 @@
 #include "TCameraManager.h"
 #include "TCameraManagerShared.h"
 
-#include "TCameraWidget.h"
+#include "TCameraViewer.h"
 #include "TFactoryCameraInterface.h"
 #include "TYUVTools.h"
 
@@ -69,7 +69,7 @@ static void TakeCameraOver(SCameraDevice &device, int width, int height, unsigne
     device.inputImages[int(input)].fullRendered = false;
 }
 
-bool TCameraManager::RegisterViewer(unsigned n, int width, int height, TCameraWidget *widget, bool force)
+bool TCameraManager::RegisterViewer(unsigned n, int width, int height, TCameraViewer *widget, bool force)
 {
     if (!m_Initialised || n >= CameraNumbers || m_CameraIds[n] == TCameraInterface::NoCamera
         || m_Inputs[n] == NoInput)
@@ -170,7 +170,7 @@ bool TCameraManager::SelectCameraInput(unsigned long id, unsigned input, const S
     return true;
 }
 
-void TCameraManager::UnregisterViewer(unsigned n, TCameraWidget *widget)
+void TCameraManager::UnregisterViewer(unsigned n, TCameraViewer *widget)
 {
     if (!m_Initialised || n >= CameraNumbers || m_CameraIds[n] == TCameraInterface::NoCamera)
         return;
@@ -227,7 +227,7 @@ void TCameraManager::OnCameraStopTimeout()
         StopCamera(id);
 }
 
-void TCameraManager::SetViewerPainted(unsigned n, TCameraWidget *widget, bool painted)
+void TCameraManager::SetViewerPainted(unsigned n, TCameraViewer *widget, bool painted)
 {
     if (!m_Initialised || n >= CameraNumbers)
         return;

@@ -5,6 +5,7 @@
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"
 #include "TCropvaneThread.h"
+#include "TDeviceControllerServices.h"
 #include "TEditItem.h"
 #include "TFileSystemHelper.h"
 #include "TListWidget.h"
@@ -15,7 +16,6 @@
 #include "TSystemSettings.h"
 #include "TTabBar.h"
 #include "TTaskWindow.h"
-#include "TVerdaController.h"
 #include "UIColors.h"
 
 #include <QDir>
@@ -123,9 +123,8 @@ TCropvaneMiniView::TCropvaneMiniView(QWidget *parent, TAppUserLevels *userLevels
     m_loginWindow->AddWidgetToLayout(m_passwordWidget);
 
     OnCropvaneMiniViewMakeConnections();
-    if (VerdaControllerPtr)
-        connect(VerdaControllerPtr, &TVerdaController::CropvaneMiniViewMakeConnections, this,
-                &TCropvaneMiniView::OnCropvaneMiniViewMakeConnections, Qt::UniqueConnection);
+    if (DeviceControllerServices)
+        DeviceControllerServices->FollowCropvaneNews(this);
 }
 
 // The login window belongs to the parent, which frees it.
@@ -231,7 +230,7 @@ void TCropvaneMiniView::CreateLoginPage()
     TShadowedLabel *const statusCaption = ValueLabel(tr("STATUS: "), m_loginPage);
     statusCaption->setMinimumHeight(28);
     m_linkIDLabel =
-        ValueLabel(VerdaControllerPtr ? VerdaControllerPtr->GetCropvaneLinkID() : QString(), m_loginPage);
+        ValueLabel(DeviceControllerServices ? DeviceControllerServices->GetCropvaneLinkID() : QString(), m_loginPage);
     TShadowedLabel *const status = ValueLabel(m_statusTexts[0], m_loginPage);
     for (TShadowedLabel *value : {m_linkIDLabel, status}) {
         value->setMinimumWidth(50);
@@ -447,13 +446,13 @@ void TCropvaneMiniView::RefreshList()
 
 bool TCropvaneMiniView::IsLoggedIn() const
 {
-    return VerdaControllerPtr && VerdaControllerPtr->IsCropvaneLoggedIn();
+    return DeviceControllerServices && DeviceControllerServices->IsCropvaneLoggedIn();
 }
 
 void TCropvaneMiniView::SetRequestFlag(bool hold)
 {
-    if (VerdaControllerPtr)
-        VerdaControllerPtr->SetCropvaneRequestFlag(hold);
+    if (DeviceControllerServices)
+        DeviceControllerServices->SetCropvaneRequestFlag(hold);
 }
 
 void TCropvaneMiniView::OnShowConnectingDialog(int)
@@ -547,14 +546,15 @@ void TCropvaneMiniView::UpdateLocationList(bool clear)
     TPropertyWidget *const widget = GetLocationWidget();
     if (!widget)
         return;
-    const int count = clear ? -1 : (VerdaControllerPtr ? VerdaControllerPtr->GetCropvaneLocationCount() : 0);
+    TDeviceControllerServices *const controller = DeviceControllerServices;
+    const int count = clear ? -1 : (controller ? controller->GetCropvaneLocationCount() : 0);
     TEditItem item;
     item.Kind = TEditItem::ChoiceKind;
     item.Minimum = 0;
     item.Maximum = count - 1;
     item.Step = 1;
     for (int i = 0; i < count; ++i) {
-        item.Options.append(VerdaControllerPtr->GetCropvaneLocationName(i));
+        item.Options.append(controller->GetCropvaneLocationName(i));
         item.OptionsAvailable.append(true);
     }
     widget->SetProperties(item);
@@ -679,21 +679,19 @@ void TCropvaneMiniView::OnClearEntries(int a)
 
 void TCropvaneMiniView::OnCropvaneMiniViewMakeConnections()
 {
-    TCropvaneThread *const thread = VerdaControllerPtr ? VerdaControllerPtr->m_cropvaneThread : nullptr;
+    TDeviceControllerServices *const controller = DeviceControllerServices;
+    TCropvaneThread *const thread = controller ? controller->GetCropvaneThread() : nullptr;
     if (!thread)
         return;
     // Unique connections: however often the controller restarts the thread, each
     // request and each answer travels once.
     const auto queued = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
-    disconnect(VerdaControllerPtr, &TVerdaController::CropvaneAutoLogin, thread,
-               &TCropvaneThread::OnLoginAndGetLocationList);
     disconnect(thread, nullptr, this, nullptr);
     disconnect(this, &TCropvaneMiniView::CropvaneLogin, thread, nullptr);
     disconnect(this, &TCropvaneMiniView::CropvaneLogout, thread, nullptr);
     disconnect(this, &TCropvaneMiniView::CropvaneStartUpload, thread, nullptr);
 
-    connect(VerdaControllerPtr, &TVerdaController::CropvaneAutoLogin, thread,
-            &TCropvaneThread::OnLoginAndGetLocationList, queued);
+    controller->ConnectCropvaneAutoLogin(thread);
     connect(thread, &TCropvaneThread::CropvaneThreadIsBusy, this, &TCropvaneMiniView::OnCropvaneThreadIsBusy,
             Qt::UniqueConnection);
     connect(thread, &TCropvaneThread::CropvaneThreadIsIdle, this, &TCropvaneMiniView::OnCropvaneThreadIsIdle,
@@ -712,5 +710,5 @@ void TCropvaneMiniView::OnCropvaneMiniViewMakeConnections()
     connect(thread, &TCropvaneThread::RequestFailed, this, &TCropvaneMiniView::OnRequestFailed, Qt::UniqueConnection);
 
     if (m_linkIDLabel)
-        m_linkIDLabel->setText(VerdaControllerPtr->GetCropvaneLinkID());
+        m_linkIDLabel->setText(controller->GetCropvaneLinkID());
 }

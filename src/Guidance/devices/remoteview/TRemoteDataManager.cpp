@@ -1,14 +1,12 @@
 #include "TRemoteDataManager.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
-#include "TBoundaryController.h"
 #include "TConfigManager.h"
-#include "TControlledTrafficManager.h"
+#include "TDeviceControllerServices.h"
 #include "TGPSCoordinator.h"
 #include "TGPSInfoProxy.h"
 #include "TGuidanceInfoProxy.h"
-#include "THeadlandManager.h"
 #include "TInformation.h"
 #include "TFeatureManager.h"
 #include "TJobInfo.h"
@@ -16,10 +14,8 @@
 #include "TRegionSettingsProxy.h"
 #include "TSatelliteInfoProxy.h"
 #include "TSectionAndRateControlEngine.h"
-#include "TSteeringAPI.h"
 #include "TSystemSettingsProxy.h"
 #include "TVerdaApplication.h"
-#include "TVerdaController.h"
 #include "TVerdaEventManager.h"
 
 #include <QCoreApplication>
@@ -122,9 +118,8 @@ void TRemoteDataManager::Initialise()
     OnLanguageChanged();
     OnSystemOffsetChanged();
 
-    if (BoundaryControllerPtr)
-        connect(BoundaryControllerPtr, &TBoundaryController::ActiveBoundaryChanged, this,
-                &TRemoteDataManager::OnBoundaryChanged);
+    if (DeviceControllerServices)
+        DeviceControllerServices->FollowActiveBoundary(this);
     connect(&m_RefreshTimer, &QTimer::timeout, this, &TRemoteDataManager::OnJobStatusChanged);
     connect(&m_RefreshTimer, &QTimer::timeout, this, &TRemoteDataManager::OnJobSettingsChanged);
     auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
@@ -137,15 +132,11 @@ void TRemoteDataManager::Initialise()
     connect(&m_RefreshTimer, &QTimer::timeout, this, &TRemoteDataManager::OnMasterSwitchChanged);
     connect(&m_RefreshTimer, &QTimer::timeout, this, &TRemoteDataManager::OnVRCMapChanged);
     connect(this, &TRemoteDataManager::FuelConsumptionChanged, this, &TRemoteDataManager::OnFuelConsumptionChanged);
-    if (TVerdaController *controller = VerdaControllerPtr; controller && controller->m_gpsCoordinator) {
-        connect(controller->m_gpsCoordinator, &TGPSCoordinator::OnGPSData, this, &TRemoteDataManager::OnGPSChanged);
-        connect(controller->m_gpsCoordinator, &TGPSCoordinator::GPSLost, this, &TRemoteDataManager::OnGPSLost);
-        if (controller->m_headlandManager) {
-            connect(controller->m_headlandManager, &THeadlandManager::EnterHeadland, this,
-                    &TRemoteDataManager::OnEnterHeadland);
-            connect(controller->m_headlandManager, &THeadlandManager::LeaveHeadland, this,
-                    &TRemoteDataManager::OnLeaveHeadland);
-        }
+    TDeviceControllerServices *const controller = DeviceControllerServices;
+    if (TGPSCoordinator *gps = controller ? controller->GetGPSCoordinator() : nullptr) {
+        connect(gps, &TGPSCoordinator::OnGPSData, this, &TRemoteDataManager::OnGPSChanged);
+        connect(gps, &TGPSCoordinator::GPSLost, this, &TRemoteDataManager::OnGPSLost);
+        controller->FollowHeadland(this);
     }
     m_RefreshTimer.start(RefreshIntervalMs);
 }
@@ -363,7 +354,7 @@ void TRemoteDataManager::OnJobSettingsChanged()
 
 void TRemoteDataManager::OnMasterSwitchChanged()
 {
-    TVerdaController *controller = VerdaControllerPtr;
+    TDeviceControllerServices *const controller = DeviceControllerServices;
     if (!controller)
         return;
     bool pending = false;
@@ -405,10 +396,10 @@ void TRemoteDataManager::OnGPSChanged()
     if (Update(m_Heading, double(record.Heading) * 180.0 / M_PI))
         emit GPSHeadingChanged(m_Heading);
 
-    TVerdaController *controller = VerdaControllerPtr;
-    if (controller && controller->m_steeringAPI) {
-        bool tilt = Update(m_Roll, controller->m_steeringAPI->GetRoll());
-        tilt = Update(m_Pitch, controller->m_steeringAPI->GetPitch()) || tilt;
+    TDeviceControllerServices *const controller = DeviceControllerServices;
+    if (double roll = 0.0, pitch = 0.0; controller && controller->GetSteeringTilt(roll, pitch)) {
+        bool tilt = Update(m_Roll, roll);
+        tilt = Update(m_Pitch, pitch) || tilt;
         if (tilt)
             emit RollPitchChanged(m_Roll, m_Pitch);
     }
@@ -421,13 +412,9 @@ void TRemoteDataManager::OnGPSChanged()
     bool valid = false;
     if (ConsoleParam(GuidanceModeParam).toInt() == ControlledTrafficGuidanceMode) {
         // The line followed stands for the optimal line of a controlled-traffic plan.
-        TControlledTrafficManager *traffic = controller ? controller->m_controlledTrafficManager : nullptr;
-        if (traffic && traffic->AreLinesLoaded()) {
-            const int index = traffic->GetLockedLineIndex();
-            if (index >= 0) {
-                swath = index + 1;
-                valid = true;
-            }
+        if (const int index = controller ? controller->GetLockedTrafficLine() : -1; index >= 0) {
+            swath = index + 1;
+            valid = true;
         }
     } else if (const int number = guidance.GetSwathNumber(); number != NoSwathNumber) {
         swath = -number;
@@ -517,7 +504,8 @@ void TRemoteDataManager::OnVRCMapChanged()
     // emissions.
     QReadLocker lock(&JobInfoPtr->GetLock());
     const TJobInfo &job = *JobInfoPtr;
-    TFeatureManager *const features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+    TFeatureManager *const features =
+        DeviceControllerServices ? DeviceControllerServices->GetFeatureManager() : nullptr;
     const int count = qBound(0, job.GetVRCChannelCount(), int(VRCChannelCount));
     const int limit = features ? features->GetRateChannelCount() : 0;
     std::array<bool, VRCChannelCount> renamed {};

@@ -4,9 +4,9 @@
 
 #include "ScreenGlobals.h"
 #include "TCustomizeEditWidget.h"
+#include "TDeviceControllerServices.h"
 #include "TRemoteViewManager.h"
 #include "TRenderUtils.h"
-#include "TVerdaController.h"
 #include "UIColors.h"
 
 #include <QPainter>
@@ -29,7 +29,7 @@ TRemoteViewBlock::~TRemoteViewBlock() = default;
 
 TRemoteViewManager *TRemoteViewBlock::Manager()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->m_remoteViewManager : nullptr;
+    return DeviceControllerServices ? DeviceControllerServices->GetRemoteViewManager() : nullptr;
 }
 
 void TRemoteViewBlock::SetNumber(int number)

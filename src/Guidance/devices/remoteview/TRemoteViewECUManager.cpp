@@ -1,6 +1,6 @@
 #include "TRemoteViewECUManager.h"
 
-#include "TVerdaController.h"
+#include "TDeviceControllerServices.h"
 
 #include <QVariant>
 
@@ -158,7 +158,7 @@ void TRemoteViewECUManager::OnECUTriggerCoverage(EParamID id)
 {
     if (int(id) != CoverageFollowsTriggersParam)
         return;
-    OnMasterState(VerdaControllerPtr && VerdaControllerPtr->IsMasterSwitchOn());
+    OnMasterState(DeviceControllerServices && DeviceControllerServices->IsMasterSwitchOn());
 }
 
 void TRemoteViewECUManager::OnMasterState(bool masterSwitchEnabled)

@@ -8,9 +8,10 @@
 #include "TBrandSpecifics.h"
 #include "TBrightnessController.h"
 #include "TConfigManager.h"
+#include "TDeviceControllerServices.h"
 #include "TEditWidget.h"
-#include "TMMIFunctionManager.h"
-#include "TMMIManager.h"
+#include "TKeyBrightness.h"
+#include "TMMIFunctionRegistry.h"
 #include "TMessageDialog.h"
 #include "TRemoteValidationManager.h"
 #include "TRemoteViewAdaptorCalls.h"
@@ -21,7 +22,6 @@
 #include "TSoundOutput.h"
 #include "TSystemSettingsProxy.h"
 #include "TTextEditWidget.h"
-#include "TVerdaController.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,9 +64,15 @@ QVariant ProfileParam(int id)
     return ConfigManager ? ConfigManager->GetParam(EParamID(id)) : QVariant();
 }
 
+// The console's display brightness; null while no controller runs.
+TBrightnessController *RemoteViewBrightness()
+{
+    return DeviceControllerServices ? DeviceControllerServices->GetBrightnessController() : nullptr;
+}
+
 } // namespace
 
-TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMMIManager *mmiManager,
+TRemoteViewManager::TRemoteViewManager(TMMIFunctionRegistry *functionManager, TKeyBrightness *mmiManager,
                                        TAppFeatures *features)
     : m_FunctionManager(functionManager)
     , m_MMIManager(mmiManager)
@@ -97,7 +103,7 @@ TRemoteViewManager::TRemoteViewManager(TMMIFunctionManager *functionManager, TMM
     m_StartTimer = makeTimer(&TRemoteViewManager::OnStartTimeout);
     m_SoundPoll = makeTimer(&TRemoteViewManager::OnSoundMuteChanged);
     CreateRequestWindows();
-    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr) {
+    if (TBrightnessController *brightness = RemoteViewBrightness()) {
         connect(brightness, &TBrightnessController::backlightChanged, this, &TRemoteViewManager::OnBacklightChanged);
         connect(brightness, qOverload<double>(&TBrightnessController::brightnessChanged), this,
                 &TRemoteViewManager::OnBrightnessChanged);
@@ -170,7 +176,7 @@ void TRemoteViewManager::ReadProfiles()
 void TRemoteViewManager::InitialiseDeviceState()
 {
     // This also takes up the sound device's mute switch.
-    TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr;
+    TBrightnessController *brightness = RemoteViewBrightness();
     OnBacklightChanged(brightness ? brightness->IsBacklightOn() : m_BacklightEnabled);
     if (brightness)
         OnBrightnessChanged(brightness->brightness());
@@ -500,8 +506,8 @@ void TRemoteViewManager::OnValidationError()
     if (m_ValidationErrorReported)
         return;
     m_ValidationErrorReported = true;
-    if (VerdaControllerPtr)
-        VerdaControllerPtr->SetStartupError(InvalidApplicationError);
+    if (DeviceControllerServices)
+        DeviceControllerServices->SetStartupError(InvalidApplicationError);
 }
 
 void TRemoteViewManager::FlushPendingRequests()
@@ -599,7 +605,7 @@ void TRemoteViewManager::SetDeviceOptions(bool backlight, bool touchscreen, bool
     }
     // The controller reports the switch back, and that report tells all three options. A
     // switch the console refused reports nothing: the other two are then told here.
-    TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr;
+    TBrightnessController *brightness = RemoteViewBrightness();
     if (backlight != m_BacklightEnabled && brightness) {
         brightness->SetBacklightEnabled(backlight);
         if (m_BacklightEnabled == backlight)
@@ -612,7 +618,7 @@ void TRemoteViewManager::SetDeviceOptions(bool backlight, bool touchscreen, bool
 void TRemoteViewManager::SetBrightness(int value)
 {
     // The new level comes back through the controller's brightnessChanged.
-    if (TBrightnessController *brightness = VerdaControllerPtr ? VerdaControllerPtr->m_brightnessController : nullptr)
+    if (TBrightnessController *brightness = RemoteViewBrightness())
         brightness->SetManualBrightness(value);
 }
 

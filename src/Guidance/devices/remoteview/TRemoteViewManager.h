@@ -19,8 +19,8 @@ class TAppFeatures;
 class TEditWidget;
 class TMessageDialog;
 class TTextEditWidget;
-class TMMIFunctionManager;
-class TMMIManager;
+class TKeyBrightness;
+class TMMIFunctionRegistry;
 class TRemoteValidationManager;
 
 // The console's side of the remote-view protocol: outside applications draw into regions
@@ -39,7 +39,7 @@ public:
     // Dashboard data items an application may offer.
     static constexpr int DashDataCount = 15;
 
-    TRemoteViewManager(TMMIFunctionManager *functionManager, TMMIManager *mmiManager, TAppFeatures *features);
+    TRemoteViewManager(TMMIFunctionRegistry *functionManager, TKeyBrightness *mmiManager, TAppFeatures *features);
     ~TRemoteViewManager() override;
 
     // Starts following the console's device state for the applications.
@@ -303,8 +303,8 @@ private:
     void SaveDashDataSelections();
     void ReemitDashDataSelections();
 
-    TMMIFunctionManager *const m_FunctionManager;
-    TMMIManager *const m_MMIManager;
+    TMMIFunctionRegistry *const m_FunctionManager;
+    TKeyBrightness *const m_MMIManager;
     TAppFeatures *const m_Features;
     TRemoteValidationManager *m_Validation = nullptr;
     QVector<SRemoteViewApplication> m_Applications;

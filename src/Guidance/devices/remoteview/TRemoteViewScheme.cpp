@@ -2,7 +2,7 @@
 
 #include "PopupWindowGlobals.h"
 #include "ScreenGlobals.h"
-#include "TVerdaController.h"
+#include "TDeviceControllerServices.h"
 #include "TScreen.h"
 #include "TVncClientThread.h"
 
@@ -69,7 +69,7 @@ bool RemoteViewScheme::IsUpdateTaken(const QRect &relative, const QSize &area)
 
 TVncClientThread *RemoteViewScheme::AttachableClient()
 {
-    TVncClientThread *client = VerdaControllerPtr ? VerdaControllerPtr->m_remoteViewClient : nullptr;
+    TVncClientThread *client = DeviceControllerServices ? DeviceControllerServices->GetRemoteViewClient() : nullptr;
     return client && client->GetClientKind() == TRemoteViewClientThread::VncClientKind ? client : nullptr;
 }
 

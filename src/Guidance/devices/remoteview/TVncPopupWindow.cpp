@@ -4,9 +4,9 @@
 
 #include "PopupWindowGlobals.h"
 #include "ScreenGlobals.h"
+#include "TDeviceControllerServices.h"
 #include "TRemoteViewManager.h"
 #include "TRemoteViewScheme.h"
-#include "TVerdaController.h"
 #include "TVncClientThread.h"
 
 #include <QPaintEvent>
@@ -16,7 +16,7 @@ namespace {
 
 TRemoteViewManager *Manager()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->m_remoteViewManager : nullptr;
+    return DeviceControllerServices ? DeviceControllerServices->GetRemoteViewManager() : nullptr;
 }
 
 } // namespace

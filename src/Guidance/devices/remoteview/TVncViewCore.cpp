@@ -3,7 +3,7 @@
 #include "DevicesNumbers.h"
 
 #include "ScreenGlobals.h"
-#include "TVerdaController.h"
+#include "TDeviceControllerServices.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -35,7 +35,7 @@ void TVncViewCore::FollowConnection(TVncClientThread *client, QWidget *window, i
 
 TRemoteViewManager *TVncViewCore::Manager()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->m_remoteViewManager : nullptr;
+    return DeviceControllerServices ? DeviceControllerServices->GetRemoteViewManager() : nullptr;
 }
 
 TVncClientThread *TVncViewCore::ClientToAttach() const

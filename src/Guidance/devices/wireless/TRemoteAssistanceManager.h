@@ -1,6 +1,8 @@
 #ifndef TREMOTEASSISTANCEMANAGER_H
 #define TREMOTEASSISTANCEMANAGER_H
 
+#include "TRemoteAssistanceState.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -12,7 +14,7 @@ class TMessageDialog;
 // Starts and stops the remote-support service through which a dealer reaches the
 // console, and holds back the safety-critical requests made while it runs until the
 // operator confirms them at the console.
-class TRemoteAssistanceManager : public QObject
+class TRemoteAssistanceManager : public TRemoteAssistanceState
 {
     Q_OBJECT
 
@@ -23,7 +25,7 @@ public:
     // Whether the remote-support program runs: a process under the system root's /proc
     // whose program, the first word of its command line, is the program's path exactly.
     // A change since the last look is announced.
-    virtual bool IsRemoteAssistanceRunning();
+    bool IsRemoteAssistanceRunning() override;
     // False when the service does not run, respectively already runs.
     virtual bool StopRemoteAssistance();
     virtual bool StartRemoteAssistance();
@@ -54,8 +56,6 @@ signals:
     void DoubleClickEngageConfirm(bool accepted);
     void VirtualEngageConfirm(bool accepted);
     void MasterSwitchConfirm(bool accepted);
-    void RemoteAssistanceStarted();
-    void RemoteAssistanceStopped();
 
 public slots:
     void OnWarningCancel();

@@ -1,6 +1,6 @@
 #include "TWirelessNetworkHotSpot.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
 #include "TConfigManager.h"
 #include "TProcessLauncher.h"

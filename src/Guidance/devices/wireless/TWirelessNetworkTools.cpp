@@ -1,6 +1,6 @@
 #include "TWirelessNetworkTools.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"

@@ -4,13 +4,13 @@
 // The console's ISOBUS manager for the sources that reach it from anywhere: null before
 // start-up, during shut-down, and in tests that build one part alone.
 
-#include "TVerdaController.h"
+#include "TIsobusControllerServices.h"
 
 class TISO_Manager;
 
 inline TISO_Manager *ConsoleIsoManager()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
+    return IsobusControllerServices ? IsobusControllerServices->GetISOManager() : nullptr;
 }
 
 #endif

@@ -1,6 +1,6 @@
 #include "TISO_Manager.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
 #include "Binary_message.h"
 #include "ECU.h"
@@ -11,6 +11,7 @@
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
+#include "TIsobusControllerServices.h"
 #include "TISO_Manager_MainThreadAPI.h"
 #include "TJIN_Client.h"
 #include "TKovrim_JIN_Client.h"
@@ -19,7 +20,6 @@
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
 #include "TUserLogAccessor.h"
-#include "TVerdaController.h"
 #include "TWeatherAPI.h"
 #include "Virtual_bus.h"
 
@@ -88,7 +88,8 @@ TISO_Manager::TISO_Manager(const QString &consoleString, const QString &software
     , m_softwareVersion(softwareVersion)
     , m_features(features)
 {
-    m_mainThreadAPI = new TISO_Manager_MainThreadAPI(VerdaControllerPtr, this);
+    QObject *const mainThread = IsobusControllerServices ? IsobusControllerServices->GetMainThreadObject() : nullptr;
+    m_mainThreadAPI = new TISO_Manager_MainThreadAPI(mainThread, this);
     qRegisterMetaType<QVector<int>>("QVector<int>");
     qRegisterMetaType<QList<int>>("QList<int>");
     qRegisterMetaType<QList<unsigned int>>("QList<unsigned int>");
@@ -169,7 +170,7 @@ void TISO_Manager::Initialise()
     }
     m_controllerType = controllerType;
 
-    const bool taskData = VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled();
+    const bool taskData = IsobusControllerServices && IsobusControllerServices->IsTaskDataEnabled();
     const bool tcManagerStarts = taskData || IsFeatureEnabled(TaskControllerFeature) || controllerType == 1
         || controllerType == 3 || controllerType == 17;
 
@@ -190,7 +191,7 @@ void TISO_Manager::Initialise()
 
     m_isoManager->start_id_server();
     if (Iso::ID_interface *id = m_isoManager->get_id_interface()) {
-        TWeatherAPI *weather = VerdaControllerPtr ? VerdaControllerPtr->GetWeatherAPI() : nullptr;
+        TWeatherAPI *weather = IsobusControllerServices ? IsobusControllerServices->GetWeatherAPI() : nullptr;
         if (IsFeatureAvailable(WeatherFeature)) {
             if (weather) {
                 connect(id, &Iso::ID_interface::notify_weather_wind_data, weather, &TWeatherAPI::OnWind,
@@ -432,7 +433,7 @@ void TISO_Manager::ApplyConfigParam(EParamID id)
         if (m_isoManager)
             m_isoManager->set_locale(GetIsoLocale());
     } else if (id == WeatherBusParam) {
-        TWeatherAPI *weather = VerdaControllerPtr ? VerdaControllerPtr->GetWeatherAPI() : nullptr;
+        TWeatherAPI *weather = IsobusControllerServices ? IsobusControllerServices->GetWeatherAPI() : nullptr;
         if (!weather)
             return;
         const int value = ConsoleParam(id).toInt();
@@ -626,7 +627,7 @@ int TISO_Manager::GetTimeType() const
 
 bool TISO_Manager::IsTaskDataEnabled() const
 {
-    return VerdaControllerPtr && VerdaControllerPtr->IsTaskDataEnabled();
+    return IsobusControllerServices && IsobusControllerServices->IsTaskDataEnabled();
 }
 
 void TISO_Manager::ResetTaskData()

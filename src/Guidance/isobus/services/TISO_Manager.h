@@ -7,6 +7,7 @@
 #include "Iso_message.h"
 #include "Task.h"
 #include "TConfigManager.h"
+#include "TTaskControllerPools.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -40,9 +41,10 @@ struct Position;
 //
 // ECU kinds: 0 the section/rate ECUs, 3 the seeder masters, 16 the hard-key box. Bus
 // indexes: 0 the ISO bus, 1 the non-ISO ECU bus, 2 the hard-key box bus.
-class TISO_Manager : public TThreadedObject
+class TISO_Manager : public TThreadedObject, public TTaskControllerPools
 {
     Q_OBJECT
+    Q_INTERFACES(TTaskControllerPools)
 
     friend class TISO_Manager_client;
 
@@ -108,14 +110,14 @@ public:
     // After the internal task-data file was made anew: no client, farm and field are
     // active, and the task controller reads the file again.
     void ResetTaskData();
-    // The pool operations are virtual, so that the implement-logic plug-ins reach them.
+    // The pool operations serve the implement-logic plug-ins as their TTaskControllerPools.
     // Registers the receiver for the task-controller pools whose NAME matches the name
     // under the mask (mask 0: every pool), once more for each call, and queues it an
     // "OnTCPoolActivated(Implement_control::ECU*)" for each matching pool active already.
     // The registrations go with the receiver.
-    virtual void AddTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask);
+    void AddTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask) override;
     // Every registration of the receiver under that filter goes; its others stay.
-    virtual void RemoveTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask);
+    void RemoveTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask) override;
     // The devices connected to the task controller, by NAME; none without the stack.
     QSet<quint64> GetPrescriptionWizard() const;
 
@@ -140,7 +142,7 @@ public:
     virtual void RequestValues(Implement_control::ECU *ecu, int element, unsigned int ddi, QObject *receiver,
                        const char *method);
     // Sets a process-data value of an active pool's implement; nothing for another ECU.
-    virtual void SetValue(Implement_control::ECU *ecu, quint16 element, quint16 ddi, int value);
+    void SetValue(Implement_control::ECU *ecu, quint16 element, quint16 ddi, int value) override;
     // The NAMEs of the active pools.
     QList<quint64> GetDeviceElementList() const;
 

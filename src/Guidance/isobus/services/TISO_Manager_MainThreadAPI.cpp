@@ -10,8 +10,7 @@
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TISO_Manager.h"
-#include "TMMIFunctionManager.h"
-#include "TPermanentToolBar.h"
+#include "TMasterSwitchIcon.h"
 
 namespace {
 
@@ -40,13 +39,13 @@ void TISO_Manager_MainThreadAPI::RequestAuxConfig(bool allowed)
     QMetaObject::invokeMethod(this, "SendAuxConfig", Qt::QueuedConnection);
 }
 
-void TISO_Manager_MainThreadAPI::SetPermanentToolBar(TPermanentToolBar *toolbar)
+void TISO_Manager_MainThreadAPI::SetPermanentToolBar(TMasterSwitchIcon *toolbar)
 {
     m_permanentToolBar = toolbar;
     QMetaObject::invokeMethod(this, "OnSetPermanentToolBar", Qt::QueuedConnection);
 }
 
-void TISO_Manager_MainThreadAPI::SetMMIFunctionManager(TMMIFunctionManager *manager)
+void TISO_Manager_MainThreadAPI::SetMMIFunctionManager(QObject *manager)
 {
     m_mmiFunctionManager = manager;
     QMetaObject::invokeMethod(this, "OnSetMMIFunctionManager", Qt::QueuedConnection);
@@ -100,7 +99,7 @@ void TISO_Manager_MainThreadAPI::OnSetPermanentToolBar()
 {
     Isoman::CIC::Isoman_client_api *client = ConsoleClient();
     if (client && m_permanentToolBar)
-        client->set_master_switch_icon(m_permanentToolBar->GetMasterSwitchIconName());
+        client->set_master_switch_icon(m_permanentToolBar->MasterSwitchIconName());
 }
 
 void TISO_Manager_MainThreadAPI::OnSetMMIFunctionManager()

@@ -9,8 +9,7 @@ class TISO_Manager;
 namespace Isoman::CIC {
 class Isoman_client_api;
 }
-class TMMIFunctionManager;
-class TPermanentToolBar;
+class TMasterSwitchIcon;
 
 // The ISOBUS manager's part that works in the GUI thread: it drives the console's own
 // ISO client there with the permanent toolbar, the hard-key function manager and
@@ -27,13 +26,14 @@ public:
     // Whether the operator may use auxiliary controls, sent on as the console client's
     // auxiliary configuration.
     void RequestAuxConfig(bool allowed);
-    void SetPermanentToolBar(TPermanentToolBar *toolbar);
-    void SetMMIFunctionManager(TMMIFunctionManager *manager);
+    void SetPermanentToolBar(TMasterSwitchIcon *toolbar);
+    // The hard keys' function manager, which the console client hands their presses.
+    void SetMMIFunctionManager(QObject *manager);
 
     TISO_Manager *GetManager() const;
     bool IsInitialised() const { return m_initialised; }
-    TPermanentToolBar *GetPermanentToolBar() const { return m_permanentToolBar; }
-    TMMIFunctionManager *GetMMIFunctionManager() const { return m_mmiFunctionManager; }
+    TMasterSwitchIcon *GetPermanentToolBar() const { return m_permanentToolBar; }
+    QObject *GetMMIFunctionManager() const { return m_mmiFunctionManager; }
     bool IsAuxConfigAllowed() const { return m_auxConfigAllowed; }
 
 public slots:
@@ -51,8 +51,8 @@ private:
     // Guarded: queued calls may still arrive after the manager is gone.
     QPointer<TISO_Manager> m_manager;
     bool m_initialised = false;
-    TPermanentToolBar *m_permanentToolBar = nullptr;
-    TMMIFunctionManager *m_mmiFunctionManager = nullptr;
+    TMasterSwitchIcon *m_permanentToolBar = nullptr;
+    QObject *m_mmiFunctionManager = nullptr;
     bool m_auxConfigAllowed = false;
     TAlarm *m_busLinkAlarm = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "ECU.h"
 #include "Known_names.h"
 #include "TISO_Manager.h"
-#include "TVerdaController.h"
+#include "TIsobusControllerServices.h"
 
 #include <QReadLocker>
 #include <QWriteLocker>
@@ -145,7 +145,7 @@ void TNitrovaManager::ConnectECU(Implement_control::ECU *ecu, bool connect)
 
 void TNitrovaManager::SetEnabled(bool enabled)
 {
-    TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
+    TISO_Manager *iso = IsobusControllerServices ? IsobusControllerServices->GetISOManager() : nullptr;
     if (!iso)
         return;
     Implement_control::ECU *ecu = nullptr;

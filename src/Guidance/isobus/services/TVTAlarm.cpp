@@ -1,8 +1,8 @@
 #include "TVTAlarm.h"
 
 #include "TAppFeatures.h"
+#include "TIsobusControllerServices.h"
 #include "TVTAlarmExtraWidget.h"
-#include "TVerdaController.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ TVTAlarm::TVTAlarm(int alarmId, const QString &text, int priority, int audioType
     : TAlarm(alarmId, text, priority, audioType, displayTime, component, troubleCode, severity, QString(),
              goToScreenId, -1, QString(), QString(), false, 0)
 {
-    TAppFeatures *features = VerdaControllerPtr ? VerdaControllerPtr->m_features : nullptr;
+    TAppFeatures *features = IsobusControllerServices ? IsobusControllerServices->GetFeatures() : nullptr;
     SetAutoExpand(features && features->IsAvailable(EFeature(AlarmPanelFeature)));
     // Once the operator has seen the terminal the alarm has served its purpose.
     m_HideClears = true;

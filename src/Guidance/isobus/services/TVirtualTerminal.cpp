@@ -16,8 +16,6 @@
 #include "TMenuState.h"
 #include "TMessageDialog.h"
 #include "TMMIDef.h"
-#include "TMMIFunctionManager.h"
-#include "TRemoteAssistanceManager.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSharedPixmapManager.h"
@@ -25,7 +23,6 @@
 #include "TUserLogAccessor.h"
 #include "TVerdaApplication.h"
 #include "TVerdaEventManager.h"
-#include "TVirtualTerminalCanvas.h"
 #include "TVTAlarm.h"
 #include "TVTAlarmExtraWidget.h"
 #include "TVTTextEditWidget.h"
@@ -79,7 +76,7 @@ TVirtualTerminal::TVirtualTerminal(QWidget *parent, TAppUserLevels *userLevels)
 // live on the main screen, or on their own without one.
 TVirtualTerminal::~TVirtualTerminal()
 {
-    if (TMMIFunctionManager *manager = FunctionManager()) {
+    if (TMMIFunctionRegistry *manager = FunctionManager()) {
         for (const SVTFunction &entry : VTFunctions)
             manager->RemoveFunction(QLatin1String(MMIGroup), VTFunctionPath(QLatin1String(entry.id)));
     }
@@ -167,10 +164,10 @@ void TVirtualTerminal::Setup()
     m_remoteAssistanceDialog = new TMessageDialog(
         this, tr("Remote Assistance Enabled"), tr(RemoteAssistanceText) + QLatin1Char('\n'),
         TMessageDialog::NoticeDialog, false, QPixmap());
-    if (TRemoteAssistanceManager *assistance = RemoteAssistance()) {
-        connect(assistance, &TRemoteAssistanceManager::RemoteAssistanceStarted, this,
+    if (TRemoteAssistanceState *assistance = RemoteAssistance()) {
+        connect(assistance, &TRemoteAssistanceState::RemoteAssistanceStarted, this,
                 &TVirtualTerminal::OnRemoteAssistanceStarted);
-        connect(assistance, &TRemoteAssistanceManager::RemoteAssistanceStopped, this,
+        connect(assistance, &TRemoteAssistanceState::RemoteAssistanceStopped, this,
                 &TVirtualTerminal::OnRemoteAssistanceStopped);
     }
 
@@ -527,7 +524,7 @@ void TVirtualTerminal::showEvent(QShowEvent *event)
             alarms->DeactivateAlarm(alarm);
     }
     TFullWindow::showEvent(event);
-    if (TRemoteAssistanceManager *assistance = RemoteAssistance()) {
+    if (TRemoteAssistanceState *assistance = RemoteAssistance()) {
         const bool running = assistance->IsRemoteAssistanceRunning();
         if (running && !m_remoteAssistanceActive)
             OnRemoteAssistanceStarted();
@@ -638,7 +635,7 @@ bool TVirtualTerminal::RestoreXMLStateSnapshot(const QDomElement &element)
     return true;
 }
 
-void TVirtualTerminal::AttachCanvas(TVirtualTerminalCanvas *canvas)
+void TVirtualTerminal::AttachCanvas(TTerminalCanvas *canvas)
 {
     if (canvas) {
         m_canvas = canvas;

@@ -8,7 +8,7 @@
 #include "TMMICapableWidget.h"
 #include "TMMIFunctionKey.h"
 #include "TVTTextEditWidget.h"
-#include "TVirtualTerminalCanvas.h"
+#include "TTerminalCanvas.h"
 
 #include <QBasicTimer>
 #include <QImage>
@@ -65,8 +65,8 @@ public:
 
     // The canvas the terminal is shown on, handed over once the canvases exist; its
     // terminal menu stays closed until the terminal asks for it.
-    void AttachCanvas(TVirtualTerminalCanvas *canvas);
-    TVirtualTerminalCanvas *GetCanvas() const { return m_canvas; }
+    void AttachCanvas(TTerminalCanvas *canvas);
+    TTerminalCanvas *GetCanvas() const { return m_canvas; }
 
     // The layout of the terminal's area: the one in force, the stored one, the built-in
     // one, whether one can be used, and putting one in force (and to the server).
@@ -216,7 +216,7 @@ private:
     bool m_remoteAssistanceActive = false;
     TMessageDialog *m_remoteAssistanceDialog = nullptr;
     // The application may take the canvas down first.
-    QPointer<TVirtualTerminalCanvas> m_canvas;
+    QPointer<TTerminalCanvas> m_canvas;
     bool m_legalAcknowledged = false;
     QString m_vtName;
     QString m_vtShortName;

@@ -5,7 +5,6 @@
 #include "ScreenGlobals.h"
 #include "TISO_Manager.h"
 #include "TMMIDef.h"
-#include "TMMIFunctionManager.h"
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "UIColors.h"
@@ -113,7 +112,7 @@ void TVirtualTerminal::OnMMIFunctionPress(const QString &module, const QString &
 
 void TVirtualTerminal::RegisterMMIFunctions()
 {
-    TMMIFunctionManager *manager = FunctionManager();
+    TMMIFunctionRegistry *manager = FunctionManager();
     if (!manager)
         return;
     const TMMIDef group(tr(MMIGroup), QLatin1String(MMIGroup), true);
@@ -130,7 +129,7 @@ void TVirtualTerminal::RegisterMMIFunctions()
 // alarm while the terminal is hidden.
 void TVirtualTerminal::UpdateMMIFunctionStates()
 {
-    TMMIFunctionManager *manager = FunctionManager();
+    TMMIFunctionRegistry *manager = FunctionManager();
     if (!manager)
         return;
     const bool visible = isVisible();

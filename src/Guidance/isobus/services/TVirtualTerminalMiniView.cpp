@@ -8,11 +8,11 @@
 #include "TAppUserLevels.h"
 #include "TBrandSpecifics.h"
 #include "TISO_Manager.h"
+#include "TIsobusControllerServices.h"
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSoundPlayer.h"
-#include "TVerdaController.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -69,7 +69,7 @@ QString TVirtualTerminalMiniView::GetIdentifier() const
 void TVirtualTerminalMiniView::Setup()
 {
     TMiniWindow::Setup();
-    const TAppFeatures *features = VerdaControllerPtr ? VerdaControllerPtr->m_features : nullptr;
+    const TAppFeatures *features = IsobusControllerServices ? IsobusControllerServices->GetFeatures() : nullptr;
     const TBrandSpecifics generic(0, TBrandSpecifics::BrandGeneric, 0);
     const TBrandSpecifics *brand = features && features->GetBrandSpecifics() ? features->GetBrandSpecifics() : &generic;
     SetTitle(brand->GetVTName());

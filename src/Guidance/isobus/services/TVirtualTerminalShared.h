@@ -6,9 +6,9 @@
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TISO_Manager.h"
-#include "TRemoteAssistanceManager.h"
-#include "TMMIFunctionManager.h"
-#include "TVerdaController.h"
+#include "TIsobusControllerServices.h"
+#include "TMMIFunctionRegistry.h"
+#include "TRemoteAssistanceState.h"
 
 // What the virtual terminal's source files share: its feature, parameter, screen and control-code
 // numbers, and the console services it reaches. Internal to the terminal; no other class includes it.
@@ -48,22 +48,22 @@ const char RemoteAssistanceText[] =
 
 inline TISO_Manager *IsoManager()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
+    return IsobusControllerServices ? IsobusControllerServices->GetISOManager() : nullptr;
 }
 
 inline TAlarmManager *AlarmManager()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->m_alarmManager : nullptr;
+    return IsobusControllerServices ? IsobusControllerServices->GetAlarmManager() : nullptr;
 }
 
-inline TRemoteAssistanceManager *RemoteAssistance()
+inline TRemoteAssistanceState *RemoteAssistance()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->m_remoteAssistanceManager : nullptr;
+    return IsobusControllerServices ? IsobusControllerServices->GetRemoteAssistance() : nullptr;
 }
 
 inline TAppFeatures *Features()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->m_features : nullptr;
+    return IsobusControllerServices ? IsobusControllerServices->GetFeatures() : nullptr;
 }
 
 // The brand whose working-set keys sit on top, and the brand of lower keys.
@@ -117,9 +117,9 @@ constexpr SVTFunction VTFunctions[] = {
     {"MVTF_WS_CYCLE", QT_TRANSLATE_NOOP("TVirtualTerminal", "Cycle"), "ChangeValueLarge", ControlNextWorkingSet},
 };
 
-inline TMMIFunctionManager *FunctionManager()
+inline TMMIFunctionRegistry *FunctionManager()
 {
-    return VerdaControllerPtr ? VerdaControllerPtr->m_mmiFunctionManager : nullptr;
+    return IsobusControllerServices ? IsobusControllerServices->GetFunctionRegistry() : nullptr;
 }
 constexpr int WarningTroubleCode = 20012;
 

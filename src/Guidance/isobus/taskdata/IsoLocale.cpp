@@ -1,6 +1,6 @@
 #include "IsoLocale.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
 #include "TConfigManager.h"
 #include "TRegionSettingsProxy.h"

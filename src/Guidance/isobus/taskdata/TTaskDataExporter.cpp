@@ -3,8 +3,8 @@
 #include "ConsoleIsoManager.h"
 
 #include "TISO_Manager.h"
+#include "TIsobusControllerServices.h"
 #include "TTaskDataHelper.h"
-#include "TVerdaController.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,8 +58,8 @@ void TTaskDataExporter::StartExport(const QDir &destination, const QString &name
 void TTaskDataExporter::ExportTasks()
 {
     emit ExportStarted();
-    if (VerdaControllerPtr)
-        VerdaControllerPtr->StoreJob(false);
+    if (IsobusControllerServices)
+        IsobusControllerServices->StoreJob(false);
 
     TaskList csv;
     TaskList pdf;

@@ -1,12 +1,12 @@
 #include "TTaskDataExporter.h"
 
 #include "STaskNames.h"
+#include "TIsobusControllerServices.h"
 #include "TJobExportRecord.h"
-#include "TLoggingCoordinator.h"
+#include "TJobExportResult.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
-#include "TVerdaController.h"
 
 #include "Task_data_summary.h"
 
@@ -160,8 +160,8 @@ void TTaskDataExporter::ExportPdfReports(const TaskList &tasks, QStringList &)
                 baseName = task.get_id_as_string();
             baseName.replace(m_FileNameRegExp, QStringLiteral("x"));
             const QString report = folder + QLatin1Char('/') + baseName + TSystemSettings::PdfExtension;
-            if (VerdaControllerPtr && VerdaControllerPtr->m_loggingCoordinator)
-                VerdaControllerPtr->m_loggingCoordinator->WriteJobReportPdf({report}, record);
+            if (IsobusControllerServices)
+                IsobusControllerServices->WriteJobReportPdf(report, record);
         }
         record.DeleteObjects();
         record.Clear();

@@ -5,9 +5,8 @@
 #include "TBrandSpecifics.h"
 #include "TFileSystemHelper.h"
 #include "TISO_Manager.h"
-#include "TJobController.h"
+#include "TIsobusControllerServices.h"
 #include "TSystemSettings.h"
-#include "TVerdaController.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,19 +179,16 @@ Task_data TTaskDataHelper::ReadTaskData(const QByteArray &bytes)
 void TTaskDataHelper::LoadJobForClientFarmField(const QString &client, const QString &farm, const QString &field,
                                                 const QString &job, bool newJob)
 {
-    if (!VerdaControllerPtr)
+    TIsobusControllerServices *const controller = IsobusControllerServices;
+    if (!controller)
         return;
-    if (TISO_Manager *iso = VerdaControllerPtr->m_isoManager) {
+    if (TISO_Manager *iso = controller->GetISOManager()) {
         iso->StopTask();
         iso->SelectTask(Task());
     }
-    VerdaControllerPtr->SetActiveTaskData(client, farm, field);
-    if (job.isEmpty() || !JobControllerPtr)
-        return;
-    if (newJob)
-        JobControllerPtr->CreateNewJob(job);
-    else
-        JobControllerPtr->LoadJob(job, false);
+    controller->SetActiveTaskData(client, farm, field);
+    if (!job.isEmpty())
+        controller->OpenJob(job, newJob);
 }
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "IsobusNumbers.h"
 
-#include "TBoundaryController.h"
 #include "TGPSDataEx.h"
 #include "TGPSInfoProxy.h"
+#include "TIsobusControllerServices.h"
 #include "TLocalTime.h"
 
 using namespace TC::Task_data::Elements::Client;
@@ -48,8 +48,8 @@ Task TTaskDataHelper::CreateTask(Task_data &root, const QString &client, const Q
     // works on the same document.
     if (task.num_data_log_triggers() == 0)
         CreateDataLogTriggers(task);
-    if (BoundaryControllerPtr)
-        BoundaryControllerPtr->SaveBoundaries();
+    if (IsobusControllerServices)
+        IsobusControllerServices->SaveBoundaries();
     return task;
 }
 

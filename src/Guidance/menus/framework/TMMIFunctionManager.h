@@ -2,6 +2,7 @@
 #define TMMIFUNCTIONMANAGER_H
 
 #include "TMMIFunctionKey.h"
+#include "TMMIFunctionRegistry.h"
 
 #include <QHash>
 #include <QObject>
@@ -38,7 +39,7 @@ struct TMMIFunctionAssignment
 // The registry of the functions the four hard keys (F1, F2, F3 and Home) may run. Each
 // function is named by its module and its own name and belongs to the key object that
 // registered it first. Used from the GUI thread only.
-class TMMIFunctionManager : public QObject, public TMMIFunctionKey
+class TMMIFunctionManager : public QObject, public TMMIFunctionKey, public TMMIFunctionRegistry
 {
     Q_OBJECT
 
@@ -54,20 +55,19 @@ public:
     // Adds the function to its module, or updates it when it is the owner's own or has
     // no owner. A function owned by another key object is refused: false, nothing
     // changes and nothing is announced.
-    virtual bool AddFunction(const QString &module, const QString &function, const QString &text,
-                             const QString &shortText, const QString &iconName, TMMIFunctionKey *owner, bool enabled,
-                             bool selectable);
+    bool AddFunction(const QString &module, const QString &function, const QString &text, const QString &shortText,
+                     const QString &iconName, TMMIFunctionKey *owner, bool enabled, bool selectable) override;
     // Withdraws the function: no owner, neither enabled nor selectable. Its entry stays,
     // so that registering it again revives it. Any caller may withdraw any function.
-    virtual bool RemoveFunction(const QString &module, const QString &function);
+    bool RemoveFunction(const QString &module, const QString &function) override;
     // Both change only a function that has an owner.
-    virtual bool SetFunctionText(const QString &module, const QString &function, const QString &text,
-                                 const QString &shortText);
+    bool SetFunctionText(const QString &module, const QString &function, const QString &text,
+                         const QString &shortText) override;
     virtual bool SetFunctionIcon(const QString &module, const QString &function, const QString &iconName);
     // An empty function concerns every function of the module. Each owned function whose
     // state changes is announced with the call's own arguments, then the list once.
     // Answers false whatever happened; callers go by the signals.
-    virtual bool SetFunctionsEnabled(const QString &module, const QString &function, bool enabled);
+    bool SetFunctionsEnabled(const QString &module, const QString &function, bool enabled) override;
     virtual bool SetFunctionSelectable(const QString &module, const QString &function, bool selectable);
     // Every function that has an owner: modules in registration order, functions in
     // registration order within their module.

@@ -1,6 +1,8 @@
 #ifndef TMMIMANAGER_H
 #define TMMIMANAGER_H
 
+#include "TKeyBrightness.h"
+
 #include <QObject>
 #include <QString>
 
@@ -18,7 +20,7 @@ class TMMIThread;
 // the device thread, turns its keys and rotary knob into key events sent to this object
 // (F1-F4 for the three function keys and Home, F5 for Escape, Enter for the knob press,
 // Down/Up presses for knob steps) and drives its backlight. It lives in the GUI thread.
-class TMMIManager : public QObject
+class TMMIManager : public QObject, public TKeyBrightness
 {
     Q_OBJECT
 
@@ -41,7 +43,7 @@ public:
     void SetBacklightOn(bool on);
     bool IsBacklightOn() const { return m_backlightOn; }
     // 0-100 % of full key brightness.
-    void SetBrightnessPercent(int percent);
+    void SetBrightnessPercent(int percent) override;
     // 0-254; sent only to a connected device while the console's NAME is claimed.
     void SetBacklightLevel(int level);
 

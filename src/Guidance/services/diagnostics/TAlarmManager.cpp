@@ -1,6 +1,6 @@
 #include "TAlarmManager.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
 #include "TAlarm.h"
 #include "TControllerAlarm.h"

@@ -1,13 +1,13 @@
 #include "TLiveRateRangeLimits.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 #include "ServicesNumbers.h"
 
+#include "TChannelPrescriptions.h"
 #include "TConfigManager.h"
 #include "TDbfFileProxy.h"
 #include "TJobInfo.h"
 #include "TPath.h"
-#include "TVRCThread.h"
 
 #include <QObject>
 #include <QReadLocker>

@@ -3,8 +3,8 @@
 
 #include "TLiveRangeLimits.h"
 
+class TChannelPrescriptions;
 class TJobInfo;
-class TVRCThread;
 
 // The rates of one product channel: those applied in the job so far, and those that
 // the channel's prescription asks for.
@@ -15,7 +15,7 @@ public:
 
     void SetChannel(int channel) { m_channel = channel; }
     void SetJobInfo(TJobInfo *jobInfo) { m_jobInfo = jobInfo; }
-    void SetVRCThread(TVRCThread *vrcThread) { m_vrcThread = vrcThread; }
+    void SetVRCThread(TChannelPrescriptions *vrcThread) { m_vrcThread = vrcThread; }
 
     // The applied range is valid only once something above its minimum was applied.
     TRangeLimitPair GetRangeLimits() const override;
@@ -31,7 +31,7 @@ private:
 
     int m_channel;
     TJobInfo *m_jobInfo = nullptr;
-    TVRCThread *m_vrcThread = nullptr;
+    TChannelPrescriptions *m_vrcThread = nullptr;
 };
 
 #endif

@@ -3,7 +3,7 @@
 #include "ServicesNumbers.h"
 
 #include "TConfigManager.h"
-#include "TVerdaController.h"
+#include "TServiceControllerServices.h"
 #include "TViewManager.h"
 
 #include <QVariant>
@@ -64,8 +64,8 @@ void TMapViewSettings::Write(int base, const QVariant &value) const
 
 void TMapViewSettings::NotifyChanged() const
 {
-    if (VerdaControllerPtr)
-        VerdaControllerPtr->RequestMapUpdate();
+    if (ServiceControllerServices)
+        ServiceControllerServices->RequestMapUpdate();
 }
 
 int TMapViewSettings::GetViewMode() const

@@ -1,13 +1,13 @@
 #include "TViewManager.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
-#include "TVerdaController.h"
+#include "TServiceControllerServices.h"
 
 #include <QMutexLocker>
 #include <QReadLocker>
@@ -53,10 +53,6 @@ TViewManager::TViewManager(TAppFeatures *features)
     : m_Features(features)
 {
     LoadIndexMap();
-    if (VerdaControllerPtr) {
-        connect(VerdaControllerPtr, &TVerdaController::JobLoaded, this, &TViewManager::OnJobLoaded);
-        connect(VerdaControllerPtr, &TVerdaController::ImplementRestored, this, &TViewManager::OnImplementRestored);
-    }
     if (m_Features)
         connect(m_Features, &TAppFeatures::FeaturesEnabledChanged, this, &TViewManager::OnFeaturesEnabledChanged);
     OnFeaturesEnabledChanged({CropSensorFeature});
@@ -86,13 +82,13 @@ void TViewManager::SetIndexMapping(int view, int set)
 
 void TViewManager::SwapViews(int a, int b)
 {
-    TViewManager *manager = VerdaControllerPtr ? VerdaControllerPtr->GetViewManager() : nullptr;
+    TViewManager *manager = ServiceControllerServices ? ServiceControllerServices->GetViewManager() : nullptr;
     if (!manager)
         return;
     const int first = manager->MapViewIndex(a);
     manager->SetIndexMapping(a, manager->MapViewIndex(b));
     manager->SetIndexMapping(b, first);
-    VerdaControllerPtr->RequestMapUpdate();
+    ServiceControllerServices->RequestMapUpdate();
 }
 
 void TViewManager::SetViewVisible(int view, bool shown)
@@ -164,13 +160,14 @@ void TViewManager::OnJobLoaded()
             settings.SetLayerFlags(flags | TMapViewSettings::CoverageBit);
         EnsureSingleLayer(set);
     }
-    if (VerdaControllerPtr)
-        VerdaControllerPtr->RequestMapUpdate();
+    if (ServiceControllerServices)
+        ServiceControllerServices->RequestMapUpdate();
 }
 
 void TViewManager::OnImplementRestored()
 {
-    TFeatureManager *featureManager = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+    TFeatureManager *featureManager =
+        ServiceControllerServices ? ServiceControllerServices->GetFeatureManager() : nullptr;
     const QList<int> channels = featureManager ? featureManager->GetRateChannels(false) : QList<int>();
     const int boomCount = ConsoleParam(BoomCountParam).toInt();
     for (int set = 0; set < ViewCount; ++set) {

@@ -1,6 +1,6 @@
 #include "TBrightnessController.h"
 
-#include "ConsoleAccess.h"
+#include "ConsoleParams.h"
 
 #include "Ambientlight_input_interface_client.h"
 #include "ConsoleBusCall.h"

@@ -10,16 +10,13 @@
 #include "TConfigManager.h"
 #include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
-#include "TGlobalVehImplementState.h"
 #include "TGuidanceInfoProxy.h"
-#include "TGuidelineController.h"
 #include "TLocalTime.h"
 #include "TRegionSettingsProxy.h"
 #include "TSegment.h"
-#include "TSteeringAPI.h"
+#include "TServiceControllerServices.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
-#include "TVerdaController.h"
 
 #include <QFileInfo>
 
@@ -72,6 +69,12 @@ bool IsLineTest(int type)
 bool IsPassToPassTest(int type)
 {
     return type == 5 || type == 6;
+}
+
+// The vehicle's reference point; the origin while no controller runs.
+TWorldPoint TestVehiclePoint()
+{
+    return ServiceControllerServices ? ServiceControllerServices->GetVehicleReferencePoint() : TWorldPoint();
 }
 
 int GuidanceMode()
@@ -133,17 +136,17 @@ void TPerformanceTest::ResetResults()
 bool TPerformanceTest::CanStart()
 {
     const double speed = double(TGPSInfoProxy().GetSpeed());
-    if (VerdaControllerPtr) {
+    if (TServiceControllerServices *const controller = ServiceControllerServices) {
         const int source = ConfigManager ? ConfigManager->GetParam(CorrectionSourceParam).toInt() : 0;
-        if (!VerdaControllerPtr->IsCorrectionRepeatable(source)) {
+        if (!controller->IsCorrectionRepeatable(source)) {
             emit ShowRepeatabilityWarning(CorrectionNotRepeatable);
             return false;
         }
-        if (!VerdaControllerPtr->IsFixQualityExpected()) {
+        if (!controller->IsFixQualityExpected()) {
             emit ShowRepeatabilityWarning(FixQualityUnexpected);
             return false;
         }
-        if (!VerdaControllerPtr->IsRepeatabilityReady()) {
+        if (!controller->IsRepeatabilityReady()) {
             emit ShowRepeatabilityWarning(RepeatabilityNotReady);
             return false;
         }
@@ -172,8 +175,8 @@ int TPerformanceTest::StartTest(int type)
     if (!IsKnownType(type))
         return 0;
     if (IsLineTest(type)) {
-        if (GuidanceMode() != AB_LINE_PATTERN && GuidelineControllerPtr)
-            GuidelineControllerPtr->SetGuidanceMode(AB_LINE_PATTERN);
+        if (GuidanceMode() != AB_LINE_PATTERN && ServiceControllerServices)
+            ServiceControllerServices->SetGuidanceMode(AB_LINE_PATTERN);
         m_PatternKind = AB_LINE_PATTERN;
         if (!CreateTestLine(m_StartingCrossTrack, m_StartingAngle))
             return 0;
@@ -190,7 +193,7 @@ bool TPerformanceTest::CreateTestLine(double crossTrack, double angle)
     if (!IsSteeringLinkActive())
         return false;
     const double heading = GetHeading();
-    const TWorldPoint vehicle = TGlobalVehImplementState().GetVehicleReferencePoint();
+    const TWorldPoint vehicle = TestVehiclePoint();
     m_StartPoint = vehicle;
     const double lineHeading = WithinOneTurn(heading - angle);
     m_LineHeading = lineHeading;
@@ -210,14 +213,14 @@ bool TPerformanceTest::CreateTestLine(double crossTrack, double angle)
     if (!gps.WorldPointToLatLon(m_PointA, latitudeA, longitudeA)
         || !gps.WorldPointToLatLon(m_PointB, latitudeB, longitudeB))
         return false;
-    VerdaControllerPtr->StoreGuidancePattern(false);
+    ServiceControllerServices->StoreGuidancePattern(false);
     const TABLinePatternProxy line;
     line.Reset(false);
     line.SetNextPoint(latitudeA, longitudeA);
     line.SetNextPoint(latitudeB, longitudeB);
     line.UpdateBasePosition();
     line.Save(TSystemSettingsProxy().GetABLinePath(TestLineName));
-    VerdaControllerPtr->LoadABLine(TestLineName);
+    ServiceControllerServices->LoadABLine(TestLineName);
     return true;
 }
 
@@ -263,24 +266,24 @@ void TPerformanceTest::SetPatternLineHeading()
 
 bool TPerformanceTest::IsSteeringLinkActive() const
 {
-    return VerdaControllerPtr && VerdaControllerPtr->m_steeringLinked && VerdaControllerPtr->m_steeringAPI;
+    return ServiceControllerServices && ServiceControllerServices->IsSteeringLinked();
 }
 
 bool TPerformanceTest::IsSteeringEngaged() const
 {
-    return IsSteeringLinkActive() && VerdaControllerPtr->m_steeringAPI->IsEngaged();
+    return IsSteeringLinkActive() && ServiceControllerServices->IsSteeringEngaged();
 }
 
 void TPerformanceTest::DisengageSteering()
 {
     if (IsSteeringEngaged())
-        VerdaControllerPtr->m_steeringAPI->Disengage();
+        ServiceControllerServices->DisengageSteering();
 }
 
 void TPerformanceTest::EngageSteeringIfReady()
 {
     if (IsSteeringLinkActive() && !IsSteeringEngaged() && TGuidanceInfoProxy().IsSteeringEngaged())
-        VerdaControllerPtr->m_steeringAPI->Engage();
+        ServiceControllerServices->EngageSteering();
 }
 
 bool TPerformanceTest::IsOnLine(double heading) const
@@ -297,7 +300,7 @@ void TPerformanceTest::RecordAcquisition(double heading)
 {
     if (!IsSteeringLinkActive())
         return;
-    m_StartPoint = TGlobalVehImplementState().GetVehicleReferencePoint();
+    m_StartPoint = TestVehiclePoint();
     m_Results.startingCrossTrackSum += std::fabs(double(TGuidanceInfoProxy().GetCrossTrackError()));
     if (m_PatternKind == AB_LINE_PATTERN)
         m_Results.startingAngleSum += AngleDiff(heading, m_LineHeading);
@@ -305,7 +308,7 @@ void TPerformanceTest::RecordAcquisition(double heading)
 
 void TPerformanceTest::Update()
 {
-    m_Position = TGlobalVehImplementState().GetVehicleReferencePoint();
+    m_Position = TestVehiclePoint();
     const double heading = GetHeading();
     if (m_Abort) {
         DisengageSteering();
@@ -452,7 +455,7 @@ QString TPerformanceTest::GetTestTitle(int type)
 QString TPerformanceTest::ReceiverPart() const
 {
     QString part = QStringLiteral("Sable3_");
-    if (TGPSAPI *receiver = VerdaControllerPtr ? VerdaControllerPtr->m_gpsAPI : nullptr) {
+    if (TGPSAPI *receiver = ServiceControllerServices ? ServiceControllerServices->GetReceiver() : nullptr) {
         const QString version = receiver->GetFirmwareVersion();
         part += version == QLatin1String("n/a") ? QStringLiteral("unknown") : FileNameComponent(version);
     }

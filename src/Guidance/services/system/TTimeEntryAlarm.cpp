@@ -1,7 +1,7 @@
 #include "TTimeEntryAlarm.h"
 
 #include "TRegionSettingsProxy.h"
-#include "TVerdaController.h"
+#include "TServiceControllerServices.h"
 
 #include <QTime>
 
@@ -26,8 +26,8 @@ void TTimeEntryAlarm::OnAlarmAck()
 {
     TRegionSettingsProxy region;
     const QTime now = region.GetTime();
-    if (VerdaControllerPtr)
-        VerdaControllerPtr->SetUserTime(now.hour(), now.minute());
+    if (ServiceControllerServices)
+        ServiceControllerServices->SetUserTime(now.hour(), now.minute());
     TTimeEntryAlarm::SetAlarmTriggered(false);
     TAlarm::OnAlarmAck();
 }

@@ -545,7 +545,7 @@ void Furniture(TRuntimeApplication &application, QTextStream &out)
         guides << QString::number(guide->GetStep());
     out << "job_assist_steps " << guides.join(QLatin1Char(',')) << '\n';
     if (auto *terminal = dynamic_cast<TVirtualTerminal *>(TScreenNavigator::GetScreen(11))) {
-        const TVirtualTerminalCanvas *canvas = terminal->GetCanvas();
+        const auto *canvas = static_cast<const TVirtualTerminalCanvas *>(terminal->GetCanvas());
         out << "terminal_canvas " << (canvas ? canvas->objectName().remove(' ') : QStringLiteral("none")) << ' '
             << (canvas && canvas->GetMenuManager()->IsMenuOpen(canvas->GetRootMenuID())) << '\n';
     }
@@ -729,7 +729,7 @@ void ISOClient(TRuntimeApplication &application, QTextStream &out)
         return;
     const TISO_Manager_MainThreadAPI *api = iso->GetMainThreadAPI();
     const QWidget *toolbar = MainScreen->GetPermanentToolBar();
-    out << "iso_toolbar " << (toolbar && static_cast<const QWidget *>(api->GetPermanentToolBar()) == toolbar) << '\n';
+    out << "iso_toolbar " << (toolbar && dynamic_cast<const QWidget *>(api->GetPermanentToolBar()) == toolbar) << '\n';
     out << "iso_functions "
         << (api->GetMMIFunctionManager() && api->GetMMIFunctionManager() == VerdaControllerPtr->m_mmiFunctionManager)
         << '\n';

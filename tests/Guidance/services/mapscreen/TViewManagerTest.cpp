@@ -26,6 +26,14 @@ protected:
 
     int Stored(int id) const { return m_Config.GetParam(EParamID(id)).toInt(); }
 
+    // As the controller connects the view manager it creates to its job and implement news.
+    void FollowController(TViewManager &manager)
+    {
+        QObject::connect(&m_Controller, &TVerdaController::JobLoaded, &manager, &TViewManager::OnJobLoaded);
+        QObject::connect(&m_Controller, &TVerdaController::ImplementRestored, &manager,
+                         &TViewManager::OnImplementRestored);
+    }
+
     TConfigManager m_Config;
     TVerdaController m_Controller;
 };
@@ -80,6 +88,7 @@ TEST_F(ViewManagerLayerTest, ALoadedJobKeepsOnlyTheBaseLayersItHoldsDataFor)
         {0, 2, 0x0, 0x10},
     };
     TViewManager manager(nullptr);
+    FollowController(manager);
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "format " << c.logNumber << " receiver " << c.receiverType << " bits 0x"
                                         << std::hex << c.flags);
@@ -122,6 +131,7 @@ TEST_F(ViewManagerLayerTest, ARestoredImplementMovesMissingBoomsAndChannelsToThe
     m_Controller.m_featureManager = &features;
     m_Config.SetParam(EParamID(6572), 2, false);
     TViewManager manager(nullptr);
+    FollowController(manager);
     const struct
     {
         int boom, channel, overlay;

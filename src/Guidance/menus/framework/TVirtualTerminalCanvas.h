@@ -1,7 +1,7 @@
 #ifndef TVIRTUALTERMINALCANVAS_H
 #define TVIRTUALTERMINALCANVAS_H
 
-#include "TCanvas.h"
+#include "TTerminalCanvas.h"
 
 #include <QRect>
 
@@ -14,7 +14,7 @@ class TToolboxMenuDisplayManager;
 // The canvas the virtual terminal is shown on: a canvas of the main screen with a menu
 // of its own, the "Terminal Menu", which the terminal window fills. Its menu shows as a
 // toolbar strip at the right edge, or as a toolbox where the console uses those.
-class TVirtualTerminalCanvas : public TCanvas
+class TVirtualTerminalCanvas : public TTerminalCanvas
 {
     Q_OBJECT
 
@@ -29,9 +29,9 @@ public:
     // The strip at the right edge where the root menu's toolbar stands.
     QRect GetRootToolbarRect() const override;
 
-    virtual void ShowMenu();
-    virtual void HideMenu();
-    virtual void UpdateMenuGeometry();
+    void ShowMenu() override;
+    void HideMenu() override;
+    void UpdateMenuGeometry() override;
 
 public slots:
     void OnLaunchToolbarGeometryChanged();

@@ -1,9 +1,10 @@
 #ifndef CONSOLEPARAMS_H
 #define CONSOLEPARAMS_H
 
-// Readers and writers of the console's parameters for code that reaches them from
-// anywhere. Each answers an empty value (or does nothing) while the parameter store does
-// not exist: before start-up, during shut-down, and in tests that build one class alone.
+// Readers and writers of the console's parameters for the code that reaches them from
+// anywhere. They answer an invalid value (or store nothing) while the configuration
+// manager does not exist: before start-up, during shut-down, and in tests that build one
+// part alone.
 
 #include <QVariant>
 

@@ -11,7 +11,7 @@
 #include <QPixmap>
 
 TVirtualTerminalCanvas::TVirtualTerminalCanvas(QWidget *parent, TAppFeatures *features)
-    : TCanvas(parent)
+    : TTerminalCanvas(parent)
     , m_Features(features)
     // Toolboxes have no root menu of their own; toolbar strips keep the root open.
     , m_Menus(new THierarchicalMenuManager(features, !USE_TOOLBOX_STYLE_MENUS))
@@ -99,6 +99,6 @@ void TVirtualTerminalCanvas::OnSystemToolbarGeometryChanged()
 
 void TVirtualTerminalCanvas::showEvent(QShowEvent *event)
 {
-    TCanvas::showEvent(event);
+    TTerminalCanvas::showEvent(event);
     UpdateMenuGeometry();
 }

@@ -1,0 +1,3 @@
+#include "TDeviceControllerServices.h"
+
+TDeviceControllerServices *DeviceControllerServices = nullptr;

@@ -1,0 +1,3 @@
+#include "TIsobusControllerServices.h"
+
+TIsobusControllerServices *IsobusControllerServices = nullptr;

@@ -1,0 +1,14 @@
+#include "MenuFrameworkRoles.h"
+
+#include "TMMIFunctionManager.h"
+#include "TMMIManager.h"
+
+TMMIFunctionRegistry *FunctionRegistryOf(TMMIFunctionManager *functions)
+{
+    return functions;
+}
+
+TKeyBrightness *KeyBrightnessOf(TMMIManager *keys)
+{
+    return keys;
+}

@@ -1,0 +1,3 @@
+#include "TServiceControllerServices.h"
+
+TServiceControllerServices *ServiceControllerServices = nullptr;
