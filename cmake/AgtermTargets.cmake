@@ -26,11 +26,6 @@ target_link_libraries(agterm_deps INTERFACE agterm_flags)
 # of its own that the higher one implements.
 set(AGTERM_LAYERS common+outside gps WorldModelLib rendering services isobus devices controllers menus
   UI+setup plugins app)
-# The folders whose sources still include higher headers, themselves or through a lower
-# folder's header (controllers/ through isobus/'s task-data exporter): they see every
-# folder's headers, as all did before the layers were enforced. Empty once every folder
-# is clean: set(AGTERM_LAYER_EXEMPT "").
-set(AGTERM_LAYER_EXEMPT gps WorldModelLib rendering services isobus devices outside controllers)
 
 # The folder (layer member) of the calling CMakeLists.txt: the first folder below
 # src/Guidance, or below src for the shared code, the stand-ins and the plug-ins.
@@ -55,10 +50,6 @@ endfunction()
 # headers have on the path of what sees everything.
 function(_agterm_layer_includes folder out)
   get_target_property(all agterm_deps INTERFACE_INCLUDE_DIRECTORIES)
-  if(folder IN_LIST AGTERM_LAYER_EXEMPT)
-    set(${out} ${all} PARENT_SCOPE)
-    return()
-  endif()
   set(visible app)
   set(found FALSE)
   foreach(layer IN LISTS AGTERM_LAYERS)
@@ -271,18 +262,13 @@ function(agterm_make_core)
       _agterm_layer_includes(${folder} dirs)
       set_target_properties(${includes} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
     endforeach()
-    # The stand-ins see the headers of their own layer, or all while they are exempt.
+    # The stand-ins see the headers of their own layer.
     if(outside)
-      if("outside" IN_LIST AGTERM_LAYER_EXEMPT)
-        set(outside_deps agterm_deps)
-      else()
-        add_library(agterm_includes_outside INTERFACE)
-        _agterm_layer_includes(outside dirs)
-        set_target_properties(agterm_includes_outside PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
-        set(outside_deps agterm_includes_outside agterm_flags)
-      endif()
+      add_library(agterm_includes_outside INTERFACE)
+      _agterm_layer_includes(outside dirs)
+      set_target_properties(agterm_includes_outside PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
       foreach(o IN LISTS outside)
-        target_link_libraries(${o} PUBLIC ${outside_deps})
+        target_link_libraries(${o} PUBLIC agterm_includes_outside agterm_flags)
       endforeach()
     endif()
   else()

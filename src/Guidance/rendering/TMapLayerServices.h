@@ -2,11 +2,13 @@
 #define TMAPLAYERSERVICES_H
 
 #include "ECoverageDisplayType.h"
+#include "STaskDataTotal.h"
 #include "TColorMapper.h"
 #include "TFlagPoint.h"
 #include "TMapViewSettings.h"
 #include "TVehImplementState.h"
 #include "TWorldPoint.h"
+#include "Task.h"
 
 #include <QColor>
 #include <QImage>
@@ -112,6 +114,10 @@ public:
     // Asks the thread for the task's rate image, which reaches the layer's OnImageLoaded.
     virtual void RequestPrescriptionImage(TVRCShapeFileLayer *layer, unsigned rateIndex, const QColor &colour,
                                           int width, int height) = 0;
+
+    // The totals the task's devices logged, per device name and DDI, as the job report
+    // lays them out; empty without task data.
+    virtual TDeviceTotals GetReportDeviceTotals(const TC::Task_data::Elements::Client::Task &task) const = 0;
 
     // The flag points and their icons, by kind.
     virtual QList<TFlagPoint> GetFlagPoints() const = 0;

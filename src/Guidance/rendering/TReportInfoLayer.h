@@ -1,8 +1,8 @@
 #ifndef TREPORTINFOLAYER_H
 #define TREPORTINFOLAYER_H
 
+#include "STaskDataTotal.h"
 #include "TJobExportRecord.h"
-#include "TTaskDataHelper.h"
 
 #include <QList>
 #include <QObject>
@@ -142,7 +142,7 @@ public:
     void DrawDeviceTotals(QPrinter *printer, QPainter *painter, int pageWidth, int pageHeight);
     // The report sections of the device totals: devices in the totals' order, the
     // console's own seeder and sensor devices left out.
-    static std::vector<SDeviceTotalsSection> BuildDeviceTotalsSections(const TTaskDataHelper::TDeviceTotals &totals);
+    static std::vector<SDeviceTotalsSection> BuildDeviceTotalsSections(const TDeviceTotals &totals);
 
     // The filled text pairs.
     const STextPair &GetJobDetailRow(int row) const { return m_jobDetails[size_t(row)]; }

@@ -5,6 +5,7 @@
 #include "TFeatureManager.h"
 #include "TJobInfo.h"
 #include "TLiveRangeLimits.h"
+#include "TMapLayerServices.h"
 #include "TParamPeeker.h"
 #include "TPath.h"
 #include "TUnitAbbreviations.h"
@@ -258,7 +259,7 @@ void TReportInfoLayer::PaintAreaCounterSummary(QPrinter *printer, QPainter *pain
 }
 
 std::vector<TReportInfoLayer::SDeviceTotalsSection>
-TReportInfoLayer::BuildDeviceTotalsSections(const TTaskDataHelper::TDeviceTotals &totals)
+TReportInfoLayer::BuildDeviceTotalsSections(const TDeviceTotals &totals)
 {
     // The console's own seeder and sensor devices report their totals elsewhere.
     static const QStringList leftOut = {QStringLiteral("Kovrim Seeder"), QStringLiteral("Zephon Seeder"),
@@ -270,7 +271,7 @@ TReportInfoLayer::BuildDeviceTotalsSections(const TTaskDataHelper::TDeviceTotals
         SDeviceTotalsSection section;
         section.title = tr("Totals - %1").arg(device.first);
         for (const auto &ddi : device.second) {
-            std::vector<TTaskDataHelper::STaskDataTotal> records = ddi.second;
+            std::vector<STaskDataTotal> records = ddi.second;
             std::stable_sort(records.begin(), records.end(), [](const auto &first, const auto &second) {
                 return QString::localeAwareCompare(first.label, second.label) < 0;
             });
@@ -295,13 +296,8 @@ void TReportInfoLayer::DrawDeviceTotals(QPrinter *printer, QPainter *painter, in
     if (!m_record.task.valid())
         return;
     // The report lays the totals out per device name and DDI.
-    TTaskDataHelper::TDeviceTotals byDdi;
-    const TTaskDataHelper::TDeviceTotalsMap totals = TTaskDataHelper::GetDeviceTotals(m_record.task, {});
-    for (auto device = totals.cbegin(); device != totals.cend(); ++device) {
-        auto &ddis = byDdi[device.key().Name];
-        for (const TTaskDataHelper::SDeviceTotal &total : device.value())
-            ddis[total.Ddi].push_back({total.Ddi, total.Title, total.Value});
-    }
+    const TDeviceTotals byDdi = MapLayerServicesPtr ? MapLayerServicesPtr->GetReportDeviceTotals(m_record.task)
+                                                    : TDeviceTotals();
     const std::vector<SDeviceTotalsSection> sections = BuildDeviceTotalsSections(byDdi);
     painter->save();
     for (const SDeviceTotalsSection &section : sections) {

@@ -441,7 +441,7 @@ TEST_F(ReportPagesTest, AreaCounterPageListsChannelsWithCountsAndGuardsItsDivisi
 
 TEST_F(ReportPagesTest, DeviceTotalsLeaveOutTheConsolesOwnDevicesByExactName)
 {
-    using Totals = TTaskDataHelper::TDeviceTotals;
+    using Totals = TDeviceTotals;
     Totals totals;
     totals[QStringLiteral("Nitrova")][1] = {{1, QStringLiteral("Rate"), 100}};
     totals[QStringLiteral("Nitrova Sensor")][1] = {{1, QStringLiteral("Rate"), 100}};

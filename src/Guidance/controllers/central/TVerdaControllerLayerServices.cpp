@@ -25,6 +25,7 @@
 #include "TSegment.h"
 #include "TSpeedManager.h"
 #include "TSteeringAPI.h"
+#include "TTaskDataHelper.h"
 #include "TVRCShapeFileLayer.h"
 #include "TVRCThread.h"
 #include "TVerdaController.h"
@@ -509,6 +510,18 @@ void TVerdaControllerLayerServices::RequestPrescriptionImage(TVRCShapeFileLayer 
     QMetaObject::invokeMethod(thread, "OnLoadImage", Qt::QueuedConnection, Q_ARG(const unsigned int, rateIndex),
                               Q_ARG(const QColor, colour), Q_ARG(const int, width), Q_ARG(const int, height),
                               Q_ARG(double, 1.0));
+}
+
+TDeviceTotals TVerdaControllerLayerServices::GetReportDeviceTotals(const TC::Task_data::Elements::Client::Task &task) const
+{
+    TDeviceTotals byDdi;
+    const TTaskDataHelper::TDeviceTotalsMap totals = TTaskDataHelper::GetDeviceTotals(task, {});
+    for (auto device = totals.cbegin(); device != totals.cend(); ++device) {
+        auto &ddis = byDdi[device.key().Name];
+        for (const TTaskDataHelper::SDeviceTotal &total : device.value())
+            ddis[total.Ddi].push_back({total.Ddi, total.Title, total.Value});
+    }
+    return byDdi;
 }
 
 QList<TFlagPoint> TVerdaControllerLayerServices::GetFlagPoints() const

@@ -114,6 +114,7 @@ public:
     const QRectF *GetTreatmentBounds() override;
     void RequestPrescriptionImage(TVRCShapeFileLayer *layer, unsigned rateIndex, const QColor &colour, int width,
                                   int height) override;
+    TDeviceTotals GetReportDeviceTotals(const TC::Task_data::Elements::Client::Task &task) const override;
     QList<TFlagPoint> GetFlagPoints() const override;
     QList<QImage> GetFlagPointIcons() const override;
     void ConnectSceneCoordinator(TSceneCoordinator *coordinator) override;

@@ -2,6 +2,7 @@
 #define TTASKDATAHELPER_H
 
 #include "STaskDataRootAttributes.h"
+#include "STaskDataTotal.h"
 #include "STaskNames.h"
 #include "Task.h"
 
@@ -240,24 +241,10 @@ public:
                                   const TC::Task_data::Elements::Client::Task &source);
 
     // --- Logged totals of a task's devices ---------------------------------------------------
-    // One logged total: its data dictionary identifier, its label and its value in ISO
-    // units.
-    struct STaskDataTotal
-    {
-        quint16 ddi = 0;
-        QString label;
-        qint32 value = 0;
-    };
-    struct SLocaleAwareLess
-    {
-        bool operator()(const QString &first, const QString &second) const
-        {
-            return QString::localeAwareCompare(first, second) < 0;
-        }
-    };
-    // Per device designator (in the language's order), per DDI (ascending) the totals,
-    // as the job report lays them out.
-    using TDeviceTotals = std::map<QString, std::map<quint16, std::vector<STaskDataTotal>>, SLocaleAwareLess>;
+    // The logged totals of a task's devices, as the job report lays them out.
+    using STaskDataTotal = ::STaskDataTotal;
+    using SLocaleAwareLess = ::SLocaleAwareLess;
+    using TDeviceTotals = ::TDeviceTotals;
     // A device of the totals: devices of one display name (the designator, else the
     // identifier text) are one, under the Id of the first met.
     struct SDeviceKey
