@@ -92,6 +92,7 @@ bool TWalkedConsole::Restart()
 {
     if (m_Session.state() != QProcess::NotRunning || m_Display.isEmpty())
         return false;
+    m_Restarted = true;
     return StartSession(true);
 }
 
@@ -466,6 +467,10 @@ void HideTheStartAlarms(TWalkedConsole &console, const QStringList &alarms)
     // Raised alarms take turns in the bar, and Hide puts away the one in turn: the bar is
     // watched until each alarm has shown and none is left.
     QStringList waiting = alarms;
+    // The console announces the local time it took from the receiver once, on the first
+    // start of its drive: from then on its clock is known to run on the receiver's time.
+    if (console.IsRestarted())
+        waiting.removeAll(QStringLiteral("Time not set"));
     // An alarm's bar text starts with its name; some add their own lines below it (the
     // time alarm its date and time).
     const auto shows = [&waiting](const QString &text) {

@@ -149,10 +149,10 @@ void TVerdaEventManager::CheckLocalTime()
             Activate(controller->m_timeEntryAlarm);
         m_StateFlags |= NewLocalTimeAlarmRaised | LocalTimeSettled;
         // The console's clock now runs on the receiver's time and date: jobs and tasks,
-        // named and stamped by it, may be made from now on. Not stored: each run takes its
-        // time from the receiver again and shows the operator the time it took.
+        // named and stamped by it, may be made from now on, and after a restart too, when
+        // the new local time is not announced again.
         if (ConfigManager)
-            ConfigManager->SetParam(GPSTimeAndDateReceivedParam, true, false);
+            ConfigManager->SetParam(GPSTimeAndDateReceivedParam, true, true);
     }
 }
 
