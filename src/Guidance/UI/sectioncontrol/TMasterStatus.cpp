@@ -14,6 +14,7 @@
 #include "TLabel.h"
 #include "TMasterSwitchAlarmsWindow.h"
 #include "TVerdaController.h"
+#include "UIColors.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -80,6 +81,9 @@ void TMasterStatus::Setup()
 
     QPushButton *ok = AddButton(QString());
     SetIcon(0, QStringLiteral("icon-tick-larger"), SharedPixmapId(5), SharedPixmapId(6));
+    // Where the tick is not among the resources, the face says what it does.
+    if (ok->icon().isNull())
+        ok->setText(tr("OK"));
     connect(ok, &QPushButton::clicked, this, &TWindow::HideWindow);
     QPushButton *alarms = AddButton(QString());
     SetIcon(1, QStringLiteral("MasterSwitchAlarms"), SharedPixmapId(7), SharedPixmapId(8));
@@ -87,8 +91,11 @@ void TMasterStatus::Setup()
     SetButtonVisibility(1, true);
     alarms->setToolTip(tr("Number of active alarms"));
 
+    // White rows need the status windows' dark face under them: the pop-up's own face is
+    // light.
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 255, 255, 255));
+    palette.setColor(QPalette::Window, statusWindowColor);
     setPalette(palette);
 
     QFont font(QStringLiteral("DejaVu Sans"));
