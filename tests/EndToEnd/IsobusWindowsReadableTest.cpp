@@ -271,6 +271,14 @@ TEST_P(IsobusWindowsReadable, MasterSwitchStatusRowsAreReadable)
         &widgets))
         << "the master switch status does not open: " << Describe(widgets).toStdString();
     CheckWindow(QStringLiteral("TMasterStatus"), QStringLiteral("master-status.png"));
+    // It leaves the navigation buttons to be pressed.
+    widgets = m_Console->Widgets();
+    const SShownWidget *status = widgets.Find(QStringLiteral("TMasterStatus"));
+    ASSERT_NE(status, nullptr);
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type == QLatin1String("TNavigationButton"))
+            EXPECT_FALSE(status->area.intersects(widget.area)) << widget.name.toStdString() << " lies under the status";
+    }
     ASSERT_GT(service.write("off\n"), 0);
 }
 

@@ -13,6 +13,7 @@
 #include "TFeatureManager.h"
 #include "TLabel.h"
 #include "TMasterSwitchAlarmsWindow.h"
+#include "TScreen.h"
 #include "TVerdaController.h"
 #include "UIColors.h"
 
@@ -195,6 +196,10 @@ void TMasterStatus::showEvent(QShowEvent *event)
     m_RowContainer.setFixedHeight(rowsHeight > 0 ? rowsHeight : m_RowContainer.sizeHint().height());
     setFixedHeight(std::min(WINDOW_MAX_HEIGHT, POPUP_WINDOW_TITLEBAR_HEIGHT + STANDARD_BUTTON_HEIGHT
                                                    + m_RowContainer.height() + 2 * POPUP_WINDOW_FRAME_BORDER_HEIGHT));
+    // A window of its own would open in the panel's corner, over the navigation buttons:
+    // it stands in the middle of the screen instead.
+    if (SCREEN_HEIGHT != 272 && isWindow() && MainScreen)
+        ReCentre(MainScreen);
     TPopupWindow::showEvent(event);
 }
 
