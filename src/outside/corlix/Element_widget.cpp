@@ -8,6 +8,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -77,6 +78,12 @@ void Element_widget::Setup()
         return;
     TWindow::Setup();
     setAutoFillBackground(true);
+    // The console gives its fields the dark ground of its screens; this editor is a light
+    // form, so what its fields show is written dark on white.
+    QPalette form = palette();
+    form.setColor(QPalette::Base, Qt::white);
+    form.setColor(QPalette::Text, Qt::black);
+    setPalette(form);
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     m_Form = new QFormLayout;
     layout->addLayout(m_Form);

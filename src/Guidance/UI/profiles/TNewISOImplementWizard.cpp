@@ -83,6 +83,9 @@ TImplementTypePage::TImplementTypePage(QWidget *parent)
         button->setCheckable(true);
         button->SetBackgroundChecked(CheckedTypeBackground);
         button->SetIcon(QString::fromLatin1(type.icon), QSize(64, 64), true);
+        // The wizard's ground is dark: the type's name needs a face of its own where its
+        // picture is not among the resources.
+        button->SetPictureStandIn(tr(type.label), TWizardWindow2::StandInFace, TWizardWindow2::StandInText);
         m_Buttons->addButton(button, type.id);
         grid->addWidget(button, index / columns, index % columns);
         ++index;

@@ -6,8 +6,12 @@
 #include "TWizardPage.h"
 
 #include <QPixmap>
+#include <QLayout>
 #include <QPushButton>
 #include <QStackedWidget>
+
+const QColor TWizardWindow2::StandInFace(225, 228, 232);
+const QColor TWizardWindow2::StandInText(40, 40, 40);
 
 TWizardWindow2::TWizardWindow2(QWidget *parent)
     : TWizardWindow(parent)
@@ -18,11 +22,23 @@ void TWizardWindow2::Setup()
 {
     TWizardWindow::Setup();
     QWidget *content = GetContentWidget();
+    // The stack's width comes from the content area's, which the window's layout gives it
+    // only once it has run: on a window never shown the stack, and the pages in it, would
+    // get a hidden widget's default width. A wizard whose owner chose no width is a task
+    // window of the usual width.
+    if (minimumWidth() != maximumWidth())
+        setFixedWidth(TASK_WINDOW_WIDTH);
+    if (layout())
+        layout()->activate();
     m_PageStack = new QStackedWidget(content);
     m_PageStack->setFixedWidth(qMax(0, content->width() - 2 * content->x()));
     AddWidgetToLayout(m_PageStack);
     for (TWizardPage *page : qAsConst(m_Pages))
         m_PageStack->addWidget(page);
+    // Where the Back and Next pictures are not among the resources, their faces show the
+    // names on a light face, as the menus' elements do.
+    GetPreviousButton()->SetPictureStandIn(tr("Back"), StandInFace, StandInText);
+    GetNextButton()->SetPictureStandIn(tr("Next"), StandInFace, StandInText);
     connect(GetPreviousButton(), &QPushButton::clicked, this, &TWizardWindow2::OnPrevious);
     connect(GetNextButton(), &QPushButton::clicked, this, &TWizardWindow2::OnNext);
 }

@@ -3,6 +3,7 @@
 
 #include "TWizardWindow.h"
 
+#include <QColor>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -22,6 +23,10 @@ class TWizardWindow2 : public TWizardWindow
     Q_OBJECT
 
 public:
+    // The face and name of a button whose picture is not among the resources.
+    static const QColor StandInFace;
+    static const QColor StandInText;
+
     explicit TWizardWindow2(QWidget *parent);
 
     void Setup() override;

@@ -13,7 +13,9 @@
 #include "TFeatureManager.h"
 #include "TLabel.h"
 #include "TMasterSwitchAlarmsWindow.h"
+#include "TScreen.h"
 #include "TVerdaController.h"
+#include "UIColors.h"
 
 #include <QFont>
 #include <QGridLayout>
@@ -80,6 +82,9 @@ void TMasterStatus::Setup()
 
     QPushButton *ok = AddButton(QString());
     SetIcon(0, QStringLiteral("icon-tick-larger"), SharedPixmapId(5), SharedPixmapId(6));
+    // Where the tick is not among the resources, the face says what it does.
+    if (ok->icon().isNull())
+        ok->setText(tr("OK"));
     connect(ok, &QPushButton::clicked, this, &TWindow::HideWindow);
     QPushButton *alarms = AddButton(QString());
     SetIcon(1, QStringLiteral("MasterSwitchAlarms"), SharedPixmapId(7), SharedPixmapId(8));
@@ -87,8 +92,11 @@ void TMasterStatus::Setup()
     SetButtonVisibility(1, true);
     alarms->setToolTip(tr("Number of active alarms"));
 
+    // White rows need the status windows' dark face under them: the pop-up's own face is
+    // light.
     QPalette palette = this->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 255, 255, 255));
+    palette.setColor(QPalette::Window, statusWindowColor);
     setPalette(palette);
 
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -188,6 +196,10 @@ void TMasterStatus::showEvent(QShowEvent *event)
     m_RowContainer.setFixedHeight(rowsHeight > 0 ? rowsHeight : m_RowContainer.sizeHint().height());
     setFixedHeight(std::min(WINDOW_MAX_HEIGHT, POPUP_WINDOW_TITLEBAR_HEIGHT + STANDARD_BUTTON_HEIGHT
                                                    + m_RowContainer.height() + 2 * POPUP_WINDOW_FRAME_BORDER_HEIGHT));
+    // A window of its own would open in the panel's corner, over the navigation buttons:
+    // it stands in the middle of the screen instead.
+    if (SCREEN_HEIGHT != 272 && isWindow() && MainScreen)
+        ReCentre(MainScreen);
     TPopupWindow::showEvent(event);
 }
 

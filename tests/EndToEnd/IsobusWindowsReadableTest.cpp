@@ -1,0 +1,359 @@
+#include "IsobusPeer.h"
+#include "TestSupport.h"
+#include "WalkedConsole.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+using namespace Walking;
+
+namespace isobus_windows_readable_test {
+
+namespace {
+
+const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
+
+// A text is read when enough of its pixels stand that far in luminance from the ground
+// it is drawn on: white on light grey, or black on dark grey, has none that do.
+constexpr int ReadableStep = 100;
+constexpr int ReadablePixels = 12;
+
+int Luminance(QRgb pixel)
+{
+    return (299 * qRed(pixel) + 587 * qGreen(pixel) + 114 * qBlue(pixel)) / 1000;
+}
+
+// How many pixels of the area stand out from its ground, the luminance most of them have,
+// by at least the step.
+int PixelsStandingOut(const QImage &picture, const QRect &area, int *ground)
+{
+    const QRect inside = area.intersected(picture.rect());
+    std::array<int, 256> counts {};
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[Luminance(picture.pixel(x, y))];
+    }
+    int common = 0;
+    for (int level = 0; level < 256; ++level) {
+        if (counts[level] > counts[common])
+            common = level;
+    }
+    int standing = 0;
+    for (int level = 0; level < 256; ++level) {
+        if (std::abs(level - common) >= ReadableStep)
+            standing += counts[level];
+    }
+    *ground = common;
+    return standing;
+}
+
+// Whether the text drawn in the area can be read: a failure names it, its ground and
+// how many of its pixels stand out.
+::testing::AssertionResult Readable(const QImage &picture, const QRect &area, const QString &what)
+{
+    int ground = 0;
+    const int standing = PixelsStandingOut(picture, area, &ground);
+    if (standing >= ReadablePixels)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << '"' << what.toStdString() << "\" at " << area.x() << ',' << area.y()
+                                         << ": " << standing << " pixels stand out from its ground of luminance "
+                                         << ground;
+}
+
+bool IsInteractive(const SShownWidget &widget)
+{
+    for (const char *kind : {"Button", "LineEdit", "ComboBox", "CheckBox", "Slider", "SpinBox"}) {
+        if (widget.type.contains(QLatin1String(kind)))
+            return true;
+    }
+    return false;
+}
+
+// The widgets of the window: the list holds parents before their children, and the
+// window's own follow it, each inside it; the first one that is not belongs to another.
+QVector<SShownWidget> WidgetsOf(const TShownWidgets &widgets, const SShownWidget &window)
+{
+    const QVector<SShownWidget> &all = widgets.All();
+    QVector<SShownWidget> own;
+    for (int i = int(&window - all.data()) + 1; i < all.size() && window.area.contains(all[i].area); ++i)
+        own.append(all[i]);
+    return own;
+}
+
+// The window's interactive widgets that overlap one another, but for the entry an
+// editable list holds; empty when none do.
+QStringList Overlaps(const TShownWidgets &widgets, const SShownWidget &window)
+{
+    const QVector<SShownWidget> own = WidgetsOf(widgets, window);
+    const auto entryOf = [](const SShownWidget &entry, const SShownWidget &list) {
+        return entry.type == QLatin1String("QLineEdit") && list.type == QLatin1String("QComboBox")
+            && list.area.contains(entry.area);
+    };
+    QStringList overlaps;
+    for (int i = 0; i < own.size(); ++i) {
+        for (int j = i + 1; j < own.size(); ++j) {
+            const SShownWidget &one = own[i];
+            const SShownWidget &other = own[j];
+            if (IsInteractive(one) && IsInteractive(other) && one.area.intersects(other.area) && !entryOf(one, other)
+                && !entryOf(other, one))
+                overlaps << QStringLiteral("%1 \"%2\" over %3 \"%4\"")
+                                .arg(one.type, one.name.isEmpty() ? one.text : one.name, other.type,
+                                     other.name.isEmpty() ? other.text : other.name);
+        }
+    }
+    return overlaps;
+}
+
+std::string PanelName(const ::testing::TestParamInfo<QSize> &info)
+{
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+// The run command's console with its ISO bus shared (--iso-bus) on a panel, in a
+// session of the test's own.
+class IsobusWindowsReadable : public ::testing::TestWithParam<QSize>
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = MissingProgram();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
+        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/") + Session()));
+        m_Pictures.removeRecursively();
+        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+        QDir(Bus()).removeRecursively();
+        qputenv("AGTERM_ISO_BUS", QFile::encodeName(Bus()));
+        m_Console.reset(new TWalkedConsole(m_Build.absolutePath(), Session(), QString(), GetParam()));
+        ASSERT_TRUE(m_Console->Start());
+        AcknowledgeTheNotice(*m_Console, m_Pictures);
+        ASSERT_FALSE(HasFatalFailure());
+        HideTheStartAlarms(*m_Console, {QStringLiteral("Time not set")});
+    }
+
+    void TearDown() override
+    {
+        if (m_Console) {
+            QString output;
+            EXPECT_TRUE(m_Console->Stop(&output)) << output.toStdString();
+        }
+        qunsetenv("AGTERM_ISO_BUS");
+    }
+
+    // Short: the bus's socket paths below the session's system root must fit an address.
+    static QString Session()
+    {
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        return QStringLiteral("rd-%1-%2")
+            .arg(QString::fromLatin1(test->name()).left(6))
+            .arg(GetParam().width());
+    }
+    QString Bus() const { return m_Build.absoluteFilePath(Session() + QStringLiteral("-bus")); }
+    QString Sysroot() const { return m_Build.absoluteFilePath(Session() + QStringLiteral("/sysroot")); }
+
+    // Waits for the window of the class and keeps what the console shows with it.
+    void WaitForWindow(const QString &type, TShownWidgets &widgets)
+    {
+        ASSERT_TRUE(m_Console->WaitFor([&](const TShownWidgets &now) { return now.Find(type); }, &widgets))
+            << type.toStdString() << " does not open: " << Describe(widgets).toStdString();
+    }
+
+    // Opens the menu from the menu column and presses its element once it is offered and
+    // stands still; a menu that closed at a second tap on its opener is opened again.
+    void PressInMenu(const QString &menu, const QString &element)
+    {
+        TShownWidgets widgets;
+        QRect last;
+        bool still = false;
+        for (int attempt = 0; attempt < 3 && !still; ++attempt) {
+            widgets = m_Console->Widgets();
+            const SShownWidget *opener = FindElement(widgets, menu);
+            ASSERT_NE(opener, nullptr) << Describe(widgets).toStdString();
+            m_Console->Tap(Centre(*opener));
+            still = m_Console->WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *shown = now.FindNamed(element);
+                    const bool standing = shown && shown->enabled && shown->area == last;
+                    last = shown ? shown->area : QRect();
+                    return standing;
+                },
+                &widgets, 20000);
+        }
+        ASSERT_TRUE(still) << element.toStdString() << " is not offered: " << Describe(widgets).toStdString();
+        m_Console->Tap(Centre(*FindElement(widgets, element)));
+    }
+
+    // Checks the window as the operator sees it: no control of it under another, and
+    // every text of it (labels, what its fields show, the faces of the buttons offered)
+    // readable on its ground. The picture is kept in the file.
+    QImage CheckWindow(const QString &type, const QString &picture)
+    {
+        TShownWidgets widgets = m_Console->Widgets();
+        const SShownWidget *window = widgets.Find(type);
+        EXPECT_NE(window, nullptr) << Describe(widgets).toStdString();
+        if (!window)
+            return QImage();
+        EXPECT_TRUE(m_Console->Screen().contains(window->area)) << type.toStdString() << " is cut by the panel";
+        const QImage screen = m_Console->Grab();
+        screen.save(m_Pictures.filePath(picture));
+        const QStringList overlaps = Overlaps(widgets, *window);
+        EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(QStringLiteral("; ")).toStdString();
+        int texts = 0;
+        for (const SShownWidget &widget : WidgetsOf(widgets, *window)) {
+            if (widget.type.endsWith(QLatin1String("Label")) && !widget.text.isEmpty()) {
+                ++texts;
+                EXPECT_TRUE(Readable(screen, widget.area, widget.text));
+            } else if ((widget.type == QLatin1String("QLineEdit") || widget.type == QLatin1String("QComboBox"))
+                       && !widget.name.isEmpty()) {
+                // The text, within the frame and left of a list's arrow.
+                const QRect text = widget.area.adjusted(4, 6, widget.type == QLatin1String("QComboBox") ? -36 : -4, -6);
+                ++texts;
+                EXPECT_TRUE(Readable(screen, text, widget.type + QLatin1Char(' ') + widget.name));
+            } else if (widget.type.endsWith(QLatin1String("Button")) && widget.enabled) {
+                ++texts;
+                EXPECT_TRUE(Readable(screen, widget.area, widget.type + QLatin1Char(' ') + widget.text));
+            }
+        }
+        EXPECT_GT(texts, 2) << Describe(widgets).toStdString();
+        return screen;
+    }
+
+    // Types each text into the editor's field of that name, in place of what it shows.
+    void TypeInto(std::initializer_list<std::pair<const char *, const char *>> entries)
+    {
+        for (const auto &entry : entries) {
+            const QString field = QLatin1String(entry.first);
+            const TShownWidgets widgets = m_Console->Widgets();
+            const SShownWidget *shown = widgets.Find(QStringLiteral("QComboBox"), field);
+            if (!shown)
+                shown = widgets.Find(QStringLiteral("QLineEdit"), field);
+            ASSERT_NE(shown, nullptr) << "the editor has no field " << entry.first;
+            m_Console->Tap(Centre(*shown) - QPoint(20, 0));
+            m_Console->Key(QStringLiteral("ctrl+a"));
+            m_Console->Type(QLatin1String(entry.second));
+        }
+    }
+
+    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
+    QDir m_Pictures;
+    std::unique_ptr<TWalkedConsole> m_Console;
+};
+
+} // namespace
+
+// The operator turns the console's master switch on while no task is chosen: the status
+// that tells why comes up, each of its rows readable, its two buttons apart.
+TEST_P(IsobusWindowsReadable, MasterSwitchStatusRowsAreReadable)
+{
+    QFile service(Sysroot() + QStringLiteral("/tmp/service"));
+    ASSERT_TRUE(service.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    ASSERT_GT(service.write("on\n"), 0);
+    TShownWidgets widgets;
+    ASSERT_TRUE(m_Console->WaitFor(
+        [](const TShownWidgets &now) {
+            return now.Find(QStringLiteral("TMasterStatus")) && now.FindNamed(QStringLiteral("Task Selected"));
+        },
+        &widgets))
+        << "the master switch status does not open: " << Describe(widgets).toStdString();
+    CheckWindow(QStringLiteral("TMasterStatus"), QStringLiteral("master-status.png"));
+    // It leaves the navigation buttons to be pressed.
+    widgets = m_Console->Widgets();
+    const SShownWidget *status = widgets.Find(QStringLiteral("TMasterStatus"));
+    ASSERT_NE(status, nullptr);
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type == QLatin1String("TNavigationButton"))
+            EXPECT_FALSE(status->area.intersects(widget.area)) << widget.name.toStdString() << " lies under the status";
+    }
+    ASSERT_GT(service.write("off\n"), 0);
+}
+
+// An ISOBUS implement of another maker comes on the bus and the operator makes a profile
+// for it: the wizard's implement types are five buttons apart from one another, each
+// inside the window with its picture.
+TEST_P(IsobusWindowsReadable, NewIsobusImplementTypesLieApart)
+{
+    IsobusPeer peer({QStringLiteral("sprayer"), QStringLiteral("can0"), QStringLiteral("247"), QStringLiteral("1800000")},
+                    Sysroot());
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("activated transferred")); }, 120000))
+        << peer.Lines().join(" | ").toStdString();
+    AcknowledgeWindow(*m_Console, QStringLiteral("TNewISOECUDialog"), QStringLiteral("Yes"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString wizard = QStringLiteral("TNewISOImplementWizard");
+    const QStringList types = {QStringLiteral("RigidImplementType"), QStringLiteral("PivotImplementType"),
+                               QStringLiteral("FrontImplementType"), QStringLiteral("DoublePivotImplementType"),
+                               QStringLiteral("SPSprayerVehicleType")};
+    TShownWidgets widgets;
+    ASSERT_TRUE(m_Console->WaitFor(
+        [&](const TShownWidgets &now) {
+            return now.Find(wizard) && std::all_of(types.begin(), types.end(), [&](const QString &type) {
+                       return now.FindNamed(type) != nullptr;
+                   });
+        },
+        &widgets))
+        << "the wizard does not show its types: " << Describe(widgets).toStdString();
+    const QImage screen = CheckWindow(wizard, QStringLiteral("implement-types.png"));
+    const SShownWidget *window = widgets.Find(wizard);
+    for (const QString &type : types) {
+        const SShownWidget *button = widgets.FindNamed(type);
+        EXPECT_TRUE(window->area.contains(button->area)) << type.toStdString() << " is cut by the window";
+        EXPECT_GT(Colours(screen, button->area), 2) << type.toStdString() << " has an empty face";
+    }
+    // Three a row, in the order of the types.
+    for (int i = 1; i < types.size(); ++i) {
+        const QRect before = widgets.FindNamed(types[i - 1])->area;
+        const QRect area = widgets.FindNamed(types[i])->area;
+        if (i % 3)
+            EXPECT_TRUE(area.top() == before.top() && area.left() > before.right()) << types[i].toStdString();
+        else
+            EXPECT_GT(area.top(), before.bottom()) << types[i].toStdString();
+    }
+}
+
+// The operator makes a field and then a task of the task data: the fields of both
+// editors show what is typed into them readably, and their rows lie apart.
+TEST_P(IsobusWindowsReadable, TaskDataEditorsFieldsAreReadable)
+{
+    const QString editor = QStringLiteral("TC::Task_data::UI::Element_widget");
+    TShownWidgets widgets;
+    PressInMenu(QStringLiteral("Guidance/FieldMenu"), QStringLiteral("TaskData/NewFieldTaskData"));
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForWindow(editor, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    TypeInto({{"designator", "North"}, {"area", "12000"}, {"customer", "Client"}, {"farm", "Farm"}, {"crop_type", "Wheat"}});
+    ASSERT_FALSE(HasFatalFailure());
+    CheckWindow(editor, QStringLiteral("new-field.png"));
+    ASSERT_FALSE(HasFatalFailure());
+    widgets = m_Console->Widgets();
+    const SShownWidget *ok = widgets.Find(QStringLiteral("QPushButton"), QStringLiteral("ok"));
+    ASSERT_NE(ok, nullptr);
+    m_Console->Tap(Centre(*ok));
+    ASSERT_TRUE(m_Console->WaitFor([&](const TShownWidgets &now) { return !now.Find(editor); }, &widgets));
+
+    PressInMenu(QStringLiteral("Guidance/TaskDataMenu"), QStringLiteral("TaskData/New"));
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForWindow(editor, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    TypeInto({{"customer", "Client"}, {"farm", "Farm"}, {"partfield", "North"}, {"worker", "Sam"}});
+    ASSERT_FALSE(HasFatalFailure());
+    CheckWindow(editor, QStringLiteral("new-task.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, IsobusWindowsReadable, ::testing::ValuesIn(Panels), PanelName);
+
+} // namespace isobus_windows_readable_test
