@@ -255,7 +255,9 @@ TEST_P(YieldPaneTabs, TheResetOfASubTotalClearsItAfterTheOperatorSaysYes)
         const SShownWidget *row = now.Find(QStringLiteral("ShownRow"), Harvest1);
         return row ? row->text.section(QLatin1Char(' '), 0, 0).toDouble() : -1.0;
     };
-    ASSERT_GT(harvest(widgets), 0.0) << "the stored harvest is not shown: " << Describe(widgets).toStdString();
+    // The job's stored figures reach the page once the console has loaded the job.
+    ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return harvest(now) > 0.0; }, &widgets))
+        << "the stored harvest is not shown: " << Describe(widgets).toStdString();
 
     const SShownWidget *reset = widgets.Find(QStringLiteral("TPushButton"), QStringLiteral("ResetTotals"));
     ASSERT_NE(reset, nullptr);
