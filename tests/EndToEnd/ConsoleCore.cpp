@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUuid>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,8 @@ QString ConsoleCore::DefaultDrive()
 ConsoleCore::ConsoleCore(const QString &recordedDrive) : m_Track(recordedDrive)
 {
     m_Clock.start();
+    const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    m_Console.SetBusNameDefaults(QStringLiteral("iso-") + unique, QStringLiteral("ecu-") + unique);
 }
 
 ConsoleCore::~ConsoleCore()

@@ -51,6 +51,10 @@ public:
     const RecordedDrive &Track() const { return m_Track; }
     // The internal drive's folder.
     QString DrivePath() const { return m_Drive.path(); }
+    // The console's ISO bus. The stack's buses live as long as the process, each on the
+    // link the settings gave it when it was first named: every core names buses of its
+    // own, so that it shares no bus with a core before it.
+    QString IsoBus() const { return m_Console.GetISOECUBusNameDefault(); }
 
     static QString DefaultDrive();
 
