@@ -8,6 +8,7 @@
 #include "TBoundaryController.h"
 #include "TBrandSpecifics.h"
 #include "TGPSInfoProxy.h"
+#include "TInformation.h"
 #include "TStevraAPI.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
@@ -42,6 +43,8 @@ ConsoleCore::~ConsoleCore()
     StopFeed();
     m_Controller.reset();
     m_Boundary.reset();
+    if (m_JobInfo)
+        JobInfoPtr = m_ProcessJobInfo;
     if (m_Features) {
         DestroyNavigationSettings();
         SetAppFeatures(nullptr);
@@ -93,6 +96,9 @@ void ConsoleCore::Start()
     m_Features = std::make_unique<TAppFeatures>(&m_Console, m_Brand.get(), nullptr);
     SetAppFeatures(m_Features.get());
     CreateNavigationSettings();
+    m_ProcessJobInfo = JobInfoPtr;
+    m_JobInfo = std::make_unique<TJobInfo>();
+    JobInfoPtr = m_JobInfo.get();
     m_Boundary = std::make_unique<TBoundaryController>(m_Features.get());
     m_Controller = std::make_unique<TVerdaController>(nullptr, m_Features.get());
 }
