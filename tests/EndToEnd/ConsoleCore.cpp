@@ -9,6 +9,7 @@
 #include "TBrandSpecifics.h"
 #include "TGPSInfoProxy.h"
 #include "TInformation.h"
+#include "TPerPointDataProxyJob.h"
 #include "TStevraAPI.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
@@ -42,6 +43,10 @@ ConsoleCore::~ConsoleCore()
 {
     StopFeed();
     m_Controller.reset();
+    // The process's per-point data job outlives the console: left open, the next core's
+    // job would first write what this one left pending into this core's file, and tell
+    // the user log of that failure too.
+    TPerPointDataProxyJob().Close(true);
     m_Boundary.reset();
     if (m_JobInfo)
         JobInfoPtr = m_ProcessJobInfo;
