@@ -8,6 +8,8 @@
 #include "TBoundaryController.h"
 #include "TBrandSpecifics.h"
 #include "TGPSInfoProxy.h"
+#include "TInformation.h"
+#include "TPerPointDataProxyJob.h"
 #include "TStevraAPI.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
@@ -18,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUuid>
 
 #include <algorithm>
 #include <chrono>
@@ -32,13 +35,21 @@ QString ConsoleCore::DefaultDrive()
 ConsoleCore::ConsoleCore(const QString &recordedDrive) : m_Track(recordedDrive)
 {
     m_Clock.start();
+    const QString unique = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    m_Console.SetBusNameDefaults(QStringLiteral("iso-") + unique, QStringLiteral("ecu-") + unique);
 }
 
 ConsoleCore::~ConsoleCore()
 {
     StopFeed();
     m_Controller.reset();
+    // The process's per-point data job outlives the console: left open, the next core's
+    // job would first write what this one left pending into this core's file, and tell
+    // the user log of that failure too.
+    TPerPointDataProxyJob().Close(true);
     m_Boundary.reset();
+    if (m_JobInfo)
+        JobInfoPtr = m_ProcessJobInfo;
     if (m_Features) {
         DestroyNavigationSettings();
         SetAppFeatures(nullptr);
@@ -90,6 +101,9 @@ void ConsoleCore::Start()
     m_Features = std::make_unique<TAppFeatures>(&m_Console, m_Brand.get(), nullptr);
     SetAppFeatures(m_Features.get());
     CreateNavigationSettings();
+    m_ProcessJobInfo = JobInfoPtr;
+    m_JobInfo = std::make_unique<TJobInfo>();
+    JobInfoPtr = m_JobInfo.get();
     m_Boundary = std::make_unique<TBoundaryController>(m_Features.get());
     m_Controller = std::make_unique<TVerdaController>(nullptr, m_Features.get());
 }

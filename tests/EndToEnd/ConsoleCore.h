@@ -23,6 +23,7 @@
 class TAppFeatures;
 class TBoundaryController;
 class TBrandSpecifics;
+class TJobInfo;
 class TVerdaController;
 
 // The console's core as the program builds it at start-up, on an internal drive that
@@ -51,6 +52,10 @@ public:
     const RecordedDrive &Track() const { return m_Track; }
     // The internal drive's folder.
     QString DrivePath() const { return m_Drive.path(); }
+    // The console's ISO bus. The stack's buses live as long as the process, each on the
+    // link the settings gave it when it was first named: every core names buses of its
+    // own, so that it shares no bus with a core before it.
+    QString IsoBus() const { return m_Console.GetISOECUBusNameDefault(); }
 
     static QString DefaultDrive();
 
@@ -87,6 +92,11 @@ private:
     std::unique_ptr<TBrandSpecifics> m_Brand;
     std::unique_ptr<TAppFeatures> m_Features;
     std::unique_ptr<TBoundaryController> m_Boundary;
+    // The console's job part while the core runs, given back to the process after it: a
+    // job the console left in progress would keep the next core's implement from
+    // adopting its booms' sections, as if that one were mid-job.
+    std::unique_ptr<TJobInfo> m_JobInfo;
+    TJobInfo *m_ProcessJobInfo = nullptr;
     std::unique_ptr<TVerdaController> m_Controller;
     std::thread m_Feeder;
     std::atomic<bool> m_StopFeed {false};

@@ -30,7 +30,7 @@ constexpr qint32 AllOn = qint32(0xFFFF5555u);
 bool PrepareIsobusProgram(const QString &drive, const QString &sysroot)
 {
     return ConsoleDrive::WriteForTheProgram(drive)
-        && IsobusPeer::MakeIsobusImplement(ConsoleDrive::ImplementProfile(drive)) && IsobusPeer::ShareBus(sysroot);
+        && IsobusPeer::MakeIsobusImplement(ConsoleDrive::ImplementProfile(drive)) && IsobusPeer::ShareBus(sysroot, QStringLiteral("can0"));
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST(IsobusImplementRoadTest, TheSectionEngineSwitchesAnIsobusImplementsSections
     const QString folder = sysroot + QStringLiteral("/run/iso-bus");
     ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(sysroot + QStringLiteral("/etc/corlix")));
     ASSERT_TRUE(TestSupport::WriteFile(sysroot + QStringLiteral("/etc/corlix/can-sockets.ini"),
-                                       "[Sockets]\ncan0=/run/iso-bus\n"));
+                                       "[Sockets]\n" + core.IsoBus().toUtf8() + "=/run/iso-bus\n"));
     core.Start();
     TVerdaController &controller = core.Controller();
     ASSERT_FALSE(controller.HasStartupFailure()) << controller.GetStartupErrorCode();
@@ -59,7 +59,7 @@ TEST(IsobusImplementRoadTest, TheSectionEngineSwitchesAnIsobusImplementsSections
     peer.setProcessEnvironment(environment);
     peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     peer.start(QString::fromUtf8(TestSupport::TestPath("CanPeer")),
-               {QStringLiteral("implement"), QStringLiteral("can0"), QString::number(TaskController),
+               {QStringLiteral("implement"), core.IsoBus(), QString::number(TaskController),
                 QStringLiteral("300000")});
     QStringList lines;
     const auto heard = [&] {

@@ -40,11 +40,11 @@ std::vector<qint32> IsobusPeer::Set(int element, int ddi) const
     return values;
 }
 
-bool IsobusPeer::ShareBus(const QString &sysroot)
+bool IsobusPeer::ShareBus(const QString &sysroot, const QString &bus)
 {
     return QDir().mkpath(sysroot + QStringLiteral("/run/iso-bus")) && QDir().mkpath(sysroot + QStringLiteral("/etc/corlix"))
         && TestSupport::WriteFile(sysroot + QStringLiteral("/etc/corlix/can-sockets.ini"),
-                                  "[Sockets]\ncan0=/run/iso-bus\n");
+                                  "[Sockets]\n" + bus.toUtf8() + "=/run/iso-bus\n");
 }
 
 bool IsobusPeer::MakeIsobusImplement(const QString &profile)

@@ -24,8 +24,8 @@ public:
     // The values it was set for the element and DDI, in order.
     std::vector<qint32> Set(int element, int ddi) const;
 
-    // The system root's settings that put the console's bus "can0" on that folder.
-    static bool ShareBus(const QString &sysroot);
+    // The system root's settings that put the console's bus of that name on that folder.
+    static bool ShareBus(const QString &sysroot, const QString &bus);
     // Makes the implement profile one of an ISOBUS implement (controller type 1) whose
     // sections and rates the console controls through its task controller.
     static bool MakeIsobusImplement(const QString &profile);

@@ -66,12 +66,12 @@ TEST(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbrokenA
     ASSERT_TRUE(core.Prepare());
     ASSERT_TRUE(IsobusPeer::MakeIsobusImplement(ConsoleDrive::ImplementProfile(core.DrivePath())));
     const QString sysroot = qEnvironmentVariable("AGTERM_SYSROOT");
-    ASSERT_TRUE(IsobusPeer::ShareBus(sysroot));
+    ASSERT_TRUE(IsobusPeer::ShareBus(sysroot, core.IsoBus()));
     core.Start();
     TVerdaController &controller = core.Controller();
     ASSERT_FALSE(controller.HasStartupFailure()) << controller.GetStartupErrorCode();
 
-    IsobusPeer peer({QStringLiteral("sprayer"), QStringLiteral("can0"), QString::number(TaskController),
+    IsobusPeer peer({QStringLiteral("sprayer"), core.IsoBus(), QString::number(TaskController),
                      QStringLiteral("300000")},
                     sysroot);
     ASSERT_TRUE(TestSupport::WaitUntil(

@@ -250,8 +250,10 @@ protected:
         const SSetupChange &change = GetParam().change;
         const QString page = QString::fromLatin1(change.page.shows);
         const QString first = QString::fromLatin1(change.page.menu).section(QLatin1Char('>'), 1, 1);
-        widgets = m_Console.Widgets();
-        // The navigation bar's Setup: an alarm in the bar may offer a Setup of its own.
+        // The navigation bar's Setup: an alarm in the bar may offer a Setup of its own. On a
+        // loaded machine the main screen may not be up yet.
+        m_Console.WaitFor(
+            [](const TShownWidgets &now) { return now.FindNamed(QStringLiteral("NavSetup")) != nullptr; }, &widgets);
         const SShownWidget *setup = widgets.FindNamed(QStringLiteral("NavSetup"));
         ASSERT_NE(setup, nullptr) << Describe(widgets).toStdString();
         m_Console.Tap(Centre(*setup));

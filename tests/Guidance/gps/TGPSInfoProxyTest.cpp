@@ -44,6 +44,14 @@ protected:
         TGPSInfoProxy proxy;
         proxy.ClearReferenceData();
         proxy.Reset();
+        // A reset keeps the last raw position, from which the next fix's step is measured:
+        // one fix at the origin, as a fresh console starts from, so that a far position an
+        // earlier test left does not drop this test's first fix as a jump.
+        TGPSDataEx fix;
+        fix.FixQuality = 4;
+        proxy.SetUTMPosition(TGPSUTMPosition());
+        proxy.SetGPSDataEx(fix, false);
+        proxy.Reset();
     }
 
     GPSStaticsGuard m_Statics;

@@ -186,6 +186,8 @@ TEST_F(YieldMonitorViewsTest, OnlyTheSubTotalTabsOfferToClearTheirTotals)
 
 TEST_F(YieldMonitorViewsTest, TheShownFiguresAreSmoothedAndScaledByTheProductsDensity)
 {
+    // The units' texts as the console has them, whichever test of the process filled them first.
+    TUnitAbbreviations::Initialize();
     TYieldMonitorTankTab *page = m_View->GetTab(0);
     const float samples[] = {1.0f, 2.0f, 3.0f};
     const float shown[] = {1.0f, 1.1f, 1.29f};
@@ -205,7 +207,8 @@ TEST_F(YieldMonitorViewsTest, TheShownFiguresAreSmoothedAndScaledByTheProductsDe
     m_Config.SetProductParam(QStringLiteral("Wheat"), 4, 0.5);
     m_Config.SetParam(EParamID(7014), QStringLiteral("Wheat"), false);
     page->Refresh();
-    EXPECT_EQ(page->GetItemText(0), QStringLiteral("Current Wet Yield: 1.50"));
+    EXPECT_EQ(page->GetItemText(0), QStringLiteral("Current Wet Yield: 1.50 ")
+                                        + TUnitAbbreviations::UnitAbbreviations[TUnits::GetDryVolumePerAreaUnits()]);
     // Moisture is not a mass: no density, and its own unit.
     EXPECT_EQ(page->GetItemText(4), QStringLiteral("Current Moisture Content: 3.0 %"));
 }

@@ -195,11 +195,15 @@ bool TPerPointDataIoJob::Write(bool force)
                      || (!m_Path.isEmpty() && m_PendingSince.isValid() && m_PendingSince.elapsed() >= FlushIntervalMs);
     if (m_PendingBytes == 0 || (!force && !due))
         return true;
+    // Without a file there is nothing to write to, which is no failing store: no alarm,
+    // no log line naming an empty path.
+    if (m_Path.isEmpty())
+        return false;
     if (!force && m_RetryWait > 0)
         return false;
 
     QFile file(m_Path);
-    const bool opened = !m_Path.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Append);
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Append);
     // The drive's last bytes are left for the log line and the alarm that tell of it.
     const bool written = opened && RecordingStorage::HasRoom(m_Path, qint64(m_PendingBytes)) && CutDamagedTail(file)
                          && AppendMember(file);

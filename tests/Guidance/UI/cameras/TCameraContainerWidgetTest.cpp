@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 using TestSupport::WaitUntil;
 
@@ -29,15 +30,24 @@ constexpr int FirstCameraParam = 14455;
 class CameraContainerTest : public CameraManagerTest
 {
 protected:
+    // Containers are numbered in the order the process makes them: each test's are the
+    // first of a fresh console, and the count the process had is given back after it.
+    void SetUp() override
+    {
+        CameraManagerTest::SetUp();
+        m_NextContainerId = std::exchange(TCameraContainerWidget::nextContainerId, 0);
+    }
     void TearDown() override
     {
         m_Manager->ResetCameraTable();
+        TCameraContainerWidget::nextContainerId = m_NextContainerId;
         CameraManagerTest::TearDown();
     }
 
     QVariant Stored(int first, int id) const { return m_Config.GetParam(EParamID(first + id)); }
 
     FakeV4l2Device m_Device;
+    int m_NextContainerId = 0;
 };
 
 TEST_F(CameraContainerTest, SplitViewTitlesTheFourNumbersAndQuartersTheArea)

@@ -1,5 +1,6 @@
 #include "FeatureQueries.h"
 #include "PpdTestFile.h"
+#include "RecordingStorage.h"
 #include "TPerPointDataJob.h"
 #include "TPerPointDataProxyJob.h"
 #include "TAppConfigurationFeatureFilterInterface.h"
@@ -149,6 +150,7 @@ TEST_F(TPerPointDataProxyJobTest, CloseKeepsOrForgetsTheFile)
     RecordEpoch(proxy, PointAt(2));
     proxy.Close(true);
     EXPECT_EQ(TestSupport::ReadFile(JobFile("Wheat")), before);
+    EXPECT_FALSE(RecordingStorage::IsFailing()) << "nowhere to write is taken for a failing store";
 }
 
 TEST_F(TPerPointDataProxyJobTest, AStoreOnTheStackReadsAnotherJobWithoutWriting)

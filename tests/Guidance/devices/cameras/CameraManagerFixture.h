@@ -67,7 +67,11 @@ protected:
     {
         m_Manager.reset();
         ConfigManager = nullptr;
-        qputenv("AGTERM_INTERNAL_DRIVE", m_SavedDrive);
+        // Set but empty, the variable would name the drive "" for every later test.
+        if (m_SavedDrive.isNull())
+            qunsetenv("AGTERM_INTERNAL_DRIVE");
+        else
+            qputenv("AGTERM_INTERNAL_DRIVE", m_SavedDrive);
     }
 
     TMMIFunctionAssignment Function(unsigned n) const

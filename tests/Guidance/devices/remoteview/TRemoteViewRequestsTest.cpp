@@ -291,6 +291,10 @@ TEST_F(RemoteViewEarlyRequestsTest, AQuestionAskedBeforeTheStartIsShownOnceThePr
     WriteProfile("1.ini", {false, true, false});
     RunProgram(100);
     TRemoteViewManager manager(nullptr, nullptr, &m_Features);
+    // The validation thread takes the application's profile from a queued call: until it
+    // has, the application is unknown and its questions refused. A program asks only
+    // once it runs, over the bus; a test asks at once, and would race the thread.
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return manager.IsRemoteViewValid(0); }));
     QSignalSpy answers(&manager, &TRemoteViewManager::RemoteViewDialog);
     manager.GetRemoteViewDialog(1, "Early", "Start the pump?", 3);
     TMessageDialog *dialog = manager.GetRequestDialog(3);

@@ -16,6 +16,8 @@
 #include "TTankMapping.h"
 #include "TUnits.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QReadWriteLock>
 
 #include <memory>
@@ -221,8 +223,21 @@ TEST_F(ImplementSettingsTankTest, TheBoomCannotChangeWhileSteeringIsEngagedOrAJo
     TEngagedSteering steering;
     TJobInfo job;
     auto page = Open(2, 0);
+    // The refusal is told in a notice of the console's own, which outlives the page: the
+    // operator reads it and presses OK.
+    const auto answerRefusal = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *notice = qobject_cast<TMessageDialog *>(widget);
+            if (notice && notice->isVisible() && notice->GetTitle() == QStringLiteral("Operation Not Permitted")) {
+                notice->GetAnswerButton(TMessageDialog::OkButton)->click();
+                return !notice->isVisible();
+            }
+        }
+        return false;
+    };
     m_Controller.m_steeringAPI = &steering;
     EXPECT_FALSE(Edit(*page, Tank::SectionControlRow, 1));
+    EXPECT_TRUE(answerRefusal());
     m_Controller.m_steeringAPI = nullptr;
     const TJobInfoScope ownJob(&job);
     {
@@ -230,6 +245,7 @@ TEST_F(ImplementSettingsTankTest, TheBoomCannotChangeWhileSteeringIsEngagedOrAJo
         job.SetJobInProgress(true);
     }
     EXPECT_FALSE(Edit(*page, Tank::SectionControlRow, 1));
+    EXPECT_TRUE(answerRefusal());
     {
         QWriteLocker locker(&job.GetLock());
         job.SetJobInProgress(false);
