@@ -603,8 +603,23 @@ void TScreen::LayOutNavigationBar()
             button->setIcon(QIcon(QPixmap::fromImage(look.icon)));
             button->setText(QString());
         } else {
-            // No picture: what the button opens, a word a line, small enough to fit.
-            const QStringList words = look.toolTip.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            // No picture: what the button opens, a word a line, small enough to fit; before
+            // its application names it, the title of the view it opens.
+            QString caption = look.toolTip;
+            for (const SNavigationRegistration &registration : qAsConst(m_NavigationRegistrations)) {
+                if (!caption.isEmpty())
+                    break;
+                if (registration.index != index)
+                    continue;
+                for (const QWidget *window : {registration.fullWindow, registration.miniWindow}) {
+                    if (window && caption.isEmpty())
+                        caption = window->windowTitle();
+                }
+                if (caption.isEmpty())
+                    caption = registration.name.startsWith(QLatin1String("Nav")) ? registration.name.mid(3)
+                                                                                 : registration.name;
+            }
+            const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             button->setText(words.mid(0, 3).join(QLatin1Char('\n')));
             QFont font = button->font();
             font.setPixelSize(10);
