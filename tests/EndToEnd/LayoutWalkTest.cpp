@@ -28,6 +28,8 @@ struct SLayoutGroup
     const char *name;
     const char *seed;
     std::vector<SStep> rows;
+    // Whether the console first asks to acknowledge its NH3 tank.
+    bool nh3 = false;
 };
 
 const std::vector<SLayoutGroup> Groups = {
@@ -53,6 +55,9 @@ const std::vector<SLayoutGroup> Groups = {
          {"Guidance/GuidelineMenu", Column, EOutcome::Menu, "GuidelineMenu", nullptr, nullptr},
          {"Guidance/ControlledTrafficMenu", Column, EOutcome::Menu, "ControlledTrafficMenu", nullptr, nullptr},
          {"Guidance/NudgeMenu", Column, EOutcome::Menu, "NudgeMenu", nullptr, nullptr},
+         // Its guidance modes open beside the controlled-traffic menu, not over the map's buttons.
+         {"Guidelines/ChangeGuidanceModeMenu", "Guidance/ControlledTrafficMenu", EOutcome::Menu,
+          "ControlledTrafficModeMenu", nullptr, nullptr},
          {"Guidance/QuickStart", Column, EOutcome::Window, "TQuickStartStatus", "Quick Start", "OK"},
          {"Field/SelectField", "Guidance/FieldMenu", EOutcome::Window, "TSelectFile", "Select Field", "Cancel"},
          {"Field/NewField", "Guidance/FieldMenu", EOutcome::Window, "TNewField", "New Field", "Cancel"},
@@ -85,6 +90,18 @@ const std::vector<SLayoutGroup> Groups = {
          {"Sections", "Setup>Implement>Section Control", EOutcome::Window, "TASCSections", "Section Setup", "Exit Setup"},
          {"Timing", "Setup>Implement>Section Control", EOutcome::Window, "TASCTiming", "Controller Setup", "Exit Setup"},
      }},
+    // The seeder console's implement menu holds two rows of items.
+    {"seeder", "seeder",
+     {
+         {"Tank", "Setup>Implement>Seeder>Granular", EOutcome::Window, "TSeederGranularSettingsTank", "Tank Setup",
+          "Exit Setup"},
+         {"Speed Source", "Setup>Implement>Seeder", EOutcome::Window, "TSpeedSetup", "Speed Setup", "Exit Setup"},
+         {"Fans", "Setup>Implement>Seeder", EOutcome::Window, "TSeederSettingsFan", "Fan Setup", "Exit Setup"},
+         {"Sensors", "Setup>Implement>Seeder>Accessories", EOutcome::Window, "TSensorSetup", "Sensor Setup",
+          "Exit Setup"},
+         {"Seeder", "Setup>System>Alarms", EOutcome::Window, "TSeederAlarmSetup", "Seeder Alarm Setup", "Exit Setup"},
+     },
+     true},
 };
 
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
@@ -160,10 +177,15 @@ protected:
         TShownWidgets widgets;
         const QString shows = QString::fromLatin1(step.shows);
         if (step.outcome == EOutcome::Menu) {
+            // A menu of a menu opens from the elements of its path, each once it stands still.
+            QStringList path = step.menu ? QString::fromLatin1(step.menu).split(QLatin1Char('>')) : QStringList();
+            path << QString::fromLatin1(step.element);
             widgets = m_Console.Widgets();
-            const SShownWidget *element = FindElement(widgets, QString::fromLatin1(step.element));
-            ASSERT_NE(element, nullptr) << Describe(widgets).toStdString();
-            m_Console.Tap(Centre(*element));
+            for (const QString &key : qAsConst(path)) {
+                ASSERT_TRUE(m_Console.WaitUntilStill(key, widgets, true)) << "no " << key.toStdString() << " among "
+                                                                          << Describe(widgets).toStdString();
+                m_Console.Tap(Centre(*FindElement(widgets, key)));
+            }
             widgets = Settled([&](const TShownWidgets &now) { return now.Find(QStringLiteral("TMenuToolbar"), shows); });
             ASSERT_TRUE(widgets.Find(QStringLiteral("TMenuToolbar"), shows)) << step.element << " opens no menu";
             Check(step.element, widgets);
@@ -211,6 +233,15 @@ TEST_P(LayoutWalk, NothingIsCutOverlappedOrFaceless)
     Check("legal", widgets);
     AcknowledgeTheNotice(m_Console, m_Pictures);
     ASSERT_FALSE(HasFatalFailure());
+    if (group.nh3) {
+        AcknowledgeWindow(m_Console, QStringLiteral("TNH3AcknowledgeDialog"), QStringLiteral("OK"));
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    // The alarm the console raises at its start leaves the map's buttons and menus usable.
+    Check("alarm", Settled([](const TShownWidgets &now) {
+        const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
+        return bar && now.ShowsTextWithin(bar->area, QStringLiteral("Time not set"));
+    }));
     HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     Check("main", Settled([](const TShownWidgets &now) { return MainScreenWhole(now); }));
     for (const SStep &step : group.rows) {

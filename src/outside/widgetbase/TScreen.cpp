@@ -167,9 +167,15 @@ void TScreen::PlaceAlarmWidget(QWidget *widget)
 {
     if (!widget)
         return;
-    // Beside the navigation bar, which stays usable while an alarm shows.
-    const int width = qMax(0, this->width() - NAVBAR_WIDTH - m_ReservedRightWidth);
-    widget->setGeometry(NAVBAR_WIDTH, 0, width, widget->sizeHint().height());
+    // Beside the navigation bar and the menu column, which stay usable while an alarm
+    // shows, and on the dashboard's top edge: the light bar and the map's buttons above
+    // stay in sight.
+    const int menuColumn = m_ShownCanvas ? m_ShownCanvas->GetRootToolbarRect().width() : 0;
+    const int right = qMax(qMax(menuColumn, NAVBAR_WIDTH), m_ReservedRightWidth);
+    const int width = qMax(0, this->width() - NAVBAR_WIDTH - right);
+    const int height = widget->sizeHint().height();
+    const int bottom = this->height() - (IsSetupWindowShown() ? 0 : TYPICAL_DASHBOARD_HEIGHT);
+    widget->setGeometry(NAVBAR_WIDTH, qMax(0, bottom - height), width, height);
     widget->raise();
 }
 

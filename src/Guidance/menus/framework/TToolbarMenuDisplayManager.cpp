@@ -18,8 +18,6 @@ namespace {
 constexpr EParamID ToolbarButtonSizeParam = EParamID(12792);
 constexpr int AnimationIntervalMs = 20;
 constexpr int ToolbarInteractionTimeoutMs = 10000;
-// The map's strip of view buttons lies below its light bar of this height.
-constexpr int MapLightbarHeight = 10;
 
 } // namespace
 
@@ -31,9 +29,8 @@ TToolbarMenuDisplayManager::TToolbarMenuDisplayManager(THierarchicalMenuManager 
     , m_RootArea(rootArea)
     , m_ObstructionManager(obstructionManager)
 {
-    // Flyouts open below the map's view buttons and end on the row above the dashboard,
-    // whose blocks take the presses below it; a menu taller than that scrolls.
-    SetFlyoutArea(QRect(QPoint(0, MapLightbarHeight + VIEW_ICON_SIZE),
+    // Flyouts end on the row above the dashboard, whose blocks take the presses below it.
+    SetFlyoutArea(QRect(QPoint(0, VIEW_ICONS_HEIGHT),
                         QPoint(SCREEN_WIDTH - 1, SCREEN_HEIGHT - TYPICAL_DASHBOARD_HEIGHT - 1)));
     OnMenuListChanged();
     if (ConfigManager)
