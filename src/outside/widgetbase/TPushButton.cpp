@@ -42,6 +42,7 @@ void TPushButton::SetIcon(const QString &name, const QSize &size, bool centred)
     if (!icon.isNull() && size.isValid())
         icon = icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_Icon = m_SelectedIcon = icon;
+    m_IconPlain = TSharedPixmapManager::IsPlainStandIn(icon);
     update();
 }
 
@@ -51,6 +52,7 @@ void TPushButton::SetIconPixmaps(const QPixmap &normal, const QPixmap &selected)
     m_IconCentred = false;
     m_Icon = normal;
     m_SelectedIcon = selected;
+    m_IconPlain = TSharedPixmapManager::IsPlainStandIn(normal);
     update();
 }
 
@@ -134,6 +136,18 @@ void TPushButton::paintEvent(QPaintEvent *)
         if (!isEnabled())
             painter.setOpacity(0.4);
         painter.drawPixmap(target, icon);
+        // A plain stand-in of the picture says what it stands for.
+        const QString name = IconCaption();
+        if (!name.isEmpty()) {
+            const QRect area = target.adjusted(2, 2, -2, -2);
+            QFont font = painter.font();
+            const int size = FittedPixelSize(name, area, NameCaptionFlags, 11);
+            font.setPixelSize(size > 0 ? size : MINIMUM_FONT_SIZE - 3);
+            painter.setFont(font);
+            painter.setPen(icon.toImage().pixelColor(icon.width() / 2, icon.height() / 2).lightness() > 140 ? Qt::black
+                                                                                                        : Qt::white);
+            painter.drawText(area, NameCaptionFlags, name);
+        }
     }
     const QString caption = FaceText();
     if (!caption.isEmpty()) {
@@ -319,7 +333,7 @@ QString TPushButton::NameCaption() const
 {
     // Where the button's picture is missing from the console's resources, its face shows
     // what it does: its stand-in caption, else its tool tip, else its name.
-    if (!m_Icon.isNull())
+    if (!m_Icon.isNull() && (!m_IconPlain || !IconCaption().isEmpty()))
         return QString();
     if (!m_StandInCaption.isEmpty())
         return m_StandInCaption;
@@ -388,7 +402,27 @@ int TPushButton::FaceTextPixelSize() const
 
 bool TPushButton::HasFacePicture() const
 {
-    return !m_Icon.isNull();
+    return !m_Icon.isNull() && (!m_IconPlain || !IconCaption().isEmpty());
+}
+
+QString TPushButton::IconCaption() const
+{
+    if (m_Icon.isNull() || !m_IconPlain)
+        return QString();
+    // Named as the picture is, its words apart: "BoundaryLimit" reads "Boundary Limit".
+    QString name = m_IconName;
+    for (const QString &prefix : {QStringLiteral("icon-"), QStringLiteral("MView")}) {
+        if (name.startsWith(prefix) && name.size() > prefix.size())
+            name.remove(0, prefix.size());
+    }
+    QString words;
+    for (const QChar character : name) {
+        if (character.isUpper() && !words.isEmpty() && words.back().isLower())
+            words += QLatin1Char(' ');
+        words += character == QLatin1Char('-') || character == QLatin1Char('_') ? QLatin1Char(' ') : character;
+    }
+    // A button that shows its name in words needs no name on its picture.
+    return words.compare(text(), Qt::CaseInsensitive) == 0 ? QString() : words;
 }
 
 void TPushButton::SetBackgroundBorderArea(int left, int top, int right, int bottom)

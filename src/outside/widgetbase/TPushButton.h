@@ -102,6 +102,8 @@ private:
     bool m_IconCentred = true;
     QPixmap m_Icon;
     QPixmap m_SelectedIcon;
+    // Whether the icon is a plain stand-in of its picture.
+    bool m_IconPlain = false;
     QPixmap m_Background;
     QPixmap m_DisabledBackground;
     QPixmap m_SelectedBackground;
@@ -189,6 +191,8 @@ public:
 
 private:
     void PaintStandIn(QPainter &painter);
+    // The name a plain stand-in of the icon shows over it; empty for a real picture.
+    QString IconCaption() const;
     // The caption of a face without text and picture, where it is drawn and how.
     QString NameCaption() const;
     QRect NameCaptionArea() const;

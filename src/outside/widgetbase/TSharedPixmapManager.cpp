@@ -1,5 +1,8 @@
 #include "TSharedPixmapManager.h"
 
+#include <QImage>
+#include <QList>
+
 #include <QPainter>
 
 #include <QHash>
@@ -70,6 +73,25 @@ QPixmap TSharedPixmapManager::GetNamedPixmapOrStandIn(const QString &name, const
     painter.setPen(Qt::white);
     painter.drawText(picture.rect(), Qt::AlignCenter, caption);
     return picture;
+}
+
+bool TSharedPixmapManager::IsPlainStandIn(const QPixmap &picture)
+{
+    if (picture.isNull())
+        return false;
+    const QImage image = picture.toImage();
+    QList<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = image.pixel(x, y);
+            if (colours.contains(colour))
+                continue;
+            colours.append(colour);
+            if (colours.size() > 3)
+                return false;
+        }
+    }
+    return true;
 }
 
 QPixmap TSharedPixmapManager::GetIcon(const QString &name, int size, bool keepAspect)
