@@ -2,6 +2,7 @@
 
 #include "ScreenGlobals.h"
 #include "TPushButton.h"
+#include "TSharedPixmapManager.h"
 
 #include <QColor>
 #include <QMouseEvent>
@@ -25,13 +26,7 @@ QString KeyName(QString name)
         name.remove(0, 9);
     if (name.endsWith(QLatin1String("Icon")))
         name.chop(4);
-    QString words;
-    for (const QChar character : name) {
-        if (character.isUpper() && !words.isEmpty())
-            words += QLatin1Char(' ');
-        words += character;
-    }
-    return words;
+    return TSharedPixmapManager::NameInWords(name);
 }
 
 } // namespace

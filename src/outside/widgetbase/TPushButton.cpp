@@ -347,13 +347,8 @@ QString TPushButton::NameCaption() const
     if (!tip.isEmpty() && FittedPixelSize(tip, NameCaptionArea(), NameCaptionFlags, 11) > 0)
         return tip;
     // The object name, its words apart: "PreviousGraph" reads "Previous Graph".
-    QString name;
-    for (const QChar character : objectName()) {
-        if (character.isUpper() && !name.isEmpty() && name.back().isLower())
-            name += QLatin1Char(' ');
-        name += character == QLatin1Char('_') || character == QLatin1Char('-') ? QLatin1Char(' ') : character;
-    }
-    if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && FittedPixelSize(name, NameCaptionArea(), NameCaptionFlags, 11) > 0)
+    const QString name = objectName().contains(QLatin1Char('/')) ? QString() : TSharedPixmapManager::NameInWords(objectName());
+    if (!name.isEmpty() && FittedPixelSize(name, NameCaptionArea(), NameCaptionFlags, 11) > 0)
         return name;
     return tip;
 }
@@ -410,17 +405,7 @@ QString TPushButton::IconCaption() const
     if (m_Icon.isNull() || !m_IconPlain)
         return QString();
     // Named as the picture is, its words apart: "BoundaryLimit" reads "Boundary Limit".
-    QString name = m_IconName;
-    for (const QString &prefix : {QStringLiteral("icon-"), QStringLiteral("MView")}) {
-        if (name.startsWith(prefix) && name.size() > prefix.size())
-            name.remove(0, prefix.size());
-    }
-    QString words;
-    for (const QChar character : name) {
-        if (character.isUpper() && !words.isEmpty() && words.back().isLower())
-            words += QLatin1Char(' ');
-        words += character == QLatin1Char('-') || character == QLatin1Char('_') ? QLatin1Char(' ') : character;
-    }
+    const QString words = TSharedPixmapManager::NameInWords(m_IconName);
     // A button that shows its name in words needs no name on its picture.
     return words.compare(text(), Qt::CaseInsensitive) == 0 ? QString() : words;
 }

@@ -27,6 +27,9 @@ public:
     // Whether the picture is a plain stand-in of one colour and its border, as the
     // console's resources hold for the makers' pictures: it tells nothing by itself.
     static bool IsPlainStandIn(const QPixmap &picture);
+    // A picture's or a button's name in words, read where the picture is missing:
+    // "ASCOverlap50" reads "ASC Overlap 50", "icon-tick" reads "tick".
+    static QString NameInWords(const QString &name);
 };
 
 #endif
