@@ -339,8 +339,15 @@ TEST_F(FarmerWindowsWalk, AMenuTallerThanItsRoomIsDrawnUpToItsLastElement)
         return shown && room.contains(shown->area);
     };
     for (int stroke = 0; stroke < 4 && !first(widgets); ++stroke) {
-        const QPoint from(room.center().x(), room.top() + pitch);
-        m_Console.Drag(from, from + QPoint(0, 2 * pitch), 10);
+        // Each stroke starts on the highest element shown whole in the menu.
+        const SShownWidget *top = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("TToolbarMenuElementButton") && room.contains(widget.area)
+                && (!top || widget.area.top() < top->area.top()))
+                top = &widget;
+        }
+        ASSERT_NE(top, nullptr) << Describe(widgets).toStdString();
+        m_Console.Drag(Centre(*top), Centre(*top) + QPoint(0, 2 * pitch), 10);
         m_Console.WaitFor(first, &widgets, 5000);
     }
     EXPECT_TRUE(first(widgets)) << Describe(widgets).toStdString();
