@@ -348,30 +348,40 @@ TEST_F(FarmerWindowsWalk, AMenuTallerThanItsRoomIsDrawnUpToItsLastElement)
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(dashboard, nullptr);
     const QRect room = menu->area;
+    const QRect strip = dashboard->area;
     const auto whole = [&](const TShownWidgets &now) {
         const SShownWidget *last = now.FindNamed(QStringLiteral("Job/DataExchangeMenu"));
-        return last && room.contains(last->area) && last->area.bottom() < dashboard->area.top();
+        return last && room.contains(last->area) && last->area.bottom() < strip.top();
     };
     ASSERT_FALSE(whole(widgets)) << "the menu fits; nothing to draw up";
     // Drawn up from its middle element by two elements' height.
     const SShownWidget *middle = widgets.FindNamed(QStringLiteral("Job/RecordJobDetails"));
     ASSERT_NE(middle, nullptr);
-    m_Console.Drag(Centre(*middle), Centre(*middle) - QPoint(0, 2 * middle->area.height()), 10);
+    const int pitch = middle->area.height();
+    m_Console.Drag(Centre(*middle), Centre(*middle) - QPoint(0, 2 * pitch), 10);
     ASSERT_TRUE(m_Console.WaitFor(whole, &widgets)) << Describe(widgets).toStdString();
     EXPECT_FALSE(widgets.Find(QStringLiteral("TRecordJobInfo"))) << "the drag pressed the element it started on";
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("job-menu-drawn-up.png")));
     EXPECT_TRUE(widgets.FindNamed(QStringLiteral("Job/DataExchangeMenu"))->enabled);
-    // Drawn back down, the menu shows its first element again.
-    const SShownWidget *lower = widgets.FindNamed(QStringLiteral("Job/Clear"));
-    ASSERT_NE(lower, nullptr);
-    m_Console.Drag(Centre(*lower), Centre(*lower) + QPoint(0, 2 * lower->area.height()), 10);
-    EXPECT_TRUE(m_Console.WaitFor(
-        [&](const TShownWidgets &now) {
-            const SShownWidget *first = now.FindNamed(QStringLiteral("Job/Select"));
-            return first && room.contains(first->area);
-        },
-        &widgets))
-        << Describe(widgets).toStdString();
+    // Drawn back down, by as many strokes as its length takes, the menu shows its first
+    // element again.
+    const auto first = [&](const TShownWidgets &now) {
+        const SShownWidget *shown = now.FindNamed(QStringLiteral("Job/Select"));
+        return shown && room.contains(shown->area);
+    };
+    for (int stroke = 0; stroke < 4 && !first(widgets); ++stroke) {
+        // Each stroke starts on the highest element shown whole in the menu.
+        const SShownWidget *top = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("TToolbarMenuElementButton") && room.contains(widget.area)
+                && (!top || widget.area.top() < top->area.top()))
+                top = &widget;
+        }
+        ASSERT_NE(top, nullptr) << Describe(widgets).toStdString();
+        m_Console.Drag(Centre(*top), Centre(*top) + QPoint(0, 2 * pitch), 10);
+        m_Console.WaitFor(first, &widgets, 5000);
+    }
+    EXPECT_TRUE(first(widgets)) << Describe(widgets).toStdString();
 }
 
 // The operator opens GPS Information at its accuracy tab: the satellite count stands

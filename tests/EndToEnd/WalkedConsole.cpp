@@ -151,6 +151,11 @@ TShownWidgets TWalkedConsole::Widgets()
         const QStringList fields = in.readLine().split(QLatin1Char('\t'));
         if (fields.size() < 6)
             continue;
+        const auto rect = [&fields](int at) {
+            const QStringList area = fields.value(at).split(QLatin1Char(','));
+            return area.size() == 4 ? QRect(area[0].toInt(), area[1].toInt(), area[2].toInt(), area[3].toInt())
+                                    : QRect();
+        };
         const QStringList area = fields[2].split(QLatin1Char(','));
         SShownWidget widget;
         widget.type = fields[0];
@@ -160,6 +165,14 @@ TShownWidgets TWalkedConsole::Widgets()
         widget.enabled = fields[3] == QLatin1String("1");
         widget.title = fields[4];
         widget.text = fields[5];
+        if (fields.size() >= 12) {
+            widget.parent = fields[6].toInt();
+            widget.interactive = fields[7] == QLatin1String("1");
+            widget.face = fields[8] == QLatin1String("1");
+            widget.cut = fields[9] == QLatin1String("1");
+            widget.textArea = rect(10);
+            widget.shownArea = rect(11);
+        }
         widgets.append(widget);
     }
     return TShownWidgets(widgets);

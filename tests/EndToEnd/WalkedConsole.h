@@ -22,6 +22,15 @@ struct SShownWidget
     QString title;
     QString text;
     int depth = 0;
+    // Its layout: the index of its parent in the list (-1 for a window), whether it takes
+    // a touch, whether it shows a face (a text drawn, an icon or a picture), whether its
+    // text is cut, where that text is drawn, and its area clipped by its parents.
+    int parent = -1;
+    bool interactive = false;
+    bool face = true;
+    bool cut = false;
+    QRect textArea;
+    QRect shownArea;
 };
 
 // What the console shows at one moment: its widgets, parents before children.

@@ -6,7 +6,8 @@
 // AGTERM_WIDGET_TREE names the file. A test creates FILE.request; the plug-in then writes
 // the shown widgets to FILE, one a line, and removes the request:
 //
-//     Class<TAB>objectName<TAB>x,y,width,height<TAB>enabled<TAB>title<TAB>text
+//     Class<TAB>objectName<TAB>x,y,width,height<TAB>enabled<TAB>title<TAB>text<TAB>parent
+//         <TAB>interactive<TAB>face<TAB>cut<TAB>textArea<TAB>shownArea
 //
 // with the geometry in screen coordinates, the title a window's or a titled pop-up's,
 // the text a label's or a button's (else its
@@ -16,15 +17,37 @@
 // are in view follow the list as lines of the class "QListWidgetItem", with their text;
 // the rows a widget draws itself and lists through its invokable ShownRows() (a setup
 // page's rows, a choice list's options) follow it as lines of the class "ShownRow", named
-// by the row's label and with its value (or state) as their text.
+// by the row's label and with its value (or state) as their text. A list row is cut
+// where its text is elided or wider than the row; a drawn row takes a touch.
+//
+// The layout of a widget follows its text: parent is the line number (from 0) of the
+// widget's parent, -1 for a window; interactive is 1 for what takes a touch (buttons,
+// entries, sliders, lists); face is 0 where a label or a button shows nothing (no text
+// drawn, no icon, no picture); cut is 1 where the text drawn does not fit its room (or
+// is drawn elided, or its room is clipped by a parent); textArea is the rectangle the
+// text takes as drawn in its font, shownArea the widget's rectangle clipped by its
+// parents, both in screen coordinates. A widget that draws its own face tells where
+// through its properties faceText, faceTextArea (in its own coordinates), faceTextFlags,
+// faceTextPixelSize and facePicture; a label and a plain button are measured as Qt draws
+// them.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
 #include <QFile>
 #include <QGenericPlugin>
 #include <QLabel>
 #include <QListWidget>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
@@ -45,7 +68,89 @@ QString Flat(QString text)
     return text;
 }
 
-void Write(QTextStream &out, const QWidget *widget)
+bool IsInteractive(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget)
+        || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSlider *>(widget)
+        || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QAbstractItemView *>(widget);
+}
+
+// The widget's rectangle in screen coordinates, clipped by each of its parents; or, for
+// what its text may take, by the parents that are no scrolled view: a text a scrolled
+// view shows in part is scrolled into view, not cut.
+QRect ShownArea(const QWidget *widget, bool scrolled = true)
+{
+    QRect shown(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    for (const QWidget *parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        const QWidget *above = parent->parentWidget();
+        const auto *area = above ? qobject_cast<const QAbstractScrollArea *>(above) : nullptr;
+        if (!scrolled && (qobject_cast<const QAbstractScrollArea *>(parent) || (area && area->viewport() == parent)))
+            continue;
+        shown &= QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
+    }
+    return shown;
+}
+
+// How a widget's text is drawn: the text, the room it is drawn in (widget coordinates),
+// its flags and font; and whether the widget shows a picture.
+struct SFace
+{
+    QString text;
+    QRect room;
+    int flags = 0;
+    QFont font;
+    bool picture = false;
+    bool rich = false;
+    bool known = false;
+};
+
+SFace FaceOf(const QWidget *widget)
+{
+    SFace face;
+    face.font = widget->font();
+    const QVariant area = widget->property("faceTextArea");
+    if (area.isValid()) {
+        face.known = true;
+        face.text = widget->property("faceText").toString();
+        face.room = area.toRect();
+        face.flags = widget->property("faceTextFlags").toInt();
+        const int pixels = widget->property("faceTextPixelSize").toInt();
+        if (pixels > 0)
+            face.font.setPixelSize(pixels);
+        face.picture = widget->property("facePicture").toBool();
+    } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+        face.known = true;
+        face.text = label->text();
+        face.rich = label->textFormat() == Qt::RichText
+            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(face.text));
+        face.picture = !label->pixmap(Qt::ReturnByValue).isNull() || label->movie();
+        const int margin = label->margin();
+        face.room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+        face.flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+        face.known = true;
+        face.text = button->text();
+        face.picture = !button->icon().isNull();
+        face.flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+        if (const auto *push = qobject_cast<const QPushButton *>(widget)) {
+            QStyleOptionButton option;
+            option.initFrom(push);
+            option.text = push->text();
+            option.icon = push->icon();
+            option.iconSize = push->iconSize();
+            face.room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push);
+            if (face.picture)
+                face.room.setLeft(face.room.left() + push->iconSize().width() + 4);
+        } else {
+            // Check boxes, radio buttons and tool buttons: the text beside the indicator.
+            face.room = button->rect();
+            face.flags = Qt::AlignLeft | Qt::AlignVCenter;
+        }
+    }
+    return face;
+}
+
+void Write(QTextStream &out, const QWidget *widget, int parent, int &line)
 {
     if (!widget->isVisible())
         return;
@@ -55,9 +160,39 @@ void Write(QTextStream &out, const QWidget *widget)
     else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
         text = button->text().isEmpty() ? button->toolTip() : button->text();
     const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    const QRect shown = ShownArea(widget);
+    const SFace face = FaceOf(widget);
+    bool cut = false;
+    QRect textArea;
+    if (face.known && !face.text.trimmed().isEmpty()) {
+        QRect needed;
+        if (face.rich) {
+            QTextDocument document;
+            document.setDefaultFont(face.font);
+            document.setDocumentMargin(0);
+            document.setHtml(face.text);
+            if (face.flags & Qt::TextWordWrap)
+                document.setTextWidth(face.room.width());
+            const QSize size = document.size().toSize();
+            needed = QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(face.flags), size, face.room);
+        } else {
+            needed = QFontMetrics(face.font).boundingRect(face.room, face.flags, face.text);
+        }
+        textArea = QRect(widget->mapToGlobal(needed.topLeft()), needed.size());
+        // A pixel of a glyph's bearing outside the room is drawn, not cut.
+        const QRect room(widget->mapToGlobal(face.room.topLeft()), face.room.size());
+        cut = needed.width() > face.room.width() + 1 || needed.height() > face.room.height() + 1
+            || !ShownArea(widget, false).adjusted(-1, -1, 1, 1).contains(textArea.intersected(room))
+            || face.text.contains(QChar(0x2026));
+    }
+    const bool faced = !face.known || face.picture || !face.text.trimmed().isEmpty();
     out << widget->metaObject()->className() << '\t' << Flat(widget->objectName()) << '\t' << at.x() << ','
         << at.y() << ',' << widget->width() << ',' << widget->height() << '\t' << (widget->isEnabled() ? 1 : 0)
-        << '\t' << Flat(widget->windowTitle()) << '\t' << Flat(text) << '\n';
+        << '\t' << Flat(widget->windowTitle()) << '\t' << Flat(text) << '\t' << parent << '\t'
+        << (IsInteractive(widget) ? 1 : 0) << '\t' << (faced ? 1 : 0) << '\t' << (cut ? 1 : 0) << '\t'
+        << textArea.x() << ',' << textArea.y() << ',' << textArea.width() << ',' << textArea.height() << '\t'
+        << shown.x() << ',' << shown.y() << ',' << shown.width() << ',' << shown.height() << '\n';
+    const int self = line++;
     if (const auto *list = qobject_cast<const QListWidget *>(widget)) {
         const QRect view = list->viewport()->rect();
         for (int row = 0; row < list->count(); ++row) {
@@ -65,9 +200,24 @@ void Write(QTextStream &out, const QWidget *widget)
             if (!view.intersects(item))
                 continue;
             const QPoint corner = list->viewport()->mapToGlobal(item.topLeft());
+            // A row's text in the list's font, beside its icon where it has one.
+            const QListWidgetItem *entry = list->item(row);
+            const QString words = entry->text();
+            QFont font = entry->font();
+            QRect room(corner, item.size());
+            if (!entry->icon().isNull())
+                room.setLeft(room.left() + list->iconSize().width() + 4);
+            room.adjust(3, 0, -3, 0);
+            const QRect needed = QFontMetrics(font).boundingRect(room, int(entry->textAlignment()), words);
+            const QRect shownRow = QRect(corner, item.size()) & ShownArea(list->viewport());
+            const bool rowCut = !words.trimmed().isEmpty()
+                && (needed.width() > room.width() + 1 || words.contains(QChar(0x2026)));
             out << "QListWidgetItem\t\t" << corner.x() << ',' << corner.y() << ',' << item.width() << ','
-                << item.height() << '\t' << (list->isEnabled() ? 1 : 0) << "\t\t" << Flat(list->item(row)->text())
-                << '\n';
+                << item.height() << '\t' << (list->isEnabled() ? 1 : 0) << "\t\t" << Flat(words) << '\t' << self
+                << "\t0\t1\t" << (rowCut ? 1 : 0) << '\t' << needed.x() << ',' << needed.y() << ','
+                << needed.width() << ',' << needed.height() << '\t' << shownRow.x() << ',' << shownRow.y() << ','
+                << shownRow.width() << ',' << shownRow.height() << '\n';
+            ++line;
         }
     }
     if (widget->metaObject()->indexOfMethod("ShownRows()") >= 0) {
@@ -80,13 +230,18 @@ void Write(QTextStream &out, const QWidget *widget)
             if (fields.size() < 4 || area.size() != 4)
                 continue;
             const QPoint corner = widget->mapToGlobal(QPoint(area[0].toInt(), area[1].toInt()));
+            // A row takes a touch where it lies inside its widget.
+            const QRect shownRow = QRect(corner, QSize(area[2].toInt(), area[3].toInt())) & shown;
             out << "ShownRow\t" << Flat(fields[0]) << '\t' << corner.x() << ',' << corner.y() << ',' << area[2]
-                << ',' << area[3] << '\t' << fields[3] << "\t\t" << Flat(fields[1]) << '\n';
+                << ',' << area[3] << '\t' << fields[3] << "\t\t" << Flat(fields[1]) << '\t' << self
+                << "\t1\t1\t0\t0,0,0,0\t" << shownRow.x() << ',' << shownRow.y() << ',' << shownRow.width() << ','
+                << shownRow.height() << '\n';
+            ++line;
         }
     }
     for (const QObject *child : widget->children()) {
         if (child->isWidgetType())
-            Write(out, static_cast<const QWidget *>(child));
+            Write(out, static_cast<const QWidget *>(child), self, line);
     }
 }
 
@@ -109,8 +264,9 @@ private:
         QSaveFile file(m_Path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
             QTextStream out(&file);
+            int line = 0;
             for (const QWidget *window : QApplication::topLevelWidgets())
-                Write(out, window);
+                Write(out, window, -1, line);
             out.flush();
             file.commit();
         }

@@ -8,7 +8,10 @@
 #include "TUnits.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHeaderView>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QIcon>
 #include <QTableWidgetItem>
 
@@ -66,6 +69,11 @@ void TInlineTableEdit::RefreshProperties()
     // Rows shown or hidden move the table.
     PlaceTable();
     TInlineEdit::RefreshProperties();
+}
+
+void TInlineTableEdit::RowsMoved()
+{
+    PlaceTable();
 }
 
 void TInlineTableEdit::ApplyColumns()
@@ -157,8 +165,28 @@ void TInlineTableEdit::SetHalfWidthTable(bool half)
 void TInlineTableEdit::SetCornerButtonLabel(const QString &label)
 {
     m_CornerLabel = label;
-    if (auto *corner = m_Table->findChild<QAbstractButton *>())
+    if (auto *corner = m_Table->findChild<QAbstractButton *>()) {
         corner->setText(label);
+        corner->installEventFilter(this);
+        // The row titles' column is as wide as the label over it.
+        m_Table->verticalHeader()->setMinimumWidth(corner->fontMetrics().horizontalAdvance(label) + 8);
+    }
+}
+
+bool TInlineTableEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *corner = qobject_cast<QAbstractButton *>(watched);
+    if (!corner || event->type() != QEvent::Paint || corner->parent() != m_Table)
+        return TInlineEdit::eventFilter(watched, event);
+    QStylePainter painter(corner);
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    option.rect = corner->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = m_CornerLabel;
+    option.textAlignment = Qt::AlignCenter;
+    painter.drawControl(QStyle::CE_Header, option);
+    return true;
 }
 
 void TInlineTableEdit::SetEditedTableValue(double value)

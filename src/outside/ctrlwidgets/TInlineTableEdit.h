@@ -63,6 +63,14 @@ public:
     void SetCornerButtonLabel(const QString &label);
     QString GetCornerButtonLabel() const { return m_CornerLabel; }
 
+protected:
+    // The title or tabs that come or go move the table under them.
+    void RowsMoved() override;
+    // Draws the corner button with its label, which Qt's corner leaves out.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
+
     bool IsTableEditing() const { return m_EditedRow >= 0; }
     // The value the editor holds for the cell being edited: a number, or the index of
     // the chosen option.

@@ -24,13 +24,17 @@ void TCanvas::SetBackground(int picture, int x, int y)
 void TCanvas::SetBackgroundColor(const QColor &color)
 {
     m_BackgroundColor = color;
+    m_ColorSet = true;
     update();
 }
 
 void TCanvas::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_BackgroundColor);
+    // The background pictures are not among the console's resources: a canvas that asks
+    // for one shows the windows' own colour around them rather than black.
+    painter.fillRect(rect(), m_BackgroundPicture > 0 && !m_ColorSet ? palette().color(QPalette::Window)
+                                                                     : m_BackgroundColor);
 }
 
 int TCanvas::AddMenu(TMenuState *menu)

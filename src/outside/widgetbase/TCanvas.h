@@ -68,6 +68,7 @@ private:
     int m_BackgroundPicture = -1;
     int m_BackgroundOffset = 0;
     QColor m_BackgroundColor = Qt::black;
+    bool m_ColorSet = false;
 };
 
 #endif

@@ -71,7 +71,8 @@ void TFullWindow::PositionControlButtons()
         // A button the window has taken over for a place of its own keeps it.
         if (button->parentWidget() != this || button->isHidden())
             continue;
-        button->move(x, height() - ControlButtonSize - ControlButtonGap);
+        // On the window's bottom edge, below what the window lays out over the rest.
+        button->move(x, height() - ControlButtonSize);
         button->raise();
         x += ControlButtonSize + ControlButtonGap;
     }

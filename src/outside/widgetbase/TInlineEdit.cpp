@@ -684,12 +684,13 @@ int TInlineEdit::RowsTop() const
 // The tabs stand under the title, the rows under the tabs.
 void TInlineEdit::PlaceTabBar()
 {
-    if (!m_TabBarWidget)
-        return;
-    m_TabBarWidget->move(0, m_TitleLabel->isHidden() ? 0 : TITLEBAR_HEIGHT);
-    m_TabBarWidget->raise();
-    ScrollTo(m_ScrollOffset);
-    update();
+    if (m_TabBarWidget) {
+        m_TabBarWidget->move(0, m_TitleLabel->isHidden() ? 0 : TITLEBAR_HEIGHT);
+        m_TabBarWidget->raise();
+        ScrollTo(m_ScrollOffset);
+        update();
+    }
+    RowsMoved();
 }
 
 void TInlineEdit::resizeEvent(QResizeEvent *event)

@@ -218,6 +218,8 @@ protected:
     int RowsTop() const;
     void resizeEvent(QResizeEvent *event) override;
     int GetRowsHeight() const;
+    // Runs whenever the title or the tabs came, went or moved, and with them the rows.
+    virtual void RowsMoved() {}
 
 private:
     int GetViewHeight() const;

@@ -2,6 +2,7 @@
 #define TOFFSCREENBUTTONS_H
 
 #include <QList>
+#include <QTimer>
 #include <QWidget>
 
 class QMouseEvent;
@@ -22,8 +23,9 @@ public:
                             bool flag3);
     QList<TPushButton *> GetButtons() const;
 
-    // A press anywhere brings the row up (ShowButtons first, so that the buttons are
-    // set as they should show); its release changes nothing.
+    // A press on the band along the panel's top edge brings the row up (ShowButtons
+    // first, so that the buttons are set as they should show) for a few seconds, longer
+    // while its keys are pressed; its release changes nothing.
     void MousePress(QMouseEvent *event);
     void MouseRelease();
 
@@ -31,6 +33,10 @@ signals:
     void ShowButtons();
 
 private:
+    // The shown keys side by side.
+    void LayOut();
+
+    QTimer m_HideTimer;
     struct SEntry
     {
         TPushButton *button;

@@ -95,6 +95,9 @@ void TPopupWindow::SetIcon(int button, const QString &iconName, SharedPixmapId, 
         const QPixmap icon = TSharedPixmapManager::GetNamedPixmap(iconName);
         pushButton->setIcon(QIcon(icon));
         pushButton->setIconSize(icon.size());
+        // A picture missing from the console's resources leaves the button its name.
+        if (icon.isNull() && pushButton->text().isEmpty())
+            pushButton->setText(pushButton->toolTip());
     }
 }
 

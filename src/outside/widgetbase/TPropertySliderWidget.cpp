@@ -44,7 +44,12 @@ void TPropertySliderWidget::SetRange(double minimum, double maximum)
 void TPropertySliderWidget::SetLabelIcon(const QString &name)
 {
     m_LabelIcon = name;
-    m_Label->setPixmap(TSharedPixmapManager::GetNamedPixmap(name));
+    const QPixmap picture = TSharedPixmapManager::GetNamedPixmap(name);
+    // Without its picture the label says in words what the picture would show.
+    if (picture.isNull() || TSharedPixmapManager::IsPlainStandIn(picture))
+        m_Label->setText(TSharedPixmapManager::NameInWords(name));
+    else
+        m_Label->setPixmap(picture);
 }
 
 void TPropertySliderWidget::SetLabelText(const QString &text)

@@ -17,6 +17,8 @@ TPropertyWidget::TPropertyWidget(QWidget *parent, int)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // A long name takes a second line rather than being cut.
+    m_Name->setWordWrap(true);
     layout->addWidget(m_Name, 1);
     layout->addWidget(m_Button, 1);
     connect(m_Button, &QPushButton::clicked, this, &TPropertyWidget::OnButtonClicked);

@@ -1,5 +1,6 @@
 #include "TPushButton.h"
 
+#include "ScreenGlobals.h"
 #include "TSharedPixmapManager.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ void TPushButton::SetIcon(const QString &name, const QSize &size, bool centred)
     if (!icon.isNull() && size.isValid())
         icon = icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_Icon = m_SelectedIcon = icon;
+    m_IconPlain = TSharedPixmapManager::IsPlainStandIn(icon);
     update();
 }
 
@@ -50,6 +52,7 @@ void TPushButton::SetIconPixmaps(const QPixmap &normal, const QPixmap &selected)
     m_IconCentred = false;
     m_Icon = normal;
     m_SelectedIcon = selected;
+    m_IconPlain = TSharedPixmapManager::IsPlainStandIn(normal);
     update();
 }
 
@@ -133,17 +136,32 @@ void TPushButton::paintEvent(QPaintEvent *)
         if (!isEnabled())
             painter.setOpacity(0.4);
         painter.drawPixmap(target, icon);
-    }
-    if (!text().isEmpty()) {
-        painter.setOpacity(1.0);
-        if (m_TextColor.isValid())
-            painter.setPen(m_TextColor);
-        if (m_TextPixelSize > 0) {
+        // A plain stand-in of the picture says what it stands for.
+        const QString name = IconCaption();
+        if (!name.isEmpty()) {
+            const QRect area = target.adjusted(2, 2, -2, -2);
             QFont font = painter.font();
-            font.setPixelSize(m_TextPixelSize);
+            const int size = FittedPixelSize(name, area, NameCaptionFlags, 11);
+            font.setPixelSize(size > 0 ? size : MINIMUM_FONT_SIZE - 3);
             painter.setFont(font);
+            painter.setPen(icon.toImage().pixelColor(icon.width() / 2, icon.height() / 2).lightness() > 140 ? Qt::black
+                                                                                                        : Qt::white);
+            painter.drawText(area, NameCaptionFlags, name);
         }
-        painter.drawText(GetContentRect(), m_TextAlignment, text());
+    }
+    const QString caption = FaceText();
+    if (!caption.isEmpty()) {
+        painter.setOpacity(1.0);
+        QColor colour = text().isEmpty() && m_StandInText.isValid() ? m_StandInText : m_TextColor;
+        if (!colour.isValid())
+            colour = palette().color(QPalette::ButtonText);
+        if (!isEnabled() && text().isEmpty())
+            colour.setAlpha(110);
+        painter.setPen(colour);
+        QFont font = painter.font();
+        font.setPixelSize(FaceTextPixelSize());
+        painter.setFont(font);
+        painter.drawText(FaceTextArea(), FaceTextFlags(), caption);
     }
     if (!m_RightSidePixmap.isNull()) {
         const QSize size = m_RightSidePixmap.size() / m_RightSidePixmap.devicePixelRatio();
@@ -317,26 +335,88 @@ void TPushButton::PaintStandIn(QPainter &painter)
     painter.setPen(m_StandInText);
     painter.setBrush(face);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
-    if (m_Icon.isNull() && text().isEmpty() && !m_StandInCaption.isEmpty()) {
-        // As large as the face lets the caption's longest word be read whole.
-        const QRect area = rect().adjusted(3, 3, -3, -3);
-        QFont font = painter.font();
-        int size = 11;
-        for (font.setPixelSize(size); size > 7; font.setPixelSize(--size)) {
-            const QFontMetrics metrics(font);
-            bool fits = true;
-            for (const QString &word : m_StandInCaption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                fits = fits && metrics.horizontalAdvance(word) <= area.width();
-            if (fits && metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, m_StandInCaption).height()
-                            <= area.height())
-                break;
-        }
-        painter.setFont(font);
-        if (!isEnabled())
-            painter.setPen(QColor(m_StandInText.red(), m_StandInText.green(), m_StandInText.blue(), 110));
-        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, m_StandInCaption);
-    }
     painter.restore();
+}
+
+QString TPushButton::NameCaption() const
+{
+    // Where the button's picture is missing from the console's resources, its face shows
+    // what it does: its stand-in caption, else its tool tip, else its name.
+    if (!m_Icon.isNull() && (!m_IconPlain || !IconCaption().isEmpty()))
+        return QString();
+    if (!m_StandInCaption.isEmpty())
+        return m_StandInCaption;
+    QString tip = toolTip().simplified();
+    // A tool tip that explains at length is named by its first phrase.
+    for (const QString &end : {QStringLiteral(". "), QStringLiteral(" - "), QStringLiteral(" (")}) {
+        const int at = tip.indexOf(end);
+        if (at > 0)
+            tip.truncate(at);
+    }
+    if (!tip.isEmpty() && FittedPixelSize(tip, NameCaptionArea(), NameCaptionFlags, 11) > 0)
+        return tip;
+    // The object name, its words apart: "PreviousGraph" reads "Previous Graph".
+    const QString name = objectName().contains(QLatin1Char('/')) ? QString() : TSharedPixmapManager::NameInWords(objectName());
+    if (!name.isEmpty() && FittedPixelSize(name, NameCaptionArea(), NameCaptionFlags, 11) > 0)
+        return name;
+    return tip;
+}
+
+QRect TPushButton::NameCaptionArea() const
+{
+    return rect().adjusted(3, 3, -3, -3);
+}
+
+int TPushButton::FittedPixelSize(const QString &caption, const QRect &area, int flags, int size) const
+{
+    QFont font = this->font();
+    for (; size >= MINIMUM_FONT_SIZE - 3; --size) {
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        const QRect needed = metrics.boundingRect(area, flags, caption);
+        if (needed.width() <= area.width() && needed.height() <= area.height())
+            return size;
+    }
+    return 0;
+}
+
+QString TPushButton::FaceText() const
+{
+    return text().isEmpty() ? NameCaption() : text();
+}
+
+QRect TPushButton::FaceTextArea() const
+{
+    return text().isEmpty() ? NameCaptionArea() : GetContentRect();
+}
+
+int TPushButton::FaceTextFlags() const
+{
+    return text().isEmpty() ? NameCaptionFlags : m_TextAlignment;
+}
+
+int TPushButton::FaceTextPixelSize() const
+{
+    // A caption too long for the face at its size is drawn smaller until it fits, down to
+    // a size still read at arm's length.
+    const int size = text().isEmpty() ? 11 : m_TextPixelSize > 0 ? m_TextPixelSize : QFontInfo(font()).pixelSize();
+    const int fitted = FittedPixelSize(FaceText(), FaceTextArea(), FaceTextFlags(), size);
+    return fitted > 0 ? fitted : size;
+}
+
+bool TPushButton::HasFacePicture() const
+{
+    return !m_Icon.isNull() && (!m_IconPlain || !IconCaption().isEmpty());
+}
+
+QString TPushButton::IconCaption() const
+{
+    if (m_Icon.isNull() || !m_IconPlain)
+        return QString();
+    // Named as the picture is, its words apart: "BoundaryLimit" reads "Boundary Limit".
+    const QString words = TSharedPixmapManager::NameInWords(m_IconName);
+    // A button that shows its name in words needs no name on its picture.
+    return words.compare(text(), Qt::CaseInsensitive) == 0 ? QString() : words;
 }
 
 void TPushButton::SetBackgroundBorderArea(int left, int top, int right, int bottom)

@@ -21,6 +21,14 @@ class QTimer;
 class TPushButton : public QPushButton, public TMMICapableWidget
 {
     Q_OBJECT
+    // What the face shows, as it is drawn: the caption (the stand-in's where it draws
+    // one), the rectangle, alignment flags and pixel size it is drawn in, and whether a
+    // picture shows. A layout check reads them to tell a cut or empty face.
+    Q_PROPERTY(QString faceText READ FaceText)
+    Q_PROPERTY(QRect faceTextArea READ FaceTextArea)
+    Q_PROPERTY(int faceTextFlags READ FaceTextFlags)
+    Q_PROPERTY(int faceTextPixelSize READ FaceTextPixelSize)
+    Q_PROPERTY(bool facePicture READ HasFacePicture)
 
 public:
     TPushButton(QWidget *parent, int id, const QString &text);
@@ -94,6 +102,8 @@ private:
     bool m_IconCentred = true;
     QPixmap m_Icon;
     QPixmap m_SelectedIcon;
+    // Whether the icon is a plain stand-in of its picture.
+    bool m_IconPlain = false;
     QPixmap m_Background;
     QPixmap m_DisabledBackground;
     QPixmap m_SelectedBackground;
@@ -176,8 +186,22 @@ public:
     void SetControlIcon(const QString &iconName, const QString &caption);
     QString GetPictureStandInCaption() const { return m_StandInCaption; }
 
+    QString FaceText() const;
+    QRect FaceTextArea() const;
+    int FaceTextFlags() const;
+    int FaceTextPixelSize() const;
+    bool HasFacePicture() const;
+
 private:
     void PaintStandIn(QPainter &painter);
+    // The name a plain stand-in of the icon shows over it; empty for a real picture.
+    QString IconCaption() const;
+    // The caption of a face without text and picture, where it is drawn and how.
+    QString NameCaption() const;
+    QRect NameCaptionArea() const;
+    static constexpr int NameCaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+    // The largest pixel size, from size down, at which the caption fits the area; 0 for none.
+    int FittedPixelSize(const QString &caption, const QRect &area, int flags, int size) const;
 
     QString m_StandInCaption;
     QColor m_StandInFace;

@@ -167,9 +167,15 @@ void TScreen::PlaceAlarmWidget(QWidget *widget)
 {
     if (!widget)
         return;
-    // Beside the navigation bar, which stays usable while an alarm shows.
-    const int width = qMax(0, this->width() - NAVBAR_WIDTH - m_ReservedRightWidth);
-    widget->setGeometry(NAVBAR_WIDTH, 0, width, widget->sizeHint().height());
+    // Beside the navigation bar and the menu column, which stay usable while an alarm
+    // shows, and on the dashboard's top edge: the light bar and the map's buttons above
+    // stay in sight.
+    const int menuColumn = m_ShownCanvas ? m_ShownCanvas->GetRootToolbarRect().width() : 0;
+    const int right = qMax(qMax(menuColumn, NAVBAR_WIDTH), m_ReservedRightWidth);
+    const int width = qMax(0, this->width() - NAVBAR_WIDTH - right);
+    const int height = widget->sizeHint().height();
+    const int bottom = this->height() - (IsSetupWindowShown() ? 0 : TYPICAL_DASHBOARD_HEIGHT);
+    widget->setGeometry(NAVBAR_WIDTH, qMax(0, bottom - height), width, height);
     widget->raise();
 }
 
@@ -606,8 +612,23 @@ void TScreen::LayOutNavigationBar()
             button->setIcon(QIcon(QPixmap::fromImage(look.icon)));
             button->setText(QString());
         } else {
-            // No picture: what the button opens, a word a line, small enough to fit.
-            const QStringList words = look.toolTip.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            // No picture: what the button opens, a word a line, small enough to fit; before
+            // its application names it, the title of the view it opens.
+            QString caption = look.toolTip;
+            for (const SNavigationRegistration &registration : qAsConst(m_NavigationRegistrations)) {
+                if (!caption.isEmpty())
+                    break;
+                if (registration.index != index)
+                    continue;
+                for (const QWidget *window : {registration.fullWindow, registration.miniWindow}) {
+                    if (window && caption.isEmpty())
+                        caption = window->windowTitle();
+                }
+                if (caption.isEmpty())
+                    caption = registration.name.startsWith(QLatin1String("Nav")) ? registration.name.mid(3)
+                                                                                 : registration.name;
+            }
+            const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
             button->setText(words.mid(0, 3).join(QLatin1Char('\n')));
             QFont font = button->font();
             font.setPixelSize(10);

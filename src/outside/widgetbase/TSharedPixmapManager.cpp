@@ -1,5 +1,8 @@
 #include "TSharedPixmapManager.h"
 
+#include <QImage>
+#include <QList>
+
 #include <QPainter>
 
 #include <QHash>
@@ -70,6 +73,51 @@ QPixmap TSharedPixmapManager::GetNamedPixmapOrStandIn(const QString &name, const
     painter.setPen(Qt::white);
     painter.drawText(picture.rect(), Qt::AlignCenter, caption);
     return picture;
+}
+
+bool TSharedPixmapManager::IsPlainStandIn(const QPixmap &picture)
+{
+    if (picture.isNull())
+        return false;
+    const QImage image = picture.toImage();
+    QList<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = image.pixel(x, y);
+            if (colours.contains(colour))
+                continue;
+            colours.append(colour);
+            if (colours.size() > 3)
+                return false;
+        }
+    }
+    return true;
+}
+
+QString TSharedPixmapManager::NameInWords(const QString &name)
+{
+    QString plain = name;
+    for (const QString &prefix : {QStringLiteral("icon-"), QStringLiteral("MView")}) {
+        if (plain.startsWith(prefix) && plain.size() > prefix.size())
+            plain.remove(0, prefix.size());
+    }
+    QString words;
+    for (int at = 0; at < plain.size(); ++at) {
+        const QChar character = plain[at];
+        if (character == QLatin1Char('-') || character == QLatin1Char('_') || character == QLatin1Char('/')) {
+            words += QLatin1Char(' ');
+            continue;
+        }
+        const QChar before = at > 0 ? plain[at - 1] : QChar();
+        const QChar after = at + 1 < plain.size() ? plain[at + 1] : QChar();
+        const bool wordStart = (character.isUpper() && before.isLower())
+            || (character.isUpper() && before.isUpper() && after.isLower())
+            || (character.isDigit() && before.isLetter()) || (character.isLetter() && before.isDigit());
+        if (wordStart && !words.isEmpty() && !words.endsWith(QLatin1Char(' ')))
+            words += QLatin1Char(' ');
+        words += character;
+    }
+    return words.simplified();
 }
 
 QPixmap TSharedPixmapManager::GetIcon(const QString &name, int size, bool keepAspect)

@@ -24,6 +24,12 @@ public:
     static QPixmap GetNamedPixmapOrStandIn(const QString &name, const QString &caption, int side);
     // The named picture as a square icon of size pixels; null when there is none.
     static QPixmap GetIcon(const QString &name, int size, bool keepAspect);
+    // Whether the picture is a plain stand-in of one colour and its border, as the
+    // console's resources hold for the makers' pictures: it tells nothing by itself.
+    static bool IsPlainStandIn(const QPixmap &picture);
+    // A picture's or a button's name in words, read where the picture is missing:
+    // "ASCOverlap50" reads "ASC Overlap 50", "icon-tick" reads "tick".
+    static QString NameInWords(const QString &name);
 };
 
 #endif

@@ -32,6 +32,17 @@ TTableWidget::TTableWidget(int rows, int columns, const TEditItem &column, QWidg
     horizontalHeader()->setStretchLastSection(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Light letters on the table's dark cells, whatever the console's scheme makes of a
+    // text box: the cells are read at arm's length.
+    QPalette cells = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        cells.setColor(group, QPalette::Base, QColor(48, 48, 48));
+        cells.setColor(group, QPalette::AlternateBase, QColor(58, 58, 58));
+        cells.setColor(group, QPalette::Text, QColor(235, 235, 235));
+    }
+    cells.setColor(QPalette::Disabled, QPalette::Base, QColor(48, 48, 48));
+    cells.setColor(QPalette::Disabled, QPalette::Text, QColor(140, 140, 140));
+    setPalette(cells);
     connect(this, &QTableWidget::cellClicked, this, &TTableWidget::ItemClicked);
 }
 

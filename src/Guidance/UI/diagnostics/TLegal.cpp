@@ -69,6 +69,8 @@ void TLegal::Setup()
     SetTitle(tr("WARNING"));
     TVerdaApplication *application = ConsoleApplication();
     const TBrandSpecifics *brand = application ? application->GetBrandSpecifics() : nullptr;
+    if (QPushButton *language = GetButton(LanguageButton))
+        language->setToolTip(tr("Language"));
     if (brand && brand->UseLegalDisclaimerTick())
         SetIcon(AcknowledgeButton, QStringLiteral("icon-tick-larger"), SharedPixmapId(181), SharedPixmapId(181));
     else

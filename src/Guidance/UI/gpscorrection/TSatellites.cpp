@@ -21,7 +21,9 @@ TSatellites::TSatellites(QWidget *parent)
     , m_Layout(new QVBoxLayout())
     , m_SatelliteInfo(this)
 {
-    AddButton(QString())->setObjectName(QStringLiteral("Close Satellites"));
+    QPushButton *close = AddButton(QString());
+    close->setObjectName(QStringLiteral("Close Satellites"));
+    close->setToolTip(tr("Close"));
 }
 
 void TSatellites::Setup()

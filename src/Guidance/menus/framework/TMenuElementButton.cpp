@@ -33,6 +33,10 @@ void TMenuElementButton::SetElementState(int menuID, const TElementState &elemen
     // An element without a name of its own shows its display text: never an empty face.
     const QString name = element.GetName().isEmpty() ? element.GetMMIDef().ToPath(true, '\a').section(QLatin1Char('\a'), -1)
                                                      : element.GetName();
+    // A plain stand-in of the element's picture tells nothing: the element shows its name
+    // on its face, as it does where the picture is missing.
+    if (TSharedPixmapManager::IsPlainStandIn(GetIconPixmap()))
+        SetIconPixmaps(QPixmap(), QPixmap());
     const QString caption = element.GetIconName().isEmpty() ? name : QString();
     SetText(caption, caption, true, QString(), false);
     // An element that neither calls anything nor opens a menu that exists (the job menu

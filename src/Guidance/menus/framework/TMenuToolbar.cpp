@@ -328,7 +328,7 @@ void TMenuToolbar::EnterState(int state)
             record.button->setVisible(record.element.IsVisible());
         const float sum = stack([](const TElementState &element) { return element.IsVisible(); });
         if (float(m_Area.bottom() + 1 - top) < sum)
-            top = std::max(int(float(m_Area.bottom()) - sum), 0);
+            top = std::max(int(float(m_Area.bottom()) - sum), m_Area.top());
         break;
     }
     default:
@@ -411,7 +411,12 @@ void TMenuToolbar::UpdateGeometry()
     const QSize contentSize(TASK_TOOLBAR_BUTTON_WIDTH, int(contentHeight));
 
     const QRect r = m_CurrentRect.toRect();
-    const float visibleHeight = r.isEmpty() ? contentHeight : std::min(contentHeight, float(r.height()));
+    float visibleHeight = r.isEmpty() ? contentHeight : std::min(contentHeight, float(r.height()));
+    // A menu taller than its room shows whole elements only; its scroll mark tells of
+    // the others, which a drag brings into view.
+    const float pitch = ButtonPitch();
+    if (!r.isEmpty() && contentHeight > float(r.height()) && pitch > 0.0f)
+        visibleHeight = std::max(pitch, std::floor(float(r.height()) / pitch) * pitch);
     int x = int(m_CurrentOffset) + m_Anchor.x();
     int y = m_Anchor.y();
     if (m_ParentToolbar)

@@ -550,8 +550,8 @@ void Furniture(TRuntimeApplication &application, QTextStream &out)
             << (canvas && canvas->GetMenuManager()->IsMenuOpen(canvas->GetRootMenuID())) << '\n';
     }
 
-    // A press on the screen brings the off-screen buttons up, the home buttons shown
-    // while the setup is hidden.
+    // A press on the screen's top edge brings the off-screen buttons up, the home buttons
+    // shown while the setup is hidden.
     auto *panel = qobject_cast<TOffScreenButtons *>(MainScreen->GetOffScreenButtons());
     if (!panel)
         return;
@@ -563,18 +563,19 @@ void Furniture(TRuntimeApplication &application, QTextStream &out)
         return QStringLiteral("none");
     };
     const auto homeShown = [&shown] { return shown("OffscreenHome"); };
-    QTest::mouseClick(MainScreen, Qt::LeftButton);
+    const QPoint edge(MainScreen->width() / 2, 2);
+    QTest::mouseClick(MainScreen, Qt::LeftButton, {}, edge);
     out << "panel_shown " << panel->isVisible() << ' ' << homeShown() << '\n';
     panel->hide();
 
     // The eject button is there while a USB drive is, and goes with it.
     const QString drive = TSystemSettings::GetExternalDrivePath();
     QStringList eject;
-    QTest::mouseClick(MainScreen, Qt::LeftButton);
+    QTest::mouseClick(MainScreen, Qt::LeftButton, {}, edge);
     eject << shown("OffscreenUSBEjectIcon");
     panel->hide();
     QDir().mkpath(drive);
-    QTest::mouseClick(MainScreen, Qt::LeftButton);
+    QTest::mouseClick(MainScreen, Qt::LeftButton, {}, edge);
     eject << shown("OffscreenUSBEjectIcon");
     QDir(drive).removeRecursively();
     // What the event manager's periodic drive check announces.
@@ -585,7 +586,7 @@ void Furniture(TRuntimeApplication &application, QTextStream &out)
     out << "usb_eject_shown " << eject.join(QLatin1Char(',')) << '\n';
     if (TSetupManager *setup = application.GetSetupManager()) {
         setup->show();
-        QTest::mouseClick(MainScreen, Qt::LeftButton);
+        QTest::mouseClick(MainScreen, Qt::LeftButton, {}, edge);
         out << "panel_with_setup " << panel->isVisible() << ' ' << homeShown() << '\n';
         setup->hide();
     }
