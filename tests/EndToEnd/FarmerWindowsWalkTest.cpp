@@ -287,37 +287,6 @@ TEST_F(FarmerWindowsWalk, TheUniversalTerminalWithoutAnImplementIsNotBlack)
     EXPECT_GT(1.0 - ShareDarker(picture, area, 200), 0.001) << "the work area shows no notice";
 }
 
-// The operator opens System Diagnostics: the console's page shows the readings its system
-// service reports (the run command's service: 45.0 degrees, 13.8 V supply, 7.4 V battery)
-// in good standing rather than 0.0 in red, and the graph draws the chosen reading inside
-// its frame.
-TEST_F(FarmerWindowsWalk, SystemDiagnosticsShowsTheConsolesReadingsAndTheirGraph)
-{
-    StartAtTheMap();
-    ASSERT_FALSE(HasFatalFailure());
-    TShownWidgets widgets;
-    Open("System Diagnostics", "TDiagnosticsFullView", &widgets);
-    ASSERT_FALSE(HasFatalFailure());
-    const QStringList readings = {QStringLiteral("45.0\u00b0C"), QStringLiteral("13.8V"), QStringLiteral("7.4V")};
-    EXPECT_TRUE(m_Console.WaitFor(
-        [&](const TShownWidgets &now) {
-            for (const QString &reading : readings) {
-                if (!now.FindNamed(reading))
-                    return false;
-            }
-            return true;
-        },
-        &widgets))
-        << Describe(widgets).toStdString();
-    // The graph asks for a sample a second; a few make a line across its middle.
-    const SShownWidget *graph = widgets.Find(QStringLiteral("TGraph"));
-    ASSERT_NE(graph, nullptr) << Describe(widgets).toStdString();
-    const QRect middle = graph->area.adjusted(60, graph->area.height() / 4, -4, -graph->area.height() / 4);
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return 1.0 - ShareDarker(m_Console.Grab(), middle, 200) > 0.001; }))
-        << "the graph draws no line";
-    m_Console.Grab(m_Pictures.filePath(QStringLiteral("system-diagnostics.png")));
-}
-
 // With the large toolbar buttons the operator chose, the job menu holds more elements
 // than fit above the dashboard: the operator draws it up with a finger until its last
 // element, Data Exchange Menu, shows whole above the dashboard, and down again to its

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QSet>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTextStream>
@@ -92,7 +93,8 @@ bool TWalkedConsole::Restart()
 {
     if (m_Session.state() != QProcess::NotRunning || m_Display.isEmpty())
         return false;
-    m_Restarted = true;
+    const QSettings settings(DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
+    m_StartedWithReceiverTime = settings.value(QStringLiteral("Parameters/12741")).toBool();
     return StartSession(true);
 }
 
@@ -480,9 +482,9 @@ void HideTheStartAlarms(TWalkedConsole &console, const QStringList &alarms)
     // Raised alarms take turns in the bar, and Hide puts away the one in turn: the bar is
     // watched until each alarm has shown and none is left.
     QStringList waiting = alarms;
-    // The console announces the local time it took from the receiver once, on the first
-    // start of its drive: from then on its clock is known to run on the receiver's time.
-    if (console.IsRestarted())
+    // The console announces the local time it took from the receiver once a drive: from
+    // then on its settings hold that its clock runs on the receiver's time.
+    if (console.StartedWithReceiverTime())
         waiting.removeAll(QStringLiteral("Time not set"));
     // An alarm's bar text starts with its name; some add their own lines below it (the
     // time alarm its date and time).

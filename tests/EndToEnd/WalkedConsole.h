@@ -73,8 +73,10 @@ public:
     // Starts the session again on the same display and the internal drive the last one
     // left (the run command's AGTERM_KEEP_DRIVE), once that one has ended (Stop).
     bool Restart();
-    // Whether the session runs on the drive a former one left (Restart).
-    bool IsRestarted() const { return m_Restarted; }
+    // Whether the session started on a drive whose settings already hold that the clock
+    // runs on the receiver's time (a former session took it): the console then does not
+    // announce the local time again.
+    bool StartedWithReceiverTime() const { return m_StartedWithReceiverTime; }
     // Ends the session as Ctrl-C does; its output, and whether it ended with the console's
     // exit code 6 after saving.
     bool Stop(QString *output);
@@ -113,7 +115,7 @@ private:
 
     QString m_Build;
     QString m_Seed;
-    bool m_Restarted = false;
+    bool m_StartedWithReceiverTime = false;
     QSize m_Panel;
     // The session's own folder, apart from the run command's and the other tests'.
     QString m_Folder;

@@ -411,12 +411,7 @@ void TMenuToolbar::UpdateGeometry()
     const QSize contentSize(TASK_TOOLBAR_BUTTON_WIDTH, int(contentHeight));
 
     const QRect r = m_CurrentRect.toRect();
-    float visibleHeight = r.isEmpty() ? contentHeight : std::min(contentHeight, float(r.height()));
-    // A menu taller than its room shows whole elements only; its scroll mark tells of
-    // the others, which a drag brings into view.
-    const float pitch = ButtonPitch();
-    if (!r.isEmpty() && contentHeight > float(r.height()) && pitch > 0.0f)
-        visibleHeight = std::max(pitch, std::floor(float(r.height()) / pitch) * pitch);
+    const float visibleHeight = r.isEmpty() ? contentHeight : std::min(contentHeight, float(r.height()));
     int x = int(m_CurrentOffset) + m_Anchor.x();
     int y = m_Anchor.y();
     if (m_ParentToolbar)
