@@ -7,7 +7,9 @@
 
 #include <linux/can.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -48,6 +50,78 @@ qint64 StampOf(msghdr &header)
     return qint64(now.tv_sec) * 1000000 + now.tv_usec;
 }
 
+void AskForStamps(int fd)
+{
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMP, &on, sizeof on);
+}
+
+// A frame read, when it came, and where it falls among the frames of one round.
+struct Arrival
+{
+    Frame frame;
+    qint64 stampUs;
+    qint64 order;
+};
+
+// Takes every frame the descriptor holds now, in batches.
+void Drain(int fd, std::vector<Arrival> &arrived)
+{
+    constexpr int Batch = 64;
+    unsigned char datagrams[Batch][64];
+    union {
+        char bytes[CMSG_SPACE(sizeof(timeval))];
+        cmsghdr align;
+    } controls[Batch];
+    iovec vectors[Batch];
+    mmsghdr messages[Batch];
+    // The kernel's stamps keep the frames of several senders in the order they came;
+    // a clock set back must not turn one sender's frames around.
+    qint64 order = std::numeric_limits<qint64>::min();
+    for (;;) {
+        for (int i = 0; i < Batch; ++i) {
+            vectors[i] = {datagrams[i], sizeof datagrams[i]};
+            std::memset(&messages[i], 0, sizeof messages[i]);
+            messages[i].msg_hdr.msg_iov = &vectors[i];
+            messages[i].msg_hdr.msg_iovlen = 1;
+            messages[i].msg_hdr.msg_control = controls[i].bytes;
+            messages[i].msg_hdr.msg_controllen = sizeof controls[i].bytes;
+        }
+        const int count = ::recvmmsg(fd, messages, Batch, MSG_DONTWAIT, nullptr);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return;
+        for (int i = 0; i < count; ++i) {
+            Frame frame;
+            if (!Bus_link::Decode(datagrams[i], long(messages[i].msg_len), frame))
+                continue;
+            const qint64 stamp = StampOf(messages[i].msg_hdr);
+            order = std::max(order, stamp);
+            arrived.push_back({frame, stamp, order});
+        }
+        // A connection whose sender has gone reads as empty records without end; an
+        // empty record is no frame either way.
+        if (messages[count - 1].msg_len == 0)
+            return;
+    }
+}
+
+// Every connection waiting on the listening socket, read without waiting.
+void AcceptAll(int listener, std::vector<int> &connections)
+{
+    for (;;) {
+        const int connection = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (connection < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        AskForStamps(connection);
+        connections.push_back(connection);
+    }
+}
+
 } // namespace
 
 Bus_link::Bus_link(Receiver receiver)
@@ -68,11 +142,11 @@ Bus_link::~Bus_link()
     }
 }
 
-void Bus_link::Start(int readFd)
+void Bus_link::Start(int readFd, Reading reading)
 {
     m_readFd = readFd;
-    const int on = 1;
-    ::setsockopt(readFd, SOL_SOCKET, SO_TIMESTAMP, &on, sizeof on);
+    m_reading = reading;
+    AskForStamps(readFd);
     m_reader = std::thread([this] { ReadLoop(); });
     m_dispatcher = std::thread([this] { DispatchLoop(); });
     m_sender = std::thread([this] { SendLoop(); });
@@ -101,52 +175,64 @@ void Bus_link::ReadLoop()
     priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
     pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
 
-    constexpr int Batch = 64;
-    unsigned char datagrams[Batch][64];
-    union {
-        char bytes[CMSG_SPACE(sizeof(timeval))];
-        cmsghdr align;
-    } controls[Batch];
-    iovec vectors[Batch];
-    mmsghdr messages[Batch];
+    // The senders connected to a listening link, each on a connection of its own.
+    std::vector<int> connections;
+    std::vector<pollfd> waits;
+    std::vector<Arrival> arrived;
     bool overflowed = false;
     for (;;) {
-        pollfd waits[2] = {{m_readFd, POLLIN, 0}, {m_wake, POLLIN, 0}};
-        if (::poll(waits, 2, m_wake >= 0 ? -1 : WakeLessPollMs) < 0 && errno != EINTR)
+        waits.assign({{m_wake, POLLIN, 0}, {m_readFd, POLLIN, 0}});
+        for (int connection : connections)
+            waits.push_back({connection, POLLIN, 0});
+        if (::poll(waits.data(), nfds_t(waits.size()), m_wake >= 0 ? -1 : WakeLessPollMs) < 0 && errno != EINTR)
             break;
-        if ((waits[1].revents & POLLIN) || m_stopping)
+        if ((waits[0].revents & POLLIN) || m_stopping)
             break;
-        if (waits[0].revents & (POLLERR | POLLHUP | POLLNVAL) && !(waits[0].revents & POLLIN))
+        if (waits[1].revents & (POLLERR | POLLHUP | POLLNVAL) && !(waits[1].revents & POLLIN))
             break;
-        // Everything queued, in batches, before the next wait.
+        arrived.clear();
+        int senders = 0;
+        if (m_reading == Reading::Descriptor) {
+            if (waits[1].revents & POLLIN)
+                Drain(m_readFd, arrived);
+        } else {
+            std::vector<int> ended;
+            for (std::size_t i = 2; i < waits.size(); ++i) {
+                if (!waits[i].revents)
+                    continue;
+                // What a sender sent before it closed its end is still read.
+                const std::size_t had = arrived.size();
+                Drain(waits[i].fd, arrived);
+                senders += arrived.size() > had ? 1 : 0;
+                if (waits[i].revents & (POLLERR | POLLHUP | POLLNVAL))
+                    ended.push_back(waits[i].fd);
+            }
+            for (int connection : ended) {
+                ::close(connection);
+                connections.erase(std::find(connections.begin(), connections.end(), connection));
+            }
+            // A sender that has just connected may have sent already: it is read on the
+            // next round, at once.
+            if (waits[1].revents & POLLIN)
+                AcceptAll(m_readFd, connections);
+        }
+        // Frames from several senders in the kernel's order of their arrival, as they
+        // would have followed each other on the wire; each sender's own stay in order.
+        if (senders > 1)
+            std::stable_sort(arrived.begin(), arrived.end(),
+                             [](const Arrival &a, const Arrival &b) { return a.order < b.order; });
         std::size_t head = m_ringHead.load(std::memory_order_relaxed);
         const std::size_t before = head;
-        for (;;) {
-            for (int i = 0; i < Batch; ++i) {
-                vectors[i] = {datagrams[i], sizeof datagrams[i]};
-                std::memset(&messages[i], 0, sizeof messages[i]);
-                messages[i].msg_hdr.msg_iov = &vectors[i];
-                messages[i].msg_hdr.msg_iovlen = 1;
-                messages[i].msg_hdr.msg_control = controls[i].bytes;
-                messages[i].msg_hdr.msg_controllen = sizeof controls[i].bytes;
+        for (const Arrival &arrival : arrived) {
+            // A full ring means nobody has taken frames for half a minute: what does
+            // not fit is lost, as on a controller whose buffer is full.
+            if (head - m_ringTail.load(std::memory_order_acquire) >= RingFrames) {
+                overflowed = true;
+                continue;
             }
-            const int count = ::recvmmsg(m_readFd, messages, Batch, MSG_DONTWAIT, nullptr);
-            if (count <= 0)
-                break;
-            for (int i = 0; i < count; ++i) {
-                Frame frame;
-                if (!Decode(datagrams[i], long(messages[i].msg_len), frame))
-                    continue;
-                // A full ring means nobody has taken frames for half a minute: what does
-                // not fit is lost, as on a controller whose buffer is full.
-                if (head - m_ringTail.load(std::memory_order_acquire) >= RingFrames) {
-                    overflowed = true;
-                    continue;
-                }
-                m_ring[head % RingFrames] = frame;
-                m_ringTimes[head % RingFrames] = StampOf(messages[i].msg_hdr);
-                ++head;
-            }
+            m_ring[head % RingFrames] = arrival.frame;
+            m_ringTimes[head % RingFrames] = arrival.stampUs;
+            ++head;
         }
         if (head != before) {
             m_ringHead.store(head, std::memory_order_release);
@@ -157,6 +243,8 @@ void Bus_link::ReadLoop()
             std::fprintf(stderr, "CAN link: frames from outside lost, nobody took them\n");
         }
     }
+    for (int connection : connections)
+        ::close(connection);
     m_readerDone = true;
     Signal(m_readWake);
 }

@@ -56,8 +56,11 @@ public:
 protected:
     explicit Bus_link(Receiver receiver);
     // Starts reading frames from the descriptor (non-blocking; asked for the kernel's
-    // receive stamps), and sending. The derived link calls it once it is whole.
-    void Start(int readFd);
+    // receive stamps), and sending. The derived link calls it once it is whole. A link
+    // whose descriptor is a listening socket reads instead from every connection made to
+    // it, each a sender of its own; a connection closed is a sender gone.
+    enum class Reading { Descriptor, Connections };
+    void Start(int readFd, Reading reading = Reading::Descriptor);
     // Sends what is queued, then stops the threads. The derived link calls it in its
     // destructor, before anything SendFrame uses goes.
     void Stop();
@@ -71,6 +74,7 @@ private:
 
     const Receiver m_receiver;
     int m_readFd = -1;
+    Reading m_reading = Reading::Descriptor;
     // Written when the link stops, so that the reader stops waiting, and by the reader
     // when it has put frames into the ring.
     const int m_wake;

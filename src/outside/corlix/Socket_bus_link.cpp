@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/types.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -21,8 +22,10 @@ namespace Corlix::Can {
 namespace {
 
 constexpr const char *SocketSuffix = ".cansock";
-// Room for a long burst in the kernel's queues: the kernel caps it at its maximum.
-constexpr int SocketBufferBytes = 4 * 1024 * 1024;
+// Room for a long burst on each connection: the kernel doubles it and caps it at twice
+// net.core.wmem_max. Each frame in flight takes some 770 bytes of it: 8 MiB hold about
+// 10,000 frames (five seconds of a busy bus), the 416 KiB of a stock system about 550.
+constexpr int SendBufferBytes = 4 * 1024 * 1024;
 // The folder's modification time: it changes as peers bind their sockets and leave.
 bool FolderTime(const QByteArray &folder, timespec &time)
 {
@@ -32,15 +35,8 @@ bool FolderTime(const QByteArray &folder, timespec &time)
     time = status.st_mtim;
     return true;
 }
-// Each wait for a full peer queue, repeated until SendWaitMs have passed.
+// Each wait for room on a full connection, repeated until SendWaitMs have passed.
 constexpr int SendTimeoutSliceMs = 100;
-
-void SetBuffers(int fd)
-{
-    const int bytes = SocketBufferBytes;
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
-}
 
 bool FillAddress(const QString &path, sockaddr_un &address)
 {
@@ -51,6 +47,28 @@ bool FillAddress(const QString &path, sockaddr_un &address)
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
     return true;
+}
+
+// A connection to the peer listening at the path; -1 while nobody listens there (a
+// socket left behind by a process that was killed, or one not listening yet). Sends on
+// it block, so that a full connection can be waited for with a time-out.
+int ConnectTo(const QString &path)
+{
+    sockaddr_un address;
+    if (!FillAddress(path, address))
+        return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int bytes = SendBufferBytes;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+    const timeval slice {0, SendTimeoutSliceMs * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &slice, sizeof slice);
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -70,60 +88,52 @@ std::unique_ptr<Socket_bus_link> Socket_bus_link::Open(const QString &folder, Re
     sockaddr_un address;
     if (!FillAddress(ownPath, address))
         return nullptr;
-    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return nullptr;
-    // Sends go out on a blocking socket of their own, so that a full peer queue can be
-    // waited for (with a time-out) while reads stay non-blocking.
-    const int sendFd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (sendFd < 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    SetBuffers(fd);
-    SetBuffers(sendFd);
-    const timeval slice {0, SendTimeoutSliceMs * 1000};
-    ::setsockopt(sendFd, SOL_SOCKET, SO_SNDTIMEO, &slice, sizeof slice);
     QFile::remove(ownPath);
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || ::listen(fd, SOMAXCONN) != 0) {
         ::close(fd);
-        ::close(sendFd);
+        QFile::remove(ownPath);
         return nullptr;
     }
-    return std::unique_ptr<Socket_bus_link>(new Socket_bus_link(fd, sendFd, folder, ownPath, std::move(receiver)));
+    return std::unique_ptr<Socket_bus_link>(new Socket_bus_link(fd, folder, ownPath, std::move(receiver)));
 }
 
 struct Socket_bus_link::Peer
 {
     QString path;
-    sockaddr_un address;
+    // This process's connection to the peer; -1 while there is none.
+    int connection = -1;
     // A peer that once made a frame wait the whole SendWaitMs is not waited for again
     // until a frame reaches it at once.
     bool stuck = false;
 };
 
-Socket_bus_link::Socket_bus_link(int socket, int sendSocket, const QString &folder, const QString &ownPath,
-                                 Receiver receiver)
+Socket_bus_link::Socket_bus_link(int listener, const QString &folder, const QString &ownPath, Receiver receiver)
     : Bus_link(std::move(receiver))
-    , m_socket(socket)
-    , m_sendSocket(sendSocket)
+    , m_listener(listener)
     , m_folder(folder)
     , m_ownPath(ownPath)
 {
-    Start(m_socket);
+    Start(m_listener, Reading::Connections);
 }
 
 Socket_bus_link::~Socket_bus_link()
 {
     Stop();
-    ::close(m_socket);
-    ::close(m_sendSocket);
+    for (const Peer &peer : m_peers) {
+        if (peer.connection >= 0)
+            ::close(peer.connection);
+    }
+    ::close(m_listener);
     QFile::remove(m_ownPath);
 }
 
 void Socket_bus_link::SendFrame(const Frame &frame)
 {
-    // A process that joins hears every frame sent after it bound its socket. The
+    // A process that joins hears every frame sent after it listened on its socket. The
     // folder's time has the kernel's coarse resolution: while it is recent, a socket
     // bound within the same tick may not have moved it, so the folder is read anew.
     timespec changed {0, 0};
@@ -134,9 +144,9 @@ void Socket_bus_link::SendFrame(const Frame &frame)
         RefreshPeers();
         m_listed = changed;
     }
-    unsigned char datagram[16];
-    Encode(frame, datagram);
-    SendToPeers(datagram);
+    unsigned char record[16];
+    Encode(frame, record);
+    SendToPeers(record);
 }
 
 void Socket_bus_link::RefreshPeers()
@@ -147,40 +157,57 @@ void Socket_bus_link::RefreshPeers()
     for (const QString &name : names) {
         Peer peer;
         peer.path = QDir(m_folder).filePath(name);
-        if (peer.path == m_ownPath || !FillAddress(peer.path, peer.address))
+        if (peer.path == m_ownPath)
             continue;
-        for (const Peer &known : m_peers) {
-            if (known.path == peer.path)
-                peer.stuck = known.stuck;
+        for (Peer &known : m_peers) {
+            if (known.path == peer.path) {
+                peer = known;
+                known.connection = -1;
+            }
         }
+        // Bound but not listening yet, or left behind by a process that was killed:
+        // tried again when the folder is read anew.
+        if (peer.connection < 0)
+            peer.connection = ConnectTo(peer.path);
         fresh.push_back(peer);
+    }
+    // Peers whose sockets went.
+    for (const Peer &gone : m_peers) {
+        if (gone.connection >= 0)
+            ::close(gone.connection);
     }
     m_peers.swap(fresh);
 }
 
-void Socket_bus_link::SendToPeers(const unsigned char datagram[16])
+void Socket_bus_link::SendToPeers(const unsigned char record[16])
 {
     for (Peer &peer : m_peers) {
         QElapsedTimer waited;
         waited.start();
-        for (;;) {
+        while (peer.connection >= 0) {
             const int flags = peer.stuck ? MSG_DONTWAIT : 0;
-            const ssize_t sent = ::sendto(m_sendSocket, datagram, 16, flags | MSG_NOSIGNAL,
-                                          reinterpret_cast<const sockaddr *>(&peer.address), sizeof peer.address);
+            const ssize_t sent = ::send(peer.connection, record, 16, flags | MSG_NOSIGNAL);
             if (sent >= 0) {
                 peer.stuck = false;
                 break;
             }
             if (errno == EINTR)
                 continue;
-            // A full queue: wait on while the bound allows; a peer that left (no
-            // socket, nobody reading it) misses the frame, as on a real bus.
-            if ((errno != EAGAIN && errno != EWOULDBLOCK) || peer.stuck)
-                break;
-            if (waited.elapsed() >= SendWaitMs) {
+            // A full connection: wait on while the bound allows.
+            if ((errno == EAGAIN || errno == EWOULDBLOCK) && !peer.stuck) {
+                if (waited.elapsed() < SendWaitMs)
+                    continue;
                 peer.stuck = true;
                 break;
             }
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            // The peer closed its end (it left): it misses the frame, as on a real bus,
+            // and is connected to anew should its socket be there when the folder is
+            // read again.
+            ::close(peer.connection);
+            peer.connection = -1;
+            peer.stuck = false;
         }
     }
 }

@@ -11,10 +11,11 @@
 //     that reached it when count of them came or ms passed.
 //   agterm_can_peer flood <bus> <count> <per second>
 //     a sender as a CAN controller is: it never waits for a receiver. Once another
-//     process has its socket in the bus's folder it prints "ready" and sends count frames
-//     of PGN 0xFF00, each carrying its number (bytes 0-3, from 0), no faster than per
-//     second frames a second, to every other socket there without waiting for room; a
-//     frame that finds no room is lost. Then it prints "sent N, lost K".
+//     process listens on its socket in the bus's folder it prints "ready" and sends count
+//     frames of PGN 0xFF00, each carrying its number (bytes 0-3, from 0), no faster than
+//     per second frames a second, over its connection to every listener there without
+//     waiting for room; a frame that finds no room is lost. Then it prints
+//     "sent N, lost K".
 //   agterm_can_peer stack <bus> <task controller> <pool bytes> <ms>
 //     an implement as another maker's ISOBUS stack (see StandardStackPeer.h), printing
 //     each step's outcome.
@@ -142,28 +143,35 @@ int RunFlood(const QStringList &arguments)
     const QString folder = Corlix::Can::Socket_bus_link::ConfiguredFolder(arguments[2]);
     const int count = arguments[3].toInt();
     const long gapNs = 1000000000L / std::max(1, arguments[4].toInt());
-    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (folder.isEmpty() || fd < 0)
+    if (folder.isEmpty())
         return 2;
-    QStringList peers;
+    // It only sends: it connects to every listener there and listens on no socket of
+    // its own. A listener bound but not listening yet is tried again.
+    std::vector<int> connections;
     QElapsedTimer waited;
     waited.start();
-    while (peers.isEmpty() && waited.elapsed() < 60000) {
-        peers = QDir(folder).entryList({QStringLiteral("*.cansock")}, QDir::System | QDir::Files);
-        if (peers.isEmpty())
+    while (connections.empty() && waited.elapsed() < 60000) {
+        const QStringList peers = QDir(folder).entryList({QStringLiteral("*.cansock")}, QDir::System | QDir::Files);
+        for (const QString &name : peers) {
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+            if (path.size() >= int(sizeof address.sun_path))
+                continue;
+            std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+            const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+            const int bytes = 4 * 1024 * 1024;
+            if (fd >= 0)
+                ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+            if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+                connections.push_back(fd);
+            else if (fd >= 0)
+                ::close(fd);
+        }
+        if (connections.empty())
             QThread::msleep(20);
     }
-    std::vector<sockaddr_un> addresses;
-    for (const QString &name : peers) {
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
-        if (path.size() >= int(sizeof address.sun_path))
-            continue;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        addresses.push_back(address);
-    }
-    if (addresses.empty())
+    if (connections.empty())
         return 2;
     Say("ready");
     int lost = 0;
@@ -172,12 +180,10 @@ int RunFlood(const QStringList &arguments)
     for (int number = 0; number < count; ++number) {
         quint8 data[8] = {quint8(number), quint8(number >> 8), quint8(number >> 16), quint8(number >> 24), 0, 0, 0, 0};
         const Corlix::Can::Frame frame = Corlix::Can::Frame::make(7, 0xFF00, 0xFF, 0x79, data, 8);
-        unsigned char datagram[16];
-        Corlix::Can::Socket_bus_link::Encode(frame, datagram);
-        for (const sockaddr_un &address : addresses) {
-            if (::sendto(fd, datagram, sizeof datagram, MSG_DONTWAIT | MSG_NOSIGNAL,
-                         reinterpret_cast<const sockaddr *>(&address), sizeof address)
-                != ssize_t(sizeof datagram))
+        unsigned char record[16];
+        Corlix::Can::Socket_bus_link::Encode(frame, record);
+        for (int fd : connections) {
+            if (::send(fd, record, sizeof record, MSG_DONTWAIT | MSG_NOSIGNAL) != ssize_t(sizeof record))
                 ++lost;
         }
         // A bus carries one frame after the other: a sender held up sends no faster to
@@ -194,7 +200,8 @@ int RunFlood(const QStringList &arguments)
         else
             ::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
     }
-    ::close(fd);
+    for (int fd : connections)
+        ::close(fd);
     Say("sent " + QByteArray::number(count) + ", lost " + QByteArray::number(lost));
     return 0;
 }

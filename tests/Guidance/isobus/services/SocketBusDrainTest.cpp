@@ -14,11 +14,10 @@ namespace socket_bus_drain_test {
 constexpr int BusFramesPerSecond = 1900;
 
 // A peer of another make sends at the bus's full speed and, as a CAN controller does,
-// never waits for the receiver: the console reads its socket as fast as the frames come,
-// so every frame the socket took reaches the bus's users, in order. The kernel queues only
-// a few datagrams a socket (net.unix.max_dgram_qlen, 10 by default: some 5 ms of traffic),
-// so a machine that holds the reader off for longer refuses the sender a frame now and then;
-// a reader that only kept up on average, or read from the event loop, loses a large share.
+// never waits for the receiver: none of its frames is refused, and every one reaches the
+// bus's users, in order. A datagram socket, queueing only 10 frames for its reader (some
+// 5 ms of traffic), refused hundreds a minute on a loaded machine; a reader that only
+// kept up on average, or read from the event loop, loses a large share.
 TEST(SocketBusDrain, ASenderAtBusSpeedThatNeverWaitsLosesNoFrame)
 {
     constexpr int Count = 10000;
@@ -41,21 +40,17 @@ TEST(SocketBusDrain, ASenderAtBusSpeedThatNeverWaitsLosesNoFrame)
     const QList<QByteArray> words = report.split(' ');
     ASSERT_EQ(words.size(), 4) << report.toStdString();
     ASSERT_EQ(words[0] + ' ' + words[1] + ' ' + words[2], "sent " + QByteArray::number(Count) + ", lost");
-    const int refused = words[3].toInt();
-    RecordProperty("refused_by_the_kernel", refused);
-    EXPECT_LE(refused, Count / 10) << "the reader fell behind the bus";
+    EXPECT_EQ(words[3].toInt(), 0) << "frames refused to a sender that does not wait";
 
     const auto flood = [&node] { return node.ReceivedOf(0xFF00); };
-    EXPECT_TRUE(node.WaitFor([&] { return flood().size() >= Count - refused; }, 60000));
+    EXPECT_TRUE(node.WaitFor([&] { return flood().size() >= Count; }, 60000));
     const QVector<TestCanNode::Heard> heard = flood();
-    EXPECT_EQ(heard.size(), Count - refused);
-    int previous = -1;
+    EXPECT_EQ(heard.size(), Count);
     for (int i = 0; i < heard.size(); ++i) {
         const Corlix::Can::Frame &frame = heard[i].frame;
         const int number = int(quint32(frame.data[0]) | (quint32(frame.data[1]) << 8)
                                | (quint32(frame.data[2]) << 16) | (quint32(frame.data[3]) << 24));
-        ASSERT_GT(number, previous) << "out of order";
-        previous = number;
+        ASSERT_EQ(number, i) << "a frame lost or out of order";
     }
     peer.waitForFinished();
 }
