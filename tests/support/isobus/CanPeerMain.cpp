@@ -9,13 +9,13 @@
 //     PGN 0xFF00 back to back, each carrying its number (bytes 0-3, from 0); it prints
 //     "heard N in order" or "heard N, frame K out of order" for the frames of PGN 0xFF00
 //     that reached it when count of them came or ms passed.
-//   agterm_can_peer flood <bus> <count> <per second>
+//   agterm_can_peer flood <bus> <count> <per second> [<source address>]
 //     a sender as a CAN controller is: it never waits for a receiver. Once another
 //     process listens on its socket in the bus's folder it prints "ready" and sends count
 //     frames of PGN 0xFF00, each carrying its number (bytes 0-3, from 0), no faster than
 //     per second frames a second, over its connection to every listener there without
 //     waiting for room; a frame that finds no room is lost. Then it prints
-//     "sent N, lost K".
+//     "sent N, lost K". The frames come from address 0x79 unless another is given.
 //   agterm_can_peer stack <bus> <task controller> <pool bytes> <ms>
 //     an implement as another maker's ISOBUS stack (see StandardStackPeer.h), printing
 //     each step's outcome.
@@ -143,6 +143,7 @@ int RunFlood(const QStringList &arguments)
     const QString folder = Corlix::Can::Socket_bus_link::ConfiguredFolder(arguments[2]);
     const int count = arguments[3].toInt();
     const long gapNs = 1000000000L / std::max(1, arguments[4].toInt());
+    const quint8 source = arguments.size() > 5 ? quint8(arguments[5].toUInt(nullptr, 0)) : quint8(0x79);
     if (folder.isEmpty())
         return 2;
     // It only sends: it connects to every listener there and listens on no socket of
@@ -179,7 +180,7 @@ int RunFlood(const QStringList &arguments)
     ::clock_gettime(CLOCK_MONOTONIC, &next);
     for (int number = 0; number < count; ++number) {
         quint8 data[8] = {quint8(number), quint8(number >> 8), quint8(number >> 16), quint8(number >> 24), 0, 0, 0, 0};
-        const Corlix::Can::Frame frame = Corlix::Can::Frame::make(7, 0xFF00, 0xFF, 0x79, data, 8);
+        const Corlix::Can::Frame frame = Corlix::Can::Frame::make(7, 0xFF00, 0xFF, source, data, 8);
         unsigned char record[16];
         Corlix::Can::Socket_bus_link::Encode(frame, record);
         for (int fd : connections) {
@@ -314,7 +315,7 @@ int main(int argc, char **argv)
     }
     if (arguments.size() == 5 && arguments[1] == QLatin1String("burst"))
         return RunBurst(application, arguments);
-    if (arguments.size() == 5 && arguments[1] == QLatin1String("flood"))
+    if ((arguments.size() == 5 || arguments.size() == 6) && arguments[1] == QLatin1String("flood"))
         return RunFlood(arguments);
     if (arguments.size() == 6 && arguments[1] == QLatin1String("stack"))
         return RunStack(application, arguments);
