@@ -23,9 +23,9 @@ namespace Corlix::Can {
 //
 // Frames from outside come as they come, at up to the bus's speed, and a sender on a
 // real bus never waits for a receiver: so a thread of the link's own does nothing but
-// take them off the descriptor, at the lowest real-time priority where the system lets
-// it, and hands them through a ring that needs no lock to another thread, which gives
-// them to the receiver. Frames sent leave from a queue of their own, in order, on a
+// take them off the descriptor (or the connections made to it), at the lowest real-time
+// priority where the system lets it, and hands them through a ring that needs no lock to
+// another thread, which gives them to the receiver. Frames sent leave from a queue of their own, in order, on a
 // third thread.
 class Bus_link
 {

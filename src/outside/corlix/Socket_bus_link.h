@@ -18,10 +18,11 @@ namespace Corlix::Can {
 // joins later hears from then on; one that left is skipped.
 //
 // A sender on a real bus never waits for a receiver, and the frames it sends arrive at
-// the bus's speed whatever the receiver does. A datagram socket would queue only a few
-// frames for its reader (the kernel's limit of 10 for every process); a connection
-// holds what its sender's send buffer holds, thousands of frames, seconds of traffic,
-// so that a reader held off for a while still loses none. A sender whose connection is
+// the bus's speed whatever the receiver does. A datagram socket would queue only 10
+// frames for its reader (net.unix.max_dgram_qlen, which only the system's administrator
+// can raise), some 5 ms of traffic; a connection holds what its sender's send buffer
+// holds, hundreds to thousands of frames, so that a reader held off for a while still
+// loses none. A sender whose connection is
 // full all the same waits for room, up to SendWaitMs for one frame. A peer that made a
 // frame wait that long is stuck or gone: it gets each later frame only if there is room
 // at once, until it reads again.
