@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -151,6 +152,50 @@ TEST(SocketBusPeerGone, AKilledPeerAndItsLeftoverSocketHoldNothingUp)
     }
     ASSERT_TRUE(peer.state() == QProcess::NotRunning || peer.waitForFinished(120000));
     EXPECT_EQ(peer.readAll().trimmed(), "heard " + QByteArray::number(Count) + " in order");
+}
+
+// A peer that stops reading (here: one that listens but never takes its connections)
+// holds the sender up once, for the bounded wait, when its connection is full; after
+// that the frames to it that find no room are dropped at once, and a peer that reads
+// gets every frame, in order. Far more frames than a connection holds.
+TEST(SocketBusPeerGone, APeerThatStopsReadingHoldsTheOthersUpOnlyOnce)
+{
+    constexpr int Count = 30000;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    TestSupport::SystemRootGuard sysroot(root.path());
+    const QString bus = ShareBus(root, QStringLiteral("stuck-"));
+    TestCanNode node(bus, JIN_name::NAME::from_value(0xA000820000000078ull), 0x78);
+    const QString folder = root.filePath(QStringLiteral("run/can/") + bus);
+
+    // Above any process number the system hands out.
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral("99999999.cansock")));
+    ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int stuck = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_GE(stuck, 0);
+    ASSERT_EQ(::bind(stuck, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(stuck, 8), 0);
+
+    QProcess peer;
+    StartCanPeer(peer, {QStringLiteral("burst"), bus, QString::number(Count), QStringLiteral("600000")});
+    ASSERT_TRUE(WaitForLine(node, peer, 60000));
+    ASSERT_EQ(peer.readLine().trimmed(), QByteArray("ready"));
+    node.Claim();
+    for (int number = 0; number < Count; ++number) {
+        QByteArray data(8, '\0');
+        for (int byte = 0; byte < 4; ++byte)
+            data[byte] = char((number >> (8 * byte)) & 0xFF);
+        ASSERT_TRUE(node.Send(0xFF00, 0xFF, 7, data));
+    }
+    // Waiting out the stuck peer for each frame beyond its connection's room would take
+    // hours.
+    EXPECT_TRUE(WaitForLine(node, peer, 600000));
+    EXPECT_EQ(peer.readLine().trimmed(), "heard " + QByteArray::number(Count) + " in order");
+    peer.waitForFinished();
+    ::close(stuck);
 }
 
 } // namespace socket_bus_drain_test
