@@ -27,6 +27,8 @@ namespace {
 
 // Without the wake-up counters the system refused, the threads look now and then.
 constexpr int WakeLessPollMs = 100;
+// How long connections wait to be taken while the process has no descriptor free.
+constexpr int AcceptRetryMs = 1000;
 
 void Signal(int eventFd)
 {
@@ -107,15 +109,16 @@ void Drain(int fd, std::vector<Arrival> &arrived)
     }
 }
 
-// Every connection waiting on the listening socket, read without waiting.
-void AcceptAll(int listener, std::vector<int> &connections)
+// Every connection waiting on the listening socket, read without waiting; false when the
+// process has no descriptor left for them.
+bool AcceptAll(int listener, std::vector<int> &connections)
 {
     for (;;) {
         const int connection = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (connection < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return;
+            return errno != EMFILE && errno != ENFILE;
         }
         AskForStamps(connection);
         connections.push_back(connection);
@@ -180,12 +183,19 @@ void Bus_link::ReadLoop()
     std::vector<pollfd> waits;
     std::vector<Arrival> arrived;
     bool overflowed = false;
+    bool acceptBlocked = false;
     for (;;) {
-        waits.assign({{m_wake, POLLIN, 0}, {m_readFd, POLLIN, 0}});
+        // Connections that cannot be taken for want of descriptors are tried again once
+        // one ends, or after a while, rather than waking the reader again and again.
+        waits.assign({{m_wake, POLLIN, 0}, {m_readFd, short(acceptBlocked ? 0 : POLLIN), 0}});
         for (int connection : connections)
             waits.push_back({connection, POLLIN, 0});
-        if (::poll(waits.data(), nfds_t(waits.size()), m_wake >= 0 ? -1 : WakeLessPollMs) < 0 && errno != EINTR)
+        const int waitMs = acceptBlocked ? AcceptRetryMs : m_wake >= 0 ? -1 : WakeLessPollMs;
+        const int ready = ::poll(waits.data(), nfds_t(waits.size()), waitMs);
+        if (ready < 0 && errno != EINTR)
             break;
+        if (ready == 0)
+            acceptBlocked = false;
         if ((waits[0].revents & POLLIN) || m_stopping)
             break;
         if (waits[1].revents & (POLLERR | POLLHUP | POLLNVAL) && !(waits[1].revents & POLLIN))
@@ -210,11 +220,12 @@ void Bus_link::ReadLoop()
             for (int connection : ended) {
                 ::close(connection);
                 connections.erase(std::find(connections.begin(), connections.end(), connection));
+                acceptBlocked = false;
             }
             // A sender that has just connected may have sent already: it is read on the
             // next round, at once.
             if (waits[1].revents & POLLIN)
-                AcceptAll(m_readFd, connections);
+                acceptBlocked = !AcceptAll(m_readFd, connections);
         }
         // Frames from several senders in the kernel's order of their arrival, as they
         // would have followed each other on the wire; each sender's own stay in order.
