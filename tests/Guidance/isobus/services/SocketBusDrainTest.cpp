@@ -22,7 +22,7 @@ namespace socket_bus_drain_test {
 // A bus at 250 kbit/s carries about 1,900 extended frames a second.
 constexpr int BusFramesPerSecond = 1900;
 
-// A bus of that name carried over a socket folder below the system root.
+// A bus of a new name, carried over a socket folder below the system root.
 QString ShareBus(const QTemporaryDir &root, const QString &prefix)
 {
     const QString bus = prefix + QUuid::createUuid().toString(QUuid::Id128).left(8);
@@ -102,49 +102,68 @@ TEST_P(SocketBusDrain, SendersAtBusSpeedThatNeverWaitLoseNoFrame)
 
 INSTANTIATE_TEST_SUITE_P(Senders, SocketBusDrain, ::testing::Values(1, 2));
 
+// A bus carried over a socket folder below a system root of the test's own, and the
+// test's node on it.
+class SocketBusPeerGone : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Root.isValid()); }
+
+    // Frames of PGN 0xFF00 numbered from 0, back to back.
+    void SendNumbered(int count)
+    {
+        for (int number = 0; number < count; ++number) {
+            QByteArray data(8, '\0');
+            for (int byte = 0; byte < 4; ++byte)
+                data[byte] = char((number >> (8 * byte)) & 0xFF);
+            ASSERT_TRUE(m_Node.Send(0xFF00, 0xFF, 7, data));
+        }
+    }
+    // The burst peer, listening and ready.
+    void StartBurstPeer(QProcess &peer, int count)
+    {
+        StartCanPeer(peer, {QStringLiteral("burst"), m_Bus, QString::number(count), QStringLiteral("600000")});
+        ASSERT_TRUE(WaitForLine(m_Node, peer, 60000));
+        ASSERT_EQ(peer.readLine().trimmed(), QByteArray("ready"));
+    }
+
+    QTemporaryDir m_Root;
+    TestSupport::SystemRootGuard m_Sysroot {m_Root.path()};
+    const QString m_Bus = ShareBus(m_Root, QStringLiteral("peer-"));
+    const QString m_Folder = m_Root.filePath(QStringLiteral("run/can/") + m_Bus);
+    TestCanNode m_Node {m_Bus, JIN_name::NAME::from_value(0xA000820000000078ull), 0x78};
+};
+
 // A peer killed while connected both ways, and the socket it left behind in the folder,
 // hold up neither the frames to a peer that joins afterwards nor those from it.
-TEST(SocketBusPeerGone, AKilledPeerAndItsLeftoverSocketHoldNothingUp)
+TEST_F(SocketBusPeerGone, AKilledPeerAndItsLeftoverSocketHoldNothingUp)
 {
     constexpr int Count = 2000;
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    TestSupport::SystemRootGuard sysroot(root.path());
-    const QString bus = ShareBus(root, QStringLiteral("gone-"));
-    TestCanNode node(bus, JIN_name::NAME::from_value(0xA000820000000078ull), 0x78);
-    const QString folder = root.filePath(QStringLiteral("run/can/") + bus);
-
     // Frames flow both ways with an ECU in another process; then it is killed, which
     // removes nothing.
     QProcess ecu;
-    StartCanPeer(ecu, {bus, QStringLiteral("77"), QStringLiteral("129"), QStringLiteral("600000")});
-    ASSERT_TRUE(WaitForLine(node, ecu, 60000));
+    StartCanPeer(ecu, {m_Bus, QStringLiteral("77"), QStringLiteral("129"), QStringLiteral("600000")});
+    ASSERT_TRUE(WaitForLine(m_Node, ecu, 60000));
     ASSERT_EQ(ecu.readLine().trimmed(), QByteArray("claimed"));
-    node.Claim();
-    ASSERT_TRUE(node.WaitFor([&] { return !node.ReceivedOf(0xEE00).isEmpty(); }, 60000)) << "the ECU's claim";
+    m_Node.Claim();
+    ASSERT_TRUE(m_Node.WaitFor([&] { return !m_Node.ReceivedOf(0xEE00).isEmpty(); }, 60000)) << "the ECU's claim";
     ecu.kill();
     ASSERT_TRUE(ecu.waitForFinished());
-    ASSERT_EQ(QDir(folder).entryList({QStringLiteral("*.cansock")}, QDir::System).size(), 2)
+    ASSERT_EQ(QDir(m_Folder).entryList({QStringLiteral("*.cansock")}, QDir::System).size(), 2)
         << "the killed ECU's socket stays behind";
 
     QProcess peer;
-    StartCanPeer(peer, {QStringLiteral("burst"), bus, QString::number(Count), QStringLiteral("120000")});
-    ASSERT_TRUE(WaitForLine(node, peer, 60000));
-    ASSERT_EQ(peer.readLine().trimmed(), QByteArray("ready"));
-    const auto peerFrames = [&node] { return node.ReceivedOf(0xFF00); };
-    ASSERT_TRUE(node.WaitFor(
+    StartBurstPeer(peer, Count);
+    // The peer answers the first frame it hears with its own numbered frames.
+    const auto peerFrames = [this] { return m_Node.ReceivedOf(0xFF00); };
+    ASSERT_TRUE(m_Node.WaitFor(
         [&] {
-            node.Send(0xEF00, 0x77, 6, QByteArray("start", 5));
-            return node.WaitFor([&] { return !peerFrames().isEmpty(); }, 200);
+            m_Node.Send(0xEF00, 0x77, 6, QByteArray("start", 5));
+            return m_Node.WaitFor([&] { return !peerFrames().isEmpty(); }, 200);
         },
         60000));
-    for (int number = 0; number < Count; ++number) {
-        QByteArray data(8, '\0');
-        for (int byte = 0; byte < 4; ++byte)
-            data[byte] = char((number >> (8 * byte)) & 0xFF);
-        ASSERT_TRUE(node.Send(0xFF00, 0xFF, 7, data));
-    }
-    EXPECT_TRUE(node.WaitFor([&] { return peerFrames().size() >= Count; }, 120000));
+    SendNumbered(Count);
+    EXPECT_TRUE(m_Node.WaitFor([&] { return peerFrames().size() >= Count; }, 120000));
     const QVector<TestCanNode::Heard> heard = peerFrames();
     EXPECT_EQ(heard.size(), Count);
     for (int i = 0; i < heard.size(); ++i) {
@@ -158,20 +177,13 @@ TEST(SocketBusPeerGone, AKilledPeerAndItsLeftoverSocketHoldNothingUp)
 // holds the sender up once, for the bounded wait, when its connection is full; after
 // that the frames to it that find no room are dropped at once, and a peer that reads
 // gets every frame, in order. Far more frames than a connection holds.
-TEST(SocketBusPeerGone, APeerThatStopsReadingHoldsTheOthersUpOnlyOnce)
+TEST_F(SocketBusPeerGone, APeerThatStopsReadingHoldsTheOthersUpOnlyOnce)
 {
     constexpr int Count = 30000;
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    TestSupport::SystemRootGuard sysroot(root.path());
-    const QString bus = ShareBus(root, QStringLiteral("stuck-"));
-    TestCanNode node(bus, JIN_name::NAME::from_value(0xA000820000000078ull), 0x78);
-    const QString folder = root.filePath(QStringLiteral("run/can/") + bus);
-
     // Above any process number the system hands out.
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(QDir(folder).filePath(QStringLiteral("99999999.cansock")));
+    const QByteArray path = QFile::encodeName(QDir(m_Folder).filePath(QStringLiteral("99999999.cansock")));
     ASSERT_LT(size_t(path.size()), sizeof address.sun_path);
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     const int stuck = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
@@ -180,19 +192,12 @@ TEST(SocketBusPeerGone, APeerThatStopsReadingHoldsTheOthersUpOnlyOnce)
     ASSERT_EQ(::listen(stuck, 8), 0);
 
     QProcess peer;
-    StartCanPeer(peer, {QStringLiteral("burst"), bus, QString::number(Count), QStringLiteral("600000")});
-    ASSERT_TRUE(WaitForLine(node, peer, 60000));
-    ASSERT_EQ(peer.readLine().trimmed(), QByteArray("ready"));
-    node.Claim();
-    for (int number = 0; number < Count; ++number) {
-        QByteArray data(8, '\0');
-        for (int byte = 0; byte < 4; ++byte)
-            data[byte] = char((number >> (8 * byte)) & 0xFF);
-        ASSERT_TRUE(node.Send(0xFF00, 0xFF, 7, data));
-    }
+    StartBurstPeer(peer, Count);
+    m_Node.Claim();
+    SendNumbered(Count);
     // Waiting out the stuck peer for each frame beyond its connection's room would take
     // hours.
-    EXPECT_TRUE(WaitForLine(node, peer, 600000));
+    EXPECT_TRUE(WaitForLine(m_Node, peer, 600000));
     EXPECT_EQ(peer.readLine().trimmed(), "heard " + QByteArray::number(Count) + " in order");
     peer.waitForFinished();
     ::close(stuck);
