@@ -1,4 +1,4 @@
-// Datagrams of another process on a socket-carried CAN bus, one frame per 16 bytes, taken
+// Records of another process on a socket-carried CAN bus, one frame per 16 bytes, taken
 // as the console's stack takes them: with a claimed local NAME, a remote pattern and the
 // section/rate link's PGN registered, so that claims, requests and link frames all run.
 
