@@ -101,8 +101,8 @@ TEST(Socket_bus_link, ADamagedSettingsFileIsReadGuarded)
     EXPECT_TRUE(Corlix::Can::Socket_bus_link::ConfiguredFolder(QStringLiteral("broken")).isEmpty());
 }
 
-// Two processes send 5,000 frames to each other back to back, far more than the kernel
-// queues before either reads: each hears all of the other's, in order.
+// Two processes send 5,000 frames to each other back to back, while each also reads the
+// other's: each hears all of the other's, in order.
 TEST(Socket_bus_link, ABurstBetweenTwoProcessesLosesAndReordersNothing)
 {
     constexpr int Count = 5000;
