@@ -146,10 +146,17 @@ void TVerdaController::RequestBoundaryRestore()
 
 // A steering controller that comes up again holds nothing of the console's: it is given
 // the steering settings, the vehicle and the implement afresh, which the link checks once
-// the controller is ready for settings, and the wayline of the guidance.
+// the controller is ready for settings, and the wayline of the guidance. A curve being
+// recorded stays open: the wayline follows once it is finished.
 void TVerdaController::ReinitialiseSteering()
 {
-    ResendGuidanceToSteering();
+    if (!m_steeringAPI || !m_steeringAPI->IsRecording()) {
+        ResendGuidanceToSteering();
+        return;
+    }
+    m_steeringAPI->ApplyConfiguration();
+    UpdateVehicleImplementState(true, true, true);
+    SendSteeringSystemType();
 }
 
 void TVerdaController::UpdateDriveDirection()

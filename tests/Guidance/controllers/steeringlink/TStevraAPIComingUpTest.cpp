@@ -129,6 +129,27 @@ TEST_F(TStevraAPIComingUpTest, TheWaylineIsTheControllersOnceHandedOverSinceItCa
     EXPECT_FALSE(m_Link->IsWaylineSynchronized());
 }
 
+// A controller that comes back while a curve is being recorded is given the vehicle
+// again, but the recording stays open and keeps its points.
+TEST_F(TStevraAPIComingUpTest, ACurveBeingRecordedStaysOpenWhenTheControllerComesUp)
+{
+    // Curve guidance, whose wayline the console would otherwise drop and send again.
+    m_Config.SetParam(EParamID(12730), 1, false);
+    m_Link->SetPatternCurve(false, false, false);
+    m_Link->StartRecording();
+    m_Link->AddRecordingPoint(0.0, 0.0, 0.0);
+    m_Link->AddRecordingPoint(0.0, 10.0, 0.0);
+    int event = 0;
+    for (int tick = 0; tick < 200 && event == 0; ++tick)
+        event = Tick();
+    ASSERT_EQ(event, 2);
+    m_Fake->sentProfile.clear();
+    m_Controller->ReinitialiseSteering();
+    EXPECT_TRUE(m_Link->IsRecording());
+    EXPECT_EQ(m_Link->GetRecordingPointCount(), 2);
+    EXPECT_EQ(m_Fake->sentProfile, Access::Profile(*m_Link)) << "the vehicle did not go to the controller";
+}
+
 // The central controller tells the link whether the console steers through it; only then
 // does the link pass engages on to the controller.
 TEST_F(TStevraAPIComingUpTest, TheLinkEngagesOnlyWhileTheConsoleSteersThroughIt)
