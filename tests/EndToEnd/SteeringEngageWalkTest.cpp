@@ -1,5 +1,6 @@
 #include "WalkedConsole.h"
 
+#include "LayoutCheck.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
 
@@ -214,6 +215,11 @@ TEST_P(SteeringEngageWalk, TheEngageButtonEngagesTheFittedControllerOnceItHasCom
     AcknowledgeWarnings();
     const QColor ready = SteadyFace(button);
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("ready.png")));
+    // The button takes its place on the main screen without covering or cutting anything.
+    widgets = m_Console.Widgets();
+    EXPECT_TRUE(MainScreenWhole(widgets)) << Describe(widgets).toStdString();
+    const QStringList faults = Layout::Faults(widgets, m_Console.Screen());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
 
     // The operator touches the button: the controller engages, the button lights and
     // the console says so.
