@@ -24,8 +24,9 @@ using namespace Walking;
 // Auto-steering on the run command's console, with a steering controller fitted whose
 // receiver is the console's: the console finds no engage button before the controller is
 // set up; once it is, the controller comes up on the receiver's data, takes the vehicle
-// the console sends and the engage button is offered; a touch engages the controller,
-// the button lights and the console announces the steering engaged, and a second touch
+// and the AB line the console sends and the engage button is offered; a touch is refused
+// while the controller is not ready to engage; once it is, a touch engages it, the
+// button lights and the console announces the steering engaged, and a second touch
 // disengages it again.
 namespace {
 
@@ -213,7 +214,33 @@ TEST_P(SteeringEngageWalk, TheEngageButtonEngagesTheFittedControllerOnceItHasCom
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return Asked("SetWayline"); }, 60000))
         << "the controller was not given the AB line: " << Journal().join(QStringLiteral(", ")).toStdString();
     AcknowledgeWarnings();
-    const QColor ready = SteadyFace(button);
+
+    // The controller does not yet say it is ready to engage: the button shows so, and a
+    // touch is refused with the console's alarm; nothing goes to the controller.
+    const QColor unavailable = SteadyFace(button);
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("not-ready.png")));
+    const int refusals = m_Console.UserLog().count(QLatin1String("activated: Steering Unable To Engage"));
+    m_Console.Tap(Centre(button));
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] { return m_Console.UserLog().count(QLatin1String("activated: Steering Unable To Engage")) > refusals; },
+        60000))
+        << "the touch is not refused: " << m_Console.UserLog().right(2000).toStdString();
+    EXPECT_FALSE(Asked("Engage(")) << "an engage went to a controller not ready for one";
+
+    // Once it is, the button looks ready.
+    {
+        QFile answers(m_Console.DrivePath(QStringLiteral("../sysroot/tmp/steering-controller.answers")));
+        ASSERT_TRUE(answers.open(QIODevice::WriteOnly | QIODevice::Text));
+        answers.write("IsReady=true\n");
+    }
+    QColor ready;
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            ready = SteadyFace(button);
+            return Distance(ready, unavailable) > 30;
+        },
+        60000))
+        << "the button does not look ready";
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("ready.png")));
     // The button takes its place on the main screen without covering or cutting anything.
     widgets = m_Console.Widgets();

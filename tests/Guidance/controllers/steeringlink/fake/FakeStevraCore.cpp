@@ -32,13 +32,15 @@ FAKE_EXPORT TStevraLink *GetStevraLink(TConnection *connection, int options)
     Link = std::make_unique<TFakeStevraLink>(connection);
 #ifdef FAKE_STEVRA_ON_CONSOLE
     // A controller fitted to a console, steering with the receiver inside it: it takes
-    // the vehicle the console sends, is ready to engage and lets the touch screen engage
-    // it; what the console asks of it goes to a journal in the console's temporary folder.
+    // the vehicle the console sends and lets the touch screen engage it, once the test
+    // says it is ready ("IsReady=true" in a file beside the journal, which it reads at
+    // each tick); what the console asks of it goes to a journal in the console's
+    // temporary folder.
     Link->carriesReceiver = true;
     Link->keepsWhatItIsSent = true;
-    Link->answers.insert(QStringLiteral("IsReady"), true);
     Link->answers.insert(QStringLiteral("IsVirtualEngageAllowed"), true);
     Link->journal = QDir::temp().filePath(QStringLiteral("steering-controller.log"));
+    Link->answerFile = QDir::temp().filePath(QStringLiteral("steering-controller.answers"));
 #endif
     return Link.get();
 }

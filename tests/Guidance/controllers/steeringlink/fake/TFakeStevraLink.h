@@ -90,7 +90,20 @@ public:
     void Tick() override
     {
         ++ticks;
+        ReadAnswerFile();
         WriteJournal();
+    }
+    // Answers a test in another process sets, a line "Name=true" or "Name=false" each.
+    void ReadAnswerFile()
+    {
+        QFile file(answerFile);
+        if (answerFile.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const int equals = line.indexOf('=');
+            if (equals > 0)
+                answers.insert(QString::fromLatin1(line.left(equals).trimmed()), line.mid(equals + 1).trimmed() == "true");
+        }
     }
     // The calls noted since the last tick go to the journal, but for the tick's own flag.
     void WriteJournal()
@@ -498,6 +511,8 @@ public:
     // process; none when empty.
     QString journal;
     int journaled = 0;
+    // A file read at each tick for answers that change what the controller says.
+    QString answerFile;
 
     QObject *eventReceiver = nullptr;
     const int eventType = QEvent::registerEventType();
