@@ -580,6 +580,22 @@ void TScreen::ShowCanvas(TCanvas *canvas)
         if (QWidget *frame = m_StripFrames.value(view.index))
             frame->raise();
     }
+    PlacePermanentToolBar();
+}
+
+void TScreen::PlacePermanentToolBar()
+{
+    auto *toolBar = qobject_cast<TBaseToolBar *>(m_PermanentToolBar);
+    if (!toolBar)
+        return;
+    if (toolBar->GetButtonCount() == 0) {
+        toolBar->hide();
+        return;
+    }
+    // Shown, the toolbar sets its buttons up again and may change its size.
+    toolBar->show();
+    toolBar->move(width() - toolBar->width(), 0);
+    toolBar->raise();
 }
 
 void TScreen::LayOutNavigationBar()

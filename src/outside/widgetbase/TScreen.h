@@ -188,6 +188,10 @@ signals:
     void NotifyScreenShot(bool started);
 
 private:
+    // The permanent toolbar at the top of the screen's right edge, in front of the shown
+    // canvas, while it offers a button; hidden while it offers none.
+    void PlacePermanentToolBar();
+
     TObstructionManager m_ObstructionManager;
     TWindowManager m_WindowManager {&m_ObstructionManager};
     int m_ReservedRightWidth = 0;

@@ -23,9 +23,42 @@ void TSharedPixmapManager::SetPixmap(SharedPixmapId id, const QPixmap &pixmap)
     Pixmaps().insert(id, pixmap);
 }
 
+namespace {
+
+// The state looks of the machine-function buttons, in pairs of a background and its
+// pressed one: normal, active, unavailable, alert, attention.
+constexpr int FirstStateLook = 73;
+constexpr int LastStateLook = 82;
+
+// A look the console has not installed, drawn so that each state reads apart: a
+// rounded face of the state's colour, darker while pressed.
+QPixmap StateLookStandIn(int id)
+{
+    static const QColor faces[] = {QColor(214, 218, 222), QColor(64, 168, 72), QColor(110, 112, 116),
+                                   QColor(206, 52, 40), QColor(236, 168, 20)};
+    const int pair = (id - FirstStateLook) / 2;
+    const bool pressed = (id - FirstStateLook) % 2 == 1;
+    const QColor face = pressed ? faces[pair].darker(130) : faces[pair];
+    QPixmap picture(64, 56);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(face.darker(160), 2));
+    painter.setBrush(face);
+    painter.drawRoundedRect(QRectF(picture.rect()).adjusted(2, 2, -2, -2), 6, 6);
+    return picture;
+}
+
+} // namespace
+
 QPixmap TSharedPixmapManager::GetPixmap(SharedPixmapId id)
 {
-    return Pixmaps().value(id);
+    const auto installed = Pixmaps().constFind(id);
+    if (installed != Pixmaps().constEnd() && !installed->isNull())
+        return *installed;
+    if (id >= FirstStateLook && id <= LastStateLook)
+        return *Pixmaps().insert(id, StateLookStandIn(id));
+    return QPixmap();
 }
 
 namespace {

@@ -7,7 +7,8 @@
 
 // The shared pictures, loaded once and handed out as implicitly shared copies. The
 // set is installed by the console's look at start-up; a number without a picture gives
-// a null pixmap. GUI thread only.
+// a null pixmap, but for the state looks of the machine-function buttons (73 to 82),
+// which are drawn here while none is installed. GUI thread only.
 class TSharedPixmapManager
 {
 public:

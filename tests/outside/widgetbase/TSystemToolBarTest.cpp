@@ -1,9 +1,13 @@
 #include "TBaseToolBar.h"
 
 #include "ScreenGlobals.h"
+#include "TCanvas.h"
 #include "TPushButton.h"
+#include "TScreen.h"
+#include "TSharedPixmapManager.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -61,6 +65,60 @@ TEST(TPushButtonDoubleClickTest, TellsSingleFromDoubleClicksWhileConnected)
     EXPECT_EQ(twice.count(), 1);
     EXPECT_FALSE(single.wait(QApplication::doubleClickInterval() + 100));
     EXPECT_EQ(clicked.count(), 6);
+}
+
+} // namespace
+
+namespace {
+
+// The permanent toolbar stands at the top of the screen's right edge, in front of the
+// canvas shown, while it offers a button; with none it is not shown at all.
+TEST(TPermanentToolBarPlaceTest, TheScreenShowsTheToolbarInFrontWhileItOffersAButton)
+{
+    TScreen screen;
+    screen.show();
+    auto *toolBar = new TSystemToolBar(&screen);
+    toolBar->hide();
+    screen.SetPermanentToolBar(toolBar);
+    auto *canvas = new TCanvas(&screen);
+    screen.AddCanvas(canvas, 0);
+
+    screen.ShowCanvas(canvas);
+    EXPECT_FALSE(toolBar->isVisible()) << "a toolbar of no button";
+
+    toolBar->AssignButton(0, QString(), QString(), QStringLiteral("Engage"));
+    screen.ShowCanvas(canvas);
+    ASSERT_TRUE(toolBar->isVisible());
+    EXPECT_EQ(toolBar->geometry(), QRect(screen.width() - WINDOW_TOOLBAR_BUTTON_WIDTH, 0, WINDOW_TOOLBAR_BUTTON_WIDTH,
+                                         WINDOW_TOOLBAR_BUTTON_HEIGHT));
+    EXPECT_EQ(screen.childAt(toolBar->geometry().center()), toolBar->GetButton(0)) << "the canvas covers the toolbar";
+
+    toolBar->SetButtonVisibility(0, false);
+    screen.ShowCanvas(canvas);
+    EXPECT_FALSE(toolBar->isVisible());
+}
+
+// The state looks of the machine-function buttons read apart while the console has
+// installed none; an installed picture stands, and other numbers stay without one.
+TEST(TSharedPixmapLooksTest, EachStateLookHasAFaceOfItsOwn)
+{
+    QSet<QRgb> faces;
+    for (int id = 73; id <= 82; ++id) {
+        const QPixmap look = TSharedPixmapManager::GetPixmap(SharedPixmapId(id));
+        ASSERT_FALSE(look.isNull()) << id;
+        faces.insert(look.toImage().pixel(look.width() / 2, look.height() / 2));
+    }
+    EXPECT_EQ(faces.size(), 10) << "two looks share a face";
+    EXPECT_TRUE(TSharedPixmapManager::GetPixmap(SharedPixmapId(72)).isNull());
+    EXPECT_TRUE(TSharedPixmapManager::GetPixmap(SharedPixmapId(83)).isNull());
+
+    QPixmap installed(4, 4);
+    installed.fill(Qt::blue);
+    TSharedPixmapManager::SetPixmap(SharedPixmapId(75), installed);
+    EXPECT_EQ(TSharedPixmapManager::GetPixmap(SharedPixmapId(75)).toImage().pixel(1, 1), QColor(Qt::blue).rgb());
+    TSharedPixmapManager::SetPixmap(SharedPixmapId(75), QPixmap());
+    EXPECT_TRUE(faces.contains(TSharedPixmapManager::GetPixmap(SharedPixmapId(75)).toImage().pixel(32, 28)))
+        << "the look is not drawn again once the installed one is taken away";
 }
 
 } // namespace

@@ -144,12 +144,19 @@ void TVerdaController::RequestBoundaryRestore()
     PostMessage(PostToLogging, 5, 2);
 }
 
-// A steering controller that comes up again holds nothing the link can check against:
-// it is given the vehicle, the implement and the steering settings afresh, and the link
-// checks them once the controller is ready for settings.
+// A steering controller that comes up again holds nothing of the console's: it is given
+// the steering settings, the vehicle and the implement afresh, which the link checks once
+// the controller is ready for settings, and the wayline of the guidance. A curve being
+// recorded stays open: the wayline follows once it is finished.
 void TVerdaController::ReinitialiseSteering()
 {
+    if (!m_steeringAPI || !m_steeringAPI->IsRecording()) {
+        ResendGuidanceToSteering();
+        return;
+    }
+    m_steeringAPI->ApplyConfiguration();
     UpdateVehicleImplementState(true, true, true);
+    SendSteeringSystemType();
 }
 
 void TVerdaController::UpdateDriveDirection()

@@ -271,6 +271,14 @@ bool TStevraAPI::ReportsOwnEngageState() const
     return m_Link->ReportsOwnEngageState();
 }
 
+bool TStevraAPI::CanEngage() const
+{
+    if (!IsLinkSteering())
+        return false;
+    QReadLocker locker(&m_LinkLock);
+    return m_Link->IsReady();
+}
+
 // Without a link no reason is known: 0, "No attempt made to engage".
 int TStevraAPI::GetReasonCodeA() const
 {
@@ -653,6 +661,11 @@ int TStevraAPI::DirectionSign(double heading, double lineHeading)
 void TStevraAPI::SetSteeringEnabled(bool enabled)
 {
     m_SteeringEnabled = enabled;
+}
+
+void TStevraAPI::SetReceiverActive(bool active)
+{
+    SetSteeringEnabled(active);
 }
 
 // The look-ahead point lies along the direction of travel, (cos a, sin a) in the engine

@@ -76,6 +76,8 @@ public:
     void Disengage() override;
     bool IsEngaged() const override;
     bool ReportsOwnEngageState() const override;
+    // The controller's own word that an engage would take: its readiness flag.
+    bool CanEngage() const override;
     int GetReasonCodeA() const override;
     int GetReasonCodeB() const override;
     QString GetEngageStatusText(int code) const override;
@@ -132,6 +134,9 @@ public:
     void ApplyGpsOutputSettings() override;
 
     void SetSteeringEnabled(bool enabled) override;
+    // The console steers through this link (the integrated steering is set up): all
+    // traffic with the controller follows.
+    void SetReceiverActive(bool active) override;
     void SetVehicleImplementGeometry(bool frontImplement, bool trailed, float towOffset, float lookAhead,
                                      float swathWidth, float overlap) override;
     void SetPatternStraight() override;
@@ -140,6 +145,9 @@ public:
     void SetPatternGuideLock() override;
     void ClearPath() override;
     bool HasPath() const override;
+    // The controller holds the wayline the console has: it was handed over, or recorded
+    // along, since the controller last came up.
+    bool IsWaylineSynchronized() const override;
     bool IsRecording() const override;
     bool IsRecordingPaused() const override;
     bool IsGuidancePathAvailable(int swath) const override;
@@ -402,6 +410,8 @@ private:
     mutable std::vector<double> m_PointsY;
     std::atomic<bool> m_SteeringEnabled {false};
     bool m_PathExists = false;
+    // The wayline went to the controller since the link last came up.
+    std::atomic<bool> m_WaylineSent {false};
     bool m_Recording = false;
     bool m_FirstPoint = false;
     TWorldPoint m_LineStart;

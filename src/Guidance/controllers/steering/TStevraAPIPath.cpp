@@ -97,12 +97,14 @@ void TStevraAPI::LoadPivotLine(const TWorldPoint &centre, double radius)
 
 void TStevraAPI::UploadWayline(int count)
 {
+    m_WaylineSent = false;
     if (!m_Engine || count > m_Engine->GetMaxReferencePoints() || !m_Link || m_ConnectionState == 0)
         return;
     const TGeographicPoint origin = TGPSInfoProxy().GetReferencePosition();
     QWriteLocker link(&m_LinkLock);
     m_Link->SetReferenceOrigin(origin.latitude, origin.longitude, origin.height);
     m_Link->SetWayline(count, m_PointsX.data(), m_PointsY.data());
+    m_WaylineSent = true;
 }
 
 void TStevraAPI::InvalidateCaches() const
@@ -172,12 +174,14 @@ void TStevraAPI::ClearPathStateLinkHeld()
     if (m_Link)
         m_Link->ClearWayline();
     m_PathExists = false;
+    m_WaylineSent = false;
     InvalidateCaches();
 }
 
 void TStevraAPI::SetStraightLine(const TSegment &line)
 {
     QWriteLocker path(&m_PathLock);
+    m_WaylineSent = false;
     LoadTwoPointLine(line);
     if (m_SteeringEnabled)
         UploadWayline(2);
@@ -192,6 +196,7 @@ void TStevraAPI::SetCurvePoints(const std::vector<TWorldPoint> &points)
         QWriteLocker link(&m_LinkLock);
         FinishRecordingLinkHeld();
     }
+    m_WaylineSent = false;
     if (!m_Engine || int(points.size()) > m_Engine->GetMaxReferencePoints())
         return;
     const int count = int(points.size());
@@ -209,6 +214,7 @@ void TStevraAPI::SetCurvePoints(const std::vector<TWorldPoint> &points)
 void TStevraAPI::SetPivot(const TWorldPoint &centre, double radius)
 {
     QWriteLocker path(&m_PathLock);
+    m_WaylineSent = false;
     LoadPivotLine(centre, radius);
     if (IsLinkSteering())
         UploadWayline(2);
@@ -300,6 +306,12 @@ bool TStevraAPI::HasPath() const
 {
     QReadLocker path(&m_PathLock);
     return m_PathExists;
+}
+
+bool TStevraAPI::IsWaylineSynchronized() const
+{
+    QReadLocker path(&m_PathLock);
+    return IsLinkSteering() && m_PathExists && m_WaylineSent;
 }
 
 int TStevraAPI::GetMaxPathPoints() const
@@ -399,6 +411,8 @@ void TStevraAPI::FinishRecordingLinkHeld()
     }
     if (m_PatternKind == PivotKind)
         m_Engine->FitPivot();
+    // The controller recorded along with the console.
+    m_WaylineSent = IsLinkSteering() && m_ConnectionState != 0;
     InvalidateCaches();
     RefreshPathEnds();
 }

@@ -178,6 +178,8 @@ int TStevraAPI::UpdateLinkStateLinkHeld()
         m_ConnectionState = 0;
         m_Countdown = StartupTicks;
         m_GeometrySent = false;
+        // A controller that comes back holds no wayline.
+        m_WaylineSent = false;
         return 1;
     }
     if (m_Link->IsReceiverFirmwareChanged()) {

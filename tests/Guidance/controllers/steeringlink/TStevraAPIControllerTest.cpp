@@ -137,6 +137,23 @@ TEST_F(TStevraAPIControllerTest, TheConditionsReadGoodDegradedBadAndUnknown)
     EXPECT_TRUE(conditions[7]);
 }
 
+// The guidance offers an engage only while the controller says one would take; a link
+// that does not steer offers none, whatever the controller says.
+TEST_F(TStevraAPIControllerTest, AnEngageIsPossibleWhenTheSteeringControllerIsReadyForOne)
+{
+    const struct
+    {
+        bool steering;
+        bool ready;
+        bool possible;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const auto &c : cases) {
+        m_Link->SetSteeringEnabled(c.steering);
+        m_Fake->answers["IsReady"] = c.ready;
+        EXPECT_EQ(m_Link->CanEngage(), c.possible) << "steering " << c.steering << ", ready " << c.ready;
+    }
+}
+
 // With project lines every line is its own swath: one and a half spacings off it is too far.
 TEST_F(TStevraAPIControllerTest, InProjectLinesModeAFarCrossTrackFailsTheFifthCondition)
 {

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -45,6 +46,13 @@ public:
     }
     void HandleLine(const QByteArray &line)
     {
+        if (carriesReceiver && !line.isEmpty() && !line.startsWith("$STV")) {
+            // The receiver inside the controller speaks: the controller is there, with
+            // its status unchanged, and what the receiver said goes on to the console.
+            connected = controllerPresent = settingsReady = true;
+            receiverText += QString::fromLatin1(line) + QStringLiteral("\r\n");
+            return;
+        }
         if (line.startsWith("$STVHB,") && line.size() >= 19) {
             connected = controllerPresent = settingsReady = true;
             std::memcpy(status, line.constData() + 7, sizeof status);
@@ -57,7 +65,14 @@ public:
     bool HasReceiverText() const override { return !receiverText.isEmpty(); }
     QString GetFirstRelaySentence() override { return firstSentence; }
     QString GetSecondRelaySentence(bool flag) override { return secondSentence[flag]; }
-    QString GetReceiverText() override { return receiverText; }
+    QString GetReceiverText() override
+    {
+        if (!carriesReceiver)
+            return receiverText;
+        QString text;
+        text.swap(receiverText);
+        return text;
+    }
 
     int RegisterEventReceiver(QObject *receiver) override
     {
@@ -72,7 +87,35 @@ public:
     void AcknowledgeEvent(int errorIndex) override { acknowledged.append(errorIndex); }
 
     void SetTickFlag(bool flag) override { calls << QStringLiteral("SetTickFlag(%1)").arg(flag); }
-    void Tick() override { ++ticks; }
+    void Tick() override
+    {
+        ++ticks;
+        ReadAnswerFile();
+        WriteJournal();
+    }
+    // Answers a test in another process sets, a line "Name=true" or "Name=false" each.
+    void ReadAnswerFile()
+    {
+        QFile file(answerFile);
+        if (answerFile.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const int equals = line.indexOf('=');
+            if (equals > 0)
+                answers.insert(QString::fromLatin1(line.left(equals).trimmed()), line.mid(equals + 1).trimmed() == "true");
+        }
+    }
+    // The calls noted since the last tick go to the journal, but for the tick's own flag.
+    void WriteJournal()
+    {
+        QFile file(journal);
+        if (journal.isEmpty() || journaled == calls.size() || !file.open(QIODevice::Append | QIODevice::Text))
+            return;
+        for (; journaled < calls.size(); ++journaled) {
+            if (!calls[journaled].startsWith(QLatin1String("SetTickFlag")))
+                file.write((calls[journaled] + QLatin1Char('\n')).toUtf8());
+        }
+    }
 
     bool IsConnected() const override { return connected; }
     bool IsControllerPresent() const override { return controllerPresent; }
@@ -459,6 +502,17 @@ public:
     // By the flag it is asked with.
     QString secondSentence[2];
     QString receiverText;
+
+    // A controller with the receiver inside, as a console has it: every line the
+    // receiver sends is the controller's sign of life and is passed on, once, as
+    // receiver text.
+    bool carriesReceiver = false;
+    // A file that the calls below are added to at each tick, for a test in another
+    // process; none when empty.
+    QString journal;
+    int journaled = 0;
+    // A file read at each tick for answers that change what the controller says.
+    QString answerFile;
 
     QObject *eventReceiver = nullptr;
     const int eventType = QEvent::registerEventType();

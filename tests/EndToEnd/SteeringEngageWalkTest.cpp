@@ -1,0 +1,282 @@
+#include "WalkedConsole.h"
+
+#include "LayoutCheck.h"
+#include "TestPaths.h"
+#include "TestSupport.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using namespace Walking;
+
+// Auto-steering on the run command's console, with a steering controller fitted whose
+// receiver is the console's: the console finds no engage button before the controller is
+// set up; once it is, the controller comes up on the receiver's data, takes the vehicle
+// and the AB line the console sends and the engage button is offered; a touch is refused
+// while the controller is not ready to engage; once it is, a touch engages it, the
+// button lights and the console announces the steering engaged, and a second touch
+// disengages it again.
+namespace {
+
+const QString Engage = QStringLiteral("Auto Steer Engage");
+
+// The mean colour of the button's face, away from its icon's middle: its background.
+QColor Face(const QImage &picture, const QRect &area)
+{
+    double red = 0, green = 0, blue = 0;
+    int count = 0;
+    for (int y = area.top() + 2; y <= area.bottom() - 2; ++y) {
+        for (int x = area.left() + 2; x <= area.right() - 2; ++x) {
+            if (std::abs(x - area.center().x()) < area.width() / 3 && std::abs(y - area.center().y()) < area.height() / 3)
+                continue;
+            const QColor colour = picture.pixelColor(x, y);
+            red += colour.red();
+            green += colour.green();
+            blue += colour.blue();
+            ++count;
+        }
+    }
+    return count ? QColor(int(red / count), int(green / count), int(blue / count)) : QColor();
+}
+
+int Distance(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+class SteeringEngageWalk : public ::testing::TestWithParam<QSize>
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = MissingProgram();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
+        ASSERT_TRUE(FreshPictures(m_Build, Session(), m_Pictures));
+        // The run command's console finds the steering-controller library where its
+        // build keeps its plug-ins: here a build folder that holds the same programs and
+        // plug-ins, and the fitted controller's library in place of the stand-in.
+        QDir fitted(m_Fitted);
+        fitted.removeRecursively();
+        ASSERT_TRUE(fitted.mkpath(QStringLiteral("lib")));
+        for (const char *folder : {"bin", "plugins"})
+            ASSERT_TRUE(QFile::link(m_Build.absoluteFilePath(QLatin1String(folder)), fitted.filePath(QLatin1String(folder))));
+        ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(TestSupport::TestPath("FakeStevraConsole")),
+                                fitted.filePath(QStringLiteral("lib/libstevracore.so.1"))));
+    }
+
+    static QString Session()
+    {
+        return QStringLiteral("steering-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    }
+
+    void Begin()
+    {
+        AcknowledgeTheNotice(m_Console, m_Pictures);
+        ASSERT_FALSE(HasFatalFailure());
+        HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    }
+
+    // What the controller was asked, a line an operation, in the console's journal.
+    QStringList Journal() const
+    {
+        QFile file(m_Console.DrivePath(QStringLiteral("../sysroot/tmp/steering-controller.log")));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // The job kept by the console without steering is announced as one of an older
+    // software version; the operator acknowledges each warning shown.
+    void AcknowledgeWarnings()
+    {
+        TShownWidgets widgets;
+        EXPECT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *warning = now.Find(QStringLiteral("TMessageDialog"));
+                if (!warning)
+                    return true;
+                for (const SShownWidget &widget : now.All()) {
+                    if (widget.text == QLatin1String("OK") && warning->area.contains(widget.area)) {
+                        m_Console.Tap(Centre(widget));
+                        break;
+                    }
+                }
+                return false;
+            },
+            &widgets))
+            << "a message stays: " << Describe(widgets).toStdString();
+    }
+
+    // Whether the controller was asked the operation.
+    bool Asked(const char *operation) const
+    {
+        const QStringList journal = Journal();
+        return std::any_of(journal.begin(), journal.end(),
+                           [operation](const QString &line) { return line.startsWith(QLatin1String(operation)); });
+    }
+
+    // The engage button's background once it has stood still in two pictures.
+    QColor SteadyFace(const SShownWidget &button)
+    {
+        QColor face;
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                const QColor first = Face(m_Console.Grab(), button.area);
+                face = Face(m_Console.Grab(), button.area);
+                return first.isValid() && Distance(first, face) < 6;
+            },
+            30000));
+        return face;
+    }
+
+    // The bar shows an alarm whose text starts with the words.
+    bool AlarmShows(const QString &words, TShownWidgets &widgets)
+    {
+        return m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
+                for (const SShownWidget &widget : now.All()) {
+                    if (bar && bar->area.contains(widget.area) && widget.type == QLatin1String("QLabel")
+                        && widget.text.startsWith(words))
+                        return true;
+                }
+                return false;
+            },
+            &widgets, 60000);
+    }
+
+    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
+    const QString m_Fitted {m_Build.absoluteFilePath(Session())};
+    QDir m_Pictures;
+    TWalkedConsole m_Console {m_Fitted, QStringLiteral("session"), QString(), GetParam()};
+};
+
+TEST_P(SteeringEngageWalk, TheEngageButtonEngagesTheFittedControllerOnceItHasComeUp)
+{
+    // The run command's console has no steering system: nothing to engage.
+    ASSERT_TRUE(m_Console.Start());
+    Begin();
+    ASSERT_FALSE(HasFatalFailure());
+    TShownWidgets widgets = m_Console.Widgets();
+    EXPECT_TRUE(MainScreenWhole(widgets)) << Describe(widgets).toStdString();
+    EXPECT_EQ(widgets.FindNamed(Engage), nullptr) << "an engage button without a steering system";
+    QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+
+    // The dealer fits the controller and unlocks its receiver: the receiver is the one
+    // inside it (type 5) and the console steers through it; the alarm setup shows the
+    // steering's engage and disengage on the screen.
+    {
+        QSettings features(m_Console.DrivePath(QStringLiteral("Features.ini")), QSettings::IniFormat);
+        features.setValue(QStringLiteral("Receivers/Available"), QStringList {QStringLiteral("3"), QStringLiteral("5")});
+        QSettings parameters(m_Console.DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
+        parameters.setValue(QStringLiteral("Parameters/12570"), 5);
+        parameters.setValue(QStringLiteral("Parameters/12912"), QStringLiteral("Sable-4"));
+        parameters.setValue(QStringLiteral("Parameters/12910"), true);
+        parameters.setValue(QStringLiteral("Parameters/13004"), true);
+        parameters.setValue(QStringLiteral("Parameters/13008"), true);
+    }
+    ASSERT_TRUE(m_Console.Restart());
+    Begin();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The button is offered; the controller comes up on the receiver's data, is given
+    // the vehicle and the AB line, and the console finds its vehicle matching.
+    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.FindNamed(Engage) != nullptr; }, &widgets,
+                                  120000))
+        << "no engage button with the controller fitted: " << Describe(widgets).toStdString();
+    const SShownWidget button = *widgets.FindNamed(Engage);
+    EXPECT_TRUE(button.enabled);
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            const QString log = m_Console.UserLog();
+            return log.contains(QLatin1String("GPS receiver: Connected"))
+                && log.contains(QLatin1String("Steering Controller: Vehicle Profile Matches"))
+                && log.contains(QLatin1String("Steering Controller: Vehicle Geometry Matches"));
+        },
+        120000))
+        << "the controller does not come up: " << m_Console.UserLog().right(2000).toStdString();
+    EXPECT_TRUE(Asked("SendVehicleProfile") && Asked("SendVehicleGeometry"))
+        << "the controller was not given the vehicle: " << Journal().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Asked("SetWayline"); }, 60000))
+        << "the controller was not given the AB line: " << Journal().join(QStringLiteral(", ")).toStdString();
+    AcknowledgeWarnings();
+
+    // The controller does not yet say it is ready to engage: the button shows so, and a
+    // touch is refused with the console's alarm; nothing goes to the controller.
+    const QColor unavailable = SteadyFace(button);
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("not-ready.png")));
+    const int refusals = m_Console.UserLog().count(QLatin1String("activated: Steering Unable To Engage"));
+    m_Console.Tap(Centre(button));
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] { return m_Console.UserLog().count(QLatin1String("activated: Steering Unable To Engage")) > refusals; },
+        60000))
+        << "the touch is not refused: " << m_Console.UserLog().right(2000).toStdString();
+    EXPECT_FALSE(Asked("Engage(")) << "an engage went to a controller not ready for one";
+
+    // Once it is, the button looks ready.
+    {
+        QFile answers(m_Console.DrivePath(QStringLiteral("../sysroot/tmp/steering-controller.answers")));
+        ASSERT_TRUE(answers.open(QIODevice::WriteOnly | QIODevice::Text));
+        answers.write("IsReady=true\n");
+    }
+    QColor ready;
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            ready = SteadyFace(button);
+            return Distance(ready, unavailable) > 30;
+        },
+        60000))
+        << "the button does not look ready";
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("ready.png")));
+    // The button takes its place on the main screen without covering or cutting anything.
+    widgets = m_Console.Widgets();
+    EXPECT_TRUE(MainScreenWhole(widgets)) << Describe(widgets).toStdString();
+    const QStringList faults = Layout::Faults(widgets, m_Console.Screen());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("\n")).toStdString();
+
+    // The operator touches the button: the controller engages, the button lights and
+    // the console says so.
+    AcknowledgeWarnings();
+    m_Console.Tap(Centre(button));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Asked("Engage("); }, 60000))
+        << "the touch does not engage the controller: " << Journal().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(AlarmShows(QStringLiteral("Steering Engaged"), widgets))
+        << "the console does not announce the steering engaged: " << Describe(widgets).toStdString();
+    const QColor engaged = SteadyFace(button);
+    EXPECT_GT(Distance(engaged, ready), 30) << "the button looks the same engaged";
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("engaged.png")));
+
+    // A second touch disengages it.
+    AcknowledgeWarnings();
+    m_Console.Tap(Centre(button));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Asked("Disengage("); }, 60000))
+        << "the second touch does not disengage: " << Journal().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(AlarmShows(QStringLiteral("Steering Disengaged"), widgets))
+        << "the console does not announce the steering disengaged: " << Describe(widgets).toStdString();
+    const QColor disengaged = SteadyFace(button);
+    EXPECT_GT(Distance(disengaged, engaged), 30) << "the button stays lit";
+    EXPECT_LT(Distance(disengaged, ready), 6) << "the button does not look ready again";
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("disengaged.png")));
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, SteeringEngageWalk, ::testing::Values(QSize(800, 600), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+} // namespace
