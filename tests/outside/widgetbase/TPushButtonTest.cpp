@@ -2,6 +2,7 @@
 #include "TPushButton.h"
 #include "TSharedPixmapManager.h"
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,6 +89,43 @@ TEST(TPushButton, DrawsTheSharedBackgroundOfItsState)
     button.SetBackgroundDisabled(SharedPixmapId(93));
     button.setEnabled(false);
     EXPECT_EQ(shown(), QColor(Qt::gray));
+}
+
+// A face without its picture names the button in text still read at arm's length: a
+// caption is wrapped, or condensed, to fit the face, never drawn below nine pixels; one
+// too long for that is cut short with an ellipsis rather than shrunk. The face tells the
+// font it draws in, and the caption fits its area in it.
+TEST(TPushButton, ACaptionFitsItsFaceInTextNoSmallerThanNinePixels)
+{
+    struct SCase
+    {
+        int side;
+        const char *caption;
+        bool whole;
+    };
+    const SCase cases[] = {{48, "Zoom In", true},
+                           {48, "Overhead View", true},
+                           {56, "Controlled Traffic Menu", true},
+                           {48, "Centers the map view on the vehicle following a map panning operation", false}};
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.caption);
+        TPushButton button(nullptr, 1, QString());
+        button.setFixedSize(c.side, c.side);
+        button.SetPictureStandIn(QString::fromLatin1(c.caption), QColor(225, 228, 232), QColor(40, 40, 40));
+        const QString shown = button.property("faceText").toString();
+        const QFont font = button.property("faceTextFont").value<QFont>();
+        const QRect area = button.property("faceTextArea").toRect();
+        const int flags = button.property("faceTextFlags").toInt();
+        EXPECT_GE(button.property("faceTextPixelSize").toInt(), 9);
+        EXPECT_EQ(font.pixelSize(), button.property("faceTextPixelSize").toInt());
+        if (c.whole)
+            EXPECT_EQ(shown.simplified(), QString::fromLatin1(c.caption));
+        else
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        const QRect needed = QFontMetrics(font).boundingRect(area, flags, shown);
+        EXPECT_LE(needed.width(), area.width()) << shown.toStdString();
+        EXPECT_LE(needed.height(), area.height()) << shown.toStdString();
+    }
 }
 
 TEST(TButtonSurface, WithToolTipsOffNoChildShowsOne)
