@@ -391,6 +391,21 @@ QString TPushButton::ElidedCaption(const QString &caption, const QFont &font, co
 {
     const QFontMetrics metrics(font);
     const int width = std::max(1, area.width());
+    // Measured as the ellipsis below measures, which counts the glyphs' fractions.
+    const auto fits = [&](const QString &text) { return metrics.elidedText(text, Qt::ElideRight, width) == text; };
+    // A word wider than the face is broken where it fills a line, marked with a hyphen,
+    // as a typesetter breaks it.
+    const auto breakWord = [&](QString word, QStringList &lines) {
+        // Two letters at least stay before the break and three go after it.
+        while (!fits(word) && word.size() >= 5) {
+            int cut = word.size() - 3;
+            while (cut > 2 && !fits(word.left(cut) + QLatin1Char('-')))
+                --cut;
+            lines << word.left(cut) + QLatin1Char('-');
+            word = word.mid(cut);
+        }
+        return word;
+    };
     QStringList lines;
     for (const QString &paragraph : caption.split(QLatin1Char('\n'))) {
         if (!(flags & Qt::TextWordWrap)) {
@@ -400,12 +415,13 @@ QString TPushButton::ElidedCaption(const QString &caption, const QFont &font, co
         QString line;
         for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (line.isEmpty() || metrics.horizontalAdvance(joined) <= width) {
+            if (fits(joined)) {
                 line = joined;
-            } else {
-                lines << line;
-                line = word;
+                continue;
             }
+            if (!line.isEmpty())
+                lines << line;
+            line = breakWord(word, lines);
         }
         lines << line;
     }

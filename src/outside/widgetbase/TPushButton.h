@@ -209,8 +209,9 @@ private:
     // fits the area: at each size the button's own family, then the condensed one. fits
     // answers whether one does; where none does, the condensed font at the smallest size.
     QFont FittedFont(const QString &caption, const QRect &area, int flags, int size, bool *fits) const;
-    // A caption too long for the area at the smallest size: the lines that fit, the last
-    // one, and any word wider than the area, cut short with an ellipsis.
+    // A caption too long for the area at the smallest size, wrapped where it may be: a
+    // word wider than the area broken with a hyphen, and the last line that fits cut
+    // short with an ellipsis where more lines follow.
     static QString ElidedCaption(const QString &caption, const QFont &font, const QRect &area, int flags);
     // The face's caption as it is drawn, in its font.
     struct SCaption

@@ -91,40 +91,52 @@ TEST(TPushButton, DrawsTheSharedBackgroundOfItsState)
     EXPECT_EQ(shown(), QColor(Qt::gray));
 }
 
-// A face without its picture names the button in text still read at arm's length: a
-// caption is wrapped, or condensed, to fit the face, never drawn below nine pixels; one
-// too long for that is cut short with an ellipsis rather than shrunk. The face tells the
-// font it draws in, and the caption fits its area in it.
+// A face names the button in text still read at arm's length: its caption (its own
+// text, or the name its missing picture stands in for) is condensed or wrapped to fit
+// the face, a word too wide for it broken with a hyphen, never drawn below nine pixels;
+// one too long for that is cut short with an ellipsis rather than shrunk. The face tells
+// the font it draws in, and the caption fits its area in it.
 TEST(TPushButton, ACaptionFitsItsFaceInTextNoSmallerThanNinePixels)
 {
     struct SCase
     {
-        int side;
+        QSize size;
         const char *caption;
+        bool ownText;
         bool whole;
     };
-    const SCase cases[] = {{48, "Zoom In", true},
-                           {48, "Overhead View", true},
-                           {56, "Controlled Traffic Menu", true},
-                           {48, "Centers the map view on the vehicle following a map panning operation", false}};
+    const SCase cases[] = {
+        {{48, 48}, "Zoom In", false, true},
+        {{48, 48}, "Overhead View", false, true},
+        {{64, 56}, "Controlled Traffic Menu", false, true},
+        {{64, 56}, "GPS Drift Compensation", true, true},
+        {{64, 56}, "GPS Drift Compensation", false, true},
+        {{48, 48}, "Centers the map view on the vehicle following a map panning operation", false, false},
+    };
     for (const SCase &c : cases) {
         SCOPED_TRACE(c.caption);
         TPushButton button(nullptr, 1, QString());
-        button.setFixedSize(c.side, c.side);
-        button.SetPictureStandIn(QString::fromLatin1(c.caption), QColor(225, 228, 232), QColor(40, 40, 40));
-        const QString shown = button.property("faceText").toString();
+        button.setFixedSize(c.size);
+        const QString caption = QString::fromLatin1(c.caption);
+        if (c.ownText) {
+            button.setText(caption);
+            button.SetFontProperties(Qt::black, 12, Qt::AlignCenter | Qt::TextWordWrap);
+        } else {
+            button.SetPictureStandIn(caption, QColor(225, 228, 232), QColor(40, 40, 40));
+        }
+        QString shown = button.property("faceText").toString();
         const QFont font = button.property("faceTextFont").value<QFont>();
         const QRect area = button.property("faceTextArea").toRect();
         const int flags = button.property("faceTextFlags").toInt();
         EXPECT_GE(button.property("faceTextPixelSize").toInt(), 9);
         EXPECT_EQ(font.pixelSize(), button.property("faceTextPixelSize").toInt());
-        if (c.whole)
-            EXPECT_EQ(shown.simplified(), QString::fromLatin1(c.caption));
-        else
-            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
         const QRect needed = QFontMetrics(font).boundingRect(area, flags, shown);
         EXPECT_LE(needed.width(), area.width()) << shown.toStdString();
         EXPECT_LE(needed.height(), area.height()) << shown.toStdString();
+        if (c.whole)
+            EXPECT_EQ(shown.replace(QStringLiteral("-\n"), QString()).simplified(), caption);
+        else
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
     }
 }
 
