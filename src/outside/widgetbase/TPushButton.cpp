@@ -338,10 +338,16 @@ void TPushButton::PaintStandIn(QPainter &painter)
 QString TPushButton::NameCaption() const
 {
     // Where the button's picture is missing from the console's resources, its face shows
-    // what it does: its stand-in caption, else its tool tip, else its name.
+    // what it does: its stand-in caption, else its tool tip, else its name, the first of
+    // them that fits the face whole; where none does, the stand-in caption or the tip,
+    // wrapped and cut short.
     if (!m_Icon.isNull() && (!m_IconPlain || !IconCaption().isEmpty()))
         return QString();
-    if (!m_StandInCaption.isEmpty())
+    const auto whole = [this](const QString &caption) {
+        bool fits = false;
+        return !caption.isEmpty() && (FittedFont(caption, NameCaptionArea(), NameCaptionFlags, 11, &fits), fits);
+    };
+    if (whole(m_StandInCaption))
         return m_StandInCaption;
     QString tip = toolTip().simplified();
     // A tool tip that explains at length is named by its first phrase.
@@ -350,14 +356,15 @@ QString TPushButton::NameCaption() const
         if (at > 0)
             tip.truncate(at);
     }
-    bool fits = false;
-    if (!tip.isEmpty() && (FittedFont(tip, NameCaptionArea(), NameCaptionFlags, 11, &fits), fits))
+    if (whole(tip))
         return tip;
-    // The object name, its words apart: "PreviousGraph" reads "Previous Graph".
-    const QString name = objectName().contains(QLatin1Char('/')) ? QString() : TSharedPixmapManager::NameInWords(objectName());
-    if (!name.isEmpty() && (FittedFont(name, NameCaptionArea(), NameCaptionFlags, 11, &fits), fits))
+    // The object name, its words apart: "PreviousGraph" reads "Previous Graph"; a menu
+    // element's path names no single thing.
+    const bool path = objectName().contains(QLatin1Char('/')) || objectName().contains(QLatin1Char('\a'));
+    const QString name = path ? QString() : TSharedPixmapManager::NameInWords(objectName());
+    if (whole(name))
         return name;
-    return tip;
+    return m_StandInCaption.isEmpty() ? tip : m_StandInCaption;
 }
 
 QRect TPushButton::NameCaptionArea() const

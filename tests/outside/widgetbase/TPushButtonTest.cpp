@@ -140,6 +140,20 @@ TEST(TPushButton, ACaptionFitsItsFaceInTextNoSmallerThanNinePixels)
     }
 }
 
+// A window's control button without its picture whose tool tip is too long for its face
+// is named by its picture's name in words, whole, rather than by a tip cut short.
+TEST(TPushButton, AControlButtonTooSmallForItsTipShowsItsNameInWords)
+{
+    TPushButton button(nullptr, 1, QString());
+    button.setFixedSize(56, 56);
+    const QString tip = QStringLiteral("Switch view between internal file system and USB file system");
+    button.setObjectName(QStringLiteral("USBSelect"));
+    button.SetControlIcon(QStringLiteral("USBSelect"), tip);
+    button.SetToolTip(tip);
+    EXPECT_EQ(button.property("faceText").toString().simplified(), QStringLiteral("USB Select"));
+    EXPECT_GE(button.property("faceTextPixelSize").toInt(), 9);
+}
+
 TEST(TButtonSurface, WithToolTipsOffNoChildShowsOne)
 {
     TButtonSurface surface(nullptr, 0);
