@@ -137,7 +137,8 @@ public:
     // The rows in view as a reader of the screen sees them, one entry each:
     // "name<TAB>figure<TAB>x,y,width,height<TAB>1", the texts as they are drawn (a name
     // that has no room beside its figure is left out, never cut), the area what the row
-    // draws, in the block's coordinates. A block drawn as one tall section lists none.
+    // draws, in the block's coordinates. Sections drawn with their gauge, and a block
+    // that draws its one element itself, list none.
     Q_INVOKABLE QStringList ShownRows() const;
 
     // The text a section shows while its figure is not known.
