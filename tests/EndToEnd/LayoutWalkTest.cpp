@@ -102,6 +102,30 @@ const std::vector<SLayoutGroup> Groups = {
          {"Seeder", "Setup>System>Alarms", EOutcome::Window, "TSeederAlarmSetup", "Seeder Alarm Setup", "Exit Setup"},
      },
      true},
+    // The harvester console: the yield monitor's window from its navigation button, each
+    // of its tabs, the section control window and the harvester's own setup pages.
+    {"harvester", "harvester",
+     {
+         {"NavYieldMonitor", Column, EOutcome::Window, "TYieldMonitorControllerMiniView", "Current",
+          "NavYieldMonitor"},
+         {"HarvestTotals", "NavYieldMonitor", EOutcome::Window, "TYieldMonitorControllerMiniView", "Job Totals",
+          "NavYieldMonitor"},
+         {"HarvestSubTotals1", "NavYieldMonitor", EOutcome::Window, "TYieldMonitorControllerMiniView",
+          "Sub Totals 1", "NavYieldMonitor"},
+         {"HarvestSubTotals2", "NavYieldMonitor", EOutcome::Window, "TYieldMonitorControllerMiniView",
+          "Sub Totals 2", "NavYieldMonitor"},
+         {"HarvestSubTotals3", "NavYieldMonitor", EOutcome::Window, "TYieldMonitorControllerMiniView",
+          "Sub Totals 3", "NavYieldMonitor"},
+         {"HarvestValues", "NavYieldMonitor", EOutcome::Window, "TYieldMonitorControllerMiniView", "Current",
+          "NavYieldMonitor"},
+         {"Auto Section Control", Column, EOutcome::Window, "TASCSetup", "Auto Section Control", nullptr},
+         {"Yield Monitor", "Setup>Implement>Harvester", EOutcome::Window, "THarvesterSettingsYield",
+          "Yield Monitor Setup", "Exit Setup"},
+         {"Settings", "Setup>Implement>Harvester", EOutcome::Window, "TISOBUSImpFunctionSettings",
+          "Harvester Setup", "Exit Setup"},
+         {"Harvester", "Setup>System>Alarms", EOutcome::Window, "THarvesterAlarmSetup", "Harvester Alarm Setup",
+          "Exit Setup"},
+     }},
 };
 
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};

@@ -28,8 +28,8 @@
 // text takes as drawn in its font, shownArea the widget's rectangle clipped by its
 // parents, both in screen coordinates. A widget that draws its own face tells where
 // through its properties faceText, faceTextArea (in its own coordinates), faceTextFlags,
-// faceTextPixelSize and facePicture; a label and a plain button are measured as Qt draws
-// them.
+// faceTextPixelSize (or faceTextFont, the font whole) and facePicture; a label and a
+// plain button are measured as Qt draws them.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -117,6 +117,10 @@ SFace FaceOf(const QWidget *widget)
         const int pixels = widget->property("faceTextPixelSize").toInt();
         if (pixels > 0)
             face.font.setPixelSize(pixels);
+        // A face that draws its caption condensed tells its font whole.
+        const QVariant font = widget->property("faceTextFont");
+        if (font.canConvert<QFont>())
+            face.font = font.value<QFont>();
         face.picture = widget->property("facePicture").toBool();
     } else if (const auto *label = qobject_cast<const QLabel *>(widget)) {
         face.known = true;

@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int IconSize = 34;
@@ -24,6 +26,28 @@ constexpr int MinimumTextSize = 9;
 const QColor BlockFaceColour(52, 58, 68);
 const QColor BlockFrameColour(96, 104, 116);
 const QColor NameColour(190, 198, 210);
+
+// The largest font, from largest down to the smallest readable size, in which the text
+// fits the width: at each size the font's own family first, then the condensed one.
+// Answers false, leaving the condensed font at the smallest size, where neither fits.
+bool FitFont(QFont &font, const QString &text, int width, int largest)
+{
+    const QString families[] = {font.family(), QString::fromLatin1(CONDENSED_FONT)};
+    for (int size = std::max(largest, MinimumTextSize); size >= MinimumTextSize; --size) {
+        for (const QString &family : families) {
+            QFont tried = font;
+            tried.setFamily(family);
+            tried.setPixelSize(size);
+            if (QFontMetrics(tried).horizontalAdvance(text) <= width) {
+                font = tried;
+                return true;
+            }
+        }
+    }
+    font.setFamily(families[1]);
+    font.setPixelSize(MinimumTextSize);
+    return false;
+}
 
 } // namespace
 
@@ -234,8 +258,7 @@ void TDashboardBlock::paintEvent(QPaintEvent *)
         const TInfo &info = m_Info.at(index);
         const QRect bounds = GetBoundsForIndex(index);
         const QColor colour = GetTextColour(index).isValid() ? GetTextColour(index) : regularTextColor;
-        const QString text = info.text.isEmpty() ? m_PlaceholderText : info.text;
-        if (info.showGauge && !info.gauge.isNull() && bounds.height() >= GaugeSectionHeight) {
+        if (!IsRow(index)) {
             // One tall section: the gauge at the left, the element's name and its figure
             // beside it.
             const int side = GaugeSide();
@@ -244,25 +267,98 @@ void TDashboardBlock::paintEvent(QPaintEvent *)
             const QRect figure = GetGaugeTextRect(gauge.topLeft(), index).translated(0, info.textOffset);
             const QRect name(figure.left(), gauge.top(), figure.width(), figure.top() - gauge.top());
             DrawName(&painter, name, info.label, Qt::AlignLeft | Qt::AlignBottom);
-            DrawFigure(&painter, figure.intersected(bounds), text, colour, Qt::AlignLeft | Qt::AlignVCenter,
+            DrawFigure(&painter, figure.intersected(bounds), info.text.isEmpty() ? m_PlaceholderText : info.text,
+                       colour, Qt::AlignLeft | Qt::AlignVCenter,
                        info.largeText ? LargeFigureSize + 4 : LargeFigureSize);
             continue;
         }
-        // A row: icon, name, and the figure at the right end.
-        const int side = bounds.height() >= IconSize ? IconSize : SmallIconSize;
-        const QPixmap &icon = side == IconSize ? info.icon : info.smallIcon;
-        const QRect iconRect(bounds.left(), bounds.top() + (bounds.height() - side) / 2, side, side);
-        const bool iconShown = info.showIcon && !icon.isNull();
-        if (iconShown)
-            drawIcon(&painter, iconRect, icon, index);
-        const int left = iconShown || info.ownIndicator ? iconRect.right() + 1 + TextGap : bounds.left() + TextGap;
-        const QRect row(left, bounds.top() + info.textOffset, bounds.right() - TextGap - left + 1, bounds.height());
-        const int figureSize = qBound(MinimumTextSize, bounds.height() / 2, RowFigureSize);
-        const int figureWidth = DrawFigure(&painter, row, text, colour, Qt::AlignRight | Qt::AlignVCenter,
-                                           info.largeText ? figureSize + 2 : figureSize);
-        const QRect name(row.left(), row.top(), row.width() - figureWidth - TextGap, row.height());
-        DrawName(&painter, name, info.label, Qt::AlignLeft | Qt::AlignVCenter);
+        const SRow row = LayOutRow(index);
+        if (!row.icon.isNull())
+            drawIcon(&painter, row.icon, row.icon.height() == IconSize ? info.icon : info.smallIcon, index);
+        painter.setFont(row.figureFont);
+        painter.setPen(colour);
+        painter.drawText(row.figure, Qt::AlignRight | Qt::AlignVCenter, row.figureText);
+        if (!row.nameText.isEmpty()) {
+            painter.setFont(row.nameFont);
+            painter.setPen(NameColour);
+            painter.drawText(row.name, Qt::AlignLeft | Qt::AlignVCenter, row.nameText);
+        }
     }
+}
+
+bool TDashboardBlock::IsRow(int index) const
+{
+    const TInfo &info = m_Info.at(index);
+    return !(info.showGauge && !info.gauge.isNull() && GetBoundsForIndex(index).height() >= GaugeSectionHeight);
+}
+
+TDashboardBlock::SRow TDashboardBlock::LayOutRow(int index) const
+{
+    // A row: icon, name, and the figure at the right end, right of the block's own
+    // picture where it draws one.
+    const TInfo &info = m_Info.at(index);
+    QRect bounds = GetBoundsForIndex(index);
+    if (m_PictureColumn > 0)
+        bounds.setLeft(std::max(bounds.left(), m_PictureColumn + FrameMargin));
+    SRow row;
+    const int side = bounds.height() >= IconSize ? IconSize : SmallIconSize;
+    const QPixmap &icon = side == IconSize ? info.icon : info.smallIcon;
+    const QRect iconRect(bounds.left(), bounds.top() + (bounds.height() - side) / 2, side, side);
+    const bool iconShown = info.showIcon && !icon.isNull();
+    if (iconShown)
+        row.icon = iconRect;
+    const int left = iconShown || info.ownIndicator ? iconRect.right() + 1 + TextGap : bounds.left() + TextGap;
+    const QRect text(left, bounds.top() + info.textOffset, std::max(0, bounds.right() - TextGap - left + 1),
+                     bounds.height());
+    // The figure, with its unit, as large as the row allows and never taller than it,
+    // shrinking to fit; cut short only where it does not fit at the smallest size.
+    row.figureText = info.text.isEmpty() ? m_PlaceholderText : info.text;
+    row.figureFont = font();
+    row.figureFont.setBold(true);
+    const int figureSize = qBound(MinimumTextSize, bounds.height() / 2, RowFigureSize) + (info.largeText ? 2 : 0);
+    if (!FitFont(row.figureFont, row.figureText, text.width(), std::min(figureSize, text.height())))
+        row.figureText = QFontMetrics(row.figureFont).elidedText(row.figureText, Qt::ElideRight, text.width());
+    const int figureWidth = QFontMetrics(row.figureFont).horizontalAdvance(row.figureText);
+    row.figure = QRect(text.right() + 1 - figureWidth, text.top(), figureWidth, text.height());
+    // The name in the room left beside the figure, whole or not at all: where the block
+    // is too narrow, the icon tells the row, and the block's list names it.
+    row.nameFont = font();
+    row.nameFont.setBold(false);
+    const int nameRoom = row.figure.left() - TextGap - text.left();
+    QFont name = row.nameFont;
+    if (!info.label.isEmpty() && nameRoom > 0
+        && FitFont(name, info.label, nameRoom, qBound(MinimumTextSize, bounds.height() * 3 / 8, NameSize))) {
+        row.nameFont = name;
+        row.nameText = info.label;
+        row.name = QRect(text.left(), text.top(), QFontMetrics(name).horizontalAdvance(info.label), text.height());
+    }
+    return row;
+}
+
+void TDashboardBlock::SetPictureColumn(int width)
+{
+    m_PictureColumn = std::max(0, width);
+    update();
+}
+
+QStringList TDashboardBlock::ShownRows() const
+{
+    QStringList rows;
+    if (m_SingleItem)
+        return rows;
+    for (const int index : ShownElements()) {
+        if (!IsRow(index))
+            continue;
+        const SRow row = LayOutRow(index);
+        const QRect area = row.icon | row.name | row.figure;
+        rows << QStringLiteral("%1\t%2\t%3,%4,%5,%6\t1")
+                    .arg(row.nameText, row.figureText)
+                    .arg(area.x())
+                    .arg(area.y())
+                    .arg(area.width())
+                    .arg(area.height());
+    }
+    return rows;
 }
 
 void TDashboardBlock::DrawPrimaryInformation(QPainter *painter, QPoint origin, int index, bool highlighted,
@@ -287,7 +383,7 @@ void TDashboardBlock::DrawName(QPainter *painter, const QRect &rect, const QStri
     painter->save();
     QFont font = painter->font();
     font.setBold(false);
-    font.setPixelSize(qBound(MinimumTextSize, rect.height() * 3 / 8, NameSize));
+    FitFont(font, name, rect.width(), qBound(MinimumTextSize, rect.height() * 3 / 8, NameSize));
     painter->setFont(font);
     painter->setPen(NameColour);
     painter->drawText(rect, alignment, QFontMetrics(font).elidedText(name, Qt::ElideRight, rect.width()));

@@ -5,9 +5,11 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QFont>
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QPainter;
@@ -128,6 +130,17 @@ public:
     // top-left corner is at origin: beside the gauge, below the element's name.
     virtual QRect GetGaugeTextRect(QPoint origin, int index) const;
 
+    // A block that draws a picture of its own down its left edge (the yield block's
+    // grain bin) keeps its rows right of that many pixels; 0, the default, for none.
+    void SetPictureColumn(int width);
+    int GetPictureColumn() const { return m_PictureColumn; }
+    // The rows in view as a reader of the screen sees them, one entry each:
+    // "name<TAB>figure<TAB>x,y,width,height<TAB>1", the texts as they are drawn (a name
+    // that has no room beside its figure is left out, never cut), the area what the row
+    // draws, in the block's coordinates. Sections drawn with their gauge, and a block
+    // that draws its one element itself, list none.
+    Q_INVOKABLE QStringList ShownRows() const;
+
     // The text a section shows while its figure is not known.
     QString GetPlaceholderText() const { return m_PlaceholderText; }
 
@@ -148,6 +161,22 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Where a row section draws its icon, its name and its figure, and the texts and
+    // fonts it draws them in; the name is empty where it has no room whole.
+    struct SRow
+    {
+        QRect icon;
+        QRect name;
+        QRect figure;
+        QString nameText;
+        QString figureText;
+        QFont nameFont;
+        QFont figureFont;
+    };
+    SRow LayOutRow(int index) const;
+    // Whether the element's section is drawn as a row rather than as a tall section with
+    // its gauge.
+    bool IsRow(int index) const;
     // The shown elements, in section order, no more than the sections.
     QList<int> ShownElements() const;
     // The side of a section's gauge: the block's face, no wider than the gauge.
@@ -171,6 +200,7 @@ private:
     int m_Height = 0;
     bool m_Error = false;
     bool m_SingleItem = false;
+    int m_PictureColumn = 0;
 
 public:
     // Repaints the section the element is drawn in; nothing while it is not shown.

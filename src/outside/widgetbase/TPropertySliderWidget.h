@@ -5,11 +5,13 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QSlider;
 
 // A labelled slider over the range of one numeric property row, in steps of the row's
-// step.
+// step: the label (a picture, or words wrapped in two fifths of the row) beside a slider
+// whose handle is large enough to be held with a finger.
 class TPropertySliderWidget : public QWidget
 {
     Q_OBJECT
@@ -36,13 +38,18 @@ signals:
     // The value the operator settled on: the slider released, or moved by a step.
     void NewValue(float value);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void ArrangeLabel();
     int Position(float value) const;
     float ValueAt(int position) const;
 
     TEditItem m_Item;
     QLabel *m_Label;
     QSlider *m_Slider;
+    QHBoxLayout *m_Layout = nullptr;
     QString m_LabelIcon;
 };
 

@@ -140,17 +140,16 @@ void TPushButton::paintEvent(QPaintEvent *)
         const QString name = IconCaption();
         if (!name.isEmpty()) {
             const QRect area = target.adjusted(2, 2, -2, -2);
-            QFont font = painter.font();
-            const int size = FittedPixelSize(name, area, NameCaptionFlags, 11);
-            font.setPixelSize(size > 0 ? size : MINIMUM_FONT_SIZE - 3);
+            bool fits = false;
+            const QFont font = FittedFont(name, area, NameCaptionFlags, 11, &fits);
             painter.setFont(font);
             painter.setPen(icon.toImage().pixelColor(icon.width() / 2, icon.height() / 2).lightness() > 140 ? Qt::black
                                                                                                         : Qt::white);
-            painter.drawText(area, NameCaptionFlags, name);
+            painter.drawText(area, NameCaptionFlags, fits ? name : ElidedCaption(name, font, area, NameCaptionFlags));
         }
     }
-    const QString caption = FaceText();
-    if (!caption.isEmpty()) {
+    const SCaption caption = FittedCaption();
+    if (!caption.text.isEmpty()) {
         painter.setOpacity(1.0);
         QColor colour = text().isEmpty() && m_StandInText.isValid() ? m_StandInText : m_TextColor;
         if (!colour.isValid())
@@ -158,10 +157,8 @@ void TPushButton::paintEvent(QPaintEvent *)
         if (!isEnabled() && text().isEmpty())
             colour.setAlpha(110);
         painter.setPen(colour);
-        QFont font = painter.font();
-        font.setPixelSize(FaceTextPixelSize());
-        painter.setFont(font);
-        painter.drawText(FaceTextArea(), FaceTextFlags(), caption);
+        painter.setFont(caption.font);
+        painter.drawText(FaceTextArea(), FaceTextFlags(), caption.text);
     }
     if (!m_RightSidePixmap.isNull()) {
         const QSize size = m_RightSidePixmap.size() / m_RightSidePixmap.devicePixelRatio();
@@ -341,10 +338,16 @@ void TPushButton::PaintStandIn(QPainter &painter)
 QString TPushButton::NameCaption() const
 {
     // Where the button's picture is missing from the console's resources, its face shows
-    // what it does: its stand-in caption, else its tool tip, else its name.
+    // what it does: its stand-in caption, else its tool tip, else its name, the first of
+    // them that fits the face whole; where none does, the stand-in caption or the tip,
+    // wrapped and cut short.
     if (!m_Icon.isNull() && (!m_IconPlain || !IconCaption().isEmpty()))
         return QString();
-    if (!m_StandInCaption.isEmpty())
+    const auto whole = [this](const QString &caption) {
+        bool fits = false;
+        return !caption.isEmpty() && (FittedFont(caption, NameCaptionArea(), NameCaptionFlags, 11, &fits), fits);
+    };
+    if (whole(m_StandInCaption))
         return m_StandInCaption;
     QString tip = toolTip().simplified();
     // A tool tip that explains at length is named by its first phrase.
@@ -353,13 +356,15 @@ QString TPushButton::NameCaption() const
         if (at > 0)
             tip.truncate(at);
     }
-    if (!tip.isEmpty() && FittedPixelSize(tip, NameCaptionArea(), NameCaptionFlags, 11) > 0)
+    if (whole(tip))
         return tip;
-    // The object name, its words apart: "PreviousGraph" reads "Previous Graph".
-    const QString name = objectName().contains(QLatin1Char('/')) ? QString() : TSharedPixmapManager::NameInWords(objectName());
-    if (!name.isEmpty() && FittedPixelSize(name, NameCaptionArea(), NameCaptionFlags, 11) > 0)
+    // The object name, its words apart: "PreviousGraph" reads "Previous Graph"; a menu
+    // element's path names no single thing.
+    const bool path = objectName().contains(QLatin1Char('/')) || objectName().contains(QLatin1Char('\a'));
+    const QString name = path ? QString() : TSharedPixmapManager::NameInWords(objectName());
+    if (whole(name))
         return name;
-    return tip;
+    return m_StandInCaption.isEmpty() ? tip : m_StandInCaption;
 }
 
 QRect TPushButton::NameCaptionArea() const
@@ -367,22 +372,98 @@ QRect TPushButton::NameCaptionArea() const
     return rect().adjusted(3, 3, -3, -3);
 }
 
-int TPushButton::FittedPixelSize(const QString &caption, const QRect &area, int flags, int size) const
+QFont TPushButton::FittedFont(const QString &caption, const QRect &area, int flags, int size, bool *fits) const
 {
-    QFont font = this->font();
-    for (; size >= MINIMUM_FONT_SIZE - 3; --size) {
-        font.setPixelSize(size);
-        const QFontMetrics metrics(font);
-        const QRect needed = metrics.boundingRect(area, flags, caption);
-        if (needed.width() <= area.width() && needed.height() <= area.height())
-            return size;
+    const QString families[] = {font().family(), QString::fromLatin1(CONDENSED_FONT)};
+    for (size = std::max(size, int(SmallestCaptionSize)); size >= SmallestCaptionSize; --size) {
+        for (const QString &family : families) {
+            QFont tried = font();
+            tried.setFamily(family);
+            tried.setPixelSize(size);
+            const QRect needed = QFontMetrics(tried).boundingRect(area, flags, caption);
+            if (needed.width() <= area.width() && needed.height() <= area.height()) {
+                *fits = true;
+                return tried;
+            }
+        }
     }
-    return 0;
+    *fits = false;
+    QFont smallest = font();
+    smallest.setFamily(families[1]);
+    smallest.setPixelSize(SmallestCaptionSize);
+    return smallest;
+}
+
+QString TPushButton::ElidedCaption(const QString &caption, const QFont &font, const QRect &area, int flags)
+{
+    const QFontMetrics metrics(font);
+    const int width = std::max(1, area.width());
+    // Measured as the ellipsis below measures, which counts the glyphs' fractions.
+    const auto fits = [&](const QString &text) { return metrics.elidedText(text, Qt::ElideRight, width) == text; };
+    // A word wider than the face is broken where it fills a line, marked with a hyphen,
+    // as a typesetter breaks it.
+    const auto breakWord = [&](QString word, QStringList &lines) {
+        // Two letters at least stay before the break and three go after it.
+        while (!fits(word) && word.size() >= 5) {
+            int cut = word.size() - 3;
+            while (cut > 2 && !fits(word.left(cut) + QLatin1Char('-')))
+                --cut;
+            lines << word.left(cut) + QLatin1Char('-');
+            word = word.mid(cut);
+        }
+        return word;
+    };
+    QStringList lines;
+    for (const QString &paragraph : caption.split(QLatin1Char('\n'))) {
+        if (!(flags & Qt::TextWordWrap)) {
+            lines << paragraph;
+            continue;
+        }
+        QString line;
+        for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fits(joined)) {
+                line = joined;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            line = breakWord(word, lines);
+        }
+        lines << line;
+    }
+    const int most = std::max(1, (area.height() + metrics.leading()) / std::max(1, metrics.lineSpacing()));
+    if (lines.size() > most) {
+        const QString rest = lines.mid(most - 1).join(QLatin1Char(' '));
+        lines = lines.mid(0, most - 1);
+        lines << rest;
+    }
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, width);
+    return lines.join(QLatin1Char('\n'));
+}
+
+TPushButton::SCaption TPushButton::FittedCaption() const
+{
+    // A caption too long for the face at its size is drawn smaller, or condensed, until
+    // it fits, down to a size still read at arm's length; below that it is cut short.
+    SCaption fitted;
+    fitted.text = text().isEmpty() ? NameCaption() : text();
+    if (fitted.text.isEmpty()) {
+        fitted.font = font();
+        return fitted;
+    }
+    const int size = text().isEmpty() ? 11 : m_TextPixelSize > 0 ? m_TextPixelSize : QFontInfo(font()).pixelSize();
+    bool fits = false;
+    fitted.font = FittedFont(fitted.text, FaceTextArea(), FaceTextFlags(), size, &fits);
+    if (!fits)
+        fitted.text = ElidedCaption(fitted.text, fitted.font, FaceTextArea(), FaceTextFlags());
+    return fitted;
 }
 
 QString TPushButton::FaceText() const
 {
-    return text().isEmpty() ? NameCaption() : text();
+    return FittedCaption().text;
 }
 
 QRect TPushButton::FaceTextArea() const
@@ -397,11 +478,12 @@ int TPushButton::FaceTextFlags() const
 
 int TPushButton::FaceTextPixelSize() const
 {
-    // A caption too long for the face at its size is drawn smaller until it fits, down to
-    // a size still read at arm's length.
-    const int size = text().isEmpty() ? 11 : m_TextPixelSize > 0 ? m_TextPixelSize : QFontInfo(font()).pixelSize();
-    const int fitted = FittedPixelSize(FaceText(), FaceTextArea(), FaceTextFlags(), size);
-    return fitted > 0 ? fitted : size;
+    return FittedCaption().font.pixelSize();
+}
+
+QFont TPushButton::FaceTextFont() const
+{
+    return FittedCaption().font;
 }
 
 bool TPushButton::HasFacePicture() const

@@ -5,6 +5,7 @@
 #include "TMMICapableWidget.h"
 
 #include <QColor>
+#include <QFont>
 #include <QMargins>
 #include <QPixmap>
 #include <QPoint>
@@ -28,6 +29,7 @@ class TPushButton : public QPushButton, public TMMICapableWidget
     Q_PROPERTY(QRect faceTextArea READ FaceTextArea)
     Q_PROPERTY(int faceTextFlags READ FaceTextFlags)
     Q_PROPERTY(int faceTextPixelSize READ FaceTextPixelSize)
+    Q_PROPERTY(QFont faceTextFont READ FaceTextFont)
     Q_PROPERTY(bool facePicture READ HasFacePicture)
 
 public:
@@ -190,6 +192,7 @@ public:
     QRect FaceTextArea() const;
     int FaceTextFlags() const;
     int FaceTextPixelSize() const;
+    QFont FaceTextFont() const;
     bool HasFacePicture() const;
 
 private:
@@ -200,8 +203,23 @@ private:
     QString NameCaption() const;
     QRect NameCaptionArea() const;
     static constexpr int NameCaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
-    // The largest pixel size, from size down, at which the caption fits the area; 0 for none.
-    int FittedPixelSize(const QString &caption, const QRect &area, int flags, int size) const;
+    // The smallest text a caption is drawn in: a smaller one is not read at arm's length.
+    static constexpr int SmallestCaptionSize = 9;
+    // The largest font, from size down to the smallest caption size, in which the caption
+    // fits the area: at each size the button's own family, then the condensed one. fits
+    // answers whether one does; where none does, the condensed font at the smallest size.
+    QFont FittedFont(const QString &caption, const QRect &area, int flags, int size, bool *fits) const;
+    // A caption too long for the area at the smallest size, wrapped where it may be: a
+    // word wider than the area broken with a hyphen, and the last line that fits cut
+    // short with an ellipsis where more lines follow.
+    static QString ElidedCaption(const QString &caption, const QFont &font, const QRect &area, int flags);
+    // The face's caption as it is drawn, in its font.
+    struct SCaption
+    {
+        QString text;
+        QFont font;
+    };
+    SCaption FittedCaption() const;
 
     QString m_StandInCaption;
     QColor m_StandInFace;

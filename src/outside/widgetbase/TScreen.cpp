@@ -626,6 +626,9 @@ void TScreen::LayOutNavigationBar()
         button->setEnabled(offered);
         if (!look.icon.isNull()) {
             button->setIcon(QIcon(QPixmap::fromImage(look.icon)));
+            // The picture fills the button, as a word would, rather than a small icon's size.
+            const int side = std::max(16, std::min(NAVBAR_WIDTH, buttonHeight) - 8);
+            button->setIconSize(QSize(side, side));
             button->setText(QString());
         } else {
             // No picture: what the button opens, a word a line, small enough to fit; before

@@ -71,6 +71,8 @@ TYieldMonitorBlock::TYieldMonitorBlock(int blockIndex)
     : TDashboardBlock(120, DASHBOARD_PANEL_STANDARD_HEIGHT, 75, tr("Yield Data"), true)
     , m_BlockIndex(blockIndex)
 {
+    // The small bin stands at the block's left edge beside the rows.
+    SetPictureColumn(BinOrigin.x() + SmallBin);
     m_Empty = new QPixmap(34, 34);
     m_Empty->fill(clearColor);
     if (SectionAndRateControlEngine != nullptr) {

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -73,6 +74,53 @@ TEST(TDashboardBlockFace, NamesEachSectionAndKeepsItsFigureInsideTheFrame)
         ASSERT_FALSE(figureRows.isEmpty()) << "no figure is drawn";
         EXPECT_GE(figureRows.first(), 2);
         EXPECT_LE(figureRows.last(), named.height() - 3) << "the figure reaches the block's bottom edge";
+    }
+}
+
+// A row section draws its name only whole, beside a figure that keeps its unit whole:
+// a block too narrow for both, or one that keeps its left edge for a picture of its
+// own, draws icon and figure, and every row lies inside the block, right of that picture,
+// apart from the others.
+TEST(TDashboardBlockFace, ARowDrawsItsNameWholeOrNotAtAllAndItsFigureWithItsUnit)
+{
+    struct SCase
+    {
+        int width;
+        int pictureColumn;
+        bool named;
+    };
+    const SCase cases[] = {{120, 34, false}, {120, 0, false}, {360, 34, true}, {360, 0, true}};
+    const QStringList labels = {QStringLiteral("Current Wet Yield"), QStringLiteral("Current Dry Yield"),
+                                QStringLiteral("Current Wet Harvested Amount")};
+    const QStringList figures = {QStringLiteral("0.00 kg/ha"), QStringLiteral("12.34 t/ha"),
+                                 QStringLiteral("0.00 kg")};
+    QPixmap icon(34, 34);
+    icon.fill(Qt::yellow);
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.pictureColumn);
+        TDashboardBlock block(c.width, 64, 75, QStringLiteral("Yield Data"), true);
+        block.SetPictureColumn(c.pictureColumn);
+        for (int i = 0; i < labels.size(); ++i) {
+            TDashboardBlock::TInfo info = TDashboardBlock::MakeInfo(labels[i], i, QString(), icon, figures[i], true);
+            info.showGauge = false;
+            block.AppendInfo(info);
+        }
+        const QStringList rows = block.ShownRows();
+        ASSERT_EQ(rows.size(), labels.size());
+        QRect above;
+        for (int i = 0; i < rows.size(); ++i) {
+            const QStringList fields = rows[i].split(QLatin1Char('\t'));
+            ASSERT_EQ(fields.size(), 4) << rows[i].toStdString();
+            EXPECT_EQ(fields[0], c.named ? labels[i] : QString()) << "the name is cut or missing";
+            EXPECT_EQ(fields[1], figures[i]) << "the figure is cut";
+            const QStringList area = fields[2].split(QLatin1Char(','));
+            const QRect drawn(area[0].toInt(), area[1].toInt(), area[2].toInt(), area[3].toInt());
+            EXPECT_TRUE(block.rect().adjusted(2, 2, -2, -2).contains(drawn)) << fields[2].toStdString();
+            EXPECT_GE(drawn.left(), c.pictureColumn) << "the row lies over the block's own picture";
+            EXPECT_FALSE(drawn.intersects(above)) << "two rows overlap";
+            above = drawn;
+        }
     }
 }
 

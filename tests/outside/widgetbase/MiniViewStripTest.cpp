@@ -8,6 +8,7 @@
 #include "TTaskWindow.h"
 #include "TWindowManager.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace mini_view_strip_test {
 
@@ -368,6 +371,23 @@ TEST_F(MiniViewStripTest, TheWindowManagerReportsWhatCoversTheStripAndTakesItAwa
     Press(14);
     EXPECT_TRUE(refill->isVisible());
     EXPECT_FALSE(Windows()->IsMiniViewHidden(14));
+}
+
+// A button with a picture shows it nearly as large as the button, as a word would fill
+// it, not at a small icon's size.
+TEST_F(MiniViewStripTest, AButtonsPictureFillsTheButton)
+{
+    auto *yield = new TCountingMiniWindow(&screen, QStringLiteral("Current"));
+    screen.AddNavigationButtonWithIcon(8, QStringLiteral("NavYieldMonitor"), QStringLiteral("NavYieldMonitor"), yield,
+                                       nullptr, nullptr, QStringLiteral("Yield Monitor Controller"), false);
+    QImage picture(64, 64, QImage::Format_ARGB32);
+    picture.fill(Qt::yellow);
+    screen.SetNavigationButtonIcon(8, picture);
+    Start();
+    const QPushButton *button = screen.GetNavigationButton(8);
+    ASSERT_NE(button, nullptr);
+    EXPECT_GE(button->iconSize().height(), std::min(button->width(), button->height()) - 10);
+    EXPECT_LE(button->iconSize().height(), std::min(button->width(), button->height()));
 }
 
 // A registered window that goes (a plug-in's, unloaded before the screen) leaves its

@@ -2,6 +2,7 @@
 #include "TPushButton.h"
 #include "TSharedPixmapManager.h"
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,6 +89,69 @@ TEST(TPushButton, DrawsTheSharedBackgroundOfItsState)
     button.SetBackgroundDisabled(SharedPixmapId(93));
     button.setEnabled(false);
     EXPECT_EQ(shown(), QColor(Qt::gray));
+}
+
+// A face names the button in text still read at arm's length: its caption (its own
+// text, or the name its missing picture stands in for) is condensed or wrapped to fit
+// the face, a word too wide for it broken with a hyphen, never drawn below nine pixels;
+// one too long for that is cut short with an ellipsis rather than shrunk. The face tells
+// the font it draws in, and the caption fits its area in it.
+TEST(TPushButton, ACaptionFitsItsFaceInTextNoSmallerThanNinePixels)
+{
+    struct SCase
+    {
+        QSize size;
+        const char *caption;
+        bool ownText;
+        bool whole;
+    };
+    const SCase cases[] = {
+        {{48, 48}, "Zoom In", false, true},
+        {{48, 48}, "Overhead View", false, true},
+        {{64, 56}, "Controlled Traffic Menu", false, true},
+        {{64, 56}, "GPS Drift Compensation", true, true},
+        {{64, 56}, "GPS Drift Compensation", false, true},
+        {{48, 48}, "Centers the map view on the vehicle following a map panning operation", false, false},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.caption);
+        TPushButton button(nullptr, 1, QString());
+        button.setFixedSize(c.size);
+        const QString caption = QString::fromLatin1(c.caption);
+        if (c.ownText) {
+            button.setText(caption);
+            button.SetFontProperties(Qt::black, 12, Qt::AlignCenter | Qt::TextWordWrap);
+        } else {
+            button.SetPictureStandIn(caption, QColor(225, 228, 232), QColor(40, 40, 40));
+        }
+        QString shown = button.property("faceText").toString();
+        const QFont font = button.property("faceTextFont").value<QFont>();
+        const QRect area = button.property("faceTextArea").toRect();
+        const int flags = button.property("faceTextFlags").toInt();
+        EXPECT_GE(button.property("faceTextPixelSize").toInt(), 9);
+        EXPECT_EQ(font.pixelSize(), button.property("faceTextPixelSize").toInt());
+        const QRect needed = QFontMetrics(font).boundingRect(area, flags, shown);
+        EXPECT_LE(needed.width(), area.width()) << shown.toStdString();
+        EXPECT_LE(needed.height(), area.height()) << shown.toStdString();
+        if (c.whole)
+            EXPECT_EQ(shown.replace(QStringLiteral("-\n"), QString()).simplified(), caption);
+        else
+            EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    }
+}
+
+// A window's control button without its picture whose tool tip is too long for its face
+// is named by its picture's name in words, whole, rather than by a tip cut short.
+TEST(TPushButton, AControlButtonTooSmallForItsTipShowsItsNameInWords)
+{
+    TPushButton button(nullptr, 1, QString());
+    button.setFixedSize(56, 56);
+    const QString tip = QStringLiteral("Switch view between internal file system and USB file system");
+    button.setObjectName(QStringLiteral("USBSelect"));
+    button.SetControlIcon(QStringLiteral("USBSelect"), tip);
+    button.SetToolTip(tip);
+    EXPECT_EQ(button.property("faceText").toString().simplified(), QStringLiteral("USB Select"));
+    EXPECT_GE(button.property("faceTextPixelSize").toInt(), 9);
 }
 
 TEST(TButtonSurface, WithToolTipsOffNoChildShowsOne)

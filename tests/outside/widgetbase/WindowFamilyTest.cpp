@@ -14,15 +14,20 @@
 #include "TWizardWindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QSlider>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +242,86 @@ TEST(TPropertySliderWidget, ANewRangeKeepsTheValueInsideIt)
     EXPECT_FLOAT_EQ(slider.GetCurrentValue(), 5.0f);
     EXPECT_DOUBLE_EQ(slider.GetMinimum(), 2.0);
 }
+
+namespace {
+
+TEditItem Percent()
+{
+    TEditItem item;
+    item.Kind = TEditItem::NumberKind;
+    item.Minimum = 0.0;
+    item.Maximum = 100.0;
+    item.Value = 50.0;
+    item.Step = 1.0;
+    return item;
+}
+
+// The row laid out at its size, shown.
+struct SLaidOut
+{
+    QRect label;
+    QRect labelText;
+    QRect slider;
+    bool labelShown = false;
+};
+
+SLaidOut LayOut(TPropertySliderWidget &row, const QSize &size)
+{
+    row.setGeometry(QRect(QPoint(), size));
+    row.parentWidget()->show();
+    // The label's width follows the row's: the layout settles once it has taken it.
+    QCoreApplication::sendPostedEvents();
+    row.layout()->activate();
+    SLaidOut laidOut;
+    const auto *label = row.findChild<QLabel *>();
+    const auto *slider = row.findChild<QSlider *>();
+    laidOut.slider = slider->geometry();
+    laidOut.labelShown = label->isVisible();
+    laidOut.label = label->geometry();
+    laidOut.labelText = QFontMetrics(label->font())
+                            .boundingRect(label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap,
+                                          label->text())
+                            .translated(label->pos());
+    return laidOut;
+}
+
+// The slider keeps most of the row and a handle a finger can hold, whatever its label
+// says: a label in words wraps whole within its share beside the slider, never under it;
+// without a label the slider takes the whole row.
+TEST(TPropertySliderWidget, TheLabelWrapsWholeBesideASliderLongEnoughToHold)
+{
+    struct SCase
+    {
+        QSize size;
+        const char *label;
+    };
+    const SCase cases[] = {{{180, 90}, "ASC Overlap 100"}, {{180, 55}, "Online Aggressiveness"},
+                           {{480, 55}, "Zoom"}, {{180, 90}, ""}};
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        QWidget window;
+        window.resize(640, 200);
+        TPropertySliderWidget row(&window, Percent(), QStringLiteral("Control Mode"));
+        row.SetLabelText(QString::fromLatin1(c.label));
+        const SLaidOut laidOut = LayOut(row, c.size);
+        EXPECT_GE(laidOut.slider.width(), c.size.width() / 2) << "the slider is squeezed by its label";
+        EXPECT_GE(laidOut.slider.height(), 36) << "the slider's handle is too small to hold";
+        EXPECT_TRUE(QRect(QPoint(), c.size).contains(laidOut.slider))
+            << laidOut.slider.x() << "," << laidOut.slider.y() << " " << laidOut.slider.width() << "x"
+            << laidOut.slider.height();
+        if (*c.label == 0) {
+            EXPECT_FALSE(laidOut.labelShown);
+            EXPECT_GE(laidOut.slider.width(), c.size.width() - 10);
+            continue;
+        }
+        ASSERT_TRUE(laidOut.labelShown);
+        EXPECT_TRUE(laidOut.label.contains(laidOut.labelText)) << "the label is cut";
+        EXPECT_FALSE(laidOut.labelText.intersects(laidOut.slider)) << "the label lies under the slider";
+        EXPECT_GE(row.findChild<QLabel *>()->font().pixelSize(), 9);
+    }
+}
+
+} // namespace
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,31 @@ TEST_F(YieldMonitorBlockTest, FiguresAreSmoothedFromTheFirstRawReadingAndHeldWhi
     m_Logic.Rates[0]->SetConnected(true);
     Refresh(10.0f);
     EXPECT_FLOAT_EQ(m_Block->GetItemValue(0), 0.1f * 10.0f + 0.9f * 2.71f);
+}
+
+// On the dashboard the block shows its first three items as rows beside the small bin:
+// each row's figure whole with its unit, its name whole or left out, never cut, and the
+// row right of the bin, inside the block, also for large readings.
+TEST_F(YieldMonitorBlockTest, ItsRowsStandBesideTheBinWithEachFigureWholeInItsUnit)
+{
+    for (const float reading : {4.0f, 1234.5f}) {
+        SCOPED_TRACE(reading);
+        Refresh(reading, reading);
+        const QStringList rows = m_Block->ShownRows();
+        ASSERT_EQ(rows.size(), 3);
+        for (int row = 0; row < rows.size(); ++row) {
+            const QStringList fields = rows[row].split(QLatin1Char('\t'));
+            ASSERT_EQ(fields.size(), 4) << rows[row].toStdString();
+            EXPECT_TRUE(fields[0].isEmpty() || fields[0] == m_Block->GetInfo(row).label) << fields[0].toStdString();
+            EXPECT_EQ(fields[1], m_Block->GetInfo(row).text);
+            EXPECT_TRUE(fields[1].contains(QRegularExpression(QStringLiteral("^[0-9.,]+ ?\\S+$"))))
+                << "no unit: " << fields[1].toStdString();
+            const QStringList area = fields[2].split(QLatin1Char(','));
+            const QRect drawn(area[0].toInt(), area[1].toInt(), area[2].toInt(), area[3].toInt());
+            EXPECT_GE(drawn.left(), 34) << "the row lies over the bin";
+            EXPECT_TRUE(m_Block->rect().contains(drawn)) << fields[2].toStdString();
+        }
+    }
 }
 
 TEST_F(YieldMonitorBlockTest, MassesAndRatesTakeTheProductsDensityAndMoistureItsPercentSign)

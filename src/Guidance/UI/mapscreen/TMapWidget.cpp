@@ -248,9 +248,15 @@ void TMapWidget::BuildButtons()
                         tr("Centers the map view on the vehicle following a map panning operation", "ToolTip"),
                         tr("Recenter"));
         connect(m_RecentreButton, &QPushButton::clicked, this, &TMapWidget::OnRecenter);
-        if (MainScreen)
+        if (MainScreen) {
             connect(MainScreen->GetWindowManager(), &TWindowManager::ObstructionLimitChanged, this,
                     &TMapWidget::AdjustMapSize);
+            connect(MainScreen->GetWindowManager(), &TWindowManager::MiniViewOpen, this, &TMapWidget::UpdateLegends);
+            connect(MainScreen->GetWindowManager(), &TWindowManager::MiniViewHidden, this,
+                    &TMapWidget::UpdateLegends);
+            connect(MainScreen->GetWindowManager(), &TWindowManager::MiniViewHasMoved, this,
+                    &TMapWidget::UpdateLegends);
+        }
         if (VerdaControllerPtr)
             connect(VerdaControllerPtr, &TVerdaController::ProjectLineTooFar, this, &TMapWidget::OnProjectLineTooFar);
         m_SelectModeButton->setEnabled(false);
@@ -384,6 +390,26 @@ void TMapWidget::UpdateRecentreButton()
 }
 
 void TMapWidget::UpdateLegends()
+{
+    ChooseLegends();
+    // A legend that a window of the mini-view strip covers can be neither read nor
+    // touched: it waits hidden until the window closes.
+    if (m_Mini || !MainScreen)
+        return;
+    for (QWidget *legend : {static_cast<QWidget *>(m_SmallRateLegend), static_cast<QWidget *>(m_GPSLegend),
+                            static_cast<QWidget *>(m_SmallNRateLegend)}) {
+        if (legend->isHidden())
+            continue;
+        const QRect area(legend->mapToGlobal(QPoint(0, 0)), legend->size());
+        for (const int view : MainScreen->GetMiniViewStrip()) {
+            const QWidget *frame = MainScreen->GetMiniViewFrame(view);
+            if (frame && frame->isVisible() && QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size()).intersects(area))
+                legend->hide();
+        }
+    }
+}
+
+void TMapWidget::ChooseLegends()
 {
     if (!m_JobActive) {
         m_GPSLegend->hide();

@@ -130,6 +130,8 @@ private:
     void UpdateViewModeIcon(bool force);
     void UpdateRecentreButton();
     void UpdateLegends();
+    // Which legend the layers and the job call for, before any window of the strip hides one.
+    void ChooseLegends();
     // Whether the pivot distance bar is due, and then shows it with the distance.
     bool ShowPivotDistance();
     void PositionAccuracyBar();
