@@ -282,7 +282,7 @@ bool AlarmOrMessage(const TShownWidgets &now, const QString &words)
 // The run command's console records its job, is stopped and started again: the job keeps
 // the current format version, and loading it again brings no warning that it was made
 // with an older software version.
-TEST(RunCommandRestart, TheConsolesOwnJobIsNotCalledOlderAfterARestart)
+TEST(RestartOfTheRunCommand, LeavesTheConsolesOwnJobInTheCurrentFormatWithoutAWarning)
 {
     using namespace Walking;
     const QString missing = MissingProgram();
