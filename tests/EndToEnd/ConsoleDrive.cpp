@@ -87,6 +87,14 @@ QString JobFolder(const QString &drive)
     return FieldFolder(drive) + QStringLiteral("/Jobs/") + QLatin1String(JobName);
 }
 
+int JobFormatVersion(const QString &jobFile)
+{
+    const QFileInfo file(jobFile);
+    const QSettings job(file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".ini"),
+                        QSettings::IniFormat);
+    return job.value(QStringLiteral("Parameters/13783"), 0).toInt();
+}
+
 QString ABLinePath(const QString &drive)
 {
     return FieldFolder(drive) + QStringLiteral("/ABLines/First pass.ini");

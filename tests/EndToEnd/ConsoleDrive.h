@@ -34,6 +34,11 @@ QString ABLinePath(const QString &drive);
 QString FieldFolder(const QString &drive);
 QString JobFolder(const QString &drive);
 
+// The format version the console keeps in a job's settings file, beside the job's file
+// given (its coverage, say), in which it writes the job's coverage files (they do not
+// record their own): 0 while it has stored none.
+int JobFormatVersion(const QString &jobFile);
+
 // The sprayer's profile on the drive.
 QString ImplementProfile(const QString &drive);
 // Makes the sprayer one whose sections the console does not work: it reports no section

@@ -77,11 +77,10 @@ qint64 DrivenProgram::ProcessorMs() const
 std::vector<TCoverageSegment> DrivenProgram::BoomCoverage(const QString &coverageFile, int boom,
                                                           TGeographicPoint &reference)
 {
-    // Without a log number the console records in the format of log number 0: a main file
-    // per boom, whose section masks the reader unfolds with the boom's sections.
-    constexpr int CoverageVersion = 0;
+    // A main file per boom in the job's format, whose section masks the reader unfolds
+    // with the boom's sections.
     const std::vector<float> sectionWidths(ConsoleDrive::Sections, float(ConsoleDrive::SectionWidth));
-    TCoverageFile file(coverageFile, CoverageVersion, boom, 0, {});
+    TCoverageFile file(coverageFile, ConsoleDrive::JobFormatVersion(coverageFile), boom, 0, {});
     file.SetSectionOffsets(sectionWidths, 0.0f, TWorldPoint());
     std::vector<TCoverageSegment> samples;
     file.ReadAll(false, TGeographicPoint(), samples);

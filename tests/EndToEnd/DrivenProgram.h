@@ -42,8 +42,8 @@ public:
     // The job's files on the drive, by the extension that follows the job's name.
     QString JobFile(const QString &extension) const;
 
-    // One boom's samples in a job's coverage file of the drive's sprayer, recorded without
-    // a log number, in the plane of the file's reference, which goes to reference.
+    // One boom's samples in a job's coverage file of the drive's sprayer, read in the job's
+    // format, in the plane of the file's reference, which goes to reference.
     static std::vector<TCoverageSegment> BoomCoverage(const QString &coverageFile, int boom,
                                                       TGeographicPoint &reference);
 

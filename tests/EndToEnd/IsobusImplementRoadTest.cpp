@@ -98,7 +98,7 @@ TEST(IsobusImplementRoadTest, TheSectionEngineSwitchesAnIsobusImplementsSections
     // The coverage holds what the implement reported: every section of the left boom on.
     const QString coverage = ConsoleDrive::JobFolder(core.DrivePath()) + QLatin1Char('/')
         + QLatin1String(ConsoleDrive::JobName) + TSystemSettings::CoverageExtension;
-    TCoverageFile boomCoverage(coverage, 0, 0, 0, {});
+    TCoverageFile boomCoverage(coverage, ConsoleDrive::JobFormatVersion(coverage), 0, 0, {});
     boomCoverage.SetSectionOffsets(std::vector<float>(ConsoleDrive::Sections, float(ConsoleDrive::SectionWidth)), 0.0f,
                                    TWorldPoint());
     std::vector<TCoverageSegment> samples;

@@ -10,8 +10,12 @@
 #include "TSystemSettings.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
+#include "WalkedConsole.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QVector>
 #include <QTemporaryDir>
 
@@ -27,10 +31,10 @@ namespace restart_test {
 
 namespace {
 
-// The console holds no log number for the job on the drive: its coverage is kept in the
-// format of log number 0, whose section masks the reader unfolds with the boom's sections.
-constexpr int CoverageVersion = 0;
-// A main record of that format: two corners and the mask.
+// The console begins the drive's job, which has stored nothing yet, in the current format
+// and keeps its coverage in it.
+constexpr int CurrentFormatVersion = 11;
+// A main record of that format: two corners and the mask (the edge offsets are kept apart).
 constexpr int CoverageRecordBytes = 20;
 // Epochs at the receiver's pace of the first day, and of the last after the restart.
 constexpr int EpochsOfADay = 200;
@@ -63,7 +67,7 @@ void Damage(const QString &path, ETail tail, int cutBytes, int zeroBytes, int ze
 // A boom's samples in the plane of its file, and that plane's reference.
 std::vector<TCoverageSegment> ReadBoom(const QString &coverage, int boom, TGeographicPoint *origin = nullptr)
 {
-    TCoverageFile file(coverage, CoverageVersion, boom, 0, {});
+    TCoverageFile file(coverage, ConsoleDrive::JobFormatVersion(coverage), boom, 0, {});
     file.SetSectionOffsets(std::vector<float>(ConsoleDrive::Sections, float(ConsoleDrive::SectionWidth)), 0.0f,
                            TWorldPoint());
     std::vector<TCoverageSegment> samples;
@@ -166,6 +170,7 @@ TEST_P(AgtermRestart, RecordingResumesAndKeepsEverythingAroundAPowerCut)
               0)
         << agterm.UserLog().toStdString();
     ASSERT_TRUE(agterm.Signal(SIGTERM));
+    ASSERT_EQ(ConsoleDrive::JobFormatVersion(coverage), CurrentFormatVersion);
     for (int boom = 0; boom < ConsoleDrive::Booms; ++boom)
         ASSERT_FALSE(ReadBoom(coverage, boom).empty()) << "boom " << boom << " recorded nothing on the first day";
     const int stored = PpdTestFile::Decode(perPoint).members.members.size();
@@ -254,5 +259,77 @@ INSTANTIATE_TEST_SUITE_P(PowerCuts, AgtermRestart, ::testing::Values(ETail::Cut,
                          [](const ::testing::TestParamInfo<ETail> &info) {
                              return std::string(info.param == ETail::Cut ? "TailsCut" : "TailsZeroFilled");
                          });
+
+namespace {
+
+// The bar shows an alarm whose text starts with the words, or the console shows a message
+// window: whichever comes first.
+bool AlarmOrMessage(const TShownWidgets &now, const QString &words)
+{
+    if (now.Find(QStringLiteral("TMessageDialog")))
+        return true;
+    const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
+    for (const SShownWidget &widget : now.All()) {
+        if (bar && bar->area.contains(widget.area) && widget.type == QLatin1String("QLabel")
+            && widget.text.startsWith(words))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The run command's console records its job, is stopped and started again: the job keeps
+// the current format version, and loading it again brings no warning that it was made
+// with an older software version.
+TEST(RestartOfTheRunCommand, LeavesTheConsolesOwnJobInTheCurrentFormatWithoutAWarning)
+{
+    using namespace Walking;
+    const QString missing = MissingProgram();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
+    const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
+    const QString session = QStringLiteral("restart-job");
+    QDir pictures;
+    ASSERT_TRUE(FreshPictures(build, session, pictures));
+    TWalkedConsole console(build.absolutePath(), session);
+    ASSERT_TRUE(console.Start());
+    AcknowledgeTheNotice(console, pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(console, {QStringLiteral("Time not set")});
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The job records the drive the receiver plays; the check on loading looks only at a
+    // job with coverage.
+    const QString coverage = console.DrivePath(QStringLiteral("Clients/Client/Farm/North/Jobs/Wheat/Wheat")
+                                               + TSystemSettings::CoverageExtension);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return TCoverageFile::HoldsRecords(coverage); }, 120000))
+        << "the job records no coverage: " << console.UserLog().right(2000).toStdString();
+    QString output;
+    ASSERT_TRUE(console.Stop(&output)) << output.toStdString();
+    EXPECT_EQ(ConsoleDrive::JobFormatVersion(coverage), CurrentFormatVersion);
+
+    // Started again, the console announces the local time anew, as it does on a drive that
+    // does not hold that its clock runs on the receiver's: it does so in the moment it
+    // checks the job it loads, so the announcement shows that the check is over.
+    {
+        QSettings parameters(console.DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
+        parameters.remove(QStringLiteral("Parameters/12741"));
+    }
+    ASSERT_TRUE(console.Restart());
+    AcknowledgeTheNotice(console, pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    TShownWidgets widgets;
+    ASSERT_TRUE(console.WaitFor(
+        [](const TShownWidgets &now) { return AlarmOrMessage(now, QStringLiteral("Time not set")); }, &widgets, 120000))
+        << "the restarted console neither announces its time nor shows a message: " << Describe(widgets).toStdString();
+    console.Grab(pictures.filePath(QStringLiteral("restarted.png")));
+    const SShownWidget *message = widgets.Find(QStringLiteral("TMessageDialog"));
+    EXPECT_EQ(message, nullptr) << "a message on loading the console's own job: " << Describe(widgets).toStdString();
+    for (const SShownWidget &widget : widgets.All())
+        EXPECT_FALSE(widget.text.contains(QLatin1String("older software version"))) << widget.text.toStdString();
+    ASSERT_TRUE(console.Stop(&output)) << output.toStdString();
+    EXPECT_EQ(ConsoleDrive::JobFormatVersion(coverage), CurrentFormatVersion);
+}
 
 } // namespace restart_test

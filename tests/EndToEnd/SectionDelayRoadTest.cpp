@@ -102,7 +102,7 @@ TEST(SectionDelayRoadTest, SectionsSwitchAheadOfTheWorkedGroundByTheirValveDelay
     std::map<int, double> edge;
     for (int boom = 0; boom < ConsoleDrive::Booms; ++boom) {
         SCOPED_TRACE(boom);
-        TCoverageFile boomCoverage(coverage, 0, boom, 0, {});
+        TCoverageFile boomCoverage(coverage, ConsoleDrive::JobFormatVersion(coverage), boom, 0, {});
         boomCoverage.SetSectionOffsets(sectionWidths, 0.0f, TWorldPoint());
         std::vector<TCoverageSegment> samples;
         boomCoverage.ReadAll(false, TGeographicPoint(), samples);

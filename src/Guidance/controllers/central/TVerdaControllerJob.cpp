@@ -359,6 +359,14 @@ void TVerdaController::RestoreJob(bool newJob)
     {
         QWriteLocker locker(&JobInfoPtr->GetLock());
         JobInfoPtr->RestoreFromSettings(jobPath);
+        // A job that has stored nothing yet (made and not stored before the console
+        // stopped) is begun here in the current format, as a job made anew is, so that
+        // the console does not call its own job older ever after. Stored coverage
+        // without the job's information keeps the format the console reads it with, as
+        // the coverage files do not record theirs.
+        if (JobInfoPtr->GetJobName().isEmpty() && !TSystemSettingsProxy().GetActiveJob().isEmpty()
+            && !TPath::HasCoverageFile(jobPath))
+            JobInfoPtr->SetJobLogNumber(NewJobLogNumber);
         RestoreCoverage();
         TC::Task_data::Elements::Client::Task task;
         if (!IsTaskDataEnabled() && m_isoManager)

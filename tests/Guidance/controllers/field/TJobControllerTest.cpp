@@ -6,14 +6,22 @@
 #include "TFeatureManager.h"
 #include "TISO_Manager.h"
 #include "TInformation.h"
+#include "TCoverageFile.h"
+#include "TGPSInfoProxy.h"
 #include "TJobController.h"
 #include "TJobInfo.h"
+#include "TJobLoadCheck.h"
+#include "TParamGetter.h"
 #include "TTaskDataHelper.h"
 #include "Task.h"
 
 #include <QDir>
 #include <QReadLocker>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QWriteLocker>
+
+#include <map>
 
 using TC::Task_data::Elements::Client::Task;
 
@@ -306,6 +314,88 @@ TEST_F(TJobControllerTest, AResetTellsWorkToZeroOnlyWhereItIsAvailable)
             EXPECT_FALSE(zero.at(0).at(0).toBool());
         }
     }
+}
+
+// The format version a job keeps through a restart of the console: a job this console
+// began, made or reset keeps the current one, so that loading it again brings no warning
+// of an older software version; a job stored by older software keeps its own, and its
+// warning.
+TEST_F(TJobControllerTest, AJobKeepsTheFormatVersionOfWhatMadeIt)
+{
+    TJobController &jobs = BuildBooms({2});
+    TGPSReferenceData reference;
+    reference.Latitude = 52.0;
+    reference.Longitude = 5.0;
+    TGPSInfoProxy().SetReferenceData(reference);
+    const QString jobsFolder = m_Drive.filePath(QStringLiteral("Clients/Acme/Home/North/Jobs"));
+    const auto coverageOf = [](const QString &jobPath) {
+        return TCoverageFile::WithoutExtension(jobPath, TSystemSettings::IniExtension) + TSystemSettings::CoverageExtension;
+    };
+    enum EAction { Restart, MadeAnew, Reset };
+    const struct
+    {
+        const char *name;
+        // What the job's settings file holds before the console starts: nothing at all, or
+        // the job's name and (when not -1) its format version.
+        bool stored;
+        int storedVersion;
+        // Coverage kept beside the job before the console starts.
+        bool coverage;
+        // The format of the job the console held before this one.
+        int previous;
+        EAction action;
+        int version;
+        bool older;
+    } cases[] = {
+        {"made, stopped before it was stored", false, -1, false, 0, Restart, 11, false},
+        {"made, stopped before it was stored, after an older job", false, -1, false, 3, Restart, 11, false},
+        {"made anew after an older job", true, 3, true, 3, MadeAnew, 11, false},
+        {"stored by this console", true, 11, true, 0, Restart, 11, false},
+        {"an older job reset", true, 3, true, 0, Reset, 11, false},
+        {"stored by older software", true, 3, true, 11, Restart, 3, true},
+        {"stored by software that kept no version", true, -1, true, 11, Restart, 0, true},
+        {"coverage whose information is lost", false, -1, true, 0, Restart, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(jobsFolder).removeRecursively();
+        const QString folder = jobsFolder + QStringLiteral("/Spring");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        TSystemSettingsProxy().SetActiveJobFolder(folder);
+        const QString path = TSystemSettingsProxy().GetActiveJobPath();
+        if (c.stored) {
+            QSettings file(path, QSettings::IniFormat);
+            file.setValue(QStringLiteral("Parameters/13784"), QStringLiteral("Spring"));
+            if (c.storedVersion >= 0)
+                file.setValue(QStringLiteral("Parameters/13783"), c.storedVersion);
+        }
+        // A record's worth of bytes beyond the header.
+        if (c.coverage)
+            TestSupport::WriteFile(coverageOf(path), QByteArray(TCoverageFile::HeaderSize + 20, '\0'));
+        {
+            QWriteLocker locker(&m_JobInfo.GetLock());
+            m_JobInfo.SetJobLogNumber(c.previous);
+        }
+
+        // The console starts with the job, then the operator acts.
+        m_Controller->RestoreJob(false);
+        if (c.action == MadeAnew)
+            ASSERT_TRUE(jobs.CreateNewJob(QStringLiteral("Autumn")));
+        else if (c.action == Reset)
+            jobs.ResetJob();
+        m_Controller->StoreJob(true);
+
+        // The job's file, as the next start finds it once the job has recorded coverage.
+        const QString kept = TSystemSettingsProxy().GetActiveJobPath();
+        if (!TCoverageFile::HoldsRecords(coverageOf(kept)))
+            TestSupport::WriteFile(coverageOf(kept), QByteArray(TCoverageFile::HeaderSize + 20, '\0'));
+        EXPECT_EQ(QSettings(kept, QSettings::IniFormat).value(QStringLiteral("Parameters/13783")).toInt(), c.version);
+        TParamGetter active(&m_Config);
+        EXPECT_EQ(CheckJobImplementCompatibility(kept, TSystemSettingsProxy().GetActiveImplement(), active).status
+                      == TJobLoadCheckResult::OlderVersion,
+                  c.older);
+    }
+    TGPSInfoProxy().ClearReferenceData();
 }
 
 } // namespace
