@@ -124,7 +124,9 @@ void TPushButton::paintEvent(QPaintEvent *)
     else if (!background.isNull())
         painter.drawPixmap(rect(), background);
     else if (m_StandInFace.isValid())
-        PaintStandIn(painter);
+        PaintStandIn(painter, m_StandInFace);
+    else if (HasPlainFace())
+        PaintStandIn(painter, PlainFaceColour);
     const QPixmap &icon = (isDown() || isChecked()) && !m_SelectedIcon.isNull() ? m_SelectedIcon : m_Icon;
     if (!icon.isNull()) {
         const QRect content = GetContentRect();
@@ -142,7 +144,7 @@ void TPushButton::paintEvent(QPaintEvent *)
             const QRect area = target.adjusted(2, 2, -2, -2);
             QFont font = painter.font();
             const int size = FittedPixelSize(name, area, NameCaptionFlags, 11);
-            font.setPixelSize(size > 0 ? size : MINIMUM_FONT_SIZE - 3);
+            font.setPixelSize(size > 0 ? size : SmallestCaptionPixels);
             painter.setFont(font);
             painter.setPen(icon.toImage().pixelColor(icon.width() / 2, icon.height() / 2).lightness() > 140 ? Qt::black
                                                                                                         : Qt::white);
@@ -153,6 +155,9 @@ void TPushButton::paintEvent(QPaintEvent *)
     if (!caption.isEmpty()) {
         painter.setOpacity(1.0);
         QColor colour = text().isEmpty() && m_StandInText.isValid() ? m_StandInText : m_TextColor;
+        // On the plain face the caption is dark, whatever colour a missing picture wanted.
+        if (HasPlainFace())
+            colour = PlainFaceTextColour;
         if (!colour.isValid())
             colour = palette().color(QPalette::ButtonText);
         if (!isEnabled() && text().isEmpty())
@@ -318,21 +323,29 @@ void TPushButton::SetControlIcon(const QString &iconName, const QString &caption
 {
     SetIcon(iconName, QSize(-1, -1), true);
     if (m_Icon.isNull())
-        SetPictureStandIn(caption, QColor(225, 228, 232), QColor(40, 40, 40));
+        SetPictureStandIn(caption, PlainFaceColour, PlainFaceTextColour);
     else
         SetPictureStandIn(QString(), QColor(), QColor());
 }
 
-void TPushButton::PaintStandIn(QPainter &painter)
+bool TPushButton::HasPlainFace() const
+{
+    // A button with neither a picture nor an icon that shows a caption would leave it
+    // floating on whatever lies under it: it gets a plain face of its own.
+    return CurrentBackground().isNull() && !m_StandInFace.isValid() && m_Icon.isNull() && !isFlat()
+        && !FaceText().isEmpty();
+}
+
+void TPushButton::PaintStandIn(QPainter &painter, const QColor &colour)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor face = m_StandInFace;
+    QColor face = colour;
     if (isDown() || isChecked())
         face = face.lighter(140);
     else if (!isEnabled())
         face.setAlpha(face.alpha() / 2);
-    painter.setPen(m_StandInText);
+    painter.setPen(m_StandInText.isValid() ? m_StandInText : PlainFaceTextColour);
     painter.setBrush(face);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
     painter.restore();
@@ -344,9 +357,10 @@ QString TPushButton::NameCaption() const
     // what it does: its stand-in caption, else its tool tip, else its name.
     if (!m_Icon.isNull() && (!m_IconPlain || !IconCaption().isEmpty()))
         return QString();
-    if (!m_StandInCaption.isEmpty())
+    // A stand-in caption too long for the face gives way to a shorter name that fits.
+    if (!m_StandInCaption.isEmpty() && FittedPixelSize(m_StandInCaption, NameCaptionArea(), NameCaptionFlags, 11) > 0)
         return m_StandInCaption;
-    QString tip = toolTip().simplified();
+    QString tip = (m_StandInCaption.isEmpty() ? toolTip() : m_StandInCaption).simplified();
     // A tool tip that explains at length is named by its first phrase.
     for (const QString &end : {QStringLiteral(". "), QStringLiteral(" - "), QStringLiteral(" (")}) {
         const int at = tip.indexOf(end);
@@ -355,8 +369,11 @@ QString TPushButton::NameCaption() const
     }
     if (!tip.isEmpty() && FittedPixelSize(tip, NameCaptionArea(), NameCaptionFlags, 11) > 0)
         return tip;
-    // The object name, its words apart: "PreviousGraph" reads "Previous Graph".
-    const QString name = objectName().contains(QLatin1Char('/')) ? QString() : TSharedPixmapManager::NameInWords(objectName());
+    // The object name, its words apart: "PreviousGraph" reads "Previous Graph"; of a
+    // menu element's path of levels, its own, last one.
+    QString own = objectName();
+    own = own.mid(std::max(own.lastIndexOf(QLatin1Char('/')), own.lastIndexOf(QLatin1Char('\a'))) + 1);
+    const QString name = TSharedPixmapManager::NameInWords(own);
     if (!name.isEmpty() && FittedPixelSize(name, NameCaptionArea(), NameCaptionFlags, 11) > 0)
         return name;
     return tip;
@@ -370,7 +387,7 @@ QRect TPushButton::NameCaptionArea() const
 int TPushButton::FittedPixelSize(const QString &caption, const QRect &area, int flags, int size) const
 {
     QFont font = this->font();
-    for (; size >= MINIMUM_FONT_SIZE - 3; --size) {
+    for (; size >= SmallestCaptionPixels; --size) {
         font.setPixelSize(size);
         const QFontMetrics metrics(font);
         const QRect needed = metrics.boundingRect(area, flags, caption);

@@ -193,7 +193,14 @@ public:
     bool HasFacePicture() const;
 
 private:
-    void PaintStandIn(QPainter &painter);
+    void PaintStandIn(QPainter &painter, const QColor &face);
+    bool HasPlainFace() const;
+    // The plain face of a button without picture, and its caption's colour.
+    static inline const QColor PlainFaceColour {225, 228, 232};
+    static inline const QColor PlainFaceTextColour {40, 40, 40};
+    // The smallest size a caption is squeezed to so that it fits its face: below 9 px the
+    // letters run together at arm's length.
+    static constexpr int SmallestCaptionPixels = 9;
     // The name a plain stand-in of the icon shows over it; empty for a real picture.
     QString IconCaption() const;
     // The caption of a face without text and picture, where it is drawn and how.
