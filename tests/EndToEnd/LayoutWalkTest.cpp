@@ -31,6 +31,9 @@ struct SLayoutGroup
     std::vector<SStep> rows;
     // Whether the console first asks to acknowledge its NH3 tank.
     bool nh3 = false;
+    // The buttons pressed one after the other in the window of the group's last row, each
+    // page they lead to checked too (a wizard's steps).
+    std::vector<const char *> onward = {};
 };
 
 const std::vector<SLayoutGroup> Groups = {
@@ -108,7 +111,9 @@ const std::vector<SLayoutGroup> Groups = {
      {
          {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetupWizard", "New Implement Setup",
           "Cancel>Exit Setup"},
-     }},
+     },
+     false,
+     {"Next", "Next"}},
 };
 
 // What the walk still finds and leaves for now, each with the reason: the page or window
@@ -214,7 +219,49 @@ protected:
         return widgets;
     }
 
-    void WalkRow(const SStep &step)
+    // The texts shown inside the area, in the order listed.
+    static QString TextsWithin(const TShownWidgets &widgets, const QRect &area)
+    {
+        QStringList texts;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (area.contains(widget.area) && !widget.text.isEmpty())
+                texts << widget.text;
+        }
+        return texts.join(QLatin1Char('\n'));
+    }
+
+    // The window's button of that caption, the last listed (the one drawn on top).
+    static const SShownWidget *ButtonWithin(const TShownWidgets &widgets, const QRect &area, const QString &caption)
+    {
+        const SShownWidget *found = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.interactive && widget.enabled && widget.text == caption && area.contains(widget.area))
+                found = &widget;
+        }
+        return found;
+    }
+
+    // Each button pressed in the window that shows, and the page it leads to checked.
+    void WalkOnward(const SStep &step, const std::vector<const char *> &onward, TShownWidgets widgets)
+    {
+        const QString shows = QString::fromLatin1(step.shows);
+        for (size_t at = 0; at < onward.size(); ++at) {
+            const SShownWidget *window = widgets.Find(shows);
+            ASSERT_NE(window, nullptr) << step.shows << " is gone";
+            const QRect area = window->area;
+            const QString caption = QString::fromLatin1(onward[at]);
+            const SShownWidget *button = ButtonWithin(widgets, area, caption);
+            ASSERT_NE(button, nullptr) << step.shows << " offers no " << onward[at] << ": " << Describe(widgets).toStdString();
+            const QString before = TextsWithin(widgets, area);
+            m_Console.Tap(Centre(*button));
+            widgets = Settled([&](const TShownWidgets &now) { return now.Find(shows) && TextsWithin(now, area) != before; });
+            ASSERT_NE(TextsWithin(widgets, area), before) << onward[at] << " leads nowhere";
+            const QByteArray name = QStringLiteral("%1 %2 %3").arg(QLatin1String(step.element), caption).arg(at + 1).toLatin1();
+            Check(name.constData(), widgets);
+        }
+    }
+
+    void WalkRow(const SStep &step, const std::vector<const char *> &onward = {})
     {
         SCOPED_TRACE(step.element);
         TShownWidgets widgets;
@@ -247,6 +294,9 @@ protected:
             EXPECT_TRUE(TestSupport::WaitUntil([&] { return !Layout::PlainBlack(m_Console.Grab(), window->area); }))
                 << step.element << " shows a plain black window";
         }
+        WalkOnward(step, onward, widgets);
+        if (HasFatalFailure())
+            return;
         const QStringList closes = step.close ? QString::fromLatin1(step.close).split(QLatin1Char('>')) : QStringList();
         for (const QString &close : closes) {
             EXPECT_TRUE(m_Console.WaitUntilStill(close, widgets, true)) << "no " << close.toStdString();
@@ -288,7 +338,7 @@ TEST_P(LayoutWalk, NothingIsCutOverlappedOrFaceless)
     HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     Check("main", Settled([](const TShownWidgets &now) { return MainScreenWhole(now); }));
     for (const SStep &step : group.rows) {
-        WalkRow(step);
+        WalkRow(step, &step == &group.rows.back() ? group.onward : std::vector<const char *>());
         if (HasFatalFailure())
             return;
         BackToTheMap(m_Console, step.element);
