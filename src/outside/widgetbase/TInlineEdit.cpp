@@ -547,6 +547,18 @@ void TInlineEdit::SetActivePropertyPage(int page)
         ConfigManager->SetParam(GetActivePropertyPageParameter(), page, true);
     RestoreSettings();
     OnActivePropertyPageChanged();
+    MarkActiveTab();
+}
+
+void TInlineEdit::MarkActiveTab()
+{
+    // The tab of the page shown stands out from the others.
+    for (int index = 0; m_TabBarWidget && index < m_TabCount; ++index) {
+        if (TPushButton *button = m_TabBarWidget->GetButton(index)) {
+            button->setCheckable(true);
+            button->setChecked(index == m_ActivePage);
+        }
+    }
 }
 
 void TInlineEdit::OnActivePropertyPageChanged()
@@ -606,6 +618,7 @@ TPushButton *TInlineEdit::GetTabButton(int index) const
 void TInlineEdit::UpdateTabBar()
 {
     EnsureActivePropertyPageVisible();
+    MarkActiveTab();
 }
 
 void TInlineEdit::EnsureActivePropertyPageVisible()
@@ -677,6 +690,7 @@ void TInlineEdit::LoadActivePropertyPage(EParamID id)
     const int tab = page + (m_GeneralSettingsTab ? 1 : 0);
     if (isNumber && tab >= 0 && tab < m_TabCount)
         m_ActivePage = tab;
+    MarkActiveTab();
 }
 
 bool TInlineEdit::HasPropertyValueChanged(int row) const

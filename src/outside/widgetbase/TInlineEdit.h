@@ -182,6 +182,8 @@ public:
     // A hidden active tab gives way to the first shown one (to the first tab while the
     // bar is hidden).
     void EnsureActivePropertyPageVisible();
+    // Checks the tab of the page shown, and only it.
+    void MarkActiveTab();
     // The tab bar; null for a page without one until it is first laid out.
     TBaseToolBar *GetTabBar() const { return m_TabBarWidget; }
     // Whether the row's value differs from the reference value it was given.

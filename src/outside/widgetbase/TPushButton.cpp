@@ -341,7 +341,11 @@ void TPushButton::PaintStandIn(QPainter &painter, const QColor &colour)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QColor face = colour;
-    if (isDown() || isChecked())
+    // The plain face, pressed or chosen (a page's tab), turns blue: lighter it would
+    // hardly differ from its white.
+    if ((isDown() || isChecked()) && colour == PlainFaceColour)
+        face = PlainFaceChosenColour;
+    else if (isDown() || isChecked())
         face = face.lighter(140);
     else if (!isEnabled())
         face.setAlpha(face.alpha() / 2);

@@ -198,6 +198,7 @@ private:
     // The plain face of a button without picture, and its caption's colour.
     static inline const QColor PlainFaceColour {225, 228, 232};
     static inline const QColor PlainFaceTextColour {40, 40, 40};
+    static inline const QColor PlainFaceChosenColour {120, 170, 230};
     // The smallest size a caption is squeezed to so that it fits its face: below 9 px the
     // letters run together at arm's length.
     static constexpr int SmallestCaptionPixels = 9;
