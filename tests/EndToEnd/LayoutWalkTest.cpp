@@ -129,9 +129,6 @@ struct SKnownFault
 const SKnownFault KnownFaults[] = {
     {"", "TPushButton \"Toggle Map View Mode",
      "the map's view buttons write their whole tool tip on the face; their captions are being mended apart"},
-    {"Tank", "bare number: TPushButton",
-     "an implement page's channel tabs show the channel's number; what a channel is called (tank, bin, product) "
-     "follows the page's naming settings, not yet carried to its tab"},
 };
 
 bool Known(const QString &where, const QString &fault)
