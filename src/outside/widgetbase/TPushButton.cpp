@@ -422,7 +422,8 @@ int TPushButton::FaceTextPixelSize() const
     // a size still read at arm's length.
     const int size = text().isEmpty() ? 11 : m_TextPixelSize > 0 ? m_TextPixelSize : QFontInfo(font()).pixelSize();
     const int fitted = FittedPixelSize(FaceText(), FaceTextArea(), FaceTextFlags(), size);
-    return fitted > 0 ? fitted : size;
+    // One that fits at no size still readable is drawn at the smallest, cut the least.
+    return fitted > 0 ? fitted : std::min(size, SmallestCaptionPixels);
 }
 
 bool TPushButton::HasFacePicture() const
