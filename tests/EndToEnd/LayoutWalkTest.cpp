@@ -117,7 +117,7 @@ const std::vector<SLayoutGroup> Groups = {
 };
 
 // What the walk still finds and leaves for now, each with the reason: the page or window
-// (the step's element, "main", or empty for wherever it shows), a piece of the fault's
+// (the step's element, "main", or empty for wherever it shows), some words of the fault's
 // line and why it stands.
 struct SKnownFault
 {
