@@ -56,6 +56,18 @@ bool Touched(const SShownWidget &widget)
     return widget.interactive || widget.type.endsWith(QLatin1String("Block"));
 }
 
+// The smallest font a text may be drawn in. The panels show 800 x 600 on 7 inches and
+// 1024 x 768 on 10.4, about 0.18 to 0.21 mm a pixel: a 9 px font draws its capitals some
+// 6 px, 1.2 mm, tall, the least that still reads at arm's length in a shaking cab (the
+// console's own smallest size is 10 px); at 7 px, where a squeezed caption went, the
+// letters run together.
+constexpr int SmallestTextPixels = 9;
+
+// The least contrast of a text's ink on its background: 3 to 1, what the web's
+// accessibility guidelines ask of large text and of controls. Below it dark grey on
+// black, or white on a pale face, fades away in sunlight.
+constexpr double LeastContrast = 3.0;
+
 } // namespace
 
 QStringList CutTexts(const TShownWidgets &widgets, const QRect &panel)
@@ -84,8 +96,18 @@ QStringList Overlaps(const TShownWidgets &widgets)
         if (!Touched(all[one]) && !label)
             continue;
         for (int other = one + 1; other < all.size(); ++other) {
-            if (!Touched(all[other]) || !Shown(all[other]) || IsAncestor(all, one, other)
-                || IsAncestor(all, other, one) || Window(all, one) != Window(all, other))
+            if (!Shown(all[other]) || IsAncestor(all, one, other) || IsAncestor(all, other, one)
+                || Window(all, one) != Window(all, other))
+                continue;
+            // Two labels' texts drawn over one another.
+            if (label && !Touched(all[other])) {
+                if (!all[other].textArea.isEmpty()
+                    && Overlap(all[one].textArea.intersected(all[one].shownArea),
+                               all[other].textArea.intersected(all[other].shownArea)))
+                    faults << QStringLiteral("overlap: ") + Named(all[one]) + QStringLiteral(" and ") + Named(all[other]);
+                continue;
+            }
+            if (!Touched(all[other]))
                 continue;
             if (Touched(all[one]) && Overlap(all[one].shownArea, all[other].shownArea))
                 faults << QStringLiteral("overlap: ") + Named(all[one]) + QStringLiteral(" and ") + Named(all[other]);
@@ -94,6 +116,23 @@ QStringList Overlaps(const TShownWidgets &widgets)
                 faults << QStringLiteral("under: ") + Named(all[one]) + QStringLiteral(" lies under ")
                         + Named(all[other]);
         }
+    }
+    return faults;
+}
+
+QStringList BareTabs(const TShownWidgets &widgets)
+{
+    QStringList faults;
+    const QVector<SShownWidget> &all = widgets.All();
+    for (const SShownWidget &widget : all) {
+        if (!Shown(widget) || !widget.interactive || widget.parent < 0
+            || all[widget.parent].type != QLatin1String("TBaseToolBar"))
+            continue;
+        bool number = !widget.text.trimmed().isEmpty();
+        for (const QChar character : widget.text.trimmed())
+            number = number && character.isDigit();
+        if (number)
+            faults << QStringLiteral("bare number: ") + Named(widget);
     }
     return faults;
 }
@@ -109,6 +148,30 @@ QStringList EmptyFaces(const TShownWidgets &widgets)
     return faults;
 }
 
+QStringList SmallTexts(const TShownWidgets &widgets)
+{
+    QStringList faults;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (Shown(widget) && !widget.textArea.isEmpty() && widget.textPixels > 0
+            && widget.textPixels < SmallestTextPixels)
+            faults << QStringLiteral("small: ") + Named(widget) + QStringLiteral(" (drawn %1 px)").arg(widget.textPixels);
+    }
+    return faults;
+}
+
+QStringList FaintTexts(const TShownWidgets &widgets)
+{
+    QStringList faults;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (Shown(widget) && widget.contrast > 0 && widget.contrast < LeastContrast)
+            faults << QStringLiteral("faint: ") + Named(widget)
+                    + QStringLiteral(" (%1 on %2, contrast %3)")
+                          .arg(widget.ink, widget.background)
+                          .arg(widget.contrast, 0, 'f', 2);
+    }
+    return faults;
+}
+
 bool PlainBlack(const QImage &picture, const QRect &area)
 {
     return Walking::ShareDarker(picture, area, 20) > 0.9 || Walking::Colours(picture, area) <= 2;
@@ -116,7 +179,8 @@ bool PlainBlack(const QImage &picture, const QRect &area)
 
 QStringList Faults(const TShownWidgets &widgets, const QRect &panel)
 {
-    return CutTexts(widgets, panel) + Overlaps(widgets) + EmptyFaces(widgets);
+    return CutTexts(widgets, panel) + Overlaps(widgets) + EmptyFaces(widgets) + SmallTexts(widgets)
+        + FaintTexts(widgets) + BareTabs(widgets);
 }
 
 } // namespace Layout

@@ -11,18 +11,25 @@
 // the widget-tree plug-in's list: one line per fault, empty when there is none.
 namespace Layout {
 
-// The texts of labels and buttons that do not fit their rectangle (elided, wrapped out
-// of it, or clipped by a parent or the panel's edge).
+// The texts of labels, buttons and drawn rows that do not fit their rectangle (elided,
+// wrapped out of it, or clipped by a parent or the panel's edge).
 QStringList CutTexts(const TShownWidgets &widgets, const QRect &panel);
 // Two widgets that take a touch lying over one another in the same window, neither
-// inside the other; and a label's text drawn under a widget that takes a touch.
+// inside the other; a label's text drawn under a widget that takes a touch; and two
+// labels' texts drawn over one another.
 QStringList Overlaps(const TShownWidgets &widgets);
 // The buttons and menu elements that show no text, no icon and no picture.
 QStringList EmptyFaces(const TShownWidgets &widgets);
+// The tabs of a page that show a bare number, which says nothing of what they stand for.
+QStringList BareTabs(const TShownWidgets &widgets);
+// The texts drawn in a font smaller than the panels let an operator read.
+QStringList SmallTexts(const TShownWidgets &widgets);
+// The texts whose ink stands out too little from their background (where measured).
+QStringList FaintTexts(const TShownWidgets &widgets);
 // Whether the area is the plain black of a window that draws nothing: most of it black,
 // and hardly a colour else.
 bool PlainBlack(const QImage &picture, const QRect &area);
-// All three lists together.
+// All the lists together.
 QStringList Faults(const TShownWidgets &widgets, const QRect &panel);
 
 } // namespace Layout

@@ -132,13 +132,15 @@ bool TWalkedConsole::Stop(QString *output)
         && output->contains(QStringLiteral("The console ended with exit code 6."));
 }
 
-TShownWidgets TWalkedConsole::Widgets()
+TShownWidgets TWalkedConsole::Widgets(bool measured)
 {
     const QString request = m_TreeFile + QStringLiteral(".request");
     {
         QFile file(request);
         if (!file.open(QIODevice::WriteOnly))
             return TShownWidgets();
+        if (measured)
+            file.write("measure");
     }
     if (!TestSupport::WaitUntil([&] { return !QFile::exists(request); }, 30000)) {
         QFile::remove(request);
@@ -174,6 +176,12 @@ TShownWidgets TWalkedConsole::Widgets()
             widget.cut = fields[9] == QLatin1String("1");
             widget.textArea = rect(10);
             widget.shownArea = rect(11);
+        }
+        if (fields.size() >= 16) {
+            widget.textPixels = fields[12].toInt();
+            widget.contrast = fields[13].toDouble();
+            widget.ink = fields[14];
+            widget.background = fields[15];
         }
         widgets.append(widget);
     }

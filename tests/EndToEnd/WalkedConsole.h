@@ -31,6 +31,12 @@ struct SShownWidget
     bool cut = false;
     QRect textArea;
     QRect shownArea;
+    // The pixel size of its text's font (0 unknown); and, where the list was measured, the
+    // contrast of its text's ink on its background (0 unmeasured) with the two colours.
+    int textPixels = 0;
+    double contrast = 0;
+    QString ink;
+    QString background;
 };
 
 // What the console shows at one moment: its widgets, parents before children.
@@ -84,7 +90,8 @@ public:
     QSize Panel() const { return m_Panel; }
     // The whole panel, for what the console shows anywhere on it.
     QRect Screen() const { return QRect(QPoint(0, 0), m_Panel); }
-    TShownWidgets Widgets();
+    // What the console shows now; measured, also the colours its texts are drawn in.
+    TShownWidgets Widgets(bool measured = false);
     // Waits, with a generous time-out, until the console shows what the condition wants;
     // the last list seen is kept in last.
     bool WaitFor(const std::function<bool(const TShownWidgets &)> &condition, TShownWidgets *last = nullptr,

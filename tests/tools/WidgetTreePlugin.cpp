@@ -7,7 +7,8 @@
 // the shown widgets to FILE, one a line, and removes the request:
 //
 //     Class<TAB>objectName<TAB>x,y,width,height<TAB>enabled<TAB>title<TAB>text<TAB>parent
-//         <TAB>interactive<TAB>face<TAB>cut<TAB>textArea<TAB>shownArea
+//         <TAB>interactive<TAB>face<TAB>cut<TAB>textArea<TAB>shownArea<TAB>textPixels
+//         <TAB>contrast<TAB>ink<TAB>background
 //
 // with the geometry in screen coordinates, the title a window's or a titled pop-up's,
 // the text a label's or a button's (else its
@@ -28,8 +29,19 @@
 // text takes as drawn in its font, shownArea the widget's rectangle clipped by its
 // parents, both in screen coordinates. A widget that draws its own face tells where
 // through its properties faceText, faceTextArea (in its own coordinates), faceTextFlags,
-// faceTextPixelSize (or faceTextFont, the font whole) and facePicture; a label and a
-// plain button are measured as Qt draws them.
+// faceTextPixelSize (or faceTextFont, the font whole) and facePicture; a label and a plain
+// button are measured as Qt draws them. textPixels is the pixel size of the font the text is drawn in (0 where unknown).
+//
+// A drawn row whose widget tells how it draws it (ShownRows() entries with the rooms of
+// the label and the value, "x,y,width,height,flags" in the widget's coordinates, and the
+// font's pixel size after the four fields) is measured the same way: cut where the label
+// or the value does not fit its room, its textArea what both take.
+//
+// A request file that holds "measure" also has the texts' colours measured where they
+// are drawn, in a picture of their own window rendered apart from the windows over it:
+// background is the colour most of the text's rectangle shows, ink the colour in it that
+// stands out from that background most, contrast the two colours' contrast ratio (1 to
+// 21, as the web's accessibility guidelines reckon it; empty where not measured).
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -40,10 +52,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QStyleOptionButton>
 #include <QTextDocument>
 #include <QFile>
 #include <QGenericPlugin>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMetaObject>
@@ -53,7 +68,97 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// The relative luminance of a colour of the sRGB space.
+double Luminance(QRgb rgb)
+{
+    const auto linear = [](int channel) {
+        const double value = channel / 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
+}
+
+double ContrastRatio(QRgb one, QRgb other)
+{
+    const double first = Luminance(one);
+    const double second = Luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// A text's colours as drawn: its ink, its background and their contrast (0 unmeasured).
+struct SColours
+{
+    double contrast = 0;
+    QRgb ink = 0;
+    QRgb back = 0;
+};
+
+// The pictures of the windows, each rendered once per request and only when asked for.
+class TWindowPictures
+{
+public:
+    explicit TWindowPictures(bool measure) : m_Measure(measure) {}
+
+    // The colours of the text drawn in the area (screen coordinates) of the widget's
+    // window, clipped to where it shows; unmeasured where less than half the text's
+    // height shows (a row scrolled nearly out of view).
+    SColours Measure(const QWidget *widget, const QRect &text, const QRect &clip)
+    {
+        SColours colours;
+        const QRect area = text & clip;
+        if (!m_Measure || area.isEmpty() || area.height() * 2 < text.height())
+            return colours;
+        const QWidget *window = widget->window();
+        auto picture = m_Windows.find(window);
+        if (picture == m_Windows.end())
+            picture = m_Windows.insert(window, const_cast<QWidget *>(window)->grab().toImage());
+        const QRect local = QRect(window->mapFromGlobal(area.topLeft()), area.size()) & picture->rect();
+        if (local.isEmpty())
+            return colours;
+        QHash<QRgb, int> counts;
+        for (int y = local.top(); y <= local.bottom(); ++y) {
+            for (int x = local.left(); x <= local.right(); ++x)
+                ++counts[picture->pixel(x, y) | 0xff000000u];
+        }
+        int most = 0;
+        for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+            if (count.value() > most) {
+                most = count.value();
+                colours.back = count.key();
+            }
+        }
+        colours.contrast = 1.0;
+        colours.ink = colours.back;
+        for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+            const double contrast = ContrastRatio(count.key(), colours.back);
+            if (contrast > colours.contrast) {
+                colours.contrast = contrast;
+                colours.ink = count.key();
+            }
+        }
+        return colours;
+    }
+
+private:
+    bool m_Measure;
+    QHash<const QWidget *, QImage> m_Windows;
+};
+
+// The last fields of a line: the text's pixel size and its colours.
+QString Drawn(int pixels, const SColours &colours)
+{
+    if (colours.contrast <= 0)
+        return QStringLiteral("\t%1\t\t\t").arg(pixels);
+    return QStringLiteral("\t%1\t%2\t%3\t%4")
+        .arg(pixels)
+        .arg(colours.contrast, 0, 'f', 2)
+        .arg(QColor(colours.ink).name(), QColor(colours.back).name());
+}
 
 QString Flat(QString text)
 {
@@ -154,7 +259,7 @@ SFace FaceOf(const QWidget *widget)
     return face;
 }
 
-void Write(QTextStream &out, const QWidget *widget, int parent, int &line)
+void Write(QTextStream &out, const QWidget *widget, int parent, int &line, TWindowPictures &pictures)
 {
     if (!widget->isVisible())
         return;
@@ -168,7 +273,10 @@ void Write(QTextStream &out, const QWidget *widget, int parent, int &line)
     const SFace face = FaceOf(widget);
     bool cut = false;
     QRect textArea;
+    int pixels = 0;
+    SColours colours;
     if (face.known && !face.text.trimmed().isEmpty()) {
+        pixels = QFontInfo(face.font).pixelSize();
         QRect needed;
         if (face.rich) {
             QTextDocument document;
@@ -188,6 +296,9 @@ void Write(QTextStream &out, const QWidget *widget, int parent, int &line)
         cut = needed.width() > face.room.width() + 1 || needed.height() > face.room.height() + 1
             || !ShownArea(widget, false).adjusted(-1, -1, 1, 1).contains(textArea.intersected(room))
             || face.text.contains(QChar(0x2026));
+        // A disabled control is greyed on purpose.
+        if (widget->isEnabled())
+            colours = pictures.Measure(widget, textArea, room & shown);
     }
     const bool faced = !face.known || face.picture || !face.text.trimmed().isEmpty();
     out << widget->metaObject()->className() << '\t' << Flat(widget->objectName()) << '\t' << at.x() << ','
@@ -195,7 +306,8 @@ void Write(QTextStream &out, const QWidget *widget, int parent, int &line)
         << '\t' << Flat(widget->windowTitle()) << '\t' << Flat(text) << '\t' << parent << '\t'
         << (IsInteractive(widget) ? 1 : 0) << '\t' << (faced ? 1 : 0) << '\t' << (cut ? 1 : 0) << '\t'
         << textArea.x() << ',' << textArea.y() << ',' << textArea.width() << ',' << textArea.height() << '\t'
-        << shown.x() << ',' << shown.y() << ',' << shown.width() << ',' << shown.height() << '\n';
+        << shown.x() << ',' << shown.y() << ',' << shown.width() << ',' << shown.height() << Drawn(pixels, colours)
+        << '\n';
     const int self = line++;
     if (const auto *list = qobject_cast<const QListWidget *>(widget)) {
         const QRect view = list->viewport()->rect();
@@ -207,7 +319,7 @@ void Write(QTextStream &out, const QWidget *widget, int parent, int &line)
             // A row's text in the list's font, beside its icon where it has one.
             const QListWidgetItem *entry = list->item(row);
             const QString words = entry->text();
-            QFont font = entry->font();
+            const QFont font = entry->font().resolve(list->font());
             QRect room(corner, item.size());
             if (!entry->icon().isNull())
                 room.setLeft(room.left() + list->iconSize().width() + 4);
@@ -216,11 +328,19 @@ void Write(QTextStream &out, const QWidget *widget, int parent, int &line)
             const QRect shownRow = QRect(corner, item.size()) & ShownArea(list->viewport());
             const bool rowCut = !words.trimmed().isEmpty()
                 && (needed.width() > room.width() + 1 || words.contains(QChar(0x2026)));
+            // A list whose rows a delegate of its own draws is measured only where its
+            // rows tell (its drawn rows), not where a plain row would write its text.
+            const bool plainRows = list->itemDelegate()
+                && list->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject;
+            const SColours rowColours = words.trimmed().isEmpty() || !list->isEnabled() || !plainRows
+                ? SColours()
+                : pictures.Measure(list, needed, room & shownRow);
             out << "QListWidgetItem\t\t" << corner.x() << ',' << corner.y() << ',' << item.width() << ','
                 << item.height() << '\t' << (list->isEnabled() ? 1 : 0) << "\t\t" << Flat(words) << '\t' << self
                 << "\t0\t1\t" << (rowCut ? 1 : 0) << '\t' << needed.x() << ',' << needed.y() << ','
                 << needed.width() << ',' << needed.height() << '\t' << shownRow.x() << ',' << shownRow.y() << ','
-                << shownRow.width() << ',' << shownRow.height() << '\n';
+                << shownRow.width() << ',' << shownRow.height()
+                << Drawn(QFontInfo(font).pixelSize(), rowColours) << '\n';
             ++line;
         }
     }
@@ -236,16 +356,48 @@ void Write(QTextStream &out, const QWidget *widget, int parent, int &line)
             const QPoint corner = widget->mapToGlobal(QPoint(area[0].toInt(), area[1].toInt()));
             // A row takes a touch where it lies inside its widget.
             const QRect shownRow = QRect(corner, QSize(area[2].toInt(), area[3].toInt())) & shown;
+            // Its label and value measured in the rooms they are drawn in, where the widget
+            // tells them.
+            QFont font = widget->font();
+            const int rowPixels = fields.value(6).toInt();
+            if (rowPixels > 0)
+                font.setPixelSize(rowPixels);
+            bool rowCut = false;
+            QRect needed;
+            SColours rowColours;
+            for (int part = 0; part < 2; ++part) {
+                const QStringList room = fields.value(4 + part).split(QLatin1Char(','));
+                const QString &words = fields[part];
+                if (room.size() != 5 || words.trimmed().isEmpty())
+                    continue;
+                const QRect inside(room[0].toInt(), room[1].toInt(), room[2].toInt(), room[3].toInt());
+                const QRect need = QFontMetrics(font).boundingRect(inside, room[4].toInt(), words);
+                rowCut = rowCut || need.width() > inside.width() + 1 || need.height() > inside.height() + 1
+                    || words.contains(QChar(0x2026));
+                const QRect drawn(widget->mapToGlobal(need.topLeft()), need.size());
+                needed |= drawn;
+                if (fields[3] != QLatin1String("1"))
+                    continue;
+                const SColours measured = pictures.Measure(
+                    widget, drawn, QRect(widget->mapToGlobal(inside.topLeft()), inside.size()) & shownRow);
+                if (measured.contrast > 0 && (rowColours.contrast <= 0 || measured.contrast < rowColours.contrast))
+                    rowColours = measured;
+            }
+            // A row's text that lies in part beyond its widget's view is scrolled, not cut:
+            // what shows of it is where it is drawn.
+            needed &= shown;
             out << "ShownRow\t" << Flat(fields[0]) << '\t' << corner.x() << ',' << corner.y() << ',' << area[2]
-                << ',' << area[3] << '\t' << fields[3] << "\t\t" << Flat(fields[1]) << '\t' << self
-                << "\t1\t1\t0\t0,0,0,0\t" << shownRow.x() << ',' << shownRow.y() << ',' << shownRow.width() << ','
-                << shownRow.height() << '\n';
+                << ',' << area[3] << '\t' << fields[3] << "\t\t" << Flat(fields[1]) << '\t' << self << "\t1\t1\t"
+                << (rowCut ? 1 : 0) << '\t' << needed.x() << ',' << needed.y() << ',' << needed.width() << ','
+                << needed.height() << '\t' << shownRow.x() << ',' << shownRow.y() << ',' << shownRow.width() << ','
+                << shownRow.height() << Drawn(needed.isEmpty() ? 0 : QFontInfo(font).pixelSize(), rowColours)
+                << '\n';
             ++line;
         }
     }
     for (const QObject *child : widget->children()) {
         if (child->isWidgetType())
-            Write(out, static_cast<const QWidget *>(child), self, line);
+            Write(out, static_cast<const QWidget *>(child), self, line, pictures);
     }
 }
 
@@ -265,12 +417,18 @@ private:
         const QString request = m_Path + QStringLiteral(".request");
         if (!QFile::exists(request))
             return;
+        bool measure = false;
+        {
+            QFile asked(request);
+            measure = asked.open(QIODevice::ReadOnly) && asked.readAll().contains("measure");
+        }
         QSaveFile file(m_Path);
         if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
             QTextStream out(&file);
             int line = 0;
+            TWindowPictures pictures(measure);
             for (const QWidget *window : QApplication::topLevelWidgets())
-                Write(out, window, -1, line);
+                Write(out, window, -1, line, pictures);
             out.flush();
             file.commit();
         }

@@ -398,7 +398,14 @@ void TVerdaApplication::Initialise()
     TRegionSettingsProxy::Restore();
 
     QPalette palette = QApplication::palette();
-    palette.setBrush(QPalette::Base, QBrush(TColorSettingsProxy::GetBackgroundColor()));
+    const QColor ground = TColorSettingsProxy::GetBackgroundColor();
+    palette.setBrush(QPalette::Base, QBrush(ground));
+    // What lists and fields show on that ground is written light where the ground is dark.
+    if (ground.lightness() < 128) {
+        palette.setColor(QPalette::Active, QPalette::Text, QColor(235, 235, 235));
+        palette.setColor(QPalette::Inactive, QPalette::Text, QColor(235, 235, 235));
+        palette.setColor(QPalette::Disabled, QPalette::Text, QColor(150, 150, 150));
+    }
     QApplication::setPalette(palette);
 
     ConnectSystemSignals();

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -100,6 +101,28 @@ QString DottedAddress(const QString &text)
 // The longest dotted address, "255.255.255.255".
 constexpr int AddressLength = 15;
 
+// How a row draws its label (left) and its value (right).
+constexpr int RowLabelFlags = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr int RowValueFlags = Qt::AlignRight | Qt::AlignVCenter;
+
+// Where a row at y of a page of that width draws its label and its value.
+struct SRowRooms
+{
+    QRect label;
+    QRect value;
+};
+
+SRowRooms RowRooms(int width, int y)
+{
+    const int labelWidth = width * 3 / 5;
+    return {QRect(8, y, labelWidth - 8, InlineRowHeight), QRect(labelWidth, y, width - labelWidth - 8, InlineRowHeight)};
+}
+
+QString Room(const QRect &room, int flags)
+{
+    return QStringLiteral("%1,%2,%3,%4,%5").arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height()).arg(flags);
+}
+
 } // namespace
 
 int TInlineEdit::FilledPropertyCount(const TEditProperty *rows, int size)
@@ -146,7 +169,6 @@ void TInlineEdit::paintEvent(QPaintEvent *)
     const int top = RowsTop();
     int y = top - m_ScrollOffset;
     painter.setClipRect(0, top, width(), height() - top);
-    const int labelWidth = width() * 3 / 5;
     for (int index = 0; index < m_Count && y < height(); ++index) {
         const TEditProperty &row = m_Rows[index];
         if (!row.Shown)
@@ -156,9 +178,9 @@ void TInlineEdit::paintEvent(QPaintEvent *)
             continue;
         }
         const QString label = row.Label.isEmpty() ? row.Title : row.Label;
-        painter.drawText(QRect(8, y, labelWidth - 8, InlineRowHeight), Qt::AlignLeft | Qt::AlignVCenter, label);
-        painter.drawText(QRect(labelWidth, y, width() - labelWidth - 8, InlineRowHeight), Qt::AlignRight | Qt::AlignVCenter,
-                         ValueText(row));
+        const SRowRooms rooms = RowRooms(width(), y);
+        painter.drawText(rooms.label, RowLabelFlags, label);
+        painter.drawText(rooms.value, RowValueFlags, ValueText(row));
         painter.drawLine(8, y + InlineRowHeight - 1, width() - 8, y + InlineRowHeight - 1);
         y += InlineRowHeight;
     }
@@ -362,13 +384,16 @@ QStringList TInlineEdit::ShownRows() const
             continue;
         if (y >= top) {
             const QString label = row.Label.isEmpty() ? row.Title : row.Label;
-            shown << QStringLiteral("%1\t%2\t%3,%4,%5,%6\t%7")
+            const SRowRooms rooms = RowRooms(width(), y);
+            shown << QStringLiteral("%1\t%2\t%3,%4,%5,%6\t%7\t%8\t%9\t%10")
                          .arg(label, ValueText(row))
                          .arg(0)
                          .arg(y)
                          .arg(width())
                          .arg(InlineRowHeight)
-                         .arg(row.Enabled ? 1 : 0);
+                         .arg(row.Enabled ? 1 : 0)
+                         .arg(Room(rooms.label, RowLabelFlags), Room(rooms.value, RowValueFlags))
+                         .arg(QFontInfo(font()).pixelSize());
         }
         y += InlineRowHeight;
     }
@@ -522,6 +547,18 @@ void TInlineEdit::SetActivePropertyPage(int page)
         ConfigManager->SetParam(GetActivePropertyPageParameter(), page, true);
     RestoreSettings();
     OnActivePropertyPageChanged();
+    MarkActiveTab();
+}
+
+void TInlineEdit::MarkActiveTab()
+{
+    // The tab of the page shown stands out from the others.
+    for (int index = 0; m_TabBarWidget && index < m_TabCount; ++index) {
+        if (TPushButton *button = m_TabBarWidget->GetButton(index)) {
+            button->setCheckable(true);
+            button->setChecked(index == m_ActivePage);
+        }
+    }
 }
 
 void TInlineEdit::OnActivePropertyPageChanged()
@@ -581,6 +618,7 @@ TPushButton *TInlineEdit::GetTabButton(int index) const
 void TInlineEdit::UpdateTabBar()
 {
     EnsureActivePropertyPageVisible();
+    MarkActiveTab();
 }
 
 void TInlineEdit::EnsureActivePropertyPageVisible()
@@ -652,6 +690,7 @@ void TInlineEdit::LoadActivePropertyPage(EParamID id)
     const int tab = page + (m_GeneralSettingsTab ? 1 : 0);
     if (isNumber && tab >= 0 && tab < m_TabCount)
         m_ActivePage = tab;
+    MarkActiveTab();
 }
 
 bool TInlineEdit::HasPropertyValueChanged(int row) const

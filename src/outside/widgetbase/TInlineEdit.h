@@ -182,6 +182,8 @@ public:
     // A hidden active tab gives way to the first shown one (to the first tab while the
     // bar is hidden).
     void EnsureActivePropertyPageVisible();
+    // Checks the tab of the page shown, and only it.
+    void MarkActiveTab();
     // The tab bar; null for a page without one until it is first laid out.
     TBaseToolBar *GetTabBar() const { return m_TabBarWidget; }
     // Whether the row's value differs from the reference value it was given.
@@ -247,7 +249,9 @@ public:
     // The row under the point (page coordinates), -1 for none.
     int RowAt(const QPoint &point) const;
     // The rows in view as a reader of the screen sees them, one entry each:
-    // "label<TAB>value<TAB>x,y,width,height<TAB>enabled", in the page's coordinates.
+    // "label<TAB>value<TAB>x,y,width,height<TAB>enabled", in the page's coordinates, then
+    // where the label and the value are drawn ("x,y,width,height,flags" each) and the
+    // font's pixel size, for a reader that checks they fit.
     Q_INVOKABLE QStringList ShownRows() const;
     // The operator has chosen in the editor: the row's value (the option's index, the
     // typed number) goes through OnFinishedEditing, and the page's values are kept by

@@ -124,7 +124,9 @@ void TPushButton::paintEvent(QPaintEvent *)
     else if (!background.isNull())
         painter.drawPixmap(rect(), background);
     else if (m_StandInFace.isValid())
-        PaintStandIn(painter);
+        PaintStandIn(painter, m_StandInFace);
+    else if (HasPlainFace())
+        PaintStandIn(painter, PlainFaceColour);
     const QPixmap &icon = (isDown() || isChecked()) && !m_SelectedIcon.isNull() ? m_SelectedIcon : m_Icon;
     if (!icon.isNull()) {
         const QRect content = GetContentRect();
@@ -152,6 +154,9 @@ void TPushButton::paintEvent(QPaintEvent *)
     if (!caption.text.isEmpty()) {
         painter.setOpacity(1.0);
         QColor colour = text().isEmpty() && m_StandInText.isValid() ? m_StandInText : m_TextColor;
+        // On the plain face the caption is dark, whatever colour a missing picture wanted.
+        if (HasPlainFace())
+            colour = PlainFaceTextColour;
         if (!colour.isValid())
             colour = palette().color(QPalette::ButtonText);
         if (!isEnabled() && text().isEmpty())
@@ -315,21 +320,33 @@ void TPushButton::SetControlIcon(const QString &iconName, const QString &caption
 {
     SetIcon(iconName, QSize(-1, -1), true);
     if (m_Icon.isNull())
-        SetPictureStandIn(caption, QColor(225, 228, 232), QColor(40, 40, 40));
+        SetPictureStandIn(caption, PlainFaceColour, PlainFaceTextColour);
     else
         SetPictureStandIn(QString(), QColor(), QColor());
 }
 
-void TPushButton::PaintStandIn(QPainter &painter)
+bool TPushButton::HasPlainFace() const
+{
+    // A button with neither a picture nor an icon that shows a caption would leave it
+    // floating on whatever lies under it: it gets a plain face of its own.
+    return CurrentBackground().isNull() && !m_StandInFace.isValid() && m_Icon.isNull() && !isFlat()
+        && !FaceText().isEmpty();
+}
+
+void TPushButton::PaintStandIn(QPainter &painter, const QColor &colour)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor face = m_StandInFace;
-    if (isDown() || isChecked())
+    QColor face = colour;
+    // The plain face, pressed or chosen (a page's tab), turns blue: lighter it would
+    // hardly differ from its white.
+    if ((isDown() || isChecked()) && colour == PlainFaceColour)
+        face = PlainFaceChosenColour;
+    else if (isDown() || isChecked())
         face = face.lighter(140);
     else if (!isEnabled())
         face.setAlpha(face.alpha() / 2);
-    painter.setPen(m_StandInText);
+    painter.setPen(m_StandInText.isValid() ? m_StandInText : PlainFaceTextColour);
     painter.setBrush(face);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 5, 5);
     painter.restore();
@@ -349,7 +366,7 @@ QString TPushButton::NameCaption() const
     };
     if (whole(m_StandInCaption))
         return m_StandInCaption;
-    QString tip = toolTip().simplified();
+    QString tip = (m_StandInCaption.isEmpty() ? toolTip() : m_StandInCaption).simplified();
     // A tool tip that explains at length is named by its first phrase.
     for (const QString &end : {QStringLiteral(". "), QStringLiteral(" - "), QStringLiteral(" (")}) {
         const int at = tip.indexOf(end);

@@ -196,7 +196,12 @@ public:
     bool HasFacePicture() const;
 
 private:
-    void PaintStandIn(QPainter &painter);
+    void PaintStandIn(QPainter &painter, const QColor &face);
+    bool HasPlainFace() const;
+    // The plain face of a button without picture, and its caption's colour.
+    static inline const QColor PlainFaceColour {225, 228, 232};
+    static inline const QColor PlainFaceTextColour {40, 40, 40};
+    static inline const QColor PlainFaceChosenColour {120, 170, 230};
     // The name a plain stand-in of the icon shows over it; empty for a real picture.
     QString IconCaption() const;
     // The caption of a face without text and picture, where it is drawn and how.

@@ -816,6 +816,9 @@ void TScreen::OnNavigationButtonClicked(int index)
     // A window that names what it shows anew (a tab of a full view) renames its row.
     if (!qobject_cast<TMiniWindow *>(window))
         window->installEventFilter(this);
+    // A window that placed itself over the title row as it showed goes back under it.
+    if (window->geometry().intersects(title->geometry()))
+        window->setGeometry(area.adjusted(0, TitleHeight, 0, 0));
     title->show();
     title->raise();
     window->raise();

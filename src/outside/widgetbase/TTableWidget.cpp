@@ -4,10 +4,14 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace {
 
@@ -395,7 +399,10 @@ QStringList TTableWidget::ShownRows() const
             if (!view.intersects(area))
                 continue;
             const QPoint corner = viewport()->mapTo(this, area.topLeft());
-            shown << QStringLiteral("%1,%2\t%3\t%4,%5,%6,%7\t%8")
+            // Where the cell's text is drawn: inside the style's text margins, as aligned.
+            const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+            const int alignment = cell->textAlignment() ? cell->textAlignment() : int(Qt::AlignLeft | Qt::AlignVCenter);
+            shown << QStringLiteral("%1,%2\t%3\t%4,%5,%6,%7\t%8\t\t%9,%10,%11,%12,%13\t%14")
                          .arg(row)
                          .arg(column)
                          .arg(cell->text())
@@ -403,7 +410,13 @@ QStringList TTableWidget::ShownRows() const
                          .arg(corner.y())
                          .arg(area.width())
                          .arg(area.height())
-                         .arg((cell->flags() & Qt::ItemIsEnabled) ? 1 : 0);
+                         .arg((cell->flags() & Qt::ItemIsEnabled) ? 1 : 0)
+                         .arg(corner.x() + margin)
+                         .arg(corner.y())
+                         .arg(std::max(0, area.width() - 2 * margin))
+                         .arg(area.height())
+                         .arg(alignment)
+                         .arg(QFontInfo(cell->font().resolve(font())).pixelSize());
         }
     }
     return shown;

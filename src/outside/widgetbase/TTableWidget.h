@@ -19,7 +19,9 @@ public:
     // style is the makers' table style number.
     TTableWidget(int rows, int columns, const TEditItem &column, QWidget *parent, int style);
     // The cells in view as a reader of the screen sees them, one entry each:
-    // "row,column<TAB>text<TAB>x,y,width,height<TAB>enabled", in the table's coordinates.
+    // "row,column<TAB>text<TAB>x,y,width,height<TAB>enabled", in the table's coordinates,
+    // then an empty field, where the text is drawn ("x,y,width,height,flags") and the
+    // font's pixel size.
     Q_INVOKABLE QStringList ShownRows() const;
     // A table whose columns are described by the items, one per column; the table opens
     // the editor of a cell the operator may edit.

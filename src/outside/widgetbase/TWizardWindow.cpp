@@ -10,9 +10,12 @@
 TWizardWindow::TWizardWindow(QWidget *parent)
     : TTaskWindow(parent)
     , m_Instruction(new QLabel(GetContentWidget()))
-    , m_StepLabel(new QLabel(this))
+    , m_StepLabel(new QLabel(GetContentWidget()))
     , m_PropertyWidget(new TPropertyWidget(GetContentWidget(), -1))
 {
+    // The step count heads the content, under the window's title and above the step's
+    // own title, so that it lies over neither.
+    AddWidgetToLayout(m_StepLabel);
     m_StepTitle = new QLabel(GetContentWidget());
     AddWidgetToLayout(m_StepTitle);
     m_Instruction->setWordWrap(true);

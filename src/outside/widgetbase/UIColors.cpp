@@ -20,7 +20,8 @@ const QColor statusWindowColor(40, 40, 40);
 const QColor statusGoodColor(0, 170, 0);
 const QColor statusDegradedColor(230, 200, 0);
 const QColor statusCautionColor(255, 130, 0);
-const QColor statusBadColor(210, 0, 0);
+// Bright enough to read as text on the screens' dark ground (4 to 1).
+const QColor statusBadColor(255, 70, 70);
 const QColor statusUnknownColor(128, 128, 128);
 const QColor popupListFaceColor(44, 50, 60, 245);
 const QColor popupListFrameColor(140, 150, 164);

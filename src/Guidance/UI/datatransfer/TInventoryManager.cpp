@@ -194,10 +194,13 @@ TInventoryManager::TInventoryManager(QWidget *parent, TAppUserLevels *userLevels
     AddControlButton(RenameButton, QStringLiteral("Edit"), tr("Rename Selected Item", "ToolTip"));
     AddControlButton(ExportButton, QStringLiteral("USBExport"), tr("Export Selected Items to USB", "ToolTip"));
     AddControlButton(JobExportButton, QStringLiteral("DataExchange"), tr("Export Selected Job items", "ToolTip"));
+    // While their pictures are missing, the faces say in short what the tool tips explain.
     AddControlButton(RestoreButton, QStringLiteral("restore-from-thumbdrive"),
-                     tr("Restore all Inventory Items or User Settings from USB", "ToolTip"));
+                     tr("Restore all Inventory Items or User Settings from USB", "ToolTip"))
+        ->SetControlIcon(QStringLiteral("restore-from-thumbdrive"), tr("Restore from USB"));
     AddControlButton(BackupButton, QStringLiteral("backup-to-thumbdrive"),
-                     tr("Backup all Inventory Items or User Settings to USB", "ToolTip"));
+                     tr("Backup all Inventory Items or User Settings to USB", "ToolTip"))
+        ->SetControlIcon(QStringLiteral("backup-to-thumbdrive"), tr("Backup to USB"));
     AddControlButton(SelectAllButton, QStringLiteral("select_all"), tr("Select All Items", "ToolTip"));
     AddControlButton(DiagnosticsButton, QStringLiteral("inventory_diagnostics"),
                      tr("Export Diagnostic Logs to USB", "ToolTip"));

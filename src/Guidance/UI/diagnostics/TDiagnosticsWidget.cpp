@@ -44,6 +44,8 @@ void TDiagnosticsWidgetClass::setupUi(QWidget *widget)
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setBrush(group, QPalette::Base, white);
         palette.setBrush(group, QPalette::Window, white);
+        // Dark on the white form, whatever the console's scheme writes in its fields.
+        palette.setBrush(group, QPalette::Text, QBrush(Qt::black));
     }
     widget->setPalette(palette);
 

@@ -402,7 +402,8 @@ void TASCSections::UpdateTabBar()
             // A boom whose maximum was never set up has its tab as well.
             const int maximum = ConsoleParam(MaxSectionsParam + boom).toInt();
             SetTabBarButtonVisibility(tab, maximum > 1 || maximum < 1);
-            const QString text = QString::number(boom + 1);
+            // The tab says what it stands for: a bare number reads as a count.
+            const QString text = tr("Boom %1").arg(boom + 1);
             if (TPushButton *button = GetTabButton(tab))
                 button->SetText(text, text, true, QString(), false);
         }

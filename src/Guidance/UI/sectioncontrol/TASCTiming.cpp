@@ -153,7 +153,8 @@ void TASCTiming::UpdateTabBar()
             const int boom = m_TabBooms[tab];
             const bool hidden = seeder && ConsoleParam(MaxSectionsParam + boom).toInt() == 1;
             SetTabBarButtonVisibility(tab, !hidden);
-            const QString text = QString::number(boom + 1);
+            // The tab says what it stands for: a bare number reads as a count.
+            const QString text = tr("Boom %1").arg(boom + 1);
             if (TPushButton *button = GetTabButton(tab); button && !hidden)
                 button->SetText(text, text, true, QString(), false);
         }

@@ -20,7 +20,9 @@ TSteeringEngageStatusWidget::TSteeringEngageStatusWidget(QWidget *parent)
 {
     auto *layout = new QHBoxLayout;
     layout->setContentsMargins(0, 0, 0, 0);
-    m_Label->SetTextColor(statusWindowColor);
+    // Written on the setup manager's dark face, in the light grey of the labels beside
+    // values: the status windows' own dark colour would vanish there.
+    m_Label->SetTextColor(regularLabelTextColor);
     m_Label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(m_Label);
     setLayout(layout);

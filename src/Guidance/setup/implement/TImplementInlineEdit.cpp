@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int MaxChannels = 9;
+// The setup manager's flag that names a channel in titles and tool tips.
+constexpr int ChannelTabFlag = 2;
 
 // Whether a channel of the ECU channel type carries the product kind.
 bool CarriesKind(int kind, int channelType)
@@ -77,9 +79,15 @@ void TImplementInlineEdit::UpdateTabBar()
     const int offset = m_hasGeneralTab ? 1 : 0;
     SetNumberOfTabBarButtons(buttons);
     TBaseToolBar *bar = GetTabBar();
-    for (int channel = 0; bar && channel < channels; ++channel)
-        bar->AssignButton(channel + offset, QString(), QString::number(channel + 1),
+    // A channel's tab shows its name, as the titles name it: a bare number would read as
+    // a count.
+    const bool byProduct = ConfigManager && ConfigManager->GetParam(EParamID(ProductTitlesParam)).toBool();
+    for (int channel = 0; bar && channel < channels; ++channel) {
+        const QString name = TSetupManager::GetCategoryString(channel, ChannelTabFlag, byProduct, QString());
+        bar->AssignButton(channel + offset, QString(),
+                          name.isEmpty() ? QString::number(channel + 1) : name,
                           GetIndexedButtonTooltip(channel, QString()));
+    }
     if (m_hasGeneralTab) {
         if (bar)
             bar->AssignButton(0, QStringLiteral("GeneralSettings"), QString(), GetIndexedButtonTooltip(-1, QString()));

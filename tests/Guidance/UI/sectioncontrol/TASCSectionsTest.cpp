@@ -334,9 +334,9 @@ TEST_F(TASCSectionsTest, EveryBoomButDownForceBoomsGetsATabLabelledWithItsNumber
         std::vector<bool> shown;
     } cases[] = {
         {"liquid and down force", {Liquid, DownForce}, {20, 20}, false, {}, {}},
-        {"two liquid", {Liquid, Liquid}, {20, 20}, true, {"1", "2"}, {true, true}},
-        {"one section at most", {Liquid, Generic}, {20, 1}, true, {"1", "2"}, {true, false}},
-        {"down force between", {Granular, DownForce, Liquid}, {20, 20, 20}, true, {"1", "3"}, {true, true}},
+        {"two liquid", {Liquid, Liquid}, {20, 20}, true, {"Boom 1", "Boom 2"}, {true, true}},
+        {"one section at most", {Liquid, Generic}, {20, 1}, true, {"Boom 1", "Boom 2"}, {true, false}},
+        {"down force between", {Granular, DownForce, Liquid}, {20, 20, 20}, true, {"Boom 1", "Boom 3"}, {true, true}},
     };
     UseFeatureManager();
     for (const auto &c : cases) {

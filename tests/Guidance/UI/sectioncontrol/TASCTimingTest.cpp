@@ -130,7 +130,7 @@ TEST_F(TASCTimingTest, TabsForEveryBoomButDownForceAndSingleSectionSeederBooms)
     TASCTiming &page = Open();
     ASSERT_TRUE(page.IsTabBarVisible());
     ASSERT_EQ(page.GetNumberOfTabBarButtons(), 3);
-    EXPECT_EQ(page.GetTabButton(1)->text(), QStringLiteral("3"));
+    EXPECT_EQ(page.GetTabButton(1)->text(), QStringLiteral("Boom 3"));
     EXPECT_TRUE(page.IsTabBarButtonVisible(1));
     EXPECT_FALSE(page.IsTabBarButtonVisible(2));
 

@@ -1,0 +1,105 @@
+#include "LayoutCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace layout_check_test {
+
+namespace {
+
+// A window of the panel with one widget: a label, a button, a drawn row.
+SShownWidget Window()
+{
+    SShownWidget window;
+    window.type = QStringLiteral("TSetupWindow");
+    window.area = window.shownArea = QRect(0, 0, 800, 600);
+    return window;
+}
+
+SShownWidget Text(const QString &type, const QString &text, const QRect &area, int parent = 0)
+{
+    SShownWidget widget;
+    widget.type = type;
+    widget.text = text;
+    widget.area = widget.shownArea = area;
+    widget.textArea = area.adjusted(2, 2, -2, -2);
+    widget.parent = parent;
+    widget.interactive = type != QLatin1String("QLabel");
+    widget.textPixels = 13;
+    widget.contrast = 12.0;
+    return widget;
+}
+
+struct SCase
+{
+    const char *name;
+    std::vector<SShownWidget> widgets;
+    // The start of the one fault the layout shows; empty for none.
+    const char *fault;
+};
+
+std::vector<SCase> Cases()
+{
+    SShownWidget small = Text(QStringLiteral("QLabel"), QStringLiteral("Speed"), QRect(10, 10, 100, 20));
+    small.textPixels = 8;
+    SShownWidget least = small;
+    least.textPixels = 9;
+    SShownWidget faint = Text(QStringLiteral("ShownRow"), QStringLiteral("Enabled"), QRect(10, 40, 400, 36));
+    faint.contrast = 2.4;
+    faint.ink = QStringLiteral("#000000");
+    faint.background = QStringLiteral("#3a4048");
+    SShownWidget unmeasured = faint;
+    unmeasured.contrast = 0;
+    SShownWidget cutRow = Text(QStringLiteral("ShownRow"), QStringLiteral("0.1 m"), QRect(10, 40, 400, 36));
+    cutRow.cut = true;
+    SShownWidget tabBar = Text(QStringLiteral("TBaseToolBar"), QString(), QRect(64, 52, 192, 56));
+    tabBar.textArea = QRect();
+    tabBar.interactive = false;
+    const SShownWidget secondWindow = Window();
+    return {
+        {"a text of 8 px", {Window(), small}, "small: "},
+        {"a text of 9 px", {Window(), least}, nullptr},
+        {"a row's text on too close a background", {Window(), faint}, "faint: "},
+        {"a text whose colours were not measured", {Window(), unmeasured}, nullptr},
+        {"a row whose value does not fit", {Window(), cutRow}, "cut: "},
+        {"two labels' texts over one another",
+         {Window(), Text(QStringLiteral("QLabel"), QStringLiteral("Step 1"), QRect(64, 30, 100, 20)),
+          Text(QStringLiteral("QLabel"), QStringLiteral("New Implement Setup"), QRect(72, 32, 200, 20))},
+         "overlap: "},
+        {"two labels apart",
+         {Window(), Text(QStringLiteral("QLabel"), QStringLiteral("Step 1"), QRect(64, 60, 100, 20)),
+          Text(QStringLiteral("QLabel"), QStringLiteral("New Implement Setup"), QRect(72, 32, 200, 20))},
+         nullptr},
+        {"two labels in windows over one another",
+         {Window(), Text(QStringLiteral("QLabel"), QStringLiteral("Step 1"), QRect(64, 30, 100, 20)), secondWindow,
+          Text(QStringLiteral("QLabel"), QStringLiteral("New Implement Setup"), QRect(72, 32, 200, 20), 2)},
+         nullptr},
+        {"a tab that shows a bare number",
+         {Window(), tabBar, Text(QStringLiteral("TPushButton"), QStringLiteral("2"), QRect(128, 52, 64, 56), 1)},
+         "bare number: "},
+        {"a tab that names its boom",
+         {Window(), tabBar, Text(QStringLiteral("TPushButton"), QStringLiteral("Boom 2"), QRect(128, 52, 64, 56), 1)},
+         nullptr},
+    };
+}
+
+} // namespace
+
+// Each fault of a text shows once, by its kind; a sound layout shows none.
+TEST(LayoutCheck, TellsSmallFaintCutOverlappingAndUnnamedTexts)
+{
+    for (const SCase &c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const QStringList faults = Layout::Faults(TShownWidgets(QVector<SShownWidget>(c.widgets.begin(), c.widgets.end())),
+                                                  QRect(0, 0, 800, 600));
+        if (!c.fault) {
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(faults.first().startsWith(QLatin1String(c.fault))) << faults.first().toStdString();
+    }
+}
+
+} // namespace layout_check_test
