@@ -9,6 +9,7 @@
 #include "TTextEditWidget.h"
 
 #include <QDate>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +100,23 @@ QString DottedAddress(const QString &text)
 
 // The longest dotted address, "255.255.255.255".
 constexpr int AddressLength = 15;
+
+// Sees every event of the application while a page's editor is open, for the page.
+class TEditorWatch : public QObject
+{
+public:
+    TEditorWatch(QObject *parent, std::function<bool(QObject *, QEvent *)> filter)
+        : QObject(parent)
+        , m_Filter(std::move(filter))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_Filter(watched, event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> m_Filter;
+};
 
 } // namespace
 
@@ -243,6 +261,7 @@ void TInlineEdit::OpenEditor(int row)
         m_TextEditor->show();
         m_TextEditor->raise();
         m_TextEditor->GetLineEdit()->setFocus();
+        WatchTheEditor();
         return;
     }
     if (property->ReadOnly)
@@ -319,7 +338,55 @@ TEditWidget *TInlineEdit::OpenEditWidget(const TEditItem &item, const QString &t
     editor->show();
     editor->raise();
     editor->update();
+    WatchTheEditor();
     return editor;
+}
+
+void TInlineEdit::WatchTheEditor()
+{
+    if (!m_EditorWatch)
+        m_EditorWatch = new TEditorWatch(this, [this](QObject *watched, QEvent *event) {
+            return OnWatchedEvent(watched, event);
+        });
+    // Installed again, it is not installed twice.
+    qApp->installEventFilter(m_EditorWatch);
+}
+
+bool TInlineEdit::OnWatchedEvent(QObject *watched, QEvent *event)
+{
+    TEditWidget *open = GetOpenEditor();
+    const bool typing = m_TextEditor && !m_TextEditor->isHidden();
+    if (!open && !typing) {
+        // Nothing is open any more: the application's events need no watching.
+        qApp->removeEventFilter(m_EditorWatch);
+        return false;
+    }
+    if (event->type() == QEvent::Hide && watched == this) {
+        DismissEditor();
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonPress || !open || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    const QPoint at = static_cast<QMouseEvent *>(event)->globalPos();
+    if (widget == open || open->isAncestorOf(widget) || open->rect().contains(open->mapFromGlobal(at)))
+        return false;
+    const bool onPage = widget == this || isAncestorOf(widget);
+    DismissEditor();
+    // Elsewhere the touch goes on (Next, Menu, the menu column); on the page it only
+    // closed the editor, so that it does not open another row's at once.
+    return onPage;
+}
+
+void TInlineEdit::DismissEditor()
+{
+    const std::function<void()> cancelled = m_Cancelled;
+    const bool open = GetOpenEditor() != nullptr;
+    CloseEditWidget();
+    if (open && cancelled)
+        cancelled();
+    else if (m_Editing && m_TextEditor && !m_TextEditor->isHidden())
+        OnCancelEditing();
 }
 
 void TInlineEdit::CloseEditWidget()

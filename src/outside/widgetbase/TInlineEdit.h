@@ -263,6 +263,14 @@ protected:
     void CloseEditWidget();
 
 private:
+    // An open editor ends unkept when the operator touches outside it or the page goes
+    // out of sight (Next, Back, Menu or Exit of the setup window): its editing is then
+    // cancelled. A touch on the page itself only closes the editor.
+    void WatchTheEditor();
+    bool OnWatchedEvent(QObject *watched, QEvent *event);
+    void DismissEditor();
+    QObject *m_EditorWatch = nullptr;
+
     TEditWidget *m_OptionEditor = nullptr;
     TEditWidget *m_Keypad = nullptr;
     std::function<void(double)> m_Accepted;
