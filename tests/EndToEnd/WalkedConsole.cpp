@@ -878,7 +878,8 @@ QStringList SettingsHeld(const TWalkedConsole &console)
     QStringList files;
     const std::function<void(const QDir &)> gather = [&](const QDir &folder) {
         for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (entry.isDir())
+            // A job's file keeps its running figures (times, areas), not settings.
+            if (entry.isDir() && entry.fileName() != QLatin1String("Jobs"))
                 gather(QDir(entry.filePath()));
             else if (entry.suffix() == QLatin1String("ini"))
                 files << entry.filePath();

@@ -211,8 +211,9 @@ void OpenSetupPage(TWalkedConsole &console, const SStep &page, TShownWidgets &wi
 // Leaves the setup page by Menu for the contents, and the setup window by its Exit; the
 // main screen must be whole again.
 void LeaveSetupPage(TWalkedConsole &console);
-// What the settings files (.ini) of the console's internal drive hold: each file's path
-// there, "=", a key and its value, one entry per key.
+// What the settings files (.ini) of the console's internal drive hold, outside its jobs'
+// folders (a job's file keeps its running figures): each file's path there, "=", a key
+// and its value, one entry per key.
 QStringList SettingsHeld(const TWalkedConsole &console);
 
 } // namespace Walking

@@ -242,6 +242,10 @@ void TInlineEdit::OpenEditor(int row)
     const TEditProperty *property = GetProperty(row);
     if (!property || !property->Shown || !property->Enabled)
         return;
+    // A read-only row opens nothing, nor does a list of nothing to choose (an implement
+    // that offers no values for the row); the page stays ready for the next touch.
+    if (!IsTextRow(*property) && (property->ReadOnly || (IsOptionRow(*property) && property->Options.isEmpty())))
+        return;
     m_EditedRow = row;
     m_Editing = true;
     m_EditedValue = property->Value;
@@ -264,8 +268,6 @@ void TInlineEdit::OpenEditor(int row)
         WatchTheEditor();
         return;
     }
-    if (property->ReadOnly)
-        return;
     TEditItem item = *property;
     // The list shows an icon per option only where the row has one per option.
     if (IsOptionRow(*property)) {

@@ -622,6 +622,26 @@ TEST(TInlineEdit, AnOpenEditorGoesUnkeptWhenTouchedOutsideOrWhenThePageGoes)
     EXPECT_EQ(touched.page->calls, QStringList({"cancelled 0"}));
 }
 
+// A read-only row, and a list row with nothing to choose, open nothing, and the page still
+// takes the next touch.
+TEST(TInlineEdit, ARowWithNothingToEditOpensNothingAndThePageStaysTouchable)
+{
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "no options");
+        TTouchedScreen touched;
+        if (readOnly)
+            touched.page->rows[0].ReadOnly = true;
+        else
+            touched.page->rows[0].Options.clear();
+        touched.Touch(0);
+        EXPECT_EQ(touched.page->GetOpenEditor(), nullptr);
+        EXPECT_FALSE(touched.page->IsEditing());
+        touched.Touch(1);
+        ASSERT_NE(touched.page->GetOpenEditor(), nullptr) << "the next row's touch opens nothing";
+        EXPECT_TRUE(touched.page->GetOpenEditor()->HasKeypad());
+    }
+}
+
 // A list of more options than the screen holds pans them under the finger, with Cancel
 // kept below them in reach; an option is chosen by a touch, not by a pan.
 TEST(TEditWidget, ALongListPansItsOptionsAndKeepsCancelInReach)
