@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -35,7 +36,15 @@ struct SReadOnlyRow
 };
 
 const std::vector<SReadOnlyRow> ReadOnlyRows = {
+    // The rows list the values the implement's logic offers for the setting; the seeded
+    // console's simulated implement offers none, and a list of nothing stays shut.
+    {"TImplementOutputSetup", "Auxiliary Relay", "the implement offers no relay assignments"},
+    {"TSeederSettingsDownforce", "Drive", "the implement offers no drives for the down force"},
 };
+
+// What the console writes to its settings by itself while the operator is on a page: the
+// speed manager's low-speed state follows the replayed drive.
+const char *const RunningStateKeys[] = {"Parameters.ini=Parameters/6520="};
 
 // A group of setup pages walked on one console: the run command's, or the seeded one of
 // that name (its --seed), which warns of an NH3 tank first where it has one.
@@ -456,8 +465,7 @@ protected:
         case EEditor::None:
             return true;
         case EEditor::Acted:
-            // Touched again, the action is undone (the identification stopped).
-            m_Console.Tap(Centre(*editor));
+            // The action is done (an identification started or stopped): nothing to put away.
             return true;
         }
         if (!cancel)
@@ -473,7 +481,7 @@ protected:
         const SShownWidget *row = PageRow(widgets, page, label);
         ASSERT_NE(row, nullptr) << "the row went";
         const SShownWidget touched = *row;
-        const QStringList held = SettingsHeld(m_Console);
+        const QStringList held = Held();
         const QSet<QString> before = Windows(widgets);
         m_Console.Tap(Centre(touched));
         const SShownWidget *editor = nullptr;
@@ -514,8 +522,7 @@ protected:
         const bool closed = m_Console.WaitFor(
             [&](const TShownWidgets &now) {
                 const SShownWidget *open = nullptr;
-                return OpenEditor(now, page, before, &open, kind == EEditor::Acted ? &touched : nullptr) == EEditor::None
-                    && PageRow(now, page, label);
+                return OpenEditor(now, page, before, &open) == EEditor::None && PageRow(now, page, label);
             },
             &widgets);
         EXPECT_TRUE(closed) << "Cancel leaves " << EditorName(kind) << " open: " << Describe(widgets).toStdString();
@@ -523,8 +530,24 @@ protected:
             *reopen = true;
             return;
         }
-        const QStringList after = SettingsHeld(m_Console);
+        const QStringList after = Held();
         EXPECT_TRUE(after == held) << "Cancel on " << label.toStdString() << " stored:\n" << SettingsChanged(held, after);
+    }
+
+    // The settings held, without the console's own running state.
+    QStringList Held() const
+    {
+        QStringList held = SettingsHeld(m_Console);
+        held.erase(std::remove_if(held.begin(), held.end(),
+                                  [](const QString &line) {
+                                      for (const char *key : RunningStateKeys) {
+                                          if (line.startsWith(QLatin1String(key)))
+                                              return true;
+                                      }
+                                      return false;
+                                  }),
+                   held.end());
+        return held;
     }
 
     // The page's first row of options in view, its list opened, and the page left by Menu
@@ -534,7 +557,7 @@ protected:
     {
         widgets = m_Console.Widgets();
         const QSet<QString> before = Windows(widgets);
-        const QStringList held = SettingsHeld(m_Console);
+        const QStringList held = Held();
         QStringList labels;
         for (const SShownWidget *row : PageRows(widgets, page)) {
             if (row->enabled && !ReadOnly(page, row->name))
@@ -567,7 +590,7 @@ protected:
                 m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows) + QStringLiteral("-left"))));
                 ASSERT_TRUE(left) << "the list stays over the contents, or Menu does not leave the page: "
                                   << Describe(widgets).toStdString();
-                const QStringList after = SettingsHeld(m_Console);
+                const QStringList after = Held();
                 EXPECT_TRUE(after == held) << "the list left open stored:\n" << SettingsChanged(held, after);
                 const SShownWidget *exit = widgets.FindNamed(QStringLiteral("Exit Setup Manager"));
                 m_Console.Tap(Centre(*exit));

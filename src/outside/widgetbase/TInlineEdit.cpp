@@ -145,6 +145,13 @@ TInlineEdit::TInlineEdit(QWidget *parent, bool tabBar)
     m_TitleLabel->hide();
 }
 
+TInlineEdit::~TInlineEdit()
+{
+    // The events of the page's own end must not reach it half destroyed.
+    delete m_EditorWatch;
+    m_EditorWatch = nullptr;
+}
+
 void TInlineEdit::changeEvent(QEvent *event)
 {
     TSetupWindow::changeEvent(event);

@@ -32,6 +32,8 @@ class TInlineEdit : public TSetupWindow
 public:
     // tabBar: the page shows a tab bar above its rows.
     TInlineEdit(QWidget *parent, bool tabBar);
+    // The page stops watching for its editor before it goes.
+    ~TInlineEdit() override;
 
     bool HasTabBar() const { return m_TabBar; }
 
