@@ -534,6 +534,24 @@ protected:
         EXPECT_TRUE(after == held) << "Cancel on " << label.toStdString() << " stored:\n" << SettingsChanged(held, after);
     }
 
+    // A page of a table and no rows yet shows the rows of the entry chosen in its table
+    // (an alarm's switch and thresholds): its first entry is chosen.
+    void SelectTheFirstEntry(const SStep &page, TShownWidgets &widgets)
+    {
+        if (!PageRows(widgets, page).isEmpty())
+            return;
+        const QVector<SShownWidget> &all = widgets.All();
+        for (const SShownWidget &cell : all) {
+            if (cell.type != QLatin1String("ShownRow") || cell.name != QLatin1String("0,0") || cell.parent < 0
+                || all[cell.parent].type != QLatin1String("TTableWidget"))
+                continue;
+            m_Console.Tap(Centre(cell));
+            m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); }, &widgets,
+                              5000);
+            return;
+        }
+    }
+
     // The settings held, without the console's own running state.
     QStringList Held() const
     {
@@ -632,9 +650,9 @@ TEST_P(SetupRowsSweep, EveryOfferedRowOpensItsEditorAndCancelStoresNothing)
         ASSERT_FALSE(HasFatalFailure());
         // The page lays its rows out once it has read itself.
         m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); }, &widgets, 5000);
+        SelectTheFirstEntry(page, widgets);
         m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows))));
         QStringList swept;
-        QString firstList;
         for (int pan = 0; pan < 8; ++pan) {
             QStringList labels;
             for (const SShownWidget *row : PageRows(widgets, page)) {
@@ -652,6 +670,9 @@ TEST_P(SetupRowsSweep, EveryOfferedRowOpensItsEditorAndCancelStoresNothing)
                     ASSERT_FALSE(HasFatalFailure());
                     OpenSetupPage(m_Console, page, widgets);
                     ASSERT_FALSE(HasFatalFailure());
+                    m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); },
+                                      &widgets, 5000);
+                    SelectTheFirstEntry(page, widgets);
                 }
                 if (HasFatalFailure())
                     break;
@@ -678,6 +699,7 @@ TEST_P(SetupRowsSweep, EveryOfferedRowOpensItsEditorAndCancelStoresNothing)
         OpenSetupPage(m_Console, page, widgets);
         ASSERT_FALSE(HasFatalFailure());
         m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); }, &widgets, 5000);
+        SelectTheFirstEntry(page, widgets);
         LeaveWithAListOpen(page, widgets);
         ASSERT_FALSE(HasFatalFailure());
         LeaveSetupPage(m_Console);
