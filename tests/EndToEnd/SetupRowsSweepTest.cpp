@@ -525,6 +525,8 @@ protected:
                 return OpenEditor(now, page, before, &open) == EEditor::None && PageRow(now, page, label);
             },
             &widgets);
+        if (!closed)
+            m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows) + QStringLiteral("-open-") + label)));
         EXPECT_TRUE(closed) << "Cancel leaves " << EditorName(kind) << " open: " << Describe(widgets).toStdString();
         if (!closed) {
             *reopen = true;
@@ -532,6 +534,92 @@ protected:
         }
         const QStringList after = Held();
         EXPECT_TRUE(after == held) << "Cancel on " << label.toStdString() << " stored:\n" << SettingsChanged(held, after);
+    }
+
+    // The shown tab's rows touched one by one, those below brought into view by panning
+    // the page; each row's label goes to swept.
+    void SweepTheShownTab(const SStep &page, int tab, TShownWidgets &widgets, QStringList &swept)
+    {
+        QStringList done;
+        for (int pan = 0; pan < 8; ++pan) {
+            QStringList labels;
+            for (const SShownWidget *row : PageRows(widgets, page)) {
+                if (!done.contains(row->name) && row->enabled)
+                    labels << row->name;
+            }
+            if (labels.isEmpty() && pan > 0)
+                break;
+            for (const QString &label : labels) {
+                bool reopen = false;
+                SweepRow(page, label, widgets, &reopen);
+                done << label;
+                swept << (tab > 0 ? QStringLiteral("tab %1: ").arg(tab + 1) + label : label);
+                if (reopen) {
+                    LeaveSetupPage(m_Console);
+                    ASSERT_FALSE(HasFatalFailure());
+                    OpenSetupPage(m_Console, page, widgets);
+                    ASSERT_FALSE(HasFatalFailure());
+                    m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); },
+                                      &widgets, 5000);
+                    SelectTheFirstEntry(page, widgets);
+                    if (Tabs(widgets, page).size() > 1)
+                        ChooseTab(page, tab, widgets);
+                }
+                if (HasFatalFailure())
+                    break;
+            }
+            ASSERT_FALSE(HasFatalFailure());
+            // The rows below come into view as the finger pans the page up.
+            const QVector<const SShownWidget *> rows = PageRows(widgets, page);
+            if (rows.size() < 2)
+                break;
+            m_Console.Drag(Centre(*rows.last()), Centre(*rows.first()), 8);
+            const QString last = rows.last()->name;
+            m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const QVector<const SShownWidget *> moved = PageRows(now, page);
+                    return !moved.isEmpty() && moved.last()->name != last;
+                },
+                &widgets, 5000);
+        }
+    }
+
+    // The page's tab buttons shown, in their order: the buttons of the page's own tab bar.
+    static QVector<const SShownWidget *> Tabs(const TShownWidgets &widgets, const SStep &page)
+    {
+        QVector<const SShownWidget *> tabs;
+        const SShownWidget *window = widgets.Find(QString::fromLatin1(page.shows));
+        if (!window)
+            return tabs;
+        const QVector<SShownWidget> &all = widgets.All();
+        const int self = int(window - all.data());
+        for (const SShownWidget &widget : all) {
+            if (widget.type != QLatin1String("TPushButton") || widget.parent < 0)
+                continue;
+            const SShownWidget &bar = all[widget.parent];
+            if (bar.type == QLatin1String("TBaseToolBar") && bar.parent == self)
+                tabs << &widget;
+        }
+        return tabs;
+    }
+
+    // The tab chosen; its rows once they stand still.
+    void ChooseTab(const SStep &page, int tab, TShownWidgets &widgets)
+    {
+        const QVector<const SShownWidget *> tabs = Tabs(widgets, page);
+        ASSERT_LT(tab, tabs.size()) << "the page shows no tab " << tab + 1;
+        m_Console.Tap(Centre(*tabs[tab]));
+        QStringList last;
+        m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                QStringList shown;
+                for (const SShownWidget *row : PageRows(now, page))
+                    shown << row->name + QLatin1Char('=') + row->text;
+                const bool still = !shown.isEmpty() && shown == last;
+                last = shown;
+                return still;
+            },
+            &widgets, 10000);
     }
 
     // A page of a table and no rows yet shows the rows of the entry chosen in its table
@@ -569,8 +657,8 @@ protected:
     }
 
     // The page's first row of options in view, its list opened, and the page left by Menu
-    // with the list still open: the contents come, without the list, and nothing is stored.
-    // The contents then shown again offer the page once more.
+    // (or by Next) with the list still open: the contents (or the next page) come, without
+    // the list, and nothing is stored. After Menu the page is opened again.
     void LeaveWithAListOpen(const SStep &page, TShownWidgets &widgets)
     {
         widgets = m_Console.Widgets();
@@ -596,6 +684,25 @@ protected:
                 &widgets);
             if (kind == EEditor::Options) {
                 SCOPED_TRACE(label.toStdString());
+                // Every other page is left by Next for the page after it, the rest by Menu.
+                const SShownWidget *next = widgets.FindNamed(QStringLiteral("Next Setup Step"));
+                if (m_LeftPages++ % 2 == 1 && next && next->enabled) {
+                    m_Console.Tap(Centre(*next));
+                    const bool left = m_Console.WaitFor(
+                        [&](const TShownWidgets &now) {
+                            const SShownWidget *shown = now.Find(QString::fromLatin1(page.shows));
+                            return !now.Find(QStringLiteral("TEditWidget"), QStringLiteral("OptionEditor"))
+                                && (!shown || !now.ShowsTextWithin(shown->area, QString::fromLatin1(page.title)))
+                                && now.FindNamed(QStringLiteral("Return to Table of Contents"));
+                        },
+                        &widgets);
+                    m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows) + QStringLiteral("-next"))));
+                    ASSERT_TRUE(left) << "the list stays over the next page, or Next does not leave the page: "
+                                      << Describe(widgets).toStdString();
+                    const QStringList after = Held();
+                    EXPECT_TRUE(after == held) << "the list left open stored:\n" << SettingsChanged(held, after);
+                    return;
+                }
                 const SShownWidget *menu = widgets.FindNamed(QStringLiteral("Return to Table of Contents"));
                 ASSERT_NE(menu, nullptr);
                 m_Console.Tap(Centre(*menu));
@@ -630,6 +737,8 @@ protected:
 
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString::fromLatin1(GetParam().group->seed),
                               GetParam().panel};
+    // How many pages were left with a list open.
+    int m_LeftPages = 0;
 };
 
 TEST_P(SetupRowsSweep, EveryOfferedRowOpensItsEditorAndCancelStoresNothing)
@@ -653,43 +762,14 @@ TEST_P(SetupRowsSweep, EveryOfferedRowOpensItsEditorAndCancelStoresNothing)
         SelectTheFirstEntry(page, widgets);
         m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows))));
         QStringList swept;
-        for (int pan = 0; pan < 8; ++pan) {
-            QStringList labels;
-            for (const SShownWidget *row : PageRows(widgets, page)) {
-                if (!swept.contains(row->name) && row->enabled)
-                    labels << row->name;
-            }
-            if (labels.isEmpty() && pan > 0)
-                break;
-            for (const QString &label : labels) {
-                bool reopen = false;
-                SweepRow(page, label, widgets, &reopen);
-                swept << label;
-                if (reopen) {
-                    LeaveSetupPage(m_Console);
-                    ASSERT_FALSE(HasFatalFailure());
-                    OpenSetupPage(m_Console, page, widgets);
-                    ASSERT_FALSE(HasFatalFailure());
-                    m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); },
-                                      &widgets, 5000);
-                    SelectTheFirstEntry(page, widgets);
-                }
-                if (HasFatalFailure())
-                    break;
-            }
+        const int tabs = int(Tabs(widgets, page).size());
+        for (int tab = 0; tab < std::max(1, tabs); ++tab) {
+            // The page opens on the tab shown last: each is chosen in turn.
+            if (tabs > 1)
+                ChooseTab(page, tab, widgets);
             ASSERT_FALSE(HasFatalFailure());
-            // The rows below come into view as the finger pans the page up.
-            const QVector<const SShownWidget *> rows = PageRows(widgets, page);
-            if (rows.size() < 2)
-                break;
-            m_Console.Drag(Centre(*rows.last()), Centre(*rows.first()), 8);
-            const QString last = rows.last()->name;
-            m_Console.WaitFor(
-                [&](const TShownWidgets &now) {
-                    const QVector<const SShownWidget *> moved = PageRows(now, page);
-                    return !moved.isEmpty() && moved.last()->name != last;
-                },
-                &widgets, 5000);
+            SweepTheShownTab(page, tab, widgets, swept);
+            ASSERT_FALSE(HasFatalFailure());
         }
         std::cout << "[ swept    ] " << page.title << ": " << swept.join(QStringLiteral(", ")).toStdString() << std::endl;
         // Left once as it is, the page has kept what it keeps on leaving; opened again, its

@@ -842,6 +842,9 @@ void OpenSetupPage(TWalkedConsole &console, const SStep &page, TShownWidgets &wi
     // loaded machine the main screen may not be up yet.
     console.WaitFor([](const TShownWidgets &now) { return now.FindNamed(QStringLiteral("NavSetup")) != nullptr; },
                     &widgets);
+    // An alarm raised meanwhile lies over the top of the screen, where the setup menus
+    // open: the operator puts it away first.
+    HideAnAlarm(console, widgets);
     const SShownWidget *setup = widgets.FindNamed(QStringLiteral("NavSetup"));
     ASSERT_NE(setup, nullptr) << Describe(widgets).toStdString();
     console.Tap(Centre(*setup));
