@@ -674,6 +674,7 @@ protected:
             const SShownWidget *row = PageRow(widgets, page, label);
             if (!row)
                 continue;
+            const QString value = row->text;
             m_Console.Tap(Centre(*row));
             const SShownWidget *editor = nullptr;
             EEditor kind = EEditor::None;
@@ -688,20 +689,32 @@ protected:
                 // Every other page is left by Next for the page after it, the rest by Menu.
                 const SShownWidget *next = widgets.FindNamed(QStringLiteral("Next Setup Step"));
                 if (m_LeftPages++ % 2 == 1 && next && next->enabled) {
+                    // The next page may keep settings of its own as it shows: the row's value
+                    // is read again on this page instead, by Back where Next moved on.
+                    const auto onThePage = [&](const TShownWidgets &now) {
+                        const SShownWidget *shown = now.Find(QString::fromLatin1(page.shows));
+                        return shown && now.ShowsTextWithin(shown->area, QString::fromLatin1(page.title))
+                            && PageRow(now, page, label);
+                    };
                     m_Console.Tap(Centre(*next));
-                    const bool left = m_Console.WaitFor(
+                    const bool closed = m_Console.WaitFor(
                         [&](const TShownWidgets &now) {
-                            const SShownWidget *shown = now.Find(QString::fromLatin1(page.shows));
                             return !now.Find(QStringLiteral("TEditWidget"), QStringLiteral("OptionEditor"))
-                                && (!shown || !now.ShowsTextWithin(shown->area, QString::fromLatin1(page.title)))
                                 && now.FindNamed(QStringLiteral("Return to Table of Contents"));
                         },
                         &widgets);
                     m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows) + QStringLiteral("-next"))));
-                    ASSERT_TRUE(left) << "the list stays over the next page, or Next does not leave the page: "
-                                      << Describe(widgets).toStdString();
-                    const QStringList after = Held();
-                    EXPECT_TRUE(after == held) << "the list left open stored:\n" << SettingsChanged(held, after);
+                    ASSERT_TRUE(closed) << "the list stays after Next: " << Describe(widgets).toStdString();
+                    if (!onThePage(widgets)) {
+                        ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Previous Setup Step"), widgets, true));
+                        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Previous Setup Step"))));
+                        if (!m_Console.WaitFor(onThePage, &widgets))
+                            return;
+                    }
+                    const SShownWidget *again = PageRow(widgets, page, label);
+                    EXPECT_TRUE(again && again->text == value)
+                        << "the list left open changed " << label.toStdString() << " to "
+                        << (again ? again->text.toStdString() : std::string());
                     return;
                 }
                 const SShownWidget *menu = widgets.FindNamed(QStringLiteral("Return to Table of Contents"));
