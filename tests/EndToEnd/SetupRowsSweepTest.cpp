@@ -374,7 +374,11 @@ protected:
             return EEditor::Window;
         // A window of its own, or a dialog over the page (a row's refusal notice, an
         // action's question): a widget of a kind the console did not show before.
+        // An alarm raised meanwhile (the loaded machine's resources) is none of the row's.
+        const SShownWidget *alarm = now.Find(QStringLiteral("TAlarmWidget"));
         for (const SShownWidget &widget : now.All()) {
+            if (alarm && alarm->area.contains(widget.area))
+                continue;
             if (widget.type.startsWith(QLatin1Char('T')) && !before.contains(widget.type)) {
                 *editor = &widget;
                 return EEditor::Window;
@@ -479,6 +483,10 @@ protected:
     void SweepRow(const SStep &page, const QString &label, TShownWidgets &widgets, bool *reopen)
     {
         SCOPED_TRACE(label.toStdString());
+        if (widgets.Find(QStringLiteral("TAlarmWidget"))) {
+            PutAwayTheAlarm(m_Console, widgets);
+            widgets = m_Console.Widgets();
+        }
         const SShownWidget *row = PageRow(widgets, page, label);
         ASSERT_NE(row, nullptr) << "the row went";
         const SShownWidget touched = *row;

@@ -854,10 +854,16 @@ void OpenSetupPage(TWalkedConsole &console, const SStep &page, TShownWidgets &wi
         << "Setup shows neither the contents nor " << page.title << ": " << Describe(widgets).toStdString();
     if (shown(widgets))
         return;
+    HideAnAlarm(console, widgets);
     SStep fromContents = page;
     const std::string path = QString::fromLatin1(page.menu).section(QLatin1Char('>'), 1).toStdString();
     fromContents.menu = path.c_str();
     OpenStepWindow(console, fromContents, widgets);
+}
+
+void PutAwayTheAlarm(TWalkedConsole &console, const TShownWidgets &widgets)
+{
+    HideAnAlarm(console, widgets);
 }
 
 void LeaveSetupPage(TWalkedConsole &console)

@@ -208,6 +208,9 @@ bool FreshPictures(const QDir &build, const QString &session, QDir &pictures);
 // step's path (whose first level, "Setup", is that button), or takes it as shown where the
 // setup window comes back on the page it showed last; widgets then holds the page.
 void OpenSetupPage(TWalkedConsole &console, const SStep &page, TShownWidgets &widgets);
+// An alarm that the console shows in its bar is put away with its Hide button, and the
+// bar awaited to go or show another; nothing when none shows.
+void PutAwayTheAlarm(TWalkedConsole &console, const TShownWidgets &widgets);
 // Leaves the setup page by Menu for the contents, and the setup window by its Exit; the
 // main screen must be whole again.
 void LeaveSetupPage(TWalkedConsole &console);
