@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -858,7 +859,33 @@ void OpenSetupPage(TWalkedConsole &console, const SStep &page, TShownWidgets &wi
     SStep fromContents = page;
     const std::string path = QString::fromLatin1(page.menu).section(QLatin1Char('>'), 1).toStdString();
     fromContents.menu = path.c_str();
-    OpenStepWindow(console, fromContents, widgets);
+    // An alarm that a loaded machine raises on the way (its resources) lies over the menus
+    // and takes the tap: it is put away, the setup window left, and the way walked again.
+    bool walked = false;
+    {
+        ::testing::TestPartResultArray failures;
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        OpenStepWindow(console, fromContents, widgets);
+        walked = failures.size() == 0;
+    }
+    if (walked)
+        return;
+    widgets = console.Widgets();
+    if (!widgets.Find(QStringLiteral("TAlarmWidget")))
+        return OpenStepWindow(console, fromContents, widgets);
+    HideAnAlarm(console, widgets);
+    const QString exit = QStringLiteral("Exit Setup Manager");
+    if (console.WaitUntilStill(exit, widgets, true))
+        console.Tap(Centre(*widgets.FindNamed(exit)));
+    ASSERT_TRUE(console.WaitFor(MainScreenWhole, &widgets)) << Describe(widgets).toStdString();
+    const SShownWidget *again = widgets.FindNamed(QStringLiteral("NavSetup"));
+    ASSERT_NE(again, nullptr);
+    console.Tap(Centre(*again));
+    ASSERT_TRUE(console.WaitFor(
+        [&](const TShownWidgets &now) { return shown(now) || FindElement(now, first); }, &widgets));
+    if (!shown(widgets))
+        OpenStepWindow(console, fromContents, widgets);
 }
 
 void PutAwayTheAlarm(TWalkedConsole &console, const TShownWidgets &widgets)
