@@ -43,9 +43,11 @@ const std::vector<SReadOnlyRow> ReadOnlyRows = {
 };
 
 // What the console writes to its settings by itself while the operator is on a page: the
-// speed manager's low-speed state follows the replayed drive, and the setup window keeps
-// the page it shows (Next moves it on) to come back to it.
-const char *const RunningStateKeys[] = {"Parameters.ini=Parameters/6520=", "Parameters.ini=Parameters/12827="};
+// speed manager's low-speed state follows the replayed drive, the running job's lowest
+// and highest GPS quality follow the receiver, and the setup window keeps the page it
+// shows (Next moves it on) to come back to it.
+const char *const RunningStateKeys[] = {"Parameters.ini=Parameters/6520=", "Parameters.ini=Parameters/14328=",
+                                        "Parameters.ini=Parameters/14329=", "Parameters.ini=Parameters/12827="};
 
 // A group of setup pages walked on one console: the run command's, or the seeded one of
 // that name (its --seed), which warns of an NH3 tank first where it has one.
