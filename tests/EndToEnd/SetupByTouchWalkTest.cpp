@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "TouchWalk.h"
 #include "WalkedConsole.h"
 
 #include <QCoreApplication>
@@ -145,41 +146,6 @@ bool HoldsLine(const QString &path, const QString &line)
     }
     return false;
 }
-
-// The session's pictures folder in the build folder, emptied; false when it cannot be made.
-bool EmptyPictures(const QDir &build, const QString &session, QDir &pictures)
-{
-    pictures = QDir(build.absoluteFilePath(QStringLiteral("pictures/") + session));
-    pictures.removeRecursively();
-    return pictures.mkpath(QStringLiteral("."));
-}
-
-// A walk of its own session (Walk::Session()), its pictures in a folder of that name,
-// emptied first; skipped where a program it needs is missing.
-template <class Walk, class Param>
-class TouchWalk : public ::testing::TestWithParam<Param>
-{
-protected:
-    void SetUp() override
-    {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        ASSERT_TRUE(EmptyPictures(m_Build, Walk::Session(), m_Pictures));
-    }
-
-    // The console started, its notice acknowledged, its start alarms put away.
-    void StartAtTheMap(TWalkedConsole &console)
-    {
-        ASSERT_TRUE(console.Start());
-        AcknowledgeTheNotice(console, m_Pictures);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
-        HideTheStartAlarms(console, {QStringLiteral("Time not set")});
-    }
-
-    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
-    QDir m_Pictures;
-};
 
 // A test's name by its panel.
 std::string PanelName(const ::testing::TestParamInfo<QSize> &info)

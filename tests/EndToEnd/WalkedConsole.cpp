@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QSettings>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -834,6 +836,108 @@ void WalkStep(TWalkedConsole &console, const SStep &step, const QDir &pictures)
     }
     }
     BackToTheMap(console, step.element);
+}
+
+void OpenSetupPage(TWalkedConsole &console, const SStep &page, TShownWidgets &widgets)
+{
+    const QString type = QString::fromLatin1(page.shows);
+    const QString title = QString::fromLatin1(page.title);
+    const auto shown = [&](const TShownWidgets &now) {
+        const SShownWidget *window = now.Find(type);
+        return window && now.ShowsTextWithin(window->area.adjusted(0, -30, 0, 0), title);
+    };
+    const QString first = QString::fromLatin1(page.menu).section(QLatin1Char('>'), 1, 1);
+    // The navigation bar's Setup: an alarm in the bar may offer a Setup of its own. On a
+    // loaded machine the main screen may not be up yet.
+    console.WaitFor([](const TShownWidgets &now) { return now.FindNamed(QStringLiteral("NavSetup")) != nullptr; },
+                    &widgets);
+    // An alarm raised meanwhile lies over the top of the screen, where the setup menus
+    // open: the operator puts it away first.
+    HideAnAlarm(console, widgets);
+    const SShownWidget *setup = widgets.FindNamed(QStringLiteral("NavSetup"));
+    ASSERT_NE(setup, nullptr) << Describe(widgets).toStdString();
+    console.Tap(Centre(*setup));
+    ASSERT_TRUE(console.WaitFor(
+        [&](const TShownWidgets &now) { return shown(now) || (!first.isEmpty() && FindElement(now, first)); },
+        &widgets))
+        << "Setup shows neither the contents nor " << page.title << ": " << Describe(widgets).toStdString();
+    if (shown(widgets))
+        return;
+    HideAnAlarm(console, widgets);
+    SStep fromContents = page;
+    const std::string path = QString::fromLatin1(page.menu).section(QLatin1Char('>'), 1).toStdString();
+    fromContents.menu = path.c_str();
+    // An alarm that a loaded machine raises on the way (its resources) lies over the menus
+    // and takes the tap: it is put away, the setup window left, and the way walked again.
+    bool walked = false;
+    {
+        ::testing::TestPartResultArray failures;
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        OpenStepWindow(console, fromContents, widgets);
+        walked = failures.size() == 0;
+    }
+    if (walked)
+        return;
+    widgets = console.Widgets();
+    if (!widgets.Find(QStringLiteral("TAlarmWidget")))
+        return OpenStepWindow(console, fromContents, widgets);
+    HideAnAlarm(console, widgets);
+    const QString exit = QStringLiteral("Exit Setup Manager");
+    if (console.WaitUntilStill(exit, widgets, true))
+        console.Tap(Centre(*widgets.FindNamed(exit)));
+    ASSERT_TRUE(console.WaitFor(MainScreenWhole, &widgets)) << Describe(widgets).toStdString();
+    const SShownWidget *again = widgets.FindNamed(QStringLiteral("NavSetup"));
+    ASSERT_NE(again, nullptr);
+    console.Tap(Centre(*again));
+    ASSERT_TRUE(console.WaitFor(
+        [&](const TShownWidgets &now) { return shown(now) || FindElement(now, first); }, &widgets));
+    if (!shown(widgets))
+        OpenStepWindow(console, fromContents, widgets);
+}
+
+void PutAwayTheAlarm(TWalkedConsole &console, const TShownWidgets &widgets)
+{
+    HideAnAlarm(console, widgets);
+}
+
+void LeaveSetupPage(TWalkedConsole &console)
+{
+    TShownWidgets widgets;
+    const QString menu = QStringLiteral("Return to Table of Contents");
+    ASSERT_TRUE(console.WaitUntilStill(menu, widgets, true)) << "no Menu: " << Describe(widgets).toStdString();
+    console.Tap(Centre(*widgets.FindNamed(menu)));
+    const QString exit = QStringLiteral("Exit Setup Manager");
+    ASSERT_TRUE(console.WaitUntilStill(exit, widgets, true))
+        << "Menu does not lead back to the contents: " << Describe(widgets).toStdString();
+    console.Tap(Centre(*widgets.FindNamed(exit)));
+    ASSERT_TRUE(console.WaitFor(MainScreenWhole, &widgets))
+        << "Exit leaves no main screen: " << Describe(widgets).toStdString();
+}
+
+QStringList SettingsHeld(const TWalkedConsole &console)
+{
+    QStringList held;
+    const QDir drive(console.DrivePath(QString()));
+    QStringList files;
+    const std::function<void(const QDir &)> gather = [&](const QDir &folder) {
+        for (const QFileInfo &entry : folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            // A job's file keeps its running figures (times, areas), not settings.
+            if (entry.isDir() && entry.fileName() != QLatin1String("Jobs"))
+                gather(QDir(entry.filePath()));
+            else if (entry.suffix() == QLatin1String("ini"))
+                files << entry.filePath();
+        }
+    };
+    gather(drive);
+    files.sort();
+    for (const QString &file : files) {
+        const QSettings settings(file, QSettings::IniFormat);
+        for (const QString &key : settings.allKeys())
+            held << drive.relativeFilePath(file) + QLatin1Char('=') + key + QLatin1Char('=')
+                    + settings.value(key).toString();
+    }
+    return held;
 }
 
 bool FreshPictures(const QDir &build, const QString &session, QDir &pictures)

@@ -211,6 +211,21 @@ void OpenStepWindow(TWalkedConsole &console, const SStep &step, TShownWidgets &s
 // earlier run's; false when it cannot be made.
 bool FreshPictures(const QDir &build, const QString &session, QDir &pictures);
 
+// Opens a setup page by the navigation bar's Setup and the setup contents along the
+// step's path (whose first level, "Setup", is that button), or takes it as shown where the
+// setup window comes back on the page it showed last; widgets then holds the page.
+void OpenSetupPage(TWalkedConsole &console, const SStep &page, TShownWidgets &widgets);
+// An alarm that the console shows in its bar is put away with its Hide button, and the
+// bar awaited to go or show another; nothing when none shows.
+void PutAwayTheAlarm(TWalkedConsole &console, const TShownWidgets &widgets);
+// Leaves the setup page by Menu for the contents, and the setup window by its Exit; the
+// main screen must be whole again.
+void LeaveSetupPage(TWalkedConsole &console);
+// What the settings files (.ini) of the console's internal drive hold, outside its jobs'
+// folders (a job's file keeps its running figures): each file's path there, "=", a key
+// and its value, one entry per key.
+QStringList SettingsHeld(const TWalkedConsole &console);
+
 } // namespace Walking
 
 #endif

@@ -32,6 +32,8 @@ constexpr int MinimumChoiceWidth = 200;
 constexpr int OptionIconSize = 24;
 // The decimals a keypad shows a value with when its item names none.
 constexpr int KeypadDefaultPrecision = 2;
+// How far a finger may move on a list's options for a touch, not a pan.
+constexpr int ListTouchSlop = 12;
 
 } // namespace
 
@@ -132,7 +134,29 @@ int TEditWidget::ChoiceListHeight() const
 
 QRect TEditWidget::OptionRect(int index) const
 {
-    return QRect(PopupListMargin, PopupListTitleHeight + index * PopupListOptionHeight, width() - 2 * PopupListMargin, PopupListOptionHeight - 2);
+    const int options = int(m_Item.Options.size());
+    // The options pan under the title; Cancel (and OK) stay below them.
+    const int top = index < options ? PopupListTitleHeight + index * PopupListOptionHeight - m_ListOffset
+                                    : OptionsBottom() + (index - options) * PopupListOptionHeight;
+    return QRect(PopupListMargin, top, width() - 2 * PopupListMargin, PopupListOptionHeight - 2);
+}
+
+int TEditWidget::OptionsBottom() const
+{
+    return std::min(PopupListTitleHeight + int(m_Item.Options.size()) * PopupListOptionHeight,
+                    height() - PopupListMargin - ClosingParts() * PopupListOptionHeight);
+}
+
+bool TEditWidget::OptionInView(int index) const
+{
+    const QRect line = OptionRect(index);
+    return line.top() >= PopupListTitleHeight && line.bottom() < OptionsBottom();
+}
+
+int TEditWidget::ListOffsetLimit() const
+{
+    const int view = std::max(0, OptionsBottom() - PopupListTitleHeight);
+    return std::max(0, int(m_Item.Options.size()) * PopupListOptionHeight - view);
 }
 
 QRect TEditWidget::CancelRect() const
@@ -156,6 +180,9 @@ void TEditWidget::paintEvent(QPaintEvent *)
     for (int index = 0; index < options + ClosingParts(); ++index) {
         const QRect line = OptionRect(index);
         const bool option = index < options;
+        // Options panned out of the view between the title and Cancel are not drawn.
+        painter.setClipRect(option ? QRect(0, PopupListTitleHeight, width(), OptionsBottom() - PopupListTitleHeight)
+                                   : rect());
         const bool available = !option || m_Item.OptionsAvailable.value(index);
         const bool chosen = option && (multiple ? m_Item.OptionsSelected.value(index) : index == int(m_Item.Value));
         painter.setPen(popupListFrameColor);
@@ -190,8 +217,43 @@ void TEditWidget::mousePressEvent(QMouseEvent *event)
         emit SelectionAccepted();
         return;
     }
+    // Options taller than the list pan under the finger: the option is chosen as the
+    // finger lifts without having panned them.
+    if (ListOffsetLimit() > 0) {
+        m_PressedAt = event->pos();
+        m_PressOffset = m_ListOffset;
+        m_Panned = false;
+        return;
+    }
+    ChooseAt(event->pos());
+}
+
+void TEditWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (m_PressedAt.y() < 0 || !(event->buttons() & Qt::LeftButton))
+        return;
+    const int moved = event->pos().y() - m_PressedAt.y();
+    m_Panned = m_Panned || std::abs(moved) > ListTouchSlop;
+    if (!m_Panned)
+        return;
+    m_ListOffset = std::clamp(m_PressOffset - moved, 0, ListOffsetLimit());
+    update();
+}
+
+void TEditWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const QPoint pressed = m_PressedAt;
+    m_PressedAt = QPoint(-1, -1);
+    if (pressed.y() >= 0 && !m_Panned && ListOffsetLimit() > 0)
+        ChooseAt(pressed);
+}
+
+void TEditWidget::ChooseAt(const QPoint &point)
+{
     for (int index = 0; index < int(m_Item.Options.size()); ++index) {
-        if (!OptionRect(index).contains(event->pos()) || !m_Item.OptionsAvailable.value(index))
+        if (!OptionRect(index).contains(point) || !OptionInView(index) || !m_Item.OptionsAvailable.value(index))
             continue;
         if (IsMultipleSelection())
             return ToggleOption(index);
@@ -210,6 +272,8 @@ QStringList TEditWidget::ShownRows() const
     const int options = int(m_Item.Options.size());
     for (int index = 0; index < options + ClosingParts(); ++index) {
         const bool option = index < options;
+        if (option && !OptionInView(index))
+            continue;
         const bool chosen = option
             && (IsMultipleSelection() ? m_Item.OptionsSelected.value(index) : index == int(m_Item.Value));
         const QString text = option ? m_Item.Options.value(index)
@@ -379,4 +443,12 @@ void TEditWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     ShowItemOnKeypad();
+    // A list taller than its room opens with the chosen option in view.
+    m_PressedAt = QPoint(-1, -1);
+    m_ListOffset = 0;
+    if (IsChoiceList() && !IsMultipleSelection() && ListOffsetLimit() > 0) {
+        const int view = OptionsBottom() - PopupListTitleHeight;
+        const int chosen = int(m_Item.Value) * PopupListOptionHeight;
+        m_ListOffset = std::clamp(chosen - (view - PopupListOptionHeight) / 2, 0, ListOffsetLimit());
+    }
 }

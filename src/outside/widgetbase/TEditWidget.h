@@ -106,12 +106,21 @@ protected:
     // and Cancel; tapping an option picks and accepts it and closes the list.
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     // A keypad opens on the value it edits.
     void showEvent(QShowEvent *event) override;
 
 private:
     bool IsChoiceList() const { return m_Item.Kind == TEditItem::ChoiceKind; }
     QRect OptionRect(int index) const;
+    // Where the options' view ends, above Cancel (and OK); whether the option lies wholly
+    // in it; how far the options pan at most, 0 where they fit.
+    int OptionsBottom() const;
+    bool OptionInView(int index) const;
+    int ListOffsetLimit() const;
+    // The option under the point is chosen and accepted, and the list closes.
+    void ChooseAt(const QPoint &point);
     QRect CancelRect() const;
     // A multiple selection's OK, between its options and Cancel.
     QRect AcceptRect() const;
@@ -138,6 +147,12 @@ private:
 
     TEditItem m_Item;
     QString m_Title;
+    // How far the options are panned up, and where a finger went down on them (y < 0
+    // while none is down), at which offset, and whether it has panned them since.
+    int m_ListOffset = 0;
+    QPoint m_PressedAt {-1, -1};
+    int m_PressOffset = 0;
+    bool m_Panned = false;
     int m_Decimals = -1;
 
     // --- The pad's lettering ----------------------------------------------------------

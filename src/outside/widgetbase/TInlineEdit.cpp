@@ -8,6 +8,7 @@
 #include "TPushButton.h"
 #include "TTextEditWidget.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QEvent>
 #include <QFontInfo>
@@ -123,6 +124,23 @@ QString Room(const QRect &room, int flags)
     return QStringLiteral("%1,%2,%3,%4,%5").arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height()).arg(flags);
 }
 
+// Sees every event of the application while a page's editor is open, for the page.
+class TEditorWatch : public QObject
+{
+public:
+    TEditorWatch(QObject *parent, std::function<bool(QObject *, QEvent *)> filter)
+        : QObject(parent)
+        , m_Filter(std::move(filter))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_Filter(watched, event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> m_Filter;
+};
+
 } // namespace
 
 int TInlineEdit::FilledPropertyCount(const TEditProperty *rows, int size)
@@ -148,6 +166,13 @@ TInlineEdit::TInlineEdit(QWidget *parent, bool tabBar)
     font.setBold(true);
     m_TitleLabel->setFont(font);
     m_TitleLabel->hide();
+}
+
+TInlineEdit::~TInlineEdit()
+{
+    // The events of the page's own end must not reach it half destroyed.
+    delete m_EditorWatch;
+    m_EditorWatch = nullptr;
 }
 
 void TInlineEdit::changeEvent(QEvent *event)
@@ -246,6 +271,10 @@ void TInlineEdit::OpenEditor(int row)
     const TEditProperty *property = GetProperty(row);
     if (!property || !property->Shown || !property->Enabled)
         return;
+    // A read-only row opens nothing, nor does a list of nothing to choose (an implement
+    // that offers no values for the row); the page stays ready for the next touch.
+    if (!IsTextRow(*property) && (property->ReadOnly || (IsOptionRow(*property) && property->Options.isEmpty())))
+        return;
     m_EditedRow = row;
     m_Editing = true;
     m_EditedValue = property->Value;
@@ -265,10 +294,9 @@ void TInlineEdit::OpenEditor(int row)
         m_TextEditor->show();
         m_TextEditor->raise();
         m_TextEditor->GetLineEdit()->setFocus();
+        WatchTheEditor();
         return;
     }
-    if (property->ReadOnly)
-        return;
     TEditItem item = *property;
     // The list shows an icon per option only where the row has one per option.
     if (IsOptionRow(*property)) {
@@ -341,7 +369,55 @@ TEditWidget *TInlineEdit::OpenEditWidget(const TEditItem &item, const QString &t
     editor->show();
     editor->raise();
     editor->update();
+    WatchTheEditor();
     return editor;
+}
+
+void TInlineEdit::WatchTheEditor()
+{
+    if (!m_EditorWatch)
+        m_EditorWatch = new TEditorWatch(this, [this](QObject *watched, QEvent *event) {
+            return OnWatchedEvent(watched, event);
+        });
+    // Installed again, it is not installed twice.
+    qApp->installEventFilter(m_EditorWatch);
+}
+
+bool TInlineEdit::OnWatchedEvent(QObject *watched, QEvent *event)
+{
+    TEditWidget *open = GetOpenEditor();
+    const bool typing = m_TextEditor && !m_TextEditor->isHidden();
+    if (!open && !typing) {
+        // Nothing is open any more: the application's events need no watching.
+        qApp->removeEventFilter(m_EditorWatch);
+        return false;
+    }
+    if (event->type() == QEvent::Hide && watched == this) {
+        DismissEditor();
+        return false;
+    }
+    if (event->type() != QEvent::MouseButtonPress || !open || !watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    const QPoint at = static_cast<QMouseEvent *>(event)->globalPos();
+    if (widget == open || open->isAncestorOf(widget) || open->rect().contains(open->mapFromGlobal(at)))
+        return false;
+    const bool onPage = widget == this || isAncestorOf(widget);
+    DismissEditor();
+    // Elsewhere the touch goes on (Next, Menu, the menu column); on the page it only
+    // closed the editor, so that it does not open another row's at once.
+    return onPage;
+}
+
+void TInlineEdit::DismissEditor()
+{
+    const std::function<void()> cancelled = m_Cancelled;
+    const bool open = GetOpenEditor() != nullptr;
+    CloseEditWidget();
+    if (open && cancelled)
+        cancelled();
+    else if (m_Editing && m_TextEditor && !m_TextEditor->isHidden())
+        OnCancelEditing();
 }
 
 void TInlineEdit::CloseEditWidget()

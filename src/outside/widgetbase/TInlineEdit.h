@@ -32,6 +32,8 @@ class TInlineEdit : public TSetupWindow
 public:
     // tabBar: the page shows a tab bar above its rows.
     TInlineEdit(QWidget *parent, bool tabBar);
+    // The page stops watching for its editor before it goes.
+    ~TInlineEdit() override;
 
     bool HasTabBar() const { return m_TabBar; }
 
@@ -267,6 +269,14 @@ protected:
     void CloseEditWidget();
 
 private:
+    // An open editor ends unkept when the operator touches outside it or the page goes
+    // out of sight (Next, Back, Menu or Exit of the setup window): its editing is then
+    // cancelled. A touch on the page itself only closes the editor.
+    void WatchTheEditor();
+    bool OnWatchedEvent(QObject *watched, QEvent *event);
+    void DismissEditor();
+    QObject *m_EditorWatch = nullptr;
+
     TEditWidget *m_OptionEditor = nullptr;
     TEditWidget *m_Keypad = nullptr;
     std::function<void(double)> m_Accepted;

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QImage>
@@ -664,6 +665,122 @@ TEST(TInlineEdit, AFingerThatPansTheRowsOpensNothing)
     EXPECT_GT(touched.page->GetScrollOffset(), 0);
     EXPECT_EQ(touched.page->GetOpenEditor(), nullptr);
     EXPECT_FALSE(touched.page->IsEditing());
+}
+
+// An editor left open goes unkept: a touch outside it, or the page going out of sight
+// (the setup window's Next, Back, Menu or Exit), cancels the row's editing.
+TEST(TInlineEdit, AnOpenEditorGoesUnkeptWhenTouchedOutsideOrWhenThePageGoes)
+{
+    const struct
+    {
+        int row;
+        bool hidePage;
+    } cases[] = {{0, false}, {0, true}, {1, false}, {1, true}, {3, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "row " << c.row << (c.hidePage ? ", page hidden" : ", touched outside"));
+        TTouchedScreen touched;
+        auto *next = new QPushButton(QStringLiteral("Next"), &touched.screen);
+        next->setGeometry(700, 540, 90, 50);
+        next->show();
+        QSignalSpy pressed(next, &QPushButton::clicked);
+        const double value = touched.page->rows[c.row].Value;
+        touched.Touch(c.row);
+        ASSERT_TRUE(touched.page->IsEditing());
+        if (c.hidePage) {
+            touched.page->hide();
+        } else {
+            QTest::mouseClick(next, Qt::LeftButton);
+            EXPECT_EQ(pressed.count(), 1) << "the touch elsewhere goes on to what it touched";
+        }
+        EXPECT_EQ(touched.page->GetOpenEditor(), nullptr);
+        EXPECT_TRUE(touched.page->GetTextEditor()->isHidden());
+        EXPECT_FALSE(touched.page->IsEditing());
+        EXPECT_EQ(touched.page->calls, QStringList({QStringLiteral("cancelled %1").arg(c.row)}));
+        EXPECT_DOUBLE_EQ(touched.page->rows[c.row].Value, value);
+    }
+
+    // A touch on the page's other row only closes the open list.
+    TTouchedScreen touched;
+    touched.Touch(0);
+    touched.Touch(1);
+    EXPECT_EQ(touched.page->GetOpenEditor(), nullptr);
+    EXPECT_EQ(touched.page->calls, QStringList({"cancelled 0"}));
+}
+
+// A read-only row, and a list row with nothing to choose, open nothing, and the page still
+// takes the next touch.
+TEST(TInlineEdit, ARowWithNothingToEditOpensNothingAndThePageStaysTouchable)
+{
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "no options");
+        TTouchedScreen touched;
+        if (readOnly)
+            touched.page->rows[0].ReadOnly = true;
+        else
+            touched.page->rows[0].Options.clear();
+        touched.Touch(0);
+        EXPECT_EQ(touched.page->GetOpenEditor(), nullptr);
+        EXPECT_FALSE(touched.page->IsEditing());
+        touched.Touch(1);
+        ASSERT_NE(touched.page->GetOpenEditor(), nullptr) << "the next row's touch opens nothing";
+        EXPECT_TRUE(touched.page->GetOpenEditor()->HasKeypad());
+    }
+}
+
+// A list of more options than the screen holds pans them under the finger, with Cancel
+// kept below them in reach; an option is chosen by a touch, not by a pan.
+TEST(TEditWidget, ALongListPansItsOptionsAndKeepsCancelInReach)
+{
+    QWidget screen;
+    screen.resize(800, 600);
+    TEditItem item;
+    item.Kind = TEditItem::ChoiceKind;
+    for (int index = 0; index < 30; ++index)
+        item.Options.append(QStringLiteral("Option %1").arg(index));
+    item.Value = 20;
+    TEditWidget list(&screen, item);
+    list.Place(screen.mapToGlobal(QPoint(100, 0)), QSize(300, 0), QSize(), false);
+    screen.show();
+    list.show();
+    QSignalSpy chosen(&list, &TEditWidget::NewValue);
+    QSignalSpy cancelled(&list, &TEditWidget::NumberPadCancelled);
+    ASSERT_LE(list.geometry().bottom(), 599);
+
+    // "text<TAB>state<TAB>x,y,width,height<TAB>enabled" of each part in view.
+    const auto parts = [&list] {
+        QMap<QString, QRect> shown;
+        for (const QString &part : list.ShownRows()) {
+            const QStringList fields = part.split(QLatin1Char('\t'));
+            const QStringList area = fields.value(2).split(QLatin1Char(','));
+            shown.insert(fields.value(0), QRect(area[0].toInt(), area[1].toInt(), area[2].toInt(), area[3].toInt()));
+        }
+        return shown;
+    };
+    QMap<QString, QRect> shown = parts();
+    ASSERT_TRUE(shown.contains(QStringLiteral("Cancel")));
+    EXPECT_TRUE(list.rect().contains(shown.value(QStringLiteral("Cancel"))));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Option 20"))) << "the chosen option is in view";
+    EXPECT_FALSE(shown.contains(QStringLiteral("Option 29")));
+    for (const QRect &area : shown)
+        EXPECT_TRUE(list.rect().contains(area));
+
+    // A pan up brings the last options into view and chooses nothing.
+    const QPoint from = shown.value(QStringLiteral("Option 20")).center();
+    QTest::mousePress(&list, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, from - QPoint(0, 400), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&list, &move);
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, from - QPoint(0, 400));
+    EXPECT_EQ(chosen.count(), 0);
+    shown = parts();
+    ASSERT_TRUE(shown.contains(QStringLiteral("Option 29")));
+    QTest::mouseClick(&list, Qt::LeftButton, {}, shown.value(QStringLiteral("Option 29")).center());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_DOUBLE_EQ(chosen.at(0).at(0).toDouble(), 29.0);
+
+    list.show();
+    QTest::mouseClick(&list, Qt::LeftButton, {}, parts().value(QStringLiteral("Cancel")).center());
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_TRUE(list.isHidden());
 }
 
 TEST(TScreen, VeilsTheScreenBehindAModalWindowUntilItGoes)
