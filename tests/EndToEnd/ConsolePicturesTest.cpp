@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,9 @@
 #include <functional>
 
 namespace console_pictures_test {
+
+using Walking::ReadyToWalk;
+using Walking::ShareDarker;
 
 namespace {
 
@@ -97,19 +99,6 @@ double BestColumnNear(const QImage &picture, int x, int top, int bottom, const Q
     return best;
 }
 
-// The share of the area's pixels darker than the lightness.
-double ShareDarker(const QImage &picture, const QRect &area, int lightness)
-{
-    int dark = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (picture.pixelColor(x, y).lightness() < lightness)
-                ++dark;
-        }
-    }
-    return double(dark) / (area.width() * area.height());
-}
-
 // The colour the map paints the coverage of the first boom with: the coverage scale's
 // level of a covered spot.
 QColor CoverageColour()
@@ -149,11 +138,6 @@ bool WaitForPicture(TWalkedConsole &console, const std::function<bool(const QIma
     return met;
 }
 
-bool OnPath(const char *program)
-{
-    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
-}
-
 } // namespace
 
 // The console as the run command shows it: the legal notice with its text until it is
@@ -165,14 +149,11 @@ bool OnPath(const char *program)
 // the build folder's "pictures/drive" folder, so that a failure can be looked at.
 TEST(ConsolePictures, TheRunCommandShowsTheNoticeThenTheMapWithTheLineAndTheCoverage)
 {
-    for (const char *program : {"Xvfb", "xdotool", "dbus-daemon"}) {
-        if (!OnPath(program))
-            GTEST_SKIP() << program << " is not installed (scripts/install-deps installs it)";
-    }
     const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
-    QDir pictures(build.absoluteFilePath(QStringLiteral("pictures/drive")));
-    pictures.removeRecursively();
-    ASSERT_TRUE(pictures.mkpath(QStringLiteral(".")));
+    QDir pictures;
+    ReadyToWalk(build, QStringLiteral("drive"), pictures);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     TWalkedConsole console(build.absolutePath(), QStringLiteral("drive"));
     ASSERT_TRUE(console.Start());
 

@@ -191,12 +191,7 @@ class ConsoleWalk : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/walk")));
-        m_Pictures.removeRecursively();
-        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+        ReadyToWalk(m_Build, QStringLiteral("walk"), m_Pictures);
     }
 
     void BackToTheMap(const char *after)

@@ -20,12 +20,7 @@ class FarmerWindowsWalk : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/") + Session()));
-        m_Pictures.removeRecursively();
-        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+        ReadyToWalk(m_Build, Session(), m_Pictures);
     }
 
     // Each test's console keeps its drive, its widget list and its pictures apart: the

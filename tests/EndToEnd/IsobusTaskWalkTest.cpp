@@ -71,16 +71,13 @@ class IsobusTaskWalk : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
+        ReadyToWalk(m_Build, QStringLiteral("taskwalk"), m_Pictures);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         if (!OnPath("node"))
             GTEST_SKIP() << "node is not installed";
         ASSERT_TRUE(QFileInfo::exists(ReaderFolder() + QStringLiteral("/node_modules/isoxml")))
             << "the task-data reader's isoxml package is missing: scripts/install-deps installs it";
-        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/taskwalk")));
-        m_Pictures.removeRecursively();
-        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
         // The run command's console with its ISO bus shared in a folder of the session's.
         QDir(m_Bus).removeRecursively();
         qputenv("AGTERM_ISO_BUS", QFile::encodeName(m_Bus));
@@ -98,32 +95,9 @@ protected:
             && service.write(on ? "on\n" : "off\n") > 0;
     }
 
-    // Opens the menu from the menu column and presses its element once it is offered and
-    // stands still. A menu left open closes at the tap on its opener: it is tapped again.
     void PressInMenu(const char *menu, const char *element)
     {
-        const QString key = QLatin1String(element);
-        TShownWidgets widgets;
-        QRect last;
-        bool still = false;
-        for (int attempt = 0; attempt < 3 && !still; ++attempt) {
-            widgets = m_Console.Widgets();
-            const SShownWidget *opener = FindElement(widgets, QLatin1String(menu));
-            ASSERT_NE(opener, nullptr) << Describe(widgets).toStdString();
-            m_Console.Tap(Centre(*opener));
-            still = m_Console.WaitFor(
-                [&](const TShownWidgets &now) {
-                    const SShownWidget *shown = now.FindNamed(key);
-                    const bool standing = shown && shown->enabled && shown->area == last;
-                    last = shown ? shown->area : QRect();
-                    return standing;
-                },
-                &widgets, 20000);
-        }
-        if (!still)
-            m_Console.Grab(m_Pictures.filePath(QStringLiteral("not-offered-") + PictureName(key)));
-        ASSERT_TRUE(still) << element << " is not offered: " << Describe(widgets).toStdString();
-        m_Console.Tap(Centre(*FindElement(widgets, key)));
+        Walking::PressInMenu(m_Console, QLatin1String(menu), QLatin1String(element), m_Pictures);
     }
 
     // Waits for the window of the class and keeps what the console shows with it.

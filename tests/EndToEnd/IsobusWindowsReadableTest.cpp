@@ -131,12 +131,9 @@ class IsobusWindowsReadable : public ::testing::TestWithParam<QSize>
 protected:
     void SetUp() override
     {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/") + Session()));
-        m_Pictures.removeRecursively();
-        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+        ReadyToWalk(m_Build, Session(), m_Pictures);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         QDir(Bus()).removeRecursively();
         qputenv("AGTERM_ISO_BUS", QFile::encodeName(Bus()));
         m_Console.reset(new TWalkedConsole(m_Build.absolutePath(), Session(), QString(), GetParam()));
@@ -173,29 +170,9 @@ protected:
             << type.toStdString() << " does not open: " << Describe(widgets).toStdString();
     }
 
-    // Opens the menu from the menu column and presses its element once it is offered and
-    // stands still; a menu that closed at a second tap on its opener is opened again.
     void PressInMenu(const QString &menu, const QString &element)
     {
-        TShownWidgets widgets;
-        QRect last;
-        bool still = false;
-        for (int attempt = 0; attempt < 3 && !still; ++attempt) {
-            widgets = m_Console->Widgets();
-            const SShownWidget *opener = FindElement(widgets, menu);
-            ASSERT_NE(opener, nullptr) << Describe(widgets).toStdString();
-            m_Console->Tap(Centre(*opener));
-            still = m_Console->WaitFor(
-                [&](const TShownWidgets &now) {
-                    const SShownWidget *shown = now.FindNamed(element);
-                    const bool standing = shown && shown->enabled && shown->area == last;
-                    last = shown ? shown->area : QRect();
-                    return standing;
-                },
-                &widgets, 20000);
-        }
-        ASSERT_TRUE(still) << element.toStdString() << " is not offered: " << Describe(widgets).toStdString();
-        m_Console->Tap(Centre(*FindElement(widgets, element)));
+        Walking::PressInMenu(*m_Console, menu, element, m_Pictures);
     }
 
     // Checks the window as the operator sees it: no control of it under another, and

@@ -15,12 +15,7 @@ class JobAssistWalk : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/walk-jobassist")));
-        m_Pictures.removeRecursively();
-        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+        ReadyToWalk(m_Build, QStringLiteral("walk-jobassist"), m_Pictures);
     }
 
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};

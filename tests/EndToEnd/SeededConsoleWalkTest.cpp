@@ -232,12 +232,7 @@ class SeededConsoleWalk : public ::testing::TestWithParam<SSeededConsole>
 protected:
     void SetUp() override
     {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        m_Pictures = QDir(m_Build.absoluteFilePath(QStringLiteral("pictures/walk-") + Seed()));
-        m_Pictures.removeRecursively();
-        ASSERT_TRUE(m_Pictures.mkpath(QStringLiteral(".")));
+        ReadyToWalk(m_Build, QStringLiteral("walk-") + Seed(), m_Pictures);
     }
 
     static QString Seed() { return QString::fromLatin1(GetParam().seed); }

@@ -947,4 +947,37 @@ bool FreshPictures(const QDir &build, const QString &session, QDir &pictures)
     return pictures.mkpath(QStringLiteral("."));
 }
 
+void ReadyToWalk(const QDir &build, const QString &session, QDir &pictures)
+{
+    const QString missing = MissingProgram();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
+    ASSERT_TRUE(FreshPictures(build, session, pictures));
+}
+
+void PressInMenu(TWalkedConsole &console, const QString &menu, const QString &element, const QDir &pictures)
+{
+    TShownWidgets widgets;
+    QRect last;
+    bool still = false;
+    for (int attempt = 0; attempt < 3 && !still; ++attempt) {
+        widgets = console.Widgets();
+        const SShownWidget *opener = FindElement(widgets, menu);
+        ASSERT_NE(opener, nullptr) << Describe(widgets).toStdString();
+        console.Tap(Centre(*opener));
+        still = console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *shown = now.FindNamed(element);
+                const bool standing = shown && shown->enabled && shown->area == last;
+                last = shown ? shown->area : QRect();
+                return standing;
+            },
+            &widgets, 20000);
+    }
+    if (!still)
+        console.Grab(pictures.filePath(QStringLiteral("not-offered-") + PictureName(element)));
+    ASSERT_TRUE(still) << element.toStdString() << " is not offered: " << Describe(widgets).toStdString();
+    console.Tap(Centre(*FindElement(widgets, element)));
+}
+
 } // namespace Walking

@@ -210,6 +210,15 @@ void OpenStepWindow(TWalkedConsole &console, const SStep &step, TShownWidgets &s
 // The folder of a session's pictures in the build folder's "pictures", emptied of an
 // earlier run's; false when it cannot be made.
 bool FreshPictures(const QDir &build, const QString &session, QDir &pictures);
+// A walk fixture's first step in its SetUp: skips the test when a program the walk needs
+// is missing, else makes the session's pictures folder, emptied of an earlier run's (the
+// test fails when it cannot). A SetUp that goes on after it returns first when the test
+// is skipped or has failed.
+void ReadyToWalk(const QDir &build, const QString &session, QDir &pictures);
+// Opens the menu from the menu column and presses its element once it is offered and
+// stands still. A menu left open closes at the tap on its opener: it is tapped again, three
+// times at most. When the element is not offered, the screen's picture goes to the folder.
+void PressInMenu(TWalkedConsole &console, const QString &menu, const QString &element, const QDir &pictures);
 
 // Opens a setup page by the navigation bar's Setup and the setup contents along the
 // step's path (whose first level, "Setup", is that button), or takes it as shown where the
