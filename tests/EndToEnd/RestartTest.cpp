@@ -285,13 +285,12 @@ bool AlarmOrMessage(const TShownWidgets &now, const QString &words)
 TEST(RestartOfTheRunCommand, LeavesTheConsolesOwnJobInTheCurrentFormatWithoutAWarning)
 {
     using namespace Walking;
-    const QString missing = MissingProgram();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
     const QDir build(QCoreApplication::applicationDirPath() + QStringLiteral("/.."));
     const QString session = QStringLiteral("restart-job");
     QDir pictures;
-    ASSERT_TRUE(FreshPictures(build, session, pictures));
+    ReadyToWalk(build, session, pictures);
+    if (IsSkipped() || HasFatalFailure())
+        return;
     TWalkedConsole console(build.absolutePath(), session);
     ASSERT_TRUE(console.Start());
     AcknowledgeTheNotice(console, pictures);

@@ -61,10 +61,9 @@ class SteeringEngageWalk : public ::testing::TestWithParam<QSize>
 protected:
     void SetUp() override
     {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        ASSERT_TRUE(FreshPictures(m_Build, Session(), m_Pictures));
+        ReadyToWalk(m_Build, Session(), m_Pictures);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The run command's console finds the steering-controller library where its
         // build keeps its plug-ins: here a build folder that holds the same programs and
         // plug-ins, and the fitted controller's library in place of the stand-in.

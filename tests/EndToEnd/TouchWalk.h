@@ -19,10 +19,7 @@ class TouchWalk : public ::testing::TestWithParam<Param>
 protected:
     void SetUp() override
     {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        ASSERT_TRUE(FreshPictures(m_Build, Walk::Session(), m_Pictures));
+        ReadyToWalk(m_Build, Walk::Session(), m_Pictures);
     }
 
     // The console started, its notice acknowledged, its start alarms put away.

@@ -109,10 +109,7 @@ class YieldPaneTabs : public ::testing::TestWithParam<QSize>
 protected:
     void SetUp() override
     {
-        const QString missing = MissingProgram();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString() << " is not installed (scripts/install-deps installs it)";
-        ASSERT_TRUE(FreshPictures(m_Build, Session(), m_Pictures));
+        ReadyToWalk(m_Build, Session(), m_Pictures);
     }
 
     // The tests run side by side: each keeps its drive and pictures apart, named by the
