@@ -99,6 +99,8 @@ TEST(TVerdaApplicationExit, AConfirmedFeatureChangeRestarts)
 TEST(TVerdaApplicationExit, AConfirmedReceiverChangeRestarts)
 {
     QTemporaryDir drive;
+    // The console offers receiver 3 on its page.
+    ASSERT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Features.ini"), "[Receivers]\nAvailable=3\n"));
     const SAppRun run = RunExit(drive.path(), {"receiver_change", "4", 3});
     ASSERT_TRUE(run.finished);
     const QMap<QString, QString> lines = run.Lines();

@@ -196,15 +196,15 @@ std::map<std::string, std::function<void(TVerdaApplication &)>> ExitWays()
              QTextStream(stdout) << "warning_visible " << console->GetRestartWarning()->isVisible() << '\n';
              console->GetRestartWarning()->OnOk();
          }},
-        // The operator picks another receiver on its page and confirms the restart; the
-        // next check of the event manager restarts the console.
+        // The operator picks another receiver on its page, the last it offers, and confirms
+        // the restart; the next check of the event manager restarts the console.
         {"receiver_change",
          [](TVerdaApplication &) {
              auto *page = qobject_cast<TGPSReceiver *>(TScreenNavigator::GetScreen(TGPSReceiver::ScreenId));
              page->SetupIfRequired();
              page->setProperties();
              page->OnEditOption(TGPSReceiver::ReceiverRow);
-             page->SetEditedValue(page->Row(TGPSReceiver::ReceiverRow).Maximum + 1);
+             page->SetEditedValue(page->Row(TGPSReceiver::ReceiverRow).Maximum);
              page->OnFinishedEditing();
              QTextStream(stdout) << "warning_visible " << page->GetRestartWarning()->isVisible() << '\n';
              page->GetRestartWarning()->OnOk();
