@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <vector>
 
 namespace layout_walk_test {
@@ -140,30 +139,6 @@ const std::vector<SLayoutGroup> Groups = {
      {"Next", "Next"}},
 };
 
-// What the walk still finds and leaves for now, each with the reason: the page or window
-// (the step's element, "main", or empty for wherever it shows), some words of the fault's
-// line and why it stands.
-struct SKnownFault
-{
-    const char *where;
-    const char *fault;
-    const char *reason;
-};
-
-const SKnownFault KnownFaults[] = {
-    {"", "TPushButton \"Toggle Map View Mode",
-     "the map's view buttons write their whole tool tip on the face; their captions are being mended apart"},
-};
-
-bool Known(const QString &where, const QString &fault)
-{
-    for (const SKnownFault &known : KnownFaults) {
-        if ((!*known.where || where == QLatin1String(known.where)) && fault.contains(QLatin1String(known.fault)))
-            return true;
-    }
-    return false;
-}
-
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
 
 struct SLayoutWalk
@@ -200,18 +175,11 @@ protected:
     }
 
     // The layout of what the console shows now, once it has settled, checked with the
-    // colours of its texts measured; the picture kept under the name. A known fault is
-    // named in the output and let pass.
+    // colours of its texts measured; the picture kept under the name.
     void Check(const char *what, const TShownWidgets &widgets)
     {
         const TShownWidgets measured = m_Console.Widgets(true);
-        QStringList faults;
-        for (const QString &fault : Layout::Faults(measured.All().isEmpty() ? widgets : measured, m_Console.Screen())) {
-            if (Known(QString::fromLatin1(what), fault))
-                std::cout << "known fault at " << what << ": " << fault.toStdString() << '\n';
-            else
-                faults << fault;
-        }
+        const QStringList faults = Layout::Faults(measured.All().isEmpty() ? widgets : measured, m_Console.Screen());
         m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(what))));
         EXPECT_TRUE(faults.isEmpty()) << what << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
     }

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -252,13 +254,15 @@ struct SSweep
     const SSweptGroup *group;
 };
 
+// Each group is swept on one panel, the groups on the two panels in turn: what a touch on
+// a row opens does not hang on the panel, and every group on both would double the
+// suite's longest walks. The pages' layout on both panels is the layout walk's, and one
+// change per group on both panels the touch walk's.
 std::vector<SSweep> Sweeps()
 {
     std::vector<SSweep> sweeps;
-    for (const QSize &panel : SweptPanels) {
-        for (const SSweptGroup &group : SweptGroups)
-            sweeps.push_back({panel, &group});
-    }
+    for (std::size_t i = 0; i < SweptGroups.size(); ++i)
+        sweeps.push_back({SweptPanels[i % std::size(SweptPanels)], &SweptGroups[i]});
     return sweeps;
 }
 
