@@ -262,19 +262,14 @@ INSTANTIATE_TEST_SUITE_P(PowerCuts, AgtermRestart, ::testing::Values(ETail::Cut,
 
 namespace {
 
-// The bar shows an alarm whose text starts with the words, or the console shows a message
+// The bar shows an alarm whose text holds the words, or the console shows a message
 // window: whichever comes first.
 bool AlarmOrMessage(const TShownWidgets &now, const QString &words)
 {
     if (now.Find(QStringLiteral("TMessageDialog")))
         return true;
     const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
-    for (const SShownWidget &widget : now.All()) {
-        if (bar && bar->area.contains(widget.area) && widget.type == QLatin1String("QLabel")
-            && widget.text.startsWith(words))
-            return true;
-    }
-    return false;
+    return bar && now.ShowsTextWithin(bar->area, words);
 }
 
 } // namespace

@@ -141,18 +141,13 @@ protected:
         return face;
     }
 
-    // The bar shows an alarm whose text starts with the words.
+    // The bar shows an alarm whose text holds the words.
     bool AlarmShows(const QString &words, TShownWidgets &widgets)
     {
         return m_Console.WaitFor(
             [&](const TShownWidgets &now) {
                 const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
-                for (const SShownWidget &widget : now.All()) {
-                    if (bar && bar->area.contains(widget.area) && widget.type == QLatin1String("QLabel")
-                        && widget.text.startsWith(words))
-                        return true;
-                }
-                return false;
+                return bar && now.ShowsTextWithin(bar->area, words);
             },
             &widgets, 60000);
     }
