@@ -422,6 +422,12 @@ void TVncClientThread::ReleaseClient()
         return;
     // The pixels belong to the image, not to the client.
     m_Client->frameBuffer = nullptr;
+    // The last cursor shape the server sent is the library's own allocation, which its
+    // clean-up leaves behind.
+    std::free(m_Client->rcSource);
+    std::free(m_Client->rcMask);
+    m_Client->rcSource = nullptr;
+    m_Client->rcMask = nullptr;
     rfbClientCleanup(m_Client);
     m_Client = nullptr;
 }
