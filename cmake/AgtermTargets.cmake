@@ -321,13 +321,16 @@ set(AGTERM_TEST_PROGRAM_OPTIONS "" CACHE STRING "Compile options of the test pro
 # screens and reports them as leaks.
 set(AGTERM_TEST_PROGRAM_LINK_OPTIONS "" CACHE STRING "Link options of the test programs")
 
-# agterm_test(<name> [TIMEOUT seconds] [PROCESSORS count] [LIBS ...])
+# agterm_test(<name> [TIMEOUT seconds] [PROCESSORS count] [EACH_TEST_ALONE] [LIBS ...])
 # One GoogleTest executable for one source folder: the tests of the calling folder and of
-# its sub-folders, whose helpers they include by name. Each test may take 300 s unless
-# TIMEOUT says otherwise, and counts as one of ctest's parallel jobs unless PROCESSORS says
-# more (a test that drives a whole console and its display).
+# its sub-folders, whose helpers they include by name. ctest runs each of its suites in a
+# process of its own (cmake/GTestSuites.cmake), or with EACH_TEST_ALONE each test (the
+# walks of whole consoles, each minutes long, whose lines should name the case). A test
+# may take 300 s unless TIMEOUT says otherwise, a suite three times that, and each counts
+# as one of ctest's parallel jobs unless PROCESSORS says more. The tests that run alone
+# start first: they are the longest.
 function(agterm_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;PROCESSORS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_TEST_ALONE" "TIMEOUT;PROCESSORS" "LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -344,14 +347,42 @@ function(agterm_test name)
   _agterm_unity(${target})
   _agterm_test_pch()
   target_precompile_headers(${target} REUSE_FROM agterm_pch_tests)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    # The plug-ins the console loads by file name, such as the steering-controller
-    # library, are found where the build puts them.
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-      ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=set:${CMAKE_LIBRARY_OUTPUT_DIRECTORY}" TIMEOUT ${ARG_TIMEOUT}
-      PROCESSORS ${ARG_PROCESSORS})
+  # The plug-ins the console loads by file name, such as the steering-controller library,
+  # are found where the build puts them.
+  set(environment ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=set:${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
+  if(ARG_EACH_TEST_ALONE)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ${environment} TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST 1000)
+    return()
+  endif()
+  math(EXPR suite_timeout "${ARG_TIMEOUT} * 3")
+  set(executable "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${target}")
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  file(WRITE "${include_file}" "\
+if(EXISTS [==[${executable}]==])
+  if(NOT EXISTS [==[${ctest_file}]==] OR NOT [==[${ctest_file}]==] IS_NEWER_THAN [==[${executable}]==])
+    set(AGTERM_SUITES_CMAKE [==[${CMAKE_COMMAND}]==])
+    set(AGTERM_SUITES_NAME [==[${target}]==])
+    set(AGTERM_SUITES_EXECUTABLE [==[${executable}]==])
+    set(AGTERM_SUITES_CTEST_FILE [==[${ctest_file}]==])
+    set(AGTERM_SUITES_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+    set(AGTERM_SUITES_PROPERTIES [==[${environment};TIMEOUT;${suite_timeout};PROCESSORS;${ARG_PROCESSORS}]==])
+    include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
+  endif()
+  if(EXISTS [==[${ctest_file}]==])
+    include([==[${ctest_file}]==])
+  else()
+    include([==[${ctest_file}.failed]==])
+  endif()
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # agterm_benchmark(<name> [LIBS ...]): Google Benchmark executable of the calling folder

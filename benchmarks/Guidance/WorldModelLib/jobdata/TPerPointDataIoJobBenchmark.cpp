@@ -92,3 +92,41 @@ void operator delete(void *p, std::size_t) noexcept
 {
     std::free(p);
 }
+
+// Every other form of new and delete too: a form left to the library (or to the address
+// checker) would allocate by its own allocator what the ones above free with free().
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    ++Allocations;
+    return std::malloc(size ? size : 1);
+}
+
+void *operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void *operator new[](std::size_t size, const std::nothrow_t &tag) noexcept
+{
+    return operator new(size, tag);
+}
+
+void operator delete(void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p, const std::nothrow_t &) noexcept
+{
+    std::free(p);
+}
