@@ -399,7 +399,7 @@ TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     EXPECT_TRUE(areaShown);
 
     // Every file of the export is one the standard's schemas take.
-    EXPECT_EQ(TestSupport::TaskDataFolderSchemaErrors(exported), QStringList());
+    EXPECT_EQ(TestSupport::TaskDataFolderSchemaErrors(exported).join(QLatin1Char('\n')).toStdString(), "");
 
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();

@@ -408,6 +408,7 @@ TEST_F(ElementManTest, PositionsAndScalesAreWrittenInThePrecisionAndRangeTheSche
         Position position(time.create_child(Position::Kind, true));
         position.north().set(place.north, true);
         position.east().set(place.east, true);
+        position.status().set(4, true);
     }
     Grid grid(task.create_child(Grid::Kind, true));
     grid.minimum_north().set(places[0].north, true);
@@ -429,7 +430,7 @@ TEST_F(ElementManTest, PositionsAndScalesAreWrittenInThePrecisionAndRangeTheSche
     const QString file = Path("TASKDATA.XML");
     ASSERT_TRUE(TestSupport::WriteFile(Path("GRD00001.BIN"), QByteArray(1, '\x01')));
     ASSERT_TRUE(manager.save_to_xml(file.toUtf8(), false));
-    EXPECT_EQ(TestSupport::TaskDataSchemaErrors(file), QString());
+    EXPECT_EQ(TestSupport::TaskDataSchemaErrors(file).toStdString(), "");
 
     Element_man reader = Element_man::create();
     ASSERT_TRUE(reader.load_from_xml(file.toUtf8()));

@@ -213,5 +213,5 @@ TEST_F(DevicesTest, TheConsolesOwnDevicesAreOnesTheSchemasTake)
     ASSERT_TRUE(TTaskDataHelper::CreateDevice(m_Root, QStringLiteral("Sprayer"), device));
     const QString file = folder.filePath(QStringLiteral("TASKDATA.XML"));
     ASSERT_TRUE(m_Manager.save_to_xml(file.toUtf8(), false));
-    EXPECT_EQ(TestSupport::TaskDataSchemaErrors(file), QString());
+    EXPECT_EQ(TestSupport::TaskDataSchemaErrors(file).toStdString(), "");
 }
