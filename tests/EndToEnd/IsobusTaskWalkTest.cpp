@@ -1,4 +1,5 @@
 #include "IsobusPeer.h"
+#include "TaskDataSchema.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
 #include "WalkedConsole.h"
@@ -371,6 +372,34 @@ TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
                                 [&](const QVector<qint64> &report) { return report[total] == kept; }))
             << "kept " << kept << ", never reported";
     }
+
+    // The sprayer's device as it described itself: its process data, properties and value
+    // presentations, through which the reader takes the logged values.
+    const QJsonArray devices = read.value(QStringLiteral("devices")).toArray();
+    const auto sprayer = std::find_if(devices.begin(), devices.end(), [](const QJsonValue &device) {
+        return device.toObject().value(QStringLiteral("designator")).toString() == QLatin1String("Sprayer");
+    });
+    ASSERT_NE(sprayer, devices.end()) << QJsonDocument(devices).toJson().toStdString();
+    EXPECT_EQ(sprayer->toObject().value(QStringLiteral("elements")).toInt(), 19);
+    EXPECT_EQ(sprayer->toObject().value(QStringLiteral("processData")).toInt(), 7);
+    EXPECT_EQ(sprayer->toObject().value(QStringLiteral("properties")).toInt(), 52);
+    EXPECT_EQ(sprayer->toObject().value(QStringLiteral("presentations")).toInt(), 5);
+    bool areaShown = false;
+    for (const QJsonValue &entry : log.value(QStringLiteral("values")).toArray()) {
+        const QJsonObject value = entry.toObject();
+        SCOPED_TRACE(value.value(QStringLiteral("key")).toString().toStdString());
+        EXPECT_TRUE(value.value(QStringLiteral("processData")).isString()) << "the device offers what it logged";
+        if (value.value(QStringLiteral("key")).toString().startsWith(TotalAreaDdi)) {
+            areaShown = true;
+            EXPECT_EQ(value.value(QStringLiteral("processData")).toString(), QStringLiteral("Area"));
+            EXPECT_EQ(value.value(QStringLiteral("unit")).toString(), QStringLiteral("m2"));
+            EXPECT_EQ(value.value(QStringLiteral("scale")).toDouble(), 1.0);
+        }
+    }
+    EXPECT_TRUE(areaShown);
+
+    // Every file of the export is one the standard's schemas take.
+    EXPECT_EQ(TestSupport::TaskDataFolderSchemaErrors(exported).join(QLatin1Char('\n')).toStdString(), "");
 
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();

@@ -47,6 +47,7 @@ public:
     Attributes::Client::UInt8 property() const { return attribute<quint8>("C"); }
     Attributes::Client::UInt8 trigger_methods() const { return attribute<quint8>("D"); }
     Attributes::Client::String designator() const { return attribute<QString>("E"); }
+    Attributes::Client::UInt16 value_presentation_object_id() const { return attribute<quint16>("F"); }
 };
 
 // How a device shows a value (DVP).
@@ -58,7 +59,7 @@ public:
     explicit Device_value_presentation(const Element &element) : Element(OfCode(element, Kind)) {}
     Attributes::Client::UInt16 object_id() const { return attribute<quint16>("A"); }
     Attributes::Client::Int32 offset() const { return attribute<qint32>("B"); }
-    Attributes::Client::Float scale() const { return attribute<double>("C"); }
+    Attributes::Client::Float scale() const { return attribute<double>("C", Attributes::Client::Scale()); }
     Attributes::Client::UInt8 number_of_decimals() const { return attribute<quint8>("D"); }
     Attributes::Client::String unit_designator() const { return attribute<QString>("E"); }
 };
@@ -138,6 +139,10 @@ public:
     Device_value_presentation get_value_presentations(int index) const
     {
         return child_of<Device_value_presentation>(index);
+    }
+    Device_value_presentation create_value_presentations(bool append)
+    {
+        return create_of<Device_value_presentation>(append);
     }
 
     int num_properties() const { return count_of<Device_property>(); }

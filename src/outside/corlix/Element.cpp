@@ -10,6 +10,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace TC::Task_data::Elements::Client::Detail {
 
@@ -127,6 +128,29 @@ void EnsureId(const NodePtr &root, const NodePtr &node)
 } // namespace TC::Task_data::Elements::Client::Detail
 
 namespace TC::Task_data::Attributes::Client {
+
+QString DecimalText(double value, const Format &format)
+{
+    if (!std::isfinite(value))
+        return QString::number(value, 'g', 15);
+    value = std::clamp(value, format.minimum, format.maximum);
+    int places = format.decimals;
+    if (places < 0) {
+        // The 15 significant digits a double holds, in plain digits however small.
+        const int magnitude = value == 0.0 ? 0 : int(std::floor(std::log10(std::abs(value))));
+        places = std::clamp(14 - magnitude, 0, 340);
+    }
+    QString text = QString::number(value, 'f', places);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
 
 Elements::Client::Element LinkedID::target() const
 {
@@ -531,6 +555,24 @@ bool CopyFile(const QString &source, const QString &target)
     return input.error() == QFileDevice::NoError && output.commit();
 }
 
+// A file of the set that a reader can take: an XML file (a time log's header, the link
+// list) must parse whole, since a reader that meets one that does not rejects the set.
+bool Readable(const QString &path)
+{
+    if (!path.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&file);
+    bool rooted = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement)
+            rooted = true;
+    }
+    return rooted && !xml.hasError();
+}
+
 // The plain files of a folder by lower-case name, so that names are found in any letter
 // case.
 QHash<QString, QString> FilesByLowerName(const QString &folder)
@@ -564,10 +606,11 @@ bool CopyReferencedFiles(const NodePtr &root, const QString &ownFolder, const QS
         const QStringList files = FilesOf(*node, named);
         if (!named)
             continue;
-        // An element is carried with all its files or not at all: half a time log is none.
+        // An element is carried with all its files or not at all: half a time log is none,
+        // and neither is one whose header does not read.
         const bool carried = !files.isEmpty() && std::all_of(files.cbegin(), files.cend(), [&](const QString &name) {
             const QString key = name.toLower();
-            return present.contains(key) || there.contains(key);
+            return present.contains(key) ? Readable(present.value(key)) : there.contains(key);
         });
         if (!carried) {
             leftOut.insert(node.get());

@@ -76,7 +76,9 @@ namespace TC::Task_data::Attributes::Client {
 
 // How an attribute's text reads as a number: decimal, hexadecimal of a fixed width (DDIs,
 // NAMEs) or an identifier "TSK3" of the given code. A decimal number is readable only
-// when finite and within the range.
+// when finite and within the range, and is written within it, in plain digits (a reader
+// of task data takes no exponent) with at most decimals places (-1: as many as its 15
+// significant digits need).
 struct Format
 {
     enum Kind { Decimal, Hex, Id };
@@ -85,7 +87,23 @@ struct Format
     QString code;
     double minimum = std::numeric_limits<double>::lowest();
     double maximum = std::numeric_limits<double>::max();
+    int decimals = -1;
 };
+
+// Degrees of latitude (limit 90) or longitude (180), to the nine places task data holds.
+inline Format Degrees(double limit)
+{
+    return {Format::Decimal, 0, QString(), -limit, limit, 9};
+}
+
+// The scale of a value presentation: a positive factor, from 10^-9 up to 10^8.
+inline Format Scale()
+{
+    return {Format::Decimal, 0, QString(), 1e-9, 1e8, -1};
+}
+
+// The plain decimal text of value within the format's range and places.
+QString DecimalText(double value, const Format &format);
 
 // One attribute of one element, which may be absent. Taken from an element it is that
 // element's attribute, so a change reaches every handle of the element; a default one is
@@ -348,8 +366,8 @@ public:
     Task_data get_client_root() const;
     // Writes the whole document as one main file, with every file it refers to (time logs,
     // grids, attached files such as the link list, external files) copied from the
-    // document's folder beside it; an element whose file is in neither folder is left out
-    // of a copy to another folder. True when all is written. The document's folder stays
+    // document's folder beside it; an element whose file is in neither folder, or whose XML
+    // file does not read, is left out of a copy to another folder. True when all is written. The document's folder stays
     // what it was.
     bool save_to_xml(const QByteArray &path, bool externalFiles) const;
     // A number that no element of that code uses yet.
@@ -443,7 +461,7 @@ QString Value<T>::ToText(const T &value) const
     } else if constexpr (std::is_same_v<T, QDateTime>) {
         return value.toString(Qt::ISODate);
     } else if constexpr (std::is_floating_point_v<T>) {
-        return QString::number(double(value), 'g', 15);
+        return DecimalText(double(value), m_Format);
     } else {
         if (m_Format.kind == Client::Format::Id)
             return m_Format.code + QString::number(value);

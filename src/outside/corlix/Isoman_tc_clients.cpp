@@ -5,6 +5,7 @@
 #include "ECU.h"
 #include "Iso_manager.h"
 #include "Isoman_tc_server.h"
+#include "Device.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <cstring>
 #include <memory>
 
 namespace Isoman::TC {
@@ -118,7 +120,96 @@ struct Parsed_object
     quint16 ddi = 0;
     quint8 triggers = 0;
     qint32 value = 0;
+    // A device's software version and serial number, a process data's property bits.
+    QString version;
+    QString serial;
+    quint8 properties = 0;
+    // A value presentation: offset, scale and places of the shown value, and its unit.
+    float scale = 1.0f;
+    quint8 decimals = 0;
 };
+
+// The pool's objects in its order, each id once; false, with failure set, when the pool
+// does not read whole.
+bool ReadObjects(const QByteArray &pool, QVector<Parsed_object> &objects, QMap<int, int> &byId,
+                 Client_handler::Pool_error &failure)
+{
+    using Pool_error = Client_handler::Pool_error;
+    const auto fail = [&](quint8 code, int object, const QString &reason) {
+        failure.pool_errors = code;
+        failure.object = quint16(object);
+        failure.parent = quint16(Iso::NoObject);
+        failure.reason = reason;
+        return false;
+    };
+    Pool_reader reader(pool);
+    while (!reader.at_end()) {
+        Parsed_object object;
+        object.kind = reader.take(3);
+        object.id = int(reader.number(2));
+        if (!reader.ok())
+            return fail(Pool_error::Unknown_error, Iso::NoObject,
+                        QStringLiteral("the pool ends inside an object at byte %1").arg(reader.position()));
+        if (object.kind == "DVC") {
+            object.designator = reader.text();
+            object.version = reader.text();
+            reader.take(8);  // working-set master NAME
+            object.serial = reader.text();
+            reader.take(Iso::LabelBytes);  // structure label
+            reader.take(Iso::LabelBytes);  // localisation label
+        } else if (object.kind == "DET") {
+            object.type = int(reader.number(1));
+            object.designator = reader.text();
+            object.number = int(reader.number(2));
+            object.parent = int(reader.number(2));
+            const int children = int(reader.number(2));
+            for (int i = 0; i < children && reader.ok(); ++i)
+                object.children.append(int(reader.number(2)));
+        } else if (object.kind == "DPD") {
+            object.ddi = quint16(reader.number(2));
+            object.properties = quint8(reader.number(1));
+            object.triggers = quint8(reader.number(1));
+            object.designator = reader.text();
+            object.presentation = int(reader.number(2));
+        } else if (object.kind == "DPT") {
+            object.ddi = quint16(reader.number(2));
+            object.value = qint32(reader.number(4));
+            object.designator = reader.text();
+            object.presentation = int(reader.number(2));
+        } else if (object.kind == "DVP") {
+            object.value = qint32(reader.number(4));
+            const quint32 scale = reader.number(4);
+            std::memcpy(&object.scale, &scale, sizeof(scale));
+            object.decimals = quint8(reader.number(1));
+            object.designator = reader.text();
+        } else {
+            return fail(Pool_error::Not_supported, object.id,
+                        QStringLiteral("object %1 is of the unknown kind \"%2\"")
+                            .arg(object.id)
+                            .arg(QString::fromLatin1(object.kind.toHex())));
+        }
+        if (!reader.ok())
+            return fail(Pool_error::Unknown_error, object.id,
+                        QStringLiteral("the pool ends inside object %1").arg(object.id));
+        if (byId.contains(object.id))
+            return fail(Pool_error::Unknown_error, object.id, QStringLiteral("object %1 appears twice").arg(object.id));
+        byId.insert(object.id, objects.size());
+        objects.append(object);
+    }
+    return true;
+}
+
+// The shortest decimal that reads back as the pool's single-precision scale, so that 0.001
+// stays 0.001 and does not become the nearest double to the float.
+double ScaleOf(float scale)
+{
+    for (int digits = 6; digits < 9; ++digits) {
+        const double shown = QString::number(double(scale), 'g', digits).toDouble();
+        if (float(shown) == scale)
+            return shown;
+    }
+    return double(scale);
+}
 
 } // namespace
 
@@ -515,59 +606,12 @@ Implement_control::ECU *Client_handler::parse_pool(const QByteArray &pool, const
             *error = failure;
         return nullptr;
     };
-    Pool_reader reader(pool);
     QVector<Parsed_object> objects;
     QMap<int, int> byId;
-    while (!reader.at_end()) {
-        Parsed_object object;
-        object.kind = reader.take(3);
-        object.id = int(reader.number(2));
-        if (!reader.ok())
-            return fail(Pool_error::Unknown_error, Iso::NoObject, Iso::NoObject,
-                        QStringLiteral("the pool ends inside an object at byte %1").arg(reader.position()));
-        if (object.kind == "DVC") {
-            object.designator = reader.text();
-            reader.text();   // software version
-            reader.take(8);  // working-set master NAME
-            reader.text();   // serial number
-            reader.take(Iso::LabelBytes);  // structure label
-            reader.take(Iso::LabelBytes);  // localisation label
-        } else if (object.kind == "DET") {
-            object.type = int(reader.number(1));
-            object.designator = reader.text();
-            object.number = int(reader.number(2));
-            object.parent = int(reader.number(2));
-            const int children = int(reader.number(2));
-            for (int i = 0; i < children && reader.ok(); ++i)
-                object.children.append(int(reader.number(2)));
-        } else if (object.kind == "DPD") {
-            object.ddi = quint16(reader.number(2));
-            reader.number(1);  // properties
-            object.triggers = quint8(reader.number(1));
-            object.designator = reader.text();
-            object.presentation = int(reader.number(2));
-        } else if (object.kind == "DPT") {
-            object.ddi = quint16(reader.number(2));
-            object.value = qint32(reader.number(4));
-            object.designator = reader.text();
-            object.presentation = int(reader.number(2));
-        } else if (object.kind == "DVP") {
-            reader.take(4 + 4 + 1);  // offset, scale, decimals
-            reader.text();
-        } else {
-            return fail(Pool_error::Not_supported, object.id, Iso::NoObject,
-                        QStringLiteral("object %1 is of the unknown kind \"%2\"")
-                            .arg(object.id)
-                            .arg(QString::fromLatin1(object.kind.toHex())));
-        }
-        if (!reader.ok())
-            return fail(Pool_error::Unknown_error, object.id, Iso::NoObject,
-                        QStringLiteral("the pool ends inside object %1").arg(object.id));
-        if (byId.contains(object.id))
-            return fail(Pool_error::Unknown_error, object.id, Iso::NoObject,
-                        QStringLiteral("object %1 appears twice").arg(object.id));
-        byId.insert(object.id, objects.size());
-        objects.append(object);
+    if (!ReadObjects(pool, objects, byId, failure)) {
+        if (error)
+            *error = failure;
+        return nullptr;
     }
     // One device object first, as ISO 11783-10 orders a pool.
     if (objects.isEmpty() || objects.first().kind != "DVC")
@@ -620,6 +664,70 @@ Implement_control::ECU *Client_handler::parse_pool(const QByteArray &pool, const
     if (error)
         *error = Pool_error();
     return ecu;
+}
+
+bool Client_handler::describe_device(const QByteArray &pool, ::TC::Task_data::Elements::Client::Device &device)
+{
+    using namespace ::TC::Task_data::Elements::Client;
+    QVector<Parsed_object> objects;
+    QMap<int, int> byId;
+    Pool_error failure;
+    if (!device.valid() || !ReadObjects(pool, objects, byId, failure) || objects.isEmpty()
+        || objects.first().kind != "DVC")
+        return false;
+    // Task data holds texts of up to 32 characters.
+    const auto text = [](const QString &text) { return text.left(32); };
+    const Parsed_object &own = objects.first();
+    device.designator().set(text(own.designator), true);
+    device.software_version().set(text(own.version), !own.version.isEmpty());
+    device.serial_number().set(text(own.serial), !own.serial.isEmpty());
+    const auto kindOf = [&](int id) { return byId.contains(id) ? objects.at(byId.value(id)).kind : QByteArray(); };
+    // In the order task data lists a device's parts: elements, process data, properties,
+    // value presentations.
+    for (const Parsed_object &object : qAsConst(objects)) {
+        if (object.kind != "DET")
+            continue;
+        Device_element element(quint16(object.id), quint8(object.type), text(object.designator), quint16(object.number),
+                               quint16(object.parent));
+        device.add_element(element);
+        for (int child : object.children) {
+            if (kindOf(child) == "DPD" || kindOf(child) == "DPT")
+                element.add_object_reference(quint16(child));
+        }
+    }
+    for (const Parsed_object &object : qAsConst(objects)) {
+        if (object.kind != "DPD")
+            continue;
+        Device_process_data data = device.create_process_data(true);
+        data.object_id().set(quint16(object.id), true);
+        data.ddi().set(object.ddi, true);
+        data.property().set(object.properties, true);
+        data.trigger_methods().set(object.triggers, true);
+        data.designator().set(text(object.designator), !object.designator.isEmpty());
+        data.value_presentation_object_id().set(quint16(object.presentation), kindOf(object.presentation) == "DVP");
+    }
+    for (const Parsed_object &object : qAsConst(objects)) {
+        if (object.kind != "DPT")
+            continue;
+        Device_property property = device.create_properties(true);
+        property.object_id().set(quint16(object.id), true);
+        property.ddi().set(object.ddi, true);
+        property.value().set(object.value, true);
+        property.designator().set(text(object.designator), !object.designator.isEmpty());
+        property.value_presentation_object_id().set(quint16(object.presentation),
+                                                    kindOf(object.presentation) == "DVP");
+    }
+    for (const Parsed_object &object : qAsConst(objects)) {
+        if (object.kind != "DVP")
+            continue;
+        Device_value_presentation presentation = device.create_value_presentations(true);
+        presentation.object_id().set(quint16(object.id), true);
+        presentation.offset().set(object.value, true);
+        presentation.scale().set(ScaleOf(object.scale), true);
+        presentation.number_of_decimals().set(object.decimals, true);
+        presentation.unit_designator().set(text(object.designator), !object.designator.isEmpty());
+    }
+    return true;
 }
 
 QByteArray Client_handler::pool_labels(const QByteArray &pool)

@@ -17,6 +17,10 @@ namespace Implement_control {
 class ECU;
 }
 
+namespace TC::Task_data::Elements::Client {
+class Device;
+}
+
 namespace Isoman::TC {
 
 class Server;
@@ -59,6 +63,11 @@ public:
     // when given. Any thread; the caller owns the ECU.
     static Implement_control::ECU *parse_pool(const QByteArray &pool, const QByteArray &rawName);
     static Implement_control::ECU *parse_pool(const QByteArray &pool, const QByteArray &rawName, Pool_error *error);
+    // Gives the task-data device the pool's description: designator, software version and
+    // serial number, its elements with their references to process data and properties,
+    // and those with the value presentations, as the implement gave them. False, and the
+    // device as it was, when the pool does not read.
+    static bool describe_device(const QByteArray &pool, ::TC::Task_data::Elements::Client::Device &device);
     // The structure label and the localisation label of a pool's device object, 14
     // bytes; empty when the pool has no readable device object.
     static QByteArray pool_labels(const QByteArray &pool);

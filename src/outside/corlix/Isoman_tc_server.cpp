@@ -301,26 +301,55 @@ void Server::close_time_log_locked()
     }
 }
 
+QByteArray Server::kept_pool_locked(const QByteArray &rawName) const
+{
+    if (m_poolFolder.isEmpty())
+        return QByteArray();
+    QFile pool(QDir(m_poolFolder).filePath(QString::fromLatin1(rawName.toHex()) + QStringLiteral(".ddop")));
+    return pool.open(QIODevice::ReadOnly) ? pool.readAll() : QByteArray();
+}
+
+void Server::describe_elements_locked(const Implement_control::ECU &ecu,
+                                      ::TC::Task_data::Elements::Client::Device &device) const
+{
+    using namespace ::TC::Task_data::Elements::Client;
+    // Without its pool the device has what the implement's ECU keeps of it: its
+    // elements, each with the object number, type, number and parent the pool gave it.
+    for (int i = 0; i < ecu.get_num_tc_objects(); ++i) {
+        const int id = ecu.tc_info_by_index(i)->object_id;
+        if (const Implement_control::Device *pooled = ecu.get_device(id)) {
+            if (device.designator().get().isEmpty())
+                device.designator().set(pooled->designator.left(32), true);
+        }
+        const Implement_control::Device_element *pooled = ecu.get_element(id);
+        if (!pooled)
+            continue;
+        Device_element det(quint16(pooled->object_id), quint8(pooled->type), pooled->designator.left(32),
+                           quint16(pooled->element_number), quint16(qMax(0, pooled->parent_object_id)));
+        device.add_element(det);
+    }
+}
+
 void Server::set_labels_locked(::TC::Task_data::Elements::Client::Device &device, const QByteArray &rawName) const
 {
-    // The labels of the pool the implement activated, as kept for it; a pool not kept
-    // leaves the labels unset, seven bytes each, all 0xFF.
-    QByteArray labels;
-    if (!m_poolFolder.isEmpty()) {
-        QFile pool(QDir(m_poolFolder).filePath(QString::fromLatin1(rawName.toHex()) + QStringLiteral(".ddop")));
-        // The device object leads the pool, its texts of at most 255 bytes each.
-        if (pool.open(QIODevice::ReadOnly))
-            labels = Client_handler::pool_labels(pool.read(1024));
-    }
-    if (labels.size() != 2 * Iso::LabelBytes)
-        labels = QByteArray(2 * Iso::LabelBytes, char(0xFF));
+    // The labels of the pool the implement activated, as kept for it.
+    const QByteArray labels = Client_handler::pool_labels(kept_pool_locked(rawName));
+    QByteArray structure = labels.left(Iso::LabelBytes);
+    QByteArray localisation = labels.mid(Iso::LabelBytes, Iso::LabelBytes);
+    // 0xFF is an unset byte, and only the localisation label's last byte is reserved as one:
+    // a label not kept, or not set in its pool, is none a farm office could read. It gets
+    // one that tells no pool's: zeros, and for the locale English in metric units.
+    if (structure.size() != Iso::LabelBytes || structure.contains(char(0xFF)))
+        structure = QByteArray(Iso::LabelBytes, char(0x00));
+    if (localisation.size() != Iso::LabelBytes || localisation.left(Iso::LabelBytes - 1).contains(char(0xFF)))
+        localisation = QByteArray::fromHex("656E0F000000FF");
     // Task data gives a label from its last byte down to its first.
     const auto hex = [](QByteArray label) {
         std::reverse(label.begin(), label.end());
         return QString::fromLatin1(label.toHex().toUpper());
     };
-    device.structure_label().set(hex(labels.left(Iso::LabelBytes)), true);
-    device.localization_label().set(hex(labels.mid(Iso::LabelBytes)), true);
+    device.structure_label().set(hex(structure), true);
+    device.localization_label().set(hex(localisation), true);
 }
 
 QString Server::element_id_locked(const Implement_control::ECU &ecu, int element)
@@ -338,25 +367,14 @@ QString Server::element_id_locked(const Implement_control::ECU &ecu, int element
             device = root.get_devices(d);
     }
     if (!device.valid()) {
-        // The implement's device as its description gives it: its elements, each with
-        // the object number, type, number and parent the pool gave it.
-        QString designator;
-        for (int i = 0; i < ecu.get_num_tc_objects() && designator.isEmpty(); ++i) {
-            if (const Implement_control::Device *pooled = ecu.get_device(ecu.tc_info_by_index(i)->object_id))
-                designator = pooled->designator;
-        }
-        Device created(designator, name);
+        Device created(QString(), name);
         set_labels_locked(created, ecu.get_iso_name());
         root.add_device(created);
         device = created;
-        for (int i = 0; i < ecu.get_num_tc_objects(); ++i) {
-            const Implement_control::Device_element *pooled = ecu.get_element(ecu.tc_info_by_index(i)->object_id);
-            if (!pooled)
-                continue;
-            Device_element det(quint16(pooled->object_id), quint8(pooled->type), pooled->designator,
-                               quint16(pooled->element_number), quint16(qMax(0, pooled->parent_object_id)));
-            device.add_element(det);
-        }
+        // The implement's device as it described it, from the pool kept for it: a farm
+        // office reads the logged values through its process data and value presentations.
+        if (!Client_handler::describe_device(kept_pool_locked(ecu.get_iso_name()), device))
+            describe_elements_locked(ecu, device);
     }
     for (int e = 0; e < device.num_elements(); ++e) {
         if (device.get_element(e).element_number() == element)

@@ -113,6 +113,11 @@ public:
 private:
     // Under the mutex.
     QString element_id_locked(const Implement_control::ECU &ecu, int element);
+    // The pool kept for the implement of that NAME; empty when none is.
+    QByteArray kept_pool_locked(const QByteArray &rawName) const;
+    // The elements the implement's ECU keeps, on its device.
+    void describe_elements_locked(const Implement_control::ECU &ecu,
+                                  ::TC::Task_data::Elements::Client::Device &device) const;
     // The structure and localisation labels of the implement's kept pool on its device.
     void set_labels_locked(::TC::Task_data::Elements::Client::Device &device, const QByteArray &rawName) const;
     int dlv_locked(const Implement_control::ECU &ecu, int element, quint16 ddi);

@@ -53,7 +53,7 @@ class Value_presentation : public Element
     TASKDATA_ELEMENT(Value_presentation)
     Attributes::Client::UniqueID id() const { return id_attribute(); }
     Attributes::Client::Int32 offset() const { return attribute<qint32>("B"); }
-    Attributes::Client::Float scale() const { return attribute<double>("C"); }
+    Attributes::Client::Float scale() const { return attribute<double>("C", Attributes::Client::Scale()); }
     Attributes::Client::UInt8 number_of_decimals() const { return attribute<quint8>("D"); }
     Attributes::Client::String unit_designator() const { return attribute<QString>("E"); }
 };
@@ -111,8 +111,8 @@ class Point : public Element
     Attributes::Client::Int8 type() const { return attribute<qint8>("A"); }
     Attributes::Client::String designator() const { return attribute<QString>("B"); }
     // Degrees of latitude and longitude: a value off the earth reads as none.
-    Attributes::Client::Float north() const { return attribute<double>("C", Degrees(90.0)); }
-    Attributes::Client::Float east() const { return attribute<double>("D", Degrees(180.0)); }
+    Attributes::Client::Float north() const { return attribute<double>("C", Attributes::Client::Degrees(90.0)); }
+    Attributes::Client::Float east() const { return attribute<double>("D", Attributes::Client::Degrees(180.0)); }
     Attributes::Client::Int32 up() const { return attribute<qint32>("E"); }
     Attributes::Client::UInt8 colour() const { return attribute<quint8>("F"); }
     Attributes::Client::UniqueID id() const { return id_attribute(); }
@@ -124,12 +124,6 @@ class Point : public Element
     {
         return (north().is_flag_set_included() && !north().valid())
                || (east().is_flag_set_included() && !east().valid());
-    }
-
-private:
-    static Attributes::Client::Format Degrees(double limit)
-    {
-        return {Attributes::Client::Format::Decimal, 0, QString(), -limit, limit};
     }
 };
 
@@ -181,8 +175,8 @@ class Treatment_zone : public Element
 class Grid : public Element
 {
     TASKDATA_ELEMENT(Grid)
-    Attributes::Client::Float minimum_north() const { return attribute<double>("A"); }
-    Attributes::Client::Float minimum_east() const { return attribute<double>("B"); }
+    Attributes::Client::Float minimum_north() const { return attribute<double>("A", Attributes::Client::Degrees(90.0)); }
+    Attributes::Client::Float minimum_east() const { return attribute<double>("B", Attributes::Client::Degrees(180.0)); }
     Attributes::Client::Float cell_north_size() const { return attribute<double>("C"); }
     Attributes::Client::Float cell_east_size() const { return attribute<double>("D"); }
     // The number of cells east and north.
@@ -210,8 +204,8 @@ class Data_log_trigger : public Element
 class Position : public Element
 {
     TASKDATA_ELEMENT(Position)
-    Attributes::Client::Float north() const { return attribute<double>("A"); }
-    Attributes::Client::Float east() const { return attribute<double>("B"); }
+    Attributes::Client::Float north() const { return attribute<double>("A", Attributes::Client::Degrees(90.0)); }
+    Attributes::Client::Float east() const { return attribute<double>("B", Attributes::Client::Degrees(180.0)); }
     Attributes::Client::Int32 up() const { return attribute<qint32>("C"); }
     Attributes::Client::UInt8 status() const { return attribute<quint8>("D"); }
 };

@@ -135,6 +135,7 @@ bool EsriDbfFile::Open(const QString &path)
             EsriDbfRecord empty;
             for (int f = 0; f < fieldCount; ++f)
                 empty.AddField(EsriDbfTextField(m_Descriptors[f].type, QByteArray()));
+            m_DamagedRecords.push_back(static_cast<int>(m_Records.size()));
             m_Records.push_back(std::move(empty));
         }
         EsriDbfRecord record;
@@ -161,6 +162,7 @@ void EsriDbfFile::Clear()
 {
     m_Descriptors.clear();
     m_Records.clear();
+    m_DamagedRecords.clear();
     m_Damaged = false;
     m_CodePage.clear();
 }
@@ -192,6 +194,11 @@ const EsriDbfRecord *EsriDbfFile::GetRecord(int index) const
     if (index < 0 || index >= GetNumberOfRecords())
         return nullptr;
     return &m_Records[index];
+}
+
+bool EsriDbfFile::IsRecordDamaged(int index) const
+{
+    return std::binary_search(m_DamagedRecords.begin(), m_DamagedRecords.end(), index);
 }
 
 void EsriDbfFile::AddFieldDescriptor(const tagEsriDbfFieldDescriptor &descriptor)

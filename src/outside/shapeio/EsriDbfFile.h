@@ -45,6 +45,8 @@ public:
     int GetFieldIndex(const char *name) const;
     // Null when index lies outside the rows.
     const EsriDbfRecord *GetRecord(int index) const;
+    // The row at index did not read: its cells are empty, and say nothing of its shape.
+    bool IsRecordDamaged(int index) const;
 
     void AddFieldDescriptor(const tagEsriDbfFieldDescriptor &descriptor);
     void AddRecord(const EsriDbfRecord &record) { m_Records.push_back(record); }
@@ -70,6 +72,7 @@ public:
 private:
     std::vector<tagEsriDbfFieldDescriptor> m_Descriptors;
     std::vector<EsriDbfRecord> m_Records;
+    std::vector<int> m_DamagedRecords;
     int m_Day = 1;
     int m_Month = 1;
     int m_Year = 1995;

@@ -3,7 +3,11 @@
 //   node read-task-data.js FOLDER
 // { warnings, tasks: [{ id, designator, status, customer, farm, partfield,
 //   totals: { "<DDI hex>": value }, timeLogs: [{ file, records, positions, valueKeys,
-//   lastValues, errors }] }] }
+//   lastValues, values, errors }] }], devices }
+// where each of a time log's values tells how the device that logged it describes it
+// (values: [{ key, processData, unit, scale, offset, decimals }]) and devices lists each
+// device with the counts of its parts ({ designator, elements, processData, properties,
+// presentations }).
 'use strict';
 
 const fs = require('fs');
@@ -39,12 +43,25 @@ async function main() {
       const lastValues = {};
       for (const record of records)
         Object.assign(lastValues, record.values);
+      const values = (info.valuesInfo || []).map(value => {
+        const element = manager.getEntityByXmlId(value.deviceElementId);
+        const data = element && element.getDataProcess ? element.getDataProcess(value.DDIString) : null;
+        return {
+          key: value.valueKey,
+          processData: data ? data.attributes.DeviceProcessDataDesignator || '' : null,
+          unit: value.unit,
+          scale: value.scale,
+          offset: value.offset,
+          decimals: value.numberOfDecimals,
+        };
+      });
       return {
         file: log.attributes.Filename,
         records: records.length,
         positions: records.filter(record => record.isValidPosition).length,
         valueKeys: (info.valuesInfo || []).map(value => value.valueKey),
         lastValues,
+        values,
         errors: log.parsingErrors || [],
       };
     });
@@ -59,7 +76,17 @@ async function main() {
       timeLogs,
     };
   });
-  process.stdout.write(JSON.stringify({ warnings: manager.getWarnings(), tasks }) + '\n');
+  const devices = manager.getEntitiesOfTag(TAGS.Device).map(device => {
+    const a = device.attributes;
+    return {
+      designator: a.DeviceDesignator,
+      elements: (a.DeviceElement || []).length,
+      processData: (a.DeviceProcessData || []).length,
+      properties: (a.DeviceProperty || []).length,
+      presentations: (a.DeviceValuePresentation || []).length,
+    };
+  });
+  process.stdout.write(JSON.stringify({ warnings: manager.getWarnings(), tasks, devices }) + '\n');
 }
 
 main().catch(error => {

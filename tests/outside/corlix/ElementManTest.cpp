@@ -1,8 +1,11 @@
+#include "Device.h"
 #include "Element.h"
 #include "Task.h"
 #include "Task_data_summary.h"
 #include "Treatment_helper.h"
+#include "Treatment_zone.h"
 
+#include "TaskDataSchema.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -11,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 using namespace TC::Task_data::Elements::Client;
 
@@ -151,7 +156,7 @@ TEST_F(ElementManTest, ACopyTakesTheTimeLogsAndGridsItRefersToAndTheFolderStays)
     const QString internal = Path("internal");
     ASSERT_TRUE(QDir().mkpath(internal));
     ASSERT_TRUE(TestSupport::WriteFile(internal + "/TASKDATA.XML", R"(<ISO11783_TaskData VersionMajor="4">
-  <TSK A="TSK1"><TLG A="TLG00001"/><GRD G="GRD00001" I="1"/><TLG A="../secret"/><TLG A="TLG00002"/></TSK>
+  <TSK A="TSK1"><TLG A="TLG00001"/><GRD G="GRD00001" I="1"/><TLG A="../secret"/><TLG A="TLG00002"/><TLG A="TLG00003"/></TSK>
 </ISO11783_TaskData>)"));
     const QList<std::pair<QString, QByteArray>> own {
         {"TLG00001.xml", "<TIM A=\"\" D=\"4\"/>"},
@@ -159,6 +164,8 @@ TEST_F(ElementManTest, ACopyTakesTheTimeLogsAndGridsItRefersToAndTheFolderStays)
         {"GRD00001.bin", QByteArray(70000, '\x07')}, // longer than one piece of a copy
         {"TLG00002.bin", "a log without its header"},
         {"TLG00009.bin", "a log no element refers to"},
+        {"TLG00003.XML", "<TIM A=\"\" D=\"4\"><PTN A=\"\" B="},  // a header cut in half
+        {"TLG00003.BIN", "a log whose header does not read"},
     };
     for (const auto &file : own)
         ASSERT_TRUE(TestSupport::WriteFile(internal + "/" + file.first, file.second));
@@ -176,10 +183,10 @@ TEST_F(ElementManTest, ACopyTakesTheTimeLogsAndGridsItRefersToAndTheFolderStays)
     EXPECT_EQ(QDir(drive).entryList(QDir::Files, QDir::Name),
               QStringList({"GRD00001.BIN", "TASKDATA.XML", "TLG00001.BIN", "TLG00001.XML"}))
         << "named as the elements name them, with the standard's upper-case extensions; half a time log is not "
-           "carried; the stale copy in lower case is gone";
+           "carried, nor one whose header does not read; the stale copy in lower case is gone";
     const QByteArray written = TestSupport::ReadFile(drive + "/TASKDATA.XML");
     EXPECT_TRUE(written.contains("TLG00001") && written.contains("GRD00001"));
-    EXPECT_FALSE(written.contains("TLG00002") || written.contains("secret"))
+    EXPECT_FALSE(written.contains("TLG00002") || written.contains("TLG00003") || written.contains("secret"))
         << "what the copy does not carry it does not name";
     EXPECT_EQ(TestSupport::ReadFile(drive + "/TLG00001.XML"), own[0].second);
     EXPECT_EQ(TestSupport::ReadFile(drive + "/TLG00001.BIN"), own[1].second);
@@ -345,3 +352,102 @@ TEST_F(ElementManTest, TheSummaryHasALinePerTaskInTheGivenSigns)
 }
 
 } // namespace
+
+namespace {
+
+// A set to place positions and scales in: a partfield's ring, the times of a task, a grid
+// and a device's value presentation.
+const char PlacedSet[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="3" ManagementSoftwareManufacturer="Farm Office"
+    ManagementSoftwareVersion="1.0" DataTransferOrigin="1">
+  <PFD A="PFD1" C="Field" D="1"><PLN A="1" C="1"><LSG A="1"/></PLN></PFD>
+  <TSK A="TSK1" B="Work" G="4"/>
+  <DVC A="DVC1" B="Spreader" D="A00086000D200001" F="01020304050607" G="FF000000006E65">
+    <DET A="DET1" B="1" C="1" E="0" F="0"/>
+  </DVC>
+</ISO11783_TaskData>
+)";
+
+} // namespace
+
+// Every position and scale is written as the task data's types allow it, wherever on the
+// earth and however many digits the receiver gives: positions to nine places, no
+// exponent, within the range; the schemas take the file, and the values read back.
+TEST_F(ElementManTest, PositionsAndScalesAreWrittenInThePrecisionAndRangeTheSchemasAllow)
+{
+    const struct
+    {
+        double north;
+        double east;
+    } places[] = {
+        {52.2033910466667, 9.12345678912345},        // more places than nine
+        {-33.868819712345678, 151.20929551234567},   // south and east
+        {-0.0000000004, -0.00000000049},             // next to zero, rounding to it
+        {0.0000000016, -0.0000000123456},            // small enough for an exponent
+        {89.99999999987, 179.9999999999},            // rounding up to the poles' limits
+        {-90.0, -180.0},
+        {-89.9999999996, -179.99999999951},
+        {45.5, -120.0},                              // few places
+    };
+    const double scales[] = {0.001, 1e-9, 0.00001234, 0.1, 1e8, 2.5};
+
+    Element_man manager = Element_man::create();
+    ASSERT_TRUE(manager.load_from_xml_data(PlacedSet, m_Folder.path()));
+    Task_data root = manager.get_client_root();
+    Element ring = root.get_child(QStringLiteral("PFD"), 0).get_child(QStringLiteral("PLN"), 0).get_child(
+        QStringLiteral("LSG"), 0);
+    Element task = root.get_child(QStringLiteral("TSK"), 0);
+    for (const auto &place : places) {
+        Point point(ring.create_child(Point::Kind, true));
+        point.type().set(2, true);
+        point.north().set(place.north, true);
+        point.east().set(place.east, true);
+        Element time = task.create_child(QStringLiteral("TIM"), true);
+        time.set_attribute(QStringLiteral("A"), QStringLiteral("2026-05-01T08:00:00"));
+        time.set_attribute(QStringLiteral("D"), QStringLiteral("4"));
+        Position position(time.create_child(Position::Kind, true));
+        position.north().set(place.north, true);
+        position.east().set(place.east, true);
+        position.status().set(4, true);
+    }
+    Grid grid(task.create_child(Grid::Kind, true));
+    grid.minimum_north().set(places[0].north, true);
+    grid.minimum_east().set(places[1].east, true);
+    grid.cell_north_size().set(0.0000123456789, true);
+    grid.cell_east_size().set(0.0000123456789, true);
+    grid.maximum_column().set(1, true);
+    grid.maximum_row().set(1, true);
+    grid.file_name().set(QStringLiteral("GRD00001"), true);
+    grid.type().set(1, true);
+    Device device(root.get_child(Device::Kind, 0));
+    for (int s = 0; s < int(std::size(scales)); ++s) {
+        Device_value_presentation presentation = device.create_value_presentations(true);
+        presentation.object_id().set(quint16(10 + s), true);
+        presentation.offset().set(0, true);
+        presentation.scale().set(scales[s], true);
+        presentation.number_of_decimals().set(2, true);
+    }
+    const QString file = Path("TASKDATA.XML");
+    ASSERT_TRUE(TestSupport::WriteFile(Path("GRD00001.BIN"), QByteArray(1, '\x01')));
+    ASSERT_TRUE(manager.save_to_xml(file.toUtf8(), false));
+    EXPECT_EQ(TestSupport::TaskDataSchemaErrors(file).toStdString(), "");
+
+    Element_man reader = Element_man::create();
+    ASSERT_TRUE(reader.load_from_xml(file.toUtf8()));
+    const Task_data again = reader.get_client_root();
+    const Element readRing = again.get_child(QStringLiteral("PFD"), 0).get_child(QStringLiteral("PLN"), 0).get_child(
+        QStringLiteral("LSG"), 0);
+    const Element readTask = again.get_child(QStringLiteral("TSK"), 0);
+    for (int p = 0; p < int(std::size(places)); ++p) {
+        SCOPED_TRACE(p);
+        const Point point(readRing.get_child(Point::Kind, p));
+        const Position position(readTask.get_child(QStringLiteral("TIM"), p).get_child(Position::Kind, 0));
+        for (const double north : {point.north().get(), position.north().get()})
+            EXPECT_NEAR(north, places[p].north, 0.5e-9);
+        for (const double east : {point.east().get(), position.east().get()})
+            EXPECT_NEAR(east, places[p].east, 0.5e-9);
+    }
+    const Device readDevice(again.get_child(Device::Kind, 0));
+    for (int s = 0; s < int(std::size(scales)); ++s)
+        EXPECT_DOUBLE_EQ(readDevice.get_value_presentations(s).scale().get(), scales[s]) << s;
+}

@@ -1,5 +1,7 @@
 #include "TcClientSim.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr quint32 ProcessDataPgn = 0xCB00;
@@ -46,11 +48,17 @@ TcClientSim::Pool &TcClientSim::Pool::Number(quint32 value, int bytes)
 
 TcClientSim::Pool &TcClientSim::Pool::Device(int id, const QString &designator, quint8 structureLabel)
 {
+    return Device(id, designator, QByteArray(7, char(structureLabel)), QByteArray(7, char(0xFF)));
+}
+
+TcClientSim::Pool &TcClientSim::Pool::Device(int id, const QString &designator, const QByteArray &structureLabel,
+                                             const QByteArray &localisationLabel)
+{
     Id("DVC", id).Text(designator).Text(QStringLiteral("1.0"));
     m_bytes.append(QByteArray(8, char(0xFF)));
     Text(QStringLiteral("SN1"));
-    m_bytes.append(QByteArray(7, char(structureLabel)));
-    m_bytes.append(QByteArray(7, char(0xFF)));
+    m_bytes.append(structureLabel.leftJustified(7, char(0xFF), true));
+    m_bytes.append(localisationLabel.leftJustified(7, char(0xFF), true));
     return *this;
 }
 
@@ -64,10 +72,11 @@ TcClientSim::Pool &TcClientSim::Pool::Element(int id, int type, const QString &d
     return *this;
 }
 
-TcClientSim::Pool &TcClientSim::Pool::ProcessData(int id, quint16 ddi, const QString &designator, quint8 triggers)
+TcClientSim::Pool &TcClientSim::Pool::ProcessData(int id, quint16 ddi, const QString &designator, quint8 triggers,
+                                                  int presentation)
 {
     // Properties: settable (bit 1).
-    return Id("DPD", id).Number(ddi, 2).Number(2, 1).Number(triggers, 1).Text(designator).Number(0xFFFF, 2);
+    return Id("DPD", id).Number(ddi, 2).Number(2, 1).Number(triggers, 1).Text(designator).Number(quint32(presentation), 2);
 }
 
 QByteArray TcClientSim::ImplementPool(int booms, int sections, quint8 structureLabel)
@@ -116,41 +125,63 @@ QByteArray TcClientSim::SprayerPool(int sections, int sectionWidth, quint8 struc
     constexpr int Connector = 2;
     constexpr int Boom = 3;
     constexpr int FirstSection = 100;
+    // How a farm office shows the values: in square metres, seconds, litres, litres per
+    // hectare and metres.
+    constexpr int Area = 40;
+    constexpr int Seconds = 41;
+    constexpr int Litres = 42;
+    constexpr int Rate = 43;
+    constexpr int Metres = 44;
     Pool pool;
     pool.Device(0, QStringLiteral("Sprayer"), structureLabel)
         .Element(1, 1, QStringLiteral("Sprayer"), 0, 0, {10, 11, 12, Connector, Boom});
-    pool.ProcessData(10, TotalArea, QStringLiteral("Area"), Time | Total)
-        .ProcessData(11, EffectiveTotalTime, QStringLiteral("Time"), Total)
-        .ProcessData(12, TotalVolume, QStringLiteral("Volume"), Total);
+    pool.ProcessData(10, TotalArea, QStringLiteral("Area"), Time | Total, Area)
+        .ProcessData(11, EffectiveTotalTime, QStringLiteral("Time"), Total, Seconds)
+        .ProcessData(12, TotalVolume, QStringLiteral("Volume"), Total, Litres);
     pool.Element(Connector, 6, QStringLiteral("Hitch"), 1, 1, {20, 21})
-        .Property(20, OffsetX, 0, QStringLiteral("X"))
-        .Property(21, OffsetY, 0, QStringLiteral("Y"));
+        .Property(20, OffsetX, 0, QStringLiteral("X"), Metres)
+        .Property(21, OffsetY, 0, QStringLiteral("Y"), Metres);
     QVector<int> children {30, 31, 32, 33, 34, 35};
     for (int section = 0; section < sections; ++section)
         children.append(FirstSection + 10 * section);
     pool.Element(Boom, 2, QStringLiteral("Boom"), SprayerBoomElement, 1, children)
         .ProcessData(30, SetpointCondensedWorkState, QStringLiteral("Setpoint work state"), OnChange)
         .ProcessData(31, ActualCondensedWorkState, QStringLiteral("Work state"), Time | OnChange)
-        .ProcessData(32, SetpointVolumePerArea, QStringLiteral("Setpoint rate"), OnChange)
-        .ProcessData(33, ActualVolumePerArea, QStringLiteral("Rate"), Time)
-        .Property(34, OffsetX, -SprayerBoomDistance, QStringLiteral("X"))
-        .Property(35, OffsetY, 0, QStringLiteral("Y"));
+        .ProcessData(32, SetpointVolumePerArea, QStringLiteral("Setpoint rate"), OnChange, Rate)
+        .ProcessData(33, ActualVolumePerArea, QStringLiteral("Rate"), Time, Rate)
+        .Property(34, OffsetX, -SprayerBoomDistance, QStringLiteral("X"), Metres)
+        .Property(35, OffsetY, 0, QStringLiteral("Y"), Metres);
     for (int section = 0; section < sections; ++section) {
         const int id = FirstSection + 10 * section;
         // Left to right, the row centred on the hitch.
         const int y = (2 * section + 1 - sections) * sectionWidth / 2;
         pool.Element(id, 4, QStringLiteral("Section %1").arg(section + 1), SprayerBoomElement + 1 + section, Boom,
                      {id + 1, id + 2, id + 3})
-            .Property(id + 1, ActualWorkingWidth, sectionWidth, QStringLiteral("Width"))
-            .Property(id + 2, OffsetX, -SprayerBoomDistance, QStringLiteral("X"))
-            .Property(id + 3, OffsetY, y, QStringLiteral("Y"));
+            .Property(id + 1, ActualWorkingWidth, sectionWidth, QStringLiteral("Width"), Metres)
+            .Property(id + 2, OffsetX, -SprayerBoomDistance, QStringLiteral("X"), Metres)
+            .Property(id + 3, OffsetY, y, QStringLiteral("Y"), Metres);
     }
+    pool.ValuePresentation(Area, 0, 1.0f, 0, QStringLiteral("m2"))
+        .ValuePresentation(Seconds, 0, 1.0f, 0, QStringLiteral("s"))
+        .ValuePresentation(Litres, 0, 1.0f, 0, QStringLiteral("l"))
+        .ValuePresentation(Rate, 0, 0.01f, 1, QStringLiteral("l/ha"))
+        .ValuePresentation(Metres, 0, 0.001f, 2, QStringLiteral("m"));
     return pool.Bytes();
 }
 
-TcClientSim::Pool &TcClientSim::Pool::Property(int id, quint16 ddi, qint32 value, const QString &designator)
+TcClientSim::Pool &TcClientSim::Pool::Property(int id, quint16 ddi, qint32 value, const QString &designator,
+                                               int presentation)
 {
-    return Id("DPT", id).Number(ddi, 2).Number(quint32(value), 4).Text(designator).Number(0xFFFF, 2);
+    return Id("DPT", id).Number(ddi, 2).Number(quint32(value), 4).Text(designator).Number(quint32(presentation), 2);
+}
+
+TcClientSim::Pool &TcClientSim::Pool::ValuePresentation(int id, qint32 offset, float scale, quint8 decimals,
+                                                        const QString &unit)
+{
+    quint32 scaleBits = 0;
+    static_assert(sizeof(scaleBits) == sizeof(scale), "a scale is four bytes");
+    std::memcpy(&scaleBits, &scale, sizeof(scale));
+    return Id("DVP", id).Number(quint32(offset), 4).Number(scaleBits, 4).Number(decimals, 1).Text(unit);
 }
 
 TcClientSim::TcClientSim(const QString &busName, const JIN_name::NAME &name, quint8 address)

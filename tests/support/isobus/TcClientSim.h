@@ -21,14 +21,21 @@ public:
     class Pool
     {
     public:
-        // The structure label is seven bytes of that value.
+        // The structure label is seven bytes of that value, the localisation label unset.
         Pool &Device(int id, const QString &designator, quint8 structureLabel = 0x01);
+        // Labels of seven bytes each, first byte first as the pool holds them.
+        Pool &Device(int id, const QString &designator, const QByteArray &structureLabel,
+                     const QByteArray &localisationLabel);
         Pool &Element(int id, int type, const QString &designator, int number, int parent,
                       const QVector<int> &children);
         // Settable, with the trigger methods given (bit 0 time, 1 distance, 3 on change,
         // 4 total).
-        Pool &ProcessData(int id, quint16 ddi, const QString &designator = QString(), quint8 triggers = 1);
-        Pool &Property(int id, quint16 ddi, qint32 value, const QString &designator = QString());
+        // presentation: the object id of its value presentation, 0xFFFF for none.
+        Pool &ProcessData(int id, quint16 ddi, const QString &designator = QString(), quint8 triggers = 1,
+                          int presentation = 0xFFFF);
+        Pool &Property(int id, quint16 ddi, qint32 value, const QString &designator = QString(),
+                       int presentation = 0xFFFF);
+        Pool &ValuePresentation(int id, qint32 offset, float scale, quint8 decimals, const QString &unit);
         QByteArray Bytes() const { return m_bytes; }
 
     private:
@@ -49,7 +56,8 @@ public:
     // (area each second and on request, effective time and volume on request), a connector at the hitch (element 1) and one boom
     // (element 2) 3 m behind it with the setpoint and actual condensed work states and a
     // rate channel, and sections of sectionWidth millimetres in one row across it, each
-    // placed by its own offsets (DDIs 134 and 135) and giving its width.
+    // placed by its own offsets (DDIs 134 and 135) and giving its width; the values with
+    // the value presentations a farm office shows them by.
     static QByteArray SprayerPool(int sections, int sectionWidth, quint8 structureLabel = 0x01);
     static constexpr int SprayerBoomElement = 2;
     static constexpr int SprayerBoomDistance = 3000;

@@ -179,7 +179,9 @@ TFieldBoundarySet LoadBoundaryShapeFile(const QString &path, const TGeographicPo
     for (int j = 0; j < shapes.GetNumberOfPolygonReferences(); ++j) {
         TFieldBoundaryAttributes attributes;
         attributes.m_ExclusionHeadland = true;
-        const EsriDbfRecord *row = table.GetRecord(shapes.GetPolygonRecord(j));
+        const int record = shapes.GetPolygonRecord(j);
+        // A row that did not read is no row: its empty treatment tells nothing.
+        const EsriDbfRecord *row = table.IsRecordDamaged(record) ? nullptr : table.GetRecord(record);
         bool readable = row != nullptr;
         if (row) {
             if (const EsriDbfCharacterField *type = TextField(*row, typeColumn))

@@ -308,8 +308,9 @@ public:
     static bool ImportCodingData(const QString &path);
     // Checks the time logs and grids of the tasks of the set whose main file is at path
     // against what their headers and descriptions give: a time log keeps its whole
-    // records and loses what follows them, a grid short of its cells is removed. One text
-    // for each file found damaged.
+    // records and loses what follows them; a time log without both its files or whose
+    // header does not read, and a grid without its file or short of its cells, lose
+    // their files and their elements. One text for each, naming it.
     static QStringList TrimDamagedTaskDataFiles(const QString &path);
 
     // --- Element types and access by type -------------------------------------------------

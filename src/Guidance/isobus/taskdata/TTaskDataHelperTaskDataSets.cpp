@@ -331,31 +331,57 @@ qint64 WholeRecordBytes(const QByteArray &bytes, const SRecordLayout &layout, in
     return whole;
 }
 
-void CheckTimeLog(const QDir &folder, const QString &name, QStringList &damage)
+// Removes the files of that name (every letter case) from the folder.
+void RemoveFiles(const QDir &folder, const QString &fileName)
 {
-    const QString header = FindFiles(folder, name + QStringLiteral(".xml")).value(0);
-    const QString binary = FindFiles(folder, name + QStringLiteral(".bin")).value(0);
-    if (header.isEmpty() || binary.isEmpty())
-        return;
-    const QDomElement time = ReadDocument(header).documentElement();
-    if (time.isNull() || time.tagName() != QLatin1String("TIM"))
-        return;
+    for (const QString &path : FindFiles(folder, fileName))
+        QFile::remove(path);
+}
+
+// Checks a time log's pair of files: records cut short at the end go, the whole records
+// stay. A time log that lacks a file, or whose header does not read, cannot be read at
+// all: its files go, and true tells that its element must go too.
+bool CheckTimeLog(const QDir &folder, const QString &name, QStringList &damage)
+{
+    if (!IsPlainName(name))
+        return false;
+    const QString xml = name + QStringLiteral(".xml");
+    const QString bin = name + QStringLiteral(".bin");
+    const QString header = FindFiles(folder, xml).value(0);
+    const QString binary = FindFiles(folder, bin).value(0);
+    const auto leaveOut = [&](const QString &why) {
+        RemoveFiles(folder, xml);
+        RemoveFiles(folder, bin);
+        damage.append(QStringLiteral("Time log %1 %2: it was left out").arg(name, why));
+        return true;
+    };
+    if (header.isEmpty() && binary.isEmpty())
+        return leaveOut(QStringLiteral("has neither its header nor its records"));
+    if (header.isEmpty())
+        return leaveOut(QStringLiteral("has no header %1").arg(xml.toUpper()));
+    if (binary.isEmpty())
+        return leaveOut(QStringLiteral("has no records file %1").arg(bin.toUpper()));
+    bool read = false;
+    const QDomElement time = ReadDocument(header, &read).documentElement();
+    if (!read || time.tagName() != QLatin1String("TIM"))
+        return leaveOut(QStringLiteral("has a header %1 that does not read").arg(QFileInfo(header).fileName()));
     QFile file(binary);
     if (!file.open(QIODevice::ReadWrite))
-        return;
+        return false;
     const QByteArray bytes = file.readAll();
     int records = 0;
     const qint64 whole = WholeRecordBytes(bytes, LayoutOf(time), records);
     if (whole == bytes.size())
-        return;
+        return false;
     // What follows the last whole record cannot be read as records: it goes, the whole
     // records stay.
     if (!file.resize(whole))
-        return;
+        return false;
     damage.append(QStringLiteral("Time log %1 is damaged after its record %2: %3 bytes were left out")
                       .arg(name)
                       .arg(records)
                       .arg(bytes.size() - whole));
+    return false;
 }
 
 // The bytes a grid's description gives its file: one per cell for a grid of zone codes,
@@ -382,24 +408,32 @@ qint64 GridBytes(const QDomElement &grid, const QDomElement &task)
     return 0;
 }
 
-void CheckGrid(const QDir &folder, const QDomElement &grid, const QDomElement &task, QStringList &damage)
+// A grid without its file, or short of cells, which places every cell after the first
+// missing one wrongly, is not taken: its file goes, and true tells that the task goes
+// without its element.
+bool CheckGrid(const QDir &folder, const QDomElement &grid, const QDomElement &task, QStringList &damage)
 {
     const QString name = grid.attribute(QStringLiteral("G"));
+    if (!IsPlainName(name))
+        return false;
     const QString path = FindFiles(folder, name + QStringLiteral(".bin")).value(0);
+    if (path.isEmpty()) {
+        damage.append(QStringLiteral("Grid %1 has no file %2: it was left out").arg(name, name.toUpper() + ".BIN"));
+        return true;
+    }
     const qint64 expected = GridBytes(grid, task);
-    if (path.isEmpty() || expected == 0)
-        return;
+    if (expected == 0)
+        return false;
     const qint64 size = QFileInfo(path).size();
     if (size >= expected)
-        return;
-    // A grid short of cells places every cell after the first missing one wrongly: it is
-    // not taken, and the task goes without it.
+        return false;
     if (!QFile::remove(path))
-        return;
+        return false;
     damage.append(QStringLiteral("Grid %1 holds %2 of the %3 bytes its description gives: it was left out")
                       .arg(name)
                       .arg(size)
                       .arg(expected));
+    return true;
 }
 
 } // namespace
@@ -522,12 +556,25 @@ QStringList TTaskDataHelper::TrimDamagedTaskDataFiles(const QString &path)
     QStringList documents {main.absoluteFilePath()};
     documents.append(GetExternalFiles(path, QString()));
     for (const QString &document : qAsConst(documents)) {
-        for (const QDomElement &task : ElementsNamed(ReadDocument(document), QStringLiteral("TSK"))) {
-            for (const QDomElement &timeLog : ElementsNamed(task, QStringLiteral("TLG")))
-                CheckTimeLog(folder, timeLog.attribute(QStringLiteral("A")), damage);
-            for (const QDomElement &grid : ElementsNamed(task, QStringLiteral("GRD")))
-                CheckGrid(folder, grid, task, damage);
+        SOrderedDocument ordered;
+        if (!ReadOrderedDocument(document, ordered))
+            continue;
+        // A file whose elements all read is left byte for byte as it came.
+        QList<QDomElement> leftOut;
+        for (const QDomElement &task : ElementsNamed(ordered.document, QStringLiteral("TSK"))) {
+            for (const QDomElement &timeLog : ElementsNamed(task, QStringLiteral("TLG"))) {
+                if (CheckTimeLog(folder, timeLog.attribute(QStringLiteral("A")), damage))
+                    leftOut.append(timeLog);
+            }
+            for (const QDomElement &grid : ElementsNamed(task, QStringLiteral("GRD"))) {
+                if (CheckGrid(folder, grid, task, damage))
+                    leftOut.append(grid);
+            }
         }
+        for (QDomElement &element : leftOut)
+            element.parentNode().removeChild(element);
+        if (!leftOut.isEmpty())
+            WriteOrderedDocument(document, ordered);
     }
     return damage;
 }

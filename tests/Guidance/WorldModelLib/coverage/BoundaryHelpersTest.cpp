@@ -606,7 +606,9 @@ TEST_F(FieldFolderTest, DamagedFilesGiveTheirWholeRecordsAndAreLoggedOnce)
     SHPClose(shapes);
     DBFHandle table = DBFOpen(QFile::encodeName(Boundaries("field.dbf")).constData(), "rb");
     ASSERT_NE(table, nullptr);
-    const int pondRow = table->nHeaderLength + table->nRecordLength;
+    const int fieldRow = table->nHeaderLength;
+    const int rowLength = table->nRecordLength;
+    const int pondRow = fieldRow + rowLength;
     DBFClose(table);
 
     struct TCase
@@ -639,6 +641,10 @@ TEST_F(FieldFolderTest, DamagedFilesGiveTheirWholeRecordsAndAreLoggedOnce)
         {"table with a zero-filled tail",
          [&](QByteArray &, QByteArray &, QByteArray &r) { r = r.left(pondRow) + QByteArray(r.size() - pondRow, '\0'); },
          {"North", ""}},
+        // A row of garbage before a whole one: its empty cells say nothing of the field.
+        {"0xFF over the field's row",
+         [&](QByteArray &, QByteArray &, QByteArray &r) { r.replace(fieldRow, rowLength, QByteArray(rowLength, '\xff')); },
+         {"", "Pond"}},
         {"table header cut", [](QByteArray &, QByteArray &, QByteArray &r) { r.truncate(20); }, {"", ""}},
         {"table missing", [](QByteArray &, QByteArray &, QByteArray &r) { r = QByteArray(); }, {"", ""}},
     };

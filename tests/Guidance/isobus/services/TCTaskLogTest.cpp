@@ -214,7 +214,8 @@ TEST_F(TCTaskLogTest, ARunningTaskMeasuresDrivesAndLogsTheImplement)
     ASSERT_GE(reader.get_client_root().num_devices(), 1);
     const auto device = reader.get_client_root().get_devices(reader.get_client_root().num_devices() - 1);
     EXPECT_EQ(device.structure_label().get(), QStringLiteral("01010101010101"));
-    EXPECT_EQ(device.localization_label().get(), QStringLiteral("FFFFFFFFFFFFFF"));
+    // The pool leaves its localisation label unset: the device gets one a reader takes.
+    EXPECT_EQ(device.localization_label().get(), QStringLiteral("FF0000000F6E65"));
     const QString areaDet = log.dlvs.filter(QStringLiteral("0074 ")).value(0).mid(5);
     EXPECT_TRUE(xml.contains(QStringLiteral("<DET A=\"%1\"").arg(areaDet))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<DLV A=\"0074\" B=\"5400\" C=\"%1\"").arg(areaDet))) << xml.toStdString();
@@ -260,6 +261,52 @@ TEST_F(TCTaskLogTest, AWideBoomsSectionIsLoggedUnderItsOwnElement)
     const QString xml = QString::fromUtf8(saved.readAll());
     const QRegularExpression element(QStringLiteral("<DET A=\"%1\"[^>]* E=\"(\\d+)\"").arg(rates.first().mid(5)));
     EXPECT_EQ(element.match(xml).captured(1), QString::number(FarSection)) << xml.toStdString();
+}
+
+// The implement's device in the task data is the one it described: its labels as task data
+// writes them, last byte first, and its elements with their process data, properties and
+// value presentations, by which a farm office reads the logged values.
+TEST_F(TCTaskLogTest, TheImplementsDeviceIsKeptAsItDescribedIt)
+{
+    constexpr quint16 ActualWorkingWidth = 67;
+    TcClientSim::Pool pool;
+    pool.Device(0, QStringLiteral("Spreader"), QByteArray::fromHex("01020304050607"),
+                QByteArray::fromHex("656E0F005501FF"))
+        .Element(1, 1, QStringLiteral("Spreader"), 0, 0, {10, 11})
+        .ProcessData(10, TcClientSim::ActualVolumePerArea, QStringLiteral("Rate"), 0x01, 30)
+        .Property(11, ActualWorkingWidth, 12000, QStringLiteral("Width"), 31)
+        .ValuePresentation(30, 0, 0.001f, 2, QStringLiteral("l/ha"))
+        .ValuePresentation(31, -5, 0.1f, 1, QStringLiteral("cm"));
+    TcClientSim spreader(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 63, true), 0x95);
+    spreader.SetValue(0, TcClientSim::ActualVolumePerArea, 1234);
+    ASSERT_TRUE(spreader.Connect(Tc, pool.Bytes()));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().size() == 2; }));
+    Position(52.0, 9.0);
+    m_Manager->StartTask();
+    ASSERT_TRUE(spreader.WaitFor([&] { return spreader.MeasuredValuesSent() >= 2; }, 10000));
+    m_Manager->StopTask();
+    m_Manager->SaveTaskData(false);
+    spreader.FallSilent();
+    spreader.Unplug();
+
+    QFile saved(m_File);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(saved.readAll());
+    const QRegularExpression device(QStringLiteral("<DVC [^>]*B=\"Spreader\"[^>]*>(.*?)</DVC>"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch found = device.match(xml);
+    ASSERT_TRUE(found.hasMatch()) << xml.toStdString();
+    const QString own = found.captured(0);
+    EXPECT_TRUE(own.contains(QStringLiteral("C=\"1.0\"")) && own.contains(QStringLiteral("E=\"SN1\"")))
+        << "its software version and serial number";
+    EXPECT_TRUE(own.contains(QStringLiteral("F=\"07060504030201\""))) << own.toStdString();
+    EXPECT_TRUE(own.contains(QStringLiteral("G=\"FF0155000F6E65\""))) << own.toStdString();
+    for (const char *part : {"<DOR A=\"10\"/>", "<DOR A=\"11\"/>",
+                             "<DPD A=\"10\" B=\"0002\" C=\"2\" D=\"1\" E=\"Rate\" F=\"30\"/>",
+                             "<DPT A=\"11\" B=\"0043\" C=\"12000\" D=\"Width\" E=\"31\"/>",
+                             "<DVP A=\"30\" B=\"0\" C=\"0.001\" D=\"2\" E=\"l/ha\"/>",
+                             "<DVP A=\"31\" B=\"-5\" C=\"0.1\" D=\"1\" E=\"cm\"/>"})
+        EXPECT_TRUE(own.contains(QLatin1String(part))) << part << "\n" << own.toStdString();
 }
 
 // An implement that disappears mid-task closes its working set with a log line; what it

@@ -3,6 +3,9 @@
 #include "IsoLocale.h"
 #include "TSystemSettingsProxy.h"
 #include "Task.h"
+#include "TaskDataSchema.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -193,3 +196,22 @@ TEST(DeviceGeometryTest, MetresBecomeWholeMillimetresWithHalvesUpwards)
 }
 
 } // namespace
+
+// The console's own devices, the vehicle with its connectors and one made for an
+// implement, are ones the standard's schemas take.
+TEST_F(DevicesTest, TheConsolesOwnDevicesAreOnesTheSchemasTake)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto &attribute : {std::make_pair("VersionMajor", "4"), std::make_pair("VersionMinor", "3"),
+                                  std::make_pair("ManagementSoftwareManufacturer", "Belvor Precision Agriculture"),
+                                  std::make_pair("ManagementSoftwareVersion", "1.0"),
+                                  std::make_pair("DataTransferOrigin", "2")})
+        m_Root.set_attribute(QLatin1String(attribute.first), QLatin1String(attribute.second));
+    TTaskDataHelper::AddVehicleDevice(m_Root, -1200, 3100, 800, 250);
+    Device device;
+    ASSERT_TRUE(TTaskDataHelper::CreateDevice(m_Root, QStringLiteral("Sprayer"), device));
+    const QString file = folder.filePath(QStringLiteral("TASKDATA.XML"));
+    ASSERT_TRUE(m_Manager.save_to_xml(file.toUtf8(), false));
+    EXPECT_EQ(TestSupport::TaskDataSchemaErrors(file).toStdString(), "");
+}

@@ -110,11 +110,12 @@ TEST_F(TaskDataBoundariesTest, StoringReplacesOnlyTheBoundaryPolygonsAndPutsHole
     // Four points and the closing one, on the first.
     ASSERT_EQ(exterior.num_point(), 5);
     const std::vector<TGeographicPoint> stored = m_Set.GetBoundaries()[0].m_GeographicPoints;
+    // Degrees to the nine places task data holds.
     for (int i = 0; i < 5; ++i) {
         const Point point = exterior.get_point(i);
         EXPECT_EQ(point.type().get(), 2) << i;
-        EXPECT_NEAR(point.north().get(), stored[size_t(i % 4)].latitude, 1e-12) << i;
-        EXPECT_NEAR(point.east().get(), stored[size_t(i % 4)].longitude, 1e-12) << i;
+        EXPECT_NEAR(point.north().get(), stored[size_t(i % 4)].latitude, 0.5e-9) << i;
+        EXPECT_NEAR(point.east().get(), stored[size_t(i % 4)].longitude, 0.5e-9) << i;
         EXPECT_FALSE(point.up().is_flag_set_included());
     }
     EXPECT_EQ(exterior.get_point(0).designator().get(), QStringLiteral("start"));

@@ -8,6 +8,7 @@
 #include "TTaskDataHelper.h"
 #include "TVerdaController.h"
 #include "Task.h"
+#include "TaskDataSchema.h"
 #include "TestSupport.h"
 #include "ThreadNaming.h"
 #include "TABLinePattern.h"
@@ -24,6 +25,7 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -560,6 +562,20 @@ QMap<QString, int> ElementCounts(const QByteArray &bytes)
     return counts;
 }
 
+// What a schema finds wrong, without the file and line it names: the same fault in an
+// input and in its export is one.
+QSet<QString> SchemaFaults(const QString &errors)
+{
+    QSet<QString> faults;
+    for (const QString &line : errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.endsWith(QLatin1String("fails to validate")))
+            continue;
+        const int at = line.indexOf(QLatin1String(": element "));
+        faults.insert(at < 0 ? line : line.mid(at + 2));
+    }
+    return faults;
+}
+
 TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStableForm)
 {
     QTemporaryDir source;
@@ -630,6 +646,16 @@ TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStabl
         });
         EXPECT_EQ(names, sorted) << xml.name().toString().toStdString();
     }
+    // The schemas find nothing in the export that they do not find in what came in.
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        if (!file.key().endsWith(QLatin1String(".XML")))
+            continue;
+        SCOPED_TRACE(file.key().toStdString());
+        const QSet<QString> before = SchemaFaults(TestSupport::TaskDataSchemaErrors(source.filePath(file.key())));
+        for (const QString &fault : SchemaFaults(TestSupport::TaskDataSchemaErrors(set + "/" + file.key())))
+            EXPECT_TRUE(before.contains(fault)) << fault.toStdString();
+    }
+
     ASSERT_TRUE(QDir(set).removeRecursively());
     EXPECT_EQ(Export(true, {}).last(), "finished 12 0");
     EXPECT_EQ(TestSupport::ReadFile(ExportedFile()), exported);

@@ -417,3 +417,58 @@ TEST_F(TaskDataSetTest, DamagedTimeLogsKeepTheirWholeRecordsAndShortGridsAreLeft
 }
 
 } // namespace
+
+// A time log or grid that cannot be read at all is left out with its files and its
+// element, and named; what reads stays as it came.
+TEST_F(TaskDataSetTest, TimeLogsAndGridsThatDoNotReadAreLeftOutWithTheirElements)
+{
+    const QString header = "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\" D=\"\"/><DLV A=\"0001\" B=\"\" C=\"DET1\"/></TIM>\n";
+    const QByteArray record = TimeLogRecord(1);
+    const struct
+    {
+        const char *name;
+        const char *header;  // null: no header file
+        bool binary;
+        const char *message;
+    } logs[] = {
+        {"TLG00001", "whole", true, nullptr},
+        {"TLG00002", "whole", false, "Time log TLG00002 has no records file TLG00002.BIN: it was left out"},
+        {"TLG00003", nullptr, true, "Time log TLG00003 has no header TLG00003.XML: it was left out"},
+        {"TLG00004", "cut", true, "Time log TLG00004 has a header TLG00004.XML that does not read: it was left out"},
+        {"TLG00005", nullptr, false, "Time log TLG00005 has neither its header nor its records: it was left out"},
+    };
+    QString elements;
+    QStringList expected;
+    for (const auto &log : logs) {
+        elements += QStringLiteral("<TLG A=\"%1\"/>").arg(log.name);
+        if (log.header)
+            Write(QString(log.name) + ".XML", QString(log.header) == "cut" ? header.left(header.size() / 2) : header);
+        if (log.binary)
+            ASSERT_TRUE(TestSupport::WriteFile(Path(QString(log.name) + ".BIN"), record));
+        if (log.message)
+            expected << log.message;
+    }
+    Write("TASKDATA.XML", TaskData("<TSK A=\"TSK1\">" + elements + "<GRD E=\"2\" F=\"1\" G=\"GRD00001\" I=\"1\"/>"
+                                   "<GRD E=\"2\" F=\"1\" G=\"GRD00002\" I=\"1\"/></TSK>"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("GRD00001.BIN"), QByteArray(2, '\x01')));
+    expected << "Grid GRD00002 has no file GRD00002.BIN: it was left out";
+
+    EXPECT_EQ(TTaskDataHelper::TrimDamagedTaskDataFiles(Path("TASKDATA.XML")), expected);
+    const QDomDocument document = Read("TASKDATA.XML");
+    QStringList kept;
+    for (const QString &code : {QStringLiteral("TLG"), QStringLiteral("GRD")}) {
+        const QDomNodeList nodes = document.elementsByTagName(code);
+        for (int n = 0; n < nodes.size(); ++n)
+            kept << nodes.item(n).toElement().attribute(code == "TLG" ? "A" : "G");
+    }
+    EXPECT_EQ(kept, QStringList({"TLG00001", "GRD00001"}));
+    EXPECT_EQ(QDir(m_Folder.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"GRD00001.BIN", "TASKDATA.XML", "TLG00001.BIN", "TLG00001.XML"}))
+        << "the files of what was left out went with it";
+    EXPECT_EQ(TestSupport::ReadFile(Path("TLG00001.BIN")), record);
+
+    // A set of which all reads is not rewritten.
+    const QByteArray whole = TestSupport::ReadFile(Path("TASKDATA.XML"));
+    EXPECT_TRUE(TTaskDataHelper::TrimDamagedTaskDataFiles(Path("TASKDATA.XML")).isEmpty());
+    EXPECT_EQ(TestSupport::ReadFile(Path("TASKDATA.XML")), whole);
+}
