@@ -14,12 +14,6 @@
 
 #include <linux/can.h>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
-#endif
-#endif
-
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -44,22 +38,6 @@ namespace socket_bus_hostile_test {
 using Corlix::Can::Socket_bus_link;
 
 constexpr quint64 NodeName = 0xA000820000000078ull;
-
-// What the heap holds: under the address sanitizer its own count, which leaves out the
-// memory it keeps back from reuse; else the resident size.
-qint64 HeapBytes()
-{
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return qint64(__sanitizer_get_current_allocated_bytes());
-#endif
-#endif
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
-}
 
 int OpenDescriptors()
 {
@@ -228,7 +206,7 @@ TEST_F(SocketBusHostilePeer, ASlowReaderCostsOnlyItsOwnFrames)
     ASSERT_TRUE(good.Listening() && slow.Listening());
     Reach(good);
     Reach(slow);
-    const qint64 residentBefore = HeapBytes();
+    const qint64 residentBefore = TestSupport::HeapBytes();
     for (int number = 1; number <= Count; number += Chunk) {
         for (int i = number; i < number + Chunk; ++i)
             Send(i);
@@ -238,7 +216,7 @@ TEST_F(SocketBusHostilePeer, ASlowReaderCostsOnlyItsOwnFrames)
     EXPECT_EQ(good.Last(), Count);
     EXPECT_TRUE(good.Gapless());
     EXPECT_LT(slow.Heard(), Count / 10) << "the slow peer was not that slow";
-    const qint64 grown = HeapBytes() - residentBefore;
+    const qint64 grown = TestSupport::HeapBytes() - residentBefore;
     EXPECT_LT(grown, 16 * 1024 * 1024) << "the console grew by " << grown << " bytes";
 
     // Read at once now, the slow peer gets what its queue kept, in order, and no more.
@@ -303,10 +281,10 @@ TEST_F(SocketBusHostilePeer, AFloodKeepsMemoryFlatAndTheNewestFrames)
     ASSERT_TRUE(m_Node->WaitFor([&] { return flood.canReadLine() || flood.state() == QProcess::NotRunning; }, 60000));
     ASSERT_EQ(flood.readLine().trimmed(), QByteArray("ready"));
     // The node's thread runs no event loop until the flood is over.
-    const qint64 residentBefore = HeapBytes();
+    const qint64 residentBefore = TestSupport::HeapBytes();
     ASSERT_TRUE(flood.waitForFinished(300000));
     const QByteArray report = flood.readAll().trimmed();
-    const qint64 grown = HeapBytes() - residentBefore;
+    const qint64 grown = TestSupport::HeapBytes() - residentBefore;
     EXPECT_LT(grown, 16 * 1024 * 1024) << "the console grew by " << grown << " bytes; " << report.constData();
 
     const auto flooded = [this] {
