@@ -408,6 +408,9 @@ TEST_F(SocketBusHostilePeer, LeftoverSocketsAreRemovedWhenFound)
     ASSERT_TRUE(Address(young, address));
     const int youngFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     ASSERT_EQ(::bind(youngFd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    // Bound "now" for as long as the test may take on a loaded machine.
+    const timespec inAnHour[2] = {{::time(nullptr) + 3600, 0}, {::time(nullptr) + 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(young).constData(), inAnHour, AT_SYMLINK_NOFOLLOW), 0);
 
     RawPeer good(m_Folder, QStringLiteral("99999998.cansock"), 0);
     Reach(good);
