@@ -5,6 +5,7 @@
 #include "TestPaths.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -228,14 +229,14 @@ TEST_F(SocketBusHostilePeer, ASlowReaderCostsOnlyItsOwnFrames)
 }
 
 // Listeners that never take a connection, their queues full, and a folder that keeps
-// changing: the connects to them do not wait, and the good peer's frames go out as fast
-// as to it alone. (A connect that waited for room held every frame up a tenth of a
+// changing: the connects to them do not wait, and the good peer's frames go out at once
+// after each change. (A connect that waited for room held every frame up a tenth of a
 // second per listener.)
 TEST_F(SocketBusHostilePeer, ListenersThatNeverAcceptHoldNothingUp)
 {
     constexpr int Listeners = 10;
-    constexpr int Rounds = 20;
-    constexpr int PerRound = 100;
+    constexpr int Rounds = 60;
+    constexpr int PerRound = 10;
     std::vector<int> descriptors;
     for (int i = 0; i < Listeners; ++i) {
         const QString path = QDir(m_Folder).filePath(QStringLiteral("9999990%1.cansock").arg(i));
@@ -256,14 +257,18 @@ TEST_F(SocketBusHostilePeer, ListenersThatNeverAcceptHoldNothingUp)
     RawPeer good(m_Folder, QStringLiteral("99999998.cansock"), 0);
     ASSERT_TRUE(good.Listening());
     Reach(good);
+    // One budget for all rounds, far beyond what they take without waiting (a waiting
+    // connect costs each round a second or more).
+    QDeadlineTimer budget(60000);
     for (int round = 0; round < Rounds; ++round) {
         // Every change of the folder has the console look at the listeners again.
         ASSERT_TRUE(TestSupport::WriteFile(QDir(m_Folder).filePath(QStringLiteral("change-%1").arg(round)), "x"));
         for (int i = 0; i < PerRound; ++i)
             Send(round * PerRound + i + 1);
+        ASSERT_TRUE(m_Node->WaitFor([&] { return good.Heard() >= (round + 1) * PerRound; },
+                                    int(std::max<qint64>(0, budget.remainingTime()))))
+            << "round " << round << ": heard " << good.Heard() << " of " << (round + 1) * PerRound;
     }
-    EXPECT_TRUE(m_Node->WaitFor([&] { return good.Heard() >= Rounds * PerRound; }, 120000))
-        << "heard " << good.Heard() << " of " << Rounds * PerRound;
     EXPECT_TRUE(good.Gapless());
     for (int fd : descriptors)
         ::close(fd);
