@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
 #include <cerrno>
@@ -117,7 +118,9 @@ std::unique_ptr<Socket_bus_link> Socket_bus_link::Open(const QString &folder, Re
 {
     if (folder.isEmpty())
         return nullptr;
-    QDir().mkpath(folder);
+    // A folder made here is the process's alone, whatever the umask.
+    if (!QFileInfo::exists(folder) && QDir().mkpath(QFileInfo(folder).absolutePath()))
+        ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
     const QString refusal = FolderRefusal(folder);
     if (!refusal.isEmpty()) {
         std::fprintf(stderr, "CAN socket bus refused: %s\n", qPrintable(refusal));
