@@ -131,6 +131,42 @@ TEST_F(CanSocketLinkTest, FramesHeardReachTheBusAndOthersAreLeftOut)
     }
 }
 
+// An interface that takes no frames (its controller's queue full, the bus gone) while the
+// console sends on: what waits to be sent is bounded, the newest beyond it are dropped, and
+// once the interface takes frames again the ones kept leave in order.
+TEST_F(CanSocketLinkTest, FramesForAnInterfaceThatTakesNoneWaitBounded)
+{
+    constexpr int Count = 1000000;
+    const qint64 heapBefore = TestSupport::HeapBytes();
+    for (int number = 0; number < Count; ++number) {
+        quint8 bytes[8] = {};
+        std::memcpy(bytes, &number, sizeof number);
+        m_Link->Transmit(Frame::make(6, 0xFF00, 0xFF, 0x86, bytes, 8));
+    }
+    const qint64 grown = TestSupport::HeapBytes() - heapBefore;
+    EXPECT_LT(grown, 4 * 1024 * 1024) << "the queue grew by " << grown << " bytes";
+
+    int taken = 0;
+    int last = -1;
+    bool inOrder = true;
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            can_frame raw {};
+            while (::recv(m_Interface, &raw, sizeof raw, MSG_DONTWAIT) == ssize_t(sizeof raw)) {
+                int number = 0;
+                std::memcpy(&number, raw.data, sizeof number);
+                inOrder = inOrder && number > last;
+                last = number;
+                ++taken;
+            }
+            return m_Link->Flush(0) && taken > 0;
+        },
+        120000));
+    EXPECT_TRUE(inOrder);
+    EXPECT_GE(taken, int(Corlix::Can::Bus_link::OutgoingFrames));
+    EXPECT_LT(taken, Count) << "nothing was dropped";
+}
+
 // A flood on the interface while nothing takes the frames (the bus's thread is held):
 // the link reads on, memory stays flat, and once the frames are taken again at most a
 // ring's worth of them arrive, the first ones in order; the rest were lost, not queued.
