@@ -2,6 +2,7 @@
 
 #include "TConfigManager.h"
 #include "TGPSInfoProxy.h"
+#include "TNMEAParser.h"
 #include "TGPSReferenceData.h"
 #include "TGeographicPoint.h"
 #include "TSegment.h"
@@ -183,6 +184,20 @@ void WriteSeeds(int argc, char **argv, const std::function<std::vector<QByteArra
         for (size_t k = 0; k < seeds.size(); ++k)
             WriteFile(corpus.filePath(QStringLiteral("seed-%1").arg(k)), seeds[k]);
         return;
+    }
+}
+
+void ParseInPieces(TNMEAParser &parser, const char *bytes, int size, int piece, const std::function<void()> &afterEach)
+{
+    for (int start = 0; start < size; start += piece) {
+        const int stop = start + piece < size ? start + piece : size;
+        for (int index = start; index < stop;) {
+            const int next = parser.Parse(bytes, index, stop);
+            if (next <= index || next > stop)
+                ReadBackFailed("the parser stepped outside its piece");
+            index = next;
+            afterEach();
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+class TNMEAParser;
 struct TGeographicPoint;
 class TSegment;
 class TWorldPoint;
@@ -65,6 +66,11 @@ QByteArray ReadFile(const QString &path);
 // inputs that makeSeeds builds in a scratch folder of its own (the folder it is given).
 // Nothing happens when an input file is run on its own.
 void WriteSeeds(int argc, char **argv, const std::function<std::vector<QByteArray>(const QString &)> &makeSeeds);
+
+// Feeds receiver bytes to the NMEA parser in pieces of that size, as reads from a serial
+// line arrive, calling afterEach after each step of the parser; a step that goes backwards
+// or beyond its piece ends the fuzzer as a finding.
+void ParseInPieces(TNMEAParser &parser, const char *bytes, int size, int piece, const std::function<void()> &afterEach);
 
 // The GPS reference point, as the receiver side sets it once the first fix came.
 void SetGPSReference(const TGeographicPoint &reference);

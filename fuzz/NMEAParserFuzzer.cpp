@@ -6,6 +6,8 @@
 #include "TNMEAParser.h"
 #include "TVerdaController.h"
 
+#include "FuzzSupport.h"
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -57,15 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int end = int(size - 1);
 
     TNMEAParser parser;
-    for (int start = 0; start < end; start += piece) {
-        const int stop = start + piece < end ? start + piece : end;
-        for (int index = start; index < stop;) {
-            const int next = parser.Parse(bytes, index, stop);
-            if (next <= index || next > stop)
-                std::abort();
-            index = next;
-            TakeAll(parser);
-        }
-    }
+    FuzzSupport::ParseInPieces(parser, bytes, end, piece, [&parser] { TakeAll(parser); });
     return 0;
 }

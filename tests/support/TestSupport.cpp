@@ -11,6 +11,12 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#if defined(__has_include)
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
+
 #include <cstdlib>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -136,6 +142,20 @@ void WarningLog::Clear()
 {
     QMutexLocker locker(&g_WarningsMutex);
     g_Warnings.clear();
+}
+
+qint64 HeapBytes()
+{
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#endif
+#endif
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
 }
 
 } // namespace TestSupport

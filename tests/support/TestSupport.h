@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -19,6 +20,11 @@ bool WriteFile(const QString &path, const QByteArray &bytes);
 
 // The whole content of path, empty when it cannot be read.
 QByteArray ReadFile(const QString &path);
+
+// The bytes the process's heap holds: under the address sanitizer its own count, which
+// leaves out the memory it keeps back from reuse (a measure of growth that its quarantine
+// does not blur); else the resident size.
+qint64 HeapBytes();
 
 // The operating-system names of the process's threads, as /proc/self/task/*/comm gives
 // them (the kernel keeps the first 15 bytes).

@@ -3,10 +3,12 @@
 #include "TFileSystemHelper.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMetaObject>
 #include <QMetaType>
 #include <QMutexLocker>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -14,12 +16,31 @@ namespace {
 // Deep enough for every folder tree a console medium holds.
 const int WholeTree = 100;
 
+// Whether the entry is copied at all: only files and folders of their own. A link is
+// neither followed nor copied (a drive's link may point at the console's secrets, or
+// loop back on its own folder), nor is a pipe or device, whose opening may never end; the
+// log says which were left out.
+bool IsCopied(const QFileInfo &entry)
+{
+    struct stat status;
+    const QByteArray path = QFile::encodeName(entry.absoluteFilePath());
+    if (::lstat(path.constData(), &status) != 0)
+        return false;
+    if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+        return true;
+    qWarning("File copy: %s is not copied: %s", path.constData(),
+             S_ISLNK(status.st_mode) ? "a link is not followed" : "not a plain file or folder");
+    return false;
+}
+
 // The entries that entry stands for down to depth folder levels: a file (or any entry at
 // depth 0) itself, a folder its entries' expansions, an empty folder itself.
 QList<QFileInfo> Expand(QFileInfo entry, int depth)
 {
     entry.refresh();
-    if (!entry.exists())
+    if (!entry.exists() && !entry.isSymLink())
+        return {};
+    if (!IsCopied(entry))
         return {};
     if (!entry.isDir() || depth <= 0)
         return {entry};

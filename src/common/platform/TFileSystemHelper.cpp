@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -153,18 +155,39 @@ bool TFileSystemHelper::Unzip(QString archive, QString folder)
 bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QString &destination,
                                              QObject *receiver, const char *slot, bool setTime)
 {
-    if (QFileInfo(destination).isFile())
+    // A link in the copy's place goes, not what it points to: the copy is never written
+    // through it.
+    const auto isFileOrLink = [](const QString &path) {
+        const QFileInfo entry(path);
+        return entry.isSymLink() || entry.isFile();
+    };
+    if (isFileOrLink(destination))
         QFile::remove(destination);
 
     const QString target = FileCopyLowerCaseDestFilename(destination);
-    if (QFileInfo(target).isFile() && !QFile::remove(target))
+    if (isFileOrLink(target) && !QFile::remove(target))
         return false;
 
-    QFile in(source);
+    // Only a plain file is copied: a pipe or device named as one would hold the copy up
+    // at its opening, or without end at its reading.
+    const int sourceFd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status;
+    if (sourceFd < 0)
+        return false;
+    if (::fstat(sourceFd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        qWarning("File copy: %s is not copied: not a plain file", qPrintable(source));
+        ::close(sourceFd);
+        return false;
+    }
+    ::fcntl(sourceFd, F_SETFL, ::fcntl(sourceFd, F_GETFL) & ~O_NONBLOCK);
+    QFile in;
     QFile out(target);
     // Unbuffered, so that a short write (a full medium) shows at the write itself.
-    if (!in.open(QIODevice::ReadOnly) ||
-        !out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    if (!in.open(sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(sourceFd);
+        return false;
+    }
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
 
     const bool reports = receiver && slot;

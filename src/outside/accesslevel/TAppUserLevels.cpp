@@ -30,6 +30,8 @@ const char ControlGroup[] = "Controls";
 // started a restore of the user settings.
 const char SealKey[] = "Seal/Passwords";
 const char RestoringOperatorKey[] = "Restore/Operator";
+// Five password records and a level for each control fill a few kilobytes.
+constexpr int MaxStoreBytes = 256 * 1024;
 
 // The console's own key: random bytes made once, on the internal drive, for the owner
 // alone, hidden, so that neither a backup (a copy of fixed names) nor a folder copy takes it
@@ -336,11 +338,20 @@ bool TAppUserLevels::VetRestoredStore(const QString &restoredFile)
     }
     noted = noted && IsValidLevel(restorer);
 
+    // A link in the file's place is not followed (nor rewritten), and a file far larger
+    // than any set of access levels is not read: either is refused, and removed.
     const QFileInfo restoredInfo(restoredFile);
-    if (!restoredInfo.exists())
+    if (!restoredInfo.exists() && !restoredInfo.isSymLink())
         return true;
-    if (!restoredInfo.isFile())
+    if (restoredInfo.isSymLink() || !restoredInfo.isFile()) {
+        qWarning("Access levels: the restored %s is not a plain file; it is not taken in", qPrintable(restoredFile));
         return false;
+    }
+    if (restoredInfo.size() > MaxStoreBytes) {
+        qWarning("Access levels: the restored %s is larger than %d bytes; it is not taken in", qPrintable(restoredFile),
+                 MaxStoreBytes);
+        return false;
+    }
     QFile::setPermissions(restoredFile, OwnerOnly);
     TCheckedSettings restored(restoredFile);
     const TUserLevelManager manager;

@@ -1,5 +1,6 @@
 #include "TCheckedSettings.h"
 
+#include "TSystemRoot.h"
 #include "TUserLogAccessor.h"
 
 #include <QCryptographicHash>
@@ -7,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
 #include <QMetaType>
@@ -658,6 +660,13 @@ TCleanFiles &CleanFiles()
     return files;
 }
 
+bool OnExternalDrive(const QString &fileName)
+{
+    const QString drive = QFileInfo(TSystemRoot::Resolve(QStringLiteral("/media/usb"))).canonicalFilePath();
+    const QString file = QFileInfo(fileName).canonicalFilePath();
+    return !drive.isEmpty() && file.startsWith(drive + QLatin1Char('/'));
+}
+
 } // namespace
 
 TCheckedSettings::TCheckedSettings(const QString &fileName, QObject *parent)
@@ -689,9 +698,10 @@ TCheckedSettings::SSource TCheckedSettings::Check(const QString &fileName)
     }
 
     // Rewritten from a fresh reading under the lock Qt's writers take, so that nothing
-    // another writer stored meanwhile is lost.
+    // another writer stored meanwhile is lost. A file on a drive is the farmer's: read from
+    // a cleaned copy, never changed unasked.
     QLockFile lock(fileName + QStringLiteral(".lock"));
-    if (lock.lock()) {
+    if (!OnExternalDrive(fileName) && lock.lock()) {
         if (!ReadAll(fileName, data))
             return source;
         damaged = DamagedLines(data);

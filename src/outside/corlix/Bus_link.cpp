@@ -17,6 +17,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -29,6 +30,8 @@ namespace {
 constexpr int WakeLessPollMs = 100;
 // How long connections wait to be taken while the process has no descriptor free.
 constexpr int AcceptRetryMs = 1000;
+// How long frames still held for a receiver that reads may delay a link that stops.
+constexpr int CloseWaitMs = 2000;
 
 void Signal(int eventFd)
 {
@@ -66,9 +69,11 @@ struct Arrival
     qint64 order;
 };
 
-// Takes every frame the descriptor holds now, in batches.
+// Takes the frames the descriptor holds now, in batches, up to a round's share: a sender
+// that floods is read again on the next round, after the others.
 void Drain(int fd, std::vector<Arrival> &arrived)
 {
+    int taken = 0;
     constexpr int Batch = 64;
     unsigned char datagrams[Batch][64];
     union {
@@ -106,19 +111,41 @@ void Drain(int fd, std::vector<Arrival> &arrived)
         // empty record is no frame either way.
         if (messages[count - 1].msg_len == 0)
             return;
+        taken += count;
+        if (taken >= Bus_link::ReadRoundFrames)
+            return;
     }
+}
+
+// How many senders a listening link serves: a sender beyond that is refused, and every
+// sender's descriptor is one that the process's own files cannot have.
+std::size_t SenderLimit()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return Bus_link::MaxSenders;
+    return std::size_t(std::max<rlim_t>(1, std::min<rlim_t>(Bus_link::MaxSenders, limit.rlim_cur / 16)));
 }
 
 // Every connection waiting on the listening socket, read without waiting; false when the
 // process has no descriptor left for them.
-bool AcceptAll(int listener, std::vector<int> &connections)
+bool AcceptAll(int listener, std::vector<int> &connections, bool &refusedSome)
 {
+    const std::size_t limit = SenderLimit();
     for (;;) {
         const int connection = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (connection < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
             return errno != EMFILE && errno != ENFILE;
+        }
+        // Closed at once, so that it waits on neither side.
+        if (connections.size() >= limit) {
+            ::close(connection);
+            if (!refusedSome)
+                std::fprintf(stderr, "CAN socket bus: more than %zu senders, the others are refused\n", limit);
+            refusedSome = true;
+            continue;
         }
         AskForStamps(connection);
         connections.push_back(connection);
@@ -131,6 +158,7 @@ Bus_link::Bus_link(Receiver receiver)
     : m_receiver(std::move(receiver))
     , m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     , m_readWake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    , m_sendWake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     , m_ring(RingFrames)
     , m_ringTimes(RingFrames)
 {
@@ -139,7 +167,7 @@ Bus_link::Bus_link(Receiver receiver)
 Bus_link::~Bus_link()
 {
     Stop();
-    for (int fd : {m_wake, m_readWake}) {
+    for (int fd : {m_wake, m_readWake, m_sendWake}) {
         if (fd >= 0)
             ::close(fd);
     }
@@ -161,7 +189,7 @@ void Bus_link::Stop()
         std::lock_guard<std::mutex> lock(m_queueMutex);
         m_closing = true;
     }
-    m_queued.notify_all();
+    Signal(m_sendWake);
     if (m_sender.joinable())
         m_sender.join();
     m_stopping = true;
@@ -182,7 +210,9 @@ void Bus_link::ReadLoop()
     std::vector<int> connections;
     std::vector<pollfd> waits;
     std::vector<Arrival> arrived;
-    bool overflowed = false;
+    quint64 lost = 0;
+    bool reportedLoss = false;
+    bool refusedSenders = false;
     bool acceptBlocked = false;
     for (;;) {
         // Connections that cannot be taken for want of descriptors are tried again once
@@ -225,7 +255,7 @@ void Bus_link::ReadLoop()
             // A sender that has just connected may have sent already: it is read on the
             // next round, at once.
             if (waits[1].revents & POLLIN)
-                acceptBlocked = !AcceptAll(m_readFd, connections);
+                acceptBlocked = !AcceptAll(m_readFd, connections, refusedSenders);
         }
         // Frames from several senders in the kernel's order of their arrival, as they
         // would have followed each other on the wire; each sender's own stay in order.
@@ -238,7 +268,7 @@ void Bus_link::ReadLoop()
             // A full ring means nobody has taken frames for half a minute: what does
             // not fit is lost, as on a controller whose buffer is full.
             if (head - m_ringTail.load(std::memory_order_acquire) >= RingFrames) {
-                overflowed = true;
+                ++lost;
                 continue;
             }
             m_ring[head % RingFrames] = arrival.frame;
@@ -249,13 +279,15 @@ void Bus_link::ReadLoop()
             m_ringHead.store(head, std::memory_order_release);
             Signal(m_readWake);
         }
-        if (overflowed) {
-            overflowed = false;
+        if (lost && !reportedLoss) {
+            reportedLoss = true;
             std::fprintf(stderr, "CAN link: frames from outside lost, nobody took them\n");
         }
     }
     for (int connection : connections)
         ::close(connection);
+    if (lost)
+        std::fprintf(stderr, "CAN link: %llu frames from outside lost in all\n", static_cast<unsigned long long>(lost));
     m_readerDone = true;
     Signal(m_readWake);
 }
@@ -285,9 +317,15 @@ void Bus_link::Transmit(const Frame &frame)
 {
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
+        // Only a bus that has stopped taking frames for half a minute gets here.
+        if (m_outgoing.size() >= OutgoingFrames) {
+            if (m_outgoingDropped++ == 0)
+                std::fprintf(stderr, "CAN link: the bus takes no frames, frames to send are dropped\n");
+            return;
+        }
         m_outgoing.push_back(frame);
     }
-    m_queued.notify_one();
+    Signal(m_sendWake);
 }
 
 bool Bus_link::Flush(int ms)
@@ -299,22 +337,46 @@ bool Bus_link::Flush(int ms)
 
 void Bus_link::SendLoop()
 {
+    std::deque<Frame> batch;
+    std::vector<pollfd> waits;
+    std::chrono::steady_clock::time_point closedAt {};
+    bool closing = false;
     for (;;) {
-        Frame frame;
         {
             std::unique_lock<std::mutex> lock(m_queueMutex);
-            m_sending = false;
-            if (m_outgoing.empty())
+            batch.clear();
+            batch.swap(m_outgoing);
+            m_sending = !batch.empty() || Backlogged();
+            if (!m_sending)
                 m_drained.notify_all();
-            m_queued.wait(lock, [this] { return m_closing || !m_outgoing.empty(); });
-            // What was queued before the link stops still leaves.
-            if (m_outgoing.empty())
-                return;
-            frame = m_outgoing.front();
-            m_outgoing.pop_front();
-            m_sending = true;
+            if (m_closing && !closing) {
+                closing = true;
+                closedAt = std::chrono::steady_clock::now();
+            }
         }
-        SendFrame(frame);
+        for (const Frame &frame : batch)
+            SendFrame(frame);
+        if (!batch.empty())
+            continue;
+        // What was queued before the link stops still leaves, to receivers that read, for
+        // as long as a sender on the bus would wait for one.
+        int waitMs = m_sendWake >= 0 ? -1 : WakeLessPollMs;
+        if (closing) {
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - closedAt);
+            if (!Backlogged() || waited.count() >= CloseWaitMs)
+                return;
+            waitMs = int(CloseWaitMs - waited.count());
+        }
+        waits.assign({{m_sendWake, POLLIN, 0}});
+        RoomWaits(waits);
+        if (::poll(waits.data(), nfds_t(waits.size()), waitMs) < 0 && errno != EINTR)
+            return;
+        quint64 signalled = 0;
+        if (m_sendWake >= 0 && ::read(m_sendWake, &signalled, sizeof signalled) < 0) {
+            // Nothing new: a receiver got room.
+        }
+        Resume();
     }
 }
 

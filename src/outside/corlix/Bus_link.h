@@ -6,6 +6,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <poll.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -27,6 +29,13 @@ namespace Corlix::Can {
 // priority where the system lets it, and hands them through a ring that needs no lock to
 // another thread, which gives them to the receiver. Frames sent leave from a queue of their own, in order, on a
 // third thread.
+//
+// Every queue is bounded, so that no peer, however it sends or reads, grows the console or
+// holds up the others: a round of reading takes at most ReadRoundFrames from each sender,
+// the ring holds RingFrames (what does not fit is lost, counted and logged once), the
+// queue of frames to send holds OutgoingFrames, and a listening link serves at most
+// MaxSenders connections, fewer where the process's descriptor limit is low, so that
+// the console's own files always find descriptors.
 class Bus_link
 {
 public:
@@ -38,7 +47,13 @@ public:
     Bus_link(const Bus_link &) = delete;
     Bus_link &operator=(const Bus_link &) = delete;
 
-    // Queues the frame for the bus; never waits.
+    static constexpr std::size_t RingFrames = 1 << 16;
+    static constexpr std::size_t OutgoingFrames = 1 << 16;
+    static constexpr int ReadRoundFrames = 2048;
+    static constexpr int MaxSenders = 64;
+
+    // Queues the frame for the bus; never waits. A frame that finds the queue full is
+    // dropped (counted, logged once).
     void Transmit(const Frame &frame);
     // Waits until every frame queued has left, up to ms; false when some are still
     // queued then. A process about to end calls it so that its last frames go out.
@@ -66,6 +81,13 @@ protected:
     void Stop();
     // Puts one frame on the bus, on the sending thread; may wait for room.
     virtual void SendFrame(const Frame &frame) = 0;
+    // A link that keeps frames of its own for receivers that have no room yet: what the
+    // sending thread waits on besides new frames (descriptors that are to get room), and
+    // what it does when woken. Backlogged tells whether frames are still held for a
+    // receiver that reads; Flush and Stop wait for those.
+    virtual void RoomWaits(std::vector<pollfd> &) {}
+    virtual void Resume() {}
+    virtual bool Backlogged() const { return false; }
 
 private:
     void ReadLoop();
@@ -80,7 +102,6 @@ private:
     const int m_wake;
     const int m_readWake;
     // Only the reader moves the head, only the dispatcher the tail.
-    static constexpr std::size_t RingFrames = 1 << 16;
     std::vector<Frame> m_ring;
     std::vector<qint64> m_ringTimes;
     std::atomic<std::size_t> m_ringHead {0};
@@ -90,10 +111,12 @@ private:
     std::thread m_reader;
     std::thread m_dispatcher;
 
+    // Written by Transmit and Stop, so that the sending thread stops waiting.
+    const int m_sendWake;
     std::mutex m_queueMutex;
-    std::condition_variable m_queued;
     std::condition_variable m_drained;
     std::deque<Frame> m_outgoing;
+    quint64 m_outgoingDropped = 0;
     bool m_sending = false;
     bool m_closing = false;
     std::thread m_sender;

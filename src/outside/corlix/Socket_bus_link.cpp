@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
+#include <deque>
 #include <cstring>
 #include <ctime>
 #include <sys/socket.h>
@@ -35,8 +38,11 @@ bool FolderTime(const QByteArray &folder, timespec &time)
     time = status.st_mtim;
     return true;
 }
-// Each wait for room on a full connection, repeated until SendWaitMs have passed.
-constexpr int SendTimeoutSliceMs = 100;
+// A socket that refuses connections this long after it was bound is left behind; a younger
+// one may belong to a process between binding and listening.
+constexpr int StaleSocketSeconds = 2;
+
+using Record = std::array<unsigned char, 16>;
 
 bool FillAddress(const QString &path, sockaddr_un &address)
 {
@@ -49,26 +55,55 @@ bool FillAddress(const QString &path, sockaddr_un &address)
     return true;
 }
 
+// A socket file found refusing connections, when it is old enough to be left behind.
+bool RemoveIfStale(const QByteArray &path)
+{
+    struct stat status;
+    if (::lstat(path.constData(), &status) != 0 || !S_ISSOCK(status.st_mode))
+        return false;
+    timespec now {0, 0};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - status.st_mtim.tv_sec >= StaleSocketSeconds && ::unlink(path.constData()) == 0;
+}
+
 // A connection to the peer listening at the path; -1 while nobody listens there (a
-// socket left behind by a process that was killed, or one not listening yet). Sends on
-// it block, so that a full connection can be waited for with a time-out.
-int ConnectTo(const QString &path)
+// socket left behind by a process that was killed, which goes, or one not listening
+// yet) or while its listener has no room for another connection. Neither the connect
+// nor later sends wait.
+int ConnectTo(const QString &path, int &removed)
 {
     sockaddr_un address;
     if (!FillAddress(path, address))
         return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
     const int bytes = SendBufferBytes;
     ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
-    const timeval slice {0, SendTimeoutSliceMs * 1000};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &slice, sizeof slice);
     if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        const int reason = errno;
         ::close(fd);
+        if (reason == ECONNREFUSED && RemoveIfStale(QFile::encodeName(path)))
+            ++removed;
         return -1;
     }
     return fd;
+}
+
+// Why the folder may not carry the bus; empty when it may.
+QString FolderRefusal(const QString &folder)
+{
+    struct stat status;
+    const QByteArray path = QFile::encodeName(folder);
+    if (::stat(path.constData(), &status) != 0)
+        return QStringLiteral("socket folder %1: %2").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISDIR(status.st_mode))
+        return QStringLiteral("socket folder %1 is not a folder").arg(folder);
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral("socket folder %1 belongs to another user").arg(folder);
+    if (status.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("socket folder %1 is writable by other users").arg(folder);
+    return QString();
 }
 
 } // namespace
@@ -79,10 +114,20 @@ QString Socket_bus_link::ConfiguredFolder(const QString &busName)
     return folder.isEmpty() ? QString() : TSystemRoot::Resolve(folder);
 }
 
-std::unique_ptr<Socket_bus_link> Socket_bus_link::Open(const QString &folder, Receiver receiver)
+std::unique_ptr<Socket_bus_link> Socket_bus_link::Open(const QString &folder, Receiver receiver, QString *error)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (folder.isEmpty())
         return nullptr;
+    // A folder made here is the process's alone, whatever the umask.
+    if (!QFileInfo::exists(folder) && QDir().mkpath(QFileInfo(folder).absolutePath()))
+        ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
+    const QString refusal = FolderRefusal(folder);
+    if (!refusal.isEmpty()) {
+        std::fprintf(stderr, "CAN socket bus refused: %s\n", qPrintable(refusal));
+        if (error)
+            *error = refusal;
+        return nullptr;
+    }
     const QString ownPath =
         QDir(folder).filePath(QStringLiteral("%1%2").arg(QCoreApplication::applicationPid()).arg(SocketSuffix));
     sockaddr_un address;
@@ -92,8 +137,9 @@ std::unique_ptr<Socket_bus_link> Socket_bus_link::Open(const QString &folder, Re
     if (fd < 0)
         return nullptr;
     QFile::remove(ownPath);
+    // Owner-only before it listens: nobody else ever connects.
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
-        || ::listen(fd, SOMAXCONN) != 0) {
+        || ::chmod(address.sun_path, S_IRUSR | S_IWUSR) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         ::close(fd);
         QFile::remove(ownPath);
         return nullptr;
@@ -106,9 +152,11 @@ struct Socket_bus_link::Peer
     QString path;
     // This process's connection to the peer; -1 while there is none.
     int connection = -1;
-    // A peer that once made a frame wait the whole SendWaitMs is not waited for again
-    // until a frame reaches it at once.
-    bool stuck = false;
+    // Frames that found its connection full, oldest first.
+    std::deque<Record> queue;
+    // Its queue was full since it last emptied: frames to it are being dropped.
+    bool dropping = false;
+    quint64 dropped = 0;
 };
 
 Socket_bus_link::Socket_bus_link(int listener, const QString &folder, const QString &ownPath, Receiver receiver)
@@ -154,23 +202,32 @@ void Socket_bus_link::RefreshPeers()
     const QStringList names =
         QDir(m_folder).entryList({QStringLiteral("*") + SocketSuffix}, QDir::System | QDir::Files);
     std::vector<Peer> fresh;
+    int removed = 0;
     for (const QString &name : names) {
+        if (fresh.size() >= std::size_t(MaxSenders))
+            break;
         Peer peer;
         peer.path = QDir(m_folder).filePath(name);
         if (peer.path == m_ownPath)
             continue;
         for (Peer &known : m_peers) {
             if (known.path == peer.path) {
-                peer = known;
+                peer = std::move(known);
                 known.connection = -1;
             }
         }
-        // Bound but not listening yet, or left behind by a process that was killed:
-        // tried again when the folder is read anew.
-        if (peer.connection < 0)
-            peer.connection = ConnectTo(peer.path);
-        fresh.push_back(peer);
+        // Bound but not listening yet, or with no room for a connection: tried again
+        // when the folder is read anew.
+        if (peer.connection < 0) {
+            peer.connection = ConnectTo(peer.path, removed);
+            peer.queue.clear();
+        }
+        if (peer.connection >= 0 || QFile::exists(peer.path))
+            fresh.push_back(std::move(peer));
     }
+    if (removed)
+        std::fprintf(stderr, "CAN socket bus: removed %d sockets left behind by processes that ended in %s\n", removed,
+                     qPrintable(m_folder));
     // Peers whose sockets went.
     for (const Peer &gone : m_peers) {
         if (gone.connection >= 0)
@@ -179,37 +236,85 @@ void Socket_bus_link::RefreshPeers()
     m_peers.swap(fresh);
 }
 
+namespace {
+
+// Sends what the peer's queue holds while its connection has room; false when the peer
+// has gone.
+bool SendQueued(int connection, std::deque<Record> &queue)
+{
+    while (!queue.empty()) {
+        const ssize_t sent = ::send(connection, queue.front().data(), 16, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent >= 0) {
+            queue.pop_front();
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+    return true;
+}
+
+} // namespace
+
 void Socket_bus_link::SendToPeers(const unsigned char record[16])
 {
     for (Peer &peer : m_peers) {
-        QElapsedTimer waited;
-        waited.start();
-        while (peer.connection >= 0) {
-            const int flags = peer.stuck ? MSG_DONTWAIT : 0;
-            const ssize_t sent = ::send(peer.connection, record, 16, flags | MSG_NOSIGNAL);
-            if (sent >= 0) {
-                peer.stuck = false;
-                break;
-            }
-            if (errno == EINTR)
-                continue;
-            // A full connection: wait on while the bound allows.
-            if ((errno == EAGAIN || errno == EWOULDBLOCK) && !peer.stuck) {
-                if (waited.elapsed() < SendWaitMs)
-                    continue;
-                peer.stuck = true;
-                break;
-            }
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                break;
+        if (peer.connection < 0)
+            continue;
+        if (peer.queue.size() >= PeerQueueFrames) {
+            if (peer.dropped++ == 0)
+                std::fprintf(stderr, "CAN socket bus: %s does not keep up, frames to it are dropped\n",
+                             qPrintable(peer.path));
+            peer.dropping = true;
+            continue;
+        }
+        Record queued;
+        std::memcpy(queued.data(), record, 16);
+        peer.queue.push_back(queued);
+        if (peer.queue.size() == 1 && !SendQueued(peer.connection, peer.queue)) {
             // The peer closed its end (it left): it misses the frame, as on a real bus,
             // and is connected to anew should its socket be there when the folder is
             // read again.
             ::close(peer.connection);
             peer.connection = -1;
-            peer.stuck = false;
+            peer.queue.clear();
         }
+        if (peer.queue.empty())
+            peer.dropping = false;
     }
+}
+
+void Socket_bus_link::RoomWaits(std::vector<pollfd> &waits)
+{
+    for (const Peer &peer : m_peers) {
+        if (peer.connection >= 0 && !peer.queue.empty())
+            waits.push_back({peer.connection, POLLOUT, 0});
+    }
+}
+
+void Socket_bus_link::Resume()
+{
+    for (Peer &peer : m_peers) {
+        if (peer.connection < 0 || peer.queue.empty())
+            continue;
+        if (!SendQueued(peer.connection, peer.queue)) {
+            ::close(peer.connection);
+            peer.connection = -1;
+            peer.queue.clear();
+        }
+        if (peer.queue.empty())
+            peer.dropping = false;
+    }
+}
+
+bool Socket_bus_link::Backlogged() const
+{
+    for (const Peer &peer : m_peers) {
+        if (peer.connection >= 0 && !peer.queue.empty() && !peer.dropping)
+            return true;
+    }
+    return false;
 }
 
 } // namespace Corlix::Can

@@ -21,24 +21,31 @@ namespace Corlix::Can {
 // the bus's speed whatever the receiver does. A datagram socket would queue only 10
 // frames for its reader (net.unix.max_dgram_qlen, which only the system's administrator
 // can raise), some 5 ms of traffic; a connection holds what its sender's send buffer
-// holds, hundreds to thousands of frames, so that a reader held off for a while still
-// loses none. A sender whose connection is
-// full all the same waits for room, up to SendWaitMs for one frame. A peer that made a
-// frame wait that long is stuck or gone: it gets each later frame only if there is room
-// at once, until it reads again.
+// holds, hundreds to thousands of frames, and beyond that each peer has a queue of its
+// own here of PeerQueueFrames (half a minute of a full bus), so that a reader held off
+// for a while still loses none. Nothing waits for a peer: neither its connection nor the
+// frames to it. A peer whose queue is full is slow or stuck: the frames that find no room
+// are dropped for it alone (counted, logged once), and the others get theirs at once.
+//
+// The folder is refused unless it is the process's own and writable by nobody else:
+// whoever can write there can read every frame, replace the process's socket or inject
+// frames. The process's socket takes connections only from its own user. A socket there
+// that refuses connections was left behind by a process that was killed: it is removed.
+// At most Bus_link::MaxSenders peers are connected to.
 //
 // Which buses go over sockets, and where, is the setting file "/etc/corlix/can-sockets.ini"
 // (under the system root): group "Sockets", key the bus name, value the socket folder.
 class Socket_bus_link : public Bus_link
 {
 public:
-    static constexpr int SendWaitMs = 2000;
+    static constexpr std::size_t PeerQueueFrames = 1 << 16;
 
     // The socket folder configured for the bus; empty when the bus stays in-process.
     static QString ConfiguredFolder(const QString &busName);
-    // Binds and listens on this process's socket in the folder; null when that fails.
-    // Frames from other processes reach receiver on the link's own thread.
-    static std::unique_ptr<Socket_bus_link> Open(const QString &folder, Receiver receiver);
+    // Binds and listens on this process's socket in the folder; null when that fails, with
+    // the reason in error when the folder was refused. Frames from other processes reach
+    // receiver on the link's own thread.
+    static std::unique_ptr<Socket_bus_link> Open(const QString &folder, Receiver receiver, QString *error = nullptr);
     ~Socket_bus_link() override;
 
 private:
@@ -48,6 +55,9 @@ private:
     void SendFrame(const Frame &frame) override;
     void RefreshPeers();
     void SendToPeers(const unsigned char record[16]);
+    void RoomWaits(std::vector<pollfd> &waits) override;
+    void Resume() override;
+    bool Backlogged() const override;
 
     const int m_listener;
     const QString m_folder;

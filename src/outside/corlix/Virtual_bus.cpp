@@ -9,6 +9,8 @@
 #include <QMetaObject>
 #include <QMutexLocker>
 
+#include <cstdio>
+
 namespace Corlix::Can {
 
 Endpoint::~Endpoint() = default;
@@ -47,7 +49,7 @@ VirtualBus::VirtualBus(const QString &name)
             m_linkError = QStringLiteral("interface %1: %2").arg(interface, error);
         return;
     }
-    m_link = Socket_bus_link::Open(Socket_bus_link::ConfiguredFolder(name), receiver);
+    m_link = Socket_bus_link::Open(Socket_bus_link::ConfiguredFolder(name), receiver, &m_linkError);
 }
 
 VirtualBus::~VirtualBus() = default;
@@ -107,23 +109,60 @@ bool VirtualBus::Flush(int ms)
     return !m_link || m_link->Flush(ms);
 }
 
-void VirtualBus::Deliver(Endpoint *receiver, const Frame &frame)
+void VirtualBus::PostTake(Endpoint *receiver)
 {
     QPointer<Endpoint> guard(receiver);
     QMetaObject::invokeMethod(
         receiver,
-        [this, guard, frame] {
-            if (!guard)
-                return;
-            {
-                // A node unplugged after the frame left hears nothing of it.
-                QMutexLocker locker(&m_mutex);
-                if (!m_endpoints.contains(guard))
-                    return;
-            }
-            guard->Receive(frame);
+        [guard] {
+            if (guard)
+                TakeInbox(guard);
         },
         Qt::QueuedConnection);
+}
+
+void VirtualBus::Deliver(Endpoint *receiver, const Frame &frame)
+{
+    // Frames from here and from outside share the inbox, so that every endpoint hears
+    // them in the bus's one order.
+    QMutexLocker inbox(&receiver->m_inboxMutex);
+    if (receiver->m_inbox.size() >= Endpoint::InboxFrames) {
+        receiver->m_inbox.pop_front();
+        if (receiver->m_inboxDropped++ == 0)
+            std::fprintf(stderr, "CAN bus %s: %s does not keep up, its oldest frames are dropped\n",
+                         qPrintable(m_name), receiver->metaObject()->className());
+    }
+    receiver->m_inbox.push_back(Endpoint::Arrived {this, frame});
+    if (receiver->m_inboxPosted)
+        return;
+    receiver->m_inboxPosted = true;
+    PostTake(receiver);
+}
+
+void VirtualBus::TakeInbox(Endpoint *receiver)
+{
+    Endpoint::Arrived arrived {nullptr, Frame {}};
+    {
+        QMutexLocker inbox(&receiver->m_inboxMutex);
+        if (receiver->m_inbox.empty()) {
+            receiver->m_inboxPosted = false;
+            return;
+        }
+        arrived = receiver->m_inbox.front();
+        receiver->m_inbox.pop_front();
+        receiver->m_inboxPosted = !receiver->m_inbox.empty();
+        // One frame a call, the next one called for first: a receiver that runs an event
+        // loop of its own still hears the frames after this one meanwhile.
+        if (receiver->m_inboxPosted)
+            PostTake(receiver);
+    }
+    {
+        // A node unplugged after the frame left hears nothing of it.
+        QMutexLocker locker(&arrived.bus->m_mutex);
+        if (!arrived.bus->m_endpoints.contains(receiver))
+            return;
+    }
+    receiver->Receive(arrived.frame);
 }
 
 QVector<VirtualBus::Tapped> VirtualBus::Tap() const

@@ -11,24 +11,45 @@
 #include <QString>
 #include <QVector>
 
+#include <cstddef>
 #include <deque>
 #include <memory>
 
 namespace Corlix::Can {
 
 class Bus_link;
+class VirtualBus;
 
 // A node's connection to a bus. Frames reach Receive in the thread the endpoint lives
 // in, never the frames it sent itself.
+//
+// Frames wait for the endpoint's thread in an inbox of InboxFrames, some half a minute of
+// a full bus: an endpoint whose thread falls further behind, under a flood from outside,
+// loses the oldest (counted, logged once), and memory stays flat whatever arrives.
 class Endpoint : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr std::size_t InboxFrames = 1 << 16;
+
     using QObject::QObject;
     ~Endpoint() override;
 
     virtual void Receive(const Frame &frame) = 0;
+
+private:
+    friend class VirtualBus;
+    struct Arrived
+    {
+        VirtualBus *bus;
+        Frame frame;
+    };
+    QMutex m_inboxMutex;
+    std::deque<Arrived> m_inbox;
+    // A call to take the inbox is on its way to the endpoint's thread.
+    bool m_inboxPosted = false;
+    quint64 m_inboxDropped = 0;
 };
 
 // An in-process CAN bus, one per name, shared by everything in the process that names
@@ -75,6 +96,8 @@ public:
 
 private:
     void Deliver(Endpoint *receiver, const Frame &frame);
+    static void PostTake(Endpoint *receiver);
+    static void TakeInbox(Endpoint *receiver);
     // A frame from another process: every endpoint here hears it.
     void FromOutside(const Frame &frame, qint64 receivedUs);
 

@@ -1,4 +1,5 @@
 #include "TFileCopyTask.h"
+#include "TFileSystemHelper.h"
 
 #include "FileTreeTestSupport.h"
 #include "TestSupport.h"
@@ -17,6 +18,8 @@
 #include <atomic>
 #include <functional>
 #include <vector>
+
+#include <sys/stat.h>
 
 using FileTreeTestSupport::RandomBytes;
 using FileTreeTestSupport::TreeContents;
@@ -428,3 +431,38 @@ TEST_F(TFileCopyTaskTest, StopDuringALargeFileEndsItAtItsNextReport)
 }
 
 } // namespace
+
+// A drive as a hostile one is laid out: links to the console's secrets and to a folder
+// outside, a folder linking back to its parent (a loop without end when followed), and a
+// pipe named as a task-data file. Only the plain files and folders are copied: no link,
+// nothing they point to, no pipe, and the scan ends; the links' targets stay as they are.
+TEST_F(TFileCopyTaskTest, LinksLoopsAndPipesOnADriveAreLeftOut)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Path("console/.UserLevels-key"), "secret key"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("console/other/x.ini"), "[x]\n"));
+    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/Users/plain.ini", "[plain]\n"));
+    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/Users/deep/task.bin", RandomBytes(5000)));
+    ASSERT_TRUE(QFile::link(Path("console/.UserLevels-key"), Source() + "/Users/.UserLevels-key"));
+    ASSERT_TRUE(QFile::link(Path("console/other"), Source() + "/Users/other"));
+    ASSERT_TRUE(QFile::link(Source() + "/Users", Source() + "/Users/deep/loop"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Source() + "/Users/TASKDATA.XML").constData(), 0600), 0);
+
+    EXPECT_EQ(TFileCopyTask::CountFiles(Entries({"Users"}), 100), 2);
+    TFileCopyTask task(TFileCopyTask::OverwriteAll);
+    TaskSignals seen(task);
+    task.CopyFiles(Entries({"Users"}), Source(), Destination(), 100);
+    ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+    const QMap<QString, QByteArray> copied = TreeContents(Destination());
+    EXPECT_EQ(copied.keys(), QStringList({"Users", "Users/deep", "Users/deep/task.bin", "Users/plain.ini"}))
+        << QStringList(copied.keys()).join(' ').toStdString();
+    EXPECT_EQ(seen.FilesCopied(), 2);
+    EXPECT_EQ(TestSupport::ReadFile(Path("console/.UserLevels-key")), QByteArray("secret key"));
+
+    // A copy of its own of the pipe, or through a link in the copy's place, neither waits
+    // nor writes through.
+    EXPECT_FALSE(TFileSystemHelper::FileCopy(Source() + "/Users/TASKDATA.XML", Path("pipe-copy"), false));
+    ASSERT_TRUE(QFile::link(Path("console/.UserLevels-key"), Path("linked-copy")));
+    EXPECT_TRUE(TFileSystemHelper::FileCopy(Source() + "/Users/plain.ini", Path("linked-copy"), false));
+    EXPECT_EQ(TestSupport::ReadFile(Path("console/.UserLevels-key")), QByteArray("secret key"));
+    EXPECT_FALSE(QFileInfo(Path("linked-copy")).isSymLink());
+}

@@ -407,10 +407,10 @@ TEST_F(TFileSystemHelperFiles, CopyFailsWithoutSourceAndCreatesNothing)
 
 TEST_F(TFileSystemHelperFiles, CopyOntoAFullMediumFails)
 {
-    // /dev/full refuses every write as a full medium does, whoever runs the test.
+    // /dev/full refuses every write as a full medium does, whoever runs the test. (Named
+    // itself: a link in the copy's place is replaced, not written through.)
     ASSERT_TRUE(TestSupport::WriteFile(Path("src.txt"), RandomBytes(10000)));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), Path("full.txt")));
-    EXPECT_FALSE(TFileSystemHelper::FileCopy(Path("src.txt"), Path("full.txt"), false));
+    EXPECT_FALSE(TFileSystemHelper::FileCopy(Path("src.txt"), QStringLiteral("/dev/full"), false));
 }
 
 TEST_F(TFileSystemHelperFiles, CopyStampsTheConsoleTimeOnlyWhenAsked)

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -547,4 +548,51 @@ TEST_F(TAppUserLevelsTest, TheFilesOfTheLevelsAreForTheOwnerAlone)
     ASSERT_TRUE(QFile::setPermissions(File(), QFileDevice::Permissions(0x7777)));
     L levels(nullptr);
     EXPECT_EQ(Mode(File()), mode_t(0600));
+}
+
+// What a drive's restore may put in the pending file's place that the start must neither
+// follow nor read: a link (to the console's own key, or to nowhere), a file far larger
+// than any access levels. Each is refused untouched, the link's target as it was; a
+// backup of plain size is taken.
+TEST_F(TAppUserLevelsTest, ARestoredFileThatIsALinkOrHugeIsRefusedUnread)
+{
+    {
+        L levels(nullptr);
+        ASSERT_TRUE(levels.SetPassword(L::Standard, QStringLiteral("s"), QString()));
+    }
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    const QString key = drive + QStringLiteral(".UserLevels-key");
+    const QByteArray keyBytes = TestSupport::ReadFile(key);
+    ASSERT_FALSE(keyBytes.isEmpty());
+    const QString pending = drive + QStringLiteral("PendingInventoryOverwrites/UserLevels.ini");
+    QDir().mkpath(QFileInfo(pending).path());
+    const QByteArray plain = TestSupport::ReadFile(File());
+
+    const struct
+    {
+        const char *what;
+        std::function<void()> lay;
+        bool taken;
+    } cases[] = {
+        {"a link to the console's key", [&] { QFile::link(key, pending); }, false},
+        {"a link to nowhere", [&] { QFile::link(drive + QStringLiteral("nothing"), pending); }, false},
+        {"a file of 100 MiB", [&] {
+             QFile huge(pending);
+             huge.open(QIODevice::WriteOnly);
+             huge.write(plain);
+             huge.resize(100 * 1024 * 1024);
+         }, false},
+        {"a plain backup", [&] { TestSupport::WriteFile(pending, plain); }, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(pending);
+        c.lay();
+        const double cpuBefore = ThreadCpuSeconds();
+        EXPECT_EQ(L::VetRestoredStore(pending), c.taken);
+        EXPECT_LT(ThreadCpuSeconds() - cpuBefore, 2.0) << "the file was read";
+        EXPECT_EQ(TestSupport::ReadFile(key), keyBytes);
+        EXPECT_EQ(Mode(key), mode_t(0600));
+        EXPECT_FALSE(QFileInfo::exists(drive + QStringLiteral("nothing")));
+    }
 }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPolygonF>
 #include <QQuaternion>
@@ -256,6 +257,24 @@ TEST_F(TCheckedSettingsTest, AFileThatCannotBeRewrittenIsReadFromACleanedCopy)
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", savedTemp);
+}
+
+// A damaged file on a drive is read as well, without its damaged value, but the drive is
+// the farmer's: the file stays as it was, byte for byte, and the damage is logged.
+TEST_F(TCheckedSettingsTest, ADamagedFileOnADriveIsReadButNeverRewritten)
+{
+    TestSupport::SystemRootGuard root(m_Dir.path());
+    const QString file = Path(QStringLiteral("media/usb/Backup/Profile.ini"));
+    const QByteArray content = FileAround("12=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)");
+    ASSERT_TRUE(TestSupport::WriteFile(file, content));
+    {
+        TCheckedSettings settings(file);
+        EXPECT_FALSE(settings.contains(QStringLiteral("Parameters/12")));
+        ExpectTheRestRead(settings);
+    }
+    EXPECT_EQ(TestSupport::ReadFile(file), content);
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".lock")));
+    EXPECT_EQ(Logged().size(), 1);
 }
 
 } // namespace

@@ -15,7 +15,12 @@
 
 #include <linux/can.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -124,6 +129,95 @@ TEST_F(CanSocketLinkTest, FramesHeardReachTheBusAndOthersAreLeftOut)
         EXPECT_GE(frame.second, before - 1000);
         EXPECT_LE(frame.second, QDateTime::currentMSecsSinceEpoch() * 1000 + 1000);
     }
+}
+
+// An interface that takes no frames (its controller's queue full, the bus gone) while the
+// console sends on: what waits to be sent is bounded, the newest beyond it are dropped, and
+// once the interface takes frames again the ones kept leave in order.
+TEST_F(CanSocketLinkTest, FramesForAnInterfaceThatTakesNoneWaitBounded)
+{
+    constexpr int Count = 1000000;
+    const qint64 heapBefore = TestSupport::HeapBytes();
+    for (int number = 0; number < Count; ++number) {
+        quint8 bytes[8] = {};
+        std::memcpy(bytes, &number, sizeof number);
+        m_Link->Transmit(Frame::make(6, 0xFF00, 0xFF, 0x86, bytes, 8));
+    }
+    const qint64 grown = TestSupport::HeapBytes() - heapBefore;
+    EXPECT_LT(grown, 4 * 1024 * 1024) << "the queue grew by " << grown << " bytes";
+
+    int taken = 0;
+    int last = -1;
+    bool inOrder = true;
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            can_frame raw {};
+            while (::recv(m_Interface, &raw, sizeof raw, MSG_DONTWAIT) == ssize_t(sizeof raw)) {
+                int number = 0;
+                std::memcpy(&number, raw.data, sizeof number);
+                inOrder = inOrder && number > last;
+                last = number;
+                ++taken;
+            }
+            return m_Link->Flush(0) && taken > 0;
+        },
+        120000));
+    EXPECT_TRUE(inOrder);
+    EXPECT_GE(taken, int(Corlix::Can::Bus_link::OutgoingFrames));
+    EXPECT_LT(taken, Count) << "nothing was dropped";
+}
+
+// A flood on the interface while nothing takes the frames (the bus's thread is held):
+// the link reads on, memory stays flat, and once the frames are taken again at most a
+// ring's worth of them arrive, the first ones in order; the rest were lost, not queued.
+TEST(CanSocketLinkFlood, AFloodWhileNothingTakesFramesKeepsMemoryFlat)
+{
+    constexpr int Count = 300000;
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends), 0);
+    std::mutex held;
+    std::unique_lock<std::mutex> holding(held);
+    std::atomic<int> heard {0};
+    std::atomic<int> last {-1};
+    std::atomic<bool> inOrder {true};
+    auto link = Can_socket_link::Adopt(ends[0], QStringLiteral("can0"), [&](const Frame &frame, qint64) {
+        std::lock_guard<std::mutex> wait(held);
+        int number = 0;
+        std::memcpy(&number, frame.data, sizeof number);
+        inOrder = inOrder && number > last;
+        last = number;
+        ++heard;
+    });
+    ASSERT_TRUE(link);
+    const qint64 heapBefore = TestSupport::HeapBytes();
+    int sent = 0;
+    for (int number = 0; number < Count; ++number) {
+        can_frame raw {};
+        raw.can_id = 0x18FF0086u | CAN_EFF_FLAG;
+        raw.len = 8;
+        std::memcpy(raw.data, &number, sizeof number);
+        // The reader takes them as fast as they come; a moment's full buffer is waited out.
+        pollfd room {ends[1], POLLOUT, 0};
+        ::poll(&room, 1, 1000);
+        sent += ::send(ends[1], &raw, sizeof raw, MSG_DONTWAIT) == ssize_t(sizeof raw) ? 1 : 0;
+    }
+    EXPECT_GT(sent, int(Corlix::Can::Bus_link::RingFrames) * 2);
+    // The last datagrams sent are read: nothing more is waiting on the interface.
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            int queued = 0;
+            return ::ioctl(ends[0], SIOCINQ, &queued) == 0 && queued == 0;
+        },
+        60000));
+    const qint64 grown = TestSupport::HeapBytes() - heapBefore;
+    EXPECT_LT(grown, 16 * 1024 * 1024) << "the link grew by " << grown << " bytes";
+    holding.unlock();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return heard >= int(Corlix::Can::Bus_link::RingFrames); }, 60000));
+    TestSupport::WaitUntil([&] { return heard > int(Corlix::Can::Bus_link::RingFrames) + 1; }, 500);
+    EXPECT_LE(heard.load(), int(Corlix::Can::Bus_link::RingFrames) + 1);
+    EXPECT_TRUE(inOrder);
+    link.reset();
+    ::close(ends[1]);
 }
 
 // A bus whose interface cannot be opened (this kernel may have no CAN family, and no

@@ -30,8 +30,15 @@ QString ConfigText(EParamID id)
     return ConfigManager ? ConfigManager->GetParam(id).toString() : QString();
 }
 
+// What a downloaded archive may unpack to, in all and in members: far beyond any set of
+// maps and task data, far below what fills the console's drive.
+constexpr qint64 MaxUnpackedBytes = 256 * 1024 * 1024;
+constexpr int MaxMembers = 10000;
+
 // A downloaded archive comes from outside. Its members' names, as tar lists them one a
-// line, must stay inside the folder it is unpacked into.
+// line, must stay inside the folder it is unpacked into; and what its members hold, as
+// the long listing gives their sizes (owners as numbers, which hold no blanks), must stay
+// within bounds: a member's size is what it unpacks to, also for a sparse one.
 bool HoldsOnlyContainedNames(const QString &archive)
 {
     const TProcessLauncher::Result listing =
@@ -42,6 +49,32 @@ bool HoldsOnlyContainedNames(const QString &archive)
     for (const QString &name : names) {
         if (name.startsWith(QLatin1Char('/')) || name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
             return false;
+    }
+    return true;
+}
+
+bool UnpacksWithinBounds(const QString &archive)
+{
+    const TProcessLauncher::Result listing = TProcessLauncher::Run(
+        QStringLiteral("tar"), {QStringLiteral("-tvzf"), archive, QStringLiteral("--numeric-owner")}, ListTimeLimitMs);
+    if (!listing.Succeeded())
+        return false;
+    const QList<QByteArray> lines = listing.output.split('\n');
+    qint64 total = 0;
+    int members = 0;
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 3)
+            continue;
+        bool isNumber = false;
+        const qint64 size = fields[2].toLongLong(&isNumber);
+        // A size that is not one number (a device's) is refused later, with the entry.
+        total += isNumber && size > 0 ? size : 0;
+        if (++members > MaxMembers || total > MaxUnpackedBytes) {
+            qWarning("Cropvane: the download %s would unpack to more than %lld bytes or %d members; refused",
+                     qPrintable(QFileInfo(archive).fileName()), static_cast<long long>(MaxUnpackedBytes), MaxMembers);
+            return false;
+        }
     }
     return true;
 }
@@ -355,7 +388,7 @@ bool TCropvaneThread::UnpackDownload(const QString &archive)
     // tar made of the archive is judged before any of it reaches them.
     const QString downloads = GetDownloadsFolder();
     QTemporaryDir staging(downloads + QStringLiteral("-unpacking-XXXXXX"));
-    const bool unpacked = staging.isValid() && HoldsOnlyContainedNames(archive) &&
+    const bool unpacked = staging.isValid() && HoldsOnlyContainedNames(archive) && UnpacksWithinBounds(archive) &&
                           TFileSystemHelper::Unzip(archive, staging.path()) && HoldsOnlyPlainEntries(staging.path()) &&
                           MoveInto(staging.path(), downloads);
     QFile::remove(archive);

@@ -23,20 +23,24 @@
 
 namespace {
 
-const char RemoteSupportProgram[] = "/opt/teamviewer/TeamViewer.exe";
+// Found by name anywhere in a command line: the program may be started through a launcher,
+// a wrapper or from another folder, and an interlock that missed it would let a remote
+// person operate the machine unconfirmed. A process that only names it asks once too many.
+const char RemoteSupportProgram[] = "TeamViewer.exe";
 const char ServiceScript[] = "/etc/init.d/teamviewer";
 // The makers' picture behind the warning.
 constexpr int WarningBackground = 98;
 
-// The process's program: the first word of its command line, as it was started.
-QByteArray ProgramOf(const QString &processes, const QString &process)
+// The process's command line, its words joined by single spaces.
+QByteArray CommandLineOf(const QString &processes, const QString &process)
 {
     QFile file(processes + QLatin1Char('/') + process + QStringLiteral("/cmdline"));
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
-    const QByteArray text = file.readAll();
-    const int end = text.indexOf('\0');
-    return end < 0 ? text : text.left(end);
+    QByteArray text = file.readAll();
+    if (text.endsWith('\0'))
+        text.chop(1);
+    return text.replace('\0', ' ');
 }
 
 // The console keeps one override cursor of its own (the blank one); changing it in place
@@ -130,7 +134,7 @@ bool TRemoteAssistanceManager::IsRemoteAssistanceRunning()
         const QStringList entries =
             processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::Name | QDir::IgnoreCase);
         for (const QString &entry : entries) {
-            if (!entry.isEmpty() && ProgramOf(processes.path(), entry) == RemoteSupportProgram) {
+            if (!entry.isEmpty() && CommandLineOf(processes.path(), entry).contains(RemoteSupportProgram)) {
                 m_Running = true;
                 break;
             }

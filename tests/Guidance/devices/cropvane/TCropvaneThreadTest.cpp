@@ -90,6 +90,20 @@ protected:
     }
 
     // A gzip-compressed tar archive of the files, made by the system's tar.
+    // An archive of one file of that size, holes only on the disk here (truncate's size).
+    QByteArray SizedArchive(const QString &name, const QString &size, const QStringList &options)
+    {
+        const QString folder = m_Work.path() + "/" + name;
+        QDir().mkpath(folder);
+        if (QProcess::execute("truncate", {"-s", size, folder + "/" + name + ".bin"}) != 0)
+            return QByteArray();
+        QProcess tar;
+        tar.start("tar", QStringList {"-czf", m_Work.path() + "/" + name + ".tgz", "-C", folder} + options
+                             + QStringList {name + ".bin"});
+        tar.waitForFinished(120000);
+        QFile::remove(folder + "/" + name + ".bin");
+        return TestSupport::ReadFile(m_Work.path() + "/" + name + ".tgz");
+    }
     QByteArray Archive(const TTree &files, const QStringList &extraArguments = {})
     {
         static int count = 0;
@@ -248,6 +262,10 @@ TEST_F(TCropvaneThreadTest, AnArchiveReachingOutsideItsFolderIsRefused)
              tar.waitForFinished(30000);
              return TestSupport::ReadFile(m_Work.path() + "/pipe.tgz");
          }()},
+        // Small downloads that unpack to far more than any maps: a sparse member of 10 GiB and
+        // 300 MiB of zeros.
+        {"sparse member of 10 GiB", SizedArchive("huge", "10G", {"-S"})},
+        {"member of 300 MiB of zeros", SizedArchive("zeros", "300M", {})},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);

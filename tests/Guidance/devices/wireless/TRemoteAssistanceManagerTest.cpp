@@ -318,9 +318,10 @@ TEST(TRemoteAssistanceServiceTest, TheServiceScriptStartsAndStopsTheProgramSeenI
     RestoreCursor();
 }
 
-// Only the program itself counts, by its path: not a process that names it among its
-// arguments or in a longer path.
-TEST(TRemoteAssistanceServiceTest, RunningMeansTheProgramsPathExactly)
+// The interlock errs on the side of asking: any process whose command line names the
+// program counts, however it was started or wherever it was installed; only the exact
+// name, case and all, counts.
+TEST(TRemoteAssistanceServiceTest, RunningMeansAnyCommandLineNamingTheProgram)
 {
     const struct
     {
@@ -328,13 +329,14 @@ TEST(TRemoteAssistanceServiceTest, RunningMeansTheProgramsPathExactly)
         bool running;
     } cases[] = {
         {QByteArray("/opt/teamviewer/TeamViewer.exe\0--daemon\0", 40), true},
-        {QByteArray("/opt/teamviewer/TeamViewer.exe\0", 31), true},
         {QByteArray("/opt/teamviewer/TeamViewer.exe", 30), true},
-        {QByteArray("grep\0TeamViewer.exe\0", 20), false},
-        {QByteArray("sh\0-c\0/opt/teamviewer/TeamViewer.exe\0", 37), false},
-        {QByteArray("/tmp/opt/teamviewer/TeamViewer.exe\0", 35), false},
-        {QByteArray("/opt/teamviewer/TeamViewer.exe.old\0", 35), false},
-        {QByteArray("/opt/teamviewer/TeamViewer.exe --daemon\0", 40), false},
+        {QByteArray("sh\0-c\0/opt/teamviewer/TeamViewer.exe\0", 37), true},
+        {QByteArray("/usr/bin/wine\0C:\\tv\\TeamViewer.exe\0", 35), true},
+        {QByteArray("/home/tv/TeamViewer.exe.old\0", 28), true},
+        // Pieces that only join into the name across a zero byte are two words.
+        {QByteArray("Team\0Viewer.exe\0", 16), false},
+        {QByteArray("/opt/teamviewer/teamviewer.exe\0", 31), false},
+        {QByteArray("/usr/bin/teamviewerd\0", 21), false},
     };
     for (const auto &c : cases) {
         TRemoteSupportSystem system;

@@ -1,0 +1,485 @@
+#include "IsoBusFixture.h"
+
+#include "Socket_bus_link.h"
+#include "TestCanNode.h"
+#include "TestPaths.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QUuid>
+
+#include <linux/can.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Peers on a socket bus that try to hold the console up, grow it or take its descriptors;
+// the console's memory and descriptors are this process's, and a good peer's frames show
+// what the others still get.
+namespace socket_bus_hostile_test {
+
+using Corlix::Can::Socket_bus_link;
+
+constexpr quint64 NodeName = 0xA000820000000078ull;
+
+int OpenDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
+bool Address(const QString &path, sockaddr_un &address)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (size_t(bytes.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()));
+    return true;
+}
+
+// A listening socket of the bus's kind at the path; -1 when that fails.
+int Listen(const QString &path, int backlog)
+{
+    sockaddr_un address;
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0 || !Address(path, address) || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0
+        || ::listen(fd, backlog) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int Numbered(const unsigned char *data)
+{
+    return int(quint32(data[0]) | (quint32(data[1]) << 8) | (quint32(data[2]) << 16) | (quint32(data[3]) << 24));
+}
+
+// A peer of the test's own in the bus's folder: it takes the console's connection and
+// reads the numbered frames on it, at once or one every delayMs, until it is destroyed.
+class RawPeer
+{
+public:
+    RawPeer(const QString &folder, const QString &name, int delayMs)
+        : m_listener(Listen(QDir(folder).filePath(name), 8))
+        , m_delayMs(delayMs)
+    {
+        if (m_listener >= 0)
+            m_thread = std::thread([this] { Run(); });
+    }
+    ~RawPeer()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    bool Listening() const { return m_listener >= 0; }
+    bool Reached() const { return m_reached; }
+    int Heard() const { return m_heard; }
+    int Last() const { return m_last; }
+    // Each numbered frame came after the one before it; with every number when gapless.
+    bool InOrder() const { return m_inOrder; }
+    bool Gapless() const { return m_gapless; }
+    void ReadAtOnce() { m_delayMs = 0; }
+
+private:
+    void Run()
+    {
+        int connection = -1;
+        while (!m_stop) {
+            pollfd wait {connection < 0 ? m_listener : connection, POLLIN, 0};
+            if (::poll(&wait, 1, 50) <= 0)
+                continue;
+            if (connection < 0) {
+                connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+                continue;
+            }
+            can_frame raw;
+            const ssize_t got = ::recv(connection, &raw, sizeof raw, MSG_DONTWAIT);
+            if (got == 0)
+                break;
+            if (got != ssize_t(sizeof raw) || ((raw.can_id >> 16) & 0xFF) != 0xFF)
+                continue;
+            m_reached = true;
+            // Only the numbered frames count.
+            if (((raw.can_id >> 8) & 0xFF) != 0)
+                continue;
+            const int number = Numbered(raw.data);
+            m_inOrder = m_inOrder && number > m_last;
+            m_gapless = m_gapless && number == m_last + 1;
+            m_last = number;
+            ++m_heard;
+            if (m_delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(int(m_delayMs)));
+        }
+        if (connection >= 0)
+            ::close(connection);
+    }
+
+    const int m_listener;
+    std::atomic<int> m_delayMs;
+    std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_reached {false};
+    std::atomic<int> m_heard {0};
+    std::atomic<int> m_last {0};
+    std::atomic<bool> m_inOrder {true};
+    std::atomic<bool> m_gapless {true};
+    std::thread m_thread;
+};
+
+// A bus of a new name carried over a socket folder below a system root of the test's own,
+// and the test's node on it, which stands for the console.
+class SocketBusHostilePeer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Root.isValid());
+        QDir(m_Root.path()).mkpath(QStringLiteral("etc/corlix"));
+        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
+                                           "[Sockets]\n" + m_Bus.toUtf8() + "=/run/can/" + m_Bus.toUtf8() + "\n"));
+        m_Node = std::make_unique<TestCanNode>(m_Bus, JIN_name::NAME::from_value(NodeName), 0x78);
+        ASSERT_TRUE(Corlix::Can::VirtualBus::Get(m_Bus).LinkError().isEmpty());
+    }
+
+    void Send(int number)
+    {
+        QByteArray data(8, '\0');
+        for (int byte = 0; byte < 4; ++byte)
+            data[byte] = char((number >> (8 * byte)) & 0xFF);
+        ASSERT_TRUE(m_Node->Send(0xFF00, 0xFF, 7, data));
+    }
+    // Sends frames of another kind until the peer hears one: it has been connected to.
+    void Reach(const RawPeer &peer)
+    {
+        ASSERT_TRUE(m_Node->WaitFor(
+            [&] {
+                m_Node->Send(0xFF01, 0xFF, 7, QByteArray(8, '\0'));
+                return m_Node->WaitFor([&] { return peer.Reached(); }, 100);
+            },
+            60000));
+    }
+    QString OwnSocket() const
+    {
+        return QDir(m_Folder).filePath(QStringLiteral("%1.cansock").arg(QCoreApplication::applicationPid()));
+    }
+
+    QTemporaryDir m_Root;
+    TestSupport::SystemRootGuard m_Sysroot {m_Root.path()};
+    const QString m_Bus = QStringLiteral("hostile-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString m_Folder = m_Root.filePath(QStringLiteral("run/can/") + m_Bus);
+    std::unique_ptr<TestCanNode> m_Node;
+};
+
+// A peer that reads a frame now and then once its connection is full costs only its own
+// frames: the good peer hears every frame at once, in order, though far more are sent
+// than the slow one's connection and queue hold together; the slow one keeps a queue of
+// its own, bounded, and what does not fit there is dropped for it alone. (Each frame once
+// waited for the slow peer, and the good one heard one frame per slow read.)
+TEST_F(SocketBusHostilePeer, ASlowReaderCostsOnlyItsOwnFrames)
+{
+    constexpr int Count = 120000;
+    constexpr int Chunk = 5000;
+    RawPeer good(m_Folder, QStringLiteral("99999998.cansock"), 0);
+    RawPeer slow(m_Folder, QStringLiteral("99999999.cansock"), 20);
+    ASSERT_TRUE(good.Listening() && slow.Listening());
+    Reach(good);
+    Reach(slow);
+    const qint64 residentBefore = TestSupport::HeapBytes();
+    for (int number = 1; number <= Count; number += Chunk) {
+        for (int i = number; i < number + Chunk; ++i)
+            Send(i);
+        ASSERT_TRUE(m_Node->WaitFor([&] { return good.Heard() >= number + Chunk - 1; }, 120000))
+            << "the good peer heard " << good.Heard() << " while the slow one read " << slow.Heard();
+    }
+    EXPECT_EQ(good.Last(), Count);
+    EXPECT_TRUE(good.Gapless());
+    EXPECT_LT(slow.Heard(), Count / 10) << "the slow peer was not that slow";
+    const qint64 grown = TestSupport::HeapBytes() - residentBefore;
+    EXPECT_LT(grown, 16 * 1024 * 1024) << "the console grew by " << grown << " bytes";
+
+    // Read at once now, the slow peer gets what its queue kept, in order, and no more.
+    slow.ReadAtOnce();
+    ASSERT_TRUE(m_Node->WaitFor([&] { return slow.Heard() >= int(Socket_bus_link::PeerQueueFrames); }, 120000));
+    EXPECT_TRUE(m_Node->WaitFor([&] { return Corlix::Can::VirtualBus::Get(m_Bus).Flush(0); }, 60000));
+    EXPECT_TRUE(slow.InOrder());
+    EXPECT_LT(slow.Heard(), Count) << "frames beyond its queue were dropped";
+}
+
+// Listeners that never take a connection, their queues full, and a folder that keeps
+// changing: the connects to them do not wait, and the good peer's frames go out at once
+// after each change. (A connect that waited for room held every frame up a tenth of a
+// second per listener.)
+TEST_F(SocketBusHostilePeer, ListenersThatNeverAcceptHoldNothingUp)
+{
+    constexpr int Listeners = 10;
+    constexpr int Rounds = 60;
+    constexpr int PerRound = 10;
+    std::vector<int> descriptors;
+    for (int i = 0; i < Listeners; ++i) {
+        const QString path = QDir(m_Folder).filePath(QStringLiteral("9999990%1.cansock").arg(i));
+        const int listener = Listen(path, 0);
+        ASSERT_GE(listener, 0);
+        descriptors.push_back(listener);
+        // Its queue filled by others.
+        sockaddr_un address;
+        ASSERT_TRUE(Address(path, address));
+        for (;;) {
+            const int filler = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            ASSERT_GE(filler, 0);
+            descriptors.push_back(filler);
+            if (::connect(filler, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+                break;
+        }
+    }
+    RawPeer good(m_Folder, QStringLiteral("99999998.cansock"), 0);
+    ASSERT_TRUE(good.Listening());
+    Reach(good);
+    // One budget for all rounds, far beyond what they take without waiting (a waiting
+    // connect costs each round a second or more).
+    QDeadlineTimer budget(60000);
+    for (int round = 0; round < Rounds; ++round) {
+        // Every change of the folder has the console look at the listeners again.
+        ASSERT_TRUE(TestSupport::WriteFile(QDir(m_Folder).filePath(QStringLiteral("change-%1").arg(round)), "x"));
+        for (int i = 0; i < PerRound; ++i)
+            Send(round * PerRound + i + 1);
+        ASSERT_TRUE(m_Node->WaitFor([&] { return good.Heard() >= (round + 1) * PerRound; },
+                                    int(std::max<qint64>(0, budget.remainingTime()))))
+            << "round " << round << ": heard " << good.Heard() << " of " << (round + 1) * PerRound;
+    }
+    EXPECT_TRUE(good.Gapless());
+    for (int fd : descriptors)
+        ::close(fd);
+}
+
+// A flood from a peer far beyond any bus's speed, while the console's thread is busy:
+// memory stays flat, and when the thread takes the frames again it hears the newest, at
+// most an inbox's worth, in order; the oldest were dropped.
+TEST_F(SocketBusHostilePeer, AFloodKeepsMemoryFlatAndTheNewestFrames)
+{
+    constexpr int Count = 600000;
+    QProcess flood;
+    StartCanPeer(flood, {QStringLiteral("flood"), m_Bus, QString::number(Count), QStringLiteral("100000000"),
+                         QStringLiteral("121")});
+    ASSERT_TRUE(m_Node->WaitFor([&] { return flood.canReadLine() || flood.state() == QProcess::NotRunning; }, 60000));
+    ASSERT_EQ(flood.readLine().trimmed(), QByteArray("ready"));
+    // The node's thread runs no event loop until the flood is over.
+    const qint64 residentBefore = TestSupport::HeapBytes();
+    ASSERT_TRUE(flood.waitForFinished(300000));
+    const QByteArray report = flood.readAll().trimmed();
+    const qint64 grown = TestSupport::HeapBytes() - residentBefore;
+    EXPECT_LT(grown, 16 * 1024 * 1024) << "the console grew by " << grown << " bytes; " << report.constData();
+
+    const auto flooded = [this] {
+        QVector<TestCanNode::Heard> frames;
+        for (const TestCanNode::Heard &heard : m_Node->ReceivedOf(0xFF00)) {
+            if (heard.frame.source() == 121)
+                frames.push_back(heard);
+        }
+        return frames;
+    };
+    ASSERT_TRUE(m_Node->WaitFor([&] { return flooded().size() > 0; }, 60000));
+    m_Node->Run(2000);
+    const QVector<TestCanNode::Heard> heard = flooded();
+    EXPECT_LE(heard.size(), int(Corlix::Can::Endpoint::InboxFrames) + int(Corlix::Can::Bus_link::ReadRoundFrames));
+    ASSERT_FALSE(heard.isEmpty());
+    EXPECT_GE(Numbered(heard.last().frame.data), int(Corlix::Can::Endpoint::InboxFrames))
+        << "the oldest frames were kept, the newest lost; " << report.constData();
+    for (int i = 1; i < heard.size(); ++i)
+        ASSERT_GT(Numbered(heard[i].frame.data), Numbered(heard[i - 1].frame.data));
+}
+
+// Thousands of connections to the console's socket take only the senders' share of its
+// descriptors: its files still open, and a peer connected before still gets through.
+TEST_F(SocketBusHostilePeer, AConnectionFloodLeavesDescriptorsForTheConsolesFiles)
+{
+    constexpr int Connections = 3000;
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = std::min<rlim_t>(1024, limit.rlim_max);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+    // A sender connected before the flood.
+    sockaddr_un address;
+    ASSERT_TRUE(Address(OwnSocket(), address));
+    const int sender = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(sender, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    const int descriptorsBefore = OpenDescriptors();
+
+    int toParent[2];
+    int toChild[2];
+    ASSERT_EQ(::pipe2(toParent, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(toChild, O_CLOEXEC), 0);
+    const pid_t attacker = ::fork();
+    ASSERT_GE(attacker, 0);
+    if (attacker == 0) {
+        ::close(toChild[1]);
+        ::close(toParent[0]);
+        rlimit own {};
+        ::getrlimit(RLIMIT_NOFILE, &own);
+        own.rlim_cur = own.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &own);
+        int made = 0;
+        for (int tries = 0; made < Connections && tries < Connections * 20; ++tries) {
+            const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK, 0);
+            if (fd < 0)
+                break;
+            if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+                ++made;
+            } else {
+                ::close(fd);
+                ::usleep(1000);
+            }
+        }
+        if (::write(toParent[1], &made, sizeof made) != sizeof made)
+            ::_exit(1);
+        char done;
+        ::_exit(::read(toChild[0], &done, 1) < 0 ? 1 : 0);
+    }
+    ::close(toParent[1]);
+    ::close(toChild[0]);
+    int made = 0;
+    ASSERT_TRUE(m_Node->WaitFor(
+        [&] {
+            pollfd wait {toParent[0], POLLIN, 0};
+            return ::poll(&wait, 1, 0) == 1 && ::read(toParent[0], &made, sizeof made) == sizeof made;
+        },
+        120000));
+    EXPECT_EQ(made, Connections);
+    // The console has taken what it takes of them.
+    m_Node->Run(1000);
+    const int descriptorsDuring = OpenDescriptors();
+    EXPECT_LE(descriptorsDuring, descriptorsBefore + Corlix::Can::Bus_link::MaxSenders + 4);
+    QTemporaryFile file(m_Root.filePath(QStringLiteral("console-file-XXXXXX")));
+    EXPECT_TRUE(file.open()) << "the console's own files cannot be opened";
+    can_frame raw {};
+    raw.can_id = 0x18FF0079u | CAN_EFF_FLAG;
+    raw.len = 8;
+    raw.data[0] = 42;
+    ASSERT_EQ(::send(sender, &raw, sizeof raw, MSG_NOSIGNAL), ssize_t(sizeof raw));
+    EXPECT_TRUE(m_Node->WaitFor([&] { return !m_Node->ReceivedOf(0xFF00).isEmpty(); }, 60000))
+        << "the peer connected before the flood is not heard";
+
+    ::close(toChild[1]);
+    int status = 0;
+    ::waitpid(attacker, &status, 0);
+    ::close(toParent[0]);
+    ::close(sender);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_LE(descriptorsDuring, int(limit.rlim_cur) / 4);
+}
+
+// Sockets left behind by processes that were killed are removed once found refusing; a
+// socket bound a moment ago, whose process may not listen yet, stays; the good peer gets
+// every frame.
+TEST_F(SocketBusHostilePeer, LeftoverSocketsAreRemovedWhenFound)
+{
+    constexpr int Leftovers = 200;
+    const timespec tenSecondsAgo[2] = {{::time(nullptr) - 10, 0}, {::time(nullptr) - 10, 0}};
+    for (int i = 0; i < Leftovers; ++i) {
+        const QByteArray path = QFile::encodeName(QDir(m_Folder).filePath(QStringLiteral("%1.cansock").arg(5000000 + i)));
+        sockaddr_un address;
+        ASSERT_TRUE(Address(QFile::decodeName(path), address));
+        const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        ::close(fd);
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), tenSecondsAgo, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    const QString young = QDir(m_Folder).filePath(QStringLiteral("6000000.cansock"));
+    sockaddr_un address;
+    ASSERT_TRUE(Address(young, address));
+    const int youngFd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(youngFd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    // Bound "now" for as long as the test may take on a loaded machine.
+    const timespec inAnHour[2] = {{::time(nullptr) + 3600, 0}, {::time(nullptr) + 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(young).constData(), inAnHour, AT_SYMLINK_NOFOLLOW), 0);
+
+    RawPeer good(m_Folder, QStringLiteral("99999998.cansock"), 0);
+    Reach(good);
+    for (int i = 1; i <= 2000; ++i)
+        Send(i);
+    EXPECT_TRUE(m_Node->WaitFor([&] { return good.Last() == 2000; }, 60000));
+    EXPECT_TRUE(good.Gapless());
+    const QStringList left = QDir(m_Folder).entryList({QStringLiteral("*.cansock")}, QDir::System);
+    EXPECT_EQ(left.size(), 3) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(left.contains(QStringLiteral("6000000.cansock")));
+    ::close(youngFd);
+}
+
+// The bus folder must be the console's own and writable by nobody else; otherwise the bus
+// stays inside the console and says why. The console's socket takes connections only
+// from its own user.
+TEST(SocketBusFolder, OnlyAnOwnFolderNobodyElseWritesCarriesTheBus)
+{
+    const struct
+    {
+        const char *name;
+        mode_t mode;
+        bool otherOwner;
+        const char *refusal; // empty when the bus is carried
+    } cases[] = {
+        {"own-private", 0700, false, ""},
+        {"own-readable", 0755, false, ""},
+        {"world-writable", 0777, false, "writable by other users"},
+        {"sticky-temporary", 01777, false, "writable by other users"},
+        {"group-writable", 0770, false, "writable by other users"},
+        {"other-owner", 0700, true, "belongs to another user"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherOwner && ::geteuid() != 0) {
+            std::printf("skipped %s: only root can give a folder to another user\n", c.name);
+            continue;
+        }
+        QTemporaryDir root;
+        TestSupport::SystemRootGuard sysroot(root.path());
+        const QString bus = QStringLiteral("folder-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+        const QString folder = root.filePath(QStringLiteral("run/can/") + bus);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QByteArray path = QFile::encodeName(folder);
+        ASSERT_EQ(::chmod(path.constData(), c.mode), 0);
+        if (c.otherOwner)
+            ASSERT_EQ(::chown(path.constData(), 1, 1), 0);
+        QDir(root.path()).mkpath(QStringLiteral("etc/corlix"));
+        ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
+                                           "[Sockets]\n" + bus.toUtf8() + "=/run/can/" + bus.toUtf8() + "\n"));
+        const QString error = Corlix::Can::VirtualBus::Get(bus).LinkError();
+        const QStringList sockets = QDir(folder).entryList({QStringLiteral("*.cansock")}, QDir::System);
+        if (*c.refusal) {
+            EXPECT_TRUE(error.contains(QLatin1String(c.refusal))) << error.toStdString();
+            EXPECT_TRUE(error.contains(folder)) << error.toStdString();
+            EXPECT_TRUE(sockets.isEmpty());
+        } else {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            ASSERT_EQ(sockets.size(), 1);
+            struct stat status;
+            ASSERT_EQ(::stat(QFile::encodeName(QDir(folder).filePath(sockets[0])).constData(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, mode_t(0600));
+        }
+    }
+}
+
+} // namespace socket_bus_hostile_test
