@@ -248,6 +248,14 @@ TEST_F(TGPSCoordinatorTest, PositionsWithoutFixOrNearZeroAreRefused)
                 + Sentence(QByteArray("GPGSA,A,") + fixType + ",04,05,09,12,24,,,,,,,,2.5,1.3,2.1");
         };
     };
+    // The GLONASS GGA of this cycle (or of the last one) before the GPS one, naming only
+    // its own satellites.
+    const auto glonass = [](const char *satellites, bool previousCycle = false) -> TStatus {
+        return [=](const QByteArray &time, const QByteArray &previous) {
+            return Sentence("GLGGA," + (previousCycle ? previous : time) + ",4807.038,N,01131.000,E,1," + satellites
+                            + ",0.9,545.4,M,46.9,M,,");
+        };
+    };
     const struct
     {
         QByteArray latitude, longitude;
@@ -280,6 +288,10 @@ TEST_F(TGPSCoordinatorTest, PositionsWithoutFixOrNearZeroAreRefused)
         {"4807.038", "01131.000", 2, false, "00", 0, status('A', 'D', '1')},
         {"4807.038", "01131.000", 2, false, "00", 0, status('V', 'N', '3')},
         {"4807.038", "01131.000", 1, false, "02", 0, status('A', 'D', '3')},
+        // The minimum holds for the satellites of the cycle's fix, of all its constellations.
+        {"4807.038", "01131.000", 1, true, "01", 1, glonass("02")},
+        {"4807.038", "01131.000", 1, false, "01", 0, glonass("01")},
+        {"4807.038", "01131.000", 1, false, "02", 0, glonass("05", true)},
     };
     QByteArray previous = TimeOfDay(m_Time);
     for (const auto &c : cases) {
