@@ -34,7 +34,9 @@ using namespace Walking;
 // and the AB line the console sends and the engage button is offered; a touch is refused
 // while the controller is not ready to engage; once it is, a touch engages it, the
 // button lights and the console announces the steering engaged, and a second touch
-// disengages it again.
+// disengages it again. When the receiver inside it falls silent while it steers, the
+// console lets the steering go and says so, keeps "GPS Lost" up for the whole silence,
+// refuses a touch on the button and engages nothing when the receiver is heard again.
 namespace {
 
 const QString Engage = QStringLiteral("Auto Steer Engage");

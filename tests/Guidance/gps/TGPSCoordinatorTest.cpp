@@ -354,6 +354,19 @@ TEST_F(TGPSCoordinatorTest, TheClockIsSetOnceFromTheFirstDateAfter2006)
     TLocalTime::SetOffset(offset);
 }
 
+// A receiver that sends a GGA per constellation: the fix of the cycle is shown with the
+// satellites of them all; the next cycle counts afresh.
+TEST_F(TGPSCoordinatorTest, TheSatellitesUsedAreThoseOfAllTheCyclesGGAs)
+{
+    StartCoordinator();
+    const QByteArray time = NextTime();
+    Send(GGA(time, "4807.038", "01131.000", 1, "0.9", 8)
+         + Sentence("GLGGA," + time + ",4807.038,N,01131.000,E,1,02,0.9,545.4,M,46.9,M,,"));
+    EXPECT_EQ(TSatelliteInfoProxy().GetSatelliteSummary().SatellitesUsed, 10);
+    Send(GGA(NextTime(), "4807.038", "01131.000", 1, "0.9", 7));
+    EXPECT_EQ(TSatelliteInfoProxy().GetSatelliteSummary().SatellitesUsed, 7);
+}
+
 TEST_F(TGPSCoordinatorTest, GlonassSatellitesFollowTheGPSOnesInTheTable)
 {
     StartCoordinator();
