@@ -20,11 +20,11 @@ const char VehicleName[] = "Tractor";
 
 using SParameter = std::pair<int, QVariant>;
 
-// The console's own settings: the receiver on the first serial port, AB-line guidance
+// The console's own settings: the receiver on the first serial port, taking any fix, AB-line guidance
 // and a main map of the 800 x 600 panel that shows the grid and the coverage of the first boom,
 // about a metre to the pixel.
 const std::initializer_list<SParameter> ConsoleParameters = {
-    {12568, 1}, {12569, 115200}, {12570, 3}, {12910, false}, {12730, 0},
+    {12568, 1}, {12569, 115200}, {12570, 3}, {12571, 2}, {12910, false}, {12730, 0},
     {12852, 800}, {12854, 600}, {12850, 0}, {12844, 1.0}, {12856, 0x11}, {12862, 0},
 };
 
@@ -109,8 +109,9 @@ bool WriteABLine(const QString &drive, double aLatitude, double aLongitude, doub
     line.setValue(QStringLiteral("APoint/Longitude"), aLongitude);
     line.setValue(QStringLiteral("BPoint/Latitude"), bLatitude);
     line.setValue(QStringLiteral("BPoint/Longitude"), bLongitude);
-    // Complete: both points set.
+    // Complete: both points set, on the receiver's correction source.
     line.setValue(QStringLiteral("State"), 2);
+    line.setValue(QStringLiteral("CorrectionSource"), 2);
     return Check(line);
 }
 

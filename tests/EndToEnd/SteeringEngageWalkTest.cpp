@@ -6,8 +6,11 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSize>
 #include <QString>
@@ -17,7 +20,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <string>
+#include <utility>
+
+#include <sys/types.h>
 
 using namespace Walking;
 
@@ -27,7 +34,9 @@ using namespace Walking;
 // and the AB line the console sends and the engage button is offered; a touch is refused
 // while the controller is not ready to engage; once it is, a touch engages it, the
 // button lights and the console announces the steering engaged, and a second touch
-// disengages it again.
+// disengages it again. When the receiver inside it falls silent while it steers, the
+// console lets the steering go and says so, keeps "GPS Lost" up for the whole silence,
+// refuses a touch on the button and engages nothing when the receiver is heard again.
 namespace {
 
 const QString Engage = QStringLiteral("Auto Steer Engage");
@@ -76,9 +85,14 @@ protected:
                                 fitted.filePath(QStringLiteral("lib/libstevracore.so.1"))));
     }
 
+    // Each walk keeps what its session writes apart from the other's.
     static QString Session()
     {
-        return QStringLiteral("steering-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+        const QString walk = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        return QStringLiteral("%1-%2x%3")
+            .arg(walk.endsWith(QLatin1String("SteeringLossWalk")) ? QStringLiteral("steering-loss") : QStringLiteral("steering"))
+            .arg(GetParam().width())
+            .arg(GetParam().height());
     }
 
     void Begin()
@@ -86,6 +100,74 @@ protected:
         AcknowledgeTheNotice(m_Console, m_Pictures);
         ASSERT_FALSE(HasFatalFailure());
         HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    }
+
+    // The dealer fits the controller and unlocks its receiver: the receiver is the one
+    // inside it (type 5) and the console steers through it; the alarm setup shows the
+    // steering's engage and disengage on the screen. The stopped console starts again
+    // with it, and the controller comes up (button: its engage button).
+    void FitTheController(SShownWidget &button)
+    {
+        {
+            QSettings features(m_Console.DrivePath(QStringLiteral("Features.ini")), QSettings::IniFormat);
+            features.setValue(QStringLiteral("Receivers/Available"), QStringList {QStringLiteral("3"), QStringLiteral("5")});
+            QSettings parameters(m_Console.DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
+            parameters.setValue(QStringLiteral("Parameters/12570"), 5);
+            parameters.setValue(QStringLiteral("Parameters/12912"), QStringLiteral("Sable-4"));
+            parameters.setValue(QStringLiteral("Parameters/12910"), true);
+            parameters.setValue(QStringLiteral("Parameters/13004"), true);
+            parameters.setValue(QStringLiteral("Parameters/13008"), true);
+        }
+        ASSERT_TRUE(m_Console.Restart());
+        Begin();
+        ASSERT_FALSE(HasFatalFailure());
+        ComeUp(button);
+    }
+
+    // The button is offered; the controller comes up on the receiver's data, is given
+    // the vehicle and the AB line, and the console finds its vehicle matching.
+    void ComeUp(SShownWidget &button)
+    {
+        TShownWidgets widgets;
+        ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.FindNamed(Engage) != nullptr; },
+                                      &widgets, 120000))
+            << "no engage button with the controller fitted: " << Describe(widgets).toStdString();
+        button = *widgets.FindNamed(Engage);
+        EXPECT_TRUE(button.enabled);
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                const QString log = m_Console.UserLog();
+                return log.contains(QLatin1String("GPS receiver: Connected"))
+                    && log.contains(QLatin1String("Steering Controller: Vehicle Profile Matches"))
+                    && log.contains(QLatin1String("Steering Controller: Vehicle Geometry Matches"));
+            },
+            120000))
+            << "the controller does not come up: " << m_Console.UserLog().right(2000).toStdString();
+        EXPECT_TRUE(Asked("SendVehicleProfile") && Asked("SendVehicleGeometry"))
+            << "the controller was not given the vehicle: " << Journal().join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return Asked("SetWayline"); }, 60000))
+            << "the controller was not given the AB line: " << Journal().join(QStringLiteral(", ")).toStdString();
+        AcknowledgeWarnings();
+    }
+
+    // The controller says it is ready to engage: the button looks ready, no longer as
+    // it looked unavailable; its face then.
+    QColor MakeReady(const SShownWidget &button, const QColor &unavailable)
+    {
+        {
+            QFile answers(m_Console.DrivePath(QStringLiteral("../sysroot/tmp/steering-controller.answers")));
+            EXPECT_TRUE(answers.open(QIODevice::WriteOnly | QIODevice::Text));
+            answers.write("IsReady=true\n");
+        }
+        QColor ready;
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                ready = SteadyFace(button);
+                return Distance(ready, unavailable) > 30;
+            },
+            60000))
+            << "the button does not look ready";
+        return ready;
     }
 
     // What the controller was asked, a line an operation, in the console's journal.
@@ -119,12 +201,13 @@ protected:
             << "a message stays: " << Describe(widgets).toStdString();
     }
 
-    // Whether the controller was asked the operation.
-    bool Asked(const char *operation) const
+    // Whether the controller was asked the operation; how many times.
+    bool Asked(const char *operation) const { return TimesAsked(operation) > 0; }
+    int TimesAsked(const char *operation) const
     {
         const QStringList journal = Journal();
-        return std::any_of(journal.begin(), journal.end(),
-                           [operation](const QString &line) { return line.startsWith(QLatin1String(operation)); });
+        return int(std::count_if(journal.begin(), journal.end(),
+                                 [operation](const QString &line) { return line.startsWith(QLatin1String(operation)); }));
     }
 
     // The engage button's background once it has stood still in two pictures.
@@ -170,44 +253,9 @@ TEST_P(SteeringEngageWalk, TheEngageButtonEngagesTheFittedControllerOnceItHasCom
     QString output;
     ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 
-    // The dealer fits the controller and unlocks its receiver: the receiver is the one
-    // inside it (type 5) and the console steers through it; the alarm setup shows the
-    // steering's engage and disengage on the screen.
-    {
-        QSettings features(m_Console.DrivePath(QStringLiteral("Features.ini")), QSettings::IniFormat);
-        features.setValue(QStringLiteral("Receivers/Available"), QStringList {QStringLiteral("3"), QStringLiteral("5")});
-        QSettings parameters(m_Console.DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
-        parameters.setValue(QStringLiteral("Parameters/12570"), 5);
-        parameters.setValue(QStringLiteral("Parameters/12912"), QStringLiteral("Sable-4"));
-        parameters.setValue(QStringLiteral("Parameters/12910"), true);
-        parameters.setValue(QStringLiteral("Parameters/13004"), true);
-        parameters.setValue(QStringLiteral("Parameters/13008"), true);
-    }
-    ASSERT_TRUE(m_Console.Restart());
-    Begin();
+    SShownWidget button;
+    FitTheController(button);
     ASSERT_FALSE(HasFatalFailure());
-
-    // The button is offered; the controller comes up on the receiver's data, is given
-    // the vehicle and the AB line, and the console finds its vehicle matching.
-    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.FindNamed(Engage) != nullptr; }, &widgets,
-                                  120000))
-        << "no engage button with the controller fitted: " << Describe(widgets).toStdString();
-    const SShownWidget button = *widgets.FindNamed(Engage);
-    EXPECT_TRUE(button.enabled);
-    EXPECT_TRUE(TestSupport::WaitUntil(
-        [&] {
-            const QString log = m_Console.UserLog();
-            return log.contains(QLatin1String("GPS receiver: Connected"))
-                && log.contains(QLatin1String("Steering Controller: Vehicle Profile Matches"))
-                && log.contains(QLatin1String("Steering Controller: Vehicle Geometry Matches"));
-        },
-        120000))
-        << "the controller does not come up: " << m_Console.UserLog().right(2000).toStdString();
-    EXPECT_TRUE(Asked("SendVehicleProfile") && Asked("SendVehicleGeometry"))
-        << "the controller was not given the vehicle: " << Journal().join(QStringLiteral(", ")).toStdString();
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Asked("SetWayline"); }, 60000))
-        << "the controller was not given the AB line: " << Journal().join(QStringLiteral(", ")).toStdString();
-    AcknowledgeWarnings();
 
     // The controller does not yet say it is ready to engage: the button shows so, and a
     // touch is refused with the console's alarm; nothing goes to the controller.
@@ -222,19 +270,8 @@ TEST_P(SteeringEngageWalk, TheEngageButtonEngagesTheFittedControllerOnceItHasCom
     EXPECT_FALSE(Asked("Engage(")) << "an engage went to a controller not ready for one";
 
     // Once it is, the button looks ready.
-    {
-        QFile answers(m_Console.DrivePath(QStringLiteral("../sysroot/tmp/steering-controller.answers")));
-        ASSERT_TRUE(answers.open(QIODevice::WriteOnly | QIODevice::Text));
-        answers.write("IsReady=true\n");
-    }
-    QColor ready;
-    EXPECT_TRUE(TestSupport::WaitUntil(
-        [&] {
-            ready = SteadyFace(button);
-            return Distance(ready, unavailable) > 30;
-        },
-        60000))
-        << "the button does not look ready";
+    const QColor ready = MakeReady(button, unavailable);
+    ASSERT_FALSE(HasFatalFailure());
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("ready.png")));
     // The button takes its place on the main screen without covering or cutting anything.
     widgets = m_Console.Widgets();
@@ -267,6 +304,164 @@ TEST_P(SteeringEngageWalk, TheEngageButtonEngagesTheFittedControllerOnceItHasCom
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("disengaged.png")));
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
+
+// The receiver inside the fitted controller falls silent while it steers: the feed that
+// plays the drive to the console's receiver port is stopped and, later, goes on.
+class SteeringLossWalk : public SteeringEngageWalk
+{
+protected:
+    // The session's feed: the nmea_replay that writes to the session's receiver port.
+    pid_t ReceiverFeed() const
+    {
+        const QString ports = QDir(m_Console.DrivePath(QStringLiteral("../sysroot/dev"))).canonicalPath();
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool number = false;
+            const pid_t pid = pid_t(entry.toInt(&number));
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+            if (!number || !command.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> arguments = command.readAll().split('\0');
+            if (arguments.size() >= 3 && arguments[0].endsWith("/nmea_replay")
+                && QFileInfo(QFileInfo(QString::fromLocal8Bit(arguments[2])).absolutePath()).canonicalFilePath() == ports)
+                return pid;
+        }
+        return 0;
+    }
+
+    // The user log's lines since the mark: when the first that holds the text was written
+    // (invalid when none does).
+    static QDateTime WrittenAt(const QString &lines, const QString &text)
+    {
+        for (const QString &line : lines.split(QLatin1Char('\n'))) {
+            if (line.contains(text))
+                return QDateTime::fromString(line.section(QLatin1Char(' '), 0, 0), Qt::ISODateWithMs);
+        }
+        return QDateTime();
+    }
+};
+
+// A feed held stopped is let go again whatever the walk finds, or the session could not
+// end it.
+class TStoppedFeed
+{
+public:
+    explicit TStoppedFeed(pid_t feed) : m_Feed(feed) { m_Stopped = feed > 0 && ::kill(feed, SIGSTOP) == 0; }
+    ~TStoppedFeed() { Resume(); }
+    TStoppedFeed(const TStoppedFeed &) = delete;
+    TStoppedFeed &operator=(const TStoppedFeed &) = delete;
+    bool IsStopped() const { return m_Stopped; }
+    void Resume()
+    {
+        if (std::exchange(m_Stopped, false))
+            ::kill(m_Feed, SIGCONT);
+    }
+
+private:
+    pid_t m_Feed;
+    bool m_Stopped = false;
+};
+
+TEST_P(SteeringLossWalk, ASilentReceiverLetsTheSteeringGoAndNoTouchEngagesItUntilAFixReturns)
+{
+    ASSERT_TRUE(m_Console.Start());
+    Begin();
+    ASSERT_FALSE(HasFatalFailure());
+    QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    SShownWidget button;
+    FitTheController(button);
+    ASSERT_FALSE(HasFatalFailure());
+    const QColor unavailable = SteadyFace(button);
+    const QColor ready = MakeReady(button, unavailable);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The operator engages the steering.
+    TShownWidgets widgets;
+    AcknowledgeWarnings();
+    m_Console.Tap(Centre(button));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return Asked("Engage("); }, 60000))
+        << "the touch does not engage the controller: " << Journal().join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(AlarmShows(QStringLiteral("Steering Engaged"), widgets)) << Describe(widgets).toStdString();
+    const QColor engaged = SteadyFace(button);
+    ASSERT_GT(Distance(engaged, ready), 30) << "the button does not light";
+
+    // The receiver falls silent: the loss is declared, and within a second of it the
+    // console raises "GPS Lost", lets the controller go and says so.
+    const pid_t feed = ReceiverFeed();
+    ASSERT_GT(feed, 0) << "no feed to the session's receiver";
+    const int engages = TimesAsked("Engage(");
+    const int disengages = TimesAsked("Disengage(");
+    const int mark = m_Console.UserLog().size();
+    const auto since = [&] { return m_Console.UserLog().mid(mark); };
+    TStoppedFeed silence(feed);
+    ASSERT_TRUE(silence.IsStopped());
+    QElapsedTimer silent;
+    silent.start();
+    const QString lost = QStringLiteral("Lost GPS. Timeout!!!!!!");
+    const QString raised = QStringLiteral("Alarm DTC activated: GPS Lost");
+    const QString letGo = QStringLiteral("Alarm DTC activated: Steering Disengaged");
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return since().contains(lost) && since().contains(letGo); }, 60000))
+        << "the silence is not taken for a loss that lets the steering go: " << since().right(2000).toStdString();
+    const QString news = since();
+    const QDateTime lostAt = WrittenAt(news, lost);
+    for (const QString &text : {raised, letGo}) {
+        const QDateTime at = WrittenAt(news, text);
+        ASSERT_TRUE(at.isValid()) << text.toStdString();
+        EXPECT_LE(lostAt.msecsTo(at), 1000) << text.toStdString();
+    }
+    EXPECT_FALSE(news.contains(QLatin1String("Alarm DTC deactivated: GPS Lost"))) << "cleared as it was raised";
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return TimesAsked("Disengage(") > disengages; }, 60000))
+        << "the controller is not let go: " << Journal().join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(AlarmShows(QStringLiteral("GPS Lost"), widgets)) << Describe(widgets).toStdString();
+    // The button shows the steering unavailable.
+    EXPECT_LT(Distance(SteadyFace(button), unavailable), 6) << "the button does not show the steering unavailable";
+
+    // Three seconds into the silence the bar still shows the loss.
+    TestSupport::WaitUntil([&] { return silent.elapsed() >= 3000; }, 60000);
+    const QImage picture = m_Console.Grab();
+    widgets = m_Console.Widgets();
+    picture.save(m_Pictures.filePath(QStringLiteral("silent.png")));
+    const SShownWidget *bar = widgets.Find(QStringLiteral("TAlarmWidget"));
+    ASSERT_NE(bar, nullptr) << "no alarm bar 3 s into the silence: " << Describe(widgets).toStdString();
+    EXPECT_TRUE(widgets.ShowsTextWithin(bar->area, QStringLiteral("GPS Lost"))) << Describe(widgets).toStdString();
+    EXPECT_GT(Colours(picture, bar->area), 2) << "the bar is not drawn";
+    EXPECT_FALSE(since().contains(QLatin1String("Alarm DTC deactivated: GPS Lost")));
+
+    // A touch on the button is refused and nothing goes to the controller.
+    const int refusals = since().count(QLatin1String("Alarm DTC activated: Steering Unable To Engage"));
+    AcknowledgeWarnings();
+    m_Console.Tap(Centre(button));
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] { return since().count(QLatin1String("Alarm DTC activated: Steering Unable To Engage")) > refusals; }, 60000))
+        << "the touch is not refused: " << since().right(2000).toStdString();
+    EXPECT_EQ(TimesAsked("Engage("), engages) << "an engage went to the controller without a receiver";
+
+    // The receiver is heard again: the alarm clears, the button is offered again and the
+    // steering stays disengaged; nothing engages it.
+    silence.Resume();
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [&] { return since().contains(QLatin1String("GPS Aquired")) && since().contains(QLatin1String("Alarm DTC deactivated: GPS Lost")); },
+        60000))
+        << "the fix that returns does not clear the loss: " << since().right(2000).toStdString();
+    EXPECT_TRUE(m_Console.WaitFor(
+        [](const TShownWidgets &now) {
+            const SShownWidget *shown = now.Find(QStringLiteral("TAlarmWidget"));
+            return !shown || !now.ShowsTextWithin(shown->area, QStringLiteral("GPS Lost"));
+        },
+        &widgets, 60000))
+        << "the bar still shows the loss: " << Describe(widgets).toStdString();
+    EXPECT_LT(Distance(SteadyFace(button), ready), 6) << "the button is not offered again";
+    EXPECT_EQ(TimesAsked("Engage("), engages) << "the refused touch engaged the controller later";
+    EXPECT_EQ(since().count(QLatin1String("Alarm DTC activated: Steering Engaged")), 0)
+        << "the steering is announced engaged with no touch";
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("heard-again.png")));
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, SteeringLossWalk, ::testing::Values(QSize(800, 600), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Panels, SteeringEngageWalk, ::testing::Values(QSize(800, 600), QSize(1024, 768)),
                          [](const ::testing::TestParamInfo<QSize> &info) {

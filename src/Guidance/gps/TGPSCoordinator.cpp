@@ -263,14 +263,15 @@ bool TGPSCoordinator::TakeRecord()
         // A fix from satellites that names none used is a receiver holding its last
         // position.
         const qint64 time = MillisecondsOfDay(gga->Time);
-        m_GPSData.FixQuality = IsSatelliteFixRefused(*gga, time) ? 0 : gga->FixQuality;
+        const qint32 satellites = CountCycleSatellites(*gga, time);
+        m_GPSData.FixQuality = IsSatelliteFixRefused(*gga, time, satellites) ? 0 : gga->FixQuality;
         m_CycleRMCFixTime = -1;
         m_CycleGSAFix = false;
         const bool positioned = gga->Latitude < DBL_MAX && gga->Longitude < DBL_MAX;
         const bool nearZero = std::fabs(gga->Latitude) < ZeroPositionLimit && std::fabs(gga->Longitude) < ZeroPositionLimit;
         const bool accepted = m_GPSData.FixQuality != 0 && positioned && !nearZero;
         if (accepted)
-            UpdateGGA(*gga);
+            UpdateGGA(*gga, satellites);
         PairPosition(accepted, time);
     } else if (const TVTGData *vtg = m_Parser.TakeVTG()) {
         TakeCycleSentence(ECycleSentence::Course);
@@ -300,13 +301,25 @@ bool TGPSCoordinator::TakeRecord()
     return true;
 }
 
-bool TGPSCoordinator::IsSatelliteFixRefused(const TGGAData &gga, qint64 time) const
+qint32 TGPSCoordinator::CountCycleSatellites(const TGGAData &gga, qint64 time)
+{
+    const qint32 named = gga.HasSatellitesUsed ? std::max(gga.SatellitesUsed, 0) : 0;
+    // A GGA of the cycle counted so far is one of its other constellations.
+    if (time != m_CountedCycleTime || time < 0)
+        m_CycleSatellites = 0;
+    m_CountedCycleTime = time;
+    m_CycleSatellites += named;
+    return m_CycleSatellites;
+}
+
+bool TGPSCoordinator::IsSatelliteFixRefused(const TGGAData &gga, qint64 time, qint32 satellites) const
 {
     if (gga.FixQuality < 1 || gga.FixQuality > MaxSatelliteFixQuality || !gga.HasSatellitesUsed)
         return false;
-    // No position is solved from fewer than three satellites.
-    if (gga.SatellitesUsed > 0)
-        return gga.SatellitesUsed < MinFixSatellites;
+    // No position is solved from fewer than three satellites, of all the constellations
+    // the cycle's GGAs name.
+    if (satellites > 0)
+        return satellites < MinFixSatellites;
     // A fix that names no satellite used is a receiver holding its last position, unless
     // the cycle's own status sentences say it has a fix and only left the count out: an
     // RMC of this GGA's time before it, or one sent after the previous GGA, and a GSA of
@@ -325,6 +338,19 @@ void TGPSCoordinator::NoteBlockArrival()
         // does a burst whose course a timed sentence placed.
         if (m_BurstPositions == 1 && m_BurstCourses == 1 && !m_BurstUnusable && !m_BurstTimed)
             VoteOrder(m_BurstLeader == ECycleSentence::Course);
+        // A course taken for the next cycle's by the order shown so far that ended its burst
+        // straight after the burst's GGA is that GGA's: the receiver now sends its VTG
+        // last, a timed sentence before it or none. Its cycle completes now, and the new
+        // order holds from the next cycle on.
+        if (m_Unpaired == ECycleSentence::Course && m_UnpairedLeads && m_UnpairedCycleTime < 0
+            && m_CourseAfterPosition && m_BurstLeader == ECycleSentence::Position && m_BurstCourses == 1
+            && m_LastBlockTime >= 0 && now - m_LastBlockTime <= MaxCycleTime) {
+            m_Unpaired = ECycleSentence::None;
+            m_CourseAfterPosition = false;
+            m_OrderEvidence = std::min(m_OrderEvidence, -1);
+            m_EpochReady = true;
+            FinishStep();
+        }
         m_BurstPositions = 0;
         m_BurstCourses = 0;
         m_BurstLeader = ECycleSentence::None;
@@ -499,7 +525,7 @@ void TGPSCoordinator::CompleteEpoch()
     PublishEpoch();
 }
 
-void TGPSCoordinator::UpdateGGA(const TGGAData &gga)
+void TGPSCoordinator::UpdateGGA(const TGGAData &gga, qint32 satellites)
 {
     const double latitude = NMEADegrees(gga.Latitude);
     const double longitude = NMEADegrees(gga.Longitude);
@@ -533,11 +559,10 @@ void TGPSCoordinator::UpdateGGA(const TGGAData &gga)
     UpdateAccuracy(float(gga.HDOP));
     m_SatelliteSummary.HDOP = float(gga.HDOP);
     m_SatelliteSummary.CorrectionAge = ToInt(gga.DifferentialAge);
-    if (gga.SatellitesUsed != m_SatelliteSummary.SatellitesUsed) {
+    if (satellites != m_SatelliteSummary.SatellitesUsed) {
         if (IsLogEnabled(SatelliteCountLog))
-            Log(SatelliteCountLog, QString::number(gga.SatellitesUsed),
-                QStringLiteral("Number Of Satellites Tracked changed"));
-        m_SatelliteSummary.SatellitesUsed = quint8(gga.SatellitesUsed);
+            Log(SatelliteCountLog, QString::number(satellites), QStringLiteral("Number Of Satellites Tracked changed"));
+        m_SatelliteSummary.SatellitesUsed = quint8(std::min<qint32>(satellites, std::numeric_limits<quint8>::max()));
     }
 
     m_PreviousGGATime = time;

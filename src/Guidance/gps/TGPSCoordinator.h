@@ -85,8 +85,12 @@ private:
     // True when a record was taken.
     bool TakeRecord();
     // A GGA whose fix from satellites names too few of them, judged with the cycle's RMC
-    // and GSA; time: the GGA's, in milliseconds of the UTC day.
-    bool IsSatelliteFixRefused(const TGGAData &gga, qint64 time) const;
+    // and GSA; time: the GGA's, in milliseconds of the UTC day; satellites: those of the
+    // cycle's fix, this GGA's and its other talkers'.
+    bool IsSatelliteFixRefused(const TGGAData &gga, qint64 time, qint32 satellites) const;
+    // The satellites of the cycle's fix once the GGA is counted: a receiver that sends a
+    // GGA per constellation counts in each only that constellation's.
+    qint32 CountCycleSatellites(const TGGAData &gga, qint64 time);
     // Before a record of the next cycle is applied, the epoch of the block so far is
     // published.
     void TakeCycleSentence(ECycleSentence kind);
@@ -109,7 +113,8 @@ private:
     void FinishStep();
     void CompleteEpoch();
 
-    void UpdateGGA(const TGGAData &gga);
+    // satellites: those of the cycle's fix.
+    void UpdateGGA(const TGGAData &gga, qint32 satellites);
     void UpdateAccuracy(float hdop);
     // False when the sentence carries no course: it says so, or gives no speed.
     bool UpdateVTG(const TVTGData &vtg);
@@ -163,6 +168,10 @@ private:
     // none), and whether the last GSA reports a 2D or 3D fix.
     qint64 m_CycleRMCFixTime = -1;
     bool m_CycleGSAFix = false;
+    // The cycle whose GGAs are being counted (ms of the UTC day, -1 for none) and the
+    // satellites they named.
+    qint64 m_CountedCycleTime = -1;
+    qint32 m_CycleSatellites = 0;
     // Taken since the last publishing: any record, a course.
     bool m_DataTaken = false;
     bool m_CourseTaken = false;

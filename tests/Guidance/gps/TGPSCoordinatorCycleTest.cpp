@@ -68,8 +68,9 @@ struct TScenario
     double period = 1.0; // s
     std::chrono::milliseconds pause = 2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause);
     // Epochs with a fix published at least: all after the warm-up, or all but one or two
-    // until the receiver's order shows.
+    // until the receiver's order shows; exactly that many where told.
     int epochs = Cycles - TGPSCoordinator::WarmUpEpochs - 2;
+    bool exactly = false;
 };
 
 // Named by its name, so that test names stay the same from one build to the next.
@@ -135,6 +136,47 @@ TBursts CourseFirstPausingBeforeThePosition()
     return bursts;
 }
 
+// A receiver that sends a GGA per constellation, each naming only its own satellites:
+// the GPS one and then the GLONASS one, or the other way round, both of the cycle's fix.
+QByteArray GlonassPosition(int i, int satellites)
+{
+    return Sentence("GLGGA," + CycleTime(i) + ",4807.038,N,01131.000,E,1," + QByteArray::number(satellites)
+                    + ",0.9,545.4,M,46.9,M,,");
+}
+
+QByteArray GPSPosition(int i, int satellites)
+{
+    return GGA(CycleTime(i), "4807.038", "01131.000", 1, "0.9", satellites);
+}
+
+// What a reference decoder (gpsd's gpsdecode) makes of these streams: a 3D fix for
+// every cycle, 23 in all, of which the console takes the first ten to warm up.
+constexpr int ConstellationCycles = 23;
+constexpr int ConstellationEpochs = ConstellationCycles - TGPSCoordinator::WarmUpEpochs;
+
+TBursts PerConstellation(int gps, int glonass, bool glonassFirst)
+{
+    return EachCycle(
+        [=](int i) {
+            const QByteArray positions =
+                glonassFirst ? GlonassPosition(i, glonass) + GPSPosition(i, gps) : GPSPosition(i, gps) + GlonassPosition(i, glonass);
+            return QByteArrayList {positions + CycleCourse(i) + Dops};
+        },
+        0, ConstellationCycles);
+}
+
+// A receiver heard sending its VTG first, then its VTG last after its RMC: 20 cycles
+// each. The pause after each burst tells its cycle; the first cycle is lost while the
+// order is still unknown, the ten after it warm up.
+constexpr int OrderCycles = 40;
+
+QByteArrayList CourseFirstThenCourseLast(int i)
+{
+    if (i < OrderCycles / 2)
+        return {CycleCourse(i) + CyclePosition(i) + CycleRMC(i) + Dops};
+    return {CyclePosition(i) + CycleRMC(i) + CycleCourse(i) + Dops};
+}
+
 const TScenario Scenarios[] = {
     {"PositionThenCourse", [] { return EachCycle(PositionFirst); }},
     {"CourseThenPosition", [] { return EachCycle(CourseFirst); }},
@@ -198,6 +240,16 @@ const TScenario Scenarios[] = {
     // showed holds for the untimed cycles after it.
     {"CourseFirstPausingBeforeThePosition", CourseFirstPausingBeforeThePosition, Cycles, 1.0,
      2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), Cycles - TGPSCoordinator::WarmUpEpochs},
+    // Each constellation's GGA names its own satellites: the cycle's fix has them all.
+    {"GPS08ThenGlonass02", [] { return PerConstellation(8, 2, false); }, ConstellationCycles, 1.0,
+     2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true},
+    {"Glonass02ThenGPS08", [] { return PerConstellation(8, 2, true); }, ConstellationCycles, 1.0,
+     2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true},
+    {"GPS02ThenGlonass02", [] { return PerConstellation(2, 2, false); }, ConstellationCycles, 1.0,
+     2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true},
+    {"CourseFirstThenCourseLastAfterTheRMC", [] { return EachCycle(CourseFirstThenCourseLast, 0, OrderCycles); },
+     OrderCycles, 1.0, 2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause),
+     OrderCycles - 1 - TGPSCoordinator::WarmUpEpochs, true},
     // Only cycles with a fix show the order.
     {"OrderSwitchesBetweenNoFixAndFix", [] { return EachCycle(SwitchingOrder, 0, SwitchingCycles); },
      SwitchingCycles, 1.0, 2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause),
@@ -248,7 +300,10 @@ TEST_P(TGPSCoordinatorCycleTest, EveryEpochCarriesTheCourseOfItsOwnCycle)
         ++epochs;
     }
     EXPECT_EQ(previous, scenario.cycles - 1) << "the last cycle is not held back";
-    EXPECT_GE(epochs, scenario.epochs);
+    if (scenario.exactly)
+        EXPECT_EQ(epochs, scenario.epochs);
+    else
+        EXPECT_GE(epochs, scenario.epochs);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReceiverOrders, TGPSCoordinatorCycleTest, ::testing::ValuesIn(Scenarios),

@@ -248,6 +248,14 @@ TEST_F(TGPSCoordinatorTest, PositionsWithoutFixOrNearZeroAreRefused)
                 + Sentence(QByteArray("GPGSA,A,") + fixType + ",04,05,09,12,24,,,,,,,,2.5,1.3,2.1");
         };
     };
+    // The GLONASS GGA of this cycle (or of the last one) before the GPS one, naming only
+    // its own satellites.
+    const auto glonass = [](const char *satellites, bool previousCycle = false) -> TStatus {
+        return [=](const QByteArray &time, const QByteArray &previous) {
+            return Sentence("GLGGA," + (previousCycle ? previous : time) + ",4807.038,N,01131.000,E,1," + satellites
+                            + ",0.9,545.4,M,46.9,M,,");
+        };
+    };
     const struct
     {
         QByteArray latitude, longitude;
@@ -280,6 +288,10 @@ TEST_F(TGPSCoordinatorTest, PositionsWithoutFixOrNearZeroAreRefused)
         {"4807.038", "01131.000", 2, false, "00", 0, status('A', 'D', '1')},
         {"4807.038", "01131.000", 2, false, "00", 0, status('V', 'N', '3')},
         {"4807.038", "01131.000", 1, false, "02", 0, status('A', 'D', '3')},
+        // The minimum holds for the satellites of the cycle's fix, of all its constellations.
+        {"4807.038", "01131.000", 1, true, "01", 1, glonass("02")},
+        {"4807.038", "01131.000", 1, false, "01", 0, glonass("01")},
+        {"4807.038", "01131.000", 1, false, "02", 0, glonass("05", true)},
     };
     QByteArray previous = TimeOfDay(m_Time);
     for (const auto &c : cases) {
@@ -340,6 +352,19 @@ TEST_F(TGPSCoordinatorTest, TheClockIsSetOnceFromTheFirstDateAfter2006)
     Send(ZDA("080000.00", 1, 1, 2020));
     EXPECT_LE(std::abs(TLocalTime::currentDateTime().toUTC().secsTo(set)), 2) << "once per run";
     TLocalTime::SetOffset(offset);
+}
+
+// A receiver that sends a GGA per constellation: the fix of the cycle is shown with the
+// satellites of them all; the next cycle counts afresh.
+TEST_F(TGPSCoordinatorTest, TheSatellitesUsedAreThoseOfAllTheCyclesGGAs)
+{
+    StartCoordinator();
+    const QByteArray time = NextTime();
+    Send(GGA(time, "4807.038", "01131.000", 1, "0.9", 8)
+         + Sentence("GLGGA," + time + ",4807.038,N,01131.000,E,1,02,0.9,545.4,M,46.9,M,,"));
+    EXPECT_EQ(TSatelliteInfoProxy().GetSatelliteSummary().SatellitesUsed, 10);
+    Send(GGA(NextTime(), "4807.038", "01131.000", 1, "0.9", 7));
+    EXPECT_EQ(TSatelliteInfoProxy().GetSatelliteSummary().SatellitesUsed, 7);
 }
 
 TEST_F(TGPSCoordinatorTest, GlonassSatellitesFollowTheGPSOnesInTheTable)

@@ -30,6 +30,7 @@
 #include "TGPSAPI.h"
 #include "TGPSCoordinator.h"
 #include "TGPSFirmwareMismatchAlarm.h"
+#include "TGPSInfoProxy.h"
 #include "TGPSLostAlarm.h"
 #include "TGPSOtherAPI.h"
 #include "TGPSOutputSend.h"
@@ -631,11 +632,15 @@ void TVerdaController::WireCoordinators()
     for (TSceneCoordinator *coordinator : qAsConst(m_sceneCoordinators))
         connect(m_gpsCoordinator, &TGPSCoordinator::OnGPSData, coordinator, &TSceneCoordinator::OnGPSData);
     if (m_gpsLostAlarm) {
-        // "GPS Lost" stands from the coordinator's time-out until the next epoch arrives;
-        // both reach the alarm on this thread.
+        // "GPS Lost" stands from the loss until an epoch with a fix arrives; both reach the
+        // alarm on this thread. The loss is itself published as an epoch, one without a
+        // fix, which must not clear what it raised.
         TGPSLostAlarm *gpsLost = m_gpsLostAlarm;
         connect(m_gpsCoordinator, &TGPSCoordinator::GPSLost, this, [gpsLost] { gpsLost->SetActive(true); });
-        connect(m_gpsCoordinator, &TGPSCoordinator::OnGPSData, this, [gpsLost] { gpsLost->SetActive(false); });
+        connect(m_gpsCoordinator, &TGPSCoordinator::OnGPSData, this, [gpsLost] {
+            if (!TGPSInfoProxy().IsGPSLost())
+                gpsLost->SetActive(false);
+        });
     }
 
     if (m_radarOutput)

@@ -126,10 +126,6 @@ bool TVerdaController::CheckRecordingRepeatability()
 
 bool TVerdaController::IsFixQualityExpected() const
 {
-    // A receiver of another maker chooses its correction itself: the console offers it
-    // no source but the autonomous one and so cannot know which fix it should deliver.
-    if (ConsoleParam(ReceiverTypeParam).toInt() == OtherMakersReceiver)
-        return true;
     const int expected = ExpectedFixQuality(CorrectionSetting());
     if (expected == AnyFixQuality)
         return true;

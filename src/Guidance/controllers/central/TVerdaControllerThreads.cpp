@@ -159,8 +159,23 @@ void TVerdaController::ReinitialiseSteering()
     SendSteeringSystemType();
 }
 
+// A steering controller whose driver's station turns round swaps the drive direction: the
+// steering settings follow it, so that they carry the same to it. Only a change is
+// followed: the dealer's own choice of the direction stands until the controller's state
+// moves.
 void TVerdaController::UpdateDriveDirection()
 {
+    TSteeringAPI *steering = m_steeringAPI;
+    if (!steering)
+        return;
+    const int direction = steering->IsReverseStationReady() ? 1 : 0;
+    const int previous = m_steeringDriveDirection.exchange(direction);
+    if (previous < 0 || previous == direction)
+        return;
+    const int stored = ConsoleParam(SteeringDisengageSensorParam).toInt();
+    const int followed = direction ? stored | DriveDirectionSwappedBit : stored & ~DriveDirectionSwappedBit;
+    if (followed != stored)
+        ConsoleSetParam(SteeringDisengageSensorParam, followed);
 }
 
 void TVerdaController::Start()

@@ -349,10 +349,16 @@ void TGuidanceCoordinator::UpdateLightbar(float crossTrackError)
 void TGuidanceCoordinator::UpdateEngageState()
 {
     TSteeringAPI *steering = ConsoleSteering();
+    // Without a receiver the controller would steer on a position that no longer moves:
+    // it is let go and nothing may engage it until a fix returns. The loss is published
+    // as an epoch, and no other one follows while the receiver is silent.
+    const bool gpsLost = TGPSInfoProxy().IsGPSLost();
+    if (gpsLost && HasSteeringSystem() && steering->IsEngaged())
+        steering->Disengage();
     const bool engaged = steering && steering->IsEngaged();
     bool ready = false;
     bool permitted = false;
-    if (HasSteeringSystem()) {
+    if (HasSteeringSystem() && !gpsLost) {
         const TGuidanceInfoProxy guidance;
         const bool allowed = engaged || guidance.IsEngageAllowed();
         bool conditions[12] = {};

@@ -5,6 +5,7 @@
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
+#include "TGPSInfoProxy.h"
 #include "TGuidanceInfoProxy.h"
 #include "TSteeringAPI.h"
 #include "TSteeringSettingsProxy.h"
@@ -121,7 +122,9 @@ void TSteeringManager::OnSteeringEngageDoubleClickToggleRequested()
         steering->Disengage();
         return;
     }
-    if (steering->IsControllerReady() && TSteeringSettingsProxy().GetSteeringStatus(nullptr)) {
+    // Without a receiver nothing may engage, whatever the controller says of itself.
+    if (steering->IsControllerReady() && TSteeringSettingsProxy().GetSteeringStatus(nullptr)
+        && !TGPSInfoProxy().IsGPSLost()) {
         DisableUnableToEngageAlarm();
         steering->Engage();
         m_EngageRequested = true;

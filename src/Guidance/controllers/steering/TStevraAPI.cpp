@@ -4,6 +4,7 @@
 #include "FeatureQueries.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
+#include "TGPSInfoProxy.h"
 #include "TGuidanceInfoProxy.h"
 #include "TSable4PP.h"
 #include "TTroubleCodeManager.h"
@@ -241,9 +242,11 @@ void TStevraAPI::Disengage()
 
 // In guide-lock mode the controller steers along the swath the guidance follows now.
 // The guidance information is read first: its holder asks this link while it holds it.
+// Without a receiver nothing is engaged: a controller told to engage then would hold the
+// request and act on it once the receiver is heard again, with no one asking.
 void TStevraAPI::Engage()
 {
-    if (!IsLinkSteering())
+    if (!IsLinkSteering() || TGPSInfoProxy().IsGPSLost())
         return;
     const bool guideLock = ConsoleParam(GuidanceModeParam).toInt() == GuidelockMode;
     const int swath = guideLock ? TGuidanceInfoProxy().GetSwathNumber() : 0;
@@ -277,6 +280,11 @@ bool TStevraAPI::CanEngage() const
         return false;
     QReadLocker locker(&m_LinkLock);
     return m_Link->IsReady();
+}
+
+void TStevraAPI::SetEngagePermitted(bool permitted)
+{
+    m_EngagePermitted = permitted;
 }
 
 // Without a link no reason is known: 0, "No attempt made to engage".

@@ -78,6 +78,9 @@ public:
     bool ReportsOwnEngageState() const override;
     // The controller's own word that an engage would take: its readiness flag.
     bool CanEngage() const override;
+    void SetEngagePermitted(bool permitted) override;
+    // The console's verdict of the last epoch on engaging, kept for its callers.
+    bool IsEngagePermitted() const { return m_EngagePermitted; }
     int GetReasonCodeA() const override;
     int GetReasonCodeB() const override;
     QString GetEngageStatusText(int code) const override;
@@ -398,6 +401,7 @@ private:
     TStevraLink *m_Link = nullptr;
     bool m_Available = false;
     mutable std::atomic<bool> m_EngagedCache {false};
+    std::atomic<bool> m_EngagePermitted {true};
     // 1 straight, 3 curve family, 4 pivot.
     int m_PatternKind = 1;
     bool m_Adaptive = false;

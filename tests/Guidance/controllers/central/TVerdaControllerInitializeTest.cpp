@@ -5,10 +5,13 @@
 #include "TDataLoader.h"
 #include "TFeatureManager.h"
 #include "TGPSCoordinator.h"
+#include "TGPSInfoProxy.h"
 #include "TGuidanceCoordinator.h"
 #include "TJobCoordinator.h"
 #include "TQueue.h"
 #include "TSpeedManager.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -178,4 +181,28 @@ TEST_F(TVerdaControllerInitialize, TheBrandNamesTheClientAndFarmWithoutTheirHier
     m_Config.SetParam(EParamID(12713), QStringLiteral("Kept"), false);
     Build({87});
     EXPECT_EQ(m_Config.GetParam(EParamID(12713)).toString(), QStringLiteral("Kept"));
+}
+
+// The loss is itself published as an epoch, without a fix: "GPS Lost" stands through it
+// until an epoch with a fix arrives.
+TEST_F(TVerdaControllerInitialize, GPSLostStandsUntilAnEpochWithAFix)
+{
+    m_Config.SetParam(EParamID(13021), true, false);
+    TVerdaController &controller = Build({0});
+    TAlarm *lost = nullptr;
+    for (TAlarm *alarm : controller.m_alarmManager->GetRegisteredAlarms()) {
+        if (alarm->GetParamID() == 13021)
+            lost = alarm;
+    }
+    ASSERT_NE(lost, nullptr);
+    TGPSInfoProxy().SetGPSLost(true);
+    emit controller.m_gpsCoordinator->GPSLost();
+    emit controller.m_gpsCoordinator->OnGPSData();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lost->IsAlarmTriggered()) << "cleared by the loss's own epoch";
+    TGPSInfoProxy().SetGPSLost(false);
+    emit controller.m_gpsCoordinator->OnGPSData();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(lost->IsAlarmTriggered());
+    TGPSInfoProxy().SetGPSLost(true);
 }

@@ -201,18 +201,20 @@ TEST_F(TVerdaControllerRecording, TheFixQualityMustMatchTheCorrectionSetting)
     }
 }
 
-// A receiver of another maker corrects as it is set up itself; the console, which offers
-// it only the autonomous source, takes whatever fix it reports, an RTK fix among them.
-TEST_F(TVerdaControllerRecording, AReceiverOfAnotherMakerIsTakenAtTheFixItReports)
+// A receiver of another maker is taken at whatever fix it reports, an RTK fix among them,
+// through the correction source its confirmation sets ("any"); the receiver's type
+// itself changes nothing: set to autonomous, either receiver must deliver an autonomous fix.
+TEST_F(TVerdaControllerRecording, AReceiverOfAnotherMakerIsTakenAtTheFixItReportsThroughItsCorrectionSource)
 {
-    m_Config.SetParam(EParamID(12571), 0, false);
     for (int quality : {1, 2, 4, 5}) {
-        m_Config.SetParam(EParamID(12570), 3, false);
         SetFixQuality(quality);
-        EXPECT_TRUE(m_Light.IsFixQualityExpected()) << quality;
-        // The makers' own receiver set to autonomous must deliver an autonomous fix.
-        m_Config.SetParam(EParamID(12570), 2, false);
-        EXPECT_EQ(m_Light.IsFixQualityExpected(), quality == 1) << quality;
+        for (int type : {3, 2}) {
+            m_Config.SetParam(EParamID(12570), type, false);
+            m_Config.SetParam(EParamID(12571), 2, false);
+            EXPECT_TRUE(m_Light.IsFixQualityExpected()) << type << " " << quality;
+            m_Config.SetParam(EParamID(12571), 0, false);
+            EXPECT_EQ(m_Light.IsFixQualityExpected(), quality == 1) << type << " " << quality;
+        }
     }
 }
 

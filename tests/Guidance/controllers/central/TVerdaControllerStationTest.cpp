@@ -203,3 +203,41 @@ TEST_F(TVerdaControllerStationTest, AFaultCodeIsNamedByTheSteeringLinksTable)
     EXPECT_TRUE(m_Controller.GetSteeringFaultText().isEmpty());
     m_Controller.m_steeringAPI = nullptr;
 }
+
+// The steering settings keep the drive direction swapped while the controller reports its
+// driver's station reversed; only a change of the controller's state is followed, and the
+// other bits of the setting stay as they are.
+TEST_F(TVerdaControllerStationTest, TheDriveDirectionFollowsTheStationTheControllerReports)
+{
+    const EParamID setting = EParamID(12931);
+    const auto stored = [&] { return m_Config.GetParam(setting).toInt(); };
+    m_Config.SetParam(setting, 32 | 3, false);
+    m_Controller.UpdateDriveDirection();
+    EXPECT_EQ(stored(), 32 | 3) << "the first state seen only sets out from there";
+
+    m_Steering.reversed = true;
+    m_Controller.UpdateDriveDirection();
+    EXPECT_EQ(stored(), 32 | 3);
+    m_Steering.reversed = false;
+    m_Controller.UpdateDriveDirection();
+    EXPECT_EQ(stored(), 3);
+    m_Controller.UpdateDriveDirection();
+    EXPECT_EQ(stored(), 3);
+
+    // The dealer's choice stands until the controller's state moves again.
+    m_Config.SetParam(setting, 32 | 3, false);
+    m_Controller.UpdateDriveDirection();
+    EXPECT_EQ(stored(), 32 | 3);
+    m_Steering.reversed = true;
+    m_Controller.UpdateDriveDirection();
+    m_Config.SetParam(setting, 1, false);
+    m_Steering.reversed = false;
+    m_Controller.UpdateDriveDirection();
+    m_Steering.reversed = true;
+    m_Controller.UpdateDriveDirection();
+    EXPECT_EQ(stored(), 32 | 1);
+
+    m_Controller.m_steeringAPI = nullptr;
+    m_Controller.UpdateDriveDirection();
+    EXPECT_EQ(stored(), 32 | 1);
+}

@@ -5,6 +5,7 @@
 #include "TFeatureManager.h"
 #include "TFixedFeatures.h"
 #include "TGPSDataEx.h"
+#include "TGPSInfoProxy.h"
 #include "TGlobalVehImplementState.h"
 #include "TGuidanceCoordinator.h"
 #include "TGuidanceInfoProxy.h"
@@ -44,6 +45,7 @@ protected:
         QObject::connect(&m_Controller, &TVerdaController::MaxRecordablePointsExceeded,
                          [this] { m_Log.Note("MaxRecordablePointsExceeded"); });
         TGuidanceInfoProxy().SetEngageAllowed(true);
+        TGPSInfoProxy().SetGPSLost(false);
     }
 
     void TearDown() override
@@ -53,6 +55,7 @@ protected:
         TGuidanceInfoProxy guidance;
         guidance.SetSteeringPatternFlag(false);
         guidance.SetEngageAllowed(false);
+        TGPSInfoProxy().SetGPSLost(true);
         TCoordinatorEnvironment::TearDown();
     }
 
@@ -391,8 +394,10 @@ TEST_F(TGuidanceCoordinatorTest, SteeringMayEngageOnlyWhenEveryConditionHolds)
         {"link cannot engage", [](TRecordingSteeringLink &s) { s.canEngage = false; }, 0, true, 0},
         {"project line off the line", [](TRecordingSteeringLink &s) { s.onLine = false; }, 5, false, 0},
         {"off the line elsewhere", [](TRecordingSteeringLink &s) { s.onLine = false; }, 0, true, 2},
+        {"receiver lost", [](TRecordingSteeringLink &) { TGPSInfoProxy().SetGPSLost(true); }, 0, false, 0},
     };
     for (const TCase &c : cases) {
+        TGPSInfoProxy().SetGPSLost(false);
         TRecordingSteeringLink steering(m_Log);
         m_Controller.m_steeringAPI = &steering;
         steering.hasPath = true;
@@ -418,6 +423,39 @@ TEST_F(TGuidanceCoordinatorTest, SteeringMayEngageOnlyWhenEveryConditionHolds)
     Epoch();
     EXPECT_TRUE(m_Log.Calls().filter("SetEngagePermitted").isEmpty());
     EXPECT_EQ(TGuidanceInfoProxy().GetSteeringEngageState(), 0);
+}
+
+// The loss of the receiver is published as one epoch without a fix, and none follows
+// while it is silent: that epoch lets the steering go and offers no engage; the fix
+// that returns offers it again and engages nothing by itself.
+TEST_F(TGuidanceCoordinatorTest, TheLossOfTheReceiverLetsTheSteeringGoUntilAFixReturns)
+{
+    SetParam(12730, 0);
+    m_Steering.hasPath = true;
+    m_Steering.pathSwaths = {0};
+    m_Steering.engaged = true;
+    Epoch();
+    EXPECT_EQ(TGuidanceInfoProxy().GetSteeringEngageState(), 3);
+    EXPECT_EQ(m_Log.Count("Disengage"), 0);
+
+    TGPSInfoProxy().SetGPSLost(true);
+    m_Log.Clear();
+    Epoch();
+    EXPECT_EQ(m_Log.Count("Disengage"), 1);
+    EXPECT_EQ(m_Log.Calls().filter("SetEngagePermitted"), QStringList {"SetEngagePermitted 0"});
+
+    // Let go, nothing is offered while the receiver stays lost.
+    m_Steering.engaged = false;
+    m_Log.Clear();
+    Epoch();
+    EXPECT_EQ(TGuidanceInfoProxy().GetSteeringEngageState(), 0);
+    EXPECT_EQ(m_Log.Count("Disengage"), 0);
+
+    TGPSInfoProxy().SetGPSLost(false);
+    m_Log.Clear();
+    Epoch();
+    EXPECT_EQ(TGuidanceInfoProxy().GetSteeringEngageState(), 2);
+    EXPECT_EQ(m_Log.Calls().filter("SetEngagePermitted"), QStringList {"SetEngagePermitted 1"});
 }
 
 TEST_F(TGuidanceCoordinatorTest, TheMasterSwitchLocksTheSelectedProjectLineWhenItGoesOn)

@@ -3,6 +3,7 @@
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
+#include "TGPSInfoProxy.h"
 #include "TGuidanceInfoProxy.h"
 #include "TIdleSteeringLink.h"
 #include "TVerdaController.h"
@@ -70,6 +71,7 @@ protected:
         m_Config.SetParam(EParamID(13009), true, false);
         m_Controller.m_steeringAPI = &m_Steering;
         m_Controller.m_steeringLinked = true;
+        TGPSInfoProxy().SetGPSLost(false);
         m_Manager = std::make_unique<TSteeringManager>();
         m_StatusWindow = std::make_unique<QSignalSpy>(m_Manager.get(), &TSteeringManager::SteeringStatusWindowDisplayRequest);
     }
@@ -79,6 +81,7 @@ protected:
         m_Manager.reset();
         m_Controller.m_steeringAPI = nullptr;
         SetEngageState(false, false);
+        TGPSInfoProxy().SetGPSLost(true);
         ConfigManager = nullptr;
     }
 
@@ -181,6 +184,14 @@ TEST_F(TSteeringManagerTest, ADoubleClickDisengagesWhateverTheReadinessAndEngage
     m_Manager->OnSteeringEngageDoubleClickToggleRequested();
     EXPECT_EQ(m_Steering.engages, 1);
     EXPECT_FALSE(AlarmRaised());
+
+    // Without a receiver the double click engages nothing and says so.
+    TGPSInfoProxy().SetGPSLost(true);
+    m_Manager->DisableUnableToEngageAlarm();
+    m_Manager->OnSteeringEngageDoubleClickToggleRequested();
+    EXPECT_EQ(m_Steering.engages, 1);
+    EXPECT_TRUE(AlarmRaised());
+    TGPSInfoProxy().SetGPSLost(false);
 
     // Without a linked steering system the double click does nothing.
     m_Controller.m_steeringLinked = false;

@@ -4,6 +4,7 @@
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
 #include "TFakeStevraLink.h"
+#include "TGPSInfoProxy.h"
 #include "TStevraAPI.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
@@ -53,12 +54,15 @@ protected:
         TroubleCodeManager = &m_Codes;
         UserLogAccessorPtr = &m_Log;
         EntryCalls().clear();
+        // The receiver has a fix: without one the link engages nothing.
+        TGPSInfoProxy().SetGPSLost(false);
     }
 
     void TearDown() override
     {
         m_Link.reset();
         m_Controller.reset();
+        TGPSInfoProxy().SetGPSLost(true);
         UserLogAccessorPtr = nullptr;
         TroubleCodeManager = nullptr;
         ConfigManager = nullptr;

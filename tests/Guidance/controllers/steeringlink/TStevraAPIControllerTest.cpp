@@ -1,4 +1,5 @@
 #include "SteeringLinkFixture.h"
+#include "TGPSInfoProxy.h"
 #include "TGuidanceInfoProxy.h"
 #include "TStevraAPITestAccess.h"
 
@@ -64,6 +65,27 @@ TEST_F(TStevraAPIControllerTest, EngagingNeedsSteeringOnAndTheEngagedStateIsTheL
     m_Fake->engaged = true;
     m_Link->SetSteeringEnabled(false);
     EXPECT_FALSE(m_Link->IsEngaged());
+}
+
+// A controller told to engage while the receiver is silent holds the request and acts
+// on it once it hears the receiver again: nothing reaches it then, and a disengage does.
+TEST_F(TStevraAPIControllerTest, WithoutAReceiverNothingIsEngaged)
+{
+    m_Fake->connected = true;
+    m_Link->SetSteeringEnabled(true);
+    TGPSInfoProxy().SetGPSLost(true);
+    m_Fake->calls.clear();
+    m_Link->Engage();
+    EXPECT_FALSE(m_Fake->calls.contains("Engage()"));
+    EXPECT_FALSE(m_Link->IsEngaged());
+    m_Fake->engaged = true;
+    m_Link->Disengage();
+    EXPECT_TRUE(m_Fake->calls.contains("Disengage()"));
+    EXPECT_FALSE(m_Link->IsEngaged());
+
+    TGPSInfoProxy().SetGPSLost(false);
+    m_Link->Engage();
+    EXPECT_TRUE(m_Link->IsEngaged());
 }
 
 TEST_F(TStevraAPIControllerTest, InGuideLockModeEngagingShiftsToTheCurrentSwath)
