@@ -589,6 +589,12 @@ void TQuadRasteriser::RasteriseQuadBuffer(const TQuadBuffer *buffer)
 {
     if (!buffer)
         return;
+    // Every quad lies inside the buffer's bounds, and a plane that has all four corners
+    // of the bounds outside has every point of them outside: the quads would each be
+    // rejected in turn. The section engines hand over the nine cells around a footprint
+    // that mostly covers part of one.
+    if (buffer->m_QuadCount > 1 && !IsBufferVisible(buffer))
+        return;
     for (int i = 0; i < buffer->m_QuadCount; ++i)
         RasteriseQuadAt(buffer, i);
 }
