@@ -2,14 +2,25 @@
 #include "DrivenProgram.h"
 #include "LocalPlaneConversion.h"
 #include "PpdTestFile.h"
+#include "TCoverageFile.h"
 #include "TCoverageSegment.h"
 #include "TSystemSettings.h"
+#include "TestSupport.h"
+
+#include <QByteArray>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
+#include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +32,78 @@ constexpr int EpochsPerSecond = 10;
 constexpr double LossBoundSeconds = 2.0;
 // Killed in the middle of the first pass, long past the master going on.
 constexpr int KilledAtEpoch = 400;
+
+// Kills the process with SIGKILL the moment a file is written to: a watch on the file
+// and a thread that waits on it without sleeping, so that the kill lands within a few
+// system calls of the write.
+class KillOnWrite
+{
+public:
+    KillOnWrite(const QString &file, qint64 pid)
+        : m_Fd(inotify_init1(IN_NONBLOCK)), m_Watch(m_Fd >= 0 ? inotify_add_watch(m_Fd, file.toLocal8Bit().constData(), IN_MODIFY) : -1)
+    {
+        if (m_Watch < 0)
+            return;
+        m_Thread = std::thread([this, pid] {
+            alignas(inotify_event) char events[4096];
+            while (!m_Stop.load()) {
+                if (read(m_Fd, events, sizeof events) > 0) {
+                    m_Killed.store(kill(pid_t(pid), SIGKILL) == 0);
+                    return;
+                }
+            }
+        });
+    }
+    ~KillOnWrite()
+    {
+        m_Stop.store(true);
+        if (m_Thread.joinable())
+            m_Thread.join();
+        if (m_Fd >= 0)
+            close(m_Fd);
+    }
+    KillOnWrite(const KillOnWrite &) = delete;
+    KillOnWrite &operator=(const KillOnWrite &) = delete;
+
+    bool IsWatching() const { return m_Watch >= 0; }
+    bool Killed() const { return m_Killed.load(); }
+
+private:
+    int m_Fd;
+    int m_Watch;
+    std::atomic<bool> m_Stop {false};
+    std::atomic<bool> m_Killed {false};
+    std::thread m_Thread;
+};
+
+// Where each boom's stored worked strip ends along the pass, in metres from the vehicle at
+// epoch last (negative behind it), the pass's direction taken over the two seconds before.
+std::vector<double> BoomEnds(const DrivenProgram &console, int last)
+{
+    const RecordedDrive &track = console.Track();
+    const RecordedDrive::SLocal from =
+        track.Local(track.Epochs()[last - 20].latitude, track.Epochs()[last - 20].longitude);
+    const RecordedDrive::SLocal to = track.Local(track.Epochs()[last].latitude, track.Epochs()[last].longitude);
+    const double length = std::hypot(to.east - from.east, to.north - from.north);
+    std::vector<double> ends;
+    const QString coverage = console.JobFile(TSystemSettings::CoverageExtension);
+    for (int boom = 0; boom < ConsoleDrive::Booms && length > 1.0; ++boom) {
+        TGeographicPoint reference;
+        const std::vector<TCoverageSegment> samples = DrivenProgram::BoomCoverage(coverage, boom, reference);
+        // The last sample with a section on: a switch-off copy or a sample of the sections
+        // off after the restart marks no worked ground.
+        const auto worked = std::find_if(samples.rbegin(), samples.rend(), [](const TCoverageSegment &sample) {
+            return sample.sectionMask != 0 || !sample.edgeOffsets.empty();
+        });
+        if (worked == samples.rend())
+            return {};
+        const TGeographicPoint end = LocalToGeo(worked->Midpoint(), reference);
+        const RecordedDrive::SLocal at = track.Local(end.latitude, end.longitude);
+        ends.push_back(((at.east - to.east) * (to.east - from.east) + (at.north - to.north) * (to.north - from.north))
+                       / length);
+    }
+    return ends;
+}
 
 } // namespace
 
@@ -84,3 +167,67 @@ TEST(PowerCut, TheJobFilesKeepTheDriveToWithinTwoSeconds)
     for (double end : boomEnds)
         EXPECT_NEAR(end, boomEnds.front(), 0.5) << "the booms disagree on how far the pass went";
 }
+
+// Cut in the middle of a coverage flush, once the first boom has written its batch and
+// before the others have: the booms' files then end a second apart. The restart brings
+// every boom back to the point that all of them reached, so that no boom holds as
+// unworked a strip that the others hold as worked (the next pass would spray it again),
+// and none loses more than a power cut at any other moment takes.
+TEST(PowerCut, ACutInsideACoverageFlushLeavesTheBoomsAgreeingAfterTheRestart)
+{
+    DrivenProgram console;
+    ASSERT_TRUE(console.Start());
+    ASSERT_TRUE(console.FeedUntil(KilledAtEpoch));
+    ASSERT_GE(console.MasterOnEpoch(), 0) << "the job never came back";
+
+    // The first boom's last file of a flush: its edge offsets.
+    const QString coverage = console.JobFile(TSystemSettings::CoverageExtension);
+    const QString firstBoomsLast =
+        TCoverageFile::WithoutExtension(coverage, TSystemSettings::CoverageExtension) + TCoverageFile::EdgeOffsetExtension;
+    {
+        KillOnWrite cut(firstBoomsLast, console.Program().Process().processId());
+        ASSERT_TRUE(cut.IsWatching());
+        EXPECT_FALSE(console.FeedUntil(KilledAtEpoch + 5 * EpochsPerSecond)) << "the program outlived the flush";
+        ASSERT_TRUE(cut.Killed());
+    }
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return console.Program().Process().state() == QProcess::NotRunning; }));
+    const int lastWritten = console.Fed() - 1;
+
+    const std::vector<double> atCut = BoomEnds(console, lastWritten);
+    ASSERT_EQ(atCut.size(), std::size_t(ConsoleDrive::Booms));
+    const double reachedByAll = *std::min_element(atCut.begin(), atCut.end());
+    const double reachedByOne = *std::max_element(atCut.begin(), atCut.end());
+    ASSERT_GT(reachedByOne - reachedByAll, 1.0) << "the cut missed the flush: the booms' files end together";
+
+    // The restart, until the job's coverage is back (it waits for the first position) and
+    // a few seconds more. The user log goes on from the first start.
+    const QString firstPosition = QStringLiteral("TGPSCoordinator::OnReferenceData: 1st GPS Position: ");
+    const int positionsBefore = console.Program().UserLog().count(firstPosition);
+    ASSERT_TRUE(console.Start());
+    while (console.Program().UserLog().count(firstPosition) == positionsBefore
+           && console.Fed() < lastWritten + 120 * EpochsPerSecond)
+        ASSERT_TRUE(console.FeedUntil(console.Fed() + EpochsPerSecond));
+    ASSERT_GT(console.Program().UserLog().count(firstPosition), positionsBefore)
+        << console.Program().UserLog().toStdString();
+    ASSERT_TRUE(console.FeedUntil(console.Fed() + 5 * EpochsPerSecond));
+    ASSERT_TRUE(console.Program().Signal(SIGTERM));
+
+    const std::vector<double> restarted = BoomEnds(console, lastWritten);
+
+    ASSERT_EQ(restarted.size(), std::size_t(ConsoleDrive::Booms));
+    const RecordedDrive &track = console.Track();
+    const RecordedDrive::SEpoch &boundStart = track.Epochs()[lastWritten - int(LossBoundSeconds * EpochsPerSecond)];
+    const RecordedDrive::SLocal boundAt = track.Local(boundStart.latitude, boundStart.longitude);
+    const RecordedDrive::SLocal cutAt =
+        track.Local(track.Epochs()[lastWritten].latitude, track.Epochs()[lastWritten].longitude);
+    const double boundMetres = std::hypot(cutAt.east - boundAt.east, cutAt.north - boundAt.north);
+    for (int boom = 0; boom < ConsoleDrive::Booms; ++boom) {
+        SCOPED_TRACE(boom);
+        RecordProperty(QStringLiteral("Boom%1CentimetresLostAtTheCut").arg(boom).toStdString(),
+                       int(-100.0 * restarted[std::size_t(boom)]));
+        EXPECT_NEAR(restarted[std::size_t(boom)], reachedByAll, 0.5)
+            << "every boom back at the point all reached, none short of it";
+        EXPECT_GE(restarted[std::size_t(boom)], -boundMetres);
+    }
+}
+

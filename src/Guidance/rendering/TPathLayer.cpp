@@ -40,6 +40,10 @@ constexpr float JoinPixelFraction = 1.0f / 256.0f;
 // a third to two thirds of a pixel), the run is drawn as one quad whose samples each look
 // up the quad they fall in.
 constexpr float StripQuadPixels = 1.0f;
+// A strip's levels and guesses are 16 bits: the rasteriser writes no level above this, and a
+// strip is cut where its guesses would no longer fit.
+constexpr int MaxStripLevel = 0x7fff;
+constexpr int MaxStripQuads = 0xffff;
 
 float Cross(float ax, float ay, float bx, float by)
 {
@@ -431,7 +435,9 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
             std::vector<int>().swap(cell.levels);
             auto runs = std::make_shared<SStripRuns>();
             runs->levels.reserve(std::size_t(buffer->m_QuadCount));
-            JoinQuads(buffer, 0.0f, [&runs](const float *, const float *, int level) { runs->levels.push_back(level); });
+            JoinQuads(buffer, 0.0f, [&runs](const float *, const float *, int level) {
+                runs->levels.push_back(quint16(std::min(level, MaxStripLevel)));
+            });
             JoinStrips(buffer, tolerance, *runs);
             cell.runs = SharedRuns(buffer, cell, std::move(runs));
         }
@@ -494,7 +500,7 @@ std::shared_ptr<const TPathLayer::SStripRuns> TPathLayer::SharedRuns(const TQuad
     return runs;
 }
 
-void TPathLayer::DrawQuads(const float *xs, const float *ys, const int *levels, int count)
+void TPathLayer::DrawQuads(const float *xs, const float *ys, const quint16 *levels, int count)
 {
     for (int q = 0; q < count; ++q) {
         if (levels[q] != m_DrawnLevel) {
@@ -545,7 +551,7 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SStripRu
                         break;
                     ++before;
                 }
-                runs.guesses.push_back(before);
+                runs.guesses.push_back(quint16(before));
             }
         } else {
             strip.spacing = std::numeric_limits<float>::infinity();
@@ -557,7 +563,7 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SStripRu
     for (int q = 0; q < buffer->m_QuadCount; ++q) {
         const float *xs = buffer->m_X.data() + 4 * q;
         const float *ys = buffer->m_Y.data() + 4 * q;
-        if (strip.count > 0 && joined.Join(xs, ys, tolerance)) {
+        if (strip.count > 0 && strip.count < MaxStripQuads && joined.Join(xs, ys, tolerance)) {
             cuts.insert(cuts.end(), joined.Cut(), joined.Cut() + 3);
             middles.insert(middles.end(), joined.Cut() + 3, joined.Cut() + 5);
             ++strip.count;
@@ -578,7 +584,7 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SStripRu
         std::vector<SStrip>().swap(runs.strips);
         std::vector<float>().swap(runs.stripX);
         std::vector<float>().swap(runs.stripY);
-        std::vector<int>().swap(runs.guesses);
+        std::vector<quint16>().swap(runs.guesses);
         return;
     }
     runs.cuts.swap(cuts);
@@ -602,8 +608,8 @@ void TPathLayer::DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell)
             return;
         const SStrip &strip = runs.strips[k];
         PrefetchRange(runs.cuts.data() + 3 * strip.cut, 3 * sizeof(float) * std::size_t(strip.count - 1));
-        PrefetchRange(runs.guesses.data() + strip.guess, sizeof(int) * std::size_t(strip.count - 1));
-        PrefetchRange(runs.levels.data() + strip.first, sizeof(int) * std::size_t(strip.count));
+        PrefetchRange(runs.guesses.data() + strip.guess, sizeof(quint16) * std::size_t(strip.count - 1));
+        PrefetchRange(runs.levels.data() + strip.first, sizeof(quint16) * std::size_t(strip.count));
     };
     prefetch(0);
     alignas(16) float stripX[4];
@@ -611,7 +617,7 @@ void TPathLayer::DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell)
     for (std::size_t k = 0; k < runs.strips.size(); ++k) {
         prefetch(k + 1);
         const SStrip &strip = runs.strips[k];
-        const int *levels = runs.levels.data() + strip.first;
+        const quint16 *levels = runs.levels.data() + strip.first;
         if (thin(strip)) {
             std::copy_n(runs.stripX.data() + 4 * k, 4, stripX);
             std::copy_n(runs.stripY.data() + 4 * k, 4, stripY);

@@ -64,7 +64,7 @@ private:
     float JoinTolerance(const TQuadBuffer *buffer) const;
     void DrawJoinedQuad(const float *xs, const float *ys, int level);
     // Quads of a buffer's aligned corners, each with its level.
-    void DrawQuads(const float *xs, const float *ys, const int *levels, int count);
+    void DrawQuads(const float *xs, const float *ys, const quint16 *levels, int count);
     // The position of the drawn value among a quad's values; -1 for the constant 10.
     int ValueSlot() const;
 
@@ -105,15 +105,17 @@ private:
     // each joined into one quad of corners stripX and stripY, with the lines between its
     // quads in cuts (three numbers a line); no runs where too few quads join. The scales
     // of a cell whose quads join into the same runs share them: a zoom step then reads
-    // one copy.
+    // one copy. A frame of a large job reads all of them afresh, so levels and guesses
+    // take 16 bits: the rasteriser writes no level above 0x7fff, and a strip holds fewer
+    // quads than 65536.
     struct SStripRuns
     {
-        std::vector<int> levels;
+        std::vector<quint16> levels;
         std::vector<SStrip> strips;
         std::vector<float> stripX;
         std::vector<float> stripY;
         std::vector<float> cuts;
-        std::vector<int> guesses;
+        std::vector<quint16> guesses;
     };
     // A cell's quads joined at one scale, with their levels; where too few joined, the
     // cell's runs.

@@ -589,6 +589,12 @@ void TQuadRasteriser::RasteriseQuadBuffer(const TQuadBuffer *buffer)
 {
     if (!buffer)
         return;
+    // Every quad lies inside the buffer's bounds, and a plane that has all four corners
+    // of the bounds outside has every point of them outside: the quads would each be
+    // rejected in turn. The section engines hand over the nine cells around a footprint
+    // that mostly covers part of one.
+    if (buffer->m_QuadCount > 1 && !IsBufferVisible(buffer))
+        return;
     for (int i = 0; i < buffer->m_QuadCount; ++i)
         RasteriseQuadAt(buffer, i);
 }
@@ -1143,7 +1149,7 @@ constexpr float AliasedSampleY[8] = {0.5f, 0.25f, 0.5f, 0.25f, 1.5f, 1.75f, 1.5f
 } // namespace
 #endif
 
-bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const float *cuts, const int *levels, int count,
+bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const float *cuts, const quint16 *levels, int count,
                                      const SStripIndex &index)
 {
 #ifdef __SSE2__
@@ -1264,7 +1270,7 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const flo
         }
         quint16 *samples = tile.samples[block];
         for (int i = 0; i < n; ++i) {
-            const quint16 value = quint16(std::min(levels[found[i]], 0x7fff));
+            const quint16 value = quint16(std::min<int>(levels[found[i]], 0x7fff));
             quint16 &sample = samples[lanes[i]];
             if (!highestWins)
                 sample = quint16(sample + value);

@@ -86,9 +86,9 @@ public:
     struct SStripIndex
     {
         const float *axis;
-        const int *guesses;
+        const quint16 *guesses;
     };
-    bool RasteriseStrip(const float *xs, const float *ys, const float *cuts, const int *levels, int count,
+    bool RasteriseStrip(const float *xs, const float *ys, const float *cuts, const quint16 *levels, int count,
                         const SStripIndex &index);
     // False when the buffer's bounding box lies wholly outside one clip plane.
     bool IsBufferVisible(const TQuadBuffer *buffer) const;

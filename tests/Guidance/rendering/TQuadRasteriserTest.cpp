@@ -632,7 +632,7 @@ TEST(RasteriserStrips, AStripDrawsWhatItsQuadsDrawQuadByQuad)
             const float x0 = 12.0f * float(pass), x1 = x0 + 12.0f;
             const int count = 300;
             std::vector<SAlignedQuad> passQuads;
-            std::vector<int> levels;
+            std::vector<quint16> levels;
             std::vector<float> cuts;
             for (int q = 0; q < count; ++q) {
                 // Neighbours share their corners, as a recorded pass's quads do.
@@ -646,9 +646,9 @@ TEST(RasteriserStrips, AStripDrawsWhatItsQuadsDrawQuadByQuad)
             }
             const SAlignedQuad whole = Aligned(Rectangle(x0, 0.0f, x1, 1.2f * float(count)));
             const float axis[4] = {0.5f * (x0 + x1), 1.2f, 0.0f, c.goodIndex ? 1.0f / 1.2f : 0.0f};
-            std::vector<int> guesses(count - 1);
+            std::vector<quint16> guesses(count - 1);
             for (int g = 0; g < count - 1; ++g)
-                guesses[std::size_t(g)] = c.goodIndex ? g + 1 : 0;
+                guesses[std::size_t(g)] = quint16(c.goodIndex ? g + 1 : 0);
             const TQuadRasteriser::SStripIndex index {axis, guesses.data()};
             // As the map draws a strip the clip planes cut.
             const bool asStrip = strips.RasteriseStrip(whole.xs, whole.ys, cuts.data(), levels.data(), count, index);
@@ -694,9 +694,9 @@ TEST(RasteriserStrips, AStripTheClipCutsIsLeftToBeDrawnQuadByQuad)
     raster.Init(64, 64, false);
     raster.SetModes(TQuadRasteriser::WriteAdd, TQuadRasteriser::EdgeExact);
     const float cuts[3] = {0.0f, 1.0f, -30.0f};
-    const int levels[2] = {5, 6};
+    const quint16 levels[2] = {5, 6};
     const float axis[4] = {};
-    const int guesses[1] = {0};
+    const quint16 guesses[1] = {0};
     const TQuadRasteriser::SStripIndex index {axis, guesses};
     const SAlignedQuad inside = Aligned(Rectangle(10, 10, 20, 50));
     const SAlignedQuad cut = Aligned(Rectangle(50, 10, 80, 50));

@@ -92,6 +92,24 @@ TEST_F(TSwitchBoxTest, ATouchFlipsTheSwitchInTheBoomAndTheRememberedStatesAndIts
     EXPECT_EQ(m_Config.GetParam(EParamID(91)).toUInt(), 0b1111u);
 }
 
+// Each boom remembers its switches under its own parameter, so that after a restart a
+// touch on one boom has not changed what another boom comes back with.
+TEST_F(TSwitchBoxTest, EachBoomRemembersItsOwnSwitches)
+{
+    QString state;
+    QPoint centre;
+    ASSERT_TRUE(Shown(QStringLiteral("Boom 2 5"), &state, &centre));
+    QTest::mouseClick(&m_Box, Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_FALSE(m_Box.IsSwitchOn(1, 4));
+    EXPECT_EQ(m_Config.GetParam(EParamID(92)).toUInt(), 0b11101111u);
+    EXPECT_FALSE(m_Config.HasParam(EParamID(91))) << "boom 1's states are not touched";
+
+    ASSERT_TRUE(Shown(QStringLiteral("Left 1"), &state, &centre));
+    QTest::mouseClick(&m_Box, Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(m_Config.GetParam(EParamID(91)).toUInt(), 0b1110u);
+    EXPECT_EQ(m_Config.GetParam(EParamID(92)).toUInt(), 0b11101111u) << "boom 2's states stay";
+}
+
 TEST_F(TSwitchBoxTest, TheBoxIsOfferedOnlyWithVirtualSwitchesAndABoomToWork)
 {
     EXPECT_TRUE(m_Box.IsOffered());

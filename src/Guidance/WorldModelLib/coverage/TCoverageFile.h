@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
 #include <vector>
@@ -73,6 +74,32 @@ public:
     static QString WithoutExtension(const QString &name, const QString &extension);
     // Whether the main file holds anything beyond its header.
     static bool HoldsRecords(const QString &mainFileName);
+
+    // The booms of one job written in one flush: the flush is whole across them or, after a
+    // cut, undone for all of them. While it lives, the job's flush mark holds the length of
+    // each writing boom's main file before the flush, on the medium before any boom writes;
+    // once every boom's batch is on the medium the mark says the flush is done. A cut in
+    // between leaves the mark open, and ResolveJointFlush then cuts each of those booms back
+    // to that length: the booms agree again on the point all of them had reached, rather
+    // than one ending a second short of the others for good (the next pass would treat its
+    // missing strip as unworked).
+    class TJointFlush
+    {
+    public:
+        TJointFlush(const QString &fileName, const QVector<int> &booms);
+        ~TJointFlush();
+        TJointFlush(const TJointFlush &) = delete;
+        TJointFlush &operator=(const TJointFlush &) = delete;
+
+    private:
+        QString m_MarkName;
+        bool m_Marked = false;
+    };
+    // Undoes the flush an open mark of the job tells of, then removes the mark; false when
+    // a boom's file could not be cut back (the mark then stays for the next opening).
+    static bool ResolveJointFlush(const QString &fileName);
+    // The job's flush mark: the coverage file name with its extension replaced.
+    static QString JointFlushMarkName(const QString &fileName);
 
     // One main record of valueCount values, field by field; false at the first short
     // 4-byte transfer.

@@ -265,6 +265,8 @@ void TPath::Update(const float values[TCoverageSegment::ValueCount], float gpsQu
 {
     const bool flush = TLocalTime::getCurrentTime() - lastFlushTime >= FlushIntervalMs;
     Update(values, gpsQuality, delaySeconds, flush);
+    if (flush)
+        FlushSegments(false, false);
     SyncSegments();
 }
 
@@ -298,7 +300,6 @@ void TPath::Update(const float values[TCoverageSegment::ValueCount], float gpsQu
 
     if (flushDue) {
         lastFlushTime = lastUpdateTime;
-        FlushSegments(false, false);
     } else if (pending.size() > PendingFlushCount) {
         lastFlushTime = lastUpdateTime;
         FlushSegments(false);

@@ -101,8 +101,9 @@ public:
     // Records the boom's tick: its sample when the filter keeps it, and its own flush once
     // a second.
     void Update(const float values[TCoverageSegment::ValueCount], float gpsQuality, float delaySeconds);
-    // The same for one of several booms flushed together: with flush, the pending samples
-    // are written without sync, and the caller syncs every boom once all are written.
+    // The same for one of several booms flushed together: with flush, the sample due at a
+    // flush is taken and the pending samples are left to the caller, which writes every
+    // boom's without sync (FlushSegments) and then syncs them all.
     void Update(const float values[TCoverageSegment::ValueCount], float gpsQuality, float delaySeconds, bool flush);
     void RecordGuidelockPoint(const TWorldPoint &point, double heading, bool sectionsOff);
 

@@ -227,6 +227,10 @@ void TLoggingCoordinator::RestoreCoverage()
     if (large)
         emit RestoreCoverageInProgressSignal();
 
+    // A cut in the middle of a flush of several booms is undone for all of them before
+    // any reads its coverage.
+    TCoverageFile::ResolveJointFlush(coverageFile);
+
     const int activePath = ConfigManager->GetParam(ActivePathParam).toInt();
     const QString implement = settings.GetActiveImplement();
     const QString vehicle = settings.GetActiveVehicle();

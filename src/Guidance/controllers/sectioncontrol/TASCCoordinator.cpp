@@ -13,6 +13,7 @@
 #include "TBoundaryController.h"
 #include "TBoundaryInclusionRegionCache.h"
 #include "TCelledQuadBuffer.h"
+#include "TCoverageFile.h"
 #include "TFeatureManager.h"
 #include "TFieldController.h"
 #include "TGPSInfoProxy.h"
@@ -36,6 +37,7 @@
 #include <QWriteLocker>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -708,13 +710,32 @@ void TASCCoordinator::RecordRates()
     const bool flush = now - m_LastCoverageFlush >= CoverageFlushIntervalMs || now < m_LastCoverageFlush;
     if (flush)
         m_LastCoverageFlush = now;
+    QVector<int> writing;
+    QString job;
     for (int boom = 0; boom < BoomCount(); ++boom) {
         if (TPath *path = BoomPath(boom)) {
             QWriteLocker locker(&path->lock);
             path->Update(rates, groundSpeed, float(ConsoleParam(BoomTimeParam + boom).toDouble()), flush);
+            if (flush && !path->pending.empty() && !path->fileName.isEmpty()) {
+                writing.push_back(boom);
+                job = path->fileName;
+            }
         }
     }
-    for (int boom = 0; flush && boom < BoomCount(); ++boom) {
+    if (!flush)
+        return;
+    // A cut between two booms' writes is undone for all of them when the job is opened
+    // next; a boom writing alone needs no mark, its own reader keeps its records whole.
+    std::optional<TCoverageFile::TJointFlush> joint;
+    if (writing.size() > 1)
+        joint.emplace(job, writing);
+    for (int boom = 0; boom < BoomCount(); ++boom) {
+        if (TPath *path = BoomPath(boom)) {
+            QWriteLocker locker(&path->lock);
+            path->FlushSegments(false, false);
+        }
+    }
+    for (int boom = 0; boom < BoomCount(); ++boom) {
         if (TPath *path = BoomPath(boom)) {
             QWriteLocker locker(&path->lock);
             path->SyncSegments();

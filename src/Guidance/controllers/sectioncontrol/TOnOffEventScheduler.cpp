@@ -4,10 +4,14 @@
 
 namespace {
 
-// Whole milliseconds, rounded in extended precision so that e.g. 0.3 s is 300 ms.
+// Whole milliseconds, the integer part of seconds x 1000 + 0.5, so that e.g. 0.3 s is
+// 300 ms. A float holds 24 significant bits and 1000 takes 10, so the product and the
+// added half are exact in a double: the answer is that of extended precision, without
+// the x87 unit's slow conversion to an integer, and this runs for every scheduler of
+// every section each epoch.
 std::int32_t Milliseconds(float seconds)
 {
-    return static_cast<std::int32_t>(static_cast<long double>(seconds) * 1000.0L + 0.5L);
+    return static_cast<std::int32_t>(static_cast<double>(seconds) * 1000.0 + 0.5);
 }
 
 } // namespace

@@ -249,6 +249,21 @@ TEST_F(TASCSectionsTest, AStoredCountAboveTheBoomsMaximumIsCutAndStored)
     }
 }
 
+// An ECU that switches its boom as a whole allows exactly one section: the page offers
+// one, not its own limit.
+TEST_F(TASCSectionsTest, ABoomWhoseECUAllowsOneSectionIsOfferedOne)
+{
+    SetParam(6580, 2);
+    StoreBoom(0, Generic, std::vector<double>(3, 2.0));
+    SetParam(6439, 1);
+    Open();
+    EXPECT_EQ(m_Page->GetProperty(0)->Maximum, 1);
+    EXPECT_EQ(m_Page->GetSections().size(), 1u);
+    EXPECT_EQ(m_Page->GetTable()->rowCount(), 1);
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(Param(48).toInt(), 1);
+}
+
 // A boom whose most sections were never set up (no ECU wrote them, as on a console that
 // switches the sections itself) shows its sections, and leaving the page keeps them.
 TEST_F(TASCSectionsTest, ABoomWithoutAStoredMaximumShowsItsSectionsAndLeavingKeepsThem)

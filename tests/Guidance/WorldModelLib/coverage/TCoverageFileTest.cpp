@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <sys/resource.h>
 #include <thread>
 
@@ -827,4 +828,64 @@ TEST_F(TCoverageFileTest, ReadersSeeWholeBatchesWhileAWriterAppends)
     }
     writer.join();
     EXPECT_EQ(ReadBack(file).size(), 500u);
+}
+
+// Three booms flushed together, the second flush cut after two of them wrote: what the
+// cut leaves on the drive is the open mark and the first two booms' batches. Opening the
+// job cuts those two back to where the third stopped, so that all three agree, and the
+// next batch follows on whole. A flush that got to its end is left as it is.
+TEST_F(TCoverageFileTest, AFlushCutBetweenBoomsIsUndoneForAllOfThem)
+{
+    const struct
+    {
+        bool cut;
+        std::size_t samples;
+    } cases[] = {{true, 2u}, {false, 4u}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cut);
+        const QString job = Job(c.cut ? QStringLiteral("jobs/cut") : QStringLiteral("jobs/whole"));
+        const QString markName = TCoverageFile::JointFlushMarkName(job);
+        const auto batch = [](int boom, float x) {
+            std::vector<TCoverageSegment> samples;
+            for (float step : {0.0f, 1.0f}) {
+                TCoverageSegment segment = Sample(x + step, float(10 * boom), x + step, float(10 * boom + 4), 1);
+                segment.edgeOffsets = {0, 4};
+                samples.push_back(segment);
+            }
+            return samples;
+        };
+        {
+            std::vector<std::unique_ptr<TCoverageFile>> booms;
+            for (int boom = 0; boom < 3; ++boom)
+                booms.push_back(std::make_unique<TCoverageFile>(job, 11, boom, 1, QList<int>()));
+            {
+                const TCoverageFile::TJointFlush flush(job, {0, 1, 2});
+                for (int boom = 0; boom < 3; ++boom)
+                    ASSERT_TRUE(booms[std::size_t(boom)]->Append(batch(boom, 0.0f), FieldOrigin, false, false));
+            }
+            QByteArray openMark;
+            {
+                FsyncSpy::Reset();
+                const TCoverageFile::TJointFlush flush(job, {0, 1, 2});
+                EXPECT_TRUE(FsyncSpy::WasSynced(markName)) << "on the medium before any boom writes";
+                openMark = ReadFile(markName);
+                for (int boom = 0; boom < (c.cut ? 2 : 3); ++boom)
+                    ASSERT_TRUE(booms[std::size_t(boom)]->Append(batch(boom, 2.0f), FieldOrigin, false, false));
+            }
+            if (c.cut)
+                ASSERT_TRUE(WriteFile(markName, openMark));
+        }
+
+        EXPECT_TRUE(TCoverageFile::ResolveJointFlush(job));
+        EXPECT_FALSE(QFileInfo::exists(markName));
+        for (int boom = 0; boom < 3; ++boom) {
+            SCOPED_TRACE(boom);
+            TCoverageFile file(job, 11, boom, 1, {});
+            const std::vector<TCoverageSegment> read = ReadBack(file);
+            ASSERT_EQ(read.size(), c.samples);
+            EXPECT_EQ(read.back().edgeOffsets, (std::vector<float> {0, 4}));
+            ASSERT_TRUE(file.Append({Sample(9, 0, 9, 4, 1)}, FieldOrigin, true));
+            EXPECT_EQ(ReadBack(file).size(), c.samples + 1);
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "TBoundaryController.h"
 #include "TBoundaryInclusionRegionCache.h"
 #include "TConfigManager.h"
+#include "TCoverageFile.h"
 #include "TFeatureManager.h"
 #include "TFixedFeatures.h"
 #include "TGPSDataEx.h"
@@ -18,7 +19,11 @@
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
 
+#include "FsyncSpy.h"
+
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QReadLocker>
 #include <QThread>
 #include <QWriteLocker>
@@ -182,6 +187,54 @@ TEST_F(SectionControlEndToEndTest, AppliedRatesReachTheJob)
     Epoch(20.5f);
     QReadLocker locker(&JobInfoPtr->GetLock());
     EXPECT_FLOAT_EQ(JobInfoPtr->GetMaximumAppliedRate(0), 120.0f);
+}
+
+// The boom's coverage is written once a second and then put on the medium, not left to
+// the system until the job closes: a power cut takes at most the last second of it.
+TEST_F(SectionControlEndToEndTest, RecordedCoverageReachesTheMediumAtEachFlush)
+{
+    QTemporaryDir drive;
+    ASSERT_TRUE(drive.isValid());
+    const QByteArray savedDrive = qgetenv("AGTERM_INTERNAL_DRIVE");
+    qputenv("AGTERM_INTERNAL_DRIVE", drive.path().toUtf8());
+    const QString job = drive.filePath(QStringLiteral("North.cov"));
+    {
+        QWriteLocker locker(&m_Path->lock);
+        m_Path->SetProfile(QStringLiteral("Sprayer"), QStringLiteral("Tractor"));
+        m_Path->fileName = job;
+    }
+    const QString file = TCoverageFile::BoomFileName(job, 0);
+
+    FsyncSpy::Reset();
+    float y = 10.0f;
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(file) && clock.elapsed() < 5000) {
+        Epoch(y += 0.5f);
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(FsyncSpy::WasSynced(file)) << "the first flush";
+
+    // The next flush, a second later, appends what the pass worked since and syncs again.
+    const qint64 first = QFileInfo(file).size();
+    FsyncSpy::Reset();
+    clock.restart();
+    while (QFileInfo(file).size() == first && clock.elapsed() < 5000) {
+        Epoch(y += 0.5f);
+        QThread::msleep(20);
+    }
+    EXPECT_GT(QFileInfo(file).size(), first);
+    EXPECT_TRUE(FsyncSpy::WasSynced(file)) << "a later flush";
+
+    {
+        QWriteLocker locker(&m_Path->lock);
+        m_Path->Close();
+    }
+    if (savedDrive.isNull())
+        qunsetenv("AGTERM_INTERNAL_DRIVE");
+    else
+        qputenv("AGTERM_INTERNAL_DRIVE", savedDrive);
 }
 
 } // namespace section_control_end_to_end_test
