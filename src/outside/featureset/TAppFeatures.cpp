@@ -5,6 +5,7 @@
 #include "TConfigManager.h"
 #include "TSystemSettings.h"
 
+#include <QFileInfo>
 #include <QReadLocker>
 #include <QSettings>
 #include <QStringList>
@@ -76,8 +77,12 @@ TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *br
     m_Console = console;
     m_Brand = brand;
     m_Filter = std::move(filter);
-    m_FileName = TSystemSettings::GetInternalDrivePath() + QStringLiteral("Features.ini");
-    TCheckedSettings file(m_FileName);
+    const QString fileName = TSystemSettings::GetInternalDrivePath() + QStringLiteral("Features.ini");
+    // Only a drive that lists the console's features keeps the changes: a console
+    // started without the file has no set of its own to keep them in.
+    if (QFileInfo::exists(fileName))
+        m_FileName = fileName;
+    TCheckedSettings file(fileName);
     m_available = ParseFeatures(file.value(QStringLiteral("Features/Available")));
     m_enabled = ParseFeatures(file.value(QStringLiteral("Features/Enabled")));
     m_receivers = ParseNumbers(file.value(QStringLiteral("Receivers/Available")));
