@@ -1,3 +1,4 @@
+#include "TAppConfigurationFeatureFilterInterface.h"
 #include "TAppFeatures.h"
 #include "TestSupport.h"
 

@@ -295,7 +295,9 @@ TEST_F(TUserAccessLevelTest, AWrongPasswordThenTheRightOneTypedOnTheKeysOpensThe
         SMainScreen() { MainScreen = &screen; }
         ~SMainScreen() { MainScreen = saved; }
     } main;
+    QFile::remove(L::GetStoreFile());
     Provision(L::DealerLevel, DealerPassword);
+    Provision(L::TechnicianLevel, TechnicianPassword);
     Page();
     m_Page->resize(800, 600);
     ChooseLevel(L::Standard);
@@ -309,14 +311,16 @@ TEST_F(TUserAccessLevelTest, AWrongPasswordThenTheRightOneTypedOnTheKeysOpensThe
             ASSERT_TRUE(key && key->isVisible()) << "no key " << QString(character).toStdString();
             key->click();
         }
+        EXPECT_EQ(editor->GetValue(), text) << "the keys typed something else";
         editor->findChild<QPushButton *>(QStringLiteral("TextEditOK"))->click();
     };
+    // The box lies on the main screen, which this test does not show: shown, not visible.
     type(QStringLiteral("wrongpw"));
-    EXPECT_TRUE(Message()->isVisible());
+    EXPECT_FALSE(Message()->isHidden());
     EXPECT_EQ(m_Levels->GetCurrentUserLevel(), L::Standard);
     Message()->hide();
     type(DealerPassword);
-    EXPECT_FALSE(Message()->isVisible());
+    EXPECT_TRUE(Message()->isHidden());
     EXPECT_EQ(m_Levels->GetCurrentUserLevel(), L::DealerLevel);
     EXPECT_EQ(PasswordText(), QString(DealerPassword.size(), QLatin1Char('*')));
     // The page goes before the screen whose keyboard it types with.
