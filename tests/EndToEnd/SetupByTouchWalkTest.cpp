@@ -420,21 +420,35 @@ protected:
         m_Console.Tap(Centre(*Row(widgets, level)));
     }
 
-    // The password typed in the Password row's editor and taken with its OK.
+    // The password typed on the on-screen keyboard of the Password row's editor, key by
+    // key as a finger does, and taken with its OK. The editor lies over the Password row,
+    // the keys beside it; what is typed replaces the password typed last.
     void EnterPassword(const QString &password)
     {
         TShownWidgets widgets;
         ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return Row(now, QStringLiteral("Password")); },
                                       &widgets))
             << "no Password row: " << Describe(widgets).toStdString();
-        m_Console.Tap(Centre(*Row(widgets, QStringLiteral("Password"))));
+        const SShownWidget row = *Row(widgets, QStringLiteral("Password"));
+        m_Console.Tap(Centre(row));
         ASSERT_TRUE(m_Console.WaitFor(
-            [](const TShownWidgets &now) { return now.FindNamed(QStringLiteral("TextEditOK")) != nullptr; }, &widgets))
-            << "the Password row opens no editor";
-        // The editor opens on the password typed last: it is typed over.
-        m_Console.Key(QStringLiteral("ctrl+a"));
-        m_Console.Type(password);
-        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("TextEditOK"))));
+            [](const TShownWidgets &now) {
+                return now.FindNamed(QStringLiteral("TextEditOK")) && now.FindNamed(QStringLiteral("OnScreenKeyboard"));
+            },
+            &widgets))
+            << "the Password row opens no editor with an on-screen keyboard: " << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("keyboard.png")));
+        const SShownWidget *ok = widgets.FindNamed(QStringLiteral("TextEditOK"));
+        EXPECT_TRUE(ok->area.top() < row.area.bottom() && ok->area.bottom() > row.area.top())
+            << "the editor is not on the Password row";
+        const SShownWidget *keys = widgets.FindNamed(QStringLiteral("OnScreenKeyboard"));
+        EXPECT_TRUE(m_Console.Screen().contains(keys->area));
+        for (const QChar character : password) {
+            const SShownWidget *key = widgets.FindNamed(QStringLiteral("Key ") + character);
+            ASSERT_TRUE(key && keys->area.contains(key->area)) << "no key " << QString(character).toStdString();
+            m_Console.Tap(Centre(*key));
+        }
+        m_Console.Tap(Centre(*ok));
     }
 
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
