@@ -944,10 +944,15 @@ TEST_P(SetupRowsSweep, ChangedRowsHoldAfterARestart)
     AcknowledgeTheNotice(m_Console, m_Pictures);
     ASSERT_FALSE(HasFatalFailure());
     HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
-    for (const SRowChange *change : changes) {
+    // The setup window comes back on the page it showed last: the pages are opened again
+    // from the last changed.
+    for (auto last = changes.rbegin(); last != changes.rend(); ++last) {
+        const SRowChange *change = *last;
         SCOPED_TRACE(change->row);
         TShownWidgets widgets;
         OpenSetupPage(m_Console, change->page, widgets);
+        if (HasFatalFailure())
+            m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(change->page.shows) + QStringLiteral("-not-reopened"))));
         ASSERT_FALSE(HasFatalFailure());
         const QString label = QString::fromLatin1(change->row);
         const bool held = m_Console.WaitFor(
