@@ -1011,6 +1011,33 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
     }
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("set.png")));
     QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+
+    // The console keeps its clock as it keeps its drive: started again, it shows the time
+    // set, moved on, and not the receiver's.
+    ASSERT_TRUE(m_Console.Restart());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    // The setup window comes back on the page it showed last.
+    OpenSetupPage(m_Console,
+                  {"Time/Date", "Setup>User>Region", EOutcome::Window, "TTimeDateSetup", "Time/Date Setup",
+                   "Exit Setup"},
+                  widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const SClockEntry &entry : ClockEntries) {
+        SCOPED_TRACE(entry.row);
+        const QString label = QString::fromLatin1(entry.row);
+        EXPECT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *row = Row(now, label);
+                return row && row->text.startsWith(QString::fromLatin1(entry.shown));
+            },
+            &widgets))
+            << "after the restart " << entry.row << " does not show " << entry.shown << ": "
+            << Describe(widgets).toStdString();
+    }
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("restarted.png")));
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
 
