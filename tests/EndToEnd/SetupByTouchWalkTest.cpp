@@ -961,6 +961,16 @@ protected:
         return nullptr;
     }
 
+    // Whether the entry's row shows the time set.
+    static bool ShowsTheTimeSet(const TShownWidgets &now, const SClockEntry &entry)
+    {
+        const SShownWidget *row = Row(now, QString::fromLatin1(entry.row));
+        return row && row->text.startsWith(QString::fromLatin1(entry.shown));
+    }
+
+    static constexpr SStep TimeDatePage = {"Time/Date", "Setup>User>Region", EOutcome::Window, "TTimeDateSetup",
+                                           "Time/Date Setup", "Exit Setup"};
+
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
 };
 
@@ -969,10 +979,7 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
     StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
     TShownWidgets widgets;
-    OpenStepWindow(m_Console,
-                   {"Time/Date", "Setup>User>Region", EOutcome::Window, "TTimeDateSetup", "Time/Date Setup",
-                    "Exit Setup"},
-                   widgets);
+    OpenStepWindow(m_Console, TimeDatePage, widgets);
     ASSERT_FALSE(HasFatalFailure());
     for (const SClockEntry &entry : ClockEntries) {
         SCOPED_TRACE(entry.row);
@@ -1001,12 +1008,7 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
         ASSERT_NE(pad, nullptr);
         TypeOnKeypad(m_Console, pad->area, QString::fromLatin1(entry.typed), widgets);
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                const SShownWidget *row = Row(now, label);
-                return row && row->text.startsWith(QString::fromLatin1(entry.shown));
-            },
-            &widgets))
+        EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return ShowsTheTimeSet(now, entry); }, &widgets))
             << entry.row << " does not show " << entry.shown << ": " << Describe(widgets).toStdString();
     }
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("set.png")));
@@ -1020,20 +1022,11 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
     ASSERT_FALSE(HasFatalFailure());
     HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     // The setup window comes back on the page it showed last.
-    OpenSetupPage(m_Console,
-                  {"Time/Date", "Setup>User>Region", EOutcome::Window, "TTimeDateSetup", "Time/Date Setup",
-                   "Exit Setup"},
-                  widgets);
+    OpenSetupPage(m_Console, TimeDatePage, widgets);
     ASSERT_FALSE(HasFatalFailure());
     for (const SClockEntry &entry : ClockEntries) {
         SCOPED_TRACE(entry.row);
-        const QString label = QString::fromLatin1(entry.row);
-        EXPECT_TRUE(m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                const SShownWidget *row = Row(now, label);
-                return row && row->text.startsWith(QString::fromLatin1(entry.shown));
-            },
-            &widgets))
+        EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return ShowsTheTimeSet(now, entry); }, &widgets))
             << "after the restart " << entry.row << " does not show " << entry.shown << ": "
             << Describe(widgets).toStdString();
     }
