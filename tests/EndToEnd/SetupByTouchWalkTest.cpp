@@ -420,21 +420,35 @@ protected:
         m_Console.Tap(Centre(*Row(widgets, level)));
     }
 
-    // The password typed in the Password row's editor and taken with its OK.
+    // The password typed on the on-screen keyboard of the Password row's editor, key by
+    // key as a finger does, and taken with its OK. The editor lies over the Password row,
+    // the keys beside it; what is typed replaces the password typed last.
     void EnterPassword(const QString &password)
     {
         TShownWidgets widgets;
         ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return Row(now, QStringLiteral("Password")); },
                                       &widgets))
             << "no Password row: " << Describe(widgets).toStdString();
-        m_Console.Tap(Centre(*Row(widgets, QStringLiteral("Password"))));
+        const SShownWidget row = *Row(widgets, QStringLiteral("Password"));
+        m_Console.Tap(Centre(row));
         ASSERT_TRUE(m_Console.WaitFor(
-            [](const TShownWidgets &now) { return now.FindNamed(QStringLiteral("TextEditOK")) != nullptr; }, &widgets))
-            << "the Password row opens no editor";
-        // The editor opens on the password typed last: it is typed over.
-        m_Console.Key(QStringLiteral("ctrl+a"));
-        m_Console.Type(password);
-        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("TextEditOK"))));
+            [](const TShownWidgets &now) {
+                return now.FindNamed(QStringLiteral("TextEditOK")) && now.FindNamed(QStringLiteral("OnScreenKeyboard"));
+            },
+            &widgets))
+            << "the Password row opens no editor with an on-screen keyboard: " << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("keyboard.png")));
+        const SShownWidget *ok = widgets.FindNamed(QStringLiteral("TextEditOK"));
+        EXPECT_TRUE(ok->area.top() < row.area.bottom() && ok->area.bottom() > row.area.top())
+            << "the editor is not on the Password row";
+        const SShownWidget *keys = widgets.FindNamed(QStringLiteral("OnScreenKeyboard"));
+        EXPECT_TRUE(m_Console.Screen().contains(keys->area));
+        for (const QChar character : password) {
+            const SShownWidget *key = widgets.FindNamed(QStringLiteral("Key ") + character);
+            ASSERT_TRUE(key && keys->area.contains(key->area)) << "no key " << QString(character).toStdString();
+            m_Console.Tap(Centre(*key));
+        }
+        m_Console.Tap(Centre(*ok));
     }
 
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
@@ -947,6 +961,16 @@ protected:
         return nullptr;
     }
 
+    // Whether the entry's row shows the time set.
+    static bool ShowsTheTimeSet(const TShownWidgets &now, const SClockEntry &entry)
+    {
+        const SShownWidget *row = Row(now, QString::fromLatin1(entry.row));
+        return row && row->text.startsWith(QString::fromLatin1(entry.shown));
+    }
+
+    static constexpr SStep TimeDatePage = {"Time/Date", "Setup>User>Region", EOutcome::Window, "TTimeDateSetup",
+                                           "Time/Date Setup", "Exit Setup"};
+
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
 };
 
@@ -955,10 +979,7 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
     StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
     TShownWidgets widgets;
-    OpenStepWindow(m_Console,
-                   {"Time/Date", "Setup>User>Region", EOutcome::Window, "TTimeDateSetup", "Time/Date Setup",
-                    "Exit Setup"},
-                   widgets);
+    OpenStepWindow(m_Console, TimeDatePage, widgets);
     ASSERT_FALSE(HasFatalFailure());
     for (const SClockEntry &entry : ClockEntries) {
         SCOPED_TRACE(entry.row);
@@ -987,16 +1008,29 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
         ASSERT_NE(pad, nullptr);
         TypeOnKeypad(m_Console, pad->area, QString::fromLatin1(entry.typed), widgets);
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                const SShownWidget *row = Row(now, label);
-                return row && row->text.startsWith(QString::fromLatin1(entry.shown));
-            },
-            &widgets))
+        EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return ShowsTheTimeSet(now, entry); }, &widgets))
             << entry.row << " does not show " << entry.shown << ": " << Describe(widgets).toStdString();
     }
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("set.png")));
     QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+
+    // The console keeps its clock as it keeps its drive: started again, it shows the time
+    // set, moved on, and not the receiver's.
+    ASSERT_TRUE(m_Console.Restart());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    // The setup window comes back on the page it showed last.
+    OpenSetupPage(m_Console, TimeDatePage, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const SClockEntry &entry : ClockEntries) {
+        SCOPED_TRACE(entry.row);
+        EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return ShowsTheTimeSet(now, entry); }, &widgets))
+            << "after the restart " << entry.row << " does not show " << entry.shown << ": "
+            << Describe(widgets).toStdString();
+    }
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("restarted.png")));
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
 

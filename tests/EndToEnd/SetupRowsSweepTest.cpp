@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -302,7 +303,11 @@ class SetupRowsSweep : public TouchWalk<SetupRowsSweep, SSweep>
 public:
     static QString Session()
     {
-        return QStringLiteral("rows-%1-%2x%3")
+        // The change-and-restart test keeps a drive of its own beside the sweep's.
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const bool changes = test && QLatin1String(test->name()).startsWith(QLatin1String("ChangedRows"));
+        return QStringLiteral("%1-%2-%3x%4")
+            .arg(QLatin1String(changes ? "changed" : "rows"))
             .arg(QLatin1String(GetParam().group->name))
             .arg(GetParam().panel.width())
             .arg(GetParam().panel.height());
@@ -815,6 +820,156 @@ TEST_P(SetupRowsSweep, EveryOfferedRowOpensItsEditorAndCancelStoresNothing)
     }
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+// A row changed by touch: its page, its label, the option chosen on its list, and where
+// the console keeps the value: a key of a settings file of the drive that holds the value,
+// or (a list of numbers, as the enabled features) that lists it or not.
+struct SRowChange
+{
+    const char *group;
+    SStep page;
+    const char *row;
+    const char *choice;
+    const char *file;
+    const char *key;
+    const char *value;
+    enum EHeld
+    {
+        Holds,
+        Lists,
+        DoesNotList,
+    } held;
+};
+
+const std::vector<SRowChange> RowChanges = {
+    // The light bar switched off: its feature (65) leaves the enabled ones.
+    {"User", {"Lightbar", "Setup>User", EOutcome::Window, "TLightbarWidth", "Lightbar Setup", nullptr}, "Light Bar",
+     "Disabled", "Features.ini", "Features/Enabled", "65", SRowChange::DoesNotList},
+    // The radar output (feature 22) switched on.
+    {"System", {"Radar", "Setup>System>GPS", EOutcome::Window, "TRadar", "Radar Output Setup", nullptr},
+     "Radar Output:", "Enabled", "Features.ini", "Features/Enabled", "22", SRowChange::Lists},
+    // A switch of the console's features: the cameras (26) off.
+    {"System",
+     {"Console", "Setup>System>Features", EOutcome::Window, "TSelectFeatureConsole", "Console Features", nullptr},
+     "Cameras", "Disabled", "Features.ini", "Features/Enabled", "26", SRowChange::DoesNotList},
+    // The guidance's reverse detection on.
+    {"System",
+     {"Guidance", "Setup>System>Features", EOutcome::Window, "TSelectFeatureGuidance", "Guidance Features", nullptr},
+     "Reverse Detection", "Enabled", "Parameters.ini", "Parameters/12664", "true", SRowChange::Holds},
+};
+
+std::vector<const SRowChange *> ChangesOf(const SSweptGroup &group)
+{
+    std::vector<const SRowChange *> changes;
+    for (const SRowChange &change : RowChanges) {
+        if (QLatin1String(change.group) == QLatin1String(group.name))
+            changes.push_back(&change);
+    }
+    return changes;
+}
+
+// What the drive keeps of the change, for a failure's message; empty when it keeps it.
+std::string NotKept(const TWalkedConsole &console, const SRowChange &change)
+{
+    const QSettings file(console.DrivePath(QString::fromLatin1(change.file)), QSettings::IniFormat);
+    const QVariant stored = file.value(QString::fromLatin1(change.key));
+    const QString value = QString::fromLatin1(change.value);
+    bool kept = false;
+    if (change.held == SRowChange::Holds) {
+        kept = stored.toString() == value;
+    } else {
+        QStringList listed;
+        for (const QString &item : stored.toStringList())
+            listed << item.trimmed();
+        kept = listed.contains(value) == (change.held == SRowChange::Lists);
+    }
+    if (kept)
+        return std::string();
+    return std::string(change.file) + " holds " + change.key + "=" + stored.toStringList().join(QStringLiteral(", ")).toStdString();
+}
+
+// On the groups with feature switches and the rows of the guidance's settings: each row
+// changed by touch (its list, the other option), the page left by Exit, the console
+// stopped and started again on the same drive (one restart for the group), and the page
+// opened again shows the change, which the drive's files hold.
+TEST_P(SetupRowsSweep, ChangedRowsHoldAfterARestart)
+{
+    const std::vector<const SRowChange *> changes = ChangesOf(*GetParam().group);
+    if (changes.empty())
+        GTEST_SKIP() << "no row of the group is changed and restarted";
+    StartAtTheMap(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const SRowChange *change : changes) {
+        SCOPED_TRACE(change->row);
+        TShownWidgets widgets;
+        OpenSetupPage(m_Console, change->page, widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        const QString label = QString::fromLatin1(change->row);
+        const QString choice = QString::fromLatin1(change->choice);
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return PageRow(now, change->page, label); },
+                                      &widgets))
+            << "the page shows no " << change->row << ": " << Describe(widgets).toStdString();
+        EXPECT_NE(PageRow(widgets, change->page, label)->text, choice) << "the row is " << change->choice << " already";
+        m_Console.Tap(Centre(*PageRow(widgets, change->page, label)));
+        const auto option = [&](const TShownWidgets &now) {
+            const SShownWidget *list = now.Find(QStringLiteral("TEditWidget"), QStringLiteral("OptionEditor"));
+            for (const SShownWidget &widget : now.All()) {
+                if (list && widget.type == QLatin1String("ShownRow") && widget.name == choice
+                    && list->area.contains(widget.area))
+                    return &widget;
+            }
+            return static_cast<const SShownWidget *>(nullptr);
+        };
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return option(now) != nullptr; }, &widgets))
+            << "the row's list offers no " << change->choice << ": " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*option(widgets)));
+        const bool shown = m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *row = PageRow(now, change->page, label);
+                return row && row->text == choice && !now.Find(QStringLiteral("TEditWidget"), QStringLiteral("OptionEditor"));
+            },
+            &widgets);
+        m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(change->page.shows) + QStringLiteral("-changed"))));
+        EXPECT_TRUE(shown) << "the row does not show " << change->choice << ": " << Describe(widgets).toStdString();
+        LeaveSetupPage(m_Console);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    for (const SRowChange *change : changes)
+        EXPECT_EQ(NotKept(m_Console, *change), std::string()) << change->row;
+
+    ASSERT_TRUE(m_Console.Restart());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    // The setup window comes back on the page it showed last: the pages are opened again
+    // from the last changed.
+    for (auto last = changes.rbegin(); last != changes.rend(); ++last) {
+        const SRowChange *change = *last;
+        SCOPED_TRACE(change->row);
+        TShownWidgets widgets;
+        OpenSetupPage(m_Console, change->page, widgets);
+        if (HasFatalFailure())
+            m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(change->page.shows) + QStringLiteral("-not-reopened"))));
+        ASSERT_FALSE(HasFatalFailure());
+        const QString label = QString::fromLatin1(change->row);
+        const bool held = m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *row = PageRow(now, change->page, label);
+                return row && row->text == QLatin1String(change->choice);
+            },
+            &widgets);
+        m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(change->page.shows) + QStringLiteral("-restarted"))));
+        EXPECT_TRUE(held) << "after the restart the row does not show " << change->choice << ": "
+                          << Describe(widgets).toStdString();
+        LeaveSetupPage(m_Console);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    for (const SRowChange *change : changes)
+        EXPECT_EQ(NotKept(m_Console, *change), std::string()) << change->row << " after the restart";
 }
 
 INSTANTIATE_TEST_SUITE_P(Groups, SetupRowsSweep, ::testing::ValuesIn(Sweeps()),

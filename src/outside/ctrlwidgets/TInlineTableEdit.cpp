@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
@@ -39,6 +40,39 @@ QString NumberText(const TEditProperty *column, double value)
         return TUnits::GetValueString(value, column->UnitsType, column->Precision, TUnits::NoThreshold,
                                       column->Factor);
     return QString::number(value, 'f', std::max(0, column->Precision));
+}
+
+// A column's title with the unit its numbers are shown in: "Low Speed Shutoff (km/h)", or
+// inside a figure the page put in brackets, "Width (24.00 m)". A title wider than its
+// column goes on two lines, split at the space nearest its middle, so that none is cut.
+QString HeaderText(const TEditProperty &column, int columnWidth, const QFontMetrics &metrics)
+{
+    QString label = column.Label;
+    if (!IsOptionColumn(column) && column.UnitsType != EUnitsType(0)) {
+        // The unit the cells show their numbers in.
+        QString number;
+        QString unit;
+        TUnits::GetValueAndUnitString(1.0, number, unit, column.UnitsType, 0, TUnits::NoThreshold, 1.0f);
+        if (!unit.isEmpty() && !label.contains(QLatin1Char('(') + unit + QLatin1Char(')'))
+            && !label.contains(QLatin1Char(' ') + unit + QLatin1Char(')'))) {
+            if (label.endsWith(QLatin1Char(')')) && label.contains(QLatin1Char('(')))
+                label.insert(label.size() - 1, QLatin1Char(' ') + unit);
+            else
+                label += QStringLiteral(" (%1)").arg(unit);
+        }
+    }
+    constexpr int HeaderMargins = 12;
+    if (columnWidth <= 0 || label.contains(QLatin1Char('\n'))
+        || metrics.horizontalAdvance(label) <= columnWidth - HeaderMargins)
+        return label;
+    int split = -1;
+    for (int at = label.indexOf(QLatin1Char(' ')); at >= 0; at = label.indexOf(QLatin1Char(' '), at + 1)) {
+        if (split < 0 || std::abs(at - label.size() / 2) < std::abs(split - label.size() / 2))
+            split = at;
+    }
+    if (split > 0)
+        label[split] = QLatin1Char('\n');
+    return label;
 }
 
 } // namespace
@@ -79,6 +113,14 @@ void TInlineTableEdit::RowsMoved()
 void TInlineTableEdit::ApplyColumns()
 {
     const int shown = std::min(m_ColumnCount, m_Table->columnCount());
+    int visible = 0;
+    for (int column = 0; column < shown; ++column)
+        visible += m_Columns[column].Shown ? 1 : 0;
+    // The columns share the table's width beside its row titles.
+    const QHeaderView *rowTitles = m_Table->verticalHeader();
+    const int columnWidth = visible > 0 ? (m_Table->width() - (rowTitles->isHidden() ? 0 : rowTitles->width())) / visible
+                                        : 0;
+    const QFontMetrics metrics(m_Table->horizontalHeader()->font());
     for (int column = 0; column < shown; ++column) {
         const TEditProperty &record = m_Columns[column];
         QTableWidgetItem *header = m_Table->horizontalHeaderItem(column);
@@ -86,7 +128,7 @@ void TInlineTableEdit::ApplyColumns()
             header = new QTableWidgetItem;
             m_Table->setHorizontalHeaderItem(column, header);
         }
-        header->setText(record.Label);
+        header->setText(HeaderText(record, columnWidth, metrics));
         m_Table->setColumnHidden(column, !record.Shown);
     }
 }
@@ -295,6 +337,8 @@ void TInlineTableEdit::PlaceTable()
     // the title and the tabs above them.
     const int top = RowsTop() + GetRowsHeight();
     m_Table->setGeometry(0, top, m_HalfWidth ? width() / 2 : width(), std::max(0, height() - top));
+    // The titles fit the columns' new width.
+    ApplyColumns();
 }
 
 void TInlineTableEdit::SetRowTitles(const QStringList &titles)

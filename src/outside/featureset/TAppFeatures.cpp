@@ -5,8 +5,10 @@
 #include "TConfigManager.h"
 #include "TSystemSettings.h"
 
+#include <QFileInfo>
 #include <QReadLocker>
 #include <QSettings>
+#include <QStringList>
 #include <QWriteLocker>
 
 #include <algorithm>
@@ -75,7 +77,12 @@ TAppFeatures::TAppFeatures(TConsoleCharacteristics *console, TBrandSpecifics *br
     m_Console = console;
     m_Brand = brand;
     m_Filter = std::move(filter);
-    TCheckedSettings file(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Features.ini"));
+    const QString fileName = TSystemSettings::GetInternalDrivePath() + QStringLiteral("Features.ini");
+    // Only a drive that lists the console's features keeps the changes: a console
+    // started without the file has no set of its own to keep them in.
+    if (QFileInfo::exists(fileName))
+        m_FileName = fileName;
+    TCheckedSettings file(fileName);
     m_available = ParseFeatures(file.value(QStringLiteral("Features/Available")));
     m_enabled = ParseFeatures(file.value(QStringLiteral("Features/Enabled")));
     m_receivers = ParseNumbers(file.value(QStringLiteral("Receivers/Available")));
@@ -154,14 +161,38 @@ bool TAppFeatures::IsForceEnabled(EFeature feature) const
 
 void TAppFeatures::SetEnabled(EFeature feature, bool on)
 {
+    // The file lock is taken first, so that two changes reach the file in the order they
+    // reached the set.
+    QMutexLocker fileLocker(&m_FileMutex);
     bool changed = false;
+    std::set<EFeature> enabled;
     {
         QWriteLocker locker(&m_lock);
         changed = on ? m_enabled.insert(feature).second : m_enabled.erase(feature) != 0;
+        enabled = m_enabled;
     }
-    // Emitted without the lock, so that listeners may ask again.
+    if (changed)
+        StoreEnabled(enabled);
+    fileLocker.unlock();
+    // Emitted without the locks, so that listeners may ask again.
     if (changed)
         emit FeaturesEnabledChanged({feature});
+}
+
+void TAppFeatures::StoreEnabled(const std::set<EFeature> &enabled)
+{
+    if (m_FileName.isEmpty())
+        return;
+    // A list, as the file lists the features ("Enabled=0, 2"): a single string would
+    // be quoted and read back as one item.
+    QStringList numbers;
+    for (EFeature feature : enabled)
+        numbers << QString::number(int(feature));
+    TCheckedSettings file(m_FileName);
+    file.setValue(QStringLiteral("Features/Enabled"), numbers);
+    file.sync();
+    if (file.status() != QSettings::NoError)
+        qWarning("The enabled features could not be kept in %s", qPrintable(m_FileName));
 }
 
 std::vector<EFeature> TAppFeatures::GetDisabledParents(EFeature feature) const

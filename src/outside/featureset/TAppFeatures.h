@@ -6,9 +6,11 @@
 
 #include <QList>
 #include <QMetaType>
+#include <QMutex>
 #include <QObject>
 #include <QReadWriteLock>
 #include <QSet>
+#include <QString>
 
 #include <map>
 #include <memory>
@@ -37,7 +39,8 @@ class TConsoleCharacteristics;
 //   61=64        (feature 61 needs feature 64 enabled)
 //   [SteeringControllers]
 //   Available=0,2 (steering controller models offered, in display order)
-// Any thread may ask.
+// What the console enables and disables is kept in that file's Enabled key at once, so
+// the next start reads the set back. Any thread may ask.
 class TAppFeatures : public QObject
 {
     Q_OBJECT
@@ -116,6 +119,7 @@ protected:
 
 private:
     bool IsEnabledLocked(EFeature feature) const;
+    void StoreEnabled(const std::set<EFeature> &enabled);
 
     TConsoleCharacteristics *m_Console = nullptr;
     TBrandSpecifics *m_Brand = nullptr;
@@ -128,6 +132,11 @@ private:
     bool m_HideMasterSwitchSetup = false;
     bool m_HideNonISOBUSUnits = false;
 
+    // The file the set was read from; empty for a set made without one, which keeps its
+    // changes in memory.
+    QString m_FileName;
+    // Writers of the file, one at a time, in the order their changes were made.
+    QMutex m_FileMutex;
     mutable QReadWriteLock m_lock;
     std::set<EFeature> m_available;
     std::set<EFeature> m_enabled;

@@ -2,26 +2,75 @@
 
 #include "TConfigManager.h"
 #include "TLocalTime.h"
+#include "TSystemRoot.h"
+
+#include <QFileInfo>
+#include <QSettings>
 
 #include <atomic>
 
 namespace {
 
 std::atomic<bool> GPSTimeReceived {false};
+// The console clock is the system clock moved twice: to UTC, as the receiver last gave it,
+// and from UTC to the local time the operator set (in seconds each).
+std::atomic<int> UTCShift {0};
+std::atomic<int> LocalShift {0};
+
+// Where the console keeps its clock across a power-off, as its hardware clock would: in
+// the system's own folder for it. A system without that folder keeps the clock only while
+// the console runs.
+QString ClockFile()
+{
+    return TSystemRoot::Resolve(QStringLiteral("/var/lib/agterm/clock.ini"));
+}
+
+const QString LocalShiftKey = QStringLiteral("Clock/LocalShift");
+
+void ApplyShifts()
+{
+    TLocalTime::SetOffset(UTCShift + LocalShift);
+}
+
+// The operator's clock set to the moment: the local shift from UTC it makes is kept.
+void SetLocalMoment(const QDate &date, const QTime &time)
+{
+    const QDateTime target(date, time, Qt::UTC);
+    LocalShift = int(TLocalTime::systemDateTime().addSecs(UTCShift).secsTo(target));
+    ApplyShifts();
+    const QString file = ClockFile();
+    if (!QFileInfo(QFileInfo(file).path()).isDir())
+        return;
+    QSettings kept(file, QSettings::IniFormat);
+    kept.setValue(LocalShiftKey, int(LocalShift));
+    kept.sync();
+}
 
 } // namespace
 
 void TRegionSettingsProxy::Restore()
 {
-    // No regional setting is stored here yet: the console clock's offset, the only one
-    // kept, lives in the running process.
+    // The local time the operator set before the last power-off: the receiver's UTC
+    // moves it on from there.
+    const QSettings kept(ClockFile(), QSettings::IniFormat);
+    bool number = false;
+    const int shift = kept.value(LocalShiftKey).toInt(&number);
+    if (!number)
+        return;
+    LocalShift = shift;
+    ApplyShifts();
 }
 
 void TRegionSettingsProxy::SetUTCTimeAndDate(const QTime &time, const QDate &date, bool fromReceiver)
 {
     if (!time.isValid() || !date.isValid())
         return;
-    TLocalTime::SetDateTime(date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second());
+    UTCShift = int(TLocalTime::systemDateTime().secsTo(QDateTime(date, time, Qt::UTC)));
+    // The receiver's moment is UTC, which the operator's local time stands apart from;
+    // any other moment is the console's own time.
+    if (!fromReceiver)
+        LocalShift = 0;
+    ApplyShifts();
     if (fromReceiver)
         GPSTimeReceived = true;
 }
@@ -84,8 +133,7 @@ void TRegionSettingsProxy::SetUserTime(int hour, int minute, int second)
 {
     if (!QTime::isValid(hour, minute, second))
         return;
-    const QDate today = TLocalTime::currentDate();
-    TLocalTime::SetDateTime(today.year(), today.month(), today.day(), hour, minute, second);
+    SetLocalMoment(TLocalTime::currentDate(), QTime(hour, minute, second));
 }
 
 void TRegionSettingsProxy::SetUserDate(int year, int month, int day)
@@ -93,7 +141,7 @@ void TRegionSettingsProxy::SetUserDate(int year, int month, int day)
     if (!QDate::isValid(year, month, day))
         return;
     const QTime now = TLocalTime::currentTime();
-    TLocalTime::SetDateTime(year, month, day, now.hour(), now.minute(), now.second());
+    SetLocalMoment(QDate(year, month, day), QTime(now.hour(), now.minute(), now.second()));
 }
 
 QString TRegionSettingsProxy::GetDateTimeString() const

@@ -12,7 +12,8 @@ class TRegionSettingsProxy
 public:
     // Sets the console clock to the given UTC date and time; only the console's own
     // offset moves, never the system clock. The flag says the moment comes from the
-    // GPS receiver.
+    // GPS receiver: the clock then shows it in the local time the operator set (which
+    // the console keeps across a restart), else the moment as it is.
     static void SetUTCTimeAndDate(const QTime &time, const QDate &date, bool fromReceiver);
     // Whether the console clock has been set from the GPS receiver since start-up.
     static bool IsGPSTimeRecieved();
@@ -21,7 +22,8 @@ public:
     static QDate GetDate();
     static QTime GetTime();
 
-    // Applies the stored regional settings to the running console.
+    // Applies the stored regional settings to the running console: the local time the
+    // operator set before the last stop.
     static void Restore();
 
     // A date in the console's date order (parameter 12826: false day first, true month

@@ -6,6 +6,7 @@
 #include "TEditProperty.h"
 #include "TEditWidget.h"
 #include "TPushButton.h"
+#include "TScreen.h"
 #include "TTextEditWidget.h"
 
 #include <QApplication>
@@ -290,10 +291,21 @@ void TInlineEdit::OpenEditor(int row)
         m_TextEditor->GetLineEdit()->setValidator(address ? m_AddressValidator : nullptr);
         // A row showing no address ("N/A") opens on an empty field.
         m_TextEditor->SetValue(address && DottedAddress(m_EditedText).isEmpty() ? QString() : m_EditedText);
-        m_TextEditor->setGeometry(0, RowsTop(), width(), InlineRowHeight);
-        m_TextEditor->show();
-        m_TextEditor->raise();
+        // A secret is typed masked, as the row shows it.
+        m_TextEditor->GetLineEdit()->setEchoMode(property->Masked || m_TextEditor->IsButtonPressHidden()
+                                                     ? QLineEdit::Password
+                                                     : QLineEdit::Normal);
+        // The field over the touched row, the on-screen keyboard in the page's rows beside it.
+        const int top = RowsTop();
+        int y = top - m_ScrollOffset;
+        for (int index = 0; index < row && index < m_Count; ++index)
+            y += m_Rows[index].Shown ? InlineRowHeight : 0;
+        y = std::max(top, std::min(y, height() - InlineRowHeight));
+        m_TextEditor->ShowAt(QRect(0, y, width(), InlineRowHeight), QRect(0, top, width(), height() - top));
         m_TextEditor->GetLineEdit()->setFocus();
+        // The editor opens on the row's text, selected: what is typed first replaces it, so
+        // that a second try at a refused password does not type after the first.
+        m_TextEditor->GetLineEdit()->selectAll();
         WatchTheEditor();
         return;
     }
@@ -496,6 +508,9 @@ TTextEditWidget *TInlineEdit::GetTextEditor()
 {
     if (!m_TextEditor) {
         m_TextEditor = new TTextEditWidget(this);
+        // Typed on the main screen's on-screen keyboard, in the operator's layout.
+        if (MainScreen)
+            m_TextEditor->SetKeyboard(MainScreen->GetKeyboard());
         m_AddressValidator = new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]{0,3}){0,3}")), m_TextEditor);
         connect(m_TextEditor, &TTextEditWidget::NewText, this, [this](const QString &text) {

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -128,6 +129,11 @@ void TPopupWindow::SetButtonVisibility(int button, bool visible)
 
 void TPopupWindow::AdjustForShow()
 {
+    // Measured in the fonts the style gives it: a window never shown is not polished yet,
+    // and a wrapped text measured in the plain font is cut once the style's font applies.
+    ensurePolished();
+    if (QLayout *own = layout())
+        own->activate();
     adjustSize();
     if (const QWidget *parent = parentWidget())
         move((parent->width() - width()) / 2, (parent->height() - height()) / 2);

@@ -1,20 +1,39 @@
 #include "TTextEditWidget.h"
 
+#include "TKeyboard.h"
+
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
+namespace {
+
+// The keys' rows: digits and letters as on a keyboard, the last row for the keys that
+// do not type a character of their own row.
+const char *const KeyRows[] = {"1234567890", "qwertyuiop", "asdfghjkl-", "zxcvbnm._@"};
+constexpr int KeyColumns = 10;
+constexpr int KeyRowCount = int(sizeof KeyRows / sizeof *KeyRows) + 1;
+// A key a finger hits: no key row lower than this.
+constexpr int SmallestKeyHeight = 34;
+
+} // namespace
+
 TTextEditWidget::TTextEditWidget(QWidget *parent)
     : QWidget(parent)
     , m_Edit(new QLineEdit(this))
+    , m_Bar(new QWidget(this))
 {
     // OK and Cancel beside the field, for a finger as for the Enter key.
-    auto *layout = new QHBoxLayout(this);
+    m_Edit->setParent(m_Bar);
+    auto *layout = new QHBoxLayout(m_Bar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_Edit, 1);
-    auto *ok = new QPushButton(tr("OK"), this);
+    auto *ok = new QPushButton(tr("OK"), m_Bar);
     ok->setObjectName(QStringLiteral("TextEditOK"));
-    auto *cancel = new QPushButton(tr("Cancel"), this);
+    auto *cancel = new QPushButton(tr("Cancel"), m_Bar);
     cancel->setObjectName(QStringLiteral("TextEditCancel"));
     layout->addWidget(ok);
     layout->addWidget(cancel);
@@ -81,4 +100,119 @@ void TTextEditWidget::SetHideButtonPress(bool hide)
 {
     m_HideButtonPress = hide;
     m_Edit->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TTextEditWidget::ShowAt(const QRect &field, const QRect &room)
+{
+    if (!m_Keyboard) {
+        m_FieldTop = -1;
+        setGeometry(field);
+    } else {
+        const int below = room.bottom() - field.bottom();
+        const int above = field.top() - room.top();
+        QRect area = field;
+        if (below >= above)
+            area.setBottom(room.bottom());
+        else
+            area.setTop(room.top());
+        m_FieldTop = field.top() - area.top();
+        m_FieldHeight = field.height();
+        setGeometry(area);
+    }
+    LayOut();
+    show();
+    raise();
+}
+
+void TTextEditWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+// The field's row where it was placed (at the top without a place), the keys in the rest
+// when they fit.
+void TTextEditWidget::LayOut()
+{
+    const int fieldHeight = m_FieldTop < 0 ? std::min(height(), m_Bar->sizeHint().height()) : m_FieldHeight;
+    const int fieldTop = m_FieldTop < 0 ? 0 : m_FieldTop;
+    const int rest = height() - fieldHeight;
+    const bool keys = m_Keyboard && rest >= KeyRowCount * SmallestKeyHeight;
+    m_Bar->setGeometry(0, fieldTop, width(), keys || m_FieldTop >= 0 ? fieldHeight : height());
+    if (keys && !m_Keys)
+        BuildKeys();
+    if (!m_Keys)
+        return;
+    m_Keys->setVisible(keys);
+    if (keys)
+        m_Keys->setGeometry(0, fieldTop == 0 ? fieldHeight : 0, width(), rest);
+}
+
+void TTextEditWidget::BuildKeys()
+{
+    m_Keys = new QWidget(this);
+    m_Keys->setObjectName(QStringLiteral("OnScreenKeyboard"));
+    auto *grid = new QGridLayout(m_Keys);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setSpacing(3);
+    const auto key = [this](const QString &text, const QString &name) {
+        auto *button = new QPushButton(text, m_Keys);
+        button->setObjectName(name);
+        // The field keeps the focus, and its cursor, while the keys are touched.
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumHeight(SmallestKeyHeight - 3);
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+        return button;
+    };
+    int row = 0;
+    for (const char *keys : KeyRows) {
+        const QString characters = QString::fromLatin1(keys);
+        for (int column = 0; column < characters.size(); ++column) {
+            const QChar character = characters.at(column);
+            QPushButton *button = key(QString(character), QStringLiteral("Key ") + character);
+            grid->addWidget(button, row, column);
+            if (character.isLetter())
+                m_LetterKeys << button;
+            connect(button, &QPushButton::clicked, this, [this, button] { TypeKey(button->text().at(0)); });
+        }
+        ++row;
+    }
+    QPushButton *shift = key(tr("Shift"), QStringLiteral("Key Shift"));
+    shift->setCheckable(true);
+    connect(shift, &QPushButton::toggled, this, &TTextEditWidget::ShiftKeys);
+    grid->addWidget(shift, row, 0, 1, 2);
+    QPushButton *space = key(tr("Space"), QStringLiteral("Key Space"));
+    connect(space, &QPushButton::clicked, this, [this] { TypeKey(QLatin1Char(' ')); });
+    grid->addWidget(space, row, 2, 1, KeyColumns - 4);
+    QPushButton *back = key(tr("Delete"), QStringLiteral("Key Delete"));
+    connect(back, &QPushButton::clicked, this, [this] {
+        m_Edit->backspace();
+        OnTextEdited(m_Edit->text());
+    });
+    grid->addWidget(back, row, KeyColumns - 2, 1, 2);
+}
+
+void TTextEditWidget::ShiftKeys(bool shifted)
+{
+    m_Shifted = shifted;
+    for (QPushButton *button : m_LetterKeys)
+        button->setText(shifted ? button->text().toUpper() : button->text().toLower());
+}
+
+// A key typed as a hardware key would type it: at the cursor, within the field's length
+// and validator, and only where the editor's own character set and check take it.
+void TTextEditWidget::TypeKey(QChar character)
+{
+    if (m_Keyboard && m_Keyboard->HasExternalLayout()) {
+        const auto charset = m_Keyboard->GetExternalCharset();
+        if (charset && !charset->contains(character))
+            return;
+        Keyboard_layouts_api::KeyCheck *check = m_Keyboard->GetExternalKeyCheck();
+        if (check && (!check->is_key_allowed(character) || !check->can_append(QString(character))))
+            return;
+    }
+    const QString before = m_Edit->text();
+    m_Edit->insert(QString(character));
+    if (m_Edit->text() != before)
+        OnTextEdited(m_Edit->text());
 }

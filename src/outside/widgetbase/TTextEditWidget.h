@@ -2,15 +2,19 @@
 #define TTEXTEDITWIDGET_H
 
 #include <QChar>
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
 class QLineEdit;
+class QPushButton;
 class TKeyboard;
 
 // A one-line text editor over a field of the screen: OK hands the text on, Cancel
-// leaves it. It may type with the on-screen keyboard; subclasses check every change
-// through ValidateEdit.
+// leaves it. It may type with the on-screen keyboard, whose keys it lays out in the room
+// it is given beside the field, so that a touch panel without keys types too; subclasses
+// check every change through ValidateEdit.
 class TTextEditWidget : public QWidget
 {
     Q_OBJECT
@@ -29,6 +33,11 @@ public:
     void SetKeyboard(TKeyboard *keyboard) { m_Keyboard = keyboard; }
     TKeyboard *GetKeyboard() const { return m_Keyboard; }
     QLineEdit *GetLineEdit() const { return m_Edit; }
+    // Shows the editor with its field, OK and Cancel at the field's place in the parent;
+    // with an on-screen keyboard its keys take the room's part below the field, or above
+    // it where more is left there. The editor shown by a plain geometry shows no keys
+    // unless that geometry leaves room for them under the field.
+    void ShowAt(const QRect &field, const QRect &room);
 
     // After every change the operator made to the text: the character entered, or the
     // null character when the change came without one (a deletion, a paste). Nothing
@@ -44,10 +53,24 @@ public slots:
     void Finish();
     void CancelEdit();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void OnTextEdited(const QString &text);
+    void BuildKeys();
+    void LayOut();
+    void TypeKey(QChar key);
+    void ShiftKeys(bool shifted);
 
     QLineEdit *m_Edit;
+    QWidget *m_Bar;
+    QWidget *m_Keys = nullptr;
+    QList<QPushButton *> m_LetterKeys;
+    bool m_Shifted = false;
+    // The field's row inside the editor: its top and height; -1 lays it at the top.
+    int m_FieldTop = -1;
+    int m_FieldHeight = 0;
     QString m_LastText;
     TKeyboard *m_Keyboard = nullptr;
     bool m_AllowEmpty = false;

@@ -27,7 +27,7 @@ const char *const UnitTexts[TUnitAbbreviations::UnitCount] = {
     /*  50 */ "US gal/min", "UK gal/min", "L/h", "US gal/h", "UK gal/h", "mL/min", "kg", "g", "t", "lb",
     /*  60 */ "oz", "ton", "kg/h", "t/h", "lb/h", "ton/h", "kg/min", "lb/min", "t/ha", "ton/ac",
     /*  70 */ "bu/ac", "bu/ha", "%", "dBm", "°F", "V", "mA", "A", "W", "kW",
-    /*  80 */ "hp", "kPa", "bar", "psi", "MPa", "°", "°/s", "rad", "pulses/L", "pulses/US gal",
+    /*  80 */ "hp", "kPa", "bar", "psi", "MPa", "°", "°/s", "pulses/L", "pulses/US gal", "pulses/mL",
     /*  90 */ "pulses/km", "pulses/mi", "pulses/100 m", "pulses/rev", "N·m", "N", "kN", "lbf", "kg/m³", "kg/ha",
     /* 100 */ "lb/ac", "g/ha", "oz/ac", "kg N/ha", "lb N/ac", "kg NH3/ha", "lb NH3/ac", "L/s", "m³/h", "kg/s",
     /* 110 */ "km/L", "mi/US gal", "L/km", "kg/m", "lb/ft", "g/L", "kg/L", "lb/US gal", "lb/UK gal", "g/cm³",

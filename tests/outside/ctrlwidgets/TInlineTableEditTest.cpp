@@ -4,7 +4,10 @@
 #include "TEditWidget.h"
 #include "TPushButton.h"
 #include "TTableWidget.h"
+#include "TUnitAbbreviations.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
@@ -282,4 +285,32 @@ TEST_F(TInlineTableEditTest, TheColumnsFitTheirContentsOrShareTheWidth)
     table->RefreshProperties(items, true);
     EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Three"));
     EXPECT_EQ(table->GetColumnItem(1).Title, QStringLiteral("Two"));
+}
+
+// Each title says the unit its column's numbers are in (a figure the page put in brackets
+// gets it inside them), and a title wider than its column goes on two lines, not cut.
+TEST_F(TInlineTableEditTest, TitlesCarryTheirColumnsUnitAndWrapWhereTheColumnIsNarrow)
+{
+    TUnitAbbreviations::Initialize();
+    const auto title = [this](int column) { return m_Page.GetTable()->horizontalHeaderItem(column)->text(); };
+    m_Page.resize(672, 400);
+    m_Page.RefreshProperties();
+    EXPECT_EQ(title(0), QStringLiteral("Width (m)"));
+    EXPECT_EQ(title(1), QStringLiteral("Count")) << "a count has no unit";
+    EXPECT_EQ(title(2), QStringLiteral("Choice"));
+    m_Page.m_Columns[0].Label = QStringLiteral("Width (24.00)");
+    m_Page.RefreshProperties();
+    EXPECT_EQ(title(0), QStringLiteral("Width (24.00 m)"));
+
+    m_Page.m_Columns[0].Label = QStringLiteral("Low Speed Shutoff");
+    m_Page.resize(240, 400);
+    m_Page.RefreshProperties();
+    m_Page.show();
+    QCoreApplication::processEvents();
+    const QHeaderView *header = m_Page.GetTable()->horizontalHeader();
+    EXPECT_EQ(title(0), QStringLiteral("Low Speed\nShutoff (m)"));
+    const QFontMetrics metrics(header->font());
+    for (const QString &line : title(0).split(QLatin1Char('\n')))
+        EXPECT_LE(metrics.horizontalAdvance(line), header->sectionSize(0)) << line.toStdString();
+    EXPECT_GE(header->height(), 2 * metrics.height()) << "the second line is cut";
 }

@@ -1,6 +1,7 @@
 #include "TMessageDialog.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -159,4 +160,37 @@ TEST(TMessageDialog, InsideItsParentItWaitsToBeShownThenFitsAndCentres)
     dialog.setGeometry(10, 20, 300, 200);
     dialog.ShowWindow(false);
     EXPECT_EQ(dialog.geometry(), QRect(10, 20, 300, 200));
+}
+
+// A box made without its text, given a long one just before its first show (a refused
+// password's): the first box shows the whole text, as every later one does.
+TEST(TMessageDialog, TheFirstShowFitsATextSetJustBefore)
+{
+    QWidget screen;
+    screen.resize(800, 600);
+    TMessageDialog dialog(&screen, QStringLiteral("Invalid Password"), QString(), TMessageDialog::OkDialog, false,
+                          QPixmap());
+    screen.show();
+    const QString text = QStringLiteral("The password you have entered is incorrect. Enter the correct password or "
+                                        "change the access level back to operator.");
+    QLabel *message = nullptr;
+    for (QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (label->text().isEmpty() && label->wordWrap())
+            message = label;
+    }
+    ASSERT_NE(message, nullptr);
+    QSize first;
+    for (int show = 0; show < 2; ++show) {
+        SCOPED_TRACE(show == 0 ? "first show" : "second show");
+        dialog.SetMessage(text);
+        dialog.ShowWindow(false);
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "the text is cut";
+        EXPECT_TRUE(dialog.rect().contains(QRect(message->mapTo(&dialog, QPoint()), message->size())));
+        if (show == 0)
+            first = dialog.size();
+        else
+            EXPECT_EQ(dialog.size(), first);
+        dialog.HideWindow();
+    }
 }

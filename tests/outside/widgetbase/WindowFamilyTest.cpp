@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMap>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -651,6 +652,55 @@ TEST(TInlineEdit, TextRowsTypeInTheEditorAndActionRowsRunThePagesAction)
     touched.Touch(4);
     EXPECT_EQ(touched.page->calls, QStringList({"custom 4"}));
     EXPECT_EQ(touched.page->GetOpenEditor(), nullptr);
+}
+
+// On a panel without keys a text row types on the main screen's on-screen keyboard: the
+// field lies over the touched row, the keys in the page beside it; the first key replaces
+// the row's text, and a secret row is typed masked.
+TEST(TInlineEdit, ATouchedTextRowTypesOnTheOnScreenKeyboardOverItsRow)
+{
+    for (const bool masked : {false, true}) {
+        SCOPED_TRACE(masked ? "masked" : "plain");
+        struct SMainScreen
+        {
+            TScreen screen;
+            TScreen *saved = MainScreen;
+            SMainScreen() { MainScreen = &screen; }
+            ~SMainScreen() { MainScreen = saved; }
+        } main;
+        {
+            TTouchedScreen touched;
+            touched.page->rows[3].Masked = masked;
+            touched.Touch(3);
+            TTextEditWidget *editor = touched.page->GetTextEditor();
+            ASSERT_TRUE(editor->isVisible());
+            QLineEdit *field = editor->GetLineEdit();
+            const QRect fieldArea(field->mapTo(touched.page, QPoint()), field->size());
+            EXPECT_TRUE(fieldArea.top() <= touched.page->RowCentre(3).y()
+                        && fieldArea.bottom() >= touched.page->RowCentre(3).y())
+                << "the field is not over the touched row";
+            EXPECT_EQ(field->echoMode(), masked ? QLineEdit::Password : QLineEdit::Normal);
+            auto *keys = editor->findChild<QWidget *>(QStringLiteral("OnScreenKeyboard"));
+            ASSERT_TRUE(keys && keys->isVisible()) << "no on-screen keyboard";
+            const QRect keysArea(keys->mapTo(touched.page, QPoint()), keys->size());
+            EXPECT_TRUE(touched.page->rect().contains(keysArea));
+            EXPECT_FALSE(keysArea.intersects(fieldArea));
+            const auto press = [&](const char *name) {
+                auto *key = keys->findChild<QPushButton *>(QLatin1String(name));
+                ASSERT_NE(key, nullptr) << name;
+                EXPECT_TRUE(keysArea.contains(QRect(key->mapTo(touched.page, QPoint()), key->size()))) << name;
+                QTest::mouseClick(key, Qt::LeftButton);
+            };
+            for (const char *name : {"Key Shift", "Key n", "Key Shift", "Key e", "Key 2", "Key Delete", "Key w",
+                                     "Key Space", "Key 7"})
+                press(name);
+            EXPECT_EQ(editor->GetValue(), QStringLiteral("New 7"));
+            EXPECT_TRUE(field->hasFocus() || !field->window()->isActiveWindow()) << "a key took the focus";
+            editor->findChild<QPushButton *>(QStringLiteral("TextEditOK"))->click();
+            EXPECT_TRUE(editor->isHidden());
+            EXPECT_EQ(touched.page->rows[3].Texts.value(0), QStringLiteral("New 7"));
+        }
+    }
 }
 
 TEST(TInlineEdit, AFingerThatPansTheRowsOpensNothing)

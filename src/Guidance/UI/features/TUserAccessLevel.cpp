@@ -110,6 +110,8 @@ void TUserAccessLevel::setProperties()
     password.Title = password.Label = tr("Password");
     password.Kind = TEditItem::TextKind;
     password.Numeric = false;
+    // Typed masked: a password is never on the screen in clear.
+    password.Masked = true;
     password.Shown = false;
     password.Texts.clear();
     password.OptionKeys.clear();

@@ -124,7 +124,10 @@ float TotalWidth(const std::vector<TSectionTableRow> &sections)
 
 QString WidthText(double width)
 {
-    return TUnits::GetValueString(width, ASCSectionsLengthUnits, 2, TUnits::NoThreshold, 1.0f);
+    QString number;
+    QString unit;
+    TUnits::GetValueAndUnitString(width, number, unit, ASCSectionsLengthUnits, 2, TUnits::NoThreshold, 1.0f);
+    return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;
 }
 
 void SetKey(TEditProperty &row, const QString &key)

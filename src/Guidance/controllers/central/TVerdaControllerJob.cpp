@@ -37,6 +37,7 @@
 #include <QHash>
 #include <QReadLocker>
 #include <QMutexLocker>
+#include <QTimer>
 #include <QWriteLocker>
 #include <cmath>
 
@@ -125,6 +126,11 @@ void LogMalformedSensor(const char *what, int kind, bool online, int count)
 
 void TVerdaController::ScheduleTaskDataSave()
 {
+    // The active task's data is written a moment later on the ISO manager's thread, as
+    // after a task stop, so that the change that asked for it is in the file.
+    constexpr int ArmedTaskDataSaveMs = 1500;
+    if (m_isoManager)
+        QTimer::singleShot(ArmedTaskDataSaveMs, m_isoManager, SLOT(SaveTaskData()));
 }
 
 void TVerdaController::StoreJob(bool flush)

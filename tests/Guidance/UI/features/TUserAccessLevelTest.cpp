@@ -4,6 +4,7 @@
 #include "TGuidanceInfoProxy.h"
 #include "TMessageDialog.h"
 #include "TPropertyWidget.h"
+#include "TScreen.h"
 #include "TTextEditWidget.h"
 #include "TUserAccessLevel.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace user_access_level_test {
@@ -279,6 +281,50 @@ TEST_F(TUserAccessLevelTest, WhileRemoteAssistanceRunsThePasswordEntryHidesThePo
         cursor = QGuiApplication::overrideCursor();
         EXPECT_EQ(cursor ? int(cursor->shape()) : -1, running ? int(Qt::PointingHandCursor) : -1);
     }
+}
+
+// On a panel without keys: a wrong password typed on the on-screen keyboard is refused,
+// and the dealer's typed next (over the refused one, not after it) opens the dealer
+// level; both are typed masked.
+TEST_F(TUserAccessLevelTest, AWrongPasswordThenTheRightOneTypedOnTheKeysOpensTheDealerLevel)
+{
+    struct SMainScreen
+    {
+        TScreen screen;
+        TScreen *saved = MainScreen;
+        SMainScreen() { MainScreen = &screen; }
+        ~SMainScreen() { MainScreen = saved; }
+    } main;
+    QFile::remove(L::GetStoreFile());
+    Provision(L::DealerLevel, DealerPassword);
+    Provision(L::TechnicianLevel, TechnicianPassword);
+    Page();
+    m_Page->resize(800, 600);
+    ChooseLevel(L::Standard);
+    TTextEditWidget *editor = m_Page->GetTextEditor();
+    const auto type = [&](const QString &text) {
+        m_Page->OnEditOption(R::PasswordRow);
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->GetLineEdit()->echoMode(), QLineEdit::Password);
+        for (const QChar character : text) {
+            auto *key = editor->findChild<QPushButton *>(QStringLiteral("Key ") + character);
+            ASSERT_TRUE(key && key->isVisible()) << "no key " << QString(character).toStdString();
+            key->click();
+        }
+        EXPECT_EQ(editor->GetValue(), text) << "the keys typed something else";
+        editor->findChild<QPushButton *>(QStringLiteral("TextEditOK"))->click();
+    };
+    // The box lies on the main screen, which this test does not show: shown, not visible.
+    type(QStringLiteral("wrongpw"));
+    EXPECT_FALSE(Message()->isHidden());
+    EXPECT_EQ(m_Levels->GetCurrentUserLevel(), L::Standard);
+    Message()->hide();
+    type(DealerPassword);
+    EXPECT_TRUE(Message()->isHidden());
+    EXPECT_EQ(m_Levels->GetCurrentUserLevel(), L::DealerLevel);
+    EXPECT_EQ(PasswordText(), QString(DealerPassword.size(), QLatin1Char('*')));
+    // The page goes before the screen whose keyboard it types with.
+    m_Page.reset();
 }
 
 TEST_F(TUserAccessLevelTest, SteeringCannotEngageWhileThePageIsShown)

@@ -1,3 +1,4 @@
+#include "ScreenGlobals.h"
 #include "TMessageDialog.h"
 #include "TPushButton.h"
 #include "TWizardPage.h"
@@ -70,6 +71,33 @@ public:
     int m_Finished = 0;
     int m_FinishedWhileShown = 0;
 };
+
+// A wizard whose owner chose no width (the new ISOBUS implement's) is a task window of
+// the usual width, set up before it was ever shown; one given a width of its own keeps
+// it. Either way its pages are as wide as its content area, and inside the window.
+TEST(TWizardWindow2, AWizardWithoutAWidthOfItsOwnTakesTheTaskWindowsAndPagesFitIt)
+{
+    const struct
+    {
+        const char *name;
+        int own;
+        int expected;
+    } cases[] = {{"no width of its own", 0, TASK_WINDOW_WIDTH}, {"its own width", 500, 500}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Wizard wizard({0, 1});
+        if (c.own > 0)
+            wizard.setFixedWidth(c.own);
+        wizard.Setup();
+        EXPECT_EQ(wizard.width(), c.expected);
+        EXPECT_EQ(wizard.minimumWidth(), c.expected);
+        EXPECT_EQ(wizard.maximumWidth(), c.expected);
+        const auto *stack = wizard.findChild<QStackedWidget *>();
+        ASSERT_NE(stack, nullptr);
+        EXPECT_GT(stack->width(), c.expected / 2) << "the pages are narrower than the window";
+        EXPECT_LE(stack->width(), c.expected) << "the pages are wider than the window";
+    }
+}
 
 TEST(TWizardWindow2, FieldsHoldOnlyRegisteredNamesAndKeepTheirValues)
 {

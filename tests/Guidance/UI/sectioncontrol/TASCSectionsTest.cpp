@@ -15,6 +15,7 @@
 #include "TTableWidget.h"
 #include "TVerdaController.h"
 #include "TestSupport.h"
+#include "TUnitAbbreviations.h"
 
 #include <QWriteLocker>
 
@@ -47,6 +48,8 @@ class TASCSectionsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The columns' titles name their units.
+        TUnitAbbreviations::Initialize();
         ConfigManager = &m_Config;
         m_SavedJobInfo = JobInfoPtr;
         JobInfoPtr = &m_JobInfo;
@@ -143,7 +146,11 @@ protected:
     }
 
     QString CellText(int row, int column) const { return m_Page->GetTableStringValue(row, column); }
-    QString Title(int column) const { return m_Page->GetTable()->horizontalHeaderItem(column)->text(); }
+    // A title too wide for its column goes on two lines: read as one.
+    QString Title(int column) const
+    {
+        return m_Page->GetTable()->horizontalHeaderItem(column)->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     QString InvalidSetupMessage() const { return m_Page->GetInvalidSetupDialog()->GetMessage(); }
 
     static void SetJobInProgress(bool inProgress)
@@ -173,7 +180,7 @@ TEST_F(TASCSectionsTest, StoredWidthsBelowTheSmallestReadAsItAndAreStoredBack)
     EXPECT_EQ(float(m_Page->GetSections()[1].width), 0.01f);
     EXPECT_EQ(CellText(0, Width), "0.01");
     EXPECT_EQ(CellText(2, Width), "2.5");
-    EXPECT_EQ(Title(Width), "Width (2.52)");
+    EXPECT_EQ(Title(Width), "Width (2.52 m)");
 
     EXPECT_TRUE(m_Page->SafeToCloseWindow());
     EXPECT_EQ(float(Indexed(1633, 0, 0).toDouble()), 0.01f);
@@ -203,7 +210,7 @@ TEST_F(TASCSectionsTest, TheTotalWidthMayReachButNotPassOneHundred)
         EXPECT_EQ(Indexed(1633, 0, 1).toDouble(), c.valid ? c.widths[1] : 1.0) << "refused: nothing stored";
         if (!c.valid) {
             EXPECT_EQ(InvalidSetupMessage(),
-                      "Total width must not exceed 100.00. Please adjust section count and/or width.");
+                      "Total width must not exceed 100.00 m. Please adjust section count and/or width.");
         }
     }
 }
@@ -222,7 +229,7 @@ TEST_F(TASCSectionsTest, TheSectionCountAddsDefaultRowsOrDropsTheLastOnes)
     EXPECT_EQ(added.ecuChannel, -1);
     EXPECT_FALSE(Param(6573).toBool());
     EXPECT_EQ(m_Page->GetTable()->rowCount(), 5);
-    EXPECT_EQ(Title(Width), "Width (9.20)");
+    EXPECT_EQ(Title(Width), "Width (9.20 m)");
 
     ASSERT_TRUE(EditRow(0, 2));
     EXPECT_EQ(m_Page->GetTable()->rowCount(), 2);
@@ -277,7 +284,7 @@ TEST_F(TASCSectionsTest, ABoomWithoutAStoredMaximumShowsItsSectionsAndLeavingKee
     EXPECT_EQ(m_Page->GetSections().size(), 8u);
     EXPECT_EQ(m_Page->GetTable()->rowCount(), 8);
     EXPECT_EQ(m_Page->GetTableStringValue(7, Width), QStringLiteral("3"));
-    EXPECT_EQ(Title(Width), "Width (24.00)");
+    EXPECT_EQ(Title(Width), "Width (24.00 m)");
     for (int tab : {0, 1, 2})
         EXPECT_TRUE(m_Page->IsTabBarButtonVisible(tab)) << tab;
     EXPECT_TRUE(m_Page->SafeToCloseWindow());
@@ -334,7 +341,7 @@ TEST_F(TASCSectionsTest, AnImplementGeometryFromISOBUSReloadsThePage)
     StoreBoom(0, Generic, {2.0, 2.0, 2.0});
     emit m_Controller.ImplementGeometryRetrievedFromISOBUS();
     EXPECT_EQ(m_Page->GetSections().size(), 3u);
-    EXPECT_EQ(Title(Width), "Width (6.00)");
+    EXPECT_EQ(Title(Width), "Width (6.00 m)");
 }
 
 TEST_F(TASCSectionsTest, EveryBoomButDownForceBoomsGetsATabLabelledWithItsNumber)
@@ -397,10 +404,10 @@ TEST_F(TASCSectionsTest, ColumnTitlesFollowEveryEdit)
 {
     StoreBoom(0, Liquid, {1.25, 1.25}, {3, 4});
     Open();
-    EXPECT_EQ(Title(Width), "Width (2.50)");
+    EXPECT_EQ(Title(Width), "Width (2.50 m)");
     EXPECT_EQ(Title(Nozzles), "Nozzles (7)");
     ASSERT_TRUE(EditCell(1, Width, 2.0));
-    EXPECT_EQ(Title(Width), "Width (3.25)");
+    EXPECT_EQ(Title(Width), "Width (3.25 m)");
     ASSERT_TRUE(EditCell(0, Nozzles, 10.0));
     EXPECT_EQ(Title(Nozzles), "Nozzles (14)");
     EXPECT_EQ(m_Page->GetSections()[0].nozzles, 10);

@@ -4,6 +4,7 @@
 #include "TFeatureManager.h"
 #include "TPushButton.h"
 #include "TTableWidget.h"
+#include "TUnitAbbreviations.h"
 #include "TVerdaController.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ class TASCTimingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The columns' titles name their units.
+        TUnitAbbreviations::Initialize();
         ConfigManager = &m_Config;
         m_Controller.m_featureManager = &m_Features;
     }
@@ -84,8 +87,11 @@ TEST_F(TASCTimingTest, OneRowPerSectionWithItsOnAndOffTimes)
     TASCTiming &page = Open();
     EXPECT_FALSE(page.IsTabBarVisible());
     ASSERT_EQ(page.GetTable()->rowCount(), 3);
-    EXPECT_EQ(page.GetTable()->horizontalHeaderItem(0)->text(), QStringLiteral("On Time"));
-    EXPECT_EQ(page.GetTable()->horizontalHeaderItem(1)->text(), QStringLiteral("Off Time"));
+    // Each title carries the unit its column's numbers are in.
+    EXPECT_EQ(page.GetTable()->horizontalHeaderItem(0)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+              QStringLiteral("On Time (s)"));
+    EXPECT_EQ(page.GetTable()->horizontalHeaderItem(1)->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+              QStringLiteral("Off Time (s)"));
     EXPECT_DOUBLE_EQ(page.GetTableValue(2, 0), 0.3);
     EXPECT_DOUBLE_EQ(page.GetTableValue(2, 1), 0.6);
     EXPECT_EQ(page.GetTableStringValue(2, 1), QStringLiteral("0.6"));

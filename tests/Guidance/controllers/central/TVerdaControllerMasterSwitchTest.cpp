@@ -338,6 +338,21 @@ TEST_F(TVerdaControllerMasterSwitch, TheActiveRecordingIsTheLastOfCurveBoundaryA
 
 // The crop sensor's NAME pattern compares, as every NAME the ISO manager exchanges, with
 // the first transmitted byte most significant.
+// A change that asks for the active task's data to be saved (the yield monitor's master
+// switch, a job loaded with the switch on) gets one save, a moment later, of the ISO
+// manager's own.
+TEST_F(TVerdaControllerMasterSwitch, AScheduledTaskDataSaveComesOnceAMomentLater)
+{
+    TVerdaController &controller = BuildSwitching();
+    m_ISOManager.m_sinceStop.start();
+    controller.ScheduleTaskDataSave();
+    EXPECT_EQ(m_ISOManager.m_saves, 0) << "the save waits";
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_ISOManager.m_saves > 0; }, 20000));
+    EXPECT_GE(m_ISOManager.m_saveDelay, 1500);
+    QTest::qWait(200);
+    EXPECT_EQ(m_ISOManager.m_saves, 1);
+}
+
 TEST(TNitrovaManagerName, ThePatternCarriesTheMakersCodeUnderTheMask)
 {
     EXPECT_EQ(TNitrovaManager::NitrovaISONameMask, 0x0000E0FF00FFFEF0ULL);
