@@ -344,8 +344,11 @@ function(agterm_test name)
   _agterm_unity(${target})
   _agterm_test_pch()
   target_precompile_headers(${target} REUSE_FROM agterm_pch_tests)
+  # Every parameterised test names its cases itself, so a test's name is its suite, its
+  # test and its case, without the parameter's printed bytes after it.
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     # The plug-ins the console loads by file name, such as the steering-controller
     # library, are found where the build puts them.
