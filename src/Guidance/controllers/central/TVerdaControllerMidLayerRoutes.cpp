@@ -10,12 +10,14 @@
 #include "TCropvaneMiniView.h"
 #include "TCropvaneThread.h"
 #include "TDeviceControllerServices.h"
+#include "TFlagPointManager.h"
 #include "TGlobalVehImplementState.h"
 #include "TGuidelineController.h"
 #include "THeadlandManager.h"
 #include "TIsobusControllerServices.h"
 #include "TJobController.h"
 #include "TLoggingCoordinator.h"
+#include "TMapViewSettings.h"
 #include "TRemoteAssistanceManager.h"
 #include "TRemoteDataManager.h"
 #include "TServiceControllerServices.h"
@@ -23,7 +25,8 @@
 
 namespace {
 
-class TServiceControllerRoute final : public TServiceControllerServices
+// Also the map views' listener (TMapViewChanges), whose one call it shares.
+class TServiceControllerRoute final : public TServiceControllerServices, public TMapViewChanges
 {
 public:
     explicit TServiceControllerRoute(TVerdaController &controller) : m_controller(controller) {}
@@ -198,6 +201,7 @@ void SetLayerRoutes(SLayerRoutes *routes)
     delete InstalledRoutes;
     InstalledRoutes = routes;
     ServiceControllerServices = routes ? &routes->services : nullptr;
+    MapViewChangesPtr = routes ? &routes->services : nullptr;
     DeviceControllerServices = routes ? &routes->devices : nullptr;
     IsobusControllerServices = routes ? &routes->isobus : nullptr;
 }
@@ -207,6 +211,7 @@ void SetLayerRoutes(SLayerRoutes *routes)
 void InstallMidLayerRoutes(TVerdaController *controller)
 {
     SetLayerRoutes(controller ? new SLayerRoutes(*controller) : nullptr);
+    TFlagPointManager::SetChangeReceiver(controller, [controller] { controller->OnActiveFlagPointsChanged(); });
 }
 
 void RemoveMidLayerRoutes(TVerdaController *controller)
