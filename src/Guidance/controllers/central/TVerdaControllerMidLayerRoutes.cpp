@@ -10,6 +10,7 @@
 #include "TCropvaneMiniView.h"
 #include "TCropvaneThread.h"
 #include "TDeviceControllerServices.h"
+#include "TFeatureManager.h"
 #include "TFlagPointManager.h"
 #include "TGlobalVehImplementState.h"
 #include "TGuidelineController.h"
@@ -34,6 +35,11 @@ public:
     void RequestMapUpdate() override { m_controller.RequestMapUpdate(); }
     TViewManager *GetViewManager() const override { return m_controller.GetViewManager(); }
     TFeatureManager *GetFeatureManager() const override { return m_controller.GetFeatureManager(); }
+    QList<int> GetRateChannels(bool all) const override
+    {
+        TFeatureManager *features = m_controller.GetFeatureManager();
+        return features ? features->GetRateChannels(all) : QList<int>();
+    }
     TAlarmManager *GetAlarmManager() const override { return m_controller.m_alarmManager; }
     void SetUserTime(int hour, int minute) override { m_controller.SetUserTime(hour, minute); }
     TGPSAPI *GetReceiver() const override { return m_controller.m_gpsAPI; }
@@ -72,6 +78,16 @@ public:
     bool IsMasterSwitchOn() const override { return m_controller.IsMasterSwitchOn(); }
     void SetStartupError(int code) override { m_controller.SetStartupError(code); }
     TFeatureManager *GetFeatureManager() const override { return m_controller.GetFeatureManager(); }
+    int GetRateChannelCount() const override
+    {
+        TFeatureManager *features = m_controller.GetFeatureManager();
+        return features ? features->GetRateChannelCount() : 0;
+    }
+    bool IsVRCMapLoaded() const override
+    {
+        TFeatureManager *features = m_controller.GetFeatureManager();
+        return features && features->IsVRCMapLoaded();
+    }
 
     bool IsReadyToApply(bool *pending) override { return m_controller.IsReadyToApply(pending); }
     bool GetSteeringTilt(double &roll, double &pitch) const override
