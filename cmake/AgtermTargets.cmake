@@ -19,13 +19,17 @@ add_library(agterm_deps INTERFACE)
 target_link_libraries(agterm_deps INTERFACE agterm_flags)
 
 # The folders are layers, lowest first (folders joined by "+" share a layer). A folder
-# sees the headers of its own layer and of the lower ones, and those of app/, the
-# composition root, whose application object every folder may ask for its services; a
-# stand-in under src/outside sees only src/outside and src/common. So an include that
-# reaches up fails to build: a lower folder reaches a higher one through an interface
-# of its own that the higher one implements.
+# sees the headers of its own layer and of the lower ones (and those of app/, the
+# composition root, while it is one of AGTERM_REACHING_APP); a stand-in under src/outside
+# sees only src/outside and src/common. So an include that reaches up fails to build: a
+# lower folder reaches a higher one through an interface of its own that the higher one
+# implements and hands down at start. The test LayerLinks holds the same order for the
+# calls in the objects.
 set(AGTERM_LAYERS common+outside gps WorldModelLib rendering services isobus devices controllers menus
   UI+setup plugins app)
+# The folders that still include headers of app/ and call into it; the others reach the
+# application only through interfaces of their own that it hands them at start.
+set(AGTERM_REACHING_APP controllers menus UI setup plugins)
 
 # The folder (layer member) of the calling CMakeLists.txt: the first folder below
 # src/Guidance, or below src for the shared code, the stand-ins and the plug-ins.
@@ -50,7 +54,10 @@ endfunction()
 # headers have on the path of what sees everything.
 function(_agterm_layer_includes folder out)
   get_target_property(all agterm_deps INTERFACE_INCLUDE_DIRECTORIES)
-  set(visible app)
+  set(visible "")
+  if(folder IN_LIST AGTERM_REACHING_APP)
+    set(visible app)
+  endif()
   set(found FALSE)
   foreach(layer IN LISTS AGTERM_LAYERS)
     string(REPLACE "+" ";" members "${layer}")
@@ -244,6 +251,43 @@ function(agterm_outside_library name)
   set_property(GLOBAL APPEND PROPERTY AGTERM_OUTSIDE_LIBS ${target})
 endfunction()
 
+# The folders' object libraries and the stand-in libraries, one line each with its layer,
+# the higher folders it may still call and its objects: what scripts/check-layer-links
+# reads (the test LayerLinks).
+function(_agterm_layer_link_units folders outside)
+  set(lines "")
+  foreach(target IN LISTS folders)
+    string(REGEX REPLACE "^agterm_" "" name "${target}")
+    get_target_property(folder agterm_includes_${name} AGTERM_LAYER_FOLDER)
+    _agterm_layer_index(${folder} layer)
+    set(reaches "-")
+    if(folder IN_LIST AGTERM_REACHING_APP)
+      set(reaches agterm_app)
+    endif()
+    list(APPEND lines "${layer} ${target} ${reaches} $<JOIN:$<TARGET_OBJECTS:${target}>, >")
+  endforeach()
+  foreach(target IN LISTS outside)
+    list(APPEND lines "0 ${target} - $<TARGET_FILE:${target}>")
+  endforeach()
+  list(JOIN lines "\n" content)
+  set(AGTERM_LAYER_LINK_UNITS "${CMAKE_BINARY_DIR}/layer-link-units.txt" CACHE INTERNAL "")
+  file(GENERATE OUTPUT "${AGTERM_LAYER_LINK_UNITS}" CONTENT "${content}\n")
+endfunction()
+
+# The place of a folder in AGTERM_LAYERS, 0 the lowest.
+function(_agterm_layer_index folder out)
+  set(index 0)
+  foreach(layer IN LISTS AGTERM_LAYERS)
+    string(REPLACE "+" ";" members "${layer}")
+    if(folder IN_LIST members)
+      set(${out} ${index} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  message(FATAL_ERROR "The folder ${folder} has no place in AGTERM_LAYERS")
+endfunction()
+
 # Called once after every folder is known.
 function(agterm_make_core)
   get_property(folders GLOBAL PROPERTY AGTERM_CORE_FOLDERS)
@@ -262,6 +306,7 @@ function(agterm_make_core)
       _agterm_layer_includes(${folder} dirs)
       set_target_properties(${includes} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
     endforeach()
+    _agterm_layer_link_units("${folders}" "${outside}")
     # The stand-ins see the headers of their own layer.
     if(outside)
       add_library(agterm_includes_outside INTERFACE)
@@ -342,6 +387,9 @@ function(agterm_test name)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${include_dirs})
   target_link_libraries(${target} PRIVATE agterm_testsupport ${ARG_LIBS})
+  if("agterm_core" IN_LIST ARG_LIBS AND TARGET agterm_testlayers)
+    target_link_libraries(${target} PRIVATE agterm_testlayers)
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra ${AGTERM_TEST_PROGRAM_OPTIONS})
   target_link_options(${target} PRIVATE ${AGTERM_TEST_PROGRAM_LINK_OPTIONS})
   _agterm_unity(${target})
@@ -352,8 +400,11 @@ function(agterm_test name)
   set(environment ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     ENVIRONMENT_MODIFICATION "LD_LIBRARY_PATH=set:${CMAKE_LIBRARY_OUTPUT_DIRECTORY}")
   if(ARG_EACH_TEST_ALONE)
+    # Every parameterised test names its cases itself, so a test's name is its suite, its
+    # test and its case, without the parameter's printed bytes after it.
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
+      NO_PRETTY_VALUES
       DISCOVERY_TIMEOUT 60
       PROPERTIES ${environment} TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST 1000)
     return()

@@ -13,7 +13,7 @@
 #include "TStevraAPI.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 #include "TestPaths.h"
 #include "TestSupport.h"

@@ -17,6 +17,7 @@
 #endif
 #endif
 
+#include <cctype>
 #include <cstdlib>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -87,6 +88,25 @@ void SetTimeZone(const char *tz)
 {
     setenv("TZ", tz, 1);
     tzset();
+}
+
+std::string CaseName(const char *description)
+{
+    std::string name;
+    bool gap = false;
+    for (const char *c = description; *c; ++c) {
+        if (*c == '\'')
+            continue; // "master's" reads "masters"
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            if (gap && !name.empty())
+                name += '_';
+            name += *c;
+            gap = false;
+        } else {
+            gap = true;
+        }
+    }
+    return name;
 }
 
 SystemRootGuard::SystemRootGuard(const QString &root) : m_Saved(qgetenv("AGTERM_SYSROOT"))

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <string>
 
 class TUserLogAccessor;
 
@@ -39,6 +40,10 @@ QStringList LogMessages(const TUserLogAccessor &log, const QString &source);
 
 // Sets TZ for the process and tells the C library about it.
 void SetTimeZone(const char *tz);
+
+// A parameterised case's description as a test-name piece: each run of characters other
+// than letters and digits becomes one '_', an apostrophe is dropped.
+std::string CaseName(const char *description);
 
 // Points AGTERM_SYSROOT at root for its lifetime (a null root unsets it), then puts
 // back what was there before.

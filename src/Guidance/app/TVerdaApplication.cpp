@@ -1,5 +1,6 @@
 #include "TVerdaApplication.h"
 
+#include "ConsoleLayers.h"
 #include "FarmDataServiceLibrary.h"
 #include "TVerdaApplicationShared.h"
 
@@ -44,7 +45,7 @@
 #include "TSystemRoot.h"
 #include "TSystemSettings.h"
 #include "TTarget.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
 #include "UICommonOptions.h"
@@ -218,6 +219,7 @@ QString GetIncorrectPowerDownMarkerPath()
 TVerdaApplication::TVerdaApplication(int &argc, char **argv)
     : TGen2Application(argc, argv)
 {
+    HandDownConsoleLayers();
     // Every screen is laid out for the panel the console runs on.
     TakePanelFromDisplay();
     InstallThreadNameRegistry();

@@ -221,7 +221,7 @@
 #include "TUserAccessLevel.h"
 #include "TUserControls.h"
 #include "TUtilities.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
 #include "TVirtualTerminal.h"

@@ -104,7 +104,7 @@ int FirmwareUpgradeCode(int receiverType)
 } // namespace
 
 TVerdaEventManager::TVerdaEventManager(TAppFeatures *features)
-    : QObject(nullptr)
+    : TConsoleEvents(nullptr)
     , m_CheckTimer(this)
     , m_FatalErrorDialog(nullptr, tr("Fatal Error"),
                          tr("An unrecoverable error has occurred. Press the OK button to shut down the console."),

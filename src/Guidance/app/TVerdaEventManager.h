@@ -4,6 +4,7 @@
 #include "ECU.h"
 #include "TBrightnessController.h"
 #include "TConfigManager.h"
+#include "TConsoleEvents.h"
 #include "TImplementInfo.h"
 #include "TMessageDialog.h"
 
@@ -48,7 +49,7 @@ private:
 // The console's system event manager: it watches the system state on a one-second
 // tick and turns system signals into the operator's alarms, dialogs and exit requests.
 // It lives in the GUI thread.
-class TVerdaEventManager : public QObject
+class TVerdaEventManager : public TConsoleEvents
 {
     Q_OBJECT
 
@@ -128,8 +129,6 @@ public:
 
 signals:
     void AddPendingISOECU(Implement_control::ECU *ecu);
-    void USBPresent(bool enable);
-    void LegalAcknowledged();
     void AutoLoginToCropvane();
     void NotifyBrightnessMessageDialog(bool visible);
     void ImplementsDetected(QList<TImplementInfo> implements);

@@ -5,7 +5,6 @@
 #include "MapParameters.h"
 #include "SectionColors.h"
 #include "TBaseECULogic.h"
-#include "TFeatureManager.h"
 #include "TFrustum.h"
 #include "TGPSInfoProxy.h"
 #include "TMapLayerServices.h"
@@ -66,9 +65,8 @@ QColor SectionColor(int state)
 
 std::vector<ESectionOperatingState> SectionStates(int boom)
 {
-    TFeatureManager *features = WorldModelServicesPtr ? WorldModelServicesPtr->GetFeatureManager() : nullptr;
-    const TBaseECULogic *logic = features ? features->GetECULogic(boom) : nullptr;
-    return logic ? logic->GetSectionOperatingStates() : std::vector<ESectionOperatingState>();
+    return WorldModelServicesPtr ? WorldModelServicesPtr->GetSectionOperatingStates(boom)
+                                 : std::vector<ESectionOperatingState>();
 }
 
 } // namespace

@@ -23,6 +23,18 @@ namespace TC::Task_data::Elements::Client {
 class Element_man;
 }
 
+class TJobExportRecord;
+
+// Reads a stored job into a record: the job data readers above, which implement it.
+class TJobExportRecordLoader
+{
+public:
+    virtual int Load(TJobExportRecord &record, const QString &jobFolder) = 0;
+
+protected:
+    ~TJobExportRecordLoader() = default;
+};
+
 // A self-contained copy of one stored job, loaded apart from the job the world model has
 // open: what every export of a job and the job report work on. The record owns the
 // objects it loaded; a copy shares them without owning them, so only the record that
@@ -39,9 +51,12 @@ public:
 
     // Loads the job of the job folder (on the internal drive, below the clients folder)
     // into this empty record and answers a job export result code: 12 loaded, 1 no data
-    // to show, 2 no job folder or job file, 9 no implement profile. The record is filled
-    // as far as the load got, whatever the code.
+    // to show, 2 no job folder or job file (also while no loader was handed down), 9 no
+    // implement profile. The record is filled as far as the load got, whatever the code.
     int Load(const QString &jobFolder);
+    // The loader Load hands the work to: the controllers' (TStoredJobLoader), handed down
+    // at start; null for none.
+    static void SetLoader(TJobExportRecordLoader *loader);
 
     // The union of the three others, the boundaries', the coverage's and the value
     // map's extent (invalid where there is none).
@@ -89,7 +104,5 @@ public:
     int cropSensorKind = 0;
 };
 
-// The parameter set of map view 0, whose colour scales the report's maps take.
-int ReportMapViewIndex();
 
 #endif

@@ -2,7 +2,30 @@
 #define TMAPVIEWSETTINGS_H
 
 class QVariant;
-class TViewManager;
+
+// Where a mapped view's settings are: the view manager above, which hands itself to the
+// handles it makes.
+class TMapViewIndex
+{
+public:
+    // The parameter set of the view.
+    virtual int MapViewIndex(int view) const = 0;
+
+protected:
+    ~TMapViewIndex() = default;
+};
+
+// Told when a view's setting is written, so that the map is drawn again: the central
+// controller hands one down at start (null while there is none).
+class TMapViewChanges
+{
+public:
+    virtual void RequestMapUpdate() = 0;
+
+protected:
+    ~TMapViewChanges() = default;
+};
+extern TMapViewChanges *MapViewChangesPtr;
 
 // The settings of one map view: view mode, a zoom per view mode, the shown layers and
 // the data they show. They live in the configuration store, one parameter per setting
@@ -31,7 +54,7 @@ public:
 
     // Reads and writes the set of view itself.
     TMapViewSettings() = default;
-    TMapViewSettings(TViewManager *viewManager, int view, bool mapped);
+    TMapViewSettings(const TMapViewIndex *viewManager, int view, bool mapped);
 
     int GetView() const { return m_View; }
     // The parameter set this handle works on now.
@@ -89,7 +112,7 @@ private:
     void WriteZoom(int base, float minimum, float zoom) const;
     void NotifyChanged() const;
 
-    TViewManager *m_ViewManager = nullptr;
+    const TMapViewIndex *m_ViewManager = nullptr;
     int m_View = 0;
     bool m_Mapped = false;
 };

@@ -2,7 +2,6 @@
 
 #include "RenderingNumbers.h"
 
-#include "TFeatureManager.h"
 #include "TJobInfo.h"
 #include "TLiveRangeLimits.h"
 #include "TMapLayerServices.h"
@@ -107,10 +106,9 @@ void TReportInfoLayer::FillProductParameterRows(int channel)
     }
 
     TUnits::TUnitInfo unit;
-    TFeatureManager *features = WorldModelServicesPtr ? WorldModelServicesPtr->GetFeatureManager() : nullptr;
-    if (features && m_implementProfile) {
+    if (WorldModelServicesPtr && m_implementProfile) {
         const TParamPeeker job(m_record.jobFilePath);
-        features->GetRateUnitInfo(*m_implementProfile, channel, job, unit);
+        WorldModelServicesPtr->GetRateUnitInfo(*m_implementProfile, channel, job, unit);
     }
     const float factor = Factor(ImplementParam(ChannelFactorParam, channel));
     auto rateText = [&](double value) {

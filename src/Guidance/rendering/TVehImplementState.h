@@ -10,8 +10,9 @@
 // position, the heading and the dimensions in the configuration, which are read at each
 // call so that a changed setting counts from the next epoch on.
 //
-// The global one is reached only through TGlobalVehImplementState; a thread that needs
-// one consistent picture takes a copy and works on it without a lock.
+// The global one (TGlobalVehImplementState.h) is reached only through
+// TGlobalVehImplementState; a thread that needs one consistent picture takes a copy and
+// works on it without a lock.
 class TVehImplementState
 {
 public:
@@ -98,19 +99,5 @@ private:
     bool m_ResetPending = true;
     bool m_ReuseTowVectors = false;
 };
-
-class TSteeringSettings;
-
-// The one vehicle and implement state of the console. Before start-up creates its own it
-// points at a built-in state; after finalisation it is null.
-extern TVehImplementState *NavigationSettings;
-
-// Creates the global state and, in the same allocation behind it, the steering settings.
-void CreateNavigationSettings();
-// Destroys what CreateNavigationSettings made, the steering settings first; the global
-// state is null afterwards.
-void DestroyNavigationSettings();
-// The steering settings behind the global state; null when there is none.
-TSteeringSettings *GlobalSteeringSettings();
 
 #endif

@@ -3,6 +3,7 @@
 
 #include "TWorldPoint.h"
 
+#include <QList>
 #include <QString>
 
 class TAlarmManager;
@@ -23,6 +24,9 @@ public:
     virtual void RequestMapUpdate() = 0;
     virtual TViewManager *GetViewManager() const = 0;
     virtual TFeatureManager *GetFeatureManager() const = 0;
+    // The implement's rate channels (all, or the enabled ones); none without a feature
+    // manager.
+    virtual QList<int> GetRateChannels(bool all) const = 0;
 
     // System.
     virtual TAlarmManager *GetAlarmManager() const = 0;

@@ -3,6 +3,7 @@
 #include "TISO_Manager.h"
 #include "TJIN_Client.h"
 #include "TKovrim_JIN_Client.h"
+#include "TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         SSeederCase {"only configured modules", 1, 1, {"2:50", "3:90"}, 1, 0, nullptr, 0, 0},
         SSeederCase {"nothing reported", 0, 0, {}, 1, 0, nullptr, 0, 0},
         SSeederCase {"two new modules", 1, 0, {"2:50", "2:51", "3:90"}, 0, 1, nullptr, 0, 0}),
-    [](const ::testing::TestParamInfo<SSeederCase> &info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<SSeederCase> &info) { return TestSupport::CaseName(info.param.what); });
 
 TEST_F(FeatureManagerDetection, SeederCountersFollowTheDetectedClasses)
 {

@@ -7,6 +7,7 @@
 #include "TJobInfo.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
+#include "TestSupport.h"
 
 #include <QSignalSpy>
 #include <QWriteLocker>
@@ -253,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SRateCase {"more than nine channels", 1, false, false, 12, false, true,
                                  {0, 1, 2, 3, 4, 5, 6, 7, 8}},
                       SRateCase {"no channel", 1, false, false, 0, false, true, {}}),
-    [](const ::testing::TestParamInfo<SRateCase> &info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<SRateCase> &info) { return TestSupport::CaseName(info.param.what); });
 
 TEST_F(FeatureManagerTaskController, InvalidRateControlSwitchesTheChannelsOffWhileConnected)
 {
@@ -525,7 +526,7 @@ INSTANTIATE_TEST_SUITE_P(
         SAdoptCase {"the harvester", 17, 0, 2, false, "Boom sprayer", true,
                     {{BoomName, "Boom 1"}, {SectionLimit, 3}, {BoomFlag, false}}, true},
         SAdoptCase {"a Tarkel controller", 0, 0, 2, false, "Boom sprayer", true, {{BoomFlag, false}}, false}),
-    [](const ::testing::TestParamInfo<SAdoptCase> &info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<SAdoptCase> &info) { return TestSupport::CaseName(info.param.what); });
 
 TEST_F(FeatureManagerSectionAdoption, SectionCountsBeyondTheStoreAreClamped)
 {

@@ -360,7 +360,11 @@ TEST_P(PartnerConnection, OpensThePortAtTheControllersSpeedInTheCommsThread)
 INSTANTIATE_TEST_SUITE_P(ControllerTypes, PartnerConnection,
                          ::testing::Values(std::make_pair(4, 9600), std::make_pair(5, 4800), std::make_pair(6, 57600),
                                            std::make_pair(7, 9600), std::make_pair(9, 4800),
-                                           std::make_pair(12, 19200), std::make_pair(13, 9600)));
+                                           std::make_pair(12, 19200), std::make_pair(13, 9600)),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>> &info) {
+                             return "Type" + std::to_string(info.param.first) + "_" + std::to_string(info.param.second)
+                                 + "Baud";
+                         });
 
 TEST_F(FeatureManagerTest, PartnerConnectionSpeedIsZeroForOtherControllers)
 {

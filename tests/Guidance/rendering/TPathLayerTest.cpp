@@ -5,7 +5,7 @@
 #include "TConfigManager.h"
 #include "TPath.h"
 #include "TScene.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 
 #include <QColor>
 

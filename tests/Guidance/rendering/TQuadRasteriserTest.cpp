@@ -793,6 +793,14 @@ TEST_P(RasteriserCrossCheck, VectorFillerMatchesThePlainOne)
                 << column << "," << row;
 }
 
+std::string CrossCheckName(const ::testing::TestParamInfo<RasteriserCrossCheck::ParamType> &info)
+{
+    static const char *const writes[] = {"Add", "Max", "Count", "IfEmpty", "Replace"};
+    static const char *const edges[] = {"Grow", "Shrink", "Exact"};
+    return std::string(writes[std::get<0>(info.param)]) + (std::get<1>(info.param) ? "_Aliased_" : "_Plain_")
+        + edges[std::get<2>(info.param)];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     AllFillers, RasteriserCrossCheck,
     ::testing::Combine(::testing::Values(TQuadRasteriser::WriteAdd, TQuadRasteriser::WriteMax,
@@ -800,7 +808,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          TQuadRasteriser::WriteReplace),
                        ::testing::Bool(),
                        ::testing::Values(TQuadRasteriser::EdgeExact, TQuadRasteriser::EdgeGrow,
-                                         TQuadRasteriser::EdgeShrink)));
+                                         TQuadRasteriser::EdgeShrink)),
+    CrossCheckName);
 
 TEST(RasteriserWriters, VectorWritersMatchThePlainOnes)
 {

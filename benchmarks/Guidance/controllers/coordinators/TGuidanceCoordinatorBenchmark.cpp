@@ -4,7 +4,7 @@
 #include "TGuidanceInfoProxy.h"
 #include "TIdleSteeringLink.h"
 #include "TUserLogAccessor.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 
 #include <benchmark/benchmark.h>

@@ -6,8 +6,11 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
+
+#include <functional>
 
 // One of the nine ready-made flag points the operator picks from: an icon (an index
 // into the preset icons) and a name.
@@ -33,6 +36,10 @@ public:
 
     // The one manager, made on the first call; it lives until the program ends.
     static TFlagPointManager *Instance();
+    // Who brings every change of the flag points to the map (the central controller, which
+    // hands itself down as it starts): the manager, when it is made while receiver exists,
+    // has onChange called in receiver's thread at each change. Null for none.
+    static void SetChangeReceiver(QObject *receiver, std::function<void()> onChange);
 
     // The preset icons as they were loaded at construction.
     QList<QImage> GetFlagPointIcons() const;
@@ -59,6 +66,8 @@ private:
 
     static TFlagPointManager *m_Instance;
     static QRecursiveMutex m_Mutex;
+    static QPointer<QObject> m_ChangeReceiver;
+    static std::function<void()> m_OnChange;
 };
 
 #endif

@@ -1,7 +1,12 @@
 #ifndef TWORLDMODELSERVICES_H
 #define TWORLDMODELSERVICES_H
 
+#include "ESectionOperatingState.h"
+#include "TUnits.h"
+
 #include <QList>
+
+#include <vector>
 
 class QByteArray;
 class TBaseParamGetter;
@@ -31,6 +36,12 @@ public:
     virtual int CountRateChannels(const TBaseParamGetter *profile) const = 0;
     virtual QList<int> GetRateChannelList(const TBaseParamGetter *profile, bool includeDisabled) const = 0;
     virtual QList<int> GetAuxiliaryChannelList(const TBaseParamGetter *profile, bool includeDisabled) const = 0;
+    // The unit a channel's rate is shown in, from the implement's configuration and the
+    // job's; unit stays as it is without a feature manager.
+    virtual void GetRateUnitInfo(const TBaseParamGetter &profile, int channel, const TBaseParamGetter &job,
+                                 TUnits::TUnitInfo &unit) const = 0;
+    // The operating states of a boom's sections; empty without the boom's logic.
+    virtual std::vector<ESectionOperatingState> GetSectionOperatingStates(int boom) const = 0;
 };
 
 extern TWorldModelServices *WorldModelServicesPtr;

@@ -2,8 +2,6 @@
 
 #include "WorldModelNumbers.h"
 
-#include "SableStateSettings.h"
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -11,8 +9,6 @@
 using namespace Sable4;
 
 namespace {
-
-using SableState::Within;
 
 constexpr int WaylineHalfWindow = 30;
 constexpr double EndExtension = 10.0;
@@ -42,72 +38,6 @@ bool CircleThrough(const SEnginePoint &p1, const SEnginePoint &p2, const SEngine
 
 } // namespace Sable3
 
-int TSable3Engine::SetPatternType(int type)
-{
-    if (type < 1 || type > 4)
-        return 0;
-    m_S.moduleType = type;
-    return 1;
-}
-
-int TSable3Engine::SetSwathWidth(double width)
-{
-    if (!Within(width, 0.1, 10000.0))
-        return 0;
-    m_S.swathWidth = width;
-    return 1;
-}
-
-int TSable3Engine::SetSmoothingRadius(double radius)
-{
-    if (!Within(radius, 0.0, 50.0))
-        return 0;
-    m_S.smR = radius;
-    return 1;
-}
-
-int TSable3Engine::SetPivotRadius(double radius)
-{
-    return SableState::SetPivotRadius(m_S, radius);
-}
-
-void TSable3Engine::SetPivotCentre(double x, double y)
-{
-    SableState::SetPivotCentre(m_S, x, y);
-}
-
-void TSable3Engine::GetPivotCentre(double &x, double &y) const
-{
-    x = m_S.pivotCentreX;
-    y = m_S.pivotCentreY;
-}
-
-int TSable3Engine::SetTolerance(double tolerance)
-{
-    return SableState::SetTolerance(m_S, tolerance);
-}
-
-int TSable3Engine::SetShift(double shift)
-{
-    return SableState::SetShift(m_S, shift);
-}
-
-int TSable3Engine::SetOffset(double a, double b)
-{
-    return SableState::SetOffset(m_S, a, b);
-}
-
-void TSable3Engine::SetLookAhead(double a, double b, unsigned char kind)
-{
-    SableState::SetLookAhead(m_S, a, b, kind);
-}
-
-void TSable3Engine::SetCurrentSwath(int n)
-{
-    m_S.cID = n;
-    m_S.fSwath = 0;
-}
-
 int TSable3Engine::GetGeneratedSwath() const
 {
     return m_S.referenceValid ? m_S.cID : 0;
@@ -116,21 +46,6 @@ int TSable3Engine::GetGeneratedSwath() const
 double TSable3Engine::GetCurrentTrack() const
 {
     return m_S.referenceValid ? m_S.committedCrossTrack : 0.0;
-}
-
-double TSable3Engine::GetHeading() const
-{
-    return m_S.referenceValid ? m_S.committedHeading : 0.0;
-}
-
-double TSable3Engine::GetPreHeading() const
-{
-    return m_S.referenceValid ? m_S.preHeading : 0.0;
-}
-
-double TSable3Engine::GetPreCrossTrack() const
-{
-    return m_S.referenceValid ? m_S.cPTrack : 0.0;
 }
 
 // Points closer than about 17 cm to their predecessor are skipped; the next one joins the
@@ -174,19 +89,6 @@ int TSable3Engine::SetReference(const SEnginePoint *points, int last)
         }
     }
     return 1;
-}
-
-double TSable3Engine::FitPivot()
-{
-    return SableState::FitPivot(m_S, [this](const SEnginePoint *points, int k, double &cx, double &cy, double &radius) {
-        return FitCircle(points, k, cx, cy, radius);
-    });
-}
-
-bool TSable3Engine::FitCircle(const SEnginePoint *points, int k, double &cx, double &cy, double &radius)
-{
-    const SCircleFitWork work {m_S.residuals, m_S.design, m_S.normal, m_S.products, SSable3State::Capacity};
-    return Sable4::FitCircle(points, k, work, cx, cy, radius, m_S.pivotFitError);
 }
 
 // A steering angle of a quarter turn or more has no turning circle.
@@ -249,26 +151,13 @@ int TSable3Engine::AddRecordedPoint(double x, double y, double heading)
     points[++last] = p;
     m_S.lastHeading = heading;
     m_S.lastZ = 0.0;
-    if (m_S.moduleType == 4 && last >= 6 && last % 3 == 0) {
-        double cx = 0.0, cy = 0.0, radius = 0.0;
-        FitCircle(points, last, cx, cy, radius);
-    }
+    RefitRecordedPivot(points, last);
     return last;
-}
-
-int TSable3Engine::SetEndMark(unsigned char on)
-{
-    return SableState::SetEndMark(m_S, on);
 }
 
 int TSable3Engine::FinishRecording()
 {
-    if (!m_S.recording)
-        return 0;
-    const int last = m_S.endMark ? m_S.endMarkIndex : m_S.lastRecordedIndex;
-    m_S.recording = 0;
-    m_S.paused = 0;
-    m_S.endMark = 0;
+    const int last = EndRecording();
     if (last <= 0)
         return 0;
     BuildReference(m_S.recorded, last);

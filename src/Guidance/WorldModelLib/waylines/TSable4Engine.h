@@ -1,7 +1,7 @@
 #ifndef TSABLE4ENGINE_H
 #define TSABLE4ENGINE_H
 
-#include "TSable4Geometry.h"
+#include "TSableEngine.h"
 
 // The newer wayline engine. Every list it works on lives in the one state record below,
 // at its full capacity, so that recording, generation and tracking never allocate; the
@@ -16,77 +16,38 @@ struct SVertexCircle
     unsigned char valid = 0;
 };
 
-struct SSable4State
+struct SSable4State : SSableState<3000, 3001>
 {
+    static constexpr int PatternTypes = 5;
+    static constexpr bool RegeneratesOnSettings = true;
     static constexpr int PointCapacity = 3001;
     static constexpr int SegmentCapacity = 3000;
     static constexpr int RecordedLimit = 2980;
     static constexpr int ResampledLimit = 3000;
 
-    int diagnostic = 0;
-    unsigned char pathReady = 0;
-    double committedCrossTrack = 0.0;
-    double committedHeading = 0.0;
     double cTrack = 0.0;
     int resamplingStep = 1;
-    double cPTrack = 0.0;
-    double preHeading = 0.0;
-    int nearestSegment = 0;
     int secondNearest = 0;
-    unsigned char segmentFlag = 0;
     SEnginePoint tractor;
-    double smR = 10.0;
-    unsigned char searchAhead = 1;
-    double lookAheadA = 0.0;
-    double lookAheadB = 0.0;
-    unsigned char lookAheadKind = 0;
-    unsigned char lookAheadCompensation = 1;
     int referencePointCount = 0;
     int extendedPointCount = 0;
     int resampledPointCount = 0;
     unsigned char gLock = 0;
     unsigned char adaptiveResampling = 1;
     unsigned char rUpdated = 0;
-    int referenceSegmentCount = 0;
-    int waylineSegmentCount = 0;
     double footX = 0.0;
     double footY = 0.0;
     double committedFootX = 0.0;
     double committedFootY = 0.0;
-    unsigned char endMark = 0;
-    int endMarkIndex = 0;
-    unsigned char referenceValid = 0;
-    unsigned char waylineReady = 0;
-    int moduleType = 1;
     int lastGeneratedType = 1;
     unsigned char closedLoop = 0;
     int extensionCount = 0;
-    int nearestSwath = 0;
-    int cID = 0;
     int gID = 0;
     int pregeneratedID = 0;
     int bSwathID = -1000;
-    unsigned char fSwath = 0;
-    int swNum = 0;
     int pregeneratedCount = 2;
     unsigned char settingsChanged = 0;
-    double minimumSpacing = 0.3;
-    double tolerance = 0.01;
-    double lastHeading = 0.0;
-    double lastZ = 0.0;
-    unsigned char recording = 0;
-    unsigned char paused = 0;
-    int lastRecordedIndex = 0;
     double distanceFromFirst = 0.0;
-    double swathWidth = 10.0;
-    double shift = 0.0;
-    double offsetA = 0.0;
-    double offsetB = 0.0;
-    double pivotRadius = 10.0;
-    double pivotCentreX = 0.0;
-    double pivotCentreY = 0.0;
-    double pivotFitError = 10.0;
-    double pointHeading = 0.0;
     unsigned char linkMode = 0;
     int trimStart = -1;
     int trimEnd = -1;
@@ -96,75 +57,35 @@ struct SSable4State
     unsigned char extendEnds = 1;
     int smState = 0;
 
-    SEnginePoint recorded[PointCapacity];
     SEnginePoint working[PointCapacity];
     SEnginePoint extended[PointCapacity];
     SVertexCircle circles[PointCapacity];
     SEnginePoint resampled[PointCapacity];
-    SEngineSegment referenceSegments[SegmentCapacity];
-    SEngineSegment waylineSegments[SegmentCapacity];
     SEngineSegment pregeneratedSegments[SegmentCapacity];
-    double residuals[SegmentCapacity] {};
-    double design[SegmentCapacity][3] {};
-    double normal[3][3] {};
-    double products[3] {};
 };
 
-class TSable4Engine
+class TSable4Engine : public TSableEngine<SSable4State>
 {
 public:
-    TSable4Engine() = default;
-    TSable4Engine(const TSable4Engine &) = delete;
-    TSable4Engine &operator=(const TSable4Engine &) = delete;
-
-    const SSable4State &State() const { return m_S; }
     // Diagnostic lines to standard output for one selector; 0, the default, writes none.
     void SetDiagnosticSelector(int selector) { m_S.diagnostic = selector; }
 
-    // Settings: a value outside its range is refused with 0 and changes nothing.
-    int SetPatternType(int type);
-    int GetPatternType() const { return m_S.moduleType; }
-    int SetSwathWidth(double width);
-    double GetSwathWidth() const { return m_S.swathWidth; }
-    int SetSmoothingRadius(double radius);
-    double GetSmoothingRadius() const { return m_S.smR; }
-    int SetPivotRadius(double radius);
-    double GetPivotRadius() const { return m_S.pivotRadius; }
-    void SetPivotCentre(double x, double y);
-    void GetPivotCentre(double &x, double &y) const;
-    double GetPivotFitError() const { return m_S.pivotFitError; }
-    int SetTolerance(double tolerance);
-    double GetTolerance() const { return m_S.tolerance; }
-    int SetShift(double shift);
-    int SetOffset(double a, double b);
-    void SetLookAhead(double a, double b, unsigned char kind);
-    void SetLookAheadCompensation(unsigned char on) { m_S.lookAheadCompensation = on; }
-    void SetSearchAhead(unsigned char on) { m_S.searchAhead = on; }
     void SetExtendEnds(unsigned char on) { m_S.extendEnds = on; }
     void SetAdaptiveResampling(unsigned char on) { m_S.adaptiveResampling = on; }
     void SetGuideLock(unsigned char on) { m_S.gLock = on; }
     void SetLinkMode(unsigned char mode) { m_S.linkMode = mode; }
-    void SetCurrentSwath(int n);
     int GetTrimStart() const { return m_S.trimStart; }
     int GetTrimEnd() const { return m_S.trimEnd; }
     // These answer 0 while there is no reference.
     int GetGeneratedSwath() const;
-    double GetHeading() const;
-    double GetPreHeading() const;
-    double GetPreCrossTrack() const;
     double GetCurrentTrack() const;
-    int GetSegmentFlag() const { return m_S.segmentFlag; }
 
     // Recording and the reference.
     int StartRecording(double wheelbase, double steeringAngle);
     int AddRecordedPoint(double x, double y, double heading);
-    void SetRecordingPaused(unsigned char paused) { m_S.paused = paused; }
-    int SetEndMark(unsigned char on);
-    int GetEndMark() const { return m_S.endMark; }
     int FinishRecording();
     // Points 0 .. last; 1 when a reference was built.
     int SetReference(const SEnginePoint *points, int last);
-    double FitPivot();
 
     // Waylines: the points of swath n with the given smoothing radius (a negative one means
     // the engine's own); the point count, 0 when there is none.
@@ -197,7 +118,6 @@ private:
 
     int BuildReference(const SEnginePoint *input, int last);
     void BuildVertexCirclesAndResample(int m);
-    bool FitCircle(const SEnginePoint *points, int k, double &cx, double &cy, double &radius);
     void AdaptiveResample(double d);
     void AbOffset(int n, SEnginePoint &s, SEnginePoint &e) const;
     int PivotWayline(int n, SEnginePoint *out) const;
@@ -220,8 +140,6 @@ private:
                      double &heading, double &crossTrack, double &footX, double &footY) const;
     void ArcEstimate(const SEnginePoint &a, const SEnginePoint &b, const SEnginePoint &c, const SEnginePoint &p,
                      bool compensate, double &crossTrack, double &heading) const;
-
-    SSable4State m_S;
 };
 
 #endif

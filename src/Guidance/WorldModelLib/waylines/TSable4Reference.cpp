@@ -2,8 +2,6 @@
 
 #include "WorldModelNumbers.h"
 
-#include "SableStateSettings.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -103,27 +101,16 @@ int TSable4Engine::AddRecordedPoint(double x, double y, double heading)
     points[++last] = p;
     m_S.lastHeading = heading;
     Diagnostic(999, "tCount = %d r = %.3f\n", last, r);
-    if (m_S.moduleType == 4 && last >= 6 && last % 3 == 0) {
-        double cx = 0.0, cy = 0.0, radius = 0.0;
-        FitCircle(points, last, cx, cy, radius);
-    }
+    RefitRecordedPivot(points, last);
     return last;
-}
-
-int TSable4Engine::SetEndMark(unsigned char on)
-{
-    return SableState::SetEndMark(m_S, on);
 }
 
 int TSable4Engine::FinishRecording()
 {
-    if (!m_S.recording)
+    const int n = EndRecording();
+    if (n < 0)
         return 0;
-    const int n = m_S.endMark ? m_S.endMarkIndex : m_S.lastRecordedIndex;
     Diagnostic(999, "pathVolume = %d\n", n + 1);
-    m_S.recording = 0;
-    m_S.paused = 0;
-    m_S.endMark = 0;
     if (n >= 1 && BuildReference(m_S.recorded, n) >= 0)
         return n;
     m_S.referenceValid = 0;
@@ -322,17 +309,4 @@ void TSable4Engine::BuildVertexCirclesAndResample(int m)
         out.smoothed = 0;
     }
     m_S.resampledPointCount = count;
-}
-
-double TSable4Engine::FitPivot()
-{
-    return SableState::FitPivot(m_S, [this](const SEnginePoint *points, int k, double &cx, double &cy, double &radius) {
-        return FitCircle(points, k, cx, cy, radius);
-    });
-}
-
-bool TSable4Engine::FitCircle(const SEnginePoint *points, int k, double &cx, double &cy, double &radius)
-{
-    const SCircleFitWork work {m_S.residuals, m_S.design, m_S.normal, m_S.products, SSable4State::SegmentCapacity};
-    return Sable4::FitCircle(points, k, work, cx, cy, radius, m_S.pivotFitError);
 }

@@ -7,8 +7,8 @@ class TMMIFunctionRegistry;
 class TMMIManager;
 
 // The roles the menu framework's objects, which the central controller holds without
-// their headers, play for the cameras, the remote view and the virtual terminal. The
-// menus define them; each answers null for null.
+// their headers, play for the cameras, the remote view and the virtual terminal, as the
+// framework handed down says (TControllerMenus); each answers null for null.
 TMMIFunctionRegistry *FunctionRegistryOf(TMMIFunctionManager *functions);
 TKeyBrightness *KeyBrightnessOf(TMMIManager *keys);
 

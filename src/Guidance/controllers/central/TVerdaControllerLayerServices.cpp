@@ -3,6 +3,7 @@
 #include "TASCCoordinator.h"
 #include "TAlarmManager.h"
 #include "TAppliedRateManager.h"
+#include "TBaseECULogic.h"
 #include "TBoundaryController.h"
 #include "TBoundaryInclusionRegionCache.h"
 #include "TColorManager.h"
@@ -222,6 +223,20 @@ QList<int> TVerdaControllerLayerServices::GetAuxiliaryChannelList(const TBasePar
                                                                    bool includeDisabled) const
 {
     return TAppliedRateManager::GetAuxiliaryChannelList(profile, includeDisabled);
+}
+
+void TVerdaControllerLayerServices::GetRateUnitInfo(const TBaseParamGetter &profile, int channel,
+                                                    const TBaseParamGetter &job, TUnits::TUnitInfo &unit) const
+{
+    if (TFeatureManager *features = m_controller.GetFeatureManager())
+        features->GetRateUnitInfo(profile, channel, job, unit);
+}
+
+std::vector<ESectionOperatingState> TVerdaControllerLayerServices::GetSectionOperatingStates(int boom) const
+{
+    TFeatureManager *features = m_controller.GetFeatureManager();
+    const TBaseECULogic *logic = features ? features->GetECULogic(boom) : nullptr;
+    return logic ? logic->GetSectionOperatingStates() : std::vector<ESectionOperatingState>();
 }
 
 // --- Map layers -------------------------------------------------------------------------

@@ -63,6 +63,9 @@ public:
     int CountRateChannels(const TBaseParamGetter *profile) const override;
     QList<int> GetRateChannelList(const TBaseParamGetter *profile, bool includeDisabled) const override;
     QList<int> GetAuxiliaryChannelList(const TBaseParamGetter *profile, bool includeDisabled) const override;
+    void GetRateUnitInfo(const TBaseParamGetter &profile, int channel, const TBaseParamGetter &job,
+                         TUnits::TUnitInfo &unit) const override;
+    std::vector<ESectionOperatingState> GetSectionOperatingStates(int boom) const override;
 
     // TMapLayerServices (IsReverseStationReady and SteeringHasPath above serve it too)
     bool IsGPSTimeValid() const override;

@@ -10,12 +10,15 @@
 #include "TCropvaneMiniView.h"
 #include "TCropvaneThread.h"
 #include "TDeviceControllerServices.h"
+#include "TFeatureManager.h"
+#include "TFlagPointManager.h"
 #include "TGlobalVehImplementState.h"
 #include "TGuidelineController.h"
 #include "THeadlandManager.h"
 #include "TIsobusControllerServices.h"
 #include "TJobController.h"
 #include "TLoggingCoordinator.h"
+#include "TMapViewSettings.h"
 #include "TRemoteAssistanceManager.h"
 #include "TRemoteDataManager.h"
 #include "TServiceControllerServices.h"
@@ -23,7 +26,8 @@
 
 namespace {
 
-class TServiceControllerRoute final : public TServiceControllerServices
+// Also the map views' listener (TMapViewChanges), whose one call it shares.
+class TServiceControllerRoute final : public TServiceControllerServices, public TMapViewChanges
 {
 public:
     explicit TServiceControllerRoute(TVerdaController &controller) : m_controller(controller) {}
@@ -31,6 +35,11 @@ public:
     void RequestMapUpdate() override { m_controller.RequestMapUpdate(); }
     TViewManager *GetViewManager() const override { return m_controller.GetViewManager(); }
     TFeatureManager *GetFeatureManager() const override { return m_controller.GetFeatureManager(); }
+    QList<int> GetRateChannels(bool all) const override
+    {
+        TFeatureManager *features = m_controller.GetFeatureManager();
+        return features ? features->GetRateChannels(all) : QList<int>();
+    }
     TAlarmManager *GetAlarmManager() const override { return m_controller.m_alarmManager; }
     void SetUserTime(int hour, int minute) override { m_controller.SetUserTime(hour, minute); }
     TGPSAPI *GetReceiver() const override { return m_controller.m_gpsAPI; }
@@ -69,6 +78,16 @@ public:
     bool IsMasterSwitchOn() const override { return m_controller.IsMasterSwitchOn(); }
     void SetStartupError(int code) override { m_controller.SetStartupError(code); }
     TFeatureManager *GetFeatureManager() const override { return m_controller.GetFeatureManager(); }
+    int GetRateChannelCount() const override
+    {
+        TFeatureManager *features = m_controller.GetFeatureManager();
+        return features ? features->GetRateChannelCount() : 0;
+    }
+    bool IsVRCMapLoaded() const override
+    {
+        TFeatureManager *features = m_controller.GetFeatureManager();
+        return features && features->IsVRCMapLoaded();
+    }
 
     bool IsReadyToApply(bool *pending) override { return m_controller.IsReadyToApply(pending); }
     bool GetSteeringTilt(double &roll, double &pitch) const override
@@ -198,6 +217,7 @@ void SetLayerRoutes(SLayerRoutes *routes)
     delete InstalledRoutes;
     InstalledRoutes = routes;
     ServiceControllerServices = routes ? &routes->services : nullptr;
+    MapViewChangesPtr = routes ? &routes->services : nullptr;
     DeviceControllerServices = routes ? &routes->devices : nullptr;
     IsobusControllerServices = routes ? &routes->isobus : nullptr;
 }
@@ -207,6 +227,7 @@ void SetLayerRoutes(SLayerRoutes *routes)
 void InstallMidLayerRoutes(TVerdaController *controller)
 {
     SetLayerRoutes(controller ? new SLayerRoutes(*controller) : nullptr);
+    TFlagPointManager::SetChangeReceiver(controller, [controller] { controller->OnActiveFlagPointsChanged(); });
 }
 
 void RemoveMidLayerRoutes(TVerdaController *controller)

@@ -36,6 +36,7 @@
 #include "ShapefileFiles.h"
 #include "TPolygonShapefile.h"
 #include "TQuadBuffer.h"
+#include "TStoredJobLoader.h"
 #include "TTaskDataHelper.h"
 #include "TRect.h"
 #include "TRegionSettingsProxy.h"

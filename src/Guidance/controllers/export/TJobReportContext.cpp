@@ -20,6 +20,7 @@
 #include "TRenderSurface.h"
 #include "TReportInfoLayer.h"
 #include "TScene.h"
+#include "TStoredJobLoader.h"
 #include "TUnitAbbreviations.h"
 #include "TUnits.h"
 

@@ -2,7 +2,7 @@
 #define TSTEERINGSETTINGSPROXY_H
 
 #include "TSteeringSettings.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 
 // Short-lived stack handle to the console's steering settings. It forwards without a
 // lock (the settings keep no data); before start-up made them and after finalisation

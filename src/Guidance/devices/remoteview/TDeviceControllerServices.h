@@ -27,6 +27,10 @@ public:
     // The start-up error the console reports (a failed validation of the remote view).
     virtual void SetStartupError(int code) = 0;
     virtual TFeatureManager *GetFeatureManager() const = 0;
+    // The implement's number of rate channels; 0 without a feature manager.
+    virtual int GetRateChannelCount() const = 0;
+    // A rate map of the controller is loaded; false without a feature manager.
+    virtual bool IsVRCMapLoaded() const = 0;
 
     // The remote view's data: the section control's readiness (pending: a request is
     // outstanding), the steering controller's tilt, the locked line of a controlled-traffic

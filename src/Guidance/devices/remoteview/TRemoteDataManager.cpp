@@ -3,20 +3,18 @@
 #include "ConsoleParams.h"
 
 #include "TConfigManager.h"
+#include "TConsoleEvents.h"
 #include "TDeviceControllerServices.h"
 #include "TGPSCoordinator.h"
 #include "TGPSInfoProxy.h"
 #include "TGuidanceInfoProxy.h"
 #include "TInformation.h"
-#include "TFeatureManager.h"
 #include "TJobInfo.h"
 #include "TRegionSettings.h"
 #include "TRegionSettingsProxy.h"
 #include "TSatelliteInfoProxy.h"
 #include "TSectionAndRateControlEngine.h"
 #include "TSystemSettingsProxy.h"
-#include "TVerdaApplication.h"
-#include "TVerdaEventManager.h"
 
 #include <QCoreApplication>
 #include <QReadLocker>
@@ -122,9 +120,8 @@ void TRemoteDataManager::Initialise()
         DeviceControllerServices->FollowActiveBoundary(this);
     connect(&m_RefreshTimer, &QTimer::timeout, this, &TRemoteDataManager::OnJobStatusChanged);
     connect(&m_RefreshTimer, &QTimer::timeout, this, &TRemoteDataManager::OnJobSettingsChanged);
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::USBPresent, this, &TRemoteDataManager::OnUSBPresent);
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::USBPresent, this, &TRemoteDataManager::OnUSBPresent);
     connect(&m_RefreshTimer, &QTimer::timeout, this, &TRemoteDataManager::OnImplementWidthChanged);
     connect(&m_RefreshTimer, &QTimer::timeout, this, &TRemoteDataManager::OnLanguageChanged);
     connect(&m_RefreshTimer, &QTimer::timeout, this, &TRemoteDataManager::OnUnitsChanged);
@@ -504,10 +501,8 @@ void TRemoteDataManager::OnVRCMapChanged()
     // emissions.
     QReadLocker lock(&JobInfoPtr->GetLock());
     const TJobInfo &job = *JobInfoPtr;
-    TFeatureManager *const features =
-        DeviceControllerServices ? DeviceControllerServices->GetFeatureManager() : nullptr;
     const int count = qBound(0, job.GetVRCChannelCount(), int(VRCChannelCount));
-    const int limit = features ? features->GetRateChannelCount() : 0;
+    const int limit = DeviceControllerServices ? DeviceControllerServices->GetRateChannelCount() : 0;
     std::array<bool, VRCChannelCount> renamed {};
     int published = count;
     for (int i = 0; i < count; ++i) {
@@ -590,7 +585,7 @@ void TRemoteDataManager::OnVRCMapChanged()
         }
     }
 
-    const bool loaded = features && features->IsVRCMapLoaded();
+    const bool loaded = DeviceControllerServices && DeviceControllerServices->IsVRCMapLoaded();
     if (loaded != m_VRCMapLoaded) {
         m_VRCMapLoaded = loaded;
         emit VRCMapLoadedChanged(m_VRCMapLoaded);

@@ -9,6 +9,7 @@
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
+#include "TConsoleEvents.h"
 #include "TEditWidget.h"
 #include "TElementState.h"
 #include "TISO_Manager.h"
@@ -21,8 +22,6 @@
 #include "TSharedPixmapManager.h"
 #include "TSoundPlayer.h"
 #include "TUserLogAccessor.h"
-#include "TVerdaApplication.h"
-#include "TVerdaEventManager.h"
 #include "TVTAlarm.h"
 #include "TVTAlarmExtraWidget.h"
 #include "TVTTextEditWidget.h"
@@ -91,9 +90,8 @@ TVirtualTerminal::~TVirtualTerminal()
 void TVirtualTerminal::MakeSystemConnections()
 {
     TFullWindow::MakeSystemConnections();
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::LegalAcknowledged, this, &TVirtualTerminal::OnLegalAcknowledged,
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::LegalAcknowledged, this, &TVirtualTerminal::OnLegalAcknowledged,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 

@@ -9,7 +9,6 @@
 #include "TMessageDialog.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
-#include "TVerdaEventManager.h"
 #include "TVirtualTerminalMiniView.h"
 #include "TVTAlarm.h"
 #include "TWindowManager.h"

@@ -1,12 +1,11 @@
 #include "TDataExchangeMenu.h"
 
+#include "TConsoleEvents.h"
 #include "TDataExchangeFunctions.h"
 #include "TJobExportResult.h"
 #include "TMenuScreens.h"
 #include "TMessageDialog.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 
 #include <QCoreApplication>
 #include <QPixmap>
@@ -56,9 +55,8 @@ TDataExchangeMenu::TDataExchangeMenu(TCanvas *canvas, TDataExchangeFunctions *da
                                           "ExportTaskData", false, QStringLiteral("ExportTaskData"),
                                           TActivationConfig(dataExchange, "ExportTaskData", ElementHideAllMenus));
 
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::USBPresent, this, &TDataExchangeMenu::OnUSBInsert);
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::USBPresent, this, &TDataExchangeMenu::OnUSBInsert);
 }
 
 void TDataExchangeMenu::RefreshMenu()

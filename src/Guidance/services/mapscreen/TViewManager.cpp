@@ -4,7 +4,6 @@
 
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
-#include "TFeatureManager.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
 #include "TServiceControllerServices.h"
@@ -166,9 +165,8 @@ void TViewManager::OnJobLoaded()
 
 void TViewManager::OnImplementRestored()
 {
-    TFeatureManager *featureManager =
-        ServiceControllerServices ? ServiceControllerServices->GetFeatureManager() : nullptr;
-    const QList<int> channels = featureManager ? featureManager->GetRateChannels(false) : QList<int>();
+    const QList<int> channels =
+        ServiceControllerServices ? ServiceControllerServices->GetRateChannels(false) : QList<int>();
     const int boomCount = ConsoleParam(BoomCountParam).toInt();
     for (int set = 0; set < ViewCount; ++set) {
         TMapViewSettings settings(this, set, false);

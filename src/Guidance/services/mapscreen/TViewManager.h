@@ -17,7 +17,7 @@ class TAppFeatures;
 // which views are on screen. It also keeps each set's layer choice drawable: exactly one
 // base layer, and only layers whose data the loaded job, the implement and the features
 // offer. The central controller owns the one instance.
-class TViewManager : public QObject
+class TViewManager : public QObject, public TMapViewIndex
 {
     Q_OBJECT
 
@@ -30,7 +30,7 @@ public:
     TMapViewSettings GetViewSettings(int view);
 
     // The parameter set of the view; the view itself when it has no entry.
-    int MapViewIndex(int view) const;
+    int MapViewIndex(int view) const override;
     // Stores the entry and keeps it over a restart.
     void SetIndexMapping(int view, int set);
     // Exchanges the settings of two views on the central controller's view manager.

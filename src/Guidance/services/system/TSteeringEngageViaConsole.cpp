@@ -4,8 +4,7 @@
 #include "Digital_input_interface_client.h"
 #include "Digital_output_interface_client.h"
 #include "TConfigManager.h"
-#include "TVerdaApplication.h"
-#include "TVerdaEventManager.h"
+#include "TConsoleEvents.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -48,9 +47,8 @@ void TSteeringEngageViaConsole::ConnectToConsole()
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &TSteeringEngageViaConsole::DisconnectFromConsole,
                 Qt::UniqueConnection);
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::LegalAcknowledged, this, &TSteeringEngageViaConsole::OnLegalAcknowledged);
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::LegalAcknowledged, this, &TSteeringEngageViaConsole::OnLegalAcknowledged);
 
     const QDBusConnection bus = QDBusConnection::systemBus();
     m_output = new Digital_output_interface_client(ConsoleBus::ServiceName(),

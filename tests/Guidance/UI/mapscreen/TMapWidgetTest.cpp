@@ -134,7 +134,8 @@ TEST_P(MapWidgetStripTest, TheStripIsLaidOutForTheScreenWidth)
               QRect(0, (VIEW_ICON_SIZE - legendHeight) / 2, legendWidth, legendHeight));
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenWidths, MapWidgetStripTest, ::testing::Values(1024, 800, 480));
+INSTANTIATE_TEST_SUITE_P(ScreenWidths, MapWidgetStripTest, ::testing::Values(1024, 800, 480),
+                         [](const ::testing::TestParamInfo<int> &info) { return "Width" + std::to_string(info.param); });
 
 TEST_F(MapWidgetTest, TheMiniMapsStripHoldsOnlyTheViewButtons)
 {

@@ -17,7 +17,7 @@
 #include "TSettings.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TWorkerThread.h"

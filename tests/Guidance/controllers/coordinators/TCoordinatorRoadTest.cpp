@@ -18,7 +18,7 @@
 #include "TSerialPort.h"
 #include "TSystemSettingsProxy.h"
 #include "TTroubleCodeManager.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 #include "TestPaths.h"
 #include "TestSupport.h"

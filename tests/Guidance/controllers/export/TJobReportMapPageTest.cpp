@@ -12,6 +12,7 @@
 #include "TJobExportResult.h"
 #include "TJobReportContext.h"
 #include "TScene.h"
+#include "TStoredJobLoader.h"
 #include "TVerdaController.h"
 
 #include <QImage>

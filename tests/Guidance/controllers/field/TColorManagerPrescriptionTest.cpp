@@ -6,7 +6,7 @@
 #include "TConfigManager.h"
 #include "TInformation.h"
 #include "TUserLogAccessor.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 
 #include <QElapsedTimer>

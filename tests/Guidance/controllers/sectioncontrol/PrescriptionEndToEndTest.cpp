@@ -6,7 +6,7 @@
 #include "TSystemSettingsProxy.h"
 #include "TUserLogAccessor.h"
 #include "TVRCThread.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 
 #include <QDir>

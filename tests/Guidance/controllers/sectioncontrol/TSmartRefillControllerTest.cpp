@@ -5,7 +5,7 @@
 #include "TConfigManager.h"
 #include "TGuidanceInfoProxy.h"
 #include "TUserLogAccessor.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 
 #include <QElapsedTimer>

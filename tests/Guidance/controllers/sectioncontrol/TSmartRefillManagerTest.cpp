@@ -17,7 +17,7 @@
 #include "TSmartRefillBlock.h"
 #include "TSmartRefillController.h"
 #include "TSystemSettingsProxy.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 #include "FeatureNumbers.h"
 

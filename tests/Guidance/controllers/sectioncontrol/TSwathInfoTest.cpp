@@ -1,7 +1,7 @@
 #include "TSwathInfo.h"
 
 #include "TConfigManager.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 
 #include <gtest/gtest.h>
 

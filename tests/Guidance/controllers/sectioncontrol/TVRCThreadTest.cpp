@@ -11,7 +11,7 @@
 #include "TSystemSettingsProxy.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 #include "TFixedFeatures.h"
 #include "TISO_Manager.h"

@@ -3,7 +3,7 @@
 #include "TParamWriteRecorder.h"
 #include "TSteeringSettingsProxy.h"
 #include "TUserLogAccessor.h"
-#include "TVehImplementState.h"
+#include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 
 #include <gtest/gtest.h>

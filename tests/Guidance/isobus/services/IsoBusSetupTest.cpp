@@ -1,6 +1,7 @@
 #include "IsoBusFixture.h"
 
 #include "Iso_id_interface.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_P(IsoBusSetupTest, AddsTheBusesTheControllerTypeAndFeaturesNeed)
 
 INSTANTIATE_TEST_SUITE_P(Cases, IsoBusSetupTest, ::testing::ValuesIn(BusCases),
                          [](const ::testing::TestParamInfo<SBusCase> &info) {
-                             return std::to_string(info.index);
+                             return TestSupport::CaseName(info.param.title);
                          });
 
 TEST_F(IsoBusFixture, TheStackGetsTheConsolesIdentityAndTaskControllerSettings)

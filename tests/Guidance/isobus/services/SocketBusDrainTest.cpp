@@ -100,7 +100,10 @@ TEST_P(SocketBusDrain, SendersAtBusSpeedThatNeverWaitLoseNoFrame)
         peer->waitForFinished();
 }
 
-INSTANTIATE_TEST_SUITE_P(Senders, SocketBusDrain, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Senders, SocketBusDrain, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return info.param == 1 ? std::string("OneSender") : std::to_string(info.param) + "Senders";
+                         });
 
 // A bus carried over a socket folder below a system root of the test's own, and the
 // test's node on it.

@@ -1,7 +1,6 @@
 #include "TFlagPointManager.h"
 
 #include "TConfigManager.h"
-#include "TVerdaController.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>
@@ -47,6 +46,15 @@ static void RegisterFlagPointIcons()
 
 TFlagPointManager *TFlagPointManager::m_Instance = nullptr;
 QRecursiveMutex TFlagPointManager::m_Mutex;
+QPointer<QObject> TFlagPointManager::m_ChangeReceiver;
+std::function<void()> TFlagPointManager::m_OnChange;
+
+void TFlagPointManager::SetChangeReceiver(QObject *receiver, std::function<void()> onChange)
+{
+    QMutexLocker locker(&m_Mutex);
+    m_ChangeReceiver = receiver;
+    m_OnChange = receiver ? std::move(onChange) : std::function<void()>();
+}
 
 TFlagPointManager *TFlagPointManager::Instance()
 {
@@ -68,9 +76,8 @@ TFlagPointManager::TFlagPointManager()
     std::call_once(registered, RegisterFlagPointIcons);
     m_Icons = LoadPresetIcons(QLatin1String(IconNameTemplate));
     // Every change of the flag points reaches the map through the central controller.
-    if (VerdaControllerPtr)
-        connect(&m_FlagPoints, &TFlagPointsData::FlagPointsChanged, VerdaControllerPtr,
-                &TVerdaController::OnActiveFlagPointsChanged);
+    if (m_ChangeReceiver && m_OnChange)
+        connect(&m_FlagPoints, &TFlagPointsData::FlagPointsChanged, m_ChangeReceiver.data(), m_OnChange);
 }
 
 QList<QImage> TFlagPointManager::LoadPresetIcons(const QString &nameTemplate)

@@ -1,10 +1,6 @@
 #include "TMapViewSettings.h"
 
-#include "ServicesNumbers.h"
-
 #include "TConfigManager.h"
-#include "TServiceControllerServices.h"
-#include "TViewManager.h"
 
 #include <QVariant>
 
@@ -22,6 +18,8 @@ constexpr int OverlayParam = 12858;
 constexpr int LayerIndexParam = 12860;
 constexpr int LayerSelectionParam = 12862;
 constexpr int LayerOptionParam = 12864;
+// The channel a layer shows, per layer.
+constexpr int LayerChannelPathParam = 6843;
 
 constexpr float MaximumZoom = 40.0f;
 constexpr float MinimumTopViewZoom = 0.22f;
@@ -38,7 +36,9 @@ float ClampZoom(float zoom, float minimum)
 
 } // namespace
 
-TMapViewSettings::TMapViewSettings(TViewManager *viewManager, int view, bool mapped)
+TMapViewChanges *MapViewChangesPtr = nullptr;
+
+TMapViewSettings::TMapViewSettings(const TMapViewIndex *viewManager, int view, bool mapped)
     : m_ViewManager(viewManager)
     , m_View(view)
     , m_Mapped(mapped)
@@ -64,8 +64,8 @@ void TMapViewSettings::Write(int base, const QVariant &value) const
 
 void TMapViewSettings::NotifyChanged() const
 {
-    if (ServiceControllerServices)
-        ServiceControllerServices->RequestMapUpdate();
+    if (MapViewChangesPtr)
+        MapViewChangesPtr->RequestMapUpdate();
 }
 
 int TMapViewSettings::GetViewMode() const
@@ -235,6 +235,6 @@ int TMapViewSettings::GetLayerData() const
     if (flags & CoverageBit)
         return GetLayerSelection();
     if ((flags & AppliedRateBit) && ConfigManager)
-        return ConfigManager->GetParam(EParamID(ChannelPathParam + GetLayerIndex())).toInt();
+        return ConfigManager->GetParam(EParamID(LayerChannelPathParam + GetLayerIndex())).toInt();
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "WorldPointHelpers.h"
 
-#include "TGlobalVehImplementState.h"
+#include "TVehImplementState.h"
 #include "WPVectorHelpers.h"
 
 #include <algorithm>
@@ -37,7 +37,8 @@ QVector<TSwathInfo> ComputeRegionSwaths(const std::vector<std::vector<TWorldPoin
                                         const TSegment &reference)
 {
     QVector<TSwathInfo> swaths;
-    const float width = TGlobalVehImplementState().GetWorkingWidth();
+    // Read from the configuration alone, so no state and no lock is needed.
+    const float width = TVehImplementState().GetWorkingWidth();
     if (reference.Length() < MinimumLength || width < MinimumLength)
         return swaths;
 

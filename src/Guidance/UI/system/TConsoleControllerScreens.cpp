@@ -1,4 +1,4 @@
-#include "TControllerScreens.h"
+#include "TConsoleControllerScreens.h"
 
 #include "TAlarmAction.h"
 #include "TColorMapper.h"
@@ -90,33 +90,31 @@ QImage LegendPicture(TMapLegend *legend, const TColorMapper &mapper)
 
 } // namespace
 
-namespace ControllerScreens {
-
-TSetupManagerInterface *SetupManager()
+TSetupManagerInterface *TConsoleControllerScreens::SetupManager()
 {
     TVerdaApplication *application = Application();
     return application ? application->GetSetupManager() : nullptr;
 }
 
-bool IsSetupShown()
+bool TConsoleControllerScreens::IsSetupShown()
 {
     TVerdaApplication *application = Application();
     const TSetupManager *setup = application ? application->GetSetupManager() : nullptr;
     return setup && setup->isVisible();
 }
 
-TPanelDockManager *MapPanelDock()
+TPanelDockManager *TConsoleControllerScreens::MapPanelDock()
 {
     return MainMapWidget();
 }
 
-void UpdateMapLegendChannels(int view)
+void TConsoleControllerScreens::UpdateMapLegendChannels(int view)
 {
     if (TMapWidget *mapWidget = LegendMapWidget(view))
         mapWidget->UpdateLegendChannels();
 }
 
-std::optional<QImage> MapLegendPicture(EMapLegend which, const TColorMapper &mapper)
+std::optional<QImage> TConsoleControllerScreens::MapLegendPicture(EMapLegend which, const TColorMapper &mapper)
 {
     const TMapWidget *map = MainMapWidget();
     TMapLegend *legend = nullptr;
@@ -127,20 +125,18 @@ std::optional<QImage> MapLegendPicture(EMapLegend which, const TColorMapper &map
     return LegendPicture(legend, mapper);
 }
 
-TDashboardBlock *CreateWorkToZeroBlock()
+TDashboardBlock *TConsoleControllerScreens::CreateWorkToZeroBlock()
 {
     return new TWorkToZeroBlock;
 }
 
-TDashboardBlock *CreateSmartRefillBlock()
+TDashboardBlock *TConsoleControllerScreens::CreateSmartRefillBlock()
 {
     return new TSmartRefillBlock;
 }
 
-void AddHeadlandActions(THeadlandManager *manager)
+void TConsoleControllerScreens::AddHeadlandActions(THeadlandManager *manager)
 {
     manager->AddAction(new TZoomAction);
     manager->AddAction(new TAlarmAction);
 }
-
-} // namespace ControllerScreens

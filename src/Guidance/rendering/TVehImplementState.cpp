@@ -1,20 +1,29 @@
 #include "TVehImplementState.h"
 
-#include "ControllersNumbers.h"
-
 #include "TConfigManager.h"
-#include "TSteeringSettings.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
+constexpr int LastTowOffsetParam = 1;
 constexpr int FirstTowOffsetParam = 2;
+constexpr int TowCountParam = 3;
+constexpr int RigidConnectionParam = 4;
+constexpr int FrontImplementParam = 5;
+constexpr int BoomWidthParam = 12;
 constexpr int BoomOverlapParam = 18;
+constexpr int BoomDepthParam = 24;
+constexpr int BoomSignedDepthParam = 30;
 constexpr int BoomDistanceParam = 36;
 constexpr int BoomLateralParam = 42;
+constexpr int ActiveBoomParam = 72;
+constexpr int ReceiverTypeParam = 12570;
 constexpr int AntennaLateralParam = 12916;
+constexpr int VehicleTypeParam = 12917;
+constexpr int WheelbaseParam = 12918;
+constexpr int FrontHitchParam = 12920;
 constexpr int RearHitchParam = 12923;
 constexpr int AntennaForeAftParam = 12924;
 constexpr int LastTowWheelsParam = 16383;
@@ -320,41 +329,4 @@ void TVehImplementState::SetImplementWheelsOffset(int tow, float offset)
         Write(FirstTowWheelsParam, double(offset));
     else if (tow == 1)
         Write(LastTowWheelsParam, double(offset));
-}
-
-namespace {
-
-// The state and the steering settings share one allocation; members are destroyed in
-// reverse order, so the steering settings go first.
-struct SNavigationBlock
-{
-    TVehImplementState State;
-    TSteeringSettings Steering;
-};
-
-SNavigationBlock BuiltInBlock;
-SNavigationBlock *CurrentBlock = &BuiltInBlock;
-
-} // namespace
-
-TVehImplementState *NavigationSettings = &BuiltInBlock.State;
-
-void CreateNavigationSettings()
-{
-    DestroyNavigationSettings();
-    CurrentBlock = new SNavigationBlock;
-    NavigationSettings = &CurrentBlock->State;
-}
-
-void DestroyNavigationSettings()
-{
-    if (CurrentBlock != &BuiltInBlock)
-        delete CurrentBlock;
-    CurrentBlock = nullptr;
-    NavigationSettings = nullptr;
-}
-
-TSteeringSettings *GlobalSteeringSettings()
-{
-    return CurrentBlock ? &CurrentBlock->Steering : nullptr;
 }

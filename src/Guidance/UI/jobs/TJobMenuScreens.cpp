@@ -1,24 +1,20 @@
-#include "TMenuScreens.h"
+#include "TJobMenuScreens.h"
 
 #include "TJobExportFailedMessage.h"
 #include "TJobExportOptionsWindow.h"
 #include "TRestartWarningMessage.h"
 
-namespace MenuScreens {
-
-TJobExportOptionsScreen *CreateJobExportOptions(QWidget *parent)
+TJobExportOptionsScreen *TJobMenuScreens::CreateJobExportOptions(QWidget *parent)
 {
     return new TJobExportOptionsWindow(parent);
 }
 
-TWindow *CreateTaskControllerRestartWarning()
+TWindow *TJobMenuScreens::CreateTaskControllerRestartWarning()
 {
     return new TRestartWarningMessage(nullptr, true);
 }
 
-QString JobExportFailureText(int code)
+QString TJobMenuScreens::JobExportFailureText(int code)
 {
     return TJobExportFailedMessage::GetText(code);
 }
-
-} // namespace MenuScreens
