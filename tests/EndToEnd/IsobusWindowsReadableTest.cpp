@@ -212,6 +212,23 @@ protected:
         return screen;
     }
 
+    // A dialog lies in the middle of the panel (within a few pixels), over no navigation
+    // button and above the dashboard.
+    void ExpectCentred(const TShownWidgets &widgets, const QString &type)
+    {
+        const SShownWidget *dialog = widgets.Find(type);
+        ASSERT_NE(dialog, nullptr) << type.toStdString();
+        const QPoint off = dialog->area.center() - m_Console->Screen().center();
+        EXPECT_LE(std::abs(off.x()), 4) << type.toStdString() << " lies " << off.x() << " px off the middle";
+        EXPECT_LE(std::abs(off.y()), 4) << type.toStdString() << " lies " << off.y() << " px off the middle";
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("TNavigationButton"))
+                EXPECT_FALSE(dialog->area.intersects(widget.area)) << type.toStdString() << " lies over " << widget.name.toStdString();
+        }
+        if (const SShownWidget *dashboard = widgets.Find(QStringLiteral("TDashboard")))
+            EXPECT_LT(dialog->area.bottom(), dashboard->area.top()) << type.toStdString() << " lies under the dashboard";
+    }
+
     // Types each text into the editor's field of that name, in place of what it shows.
     void TypeInto(std::initializer_list<std::pair<const char *, const char *>> entries)
     {
@@ -271,6 +288,12 @@ TEST_P(IsobusWindowsReadable, NewIsobusImplementTypesLieApart)
     ASSERT_TRUE(TestSupport::WaitUntil(
         [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("activated transferred")); }, 120000))
         << peer.Lines().join(" | ").toStdString();
+    // The question comes up in the middle of the panel, clear of the navigation bar and
+    // the dashboard.
+    TShownWidgets asked;
+    ASSERT_TRUE(m_Console->WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TNewISOECUDialog")); }, &asked))
+        << Describe(asked).toStdString();
+    ExpectCentred(asked, QStringLiteral("TNewISOECUDialog"));
     AcknowledgeWindow(*m_Console, QStringLiteral("TNewISOECUDialog"), QStringLiteral("Yes"));
     ASSERT_FALSE(HasFatalFailure());
     const QString wizard = QStringLiteral("TNewISOImplementWizard");
