@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace isobus_sprayer_road_test {
@@ -54,14 +57,22 @@ qint64 BoomMask(const PbfJobPpd &point)
 
 } // namespace
 
+// Whether the sprayer's control unit is killed near the end of the first pass and comes
+// back at once, its device description kept by the task controller.
+class IsobusSprayerRoadTest : public ::testing::TestWithParam<bool>
+{
+};
+
 // The sprayer of another maker places its sections by their own offsets in its device
 // description: the console takes its boom as it is, a row of sections 3 m behind the
 // hitch and as thin as a line, not a square as deep as the boom is wide. On the recorded
 // drive the first pass is worked unbroken from where the sections first open to the
-// headland, and where the pass back overlaps the first no section changes twice within
-// its valve delays.
-TEST(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbrokenAndSwitchesWithinItsDelays)
+// headland, and in the turns and where the pass back overlaps the first no section
+// changes twice within its valve's on and off delays together, also when the sprayer's
+// control unit restarts before the first turn and is adopted again.
+TEST_P(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbrokenAndSwitchesWithinItsDelays)
 {
+    const bool restart = GetParam();
     ConsoleCore core;
     ASSERT_TRUE(core.Prepare());
     ASSERT_TRUE(IsobusPeer::MakeIsobusImplement(ConsoleDrive::ImplementProfile(core.DrivePath())));
@@ -71,12 +82,12 @@ TEST(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbrokenA
     TVerdaController &controller = core.Controller();
     ASSERT_FALSE(controller.HasStartupFailure()) << controller.GetStartupErrorCode();
 
-    IsobusPeer peer({QStringLiteral("sprayer"), core.IsoBus(), QString::number(TaskController),
-                     QStringLiteral("300000")},
-                    sysroot);
+    const QStringList arguments = {QStringLiteral("sprayer"), core.IsoBus(), QString::number(TaskController),
+                                   QStringLiteral("300000")};
+    auto sprayer = std::make_unique<IsobusPeer>(arguments, sysroot);
     ASSERT_TRUE(TestSupport::WaitUntil(
-        [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("activated transferred")); }, 30000))
-        << peer.Lines().join(" | ").toStdString();
+        [&] { return !sprayer->Heard() || sprayer->Lines().contains(QStringLiteral("activated transferred")); }, 30000))
+        << sprayer->Lines().join(" | ").toStdString();
     TFeatureManager *features = controller.GetFeatureManager();
     const auto param = [](int id) { return ConfigManager->GetParam(EParamID(id)).toDouble(); };
     ASSERT_TRUE(TestSupport::WaitUntil([&] {
@@ -91,8 +102,32 @@ TEST(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbrokenA
     controller.ReloadField();
     features->GetDeviceLogic()->SetMasterSwitchOn(true);
     const RecordedDrive &track = core.Track();
+
+    // The first pass runs 400 m north from the start; its last 20 m are left out, where
+    // the boom may already reach beyond the turn.
+    int lastOfFirstPass = -1;
+    for (int epoch = 0; epoch < track.Epochs().size(); ++epoch) {
+        const RecordedDrive::SEpoch &at = track.Epochs()[epoch];
+        if (!at.complete)
+            continue;
+        const RecordedDrive::SLocal local = track.Local(at.latitude, at.longitude);
+        if (std::fabs(local.east) > 0.5 || local.north > 380.0)
+            break;
+        lastOfFirstPass = epoch;
+    }
+    ASSERT_GT(lastOfFirstPass, 100);
+
     core.StartFeed(track.Epochs().size(), 25);
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { peer.Heard(); return core.FedWhole(); }, 200000));
+    if (restart) {
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { sprayer->Heard(); return core.Fed() >= lastOfFirstPass - 100; }, 200000));
+        sprayer.reset();
+        sprayer = std::make_unique<IsobusPeer>(arguments, sysroot);
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [&] { return !sprayer->Heard() || sprayer->Lines().contains(QStringLiteral("activated kept")); }, 30000))
+            << sprayer->Lines().join(" | ").toStdString();
+        ASSERT_LT(core.Fed(), lastOfFirstPass + 50) << "the sprayer came back only in the turn";
+    }
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { sprayer->Heard(); return core.FedWhole(); }, 200000));
     controller.ShutDown(false);
 
     // The boom's section states record by record, as the implement reported them, each
@@ -109,22 +144,12 @@ TEST(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbrokenA
     }
     ASSERT_FALSE(states.empty());
 
-    // The first pass runs 400 m north from the start; its last 20 m are left out, where
-    // the boom may already reach beyond the turn.
     const qint64 allOn = (qint64(1) << Sections) - 1;
     int firstOn = -1;
-    int lastOfFirstPass = -1;
-    for (int epoch = 0; epoch < track.Epochs().size(); ++epoch) {
-        const RecordedDrive::SEpoch &at = track.Epochs()[epoch];
-        if (!at.complete)
-            continue;
-        const RecordedDrive::SLocal local = track.Local(at.latitude, at.longitude);
-        if (std::fabs(local.east) > 0.5 || local.north > 380.0)
-            break;
-        lastOfFirstPass = epoch;
-    }
+    // While the sprayer is away its sections report nothing: the records of the restart
+    // are left out of the unbroken pass.
     for (const auto &[epoch, mask] : states) {
-        if (epoch > lastOfFirstPass)
+        if (epoch > (restart ? lastOfFirstPass - 110 : lastOfFirstPass))
             break;
         if (firstOn < 0 && mask == allOn)
             firstOn = epoch;
@@ -133,8 +158,13 @@ TEST(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbrokenA
     }
     ASSERT_GE(firstOn, 0);
     EXPECT_LT(firstOn, 50) << "the sections opened only after " << firstOn << " epochs";
+    // The sprayer adopted again works on: after the turn its sections open again.
+    EXPECT_TRUE(std::any_of(states.begin(), states.end(), [&](const std::pair<int, qint64> &state) {
+        return state.first > lastOfFirstPass + 100 && state.second != 0;
+    })) << "no section opens after the first turn";
 
-    // No section goes back within the longer of its valve delays, anywhere on the drive.
+    // No section goes back within its valve's on and off delays together, anywhere on the
+    // drive.
     std::map<int, int> lastChange;
     qint64 previous = states.front().second;
     for (const auto &[epoch, mask] : states) {
@@ -142,7 +172,7 @@ TEST(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbrokenA
             if (((mask ^ previous) >> section & 1) == 0)
                 continue;
             if (lastChange.count(section)) {
-                EXPECT_GE((epoch - lastChange[section]) * EpochSeconds, ConsoleDrive::OnDelay)
+                EXPECT_GE((epoch - lastChange[section]) * EpochSeconds, ConsoleDrive::OnDelay + ConsoleDrive::OffDelay)
                     << "section " << section + 1 << " changed at epoch " << lastChange[section] << " and again at "
                     << epoch;
             }
@@ -151,5 +181,10 @@ TEST(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbrokenA
         previous = mask;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Restart, IsobusSprayerRoadTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("ControlUnitRestarted") : std::string("Steady");
+                         });
 
 } // namespace isobus_sprayer_road_test

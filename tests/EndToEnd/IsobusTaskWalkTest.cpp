@@ -283,6 +283,41 @@ TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
         << peer.Lines().join(" | ").toStdString();
     ASSERT_TRUE(TestSupport::WaitUntil([&] { peer.Heard(); return ReportedTotals(peer.Lines()).size() >= 8; }, 120000))
         << peer.Lines().join(" | ").toStdString();
+
+    // While the task runs, its totals come up in the middle of the panel, with rows of the
+    // sprayer's totals and an OK that says what it does.
+    {
+        PressInMenu("Guidance/TaskDataMenu", "TaskData/Totals");
+        ASSERT_FALSE(HasFatalFailure());
+        const QString popup = QStringLiteral("TTaskTotalsPopup");
+        TShownWidgets shown;
+        WaitForWindow(popup, shown);
+        ASSERT_FALSE(HasFatalFailure());
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-totals.png")));
+        const SShownWidget *window = shown.Find(popup);
+        const QPoint off = window->area.center() - m_Console.Screen().center();
+        EXPECT_LE(std::abs(off.x()), 4) << "Task Totals lies " << off.x() << " px off the middle";
+        EXPECT_LE(std::abs(off.y()), 4) << "Task Totals lies " << off.y() << " px off the middle";
+        const SShownWidget *ok = nullptr;
+        for (const SShownWidget &widget : shown.All()) {
+            if (widget.type == QLatin1String("QPushButton") && window->area.contains(widget.area))
+                ok = &widget;
+        }
+        ASSERT_NE(ok, nullptr) << Describe(shown).toStdString();
+        EXPECT_EQ(ok->text, QStringLiteral("OK"));
+        // Its rows (a tree the widget list does not read) stand out from its ground.
+        const QImage picture = m_Console.Grab();
+        const QRect rows = window->area.adjusted(10, 40, -10, -(window->area.bottom() - ok->area.top() + 10));
+        const int ground = qGray(picture.pixel(rows.bottomRight()));
+        int ink = 0;
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            for (int x = rows.left(); x <= rows.right(); ++x)
+                ink += std::abs(qGray(picture.pixel(x, y)) - ground) >= 100;
+        }
+        EXPECT_GT(ink, 300) << "the totals show no readable rows";
+        m_Console.Tap(Centre(*ok));
+        EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !now.Find(popup); }, &shown));
+    }
     ASSERT_TRUE(Switch(false));
 
     // Stopped by touch.
@@ -307,6 +342,11 @@ TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
         ASSERT_FALSE(HasFatalFailure());
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("export.png")));
         const SShownWidget *window = shown.Find(exporter);
+        // Its rows show their values whole.
+        for (const SShownWidget &widget : shown.All()) {
+            if (window->area.contains(widget.area))
+                EXPECT_FALSE(widget.cut) << widget.type.toStdString() << " \"" << widget.text.toStdString() << "\" is cut";
+        }
         const SShownWidget *ok = nullptr;
         for (const SShownWidget &widget : shown.All()) {
             if (window->area.contains(widget.area) && (widget.name == QLatin1String("OK") || widget.text == QLatin1String("OK")))

@@ -1,5 +1,7 @@
 #include "IsobusPeer.h"
+#include "LayoutCheck.h"
 #include "TestSupport.h"
+#include "VtPoolSample.h"
 #include "WalkedConsole.h"
 
 #include <QCoreApplication>
@@ -210,6 +212,23 @@ protected:
         return screen;
     }
 
+    // A dialog lies in the middle of the panel (within a few pixels), over no navigation
+    // button and above the dashboard.
+    void ExpectCentred(const TShownWidgets &widgets, const QString &type)
+    {
+        const SShownWidget *dialog = widgets.Find(type);
+        ASSERT_NE(dialog, nullptr) << type.toStdString();
+        const QPoint off = dialog->area.center() - m_Console->Screen().center();
+        EXPECT_LE(std::abs(off.x()), 4) << type.toStdString() << " lies " << off.x() << " px off the middle";
+        EXPECT_LE(std::abs(off.y()), 4) << type.toStdString() << " lies " << off.y() << " px off the middle";
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("TNavigationButton"))
+                EXPECT_FALSE(dialog->area.intersects(widget.area)) << type.toStdString() << " lies over " << widget.name.toStdString();
+        }
+        if (const SShownWidget *dashboard = widgets.Find(QStringLiteral("TDashboard")))
+            EXPECT_LT(dialog->area.bottom(), dashboard->area.top()) << type.toStdString() << " lies under the dashboard";
+    }
+
     // Types each text into the editor's field of that name, in place of what it shows.
     void TypeInto(std::initializer_list<std::pair<const char *, const char *>> entries)
     {
@@ -269,6 +288,12 @@ TEST_P(IsobusWindowsReadable, NewIsobusImplementTypesLieApart)
     ASSERT_TRUE(TestSupport::WaitUntil(
         [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("activated transferred")); }, 120000))
         << peer.Lines().join(" | ").toStdString();
+    // The question comes up in the middle of the panel, clear of the navigation bar and
+    // the dashboard.
+    TShownWidgets asked;
+    ASSERT_TRUE(m_Console->WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TNewISOECUDialog")); }, &asked))
+        << Describe(asked).toStdString();
+    ExpectCentred(asked, QStringLiteral("TNewISOECUDialog"));
     AcknowledgeWindow(*m_Console, QStringLiteral("TNewISOECUDialog"), QStringLiteral("Yes"));
     ASSERT_FALSE(HasFatalFailure());
     const QString wizard = QStringLiteral("TNewISOImplementWizard");
@@ -329,6 +354,168 @@ TEST_P(IsobusWindowsReadable, TaskDataEditorsFieldsAreReadable)
     TypeInto({{"customer", "Client"}, {"farm", "Farm"}, {"partfield", "North"}, {"worker", "Sam"}});
     ASSERT_FALSE(HasFatalFailure());
     CheckWindow(editor, QStringLiteral("new-task.png"));
+}
+
+namespace {
+
+// Where the point of the implement's mask lies on the panel: the terminal's display shows
+// its area (the mask, its soft keys in two columns right of it) scaled to fit, centred.
+QPoint OnMask(const QRect &display, int x, int y)
+{
+    const double scale = std::min(display.width() / 640.0, display.height() / 480.0);
+    const QPointF offset((display.width() - 640.0 * scale) / 2, (display.height() - 480.0 * scale) / 2);
+    return display.topLeft() + QPoint(int(offset.x() + x * scale), int(offset.y() + y * scale));
+}
+
+// The values the implement was sent for its input (its lines "value <id> <value>").
+QStringList ValuesSent(const IsobusPeer &peer, quint16 id)
+{
+    QStringList values;
+    const QString prefix = QStringLiteral("value %1 ").arg(id);
+    for (const QString &line : peer.Lines()) {
+        if (line.startsWith(prefix))
+            values << line.mid(prefix.size());
+    }
+    return values;
+}
+
+} // namespace
+
+// An implement puts its working set on the terminal: the operator opens the terminal,
+// which lies whole above the dashboard with its title clear of the window's keys, and
+// edits its three inputs by touch. The rate's field opens a keypad (not a box the size of
+// the field) on the rate shown; what is typed goes to the implement once, on OK, kept
+// within the field's limits, and Cancel sends nothing. The name's field opens a text line
+// with OK; the mode's field opens the list of its items, and the one touched is sent.
+TEST_P(IsobusWindowsReadable, TheTerminalsInputsAreEditedByTouch)
+{
+    IsobusPeer peer({QStringLiteral("vt"), QStringLiteral("can0"), QStringLiteral("WALKVT1"), QStringLiteral("1800000")},
+                    Sysroot());
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("ready")); },
+                                       120000))
+        << peer.Lines().join(" | ").toStdString();
+    TShownWidgets widgets = m_Console->Widgets();
+    const SShownWidget *button = FindElement(widgets, QStringLiteral("ISOBUS Universal Terminal"));
+    ASSERT_NE(button, nullptr) << Describe(widgets).toStdString();
+    m_Console->Tap(Centre(*button));
+    ASSERT_TRUE(m_Console->WaitFor(
+        [](const TShownWidgets &now) { return now.Find(QStringLiteral("TVirtualTerminal")) && now.FindNamed(QStringLiteral("vt_widget")); },
+        &widgets))
+        << Describe(widgets).toStdString();
+    const QRect display = widgets.FindNamed(QStringLiteral("vt_widget"))->area;
+    // The mask is drawn: its white between the divider and the inputs.
+    const QPoint rate = OnMask(display, 240, 190);
+    const bool shown = TestSupport::WaitUntil([&] { return m_Console->Grab().pixel(rate) == qRgb(255, 255, 255); }, 60000);
+    m_Console->Grab(m_Pictures.filePath(QStringLiteral("terminal.png")));
+    ASSERT_TRUE(shown) << "the implement's mask is not shown at " << rate.x() << ',' << rate.y() << " of the display at "
+                       << display.x() << ',' << display.y() << ' ' << display.width() << 'x' << display.height();
+
+    // The terminal lies above the dashboard and inside the panel, its title over no key.
+    widgets = m_Console->Widgets();
+    const SShownWidget *terminal = widgets.Find(QStringLiteral("TVirtualTerminal"));
+    const SShownWidget *dashboard = widgets.Find(QStringLiteral("TDashboard"));
+    ASSERT_NE(terminal, nullptr);
+    EXPECT_TRUE(m_Console->Screen().contains(terminal->area));
+    if (dashboard && dashboard->area.isValid())
+        EXPECT_LT(terminal->area.bottom(), dashboard->area.top())
+            << "the terminal reaches " << terminal->area.bottom() - dashboard->area.top() + 1 << " px under the dashboard";
+    const QStringList faults = Layout::Faults(widgets, m_Console->Screen());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+
+    const auto opened = [&](const char *name, TShownWidgets &now) {
+        EXPECT_TRUE(m_Console->WaitFor([&](const TShownWidgets &shown) { return shown.FindNamed(QLatin1String(name)); }, &now))
+            << name << " does not open: " << Describe(now).toStdString();
+        return now.FindNamed(QLatin1String(name));
+    };
+    const auto checkEditor = [&](const SShownWidget &editor, const TShownWidgets &now) {
+        EXPECT_TRUE(m_Console->Screen().contains(editor.area)) << editor.name.toStdString() << " is cut by the panel";
+        if (const SShownWidget *strip = now.Find(QStringLiteral("TDashboard")))
+            EXPECT_LT(editor.area.bottom(), strip->area.top()) << editor.name.toStdString() << " lies under the dashboard";
+    };
+
+    // The rate: 25.0 shown (a tenth a step); 42.5 typed goes as 425, 150 past the limit as
+    // the limit (100.0 = 1000), and a keypad left by Cancel sends nothing.
+    struct SRateCase
+    {
+        const char *typed;
+        const char *closing;
+        QStringList sent;
+    };
+    const SRateCase rates[] = {
+        {"42.5", "OK", {QStringLiteral("425")}},
+        {"150", "OK", {QStringLiteral("425"), QStringLiteral("1000")}},
+        {"7", "Cancel", {QStringLiteral("425"), QStringLiteral("1000")}},
+    };
+    for (const SRateCase &c : rates) {
+        SCOPED_TRACE(c.typed);
+        m_Console->Tap(OnMask(display, VtPoolSample::NumberX + 60, 215));
+        const SShownWidget *pad = opened("VTNumberPad", widgets);
+        ASSERT_NE(pad, nullptr);
+        EXPECT_GE(pad->area.width(), 200) << "the keypad is the field's size";
+        EXPECT_GE(pad->area.height(), 200) << "the keypad is the field's size";
+        checkEditor(*pad, widgets);
+        if (&c == rates) {
+            const SShownWidget *typed = nullptr;
+            for (const SShownWidget &widget : widgets.All()) {
+                if (widget.name == QLatin1String("NumberPadText") && pad->area.contains(widget.area))
+                    typed = &widget;
+            }
+            ASSERT_NE(typed, nullptr);
+            EXPECT_EQ(typed->text, QStringLiteral("25.0"));
+            m_Console->Grab(m_Pictures.filePath(QStringLiteral("terminal-keypad.png")));
+        }
+        TypeOnKeypad(*m_Console, pad->area, QLatin1String(c.typed), widgets, QLatin1String(c.closing));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(m_Console->WaitFor([](const TShownWidgets &now) { return !now.FindNamed(QStringLiteral("VTNumberPad")); }, &widgets));
+        if (QLatin1String(c.closing) == QLatin1String("OK"))
+            EXPECT_TRUE(TestSupport::WaitUntil([&] { peer.Heard(); return ValuesSent(peer, VtPoolSample::RateInput).size() >= c.sent.size(); }, 30000));
+    }
+
+    // The name: its text line takes only the letters the field allows (an "x" typed is
+    // dropped); OK sends what it holds.
+    m_Console->Tap(OnMask(display, 100, 265));
+    const SShownWidget *line = opened("VTTextEditor", widgets);
+    ASSERT_NE(line, nullptr);
+    checkEditor(*line, widgets);
+    const SShownWidget *edit = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type == QLatin1String("QLineEdit") && line->area.contains(widget.area))
+            edit = &widget;
+    }
+    ASSERT_NE(edit, nullptr);
+    m_Console->Tap(Centre(*edit));
+    m_Console->Key(QStringLiteral("ctrl+a"));
+    m_Console->Type(QStringLiteral("NORTH x2"));
+    m_Console->Grab(m_Pictures.filePath(QStringLiteral("terminal-text.png")));
+    const SShownWidget *ok = widgets.FindNamed(QStringLiteral("TextEditOK"));
+    ASSERT_NE(ok, nullptr);
+    m_Console->Tap(Centre(*ok));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { peer.Heard(); return peer.Lines().contains(QStringLiteral("string 4021 NORTH 2")); }, 30000))
+        << peer.Lines().join(" | ").toStdString();
+    EXPECT_TRUE(m_Console->WaitFor([](const TShownWidgets &now) { return !now.FindNamed(QStringLiteral("VTTextEditor")); }, &widgets));
+
+    // The mode: its list shows both items; the one touched goes.
+    m_Console->Tap(OnMask(display, 360, 215));
+    const SShownWidget *list = opened("VTListEditor", widgets);
+    ASSERT_NE(list, nullptr);
+    checkEditor(*list, widgets);
+    const SShownWidget *manual = nullptr;
+    QStringList rows;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type == QLatin1String("ShownRow") && list->area.contains(widget.area)) {
+            rows << widget.name;
+            if (widget.name == QLatin1String("Manual"))
+                manual = &widget;
+        }
+    }
+    EXPECT_TRUE(rows.contains(QStringLiteral("Auto"))) << rows.join(", ").toStdString();
+    ASSERT_NE(manual, nullptr) << rows.join(", ").toStdString();
+    m_Console->Grab(m_Pictures.filePath(QStringLiteral("terminal-list.png")));
+    m_Console->Tap(Centre(*manual));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { peer.Heard(); return !ValuesSent(peer, VtPoolSample::ModeList).isEmpty(); }, 30000));
+    EXPECT_EQ(ValuesSent(peer, VtPoolSample::ModeList), QStringList {QStringLiteral("1")});
+    // By now a value of the cancelled keypad would have come before the others.
+    EXPECT_EQ(ValuesSent(peer, VtPoolSample::RateInput), rates[2].sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, IsobusWindowsReadable, ::testing::ValuesIn(Panels), PanelName);

@@ -153,37 +153,6 @@ std::string PanelName(const ::testing::TestParamInfo<QSize> &info)
     return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
 }
 
-// The keys typed one after the other on the keypad lying in the area, each once the one
-// before shows in its field, and then its OK.
-void TypeOnKeypad(TWalkedConsole &console, const QRect &pad, const QString &typed, TShownWidgets &widgets)
-{
-    QStringList keys;
-    for (const QChar key : typed)
-        keys << QString(key);
-    keys << QStringLiteral("OK");
-    for (const QString &key : keys) {
-        const SShownWidget *button = nullptr;
-        for (const SShownWidget &widget : widgets.All()) {
-            if (widget.type == QLatin1String("QPushButton") && widget.text == key && pad.contains(widget.area))
-                button = &widget;
-        }
-        ASSERT_NE(button, nullptr) << "the keypad has no key " << key.toStdString();
-        console.Tap(Centre(*button));
-        if (key == QLatin1String("OK"))
-            return;
-        ASSERT_TRUE(console.WaitFor(
-            [&](const TShownWidgets &now) {
-                for (const SShownWidget &widget : now.All()) {
-                    if (widget.name == QLatin1String("NumberPadText") && widget.text.endsWith(key))
-                        return true;
-                }
-                return false;
-            },
-            &widgets))
-            << "the key " << key.toStdString() << " is not typed";
-    }
-}
-
 class SetupByTouchWalk : public TouchWalk<SetupByTouchWalk, SWalkedChange>
 {
 public:

@@ -980,4 +980,34 @@ void PressInMenu(TWalkedConsole &console, const QString &menu, const QString &el
     console.Tap(Centre(*FindElement(widgets, element)));
 }
 
+void TypeOnKeypad(TWalkedConsole &console, const QRect &pad, const QString &typed, TShownWidgets &widgets,
+                  const QString &closing)
+{
+    QStringList keys;
+    for (const QChar key : typed)
+        keys << QString(key);
+    keys << closing;
+    for (const QString &key : keys) {
+        const SShownWidget *button = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("QPushButton") && widget.text == key && pad.contains(widget.area))
+                button = &widget;
+        }
+        ASSERT_NE(button, nullptr) << "the keypad has no key " << key.toStdString();
+        console.Tap(Centre(*button));
+        if (key == closing)
+            return;
+        ASSERT_TRUE(console.WaitFor(
+            [&](const TShownWidgets &now) {
+                for (const SShownWidget &widget : now.All()) {
+                    if (widget.name == QLatin1String("NumberPadText") && widget.text.endsWith(key))
+                        return true;
+                }
+                return false;
+            },
+            &widgets))
+            << "the key " << key.toStdString() << " is not typed";
+    }
+}
+
 } // namespace Walking

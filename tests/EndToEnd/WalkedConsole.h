@@ -235,6 +235,11 @@ void LeaveSetupPage(TWalkedConsole &console);
 // and its value, one entry per key.
 QStringList SettingsHeld(const TWalkedConsole &console);
 
+// The keys typed one after the other on the keypad lying in the area, each once the one
+// before shows in its field, and then its closing key (OK, or Cancel to leave it).
+void TypeOnKeypad(TWalkedConsole &console, const QRect &pad, const QString &typed, TShownWidgets &widgets,
+                  const QString &closing = QStringLiteral("OK"));
+
 } // namespace Walking
 
 #endif

@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 #include <QWidget>
@@ -250,6 +251,9 @@ signals:
     void request_user_edit_cancel();
     void request_user_number(QRect geometry, double number, double min, double max, double scale, int precision);
     void request_user_string(QRect geometry, Iso::VT_String vstring);
+    // An input list touched: its items' texts (an item that is no text by its ID) and the
+    // index chosen now, -1 for none; the operator's choice comes back by handle_user_list.
+    void request_user_list(QRect geometry, QStringList items, int current);
     void notify_user_input_event(Iso::VT_Interface::vt_user_input_event_t event, bool simulated);
     void notify_alarm_mask_visible(Iso::rawname ws, Iso::VT_Interface::vt_alarm_prio_t priority,
                                    Iso::VT_Interface::vt_alarm_sound_prio_t acousticSignal);
@@ -276,6 +280,7 @@ public slots:
     void handle_user_number_progress(double number);
     void handle_user_number(double number);
     void handle_user_string(Iso::VT_String text);
+    void handle_user_list(int index);
     // The working set the terminal shows from now on.
     void SelectWorkingSet(Iso::rawname ws);
     // A mini view watches the working set's mask, or stops watching it.

@@ -638,9 +638,22 @@ void VT_Interface::open_input(Working_set &ws, quint16 id, QRect geometry)
         number_entered(ws, id, ws.pool.number_value(*object) ? 0 : 1);
         break;
     case VT::Input_list: {
-        const int items = object->references.size();
-        if (items > 0)
-            number_entered(ws, id, (ws.pool.number_value(*object) + 1) % quint32(items));
+        QStringList items;
+        for (quint16 item : object->references) {
+            const VT::Object *shown = ws.pool.find(item);
+            items.append(shown && (shown->type == VT::Output_string || shown->type == VT::String_variable)
+                             ? VT::Decode_string(ws.pool.string_value(*shown)).trimmed()
+                             : QString::number(item));
+        }
+        if (items.isEmpty())
+            break;
+        {
+            QMutexLocker locker(&m_mutex);
+            m_editingSet = ws.name;
+            m_editing = id;
+        }
+        const quint32 current = ws.pool.number_value(*object);
+        emit request_user_list(geometry, items, current < quint32(items.size()) ? int(current) : -1);
         break;
     }
     case VT::Input_number: {
@@ -741,6 +754,17 @@ void VT_Interface::handle_user_number(double number)
     const double low = object->at(VT::A::InNumMin);
     const double high = object->at(VT::A::InNumMax);
     number_entered(*ws, id, quint32(qBound(qMin(low, high), raw, qMax(low, high))));
+}
+
+void VT_Interface::handle_user_list(int index)
+{
+    Iso::rawname name = 0;
+    const quint16 id = take_editing(name);
+    Working_set *ws = by_name(name);
+    const VT::Object *object = ws ? ws->pool.find(id, VT::Input_list) : nullptr;
+    if (!object || index < 0 || index >= object->references.size())
+        return;
+    number_entered(*ws, id, quint32(index));
 }
 
 void VT_Interface::handle_user_number_progress(double)

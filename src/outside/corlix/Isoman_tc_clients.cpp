@@ -478,37 +478,8 @@ void Client_handler::request_totals(Client &client, bool all)
     }
 }
 
-void Client_handler::activate(Client &client)
+void Client_handler::adopt(Client &client, Implement_control::ECU *ecu, const QByteArray &rawName)
 {
-    const QByteArray rawName = raw_name(client.address);
-    // A client whose labels matched activates the pool kept for it without a transfer.
-    const bool transferred = !client.pool.isEmpty();
-    const QByteArray pool = transferred ? client.pool : stored_pool(rawName);
-    Pool_error error;
-    Implement_control::ECU *ecu = client.ecu ? nullptr : parse_pool(pool, rawName, &error);
-    if (!client.ecu && !ecu) {
-        if (pool.isEmpty())
-            error = Pool_error {Pool_error::Unknown_error, Iso::NoObject, Iso::NoObject, QStringLiteral("no pool was transferred")};
-        qWarning("Task controller: the device description of client 0x%02x is refused: %s", client.address,
-                 qPrintable(error.reason));
-        client.pool.clear();
-    }
-    const quint8 errors = client.ecu || ecu ? NoErrors : PoolHasErrors;
-    send(client.serverAddress, client.address, ProcessDataPgn,
-         Bytes({DeviceDescriptor | (PoolActivateResponse << 4), errors, error.parent & 0xFF, error.parent >> 8,
-                error.object & 0xFF, error.object >> 8, error.pool_errors, 0xFF}));
-    if (!ecu)
-        return;
-    if (transferred) {
-        const QString stored = stored_pool_path(rawName);
-        QSaveFile file(stored);
-        if (!stored.isEmpty()
-            // The folder is made on a drive that is there, never the drive itself.
-            && !((QDir(QFileInfo(stored).path()).exists() || QDir().mkdir(QFileInfo(stored).path()))
-                 && file.open(QIODevice::WriteOnly) && file.write(pool) == pool.size() && file.commit()))
-            qWarning("Task controller: the device description of client 0x%02x cannot be kept in %s",
-                     client.address, qPrintable(stored));
-    }
     ecu->setParent(this);
     Iso_manager *stack = m_stack;
     const unsigned int bus = m_bus;
@@ -528,6 +499,52 @@ void Client_handler::activate(Client &client)
     for (char byte : rawName)
         name = (name << 8) | quint8(byte);
     m_server->connect_device(name);
+}
+
+void Client_handler::activate(Client &client)
+{
+    const QByteArray rawName = raw_name(client.address);
+    // A client whose labels matched activates the pool kept for it without a transfer.
+    const bool transferred = !client.pool.isEmpty();
+    const QByteArray pool = transferred ? client.pool : stored_pool(rawName);
+    // A client that transferred a pool anew gives up the one it had.
+    if (client.ecu && transferred)
+        remove(client);
+    Pool_error error;
+    // A client that activates again before it was found silent has restarted (its control
+    // unit came back): it keeps its pool, and is set up again as at its first activation,
+    // for it holds nothing it was told.
+    const bool again = client.ecu != nullptr;
+    Implement_control::ECU *ecu = again ? client.ecu.data() : parse_pool(pool, rawName, &error);
+    if (!client.ecu && !ecu) {
+        if (pool.isEmpty())
+            error = Pool_error {Pool_error::Unknown_error, Iso::NoObject, Iso::NoObject, QStringLiteral("no pool was transferred")};
+        qWarning("Task controller: the device description of client 0x%02x is refused: %s", client.address,
+                 qPrintable(error.reason));
+        client.pool.clear();
+    }
+    const quint8 errors = client.ecu || ecu ? NoErrors : PoolHasErrors;
+    send(client.serverAddress, client.address, ProcessDataPgn,
+         Bytes({DeviceDescriptor | (PoolActivateResponse << 4), errors, error.parent & 0xFF, error.parent >> 8,
+                error.object & 0xFF, error.object >> 8, error.pool_errors, 0xFF}));
+    if (!ecu)
+        return;
+    if (again)
+        qInfo("Task controller: client 0x%02x activated its device description again", client.address);
+    if (transferred && !again) {
+        const QString stored = stored_pool_path(rawName);
+        QSaveFile file(stored);
+        if (!stored.isEmpty()
+            // The folder is made on a drive that is there, never the drive itself.
+            && !((QDir(QFileInfo(stored).path()).exists() || QDir().mkdir(QFileInfo(stored).path()))
+                 && file.open(QIODevice::WriteOnly) && file.write(pool) == pool.size() && file.commit()))
+            qWarning("Task controller: the device description of client 0x%02x cannot be kept in %s",
+                     client.address, qPrintable(stored));
+    }
+    if (!again)
+        adopt(client, ecu, rawName);
+    // Kept now: a later activation without a transfer is the same pool's.
+    client.pool.clear();
     emit m_server->implement_manager()->working_set_activated(ecu);
     using Implement_control::ECU;
     for (int i = 0; i < ecu->get_num_tc_objects(); ++i) {

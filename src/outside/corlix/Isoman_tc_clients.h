@@ -94,6 +94,8 @@ private:
     void on_process_data(Client &client, const QByteArray &data);
     void answer_version(Client &client);
     void activate(Client &client);
+    // The client's device description becomes the server's: its messages go to the client.
+    void adopt(Client &client, Implement_control::ECU *ecu, const QByteArray &rawName);
     void remove(Client &client);
     void check_timeouts();
     void take_value(Client &client, const QByteArray &data);

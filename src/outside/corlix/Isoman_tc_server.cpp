@@ -288,17 +288,28 @@ void Server::close_time_log_locked()
     if (!m_timeLog.is_open())
         return;
     m_timeLog.close();
-    // The totals the implement reported last are the task's.
+}
+
+void Server::keep_total_locked(int dlv)
+{
+    // The task's totals are those the implement reported last, kept in its running time
+    // as they come, so that they can be read while the task runs.
     using namespace ::TC::Task_data::Elements::Client;
     if (!m_runningTime.valid())
         return;
-    for (auto total = m_totals.constBegin(); total != m_totals.constEnd(); ++total) {
-        const auto &dlv = m_totalDlvs.value(total.key());
-        Data_log_value value(m_runningTime.create_child(Data_log_value::Kind, true));
-        value.ddi().set(dlv.first, true);
-        value.value().set(total.value(), true);
-        value.set_attribute(QStringLiteral("C"), dlv.second);
+    const auto &logged = m_totalDlvs.value(dlv);
+    Data_log_value value;
+    for (int index = 0; index < m_runningTime.num_data_log_values() && !value.valid(); ++index) {
+        const Data_log_value held = m_runningTime.get_data_log_values(index);
+        if (held.ddi().get() == logged.first && held.get_attribute(QStringLiteral("C")) == logged.second)
+            value = held;
     }
+    if (!value.valid()) {
+        value = m_runningTime.create_data_log_values(true);
+        value.ddi().set(logged.first, true);
+        value.set_attribute(QStringLiteral("C"), logged.second);
+    }
+    value.value().set(m_totals.value(dlv), true);
 }
 
 QByteArray Server::kept_pool_locked(const QByteArray &rawName) const
@@ -409,6 +420,7 @@ void Server::log_value(const Implement_control::ECU &ecu, int element, quint16 d
     if (total) {
         m_totals.insert(dlv, value);
         m_totalDlvs.insert(dlv, qMakePair(ddi, element_id_locked(ecu, element)));
+        keep_total_locked(dlv);
     }
 }
 

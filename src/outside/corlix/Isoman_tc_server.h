@@ -123,6 +123,7 @@ private:
     int dlv_locked(const Implement_control::ECU &ecu, int element, quint16 ddi);
     void open_time_log_locked();
     void close_time_log_locked();
+    void keep_total_locked(int dlv);
 
     mutable QMutex m_mutex;
     QWaitCondition m_saveEnded;

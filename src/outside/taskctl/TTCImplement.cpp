@@ -227,8 +227,24 @@ void TTCImplement::OnTCPoolActivated(Implement_control::ECU *ecu)
     const QVector<SChannel> channels = ChannelsOf(*ecu, booms);
     {
         QMutexLocker locker(&m_mutex);
-        if (!PoolsLocked() || m_ecu || (booms.isEmpty() && channels.isEmpty()))
+        if (!PoolsLocked() || (booms.isEmpty() && channels.isEmpty()))
             return;
+        if (m_ecu == ecu && booms.size() == m_booms.size() && channels.size() == m_channels.size()) {
+            // The implement activated its pool again: it came back (a restart of its control
+            // unit) and holds nothing it was sent. The console's decisions go on as they
+            // are, its section engine untouched, and are sent to it again.
+            for (QVector<qint64> &sent : m_sent)
+                sent.fill(NothingSent);
+            m_sentRates.fill(NothingSent);
+            qInfo("Task controller logic: implement %s activated again; its sections and rates are sent again",
+                  qPrintable(NameText(*ecu)));
+            return;
+        }
+        if (m_ecu) {
+            qInfo("Task controller logic: implement %s activated while %s is controlled; it is not adopted",
+                  qPrintable(NameText(*ecu)), qPrintable(NameText(*m_ecu)));
+            return;
+        }
         m_ecu = ecu;
         m_booms = booms;
         m_channels = channels;

@@ -36,6 +36,13 @@ void TPopupWindow::ShowWindow(bool modal)
         AdjustForShow();
         m_OwnSize = size();
     }
+    // A pop-up that nobody placed (a window of its own, or a child of a size of its own)
+    // comes up in the middle of its parent or of the console's screen, not in a corner.
+    if (!testAttribute(Qt::WA_Moved)) {
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize();
+        ReCentre(isWindow() ? MainScreen : nullptr);
+    }
     // Qt takes a new modality only while the window is hidden.
     if (isWindow() && windowModality() != (modal ? Qt::ApplicationModal : Qt::NonModal)) {
         hide();

@@ -812,6 +812,9 @@ void TScreen::OnNavigationButtonClicked(int index)
         shown->ShowWindow(true);
     else
         window->show();
+    // A window narrower than the area leaves its canvas's menu column free: so does its
+    // title row, over no key of the column.
+    title->resize(std::min(area.width(), window->width()), TitleHeight);
     title->setText(ViewTitle(*view, window));
     // A window that names what it shows anew (a tab of a full view) renames its row.
     if (!qobject_cast<TMiniWindow *>(window))

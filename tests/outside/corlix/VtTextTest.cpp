@@ -60,6 +60,21 @@ QPair<int, int> InkColumns(const QImage &image, int top, int bottom)
     return {left, right};
 }
 
+// The first and last rows with ink in the columns; -1 when none.
+QPair<int, int> InkRows(const QImage &image, int left, int right)
+{
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = left; x < right; ++x) {
+            if (qGray(image.pixel(x, y)) < 200) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
 } // namespace
 
 // A string in a box five characters of font size 3 (12 x 16 pixels) wide: every
@@ -109,6 +124,38 @@ TEST(VtText, TheFontSizeSetsTheCharacterPitch)
     EXPECT_LE(ink.first, BoxX + 16 / 2);
     EXPECT_LT(ink.second, BoxX + 160);
     EXPECT_GE(ink.second, BoxX + 160 - 16 / 2);
+}
+
+// In the font sizes whose cells are taller than wide a glyph as tall as the font's lines
+// ("|") stays whole in its own row: one fitted to the cell's width alone is taller than
+// the row, so that it is cut or runs into the next line.
+TEST(VtText, EachLineOfAFontSizeFitsItsRow)
+{
+    struct SCase
+    {
+        quint8 fontSize;
+        int width;
+        int height;
+    };
+    const SCase cases[] = {{0, 6, 8}, {2, 8, 12}, {3, 12, 16}, {5, 16, 24}, {6, 24, 32}, {8, 32, 48}};
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(int(c.fontSize));
+        // One character a line: the bar on the first, nothing on the second, the bar on the
+        // third.
+        const Object_pool pool = TextPool(c.width, 3 * c.height, c.fontSize, 0x00, "|\n \n|");
+        const QImage image = Painter(pool).mask(MaskId, 240, nullptr);
+        const QPair<int, int> first = InkRows(image.copy(0, 0, image.width(), BoxY + c.height), BoxX, BoxX + c.width);
+        ASSERT_GE(first.first, BoxY) << "the first line shows nothing";
+        EXPECT_GT(first.second - first.first + 1, c.height / 2) << "the bar is drawn as tall as the font";
+        EXPECT_TRUE(first.first > BoxY || first.second < BoxY + c.height - 1)
+            << "the bar fills its row from edge to edge: cut at " << first.first - BoxY << ".."
+            << first.second - BoxY;
+        const QPair<int, int> gap = InkRows(image.copy(0, BoxY + c.height, image.width(), c.height), BoxX, BoxX + c.width);
+        EXPECT_EQ(gap.first, -1) << "a line runs into the empty one below it";
+        const QPair<int, int> third = InkRows(image.copy(0, BoxY + 2 * c.height, image.width(), c.height), BoxX,
+                                              BoxX + c.width);
+        EXPECT_GE(third.first, 0) << "the third line shows nothing";
+    }
 }
 
 } // namespace vt_text_test

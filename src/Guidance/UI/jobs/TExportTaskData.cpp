@@ -126,6 +126,14 @@ void TExportTaskData::MakeSystemConnections()
 void TExportTaskData::showEvent(QShowEvent *event)
 {
     TTaskWindow::showEvent(event);
+    // The rows take the content's width as the window shows it: at set-up the content is
+    // not laid out yet, and rows of its width then cut their values.
+    if (QWidget *content = GetContentWidget()) {
+        for (QWidget *row : {static_cast<QWidget *>(m_FormatsWidget), static_cast<QWidget *>(m_ExportBehaviourWidget)}) {
+            if (row)
+                row->setFixedWidth(content->width());
+        }
+    }
     OnUserFormatsChanged();
 }
 

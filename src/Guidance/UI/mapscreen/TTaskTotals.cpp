@@ -9,6 +9,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPalette>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int ColumnPadding = 10;
+const QColor WindowGround(43, 48, 56);
 
 bool LocaleLess(const QString &first, const QString &second)
 {
@@ -138,9 +140,17 @@ TTaskTotalsPopup::TTaskTotalsPopup(QWidget *parent)
 void TTaskTotalsPopup::Setup()
 {
     TPopupWindow::Setup();
+    // The totals' light lettering is drawn on the dark ground of the console's windows.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, WindowGround);
+    ground.setColor(QPalette::WindowText, regularTextColor);
+    setPalette(ground);
     SetTitle(tr("Task Totals"));
     if (!GetButton(0))
         AddButton(QString());
+    // Named, so that it says what it does while its picture is missing.
+    if (QPushButton *ok = GetButton(0))
+        ok->setToolTip(tr("OK"));
     SetIcon(0, QStringLiteral("icon-tick-larger"), SharedPixmapId(5), SharedPixmapId(6));
     if (QPushButton *ok = GetButton(0))
         connect(ok, &QPushButton::clicked, this, &TTaskTotalsPopup::HideWindow);

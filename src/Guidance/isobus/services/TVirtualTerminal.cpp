@@ -35,6 +35,8 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace VirtualTerminalShared;
 
 TVirtualTerminal::TVirtualTerminal(QWidget *parent, TAppUserLevels *userLevels)
@@ -85,6 +87,7 @@ TVirtualTerminal::~TVirtualTerminal()
     delete m_vtWidget;
     delete m_textEditor;
     delete m_numberEditor;
+    delete m_listEditor;
 }
 
 void TVirtualTerminal::MakeSystemConnections()
@@ -116,8 +119,19 @@ void TVirtualTerminal::Setup()
     m_textEditor->SetAllowEmpty(true);
     if (MainScreen)
         m_textEditor->SetKeyboard(MainScreen->GetKeyboard());
+    m_textEditor->setObjectName(QStringLiteral("VTTextEditor"));
     m_numberEditor = new TEditWidget(MainScreen, TEditItem());
+    m_numberEditor->setObjectName(QStringLiteral("VTNumberPad"));
     m_numberEditor->SetFontSizes(NumberPadSmallestFont, NumberPadLargestFont);
+    m_numberEditor->UseKeypad();
+    m_numberEditor->hide();
+    TEditItem list;
+    list.Kind = TEditItem::ChoiceKind;
+    m_listEditor = new TEditWidget(MainScreen, list);
+    m_listEditor->setObjectName(QStringLiteral("VTListEditor"));
+    m_listEditor->hide();
+    connect(m_listEditor, &TEditWidget::NumberPadCancelled, this, &TVirtualTerminal::UserEditCancelled);
+    connect(m_listEditor, &TEditWidget::NewValue, this, &TVirtualTerminal::OnUserEditListDone);
     connect(m_textEditor, &TVTTextEditWidget::Cancel, this, &TVirtualTerminal::UserEditCancelled);
     connect(m_textEditor, &TVTTextEditWidget::NewText, this, &TVirtualTerminal::OnUserEditStringDone);
     connect(m_numberEditor, &TEditWidget::NumberPadCancelled, this, &TVirtualTerminal::UserEditCancelled);
@@ -250,6 +264,8 @@ void TVirtualTerminal::ConnectInterface()
     connect(vt, &Iso::VT_Interface::request_user_number, this, &TVirtualTerminal::OnRequestUserEditNumber,
             Qt::QueuedConnection);
     connect(vt, &Iso::VT_Interface::request_user_string, this, &TVirtualTerminal::OnRequestUserEditString,
+            Qt::QueuedConnection);
+    connect(vt, &Iso::VT_Interface::request_user_list, this, &TVirtualTerminal::OnRequestUserEditList,
             Qt::QueuedConnection);
     connect(vt, &Iso::VT_Interface::notify_user_input_event, this, &TVirtualTerminal::OnUserInputEvent,
             Qt::QueuedConnection);
@@ -397,8 +413,11 @@ void TVirtualTerminal::OnRequestUserEditString(QRect geometry, Iso::VT_String vs
 {
     if (!m_textEditor)
         return;
-    m_textEditor->setGeometry(geometry);
     m_textEditor->setVTString(vstring);
+    // Room for the field's text and the editor's OK and Cancel beside it.
+    PlaceEditorOver(m_textEditor, geometry,
+                    QSize(std::max(geometry.width() + TextEditorButtonsWidth, TextEditorWidth),
+                          std::max(geometry.height(), TextEditorHeight)));
     m_textEditor->show();
     m_textEditor->raise();
 }
@@ -423,8 +442,48 @@ void TVirtualTerminal::OnRequestUserEditNumber(QRect geometry, double number, do
     item.Step = qAbs(scale);
     item.Precision = precision;
     item.ShowLimits = true;
+    item.SignedEntry = item.Minimum < 0;
     m_numberEditor->SetEditItem(item);
-    m_numberEditor->ShowEditor(geometry.topLeft(), geometry.size(), 80, SCREEN_HEIGHT);
+    m_numberEditor->SetDecimals(precision);
+    // A keypad a finger can type on, not the field's own size.
+    m_numberEditor->Place(mapToGlobal(geometry.topLeft()), QSize(NumberPadWidth, NumberPadHeight),
+                          QSize(80, SCREEN_HEIGHT), false);
+    PlaceEditorOver(m_numberEditor, geometry, QSize(NumberPadWidth, NumberPadHeight));
+    m_numberEditor->show();
+    m_numberEditor->raise();
+}
+
+void TVirtualTerminal::OnRequestUserEditList(QRect geometry, QStringList items, int current)
+{
+    if (!m_listEditor)
+        return;
+    TEditItem item;
+    item.Kind = TEditItem::ChoiceKind;
+    for (const QString &text : items)
+        item.Options.append(text);
+    item.Value = current;
+    m_listEditor->SetEditItem(item);
+    m_listEditor->Place(mapToGlobal(geometry.topLeft()), QSize(std::max(geometry.width(), ListEditorWidth), 0),
+                        QSize(), false);
+    PlaceEditorOver(m_listEditor, geometry, m_listEditor->size());
+    m_listEditor->show();
+    m_listEditor->raise();
+}
+
+void TVirtualTerminal::OnUserEditListDone(double index)
+{
+    if (m_vtInterface)
+        m_vtInterface->handle_user_list(int(index));
+}
+
+void TVirtualTerminal::PlaceEditorOver(QWidget *editor, const QRect &field, const QSize &size) const
+{
+    const QSize fitted = size.boundedTo(this->size());
+    QRect area(field.topLeft(), fitted);
+    area.moveLeft(std::clamp(area.left(), 0, width() - fitted.width()));
+    area.moveTop(std::clamp(area.top(), 0, height() - fitted.height()));
+    const QPoint global = mapToGlobal(area.topLeft());
+    editor->setGeometry(QRect(editor->parentWidget() ? editor->parentWidget()->mapFromGlobal(global) : global, fitted));
 }
 
 void TVirtualTerminal::OnUserEditNumberDone(double value)
@@ -443,6 +502,8 @@ void TVirtualTerminal::OnUserEditCancelled()
         m_textEditor->hide();
     if (m_numberEditor)
         m_numberEditor->hide();
+    if (m_listEditor)
+        m_listEditor->hide();
     emit UserEditCancelled();
 }
 

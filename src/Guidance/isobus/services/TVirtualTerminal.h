@@ -62,6 +62,7 @@ public:
     TMessageDialog *GetRemoteAssistanceDialog() const { return m_remoteAssistanceDialog; }
     TVTTextEditWidget *GetTextEditor() const { return m_textEditor; }
     TEditWidget *GetNumberEditor() const { return m_numberEditor; }
+    TEditWidget *GetListEditor() const { return m_listEditor; }
 
     // The canvas the terminal is shown on, handed over once the canvases exist; its
     // terminal menu stays closed until the terminal asks for it.
@@ -176,6 +177,9 @@ private slots:
     void OnNotifyWorkingSetMaskViewRemoteUpdatesSupported(Iso::rawname ws, bool supported);
     void OnRemoteAssistanceStarted();
     void OnRemoteAssistanceStopped();
+    // An input list's items offered to choose from over its field; the choice goes back.
+    void OnRequestUserEditList(QRect geometry, QStringList items, int current);
+    void OnUserEditListDone(double index);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -189,11 +193,16 @@ private:
     void ArrangeWidgets();
     void UpdateMMIFunctionStates();
     void ConnectInterface();
+    // An editor opened for the field the display shows there (this window's coordinates):
+    // at the field's top-left corner, moved as little as it takes to lie whole in the
+    // window, which ends above the dashboard.
+    void PlaceEditorOver(QWidget *editor, const QRect &field, const QSize &size) const;
 
     QWidget *m_vtWidget = nullptr;
     QPointer<Iso::VT_Interface> m_vtInterface;
     QPointer<TVTTextEditWidget> m_textEditor;
     QPointer<TEditWidget> m_numberEditor;
+    QPointer<TEditWidget> m_listEditor;
     QMap<Iso::rawname, int> m_miniViewScreens;
     QMap<Iso::rawname, int> m_navIds;
     QMap<int, int> m_navMiniViews;

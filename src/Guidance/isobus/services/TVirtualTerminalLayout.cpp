@@ -88,12 +88,6 @@ void TVirtualTerminal::ApplyScreenLayout(const SVTScreenLayout &layout, bool fla
             m_fullScreen ? 2 : 0, SCREEN_WIDTH - NAVBAR_WIDTH - WINDOW_TOOLBAR_WIDTH, SCREEN_HEIGHT);
 
     const QSize size = VTLayoutSize(layout);
-    if (m_vtWidget) {
-        if (m_fullScreen)
-            m_vtWidget->setFixedSize(SCREEN_WIDTH - WINDOW_TOOLBAR_WIDTH, SCREEN_HEIGHT);
-        else
-            m_vtWidget->setFixedSize(size);
-    }
     int spacerHeight = 0;
     if (m_headerSpacer) {
         if (SCREEN_HEIGHT <= SmallScreenHeight)
@@ -106,8 +100,21 @@ void TVirtualTerminal::ApplyScreenLayout(const SVTScreenLayout &layout, bool fla
             spacerHeight = FULL_WINDOW_TITLEBAR_WIDGET_HEIGHT + 16;
         m_headerSpacer->setFixedHeight(spacerHeight);
     }
+    // Where the dashboard stays in sight below the view, the window ends above it: the
+    // display shows the terminal's area scaled down to the height left under the view's
+    // title row and the spacer (it scales what it draws and the touches alike).
+    QSize shown = size;
+    const int room = SCREEN_HEIGHT - TYPICAL_DASHBOARD_HEIGHT - TITLEBAR_HEIGHT - spacerHeight;
+    if (SCREEN_HEIGHT == DashboardScreenHeight && room > 0 && size.height() > room)
+        shown = QSize(size.width() * room / size.height(), room);
+    if (m_vtWidget) {
+        if (m_fullScreen)
+            m_vtWidget->setFixedSize(SCREEN_WIDTH - WINDOW_TOOLBAR_WIDTH, SCREEN_HEIGHT);
+        else
+            m_vtWidget->setFixedSize(shown);
+    }
     const int barHeight = m_buttonBar ? m_buttonBar->height() + 20 : 0;
-    setFixedHeight(size.height() + barHeight + spacerHeight);
+    setFixedHeight(shown.height() + barHeight + spacerHeight);
     m_screenLayout = layout;
 }
 

@@ -25,6 +25,14 @@ constexpr int TallScreenHeight = 768;
 constexpr int DashboardScreenHeight = 600;
 constexpr int NumberPadSmallestFont = 10;
 constexpr int NumberPadLargestFont = 24;
+// The editors a touch on an input opens: a keypad, a list at least so wide, a text line
+// with its OK and Cancel.
+constexpr int NumberPadWidth = 300;
+constexpr int NumberPadHeight = 280;
+constexpr int ListEditorWidth = 200;
+constexpr int TextEditorWidth = 360;
+constexpr int TextEditorHeight = 48;
+constexpr int TextEditorButtonsWidth = 160;
 // The brand status under which the terminal runs its second setting without delay.
 constexpr int BrandStatusThree = 3;
 

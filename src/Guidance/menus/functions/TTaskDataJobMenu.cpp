@@ -164,11 +164,21 @@ void TTaskDataJobMenu::OnTaskDataTotalsPressed()
     TISO_Manager *iso = ConsoleIsoManager();
     if (!iso)
         return;
-    const Task task = iso->GetSelectedTask();
+    Task task = iso->GetSelectedTask();
     TWindow *window = TScreenNavigator::GetScreen(TaskTotalsScreen);
     auto *totals = dynamic_cast<TTaskTotalsScreen *>(window);
     if (!task.valid() || !totals)
         return;
+    // The selection is the task as it was chosen; its times and totals grow in the task
+    // controller's task data while it runs.
+    Task_data taskData;
+    if (iso->GetTaskData(taskData)) {
+        for (int index = 0; index < taskData.num_tasks(); ++index) {
+            const Task held = taskData.get_tasks(index);
+            if (held.id().get() == task.id().get())
+                task = held;
+        }
+    }
     totals->SetTask(task);
     window->ShowWindow(false);
     HideMenu(GetMenuID());

@@ -204,9 +204,12 @@ TEST_F(VirtualTerminalLayoutTest, AnAppliedLayoutSizesTheWindowAndARefusedOneCha
         int height;
         int spacer;
         int buttonBar;
+        // The display's height: the terminal's own, but on 600-pixel panels, where the
+        // window ends above the dashboard (at 536) below the view's 28-pixel title row.
+        int shown;
     };
     // Title bar 40, title widget 56 high; the bar of keys (70 + 20) on tall screens only.
-    const Case cases[] = {{768, 56 + 16, 90}, {600, 40 + 5, 0}, {272, 0, 0}};
+    const Case cases[] = {{768, 56 + 16, 90, 480}, {600, 40 + 5, 0, 536 - 28 - 45}, {272, 0, 0, 272}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.height);
         TVirtualTerminal &terminal = Terminal(800, c.height);
@@ -215,17 +218,19 @@ TEST_F(VirtualTerminalLayoutTest, AnAppliedLayoutSizesTheWindowAndARefusedOneCha
         const SVTScreenLayout layout = terminal.DefaultScreenLayout();
         ASSERT_EQ(terminal.GetScreenLayout(), layout);
         const QSize size = VTLayoutSize(layout);
-        EXPECT_EQ(terminal.GetVTWidget()->size(), size);
+        // Scaled down, the display keeps the terminal's proportions.
+        const QSize shown(size.width() * c.shown / size.height(), c.shown);
+        EXPECT_EQ(terminal.GetVTWidget()->size(), shown);
         EXPECT_EQ(terminal.GetVTWidget()->objectName(), QStringLiteral("vt_widget"));
         EXPECT_EQ(terminal.GetVTWidget()->parentWidget(), &terminal);
-        EXPECT_EQ(terminal.minimumHeight(), size.height() + c.buttonBar + c.spacer);
-        EXPECT_EQ(terminal.maximumHeight(), size.height() + c.buttonBar + c.spacer);
+        EXPECT_EQ(terminal.minimumHeight(), shown.height() + c.buttonBar + c.spacer);
+        EXPECT_EQ(terminal.maximumHeight(), shown.height() + c.buttonBar + c.spacer);
 
         SVTScreenLayout refused = layout;
         refused.workingSetKeyLocation = refused.softKeyLocation;
         terminal.ApplyScreenLayout(refused, false);
         EXPECT_EQ(terminal.GetScreenLayout(), layout);
-        EXPECT_EQ(terminal.GetVTWidget()->size(), size);
+        EXPECT_EQ(terminal.GetVTWidget()->size(), shown);
     }
     // A mask taller than 480 leaves the title bar's height above it.
     TVirtualTerminal &terminal = Terminal(800, 768);

@@ -283,12 +283,28 @@ TEST_F(VirtualTerminalTest, EditsGoBackAsTheEditorsHoldThem)
     EXPECT_EQ(pad->GetItem().Step, 0.5);
     EXPECT_EQ(pad->GetItem().Precision, 1);
     EXPECT_EQ(pad->GetValue(), 4.5);
+    EXPECT_TRUE(pad->HasKeypad()) << "a number is typed on keys";
+    EXPECT_EQ(pad->GetTypedText(), QStringLiteral("4.5"));
+    EXPECT_GT(pad->width(), 120) << "the pad is no box the field's size";
+    EXPECT_GT(pad->height(), 60) << "the pad is no box the field's size";
     QSignalSpy numbers(m_Terminal.get(), &TVirtualTerminal::UserNumberEdited);
     pad->Accept(12.0);
     ASSERT_EQ(numbers.count(), 1);
     EXPECT_EQ(numbers.at(0).at(0).toDouble(), 10.0);
 
+    // An input list offers its items; the one chosen goes back by its index.
+    ASSERT_TRUE(QMetaObject::invokeMethod(m_Terminal.get(), "OnRequestUserEditList", Qt::DirectConnection,
+                                          Q_ARG(QRect, QRect(10, 20, 120, 30)),
+                                          Q_ARG(QStringList, QStringList({QStringLiteral("Auto"), QStringLiteral("Manual")})),
+                                          Q_ARG(int, 0)));
+    TEditWidget *list = m_Terminal->GetListEditor();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->GetOptionText(1), QStringLiteral("Manual"));
+    EXPECT_EQ(list->GetItem().Value, 0.0);
+
     ASSERT_TRUE(QMetaObject::invokeMethod(m_Terminal.get(), "OnRequestCancelUserEdit", Qt::DirectConnection));
+    EXPECT_FALSE(list->isVisible());
     EXPECT_FALSE(pad->isVisible());
     EXPECT_FALSE(text->isVisible());
     EXPECT_EQ(cancelled.count(), 1);
