@@ -66,6 +66,9 @@ TSignalsBlock::TSignalsBlock()
         AppendInfo(element(tr("Wi-Fi Signal Strength"), WifiElementId));
         m_wifiIndex = m_cellIndex == -1 ? 0 : 1;
     }
+    // Without a link to show the block would stand as an empty face on the strip.
+    if (GetInfoCount() == 0)
+        hide();
 }
 
 void TSignalsBlock::SetElementIcons(int index, const SBarIcons &icons)

@@ -151,7 +151,7 @@ void TVncBlock::paintEvent(QPaintEvent *event)
     event->accept();
     if (RemoteViewScheme::IsConnecting(m_Client)) {
         QPainter painter(this);
-        RemoteViewScheme::PaintConnecting(painter, QRect(PictureOrigin, m_Picture.size()), this);
+        RemoteViewScheme::PaintConnecting(painter, QRect(PictureOrigin, m_Picture.size()), this, m_Client);
         return;
     }
     if (m_PictureState != TVncViewCore::Showing && !m_InitialRedraw)
