@@ -219,7 +219,7 @@ bool PlainBlack(const QImage &picture, const QRect &area)
 QStringList Faults(const TShownWidgets &widgets, const QRect &panel)
 {
     return CutTexts(widgets, panel) + Overlaps(widgets) + EmptyFaces(widgets) + SmallTexts(widgets)
-        + FaintTexts(widgets) + BareTabs(widgets) + UnfilledStrips(widgets) + UnitlessValues(widgets);
+        + FaintTexts(widgets) + BareTabs(widgets) + UnfilledStrips(widgets);
 }
 
 } // namespace Layout

@@ -31,7 +31,8 @@ QStringList FaintTexts(const TShownWidgets &widgets);
 QStringList UnfilledStrips(const TShownWidgets &widgets);
 // The values stated without their unit: a figure with a decimal point and nothing after
 // it (a count is a whole number and needs none), and figures of more decimals than any
-// of the console's units shows.
+// of the console's units shows. Not among the Faults: a position's coordinates are
+// figures of their own.
 QStringList UnitlessValues(const TShownWidgets &widgets);
 // Whether the area is the plain black of a window that draws nothing: most of it black,
 // and hardly a colour else.

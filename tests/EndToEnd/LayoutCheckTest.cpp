@@ -88,15 +88,6 @@ std::vector<SCase> Cases()
          "bare number: "},
         {"a strip whose blocks end short of its end", {Window(), strip, block(66, 160), block(228, 160)}, "unfilled: "},
         {"a strip its blocks fill", {Window(), strip, block(66, 440), block(508, 442)}, nullptr},
-        {"an area without its unit", {Window(), Text(QStringLiteral("ShownRow"), QStringLiteral("Area\t12.5"), QRect(10, 40, 400, 36))},
-         "no unit: "},
-        {"an area of six decimals",
-         {Window(), Text(QStringLiteral("QLabel"), QStringLiteral("12.345678 ha"), QRect(10, 40, 400, 36))},
-         "too many decimals: "},
-        {"values with their units and a count",
-         {Window(), Text(QStringLiteral("ShownRow"), QStringLiteral("Area\t12.35 ha"), QRect(10, 40, 400, 36)),
-          Text(QStringLiteral("QLabel"), QStringLiteral("4"), QRect(10, 80, 40, 20))},
-         nullptr},
         {"a tab that names its boom",
          {Window(), tabBar, Text(QStringLiteral("TPushButton"), QStringLiteral("Boom 2"), QRect(128, 52, 64, 56), 1)},
          nullptr},
@@ -118,6 +109,35 @@ TEST(LayoutCheck, TellsSmallFaintCutOverlappingAndUnnamedTexts)
         }
         ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(faults.first().startsWith(QLatin1String(c.fault))) << faults.first().toStdString();
+    }
+}
+
+// A value stated without its unit, or with more decimals than a unit shows, is told; a
+// whole count needs no unit.
+TEST(LayoutCheck, TellsValuesWithoutTheirUnits)
+{
+    const struct
+    {
+        const char *name;
+        SShownWidget value;
+        const char *fault;
+    } cases[] = {
+        {"an area without its unit", Text(QStringLiteral("ShownRow"), QStringLiteral("Area\t12.5"), QRect(10, 40, 400, 36)),
+         "no unit: "},
+        {"an area of six decimals", Text(QStringLiteral("QLabel"), QStringLiteral("0.088001 ha"), QRect(10, 40, 400, 36)),
+         "too many decimals: "},
+        {"an area with its unit", Text(QStringLiteral("ShownRow"), QStringLiteral("Area\t12.35 ha"), QRect(10, 40, 400, 36)),
+         nullptr},
+        {"a count", Text(QStringLiteral("QLabel"), QStringLiteral("4"), QRect(10, 80, 40, 20)), nullptr},
+    };
+    for (const auto &c : cases) {
+        const QStringList faults = Layout::UnitlessValues(TShownWidgets({Window(), c.value}));
+        if (!c.fault) {
+            EXPECT_TRUE(faults.isEmpty()) << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1) << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(faults.first().startsWith(QLatin1String(c.fault))) << c.name << ": " << faults.first().toStdString();
     }
 }
 

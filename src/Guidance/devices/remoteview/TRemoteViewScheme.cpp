@@ -87,7 +87,7 @@ void RemoteViewScheme::PaintPicture(QPainter &painter, const QImage &picture, QP
 
 bool RemoteViewScheme::IsConnecting(const TVncClientThread *client)
 {
-    return client && !client->IsConnected();
+    return client && (!client->IsConnected() || !client->GetStateText().isEmpty());
 }
 
 void RemoteViewScheme::PaintConnecting(QPainter &painter, const QRect &content, const QWidget *window,

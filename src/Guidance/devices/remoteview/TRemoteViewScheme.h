@@ -62,7 +62,7 @@ TVncClientThread *AttachableClient();
 void PaintPicture(QPainter &painter, const QImage &picture, QPoint origin, const QRect &exposed);
 
 // Whether a window of that client says why it has no picture instead of showing one:
-// while the client has no connection to the display server.
+// while the client has no connection to the display server, or the server stalls.
 bool IsConnecting(const TVncClientThread *client);
 // Covers the content with the window's face and the client's state text.
 void PaintConnecting(QPainter &painter, const QRect &content, const QWidget *window,

@@ -38,6 +38,10 @@ constexpr int BytesPerPixel = 4;
 // each failed attempt up to the last.
 constexpr int FirstRetryMs = 1000;
 constexpr int LastRetryMs = 30000;
+// How long the server may be silent before it is asked for a pixel, and how long it then
+// has to answer before it counts as stalled.
+constexpr int SilenceBeforeAskingMs = 2000;
+constexpr int StallMs = 5000;
 
 // The client data tag the thread is stored under.
 void *const ThreadTag = nullptr;
@@ -409,8 +413,19 @@ void TVncClientThread::RunConnection()
     m_Client->sock = pair[0];
     if (!relay.IsRunning())
         return;
+    // A server silent for a while, or silent while touches wait, is asked for one pixel,
+    // which it must send at once whatever changed; one that does not answer has stalled.
+    // Touches go with the server's next message, and those made while it stalls are
+    // dropped: delivered when it wakes, they would act on a screen the operator no longer
+    // sees.
+    QElapsedTimer heard;
+    heard.start();
+    QElapsedTimer asked;
+    bool asking = false;
+    bool stalled = false;
     m_Mutex.lock();
     while (!m_Finishing) {
+        const bool touchesWaiting = !m_PendingEvents.isEmpty();
         m_Mutex.unlock();
         // The library reads ahead: a message that came in with the tail of the last one
         // already sits in its buffer, where the socket wait cannot see it and the server,
@@ -420,8 +435,34 @@ void TVncClientThread::RunConnection()
             m_Mutex.lock();
             break;
         }
+        if (waited > 0) {
+            heard.restart();
+            asking = false;
+            if (stalled) {
+                stalled = false;
+                SetStateText(QString());
+                emit ConnectionChanged(true);
+            }
+        } else if (!asking && (touchesWaiting || heard.elapsed() >= SilenceBeforeAskingMs)) {
+            SendFramebufferUpdateRequest(m_Client, 0, 0, 1, 1, FALSE);
+            asked.start();
+            asking = true;
+        } else if (asking && !stalled && asked.elapsed() >= StallMs) {
+            stalled = true;
+            SetStateText(QStringLiteral("Stalled: the application's display does not answer; touches are "
+                                        "dropped until it does"));
+            LogRefusal(QStringLiteral("VNC server at %1:%2 stalled: no answer for %3 s; touches are dropped until "
+                                      "it answers")
+                           .arg(GetHost())
+                           .arg(GetPort())
+                           .arg(StallMs / 1000));
+            emit ConnectionChanged(true);
+        }
         m_Mutex.lock();
-        while (!m_PendingEvents.isEmpty() && !m_Finishing) {
+        if (stalled)
+            m_PendingEvents.clear();
+        // Touches go only to a server just heard from: one that is silent has been asked.
+        while (waited > 0 && !m_PendingEvents.isEmpty() && !m_Finishing) {
             const SPointerEvent event = m_PendingEvents.takeFirst();
             m_Mutex.unlock();
             SendPointerEvent(m_Client, event.x, event.y, event.buttonMask);

@@ -55,8 +55,8 @@ public:
     static QString PasswordPath();
 
     // What the views say instead of the picture: empty while the server delivers, else
-    // why there is none (trying to connect, or the server refused and why). It changes
-    // before ConnectionChanged is emitted.
+    // why there is none (trying to connect, the server refused and why, or it stalled).
+    // It changes before ConnectionChanged is emitted.
     QString GetStateText() const;
     static QString ConnectingText();
 
@@ -65,7 +65,8 @@ signals:
     // waits inside it for windows connected with a blocking queued connection.
     void ScreenUpdated(int x, int y, int w, int h);
     // A connection was made (true), or an attempt to make or keep one has ended (false);
-    // emitted in the client thread.
+    // emitted in the client thread. Emitted with true also when a connected server stalls
+    // or answers again, which changes the state text.
     void ConnectionChanged(bool connected);
 
 public slots:

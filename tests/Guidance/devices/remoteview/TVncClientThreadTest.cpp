@@ -388,6 +388,35 @@ TEST(TVncClientThreadTest, QueuedPointerEventsReachTheServerInOrder)
     EXPECT_EQ(vnc.server.GetPointerEvents(), sent);
 }
 
+// A server that stops answering (a process stopped) is told as stalled on the views and
+// in the log; the touches made meanwhile are dropped, not delivered late when it wakes, and
+// once it answers again the views show its picture and touches reach it.
+TEST(TVncClientThreadTest, AStalledServerIsToldAndTheTouchesMadeMeanwhileAreDropped)
+{
+    TUserLogAccessor log;
+    UserLogAccessorPtr = &log;
+    TConnectedClient vnc;
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
+    EXPECT_TRUE(vnc.client->GetStateText().isEmpty());
+    vnc.server.Pause(true);
+    ASSERT_TRUE(WaitUntil([&] { return vnc.client->GetStateText().startsWith(QLatin1String("Stalled")); }, 60000))
+        << vnc.client->GetStateText().toStdString();
+    vnc.client->MouseEvent(7, 8, 1);
+    vnc.client->MouseEvent(7, 8, 0);
+    EXPECT_TRUE(vnc.client->IsConnected());
+    const QStringList lines = TestSupport::LogMessages(log, QStringLiteral("Remote view"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains("stalled")) << lines.first().toStdString();
+
+    vnc.server.Pause(false);
+    ASSERT_TRUE(WaitUntil([&] { return vnc.client->GetStateText().isEmpty(); }, 60000));
+    vnc.client->MouseEvent(30, 40, 1);
+    ASSERT_TRUE(WaitUntil([&] { return vnc.server.GetPointerEvents().contains({30, 40, 1}); }));
+    EXPECT_EQ(vnc.server.GetPointerEvents(), (QVector<TTestVncServer::SPointer> {{30, 40, 1}}))
+        << "a touch made during the stall reached the server";
+    UserLogAccessorPtr = nullptr;
+}
+
 TEST(TVncClientThreadTest, StopEndsTheThreadAndDropsLaterPointerEvents)
 {
     TConnectedClient vnc;
