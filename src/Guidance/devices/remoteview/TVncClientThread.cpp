@@ -58,7 +58,7 @@ void LogRefusal(const QString &message)
 
 void FreeFrameBuffer(void *buffer)
 {
-    delete[] static_cast<unsigned char *>(buffer);
+    std::free(buffer);
 }
 
 // Stands between the server's connection and the library once the handshake is done: the
@@ -584,8 +584,11 @@ signed char TVncClientThread::OnMallocFrameBuffer(_rfbClient *client)
     client->format.blueShift = 0;
 
     const qint64 bytes = qint64(width) * height * bytesPerPixel;
-    auto *pixels = new unsigned char[size_t(bytes)];
-    std::memset(pixels, 0, size_t(bytes));
+    // Cleared pages straight from the system: a server that changes its size over and over
+    // costs no clearing of megabytes at each change.
+    auto *pixels = static_cast<unsigned char *>(std::calloc(size_t(bytes), 1));
+    if (!pixels)
+        return FALSE;
     const QImage frameBuffer(pixels, width, height, width * BytesPerPixel, QImage::Format_RGB32, &FreeFrameBuffer,
                              pixels);
     {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 
 #if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
@@ -193,6 +194,20 @@ TEST_F(THostileServer, AnOversizedDesktopEndsTheConnectionWithALogLine)
 
 // A server that answers in an encoding the client never asked for, one whose decoder in
 // the library sizes its buffer by what the server says, gets no further.
+// A server that changes its desktop to the largest size again and again, as a fuzzed one
+// did until its runs timed out, costs the console no clearing of megabytes at each change:
+// 340 changes once took 2.4 s of processor time, about 0.5 s without it.
+TEST_F(THostileServer, DesktopChangesOverAndOverCostLittleTime)
+{
+    QByteArray script = TScriptedVncServer::Handshake(64, 48);
+    for (int i = 0; i < 340; ++i)
+        script += DesktopResize(i % 2 ? 1360 : 1359, 1090);
+    const std::clock_t start = std::clock();
+    ASSERT_TRUE(Play(script));
+    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.5);
+    EXPECT_EQ(client->GetStateText(), TVncClientThread::ConnectingText()) << "a size within bounds was refused";
+}
+
 TEST_F(THostileServer, AnEncodingTheClientDidNotAskForEndsTheConnectionWithALogLine)
 {
     const QByteArray ultra = QByteArray("\0\0\0\1", 4) + QByteArray(4, '\0') + BigEndian16(16) + BigEndian16(8) +
