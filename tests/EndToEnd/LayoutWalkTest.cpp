@@ -50,6 +50,8 @@ const std::vector<SLayoutGroup> Groups = {
          {"Camera Display", Column, EOutcome::Window, "TCameraFullView", "Camera 1", nullptr},
          {"ISOBUS Universal Terminal", Column, EOutcome::Window, "TVirtualTerminal", "", nullptr},
          {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},
+         // Named by its number until its application names it; it says why it shows no picture.
+         {"NavExtApp0", Column, EOutcome::Window, "TVncFullView", "", nullptr},
      }},
     {"menus", nullptr,
      {
