@@ -168,4 +168,10 @@ void TVncBlock::resizeEvent(QResizeEvent *event)
 void TVncBlock::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Updates that came while the block was hidden were not taken: the block shows the
+    // whole strip as it stands, not only what changes after.
+    if (m_Client && m_Valid && m_PictureState == TVncViewCore::Showing) {
+        CopyStrip();
+        update();
+    }
 }
