@@ -48,6 +48,8 @@ TSignalsBlock::TSignalsBlock()
         info.gauge = fullBars.full;
         info.icon = fullBars.medium;
         info.smallIcon = fullBars.small;
+        // Shown until the operator leaves it out in the block's list.
+        info.selected = true;
         return info;
     };
     if (IsFeatureAvailable(EFeature(CoreConsoleFeature))) {
