@@ -1,5 +1,6 @@
 #include "LayoutCheck.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace Layout {
@@ -172,6 +173,44 @@ QStringList FaintTexts(const TShownWidgets &widgets)
     return faults;
 }
 
+QStringList UnfilledStrips(const TShownWidgets &widgets)
+{
+    // The strip keeps a gap of a few pixels around its blocks.
+    constexpr int Slack = 8;
+    QStringList faults;
+    const QVector<SShownWidget> &all = widgets.All();
+    for (int strip = 0; strip < all.size(); ++strip) {
+        if (all[strip].type != QLatin1String("TDashboard") || !Shown(all[strip]))
+            continue;
+        int right = -1;
+        for (int block = strip + 1; block < all.size(); ++block) {
+            if (all[block].parent == strip && Shown(all[block]))
+                right = qMax(right, all[block].area.right());
+        }
+        if (right >= 0 && all[strip].area.right() - right > Slack)
+            faults << QStringLiteral("unfilled: ") + Named(all[strip]) + QStringLiteral(" (its blocks end at x %1)").arg(right + 1);
+    }
+    return faults;
+}
+
+QStringList UnitlessValues(const TShownWidgets &widgets)
+{
+    static const QRegularExpression bare(QStringLiteral("^[-+]?[0-9]+[.,][0-9]+$"));
+    static const QRegularExpression overlong(QStringLiteral("[0-9][.,][0-9]{5,}"));
+    QStringList faults;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (!Shown(widget) || widget.text.isEmpty())
+            continue;
+        // A drawn row holds its name and its figure a tab apart.
+        const QString figure = widget.text.section(QLatin1Char('\t'), -1).trimmed();
+        if (bare.match(figure).hasMatch())
+            faults << QStringLiteral("no unit: ") + Named(widget);
+        else if (overlong.match(figure).hasMatch())
+            faults << QStringLiteral("too many decimals: ") + Named(widget);
+    }
+    return faults;
+}
+
 bool PlainBlack(const QImage &picture, const QRect &area)
 {
     return Walking::ShareDarker(picture, area, 20) > 0.9 || Walking::Colours(picture, area) <= 2;
@@ -180,7 +219,7 @@ bool PlainBlack(const QImage &picture, const QRect &area)
 QStringList Faults(const TShownWidgets &widgets, const QRect &panel)
 {
     return CutTexts(widgets, panel) + Overlaps(widgets) + EmptyFaces(widgets) + SmallTexts(widgets)
-        + FaintTexts(widgets) + BareTabs(widgets);
+        + FaintTexts(widgets) + BareTabs(widgets) + UnfilledStrips(widgets);
 }
 
 } // namespace Layout

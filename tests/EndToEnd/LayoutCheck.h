@@ -26,6 +26,14 @@ QStringList BareTabs(const TShownWidgets &widgets);
 QStringList SmallTexts(const TShownWidgets &widgets);
 // The texts whose ink stands out too little from their background (where measured).
 QStringList FaintTexts(const TShownWidgets &widgets);
+// The dashboard strips whose blocks end short of the strip's end: laid out for a
+// smaller panel, or leaving an empty stretch.
+QStringList UnfilledStrips(const TShownWidgets &widgets);
+// The values stated without their unit: a figure with a decimal point and nothing after
+// it (a count is a whole number and needs none), and figures of more decimals than any
+// of the console's units shows. Not among the Faults: a position's coordinates are
+// figures of their own.
+QStringList UnitlessValues(const TShownWidgets &widgets);
 // Whether the area is the plain black of a window that draws nothing: most of it black,
 // and hardly a colour else.
 bool PlainBlack(const QImage &picture, const QRect &area);

@@ -57,6 +57,14 @@ std::vector<SCase> Cases()
     tabBar.textArea = QRect();
     tabBar.interactive = false;
     const SShownWidget secondWindow = Window();
+    SShownWidget strip = Text(QStringLiteral("TDashboard"), QString(), QRect(64, 704, 888, 64));
+    strip.textArea = QRect();
+    strip.interactive = false;
+    const auto block = [](int left, int width) {
+        SShownWidget widget = Text(QStringLiteral("TGPSBlock"), QString(), QRect(left, 706, width, 60), 1);
+        widget.textArea = QRect();
+        return widget;
+    };
     return {
         {"a text of 8 px", {Window(), small}, "small: "},
         {"a text of 9 px", {Window(), least}, nullptr},
@@ -78,6 +86,8 @@ std::vector<SCase> Cases()
         {"a tab that shows a bare number",
          {Window(), tabBar, Text(QStringLiteral("TPushButton"), QStringLiteral("2"), QRect(128, 52, 64, 56), 1)},
          "bare number: "},
+        {"a strip whose blocks end short of its end", {Window(), strip, block(66, 160), block(228, 160)}, "unfilled: "},
+        {"a strip its blocks fill", {Window(), strip, block(66, 440), block(508, 442)}, nullptr},
         {"a tab that names its boom",
          {Window(), tabBar, Text(QStringLiteral("TPushButton"), QStringLiteral("Boom 2"), QRect(128, 52, 64, 56), 1)},
          nullptr},
@@ -99,6 +109,35 @@ TEST(LayoutCheck, TellsSmallFaintCutOverlappingAndUnnamedTexts)
         }
         ASSERT_EQ(faults.size(), 1) << faults.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(faults.first().startsWith(QLatin1String(c.fault))) << faults.first().toStdString();
+    }
+}
+
+// A value stated without its unit, or with more decimals than a unit shows, is told; a
+// whole count needs no unit.
+TEST(LayoutCheck, TellsValuesWithoutTheirUnits)
+{
+    const struct
+    {
+        const char *name;
+        SShownWidget value;
+        const char *fault;
+    } cases[] = {
+        {"an area without its unit", Text(QStringLiteral("ShownRow"), QStringLiteral("Area\t12.5"), QRect(10, 40, 400, 36)),
+         "no unit: "},
+        {"an area of six decimals", Text(QStringLiteral("QLabel"), QStringLiteral("0.088001 ha"), QRect(10, 40, 400, 36)),
+         "too many decimals: "},
+        {"an area with its unit", Text(QStringLiteral("ShownRow"), QStringLiteral("Area\t12.35 ha"), QRect(10, 40, 400, 36)),
+         nullptr},
+        {"a count", Text(QStringLiteral("QLabel"), QStringLiteral("4"), QRect(10, 80, 40, 20)), nullptr},
+    };
+    for (const auto &c : cases) {
+        const QStringList faults = Layout::UnitlessValues(TShownWidgets({Window(), c.value}));
+        if (!c.fault) {
+            EXPECT_TRUE(faults.isEmpty()) << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        ASSERT_EQ(faults.size(), 1) << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(faults.first().startsWith(QLatin1String(c.fault))) << c.name << ": " << faults.first().toStdString();
     }
 }
 

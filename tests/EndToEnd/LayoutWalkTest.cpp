@@ -50,6 +50,8 @@ const std::vector<SLayoutGroup> Groups = {
          {"Camera Display", Column, EOutcome::Window, "TCameraFullView", "Camera 1", nullptr},
          {"ISOBUS Universal Terminal", Column, EOutcome::Window, "TVirtualTerminal", "", nullptr},
          {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},
+         // Named by its number until its application names it; it says why it shows no picture.
+         {"NavExtApp0", Column, EOutcome::Window, "TVncFullView", "", nullptr},
      }},
     {"menus", nullptr,
      {
@@ -140,6 +142,9 @@ const std::vector<SLayoutGroup> Groups = {
 };
 
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
+
+// The windows whose every figure is a quantity, stated with its unit.
+const QStringList WindowsOfQuantities = {QStringLiteral("TJobs")};
 
 struct SLayoutWalk
 {
@@ -273,6 +278,10 @@ protected:
         }
         widgets = Settled([&](const TShownWidgets &now) { return now.Find(shows); });
         Check(step.element, widgets);
+        if (WindowsOfQuantities.contains(shows)) {
+            const QStringList unitless = Layout::UnitlessValues(widgets);
+            EXPECT_TRUE(unitless.isEmpty()) << step.element << ":\n  " << unitless.join(QStringLiteral("\n  ")).toStdString();
+        }
         // No work area behind a navigation button is left black.
         if (const SShownWidget *window = widgets.Find(shows)) {
             EXPECT_TRUE(TestSupport::WaitUntil([&] { return !Layout::PlainBlack(m_Console.Grab(), window->area); }))

@@ -143,9 +143,12 @@ bool TDashboard::ReclaimMainScreenBlock(TDashboardBlock *block)
 void TDashboard::LayOutBlocks()
 {
     // Each block at its own width, a gap apart; a block that would reach past the strip's
-    // end is hidden rather than cut or laid over its neighbour.
+    // end is hidden rather than cut or laid over its neighbour. The room that is left is
+    // shared out among the blocks shown, so that a larger panel, or a view without a menu
+    // column, has no empty stretch at the strip's end.
     int left = BlockGap;
     const int height = qMin(this->height() - 2 * BlockGap, DASHBOARD_PANEL_STANDARD_HEIGHT - 2 * BlockGap);
+    QList<QPair<TDashboardBlock *, int>> shown;
     for (const auto &registered : qAsConst(m_Blocks)) {
         TDashboardBlock *block = registered.first;
         if (m_LeftOut.contains(block)) {
@@ -154,16 +157,26 @@ void TDashboard::LayOutBlocks()
         }
         if (block->isHidden() && block->testAttribute(Qt::WA_WState_ExplicitShowHide) && !m_LaidOut.contains(block))
             continue;
-        const int width = qBound(block->GetMinimumWidth(), block->width(), block->GetMaximumWidth());
+        const int width = qBound(block->GetMinimumWidth(), block->GetMadeWidth(), block->GetMaximumWidth());
         if (left + width > this->width()) {
             block->hide();
             m_LaidOut.insert(block);
             continue;
         }
+        shown.append({block, width});
+        m_LaidOut.remove(block);
+        left += width + BlockGap;
+    }
+    const int room = qMax(0, this->width() - left);
+    left = BlockGap;
+    for (int i = 0; i < shown.size(); ++i) {
+        TDashboardBlock *block = shown.at(i).first;
+        // The last block takes what the even shares leave over.
+        const int share = i + 1 < shown.size() ? room / shown.size() : room - (shown.size() - 1) * (room / shown.size());
+        const int width = shown.at(i).second + share;
         block->setFixedSize(width, height);
         block->move(left, (this->height() - height) / 2);
         block->show();
-        m_LaidOut.remove(block);
         left += width + BlockGap;
     }
 }

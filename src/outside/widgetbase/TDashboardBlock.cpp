@@ -86,6 +86,7 @@ TDashboardBlock::TDashboardBlock(int width, int height, int gaugeWidth, const QS
     m_Title = title;
     m_Compact = compact;
     m_GaugeWidth = gaugeWidth;
+    m_Width = width;
     m_Height = height;
     setFixedSize(width, height);
 }

@@ -100,8 +100,12 @@ public:
     void SetSections(int sections);
     // An index outside the sections is ignored.
     void SetInfoLabel(int index, const QString &label);
-    virtual int GetMinimumWidth() const { return width(); }
-    virtual int GetMaximumWidth() const { return width(); }
+    // The bounds of the block's width; both the width it was made with unless a block says
+    // otherwise. The dashboard lays it out within them and then shares out the strip's
+    // room that is left, so that the strip is filled on every panel.
+    virtual int GetMinimumWidth() const { return GetMadeWidth(); }
+    virtual int GetMaximumWidth() const { return GetMadeWidth(); }
+    int GetMadeWidth() const { return m_Width > 0 ? m_Width : width(); }
     // Draws a section's icon into rect.
     virtual void drawIcon(QPainter *painter, const QRect &rect, const QPixmap &pixmap, int index);
 
@@ -197,6 +201,7 @@ private:
     QPointer<TCustomizeEditWidget> m_Customize;
     QString m_PlaceholderText = QStringLiteral("---");
     int m_MaximumSelection = -1;
+    int m_Width = 0;
     int m_Height = 0;
     bool m_Error = false;
     bool m_SingleItem = false;

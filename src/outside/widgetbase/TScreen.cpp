@@ -1,5 +1,5 @@
 #include "TScreen.h"
-
+#include "TCustomizeEditWidget.h"
 #include "TSoundOutput.h"
 
 #include "TAlarmWidget.h"
@@ -735,6 +735,11 @@ QRect TScreen::GetViewArea() const
 
 void TScreen::OnNavigationButtonClicked(int index)
 {
+    // A block's list left open would stay behind the view that comes, its Done out of reach.
+    if (m_Dashboard) {
+        if (TCustomizeEditWidget *open = m_Dashboard->GetOpenCustomizeEditor())
+            open->Close();
+    }
     const SNavigationRegistration *view = FindView(index);
     if (!view) {
         if (IsInMiniViewStrip(index))

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TDashboardBlock::TInfo Element(const QString &label, const QString &text)
@@ -124,10 +126,11 @@ TEST(TDashboardBlockFace, ARowDrawsItsNameWholeOrNotAtAllAndItsFigureWithItsUnit
     }
 }
 
-// The strip lays its blocks out at their own widths, a gap apart, from its left end; a
+// The strip lays its blocks out at their own widths, a gap apart, from its left end, and
+// shares the room left among them so that the last ends a gap before the strip's end; a
 // block that would reach past the end is hidden until there is room again, and a block
 // its owner hid stays hidden.
-TEST(TDashboardLayout, BlocksSitSideBySideAtTheirOwnWidthsWithinTheStrip)
+TEST(TDashboardLayout, BlocksSitSideBySideAndFillTheStrip)
 {
     TDashboard strip;
     strip.resize(400, 64);
@@ -138,22 +141,38 @@ TEST(TDashboardLayout, BlocksSitSideBySideAtTheirOwnWidthsWithinTheStrip)
     for (int i = 0; i < 4; ++i)
         strip.RegisterBlock(blocks[i], EParamID(13428 + i));
     strip.show();
-    strip.LayOutBlocks();
     const int gap = TDashboard::BlockGap;
-    EXPECT_EQ(blocks[0]->geometry(), QRect(gap, gap, 160, 60));
-    EXPECT_EQ(blocks[1]->geometry(), QRect(2 * gap + 160, gap, 38, 60));
-    EXPECT_EQ(blocks[2]->geometry(), QRect(3 * gap + 198, gap, 160, 60));
+    // The shown blocks, each at least its own width, a gap apart from the strip's left
+    // end to a gap before its right end.
+    const auto expectFilled = [&](std::vector<int> shown, const char *panel) {
+        int left = gap;
+        const int firstShare = blocks[shown.front()]->width() - blocks[shown.front()]->GetMadeWidth();
+        for (int i : shown) {
+            EXPECT_EQ(blocks[i]->geometry().topLeft(), QPoint(left, gap)) << panel << " block " << i;
+            // The room is shared evenly; the last block takes the odd pixels.
+            const int share = blocks[i]->width() - blocks[i]->GetMadeWidth();
+            EXPECT_GE(share, firstShare) << panel << " block " << i;
+            EXPECT_LT(share, firstShare + int(shown.size())) << panel << " block " << i;
+            EXPECT_EQ(blocks[i]->height(), 60);
+            left += blocks[i]->width() + gap;
+        }
+        EXPECT_EQ(left, strip.width()) << panel << ": the strip is not filled";
+    };
+    strip.LayOutBlocks();
+    expectFilled({0, 1, 2}, "400");
     EXPECT_TRUE(blocks[3]->isHidden()) << "a block past the strip's end is drawn over its edge";
 
     strip.resize(600, 64);
     strip.LayOutBlocks();
     EXPECT_FALSE(blocks[3]->isHidden());
-    EXPECT_EQ(blocks[3]->x(), 4 * gap + 358);
+    expectFilled({0, 1, 2, 3}, "600");
+    strip.LayOutBlocks();
+    expectFilled({0, 1, 2, 3}, "600, laid out again");
 
     strip.SetBlockVisibility(blocks[1], false);
     strip.LayOutBlocks();
     EXPECT_TRUE(blocks[1]->isHidden());
-    EXPECT_EQ(blocks[2]->x(), 2 * gap + 160);
+    expectFilled({0, 2, 3}, "600 without B");
 }
 
 // While the dashboard is editable, a tap on a block opens the block's customise list over

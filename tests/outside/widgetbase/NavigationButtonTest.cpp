@@ -148,6 +148,13 @@ TEST(TNavigationButton, AnEntryShowsItsTitledWindowOrIsDisabledAndTheDashboardSt
     emit screen.GetNavigationButton(2)->Clicked(2);
     EXPECT_TRUE(gps->isVisible());
     EXPECT_GT(stack.indexOf(dashboard), stack.indexOf(general));
+
+    // The dashboard's block list, left open, closes when another view comes: it would
+    // stay behind it, its Done out of reach.
+    dashboard->OpenBlockList();
+    ASSERT_NE(dashboard->GetOpenCustomizeEditor(), nullptr);
+    emit screen.GetNavigationButton(1)->Clicked(1);
+    EXPECT_EQ(dashboard->GetOpenCustomizeEditor(), nullptr);
 }
 
 } // namespace navigation_button_test

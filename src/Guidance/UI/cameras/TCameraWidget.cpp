@@ -587,4 +587,18 @@ void TCameraWidget::paintEvent(QPaintEvent *)
     painter.setPen(QColor(180, 180, 180));
     painter.drawText(QRect(QPoint(x + 3, y + 10), QPoint(x + m_HaloImage.width() + 2, y + m_HaloImage.height() + 9)),
                      Qt::AlignCenter, QString::number(m_CameraNumber + 1));
+    // The ring alone does not tell the operator why there is no picture. A thumbnail has
+    // no room for words.
+    if (IsThumbnail())
+        return;
+    const bool assigned = m_Manager && m_Manager->IsCameraAssigned(m_CameraNumber);
+    const QString why = assigned && !m_Manager->IsCameraConnected(m_CameraNumber) ? tr("Camera not connected")
+        : assigned                                                                   ? tr("Waiting for the camera")
+                                                                                     : tr("No camera connected");
+    QFont font = painter.font();
+    font.setPixelSize(STANDARD_FONT_SIZE);
+    painter.setFont(font);
+    const int top = y + m_HaloImage.height() + 12;
+    painter.drawText(QRect(4, top, width() - 8, qMax(0, height() - 4 - top)), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     why);
 }

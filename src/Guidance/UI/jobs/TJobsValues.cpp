@@ -41,9 +41,15 @@ const EUnitsType FuelPerAreaUnits = EUnitsType(30);
 const EUnitsType FuelPerDistanceUnits = EUnitsType(32);
 const EUnitsType FuelPerHourUnits = EUnitsType(72);
 
+// An area, or an area an hour, in hectares: the value string with the unit it is in, at
+// the precision the units give a figure of its size.
 QString AreaText(double squareMetres, EUnitsType type)
 {
-    return TUnits::GetValueString(TUnits::ConvertSqMetersToHectares(squareMetres), type, -1, TUnits::NoThreshold, 1.0f);
+    QString value;
+    QString unit;
+    TUnits::GetValueAndUnitString(TUnits::ConvertSqMetersToHectares(squareMetres), value, unit, type,
+                                  TUnits::DynamicPrecision, TUnits::NoThreshold, 1.0f);
+    return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
 }
 
 QString Duration(double minutes)
@@ -100,7 +106,8 @@ void TJobs::FormatFigures(const SJobFigures &figures, bool metric, bool us, QStr
     const double productiveMinutes = std::max(1.0, double(figures.productiveHours) * 60.0);
     statistics << AreaText(figures.workedArea, AreaUnits) << AreaText(figures.boundaryArea, AreaUnits)
                << AreaText(remaining, AreaUnits)
-               << TUnits::GetDistanceStringAdaptive(metric, figures.distance, false, false) << Duration(totalMinutes)
+               // The distance with its unit, as every figure of the page.
+               << TUnits::GetDistanceStringAdaptive(metric, figures.distance, true, false) << Duration(totalMinutes)
                << Duration(productiveMinutes) << AreaText(productivity, ProductivityUnits) << Duration(toFinish);
     fuel << TUnits::GetVolumeString(metric, us, float(figures.fuelUsed), FuelVolumeUnits, -1, nullptr, 1.0f)
                 + QStringLiteral(" / ")

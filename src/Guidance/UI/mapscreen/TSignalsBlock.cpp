@@ -48,6 +48,8 @@ TSignalsBlock::TSignalsBlock()
         info.gauge = fullBars.full;
         info.icon = fullBars.medium;
         info.smallIcon = fullBars.small;
+        // Shown until the operator leaves it out in the block's list.
+        info.selected = true;
         return info;
     };
     if (IsFeatureAvailable(EFeature(CoreConsoleFeature))) {
@@ -66,6 +68,9 @@ TSignalsBlock::TSignalsBlock()
         AppendInfo(element(tr("Wi-Fi Signal Strength"), WifiElementId));
         m_wifiIndex = m_cellIndex == -1 ? 0 : 1;
     }
+    // Without a link to show the block would stand as an empty face on the strip.
+    if (GetInfoCount() == 0)
+        hide();
 }
 
 void TSignalsBlock::SetElementIcons(int index, const SBarIcons &icons)

@@ -18,7 +18,9 @@ SWizardFrame SetUpWizardFrame(TWizardWindow &wizard, int height, const QString &
     wizard.PositionControlButtons();
     SWizardFrame frame;
     frame.next = wizard.GetControlButton(TWizardWindow::NextButton);
-    frame.previous = wizard.GetControlButton(TWizardWindow::BackButton);
+    // The network wizards' texts send the operator to "Previous": the button says so.
+    frame.previous = wizard.AddControlButton(TWizardWindow::BackButton, QStringLiteral("Previous"),
+                                             TWizardWindow::tr("Previous", "ToolTip"));
     wizard.SetButtonVisibility(frame.previous, false);
     return frame;
 }

@@ -2,6 +2,7 @@
 
 #include "TProcessLauncher.h"
 #include "TSystemSettings.h"
+#include "TUserLogAccessor.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,29 @@ const QString ServicePath = QStringLiteral("/cgi-bin/sync/link.cgi");
 const QString ControllerType = QStringLiteral("BelvorVanta");
 const QString ArchiveType = QStringLiteral("tgz");
 constexpr int ChecksumTimeLimitMs = 30000;
+
+// A request that never got an answer from the service leaves a line in the user log, so
+// that whoever sets the console up finds why; the request's items hold the login and
+// never go into it.
+constexpr int ExchangeFailureLogCode = 20205;
+
+QString TransportFailure(const QNetworkReply *reply)
+{
+    switch (reply->error()) {
+    case QNetworkReply::SslHandshakeFailedError:
+        return TCropvane::tr("The service's certificate is not trusted");
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return TCropvane::tr("The service cannot be reached");
+    default:
+        return QString();
+    }
+}
 
 QString ServiceUrl()
 {
@@ -260,7 +284,14 @@ void TCropvane::ReadXmlReply(QNetworkReply *reply, ECropvaneRequest request)
     QString failure;
     if (reply->error() != QNetworkReply::NoError) {
         failed = true;
-        failure = tr("Error processing request");
+        // The service's own refusals keep its words; a request it never saw says why.
+        const QString transport = TransportFailure(reply);
+        failure = transport.isEmpty() ? tr("Error processing request") : transport;
+        if (!transport.isEmpty() && UserLogAccessorPtr)
+            UserLogAccessorPtr->Log(0, 2, ExchangeFailureLogCode,
+                                    QStringLiteral("Online exchange with %1 failed: %2")
+                                        .arg(reply->url().host(), reply->errorString().section(QLatin1Char('?'), 0, 0)),
+                                    QStringLiteral("Online exchange"));
     } else {
         QXmlStreamReader xml(reply);
         while (!xml.atEnd() && !xml.hasError()) {

@@ -473,6 +473,15 @@ void TCropvaneMiniView::OkButtonPressed()
         if (password != ConfigManager->GetParam(PasswordParam).toString())
             ConfigManager->SetParam(PasswordParam, password, true);
     }
+    // Without its feature the exchange's thread does not run: a login would wait for good.
+    const TCropvaneThread *thread = DeviceControllerServices ? DeviceControllerServices->GetCropvaneThread() : nullptr;
+    if (!thread || !thread->isRunning()) {
+        SetStatusText(m_statusTexts[0]);
+        m_errorDialog.SetMessage(tr("The online exchange is switched off. Switch it on under Setup > System > "
+                                    "Features to log in."));
+        m_errorDialog.ShowWindow(false);
+        return;
+    }
     SetStatusText(m_statusTexts[1]);
     UpdateLocationList(true);
     emit CropvaneLogin();
@@ -711,4 +720,8 @@ void TCropvaneMiniView::OnCropvaneMiniViewMakeConnections()
 
     if (m_linkIDLabel)
         m_linkIDLabel->setText(controller->GetCropvaneLinkID());
+    // A login made before the view was connected, the automatic one at start, is shown
+    // as it stands.
+    if (IsLoggedIn())
+        OnCropvaneLoggedIn();
 }

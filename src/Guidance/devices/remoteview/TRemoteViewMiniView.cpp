@@ -36,10 +36,20 @@ void TRemoteViewMiniView::HideWindow()
     TWindow::HideWindow();
 }
 
+void TRemoteViewMiniView::SetNumber(int number)
+{
+    m_Number = number;
+    if (windowTitle().isEmpty())
+        setWindowTitle(tr("Remote View %1").arg(number + 1));
+}
+
 void TRemoteViewMiniView::OnRemoteViewTitleChange(int number, const QString &title)
 {
-    if (number == m_Number)
-        SetTitle(title);
+    if (number != m_Number)
+        return;
+    SetTitle(title);
+    if (!title.isEmpty())
+        setWindowTitle(title);
 }
 
 void TRemoteViewMiniView::OnNewTooltip(int number, int size, int x, int y, int width, int height,

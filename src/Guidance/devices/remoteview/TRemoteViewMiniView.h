@@ -16,7 +16,9 @@ class TRemoteViewMiniView : public TMiniWindow
 public:
     explicit TRemoteViewMiniView(QWidget *parent);
 
-    virtual void SetNumber(int number) { m_Number = number; }
+    // Until its application names it, the view (and the navigation button that opens it)
+    // is called by its number.
+    virtual void SetNumber(int number);
     virtual int GetNumber() const { return m_Number; }
     virtual void SetToolTipsVisible(bool visible) { m_ToolTips.SetVisible(visible); }
     const TRemoteViewToolTips &GetToolTips() const { return m_ToolTips; }

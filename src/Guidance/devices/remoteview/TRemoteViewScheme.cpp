@@ -85,22 +85,21 @@ void RemoteViewScheme::PaintPicture(QPainter &painter, const QImage &picture, QP
         painter.drawImage(part, picture, part.translated(-origin));
 }
 
-QString RemoteViewScheme::ConnectingText()
-{
-    return QStringLiteral("Connecting ...");
-}
-
 bool RemoteViewScheme::IsConnecting(const TVncClientThread *client)
 {
-    return client && !client->IsConnected();
+    return client && (!client->IsConnected() || !client->GetStateText().isEmpty());
 }
 
-void RemoteViewScheme::PaintConnecting(QPainter &painter, const QRect &content, const QWidget *window)
+void RemoteViewScheme::PaintConnecting(QPainter &painter, const QRect &content, const QWidget *window,
+                                       const TVncClientThread *client)
 {
     painter.fillRect(content, window->palette().window());
     painter.setPen(window->palette().windowText().color());
-    const QString text = painter.fontMetrics().elidedText(ConnectingText(), Qt::ElideRight, content.width());
-    painter.drawText(content, Qt::AlignCenter, text);
+    QString words = client->GetStateText();
+    if (words.isEmpty())
+        words = TVncClientThread::ConnectingText();
+    // The reason may be longer than a small view is wide: it wraps rather than losing its end.
+    painter.drawText(content.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, words);
 }
 
 bool RemoteViewScheme::ForwardPointer(QEvent *event, int &buttonMask, TVncClientThread *client, QPoint areaTopLeft,

@@ -61,12 +61,12 @@ TVncClientThread *AttachableClient();
 // exposed rectangle covers it, else only what is exposed.
 void PaintPicture(QPainter &painter, const QImage &picture, QPoint origin, const QRect &exposed);
 
-// What a window shows while its client has no connection to the display server.
-QString ConnectingText();
-// Whether a window of that client says so instead of its picture.
+// Whether a window of that client says why it has no picture instead of showing one:
+// while the client has no connection to the display server, or the server stalls.
 bool IsConnecting(const TVncClientThread *client);
-// Covers the content with the window's face and the connecting text.
-void PaintConnecting(QPainter &painter, const QRect &content, const QWidget *window);
+// Covers the content with the window's face and the client's state text.
+void PaintConnecting(QPainter &painter, const QRect &content, const QWidget *window,
+                     const TVncClientThread *client);
 
 // A touch on a window becomes a pointer event of the application at the frame-buffer
 // point under the finger (areaTopLeft + event point - origin), with buttonMask kept up to

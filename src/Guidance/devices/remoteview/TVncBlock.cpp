@@ -151,7 +151,7 @@ void TVncBlock::paintEvent(QPaintEvent *event)
     event->accept();
     if (RemoteViewScheme::IsConnecting(m_Client)) {
         QPainter painter(this);
-        RemoteViewScheme::PaintConnecting(painter, QRect(PictureOrigin, m_Picture.size()), this);
+        RemoteViewScheme::PaintConnecting(painter, QRect(PictureOrigin, m_Picture.size()), this, m_Client);
         return;
     }
     if (m_PictureState != TVncViewCore::Showing && !m_InitialRedraw)
@@ -168,4 +168,10 @@ void TVncBlock::resizeEvent(QResizeEvent *event)
 void TVncBlock::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Updates that came while the block was hidden were not taken: the block shows the
+    // whole strip as it stands, not only what changes after.
+    if (m_Client && m_Valid && m_PictureState == TVncViewCore::Showing) {
+        CopyStrip();
+        update();
+    }
 }

@@ -7,6 +7,7 @@
 #include "ThreadNaming.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutexLocker>
 
@@ -37,6 +38,10 @@ constexpr int BytesPerPixel = 4;
 // each failed attempt up to the last.
 constexpr int FirstRetryMs = 1000;
 constexpr int LastRetryMs = 30000;
+// How long the server may be silent before it is asked for a pixel, and how long it then
+// has to answer before it counts as stalled.
+constexpr int SilenceBeforeAskingMs = 2000;
+constexpr int StallMs = 5000;
 
 // The client data tag the thread is stored under.
 void *const ThreadTag = nullptr;
@@ -53,7 +58,7 @@ void LogRefusal(const QString &message)
 
 void FreeFrameBuffer(void *buffer)
 {
-    delete[] static_cast<unsigned char *>(buffer);
+    std::free(buffer);
 }
 
 // Stands between the server's connection and the library once the handshake is done: the
@@ -69,6 +74,7 @@ public:
         , m_Stream(TVncClientThread::LargestDesktop())
         , m_Pending(readAhead)
     {
+        m_Clock.start();
         for (int fd : {m_Server, m_Library})
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         if (::pipe2(m_Wake, O_CLOEXEC) == 0)
@@ -136,14 +142,18 @@ private:
         long at = 0;
         for (;;) {
             const long unit = m_Stream.NextUnit(reinterpret_cast<const unsigned char *>(m_Pending.constData()) + at,
-                                                m_Pending.size() - at);
+                                                m_Pending.size() - at, m_Clock.elapsed());
             if (unit < 0) {
                 m_Refused = true;
                 return false;
             }
             if (unit == 0)
                 break;
-            if (!WriteAll(m_Library, m_Pending.constData() + at, unit))
+            const unsigned char *start = reinterpret_cast<const unsigned char *>(m_Pending.constData()) + at;
+            const QByteArray emptied = m_Stream.IsSurplusShape() ? TVncServerStream::EmptyShapeHead(start) : QByteArray();
+            const bool written = emptied.isEmpty() ? WriteAll(m_Library, m_Pending.constData() + at, unit)
+                                                   : WriteAll(m_Library, emptied.constData(), emptied.size());
+            if (!written)
                 return false;
             at += unit;
         }
@@ -185,6 +195,8 @@ private:
     TVncServerStream m_Stream;
     QByteArray m_Pending;
     std::atomic<bool> m_Refused {false};
+    // Counts the pointer shapes' seconds.
+    QElapsedTimer m_Clock;
     std::thread m_Thread;
 };
 
@@ -313,10 +325,14 @@ void TVncClientThread::run()
     while (!m_Finishing) {
         m_Mutex.unlock();
         m_Delivered = false;
+        m_Refusal.clear();
+        m_PasswordOffered = false;
         const bool connected = Connect();
         if (connected)
             RunConnection();
         ReleaseClient();
+        if (m_Refusal.isEmpty())
+            SetStateText(ConnectingText());
         m_Mutex.lock();
         m_Connected = false;
         if (m_Finishing)
@@ -325,11 +341,13 @@ void TVncClientThread::run()
         emit ConnectionChanged(false);
         if (m_Delivered)
             retryMs = FirstRetryMs;
-        const QString outage = m_Delivered ? QStringLiteral("VNC server at %1:%2 lost; the remote views connect "
-                                                            "again when it answers")
-                                           : QStringLiteral("VNC server at %1:%2 not reached; the remote views "
-                                                            "connect when it answers");
-        NoteOutage(outage.arg(GetHost()).arg(GetPort()));
+        if (m_Refusal.isEmpty()) {
+            const QString outage = m_Delivered ? QStringLiteral("VNC server at %1:%2 lost; the remote views connect "
+                                                                "again when it answers")
+                                               : QStringLiteral("VNC server at %1:%2 not reached; the remote views "
+                                                                "connect when it answers");
+            NoteOutage(outage.arg(GetHost()).arg(GetPort()));
+        }
         m_Mutex.lock();
         const QDeadlineTimer retry(retryMs);
         while (!m_Finishing && !retry.hasExpired())
@@ -351,6 +369,7 @@ bool TVncClientThread::Connect()
     m_Client = rfbGetClient(8, 3, BytesPerPixel);
     m_Client->MallocFrameBuffer = &TVncClientThread::OnMallocFrameBuffer;
     m_Client->GotFrameBufferUpdate = &TVncClientThread::OnGotFrameBufferUpdate;
+    m_Client->GotCursorShape = &TVncClientThread::OnGotCursorShape;
     // The library's own would read a password from the terminal and block the thread.
     m_Client->GetPassword = &TVncClientThread::OnGetPassword;
     m_Client->canHandleNewFBSize = TRUE;
@@ -363,10 +382,17 @@ bool TVncClientThread::Connect()
     m_Client->serverPort = m_Port;
     locker.unlock();
     if (!rfbInitClient(m_Client, nullptr, nullptr)) {
-        // The library has released the client.
+        // The library has released the client. A handshake that fails after the password
+        // was given, for no reason of the console's own, fails on the password.
         m_Client = nullptr;
+        if (m_Refusal.isEmpty() && m_PasswordOffered)
+            NoteRefusal(QStringLiteral("Refused: the server does not take the console's remote-view password"),
+                        QStringLiteral("VNC server at %1:%2 refused the password the console holds")
+                            .arg(GetHost())
+                            .arg(GetPort()));
         return false;
     }
+    SetStateText(QString());
     locker.relock();
     m_Connected = true;
     locker.unlock();
@@ -387,8 +413,19 @@ void TVncClientThread::RunConnection()
     m_Client->sock = pair[0];
     if (!relay.IsRunning())
         return;
+    // A server silent for a while, or silent while touches wait, is asked for one pixel,
+    // which it must send at once whatever changed; one that does not answer has stalled.
+    // Touches go with the server's next message, and those made while it stalls are
+    // dropped: delivered when it wakes, they would act on a screen the operator no longer
+    // sees.
+    QElapsedTimer heard;
+    heard.start();
+    QElapsedTimer asked;
+    bool asking = false;
+    bool stalled = false;
     m_Mutex.lock();
     while (!m_Finishing) {
+        const bool touchesWaiting = !m_PendingEvents.isEmpty();
         m_Mutex.unlock();
         // The library reads ahead: a message that came in with the tail of the last one
         // already sits in its buffer, where the socket wait cannot see it and the server,
@@ -398,8 +435,34 @@ void TVncClientThread::RunConnection()
             m_Mutex.lock();
             break;
         }
+        if (waited > 0) {
+            heard.restart();
+            asking = false;
+            if (stalled) {
+                stalled = false;
+                SetStateText(QString());
+                emit ConnectionChanged(true);
+            }
+        } else if (!asking && (touchesWaiting || heard.elapsed() >= SilenceBeforeAskingMs)) {
+            SendFramebufferUpdateRequest(m_Client, 0, 0, 1, 1, FALSE);
+            asked.start();
+            asking = true;
+        } else if (asking && !stalled && asked.elapsed() >= StallMs) {
+            stalled = true;
+            SetStateText(QStringLiteral("Stalled: the application's display does not answer; touches are "
+                                        "dropped until it does"));
+            LogRefusal(QStringLiteral("VNC server at %1:%2 stalled: no answer for %3 s; touches are dropped until "
+                                      "it answers")
+                           .arg(GetHost())
+                           .arg(GetPort())
+                           .arg(StallMs / 1000));
+            emit ConnectionChanged(true);
+        }
         m_Mutex.lock();
-        while (!m_PendingEvents.isEmpty() && !m_Finishing) {
+        if (stalled)
+            m_PendingEvents.clear();
+        // Touches go only to a server just heard from: one that is silent has been asked.
+        while (waited > 0 && !m_PendingEvents.isEmpty() && !m_Finishing) {
             const SPointerEvent event = m_PendingEvents.takeFirst();
             m_Mutex.unlock();
             SendPointerEvent(m_Client, event.x, event.y, event.buttonMask);
@@ -409,11 +472,12 @@ void TVncClientThread::RunConnection()
     // Touches made while no server listens would reach the next one out of place.
     m_PendingEvents.clear();
     m_Mutex.unlock();
-    if (relay.Refused())
-        NoteOutage(QStringLiteral("VNC server at %1:%2 refused: it sent a message or an encoding the console "
-                                  "did not ask for")
-                       .arg(GetHost())
-                       .arg(GetPort()));
+    if (relay.Refused() && m_Refusal.isEmpty())
+        NoteRefusal(QStringLiteral("Refused: the server sent what the console did not ask for"),
+                    QStringLiteral("VNC server at %1:%2 refused: it sent a message or an encoding the console "
+                                   "did not ask for")
+                        .arg(GetHost())
+                        .arg(GetPort()));
 }
 
 void TVncClientThread::ReleaseClient()
@@ -432,12 +496,40 @@ void TVncClientThread::ReleaseClient()
     m_Client = nullptr;
 }
 
+void TVncClientThread::NoteRefusal(const QString &words, const QString &message)
+{
+    m_Refusal = message;
+    SetStateText(words);
+    if (m_LoggedRefusal == message)
+        return;
+    m_LoggedRefusal = message;
+    m_OutageLogged = true;
+    LogRefusal(message);
+}
+
 void TVncClientThread::NoteOutage(const QString &message)
 {
     if (m_OutageLogged)
         return;
     m_OutageLogged = true;
     LogRefusal(message);
+}
+
+void TVncClientThread::SetStateText(const QString &text)
+{
+    QMutexLocker locker(&m_Mutex);
+    m_StateText = text;
+}
+
+QString TVncClientThread::GetStateText() const
+{
+    QMutexLocker locker(&m_Mutex);
+    return m_StateText;
+}
+
+QString TVncClientThread::ConnectingText()
+{
+    return QStringLiteral("Connecting ...");
 }
 
 bool TVncClientThread::IsConnected() const
@@ -456,14 +548,27 @@ signed char TVncClientThread::OnMallocFrameBuffer(_rfbClient *client)
     // connection instead of an allocation of up to gigabytes.
     if (!IsAcceptableDesktop(width, height)) {
         const QSize largest = LargestDesktop();
-        thread->NoteOutage(QStringLiteral("VNC server at %1:%2 refused: its desktop of %3 x %4 pixels is larger "
-                                          "than the %5 x %6 the console shows")
-                               .arg(thread->GetHost())
-                               .arg(thread->GetPort())
-                               .arg(width)
-                               .arg(height)
-                               .arg(largest.width())
-                               .arg(largest.height()));
+        const QString host = QStringLiteral("VNC server at %1:%2").arg(thread->GetHost()).arg(thread->GetPort());
+        if (width <= 0 || height <= 0)
+            thread->NoteRefusal(QStringLiteral("Refused: the server's desktop is empty"),
+                                QStringLiteral("%1 refused: its desktop of %2 x %3 pixels is empty")
+                                    .arg(host)
+                                    .arg(width)
+                                    .arg(height));
+        else
+            thread->NoteRefusal(QStringLiteral("Refused: the server's desktop of %1 x %2 is larger than the %3 x %4 "
+                                               "the console shows")
+                                    .arg(width)
+                                    .arg(height)
+                                    .arg(largest.width())
+                                    .arg(largest.height()),
+                                QStringLiteral("%1 refused: its desktop of %2 x %3 pixels is larger than the %4 x %5 "
+                                               "the console shows")
+                                    .arg(host)
+                                    .arg(width)
+                                    .arg(height)
+                                    .arg(largest.width())
+                                    .arg(largest.height()));
         return FALSE;
     }
     if (bytesPerPixel != BytesPerPixel)
@@ -479,8 +584,11 @@ signed char TVncClientThread::OnMallocFrameBuffer(_rfbClient *client)
     client->format.blueShift = 0;
 
     const qint64 bytes = qint64(width) * height * bytesPerPixel;
-    auto *pixels = new unsigned char[size_t(bytes)];
-    std::memset(pixels, 0, size_t(bytes));
+    // Cleared pages straight from the system: a server that changes its size over and over
+    // costs no clearing of megabytes at each change.
+    auto *pixels = static_cast<unsigned char *>(std::calloc(size_t(bytes), 1));
+    if (!pixels)
+        return FALSE;
     const QImage frameBuffer(pixels, width, height, width * BytesPerPixel, QImage::Format_RGB32, &FreeFrameBuffer,
                              pixels);
     {
@@ -507,11 +615,13 @@ char *TVncClientThread::OnGetPassword(_rfbClient *client)
         password = thread->m_Password;
     }
     if (password.isEmpty()) {
-        thread->NoteOutage(QStringLiteral("VNC server at %1:%2 refused: it asks for a password, and none is set")
-                               .arg(thread->GetHost())
-                               .arg(thread->GetPort()));
+        thread->NoteRefusal(QStringLiteral("Refused: the server asks for a password the console does not hold"),
+                            QStringLiteral("VNC server at %1:%2 refused: it asks for a password, and none is set")
+                                .arg(thread->GetHost())
+                                .arg(thread->GetPort()));
         return nullptr;
     }
+    thread->m_PasswordOffered = true;
     // The library frees it.
     return strdup(password.constData());
 }
@@ -528,7 +638,19 @@ void TVncClientThread::OnGotFrameBufferUpdate(_rfbClient *client, int x, int y, 
     // A server that delivers pictures ends the outage: the next one is told again.
     thread->m_Delivered = true;
     thread->m_OutageLogged = false;
+    thread->m_LoggedRefusal.clear();
     emit thread->ScreenUpdated(x, y, w, h);
+}
+
+void TVncClientThread::OnGotCursorShape(_rfbClient *client, int, int, int, int, int)
+{
+    // The console draws no pointer of its own, and the library frees only the shape's
+    // pixels before it takes the next shape, never its mask: each shape is let go as it
+    // comes.
+    std::free(client->rcSource);
+    std::free(client->rcMask);
+    client->rcSource = nullptr;
+    client->rcMask = nullptr;
 }
 
 void TVncClientThread::OnClientLog(const char *, ...)

@@ -54,12 +54,19 @@ public:
     // line; provisioned with the remote-view profiles, like their salt.
     static QString PasswordPath();
 
+    // What the views say instead of the picture: empty while the server delivers, else
+    // why there is none (trying to connect, the server refused and why, or it stalled).
+    // It changes before ConnectionChanged is emitted.
+    QString GetStateText() const;
+    static QString ConnectingText();
+
 signals:
     // The rectangle of the frame buffer has changed; emitted in the client thread, which
     // waits inside it for windows connected with a blocking queued connection.
     void ScreenUpdated(int x, int y, int w, int h);
     // A connection was made (true), or an attempt to make or keep one has ended (false);
-    // emitted in the client thread.
+    // emitted in the client thread. Emitted with true also when a connected server stalls
+    // or answers again, which changes the state text.
     void ConnectionChanged(bool connected);
 
 public slots:
@@ -81,6 +88,7 @@ private:
     static signed char OnMallocFrameBuffer(_rfbClient *client);
     static char *OnGetPassword(_rfbClient *client);
     static void OnGotFrameBufferUpdate(_rfbClient *client, int x, int y, int w, int h);
+    static void OnGotCursorShape(_rfbClient *client, int xhot, int yhot, int width, int height, int bytesPerPixel);
     static void OnClientLog(const char *format, ...);
     static TVncClientThread *ThreadOf(_rfbClient *client);
 
@@ -90,8 +98,13 @@ private:
     // Serves the connection until it ends or the thread is stopped.
     void RunConnection();
     void ReleaseClient();
-    // The user log hears of an outage once, whatever the attempts that follow.
+    // The attempt ends refused: the views show the words, and the user log has the line
+    // unless the refusal before was the same.
+    void NoteRefusal(const QString &words, const QString &message);
+    // The user log hears of an outage once, whatever the attempts that follow; a refusal
+    // has a line of its own.
     void NoteOutage(const QString &message);
+    void SetStateText(const QString &text);
 
     // The pixels libvncclient writes into; the image owns them and frees them with its
     // last copy, so a copy a window still holds never outlives them.
@@ -107,9 +120,14 @@ private:
     bool m_Connected = false;
     // Wakes the wait between two attempts when the thread is stopped.
     QWaitCondition m_Wake;
+    QString m_StateText = ConnectingText();
     // Touched by the client thread alone.
     bool m_Delivered = false;
     bool m_OutageLogged = false;
+    QString m_LoggedRefusal;
+    // Why the attempt under way was refused, in the user log's words; empty while none.
+    QString m_Refusal;
+    bool m_PasswordOffered = false;
 };
 
 #endif

@@ -148,7 +148,7 @@ void TVncPopupWindow::paintEvent(QPaintEvent *event)
     const QRect content(Origin(), QSize(GetContentWidth(), GetContentHeight()));
     if (RemoteViewScheme::IsConnecting(m_Client)) {
         QPainter painter(this);
-        RemoteViewScheme::PaintConnecting(painter, content, this);
+        RemoteViewScheme::PaintConnecting(painter, content, this, m_Client);
         return;
     }
     if (m_PictureState != TVncViewCore::Showing)

@@ -71,8 +71,10 @@ TVncServerStream::TVncServerStream(QSize largestDesktop)
 {
 }
 
-long TVncServerStream::NextUnit(const unsigned char *data, long size)
+long TVncServerStream::NextUnit(const unsigned char *data, long size, qint64 nowMs)
 {
+    m_SurplusShape = false;
+    m_Now = nowMs;
     if (m_Broken)
         return -1;
     long length = 0;
@@ -146,6 +148,8 @@ long TVncServerStream::Rectangle(const unsigned char *data, long size)
             payload = long(w) * h * BytesPerPixel + mask;
         else
             payload = w * h > 0 ? 6 + 2 * mask : 0;
+        if (small && w * h > 0 && RectangleHead + payload <= size)
+            CountShape();
         break;
     }
     case PointerPos:
@@ -184,6 +188,23 @@ long TVncServerStream::Rectangle(const unsigned char *data, long size)
     if (RectangleHead + payload <= size)
         --m_RectanglesLeft;
     return RectangleHead + payload;
+}
+
+void TVncServerStream::CountShape()
+{
+    if (m_ShapesInSecond == 0 || m_Now - m_ShapeSecondStart >= 1000 || m_Now < m_ShapeSecondStart) {
+        m_ShapeSecondStart = m_Now;
+        m_ShapesInSecond = 0;
+    }
+    m_SurplusShape = ++m_ShapesInSecond > MaxShapesPerSecond;
+}
+
+QByteArray TVncServerStream::EmptyShapeHead(const unsigned char *data)
+{
+    QByteArray head(reinterpret_cast<const char *>(data), RectangleHead);
+    // Width and height 0: the library takes no shape, and keeps the one it has.
+    head.replace(4, 4, QByteArray(4, '\0'));
+    return head;
 }
 
 // The bytes of a hextile rectangle's tiles; 0 while they are incomplete, -1 for a

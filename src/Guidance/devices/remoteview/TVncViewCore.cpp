@@ -155,7 +155,7 @@ void TVncViewCore::Paint(QPaintEvent *event)
     event->accept();
     QPainter painter(m_Window);
     if (RemoteViewScheme::IsConnecting(m_Client)) {
-        RemoteViewScheme::PaintConnecting(painter, QRect(m_Figures.origin, m_Picture.size()), m_Window);
+        RemoteViewScheme::PaintConnecting(painter, QRect(m_Figures.origin, m_Picture.size()), m_Window, m_Client);
         return;
     }
     if (m_PictureState != Showing && !m_InitialRedraw) {

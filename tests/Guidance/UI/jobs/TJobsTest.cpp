@@ -358,10 +358,15 @@ TEST_F(TJobsTest, ValuesWaitForTheReferenceAndNameTheBoom)
     reference.Longitude = 5.0;
     TGPSInfoProxy().SetReferenceData(reference);
     window.Update();
+    // Each area with its unit, at the precision the units give a figure of its size.
+    TUnitAbbreviations::Initialize();
+    window.Update();
     const QStringList values = Values(Page(TJobs::StatisticsPage));
-    EXPECT_EQ(values[0], TUnits::GetValueString(2.5, EUnitsType(8), -1, TUnits::NoThreshold, 1.0f) + " (Rear)");
-    EXPECT_EQ(values[1], TUnits::GetValueString(10.0, EUnitsType(8), -1, TUnits::NoThreshold, 1.0f));
-    EXPECT_EQ(values[2], TUnits::GetValueString(7.0, EUnitsType(8), -1, TUnits::NoThreshold, 1.0f) + " (Rear)");
+    EXPECT_EQ(values[0], "2.50 ha (Rear)");
+    EXPECT_EQ(values[1], "10.0 ha");
+    EXPECT_EQ(values[2], "7.00 ha (Rear)");
+    // The console of the test is not metric: no distance travelled yet, in inches.
+    EXPECT_EQ(values[3], "0.0 in");
 }
 
 // With task data but no task selected, client, farm, field and task read "---".

@@ -84,6 +84,11 @@ TEST_F(TSignalsBlockTest, TheElementsFollowTheFeatures)
         if (c.cell != -1) {
             EXPECT_EQ(block.GetInfo(c.cell).id, 13462);
         }
+        // Each link's bars show from the start; a block with no link to show takes no
+        // room on the strip rather than standing there empty.
+        for (int index = 0; index < c.count; ++index)
+            EXPECT_TRUE(block.IsSectionSelected(index)) << index;
+        EXPECT_EQ(block.isHidden() && block.testAttribute(Qt::WA_WState_ExplicitShowHide), c.count == 0);
     }
 }
 

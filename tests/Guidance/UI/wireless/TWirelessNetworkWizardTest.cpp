@@ -147,6 +147,10 @@ TEST_F(TWirelessNetworkWizardTest, AScanThatCannotRunOrFailsEndsOnTheScanFailedS
     EXPECT_EQ(Wizard().GetInstructionText(), Wizard().GetStepText(3));
     EXPECT_FALSE(Next()->isEnabled());
     m_Wireless->scanAccepted = false;
+    // The step's text sends the operator to "Previous", which the button says.
+    auto *previous = qobject_cast<TPushButton *>(Previous());
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(previous->GetPictureStandInCaption(), "Previous");
     Previous()->click();
     EXPECT_EQ(Wizard().GetCurrentStep(), 3);
 

@@ -187,6 +187,35 @@ TEST_F(TCropvaneMiniViewTest, ConnectionsMadeAgainStillCarryOneLoginPerOk)
     EXPECT_EQ(ButtonText(0, 1), "Login");
 }
 
+// A login made before the view was connected, as the automatic one at start, shows as
+// logged in; and with the exchange switched off (its thread stopped) OK says so instead of
+// waiting for good at "Logging in....", and sends nothing.
+TEST_F(TCropvaneMiniViewTest, TheViewShowsALoginMadeBeforeItAndSaysWhenTheExchangeIsOff)
+{
+    QSignalSpy loggedIn(m_Thread, &TCropvaneThread::LoggedIn);
+    m_Server.AnswerXml(LoginAnswer);
+    m_Server.AnswerXml(Locations({"North"}));
+    QMetaObject::invokeMethod(m_Thread, &TCropvaneThread::OnLoginAndGetLocationList, Qt::QueuedConnection);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return loggedIn.count() == 1; }));
+    Settle();
+    emit m_Controller.CropvaneMiniViewMakeConnections();
+    EXPECT_EQ(m_View->GetStatusText(), "Logged in");
+
+    QSignalSpy loggedOut(m_Thread, &TCropvaneThread::LoggedOut);
+    m_View->GetButton(0, 1)->click();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return loggedOut.count() == 1; }));
+    Settle();
+    m_Thread->Stop();
+    ASSERT_TRUE(m_Thread->wait());
+    const int requests = m_Server.RequestCount();
+    m_View->OkButtonPressed();
+    EXPECT_EQ(m_View->GetStatusText(), "Not logged in");
+    EXPECT_TRUE(m_View->GetErrorDialog().isVisible());
+    EXPECT_TRUE(m_View->GetErrorDialog().GetMessage().contains("switched off")) << m_View->GetErrorDialog().GetMessage().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_Server.RequestCount(), requests);
+}
+
 TEST_F(TCropvaneMiniViewTest, OkWritesOnlyTheRowsThatChanged)
 {
     QSignalSpy login(m_View, &TCropvaneMiniView::CropvaneLogin);

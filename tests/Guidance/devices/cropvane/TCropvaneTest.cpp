@@ -1,12 +1,15 @@
 #include "TCropvane.h"
 
 #include "TLoopbackHttpServer.h"
+#include "TUserLogAccessor.h"
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -253,6 +256,52 @@ TEST_F(TCropvaneTest, AnHttpFailureOfAnXmlReplyIsReportedAsSuch)
     ASSERT_TRUE(Exchange([this] { return m_Client.GetFileList(); }));
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(), "Error processing request");
+}
+
+// A request the service never saw says why, on the panel and in the user log: a service
+// whose certificate the console does not trust (here one that answers the handshake with
+// no TLS at all), and one that cannot be reached. The log line names the host, never the
+// login.
+TEST_F(TCropvaneTest, ARequestTheServiceNeverSawSaysWhyAndIsLogged)
+{
+    TUserLogAccessor log;
+    UserLogAccessorPtr = &log;
+    QTcpServer untrusted;
+    ASSERT_TRUE(untrusted.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&untrusted, &QTcpServer::newConnection, [&untrusted] {
+        while (QTcpSocket *socket = untrusted.nextPendingConnection()) {
+            socket->write("HTTP/1.0 400 Bad Request\r\n\r\n");
+            socket->disconnectFromHost();
+        }
+    });
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QString closedUrl = QStringLiteral("https://127.0.0.1:%1/cgi-bin/sync/link.cgi").arg(closed.serverPort());
+    closed.close();
+    const struct
+    {
+        QString url;
+        const char *words;
+    } cases[] = {
+        {QStringLiteral("https://127.0.0.1:%1/cgi-bin/sync/link.cgi").arg(untrusted.serverPort()),
+         "The service's certificate is not trusted"},
+        {closedUrl, "The service cannot be reached"},
+    };
+    int lines = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.words);
+        TCropvane::BaseUrl = c.url;
+        QSignalSpy failed(&m_Client, &TCropvane::RequestFailed);
+        ASSERT_TRUE(Exchange([this] { return m_Client.Login("farmer", "secret-7"); }));
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed.at(0).at(0).toString(), QString::fromLatin1(c.words));
+        const QStringList lines_ = TestSupport::LogMessages(log, QStringLiteral("Online exchange"));
+        ASSERT_EQ(lines_.size(), ++lines);
+        EXPECT_TRUE(lines_.last().contains("127.0.0.1")) << lines_.last().toStdString();
+        EXPECT_FALSE(lines_.last().contains("secret-7")) << lines_.last().toStdString();
+        EXPECT_FALSE(lines_.last().contains("farmer")) << lines_.last().toStdString();
+    }
+    UserLogAccessorPtr = nullptr;
 }
 
 TEST_F(TCropvaneTest, DownloadsAreStoredOnlyWhenTheirChecksumMatches)

@@ -17,6 +17,9 @@ struct TTestVncServer::SPrivate
     int height = 0;
     int port = 0;
     std::atomic<bool> serving {false};
+    bool paused = false;
+    // The serving thread has seen the pause and waits.
+    bool pausedNow = false;
     std::thread thread;
 
     mutable std::mutex mutex;
@@ -42,6 +45,15 @@ struct TTestVncServer::SPrivate
     void Serve()
     {
         while (serving) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                if (paused) {
+                    pausedNow = true;
+                    done.notify_all();
+                    done.wait(lock, [this] { return !paused || !serving; });
+                    pausedNow = false;
+                }
+            }
             rfbProcessEvents(screen, 1000);
             std::vector<std::function<void()>> jobs;
             {
@@ -188,11 +200,25 @@ void TTestVncServer::Resize(int width, int height)
     });
 }
 
+void TTestVncServer::Pause(bool paused)
+{
+    std::unique_lock<std::mutex> lock(d->mutex);
+    d->paused = paused;
+    d->done.notify_all();
+    // Back from a pause only once the server reads and sends no more.
+    if (paused)
+        d->done.wait(lock, [this] { return d->pausedNow || !d->serving; });
+}
+
 void TTestVncServer::Shutdown()
 {
     if (!d->serving)
         return;
-    d->serving = false;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->serving = false;
+    }
+    d->done.notify_all();
     d->thread.join();
     d->done.notify_all();
     rfbShutdownServer(d->screen, TRUE);

@@ -42,6 +42,8 @@ public:
     void Resize(int width, int height);
     // Closes every connection and stops listening.
     void Shutdown();
+    // A paused server reads and sends nothing, as a stopped process; its connections stay.
+    void Pause(bool paused);
 
     int GetClientCount() const;
     QVector<SPointer> GetPointerEvents() const;

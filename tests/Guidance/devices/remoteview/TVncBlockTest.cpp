@@ -175,6 +175,28 @@ TEST_F(VncBlockTest, InvalidApplicationIsBlackAtOnceAndComesBackAfterARedraw)
     EXPECT_EQ(block.GetPictureState(), 3);
 }
 
+// A block that was hidden while its application was validated and painted shows the
+// whole strip when it appears, not only the rectangles that change after.
+TEST_F(VncBlockTest, ABlockShownAfterItsApplicationPaintedWhileHiddenShowsTheWholeStrip)
+{
+    ScopedFixedFeatures validation({});
+    StartClient();
+    TVncBlock &block = Block(1);
+    m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(block, Red); }));
+    block.OnInitialRedrawTimeout();
+    block.hide();
+    MakeValid(false);
+    MakeValid(true);
+    // Its redraw wait begins and ends while it is hidden.
+    ASSERT_TRUE(WaitUntil([&] { return block.GetPictureState() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] { return block.GetPictureState() == 3; }));
+    m_Server->Fill(QRect(680, StripTop, 108, 73), Green);
+    ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(700, StripTop + 10, 1, 1).pixel(0, 0) == Green; }));
+    block.show();
+    EXPECT_TRUE(Shows(block, Green));
+}
+
 TEST_F(VncBlockTest, BlackUntilTheInitialRedrawThenOnlyTheFrame)
 {
     TVncBlock &block = Block(0);

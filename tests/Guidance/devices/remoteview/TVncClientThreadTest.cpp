@@ -2,15 +2,22 @@
 #include "TTestVncServer.h"
 #include "TUserLogAccessor.h"
 #include "TVncClientThread.h"
+#include "TVncServerStream.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
+
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
@@ -187,6 +194,20 @@ TEST_F(THostileServer, AnOversizedDesktopEndsTheConnectionWithALogLine)
 
 // A server that answers in an encoding the client never asked for, one whose decoder in
 // the library sizes its buffer by what the server says, gets no further.
+// A server that changes its desktop to the largest size again and again, as a fuzzed one
+// did until its runs timed out, costs the console no clearing of megabytes at each change:
+// 340 changes once took 2.4 s of processor time, about 0.5 s without it.
+TEST_F(THostileServer, DesktopChangesOverAndOverCostLittleTime)
+{
+    QByteArray script = TScriptedVncServer::Handshake(64, 48);
+    for (int i = 0; i < 340; ++i)
+        script += DesktopResize(i % 2 ? 1360 : 1359, 1090);
+    const std::clock_t start = std::clock();
+    ASSERT_TRUE(Play(script));
+    EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.5);
+    EXPECT_EQ(client->GetStateText(), TVncClientThread::ConnectingText()) << "a size within bounds was refused";
+}
+
 TEST_F(THostileServer, AnEncodingTheClientDidNotAskForEndsTheConnectionWithALogLine)
 {
     const QByteArray ultra = QByteArray("\0\0\0\1", 4) + QByteArray(4, '\0') + BigEndian16(16) + BigEndian16(8) +
@@ -230,6 +251,91 @@ TEST_F(THostileServer, TheProvisionedPasswordOpensAServerThatAsksForIt)
         EXPECT_EQ(Refusals().size(), c.opens ? 0 : 1) << c.file.data();
     }
 }
+
+// Each refusal has its own words on the views, which stay while the client tries again,
+// and its own line in the user log: an empty desktop is not called too large, and a
+// password the server turns down is not an unreached server.
+TEST_F(THostileServer, EachRefusalSaysWhyOnTheViewsAndInTheLog)
+{
+    TTestVncServer guarded(32, 24, "field-7");
+    ASSERT_TRUE(guarded.IsListening());
+    const QByteArray ultra = QByteArray("\0\0\0\1", 4) + QByteArray(4, '\0') + BigEndian16(16) + BigEndian16(8) +
+                             QByteArray("\0\0\0\x09\x7f\xff\xff\xff", 8);
+    const struct
+    {
+        const char *name;
+        QByteArray script;
+        QByteArray passwordFile;
+        bool guardedServer;
+        const char *words;
+        const char *logLine;
+    } cases[] = {
+        {"a password asked for, none held", TScriptedVncServer::Handshake(64, 48, 2), "", false,
+         "asks for a password the console does not hold", "asks for a password, and none is set"},
+        {"a wrong password", QByteArray(), "wrong\n", true, "does not take the console's remote-view password",
+         "refused the password the console holds"},
+        {"a desktop too large", TScriptedVncServer::Handshake(20000, 20000), "", false,
+         "desktop of 20000 x 20000 is larger than the 1360 x 1090", "20000 x 20000 pixels is larger"},
+        {"an empty desktop", TScriptedVncServer::Handshake(0, 0), "", false, "desktop is empty",
+         "0 x 0 pixels is empty"},
+        {"an encoding not asked for", TScriptedVncServer::Handshake(64, 48) + ultra, "", false,
+         "sent what the console did not ask for", "did not ask for"},
+    };
+    int lines = 0;
+    for (const auto &c : cases) {
+        QFile::remove(TVncClientThread::PasswordPath());
+        if (!c.passwordFile.isEmpty())
+            ASSERT_TRUE(TestSupport::WriteFile(TVncClientThread::PasswordPath(), c.passwordFile));
+        ASSERT_TRUE(Play(c.script, c.guardedServer ? guarded.GetUrl() : QString())) << c.name;
+        EXPECT_TRUE(client->GetStateText().contains(c.words)) << c.name << ": " << client->GetStateText().toStdString();
+        ASSERT_EQ(Refusals().size(), ++lines) << c.name;
+        EXPECT_TRUE(Refusals().last().contains(c.logLine)) << c.name << ": " << Refusals().last().toStdString();
+        EXPECT_FALSE(Refusals().last().contains("larger") && QByteArray(c.name) == "an empty desktop");
+    }
+}
+
+// A server that delivered, went and came back refusing gets the refusal's own line, not
+// only the line of the server lost; the same refusal at every later attempt is told once.
+TEST_F(THostileServer, ARefusalAfterAServerCameBackIsLoggedInItsOwnWords)
+{
+    server.SetScript(TScriptedVncServer::Handshake(64, 48) + QByteArray("\0\0\0\1", 4) +
+                     TScriptedVncServer::Rectangle(0, 0, 1, 1, 0) + QByteArray(4, '\x7f'));
+    Start(server.GetUrl());
+    ASSERT_TRUE(WaitUntil([this] { return recorder->attemptsEnded >= 1; }));
+    ASSERT_FALSE(client->GetImage(0, 0, 0, 0).isNull());
+    server.SetScript(TScriptedVncServer::Handshake(64, 48, 2));
+    ASSERT_TRUE(WaitUntil([this] { return recorder->attemptsEnded >= 3; }));
+    client->Stop();
+    ASSERT_TRUE(WaitUntil([this] { return recorder->finished; }));
+    ASSERT_EQ(Refusals().size(), 2) << Refusals().join(" | ").toStdString();
+    EXPECT_TRUE(Refusals().at(0).contains("lost")) << Refusals().at(0).toStdString();
+    EXPECT_TRUE(Refusals().at(1).contains("asks for a password")) << Refusals().at(1).toStdString();
+}
+
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+// Every pointer shape the server sends is let go: ten large shapes leave no more memory
+// taken than one does.
+TEST_F(THostileServer, PointerShapesAreFreedAsTheyCome)
+{
+    const auto heldAfter = [this](int shapes) {
+        QByteArray script = TScriptedVncServer::Handshake(64, 48) + QByteArray(2, '\0') + BigEndian16(shapes + 1);
+        for (int i = 0; i < shapes; ++i)
+            script += TScriptedVncServer::Rectangle(1, 1, 256, 256, 0xFFFFFF11u) +
+                      QByteArray(256 * 256 * 4 + 32 * 256, char(i));
+        script += TScriptedVncServer::Rectangle(0, 0, 1, 1, 0) + QByteArray(4, '\x7f');
+        const size_t before = __sanitizer_get_current_allocated_bytes();
+        EXPECT_TRUE(Play(script));
+        EXPECT_FALSE(client->GetImage(0, 0, 0, 0).isNull()) << "the shapes did not all pass";
+        client.reset();
+        recorder.reset();
+        return qint64(__sanitizer_get_current_allocated_bytes()) - qint64(before);
+    };
+    heldAfter(1);
+    const qint64 one = heldAfter(1);
+    const qint64 ten = heldAfter(TVncServerStream::MaxShapesPerSecond);
+    EXPECT_LT(ten - one, 4 * 256 * 256) << "shapes' masks kept: " << ten - one << " bytes";
+}
+#endif
 
 TEST(TVncClientThreadTest, ChangedRectanglesArriveAndImagesCopyTheServersPixels)
 {
@@ -295,6 +401,35 @@ TEST(TVncClientThreadTest, QueuedPointerEventsReachTheServerInOrder)
         vnc.client->MouseEvent(event.x, event.y, event.buttonMask);
     ASSERT_TRUE(WaitUntil([&] { return vnc.server.GetPointerEvents().size() >= sent.size(); }));
     EXPECT_EQ(vnc.server.GetPointerEvents(), sent);
+}
+
+// A server that stops answering (a process stopped) is told as stalled on the views and
+// in the log; the touches made meanwhile are dropped, not delivered late when it wakes, and
+// once it answers again the views show its picture and touches reach it.
+TEST(TVncClientThreadTest, AStalledServerIsToldAndTheTouchesMadeMeanwhileAreDropped)
+{
+    TUserLogAccessor log;
+    UserLogAccessorPtr = &log;
+    TConnectedClient vnc;
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
+    EXPECT_TRUE(vnc.client->GetStateText().isEmpty());
+    vnc.server.Pause(true);
+    ASSERT_TRUE(WaitUntil([&] { return vnc.client->GetStateText().startsWith(QLatin1String("Stalled")); }, 60000))
+        << vnc.client->GetStateText().toStdString();
+    vnc.client->MouseEvent(7, 8, 1);
+    vnc.client->MouseEvent(7, 8, 0);
+    EXPECT_TRUE(vnc.client->IsConnected());
+    const QStringList lines = TestSupport::LogMessages(log, QStringLiteral("Remote view"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains("stalled")) << lines.first().toStdString();
+
+    vnc.server.Pause(false);
+    ASSERT_TRUE(WaitUntil([&] { return vnc.client->GetStateText().isEmpty(); }, 60000));
+    vnc.client->MouseEvent(30, 40, 1);
+    ASSERT_TRUE(WaitUntil([&] { return vnc.server.GetPointerEvents().contains({30, 40, 1}); }));
+    EXPECT_EQ(vnc.server.GetPointerEvents(), (QVector<TTestVncServer::SPointer> {{30, 40, 1}}))
+        << "a touch made during the stall reached the server";
+    UserLogAccessorPtr = nullptr;
 }
 
 TEST(TVncClientThreadTest, StopEndsTheThreadAndDropsLaterPointerEvents)

@@ -71,6 +71,11 @@ TEST(TVncServerStreamTest, OnlyWhatTheClientAskedForPassesOneRectangleAtATime)
         {"an encoding not asked for", UpdateHead(1) + Rectangle(0, 0, 16, 8, 9) + QByteArray("\x7f\xff\xff\xff", 4),
          {4, -1}},
         {"a raw rectangle beyond the largest desktop", UpdateHead(1) + Rectangle(1300, 0, 61, 1, 0), {4, -1}},
+        {"a raw rectangle below the largest desktop", UpdateHead(1) + Rectangle(0, 1000, 1, 91, 0), {4, -1}},
+        {"a copied rectangle below the largest desktop", UpdateHead(1) + Rectangle(0, 1090, 1, 1, 1), {4, -1}},
+        {"a raw rectangle on the largest desktop's last row", UpdateHead(1) + Rectangle(0, 1089, 1, 1, 0) +
+                                                                 QByteArray(4, 'p'),
+         {4, 16}},
         {"supported encodings whose two counts disagree", UpdateHead(1) + Rectangle(0, 0, 9, 2, 0xFFFE0002u), {4, -1}},
         {"cut text over a megabyte", QByteArray("\x03\0\0\0\0\x10\0\x01", 8), {-1}},
         {"a message type not handled", QByteArray("\x04\0\0\0", 4), {-1}},
@@ -86,4 +91,35 @@ TEST(TVncServerStreamTest, ABrokenStreamStaysBroken)
     const unsigned char bell = 0x02;
     EXPECT_EQ(stream.NextUnit(&unknown, 1), -1);
     EXPECT_EQ(stream.NextUnit(&bell, 1), -1);
+}
+
+// A server may send any number of pointer shapes, each of which the library allocates:
+// beyond the shapes a second taken, a shape passes as an empty one, and the next second
+// takes its shapes again.
+TEST(TVncServerStreamTest, PointerShapesBeyondTheirRateAreEmptied)
+{
+    TVncServerStream stream(QSize(1360, 1090));
+    const int shapes = TVncServerStream::MaxShapesPerSecond + 2;
+    const QByteArray shape = Rectangle(3, 4, 16, 16, 0xFFFFFF11u) + QByteArray(16 * 16 * 4 + 2 * 16, 's');
+    const auto cut = [&stream](const QByteArray &bytes, qint64 nowMs) {
+        return stream.NextUnit(reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size(), nowMs);
+    };
+    ASSERT_EQ(cut(UpdateHead(shapes + 2), 0), 4);
+    std::vector<bool> surplus;
+    for (int i = 0; i < shapes; ++i) {
+        // A shape cut short is not counted until it is whole.
+        ASSERT_EQ(cut(shape.left(shape.size() - 1), 500), 0);
+        ASSERT_EQ(cut(shape, 500 + i), shape.size());
+        surplus.push_back(stream.IsSurplusShape());
+    }
+    std::vector<bool> expected(shapes, false);
+    expected[shapes - 2] = expected[shapes - 1] = true;
+    EXPECT_EQ(surplus, expected);
+    ASSERT_EQ(cut(shape, 1499), shape.size());
+    EXPECT_TRUE(stream.IsSurplusShape());
+    ASSERT_EQ(cut(shape, 1500), shape.size());
+    EXPECT_FALSE(stream.IsSurplusShape()) << "a new second takes its shapes";
+
+    const QByteArray head = TVncServerStream::EmptyShapeHead(reinterpret_cast<const unsigned char *>(shape.constData()));
+    EXPECT_EQ(head, Rectangle(3, 4, 0, 0, 0xFFFFFF11u));
 }
