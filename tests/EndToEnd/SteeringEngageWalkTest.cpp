@@ -400,7 +400,10 @@ TEST_P(SteeringLossWalk, ASilentReceiverLetsTheSteeringGoAndNoTouchEngagesItUnti
     const QString lost = QStringLiteral("Lost GPS. Timeout!!!!!!");
     const QString raised = QStringLiteral("Alarm DTC activated: GPS Lost");
     const QString letGo = QStringLiteral("Alarm DTC activated: Steering Disengaged");
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return since().contains(lost) && since().contains(letGo); }, 60000))
+    // The user log takes its lines from more than one thread: on a loaded machine the alarm's
+    // line may come after the steering's, so all three are waited for.
+    ASSERT_TRUE(TestSupport::WaitUntil(
+                    [&] { return since().contains(lost) && since().contains(raised) && since().contains(letGo); }, 60000))
         << "the silence is not taken for a loss that lets the steering go: " << since().right(2000).toStdString();
     const QString news = since();
     const QDateTime lostAt = WrittenAt(news, lost);
