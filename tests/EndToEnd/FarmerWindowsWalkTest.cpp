@@ -8,6 +8,7 @@
 #include <QSettings>
 
 #include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -313,37 +314,74 @@ TEST_F(FarmerWindowsWalk, AMenuTallerThanItsRoomIsDrawnUpToItsLastElement)
     ASSERT_NE(dashboard, nullptr);
     const QRect room = menu->area;
     const QRect strip = dashboard->area;
+    const QString firstName = QStringLiteral("Job/Select");
+    const QString lastName = QStringLiteral("Job/DataExchangeMenu");
+    const SShownWidget *opened = widgets.FindNamed(firstName);
+    ASSERT_NE(opened, nullptr);
+    // The menu at its full length, its first and last elements as far apart as when it
+    // opened: a menu left untouched hides, gathering its elements at its top, where the
+    // last one shows whole as well.
+    const int length = widgets.FindNamed(lastName)->area.top() - opened->area.top();
+    const auto fullLength = [&](const TShownWidgets &now) {
+        const SShownWidget *first = now.FindNamed(firstName);
+        const SShownWidget *last = now.FindNamed(lastName);
+        return first && last && last->area.top() - first->area.top() == length;
+    };
     const auto whole = [&](const TShownWidgets &now) {
-        const SShownWidget *last = now.FindNamed(QStringLiteral("Job/DataExchangeMenu"));
-        return last && room.contains(last->area) && last->area.bottom() < strip.top();
+        const SShownWidget *last = now.FindNamed(lastName);
+        return fullLength(now) && room.contains(last->area) && last->area.bottom() < strip.top();
+    };
+    const auto first = [&](const TShownWidgets &now) {
+        return fullLength(now) && room.contains(now.FindNamed(firstName)->area);
     };
     ASSERT_FALSE(whole(widgets)) << "the menu fits; nothing to draw up";
-    // Drawn up from its middle element by two elements' height.
+    // One stroke of a finger from the element by the height; the console may take the
+    // touch a good while after the tool sent it, so the walk waits until the menu has
+    // followed the finger (the element stands elsewhere) or shows what is wanted.
+    const auto stroke = [&](const SShownWidget &element, int height,
+                            const std::function<bool(const TShownWidgets &)> &wanted) {
+        const QString name = element.name;
+        const QRect before = element.area;
+        m_Console.Drag(Centre(element), Centre(element) + QPoint(0, height), 10);
+        return m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *moved = now.FindNamed(name);
+                return wanted(now) || (fullLength(now) && moved && moved->area != before);
+            },
+            &widgets);
+    };
+    // The element of the menu shown whole that lies highest (or lowest) in its room.
+    const auto outermost = [&](bool highest) {
+        const SShownWidget *found = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("TToolbarMenuElementButton") && room.contains(widget.area)
+                && (!found || (widget.area.top() < found->area.top()) == highest))
+                found = &widget;
+        }
+        return found;
+    };
+    // Drawn up from its middle element by two elements' height, and on by as many strokes
+    // from its lowest element as its length takes.
     const SShownWidget *middle = widgets.FindNamed(QStringLiteral("Job/RecordJobDetails"));
     ASSERT_NE(middle, nullptr);
     const int pitch = middle->area.height();
-    m_Console.Drag(Centre(*middle), Centre(*middle) - QPoint(0, 2 * pitch), 10);
-    ASSERT_TRUE(m_Console.WaitFor(whole, &widgets)) << Describe(widgets).toStdString();
+    ASSERT_TRUE(stroke(*middle, -2 * pitch, whole)) << "the menu did not follow the finger: "
+                                                    << Describe(widgets).toStdString();
     EXPECT_FALSE(widgets.Find(QStringLiteral("TRecordJobInfo"))) << "the drag pressed the element it started on";
+    for (int more = 0; more < 3 && !whole(widgets); ++more) {
+        const SShownWidget *lowest = outermost(false);
+        ASSERT_NE(lowest, nullptr) << Describe(widgets).toStdString();
+        ASSERT_TRUE(stroke(*lowest, -2 * pitch, whole)) << Describe(widgets).toStdString();
+    }
+    ASSERT_TRUE(whole(widgets)) << Describe(widgets).toStdString();
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("job-menu-drawn-up.png")));
-    EXPECT_TRUE(widgets.FindNamed(QStringLiteral("Job/DataExchangeMenu"))->enabled);
-    // Drawn back down, by as many strokes as its length takes, the menu shows its first
-    // element again.
-    const auto first = [&](const TShownWidgets &now) {
-        const SShownWidget *shown = now.FindNamed(QStringLiteral("Job/Select"));
-        return shown && room.contains(shown->area);
-    };
-    for (int stroke = 0; stroke < 4 && !first(widgets); ++stroke) {
-        // Each stroke starts on the highest element shown whole in the menu.
-        const SShownWidget *top = nullptr;
-        for (const SShownWidget &widget : widgets.All()) {
-            if (widget.type == QLatin1String("TToolbarMenuElementButton") && room.contains(widget.area)
-                && (!top || widget.area.top() < top->area.top()))
-                top = &widget;
-        }
-        ASSERT_NE(top, nullptr) << Describe(widgets).toStdString();
-        m_Console.Drag(Centre(*top), Centre(*top) + QPoint(0, 2 * pitch), 10);
-        m_Console.WaitFor(first, &widgets, 5000);
+    EXPECT_TRUE(widgets.FindNamed(lastName)->enabled);
+    // Drawn back down, each stroke from the highest element shown whole, the menu shows
+    // its first element again.
+    for (int strokes = 0; strokes < 4 && !first(widgets); ++strokes) {
+        const SShownWidget *highest = outermost(true);
+        ASSERT_NE(highest, nullptr) << Describe(widgets).toStdString();
+        ASSERT_TRUE(stroke(*highest, 2 * pitch, first)) << Describe(widgets).toStdString();
     }
     EXPECT_TRUE(first(widgets)) << Describe(widgets).toStdString();
 }

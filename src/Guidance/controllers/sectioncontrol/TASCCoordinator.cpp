@@ -308,7 +308,9 @@ void TASCCoordinator::HandleEpoch(const TEpoch &epoch)
     m_GPSData = epoch.GPSData;
 
     UpdateBoomGeometry();
-    UpdateSections(true, m_GPSData.Speed, m_GPSData.Reversing);
+    // A loaded console handles an epoch after the receiver has moved on: the decision is
+    // taken from the vehicle of the epoch, the one its coverage and records are made at.
+    UpdateSections(true, m_GPSData.Speed, m_GPSData.Reversing, epoch.Vehicle);
     UpdateImplementWorking();
     if (m_EpochCount++ > WorkedAreaEpochs) {
         UpdateWorkedAreas();
@@ -485,10 +487,15 @@ float TASCCoordinator::TakeEpochStep()
 
 void TASCCoordinator::UpdateSections(bool gpsValid, float speed, bool reversing)
 {
+    UpdateSections(gpsValid, speed, reversing, TGlobalVehImplementState().GetVehicleImplementState());
+}
+
+void TASCCoordinator::UpdateSections(bool gpsValid, float speed, bool reversing, const TVehImplementState &vehicle)
+{
     TFeatureManager *features = ConsoleFeatures();
     if (!features)
         return;
-    m_Predictor.Refresh(ConsoleParam(GuidanceModeParam).toInt(), VerdaControllerPtr->m_steeringAPI);
+    m_Predictor.Refresh(ConsoleParam(GuidanceModeParam).toInt(), VerdaControllerPtr->m_steeringAPI, vehicle);
     const float lookSpeed = reversing ? 0.0f : speed;
     m_Predictor.AdvanceVehicleState(lookSpeed * DecisionLead);
     if (ConsoleParam(ControllerTypeParam).toInt() != NoControllerType)

@@ -92,7 +92,7 @@ public:
     // Rebuilds whatever the configuration made stale: the boom records, the section
     // widths, the delays and the order of the booms.
     void UpdateBoomGeometry();
-    // One section decision for every boom.
+    // One section decision for every boom, from the vehicle as it is now.
     void UpdateSections(bool gpsValid, float speed, bool reversing);
 
     // The booms in processing order, for reading on the coordinator's thread.
@@ -129,6 +129,7 @@ protected:
 private:
     static TEpoch CaptureEpoch();
     void HandleEpoch(const TEpoch &epoch);
+    void UpdateSections(bool gpsValid, float speed, bool reversing, const TVehImplementState &vehicle);
     void BuildBoomRecords();
     void BuildSectionWidths();
     void BuildDelays();

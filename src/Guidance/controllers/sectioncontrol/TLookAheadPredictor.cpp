@@ -50,7 +50,12 @@ bool FollowFlag(bool current, double offset, double alignment)
 
 void TLookAheadPredictor::Refresh(int guidanceMode, const TSteeringAPI *steering)
 {
-    m_State = TGlobalVehImplementState().GetVehicleImplementState();
+    Refresh(guidanceMode, steering, TGlobalVehImplementState().GetVehicleImplementState());
+}
+
+void TLookAheadPredictor::Refresh(int guidanceMode, const TSteeringAPI *steering, const TVehImplementState &vehicle)
+{
+    m_State = vehicle;
     m_CircleMode = false;
     std::vector<TWorldPoint> points;
     const TGuidanceInfoProxy guidance;

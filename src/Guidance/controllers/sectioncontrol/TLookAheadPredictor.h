@@ -21,6 +21,9 @@ public:
     // steering interface, or null; the path or circle it follows is fetched only while
     // it steers with both engage conditions met.
     void Refresh(int guidanceMode, const TSteeringAPI *steering);
+    // The same from the vehicle as one epoch left it: a decision handled after the
+    // receiver has moved on still looks ahead from the place it is recorded for.
+    void Refresh(int guidanceMode, const TSteeringAPI *steering, const TVehImplementState &vehicle);
     // Moves the prediction on by distance metres; 0 or less changes nothing.
     void AdvanceVehicleState(float distance);
 

@@ -20,6 +20,7 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -176,6 +177,34 @@ TEST_F(TASCCoordinatorTest, BoomsAreVisitedByLookAheadTimeAndThePredictorAdvance
         }
     }
     EXPECT_EQ(m_Coordinator->GetLookAheadState(7).GetGPSPosition(), TWorldPoint(0.0f, 0.0f));
+}
+
+// A loaded console's coordinator thread handles an epoch after the receiver has moved on:
+// the decision still looks ahead from the vehicle of that epoch, the place its coverage
+// and records are made at, not from where the vehicle stands by then.
+TEST_F(TASCCoordinatorTest, AnEpochHandledLateLooksAheadFromItsOwnVehicle)
+{
+    TASCCoordinator &coordinator = *m_Coordinator;
+    coordinator.start();
+    // The thread is held up while the epoch comes in and the vehicle moves on.
+    QSemaphore held;
+    QMetaObject::invokeMethod(&coordinator, [&held] { held.acquire(); }, Qt::QueuedConnection);
+    // Standing still, so that the look-ahead is the vehicle itself.
+    TGPSDataEx gps;
+    gps.FixQuality = 4;
+    TGPSInfoProxy().SetGPSDataEx(gps, true);
+    PlaceVehicle(TWorldPoint(0.0f, 10.0f));
+    coordinator.PostEpoch();
+    PlaceVehicle(TWorldPoint(0.0f, 50.0f));
+    held.release();
+    QSemaphore handled;
+    QMetaObject::invokeMethod(&coordinator, [&handled] { handled.release(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(handled.tryAcquire(1, 60000));
+    coordinator.Stop();
+    coordinator.wait();
+    for (int boom = 0; boom < Booms; ++boom)
+        EXPECT_EQ(coordinator.GetLookAheadState(unsigned(boom)).GetGPSPosition(), TWorldPoint(0.0f, 10.0f))
+            << "boom " << boom;
 }
 
 TEST_F(TASCCoordinatorTest, ReversingUnderAutomaticControlSchedulesEverySectionOff)
