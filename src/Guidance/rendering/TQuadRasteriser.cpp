@@ -1149,8 +1149,8 @@ constexpr float AliasedSampleY[8] = {0.5f, 0.25f, 0.5f, 0.25f, 1.5f, 1.75f, 1.5f
 } // namespace
 #endif
 
-bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const float *cuts, const quint16 *levels, int count,
-                                     const SStripIndex &index)
+bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const SStripCuts &cuts, const quint16 *levels,
+                                     int count, const SStripIndex &index)
 {
 #ifdef __SSE2__
     if (!m_InverseValid || (m_WriteMode != WriteAdd && m_WriteMode != WriteMax) || count < 1)
@@ -1193,6 +1193,31 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const flo
     const float rasterSpan = std::hypot(tx[2] - tx[0], ty[2] - ty[0]);
     const float tie = rasterSpan > 0.0f ? sourceSpan / rasterSpan / 2048.0f : 0.0f;
     const float tieSquared = tie * tie;
+    // Cut k's normal (a, b), positive the way the first edge steps, and its value at (px, py):
+    // the ends are taken from the first edge's start, where the numbers are small.
+    const float *edges = cuts.edges;
+    const quint16 *steps = cuts.steps;
+    const float secondX = edges[4] - edges[0], secondY = edges[5] - edges[1];
+    const auto cutEnds = [edges, steps, secondX, secondY](int cut, float *ends) {
+        const float s1 = float(steps[2 * cut]), s2 = float(steps[2 * cut + 1]);
+        ends[0] = s1 * edges[2];
+        ends[1] = s1 * edges[3];
+        ends[2] = secondX + s2 * edges[6];
+        ends[3] = secondY + s2 * edges[7];
+    };
+    float facing = 1.0f;
+    if (cutCount > 0) {
+        float ends[4];
+        cutEnds(0, ends);
+        facing = (ends[1] - ends[3]) * edges[2] + (ends[2] - ends[0]) * edges[3] < 0.0f ? -1.0f : 1.0f;
+    }
+    const auto cutLine = [&cutEnds, edges, facing](int cut, float px, float py, float *line) {
+        float ends[4];
+        cutEnds(cut, ends);
+        line[0] = facing * (ends[1] - ends[3]);
+        line[1] = facing * (ends[2] - ends[0]);
+        line[2] = line[0] * (px - edges[0] - ends[0]) + line[1] * (py - edges[1] - ends[1]);
+    };
     const STile *lastTile = nullptr;
     float tileX = 0.0f;
     float tileY = 0.0f;
@@ -1243,9 +1268,10 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const flo
         // found: how many cuts lie before the sample, from the index's guess on. A sample on
         // a cut, as far as the fill can tell, goes to the quad that has the cut as its top
         // or left edge, as the fill's rule has it.
-        const auto beyond = [cuts, inverse, tieSquared](float px, float py, int cut) {
-            const float *line = cuts + 3 * cut;
-            const float d = line[0] * px + line[1] * py + line[2];
+        const auto beyond = [&cutLine, inverse, tieSquared](float px, float py, int cut) {
+            float line[3];
+            cutLine(cut, px, py, line);
+            const float d = line[2];
             if (d * d > tieSquared * (line[0] * line[0] + line[1] * line[1]))
                 return d > 0.0f;
             // How the cut's value changes along the raster's x and y.
@@ -1304,6 +1330,42 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const flo
     Q_UNUSED(index);
     return false;
 #endif
+}
+
+float TQuadRasteriser::QuantiseCuts(const float *first, const float *second, const float *ends, int count,
+                                    float *edges, quint16 *steps)
+{
+    float units[4] = {};
+    for (int e = 0; e < 2; ++e) {
+        const float *edge = e == 0 ? first : second;
+        const float length = std::hypot(edge[2] - edge[0], edge[3] - edge[1]);
+        if (length > 0.0f) {
+            units[2 * e] = (edge[2] - edge[0]) / length;
+            units[2 * e + 1] = (edge[3] - edge[1]) / length;
+        }
+    }
+    // How far along its edge each end lies.
+    const auto along = [&](int cut, int e) {
+        const float *edge = e == 0 ? first : second;
+        const float *end = ends + 4 * cut + 2 * e;
+        return (end[0] - edge[0]) * units[2 * e] + (end[1] - edge[1]) * units[2 * e + 1];
+    };
+    float farthest = 0.0f;
+    for (int cut = 0; cut < count; ++cut)
+        for (int e = 0; e < 2; ++e)
+            farthest = std::max(farthest, along(cut, e));
+    const float step = farthest > 0.0f ? farthest / 65535.0f : 1.0f;
+    for (int e = 0; e < 2; ++e) {
+        const float *edge = e == 0 ? first : second;
+        edges[4 * e] = edge[0];
+        edges[4 * e + 1] = edge[1];
+        edges[4 * e + 2] = step * units[2 * e];
+        edges[4 * e + 3] = step * units[2 * e + 1];
+    }
+    for (int cut = 0; cut < count; ++cut)
+        for (int e = 0; e < 2; ++e)
+            steps[2 * cut + e] = quint16(std::clamp(std::lround(along(cut, e) / step), 0L, 65535L));
+    return step;
 }
 
 // Resolve
