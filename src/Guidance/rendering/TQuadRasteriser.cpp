@@ -1193,30 +1193,59 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const SSt
     const float rasterSpan = std::hypot(tx[2] - tx[0], ty[2] - ty[0]);
     const float tie = rasterSpan > 0.0f ? sourceSpan / rasterSpan / 2048.0f : 0.0f;
     const float tieSquared = tie * tie;
-    // Cut k's normal (a, b), positive the way the first edge steps, and its value at (px, py):
-    // the ends are taken from the first edge's start, where the numbers are small.
+    // Cut k runs from P = s1 e1 to Q = o + s2 e2, taken from the first edge's start, where the
+    // numbers are small; its normal is n = f (perp(o) + s2 perp(e2) - s1 perp(e1)), f making it
+    // positive the way the first edge steps, and its value at a point r is n . (r - P). The
+    // strip's samples look each cut up a few times, so its lines are worked out once, four at
+    // a time, into a scratch that stays cached: what a frame reads from memory is the steps.
     const float *edges = cuts.edges;
     const quint16 *steps = cuts.steps;
-    const float secondX = edges[4] - edges[0], secondY = edges[5] - edges[1];
-    const auto cutEnds = [edges, steps, secondX, secondY](int cut, float *ends) {
-        const float s1 = float(steps[2 * cut]), s2 = float(steps[2 * cut + 1]);
-        ends[0] = s1 * edges[2];
-        ends[1] = s1 * edges[3];
-        ends[2] = secondX + s2 * edges[6];
-        ends[3] = secondY + s2 * edges[7];
-    };
+    const float ox = edges[4] - edges[0], oy = edges[5] - edges[1];
     float facing = 1.0f;
     if (cutCount > 0) {
-        float ends[4];
-        cutEnds(0, ends);
-        facing = (ends[1] - ends[3]) * edges[2] + (ends[2] - ends[0]) * edges[3] < 0.0f ? -1.0f : 1.0f;
+        const float s1 = float(steps[0]), s2 = float(steps[1]);
+        const float qx = ox + s2 * edges[6] - s1 * edges[2], qy = oy + s2 * edges[7] - s1 * edges[3];
+        facing = -qy * edges[2] + qx * edges[3] < 0.0f ? -1.0f : 1.0f;
     }
-    const auto cutLine = [&cutEnds, edges, facing](int cut, float px, float py, float *line) {
-        float ends[4];
-        cutEnds(cut, ends);
-        line[0] = facing * (ends[1] - ends[3]);
-        line[1] = facing * (ends[2] - ends[0]);
-        line[2] = line[0] * (px - edges[0] - ends[0]) + line[1] * (py - edges[1] - ends[1]);
+    // f perp(o), f perp(e1), f perp(e2); and f perp(o) . e1, f perp(e2) . e1, so that
+    // n . P = s1 (c1 + s2 c2).
+    const float normals[6] = {-facing * oy, facing * ox, -facing * edges[3], facing * edges[2],
+                              -facing * edges[7], facing * edges[6]};
+    const float c1 = normals[0] * edges[2] + normals[1] * edges[3];
+    const float c2 = normals[4] * edges[2] + normals[5] * edges[3];
+    const std::size_t lineCount = std::size_t(std::max(0, cutCount));
+    if (m_StripLines.size() < 3 * lineCount)
+        m_StripLines.resize(3 * lineCount);
+    float *const lineA = m_StripLines.data();
+    float *const lineB = lineA + lineCount;
+    float *const lineC = lineB + lineCount;
+    std::size_t decoded = 0;
+    for (; decoded + 4 <= lineCount; decoded += 4) {
+        // Four cuts' steps: the first edge's in the low half of each lane.
+        const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i *>(steps + 2 * decoded));
+        const __m128 s1 = _mm_cvtepi32_ps(_mm_and_si128(pairs, _mm_set1_epi32(0xFFFF)));
+        const __m128 s2 = _mm_cvtepi32_ps(_mm_srli_epi32(pairs, 16));
+        const auto combine = [s1, s2](float base, float second, float first) {
+            return _mm_sub_ps(_mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(s2, _mm_set1_ps(second))),
+                              _mm_mul_ps(s1, _mm_set1_ps(first)));
+        };
+        _mm_storeu_ps(lineA + decoded, combine(normals[0], normals[4], normals[2]));
+        _mm_storeu_ps(lineB + decoded, combine(normals[1], normals[5], normals[3]));
+        _mm_storeu_ps(lineC + decoded,
+                      _mm_sub_ps(_mm_setzero_ps(),
+                                 _mm_mul_ps(s1, _mm_add_ps(_mm_set1_ps(c1), _mm_mul_ps(s2, _mm_set1_ps(c2))))));
+    }
+    for (; decoded < lineCount; ++decoded) {
+        const float s1 = float(steps[2 * decoded]), s2 = float(steps[2 * decoded + 1]);
+        lineA[decoded] = normals[0] + s2 * normals[4] - s1 * normals[2];
+        lineB[decoded] = normals[1] + s2 * normals[5] - s1 * normals[3];
+        lineC[decoded] = -(s1 * (c1 + s2 * c2));
+    }
+    struct SPoint
+    {
+        float x, y;
+        // From the first edge's start.
+        float rx, ry;
     };
     const STile *lastTile = nullptr;
     float tileX = 0.0f;
@@ -1268,28 +1297,30 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const SSt
         // found: how many cuts lie before the sample, from the index's guess on. A sample on
         // a cut, as far as the fill can tell, goes to the quad that has the cut as its top
         // or left edge, as the fill's rule has it.
-        const auto beyond = [&cutLine, inverse, tieSquared](float px, float py, int cut) {
-            float line[3];
-            cutLine(cut, px, py, line);
-            const float d = line[2];
-            if (d * d > tieSquared * (line[0] * line[0] + line[1] * line[1]))
+        const auto beyond = [lineA, lineB, lineC, inverse, tieSquared](const SPoint &point, int cut) {
+            const float a = lineA[cut], b = lineB[cut];
+            const float d = a * point.rx + b * point.ry + lineC[cut];
+            if (d * d > tieSquared * (a * a + b * b))
                 return d > 0.0f;
             // How the cut's value changes along the raster's x and y.
-            const float alongX = line[0] * (inverse[0] - px * inverse[2]) + line[1] * (inverse[1] - py * inverse[2]);
-            const float alongY = line[0] * (inverse[3] - px * inverse[5]) + line[1] * (inverse[4] - py * inverse[5]);
+            const float px = point.x, py = point.y;
+            const float alongX = a * (inverse[0] - px * inverse[2]) + b * (inverse[1] - py * inverse[2]);
+            const float alongY = a * (inverse[3] - px * inverse[5]) + b * (inverse[4] - py * inverse[5]);
             return alongX > 0.0f || (alongX == 0.0f && alongY > 0.0f);
         };
         for (int i = 0; i < n; ++i) {
             const float x = sourceX[lanes[i]], y = sourceY[lanes[i]];
+            const float rx = x - edges[0], ry = y - edges[1];
+            const SPoint point {x, y, rx, ry};
             const float t = (x - index.axis[0]) * index.axis[2] + (y - index.axis[1]) * index.axis[3];
             // Also for a t that is no number.
             const int guess = t > 0.0f ? int(std::min(t, float(std::max(0, cutCount - 1)))) : 0;
             int cut = cutCount > 0 ? index.guesses[guess] : 0;
-            if (cut < cutCount && beyond(x, y, cut)) {
-                for (++cut; cut < cutCount && beyond(x, y, cut);)
+            if (cut < cutCount && beyond(point, cut)) {
+                for (++cut; cut < cutCount && beyond(point, cut);)
                     ++cut;
             } else {
-                while (cut > 0 && !beyond(x, y, cut - 1))
+                while (cut > 0 && !beyond(point, cut - 1))
                     --cut;
             }
             found[i] = cut;

@@ -173,6 +173,8 @@ private:
     float m_Inverse[9] = {};
     bool m_InverseValid = false;
     quint16 *m_Accumulator = nullptr;
+    // The lines of the strip being drawn: every a, then every b, then every c.
+    std::vector<float> m_StripLines;
     qint32 m_Shift = 0;
     qint32 m_Base = 0;
     float m_ClipXMin = 0.0f;
