@@ -44,9 +44,6 @@ constexpr float StripQuadPixels = 1.0f;
 // strip is cut where its guesses would no longer fit.
 constexpr int MaxStripLevel = 0x7fff;
 constexpr int MaxStripQuads = 0xffff;
-// A strip's long edges reach no further than this many join tolerances, so that the 65535 steps
-// along them in which its cuts are kept are each shorter than the tolerance.
-constexpr float StripReachSteps = 65000.0f;
 
 float Cross(float ax, float ay, float bx, float by)
 {
@@ -118,43 +115,33 @@ public:
         m_Lines[0] = m_Lines[1] = TEdgeLine();
     }
 
-    // No long edge grows past reach from its first corner.
-    bool Join(const float *xs, const float *ys, float tolerance,
-              float reach = std::numeric_limits<float>::infinity())
+    bool Join(const float *xs, const float *ys, float tolerance)
     {
         if (m_Closed)
             return false;
         if (m_Joins > 0)
-            return JoinAlong(xs, ys, m_Edge, m_Corner, tolerance, reach);
+            return JoinAlong(xs, ys, m_Edge, m_Corner, tolerance);
         // The first join fixes the edge; a pass's next quad mostly joins where the last
         // pass's quads did.
-        if (JoinAlong(xs, ys, m_Edge, m_Corner, tolerance, reach))
+        if (JoinAlong(xs, ys, m_Edge, m_Corner, tolerance))
             return true;
         for (int i = 0; i < 4; ++i)
             for (int m = 0; m < 4; ++m)
-                if ((i != m_Edge || m != m_Corner) && JoinAlong(xs, ys, i, m, tolerance, reach))
+                if ((i != m_Edge || m != m_Corner) && JoinAlong(xs, ys, i, m, tolerance))
                     return true;
         return false;
     }
 
     const float *X() const { return m_X; }
     const float *Y() const { return m_Y; }
-    // The edge between the quad joined last and the quads before it: its end on the first
-    // long edge, then its end on the second.
-    const float *Shared() const { return m_Shared; }
-    // The long edges, each from its first corner to its last.
-    void LongEdges(float *first, float *second) const
-    {
-        const int i1 = (m_Edge + 1) & 3, i2 = (m_Edge + 2) & 3, i3 = (m_Edge + 3) & 3;
-        const float edges[8] = {m_X[i3], m_Y[i3], m_X[m_Edge], m_Y[m_Edge], m_X[i2], m_Y[i2], m_X[i1], m_Y[i1]};
-        std::copy(edges, edges + 4, first);
-        std::copy(edges + 4, edges + 8, second);
-    }
+    // The line between the quad joined last and the quads before it, then the middle of
+    // their shared edge.
+    const float *Cut() const { return m_Cut; }
 
 private:
     // Joins along this quad's edge from corner i, which the other quad runs the other way
     // from its corner m.
-    bool JoinAlong(const float *xs, const float *ys, int i, int m, float tolerance, float reach)
+    bool JoinAlong(const float *xs, const float *ys, int i, int m, float tolerance)
     {
         const int i1 = (i + 1) & 3, i2 = (i + 2) & 3, i3 = (i + 3) & 3;
         const int m1 = (m + 1) & 3, m2 = (m + 2) & 3, m3 = (m + 3) & 3;
@@ -168,15 +155,18 @@ private:
         TEdgeLine first = m_Lines[0], second = m_Lines[1];
         const float halfTolerance = 0.5f * tolerance;
         if (!ExtendEdge(first, m_X[i3], m_Y[i3], m_X[i], m_Y[i], xs[m2], ys[m2], halfTolerance)
-            || !ExtendEdge(second, m_X[i2], m_Y[i2], m_X[i1], m_Y[i1], xs[m3], ys[m3], halfTolerance)
-            || first.reach > reach || second.reach > reach)
+            || !ExtendEdge(second, m_X[i2], m_Y[i2], m_X[i1], m_Y[i1], xs[m3], ys[m3], halfTolerance))
             return false;
         m_Lines[0] = first;
         m_Lines[1] = second;
-        m_Shared[0] = m_X[i];
-        m_Shared[1] = m_Y[i];
-        m_Shared[2] = m_X[i1];
-        m_Shared[3] = m_Y[i1];
+        // The shared edge, as a line positive towards the quad joined on.
+        const float nx = m_Y[i] - m_Y[i1], ny = m_X[i1] - m_X[i];
+        const float sign = nx * (xs[m2] - m_X[i]) + ny * (ys[m2] - m_Y[i]) < 0.0f ? -1.0f : 1.0f;
+        m_Cut[0] = sign * nx;
+        m_Cut[1] = sign * ny;
+        m_Cut[2] = -sign * (nx * m_X[i] + ny * m_Y[i]);
+        m_Cut[3] = 0.5f * (m_X[i] + m_X[i1]);
+        m_Cut[4] = 0.5f * (m_Y[i] + m_Y[i1]);
         m_X[i] = xs[m2];
         m_Y[i] = ys[m2];
         m_X[i1] = xs[m3];
@@ -196,7 +186,7 @@ private:
     int m_Edge = 0;
     int m_Corner = 0;
     TEdgeLine m_Lines[2];
-    float m_Shared[4] = {};
+    float m_Cut[5] = {};
 };
 
 void PrefetchRange(const void *data, std::size_t bytes)
@@ -496,11 +486,10 @@ std::shared_ptr<const TPathLayer::SStripRuns> TPathLayer::SharedRuns(const TQuad
 {
     const auto sameStrip = [](const SStrip &a, const SStrip &b) {
         return a.first == b.first && a.count == b.count && a.cut == b.cut && a.spacing == b.spacing
-               && std::equal(a.axis, a.axis + 4, b.axis) && a.guess == b.guess
-               && std::equal(a.edges, a.edges + 8, b.edges);
+               && std::equal(a.axis, a.axis + 4, b.axis) && a.guess == b.guess;
     };
     const auto same = [&sameStrip](const SStripRuns &a, const SStripRuns &b) {
-        return a.levels == b.levels && a.steps == b.steps && a.stripX == b.stripX && a.stripY == b.stripY
+        return a.levels == b.levels && a.cuts == b.cuts && a.stripX == b.stripX && a.stripY == b.stripY
                && a.guesses == b.guesses
                && std::equal(a.strips.begin(), a.strips.end(), b.strips.begin(), b.strips.end(), sameStrip);
     };
@@ -527,18 +516,13 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SStripRu
     runs.strips.clear();
     runs.stripX.clear();
     runs.stripY.clear();
-    runs.steps.clear();
+    runs.cuts.clear();
     runs.guesses.clear();
     if (!(tolerance > 0.0f))
         return;
-    // Where each cut meets the long edges, until its strip is finished and its cuts rounded
-    // to steps along them; a step no longer than the tolerance moves a cut no further than
-    // the join already moves the edges.
-    const float reach = StripReachSteps * tolerance;
-    std::vector<float> ends;
+    std::vector<float> cuts;
     std::vector<float> middles;
-    std::vector<quint16> steps;
-    steps.reserve(2 * std::size_t(buffer->m_QuadCount));
+    cuts.reserve(3 * std::size_t(buffer->m_QuadCount));
     TJoinedQuad joined;
     SStrip strip;
     const auto finish = [&]() {
@@ -556,12 +540,6 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SStripRu
             strip.axis[2] = scale * dx;
             strip.axis[3] = scale * dy;
             strip.spacing = std::sqrt(squared) / float(std::max(1, cutCount - 1));
-            float first[4];
-            float second[4];
-            joined.LongEdges(first, second);
-            steps.resize(steps.size() + 2 * std::size_t(cutCount));
-            TQuadRasteriser::QuantiseCuts(first, second, ends.data() + 4 * firstCut, cutCount, strip.edges,
-                                          steps.data() + 2 * firstCut);
             // guesses[g]: how many cuts' middles lie before g + 1/2 along the axis, what a
             // point between g and g + 1 mostly lies behind.
             strip.guess = int(runs.guesses.size());
@@ -585,11 +563,9 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SStripRu
     for (int q = 0; q < buffer->m_QuadCount; ++q) {
         const float *xs = buffer->m_X.data() + 4 * q;
         const float *ys = buffer->m_Y.data() + 4 * q;
-        if (strip.count > 0 && strip.count < MaxStripQuads && joined.Join(xs, ys, tolerance, reach)) {
-            const float *shared = joined.Shared();
-            ends.insert(ends.end(), shared, shared + 4);
-            middles.push_back(0.5f * (shared[0] + shared[2]));
-            middles.push_back(0.5f * (shared[1] + shared[3]));
+        if (strip.count > 0 && strip.count < MaxStripQuads && joined.Join(xs, ys, tolerance)) {
+            cuts.insert(cuts.end(), joined.Cut(), joined.Cut() + 3);
+            middles.insert(middles.end(), joined.Cut() + 3, joined.Cut() + 5);
             ++strip.count;
             continue;
         }
@@ -599,7 +575,7 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SStripRu
         strip = SStrip();
         strip.first = q;
         strip.count = 1;
-        strip.cut = int(ends.size() / 4);
+        strip.cut = int(cuts.size() / 3);
     }
     if (strip.count > 0)
         finish();
@@ -611,7 +587,7 @@ void TPathLayer::JoinStrips(const TQuadBuffer *buffer, float tolerance, SStripRu
         std::vector<quint16>().swap(runs.guesses);
         return;
     }
-    runs.steps.swap(steps);
+    runs.cuts.swap(cuts);
 }
 
 void TPathLayer::DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell)
@@ -631,7 +607,7 @@ void TPathLayer::DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell)
         if (k >= runs.strips.size() || !thin(runs.strips[k]))
             return;
         const SStrip &strip = runs.strips[k];
-        PrefetchRange(runs.steps.data() + 2 * strip.cut, 2 * sizeof(quint16) * std::size_t(strip.count - 1));
+        PrefetchRange(runs.cuts.data() + 3 * strip.cut, 3 * sizeof(float) * std::size_t(strip.count - 1));
         PrefetchRange(runs.guesses.data() + strip.guess, sizeof(quint16) * std::size_t(strip.count - 1));
         PrefetchRange(runs.levels.data() + strip.first, sizeof(quint16) * std::size_t(strip.count));
     };
@@ -646,8 +622,8 @@ void TPathLayer::DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell)
             std::copy_n(runs.stripX.data() + 4 * k, 4, stripX);
             std::copy_n(runs.stripY.data() + 4 * k, 4, stripY);
             const TQuadRasteriser::SStripIndex index {strip.axis, runs.guesses.data() + strip.guess};
-            const TQuadRasteriser::SStripCuts cuts {strip.edges, runs.steps.data() + 2 * strip.cut};
-            if (m_Rasteriser->RasteriseStrip(stripX, stripY, cuts, levels, strip.count, index))
+            if (m_Rasteriser->RasteriseStrip(stripX, stripY, runs.cuts.data() + 3 * strip.cut, levels, strip.count,
+                                             index))
                 continue;
         }
         DrawQuads(xs + 4 * strip.first, ys + 4 * strip.first, levels, strip.count);

@@ -92,7 +92,7 @@ private:
     {
         int first = 0;
         int count = 0;
-        // Its first cut among the cell's.
+        // Its first line in the cell's cuts.
         int cut = 0;
         // How far apart its quads lie along it, on the field; infinite for a single quad.
         // Where a view makes that thin enough, its quads are drawn as one.
@@ -100,24 +100,21 @@ private:
         // Its rasteriser's index: the axis, and its first guess in the cell's guesses.
         float axis[4] = {};
         int guess = 0;
-        // Where its cuts' steps start and how far each goes, along its two long edges.
-        float edges[8] = {};
     };
     // The level of each of a cell's quads, and the runs of quads that continue one another,
     // each joined into one quad of corners stripX and stripY, with the lines between its
-    // quads in steps (two a line: where it meets each long edge); no runs where too few
-    // quads join. The scales of a cell whose quads join into the same runs share them: a
-    // zoom step then reads one copy. A frame of a large job reads all of them afresh, so
-    // levels, guesses and steps take 16 bits: the rasteriser writes no level above 0x7fff,
-    // a strip holds fewer quads than 65536, and its long edges are 65535 steps of at most
-    // the join tolerance.
+    // quads in cuts (three numbers a line); no runs where too few quads join. The scales
+    // of a cell whose quads join into the same runs share them: a zoom step then reads
+    // one copy. A frame of a large job reads all of them afresh, so levels and guesses
+    // take 16 bits: the rasteriser writes no level above 0x7fff, and a strip holds fewer
+    // quads than 65536.
     struct SStripRuns
     {
         std::vector<quint16> levels;
         std::vector<SStrip> strips;
         std::vector<float> stripX;
         std::vector<float> stripY;
-        std::vector<quint16> steps;
+        std::vector<float> cuts;
         std::vector<quint16> guesses;
     };
     // A cell's quads joined at one scale, with their levels; where too few joined, the

@@ -1149,8 +1149,8 @@ constexpr float AliasedSampleY[8] = {0.5f, 0.25f, 0.5f, 0.25f, 1.5f, 1.75f, 1.5f
 } // namespace
 #endif
 
-bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const SStripCuts &cuts, const quint16 *levels,
-                                     int count, const SStripIndex &index)
+bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const float *cuts, const quint16 *levels, int count,
+                                     const SStripIndex &index)
 {
 #ifdef __SSE2__
     if (!m_InverseValid || (m_WriteMode != WriteAdd && m_WriteMode != WriteMax) || count < 1)
@@ -1193,60 +1193,6 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const SSt
     const float rasterSpan = std::hypot(tx[2] - tx[0], ty[2] - ty[0]);
     const float tie = rasterSpan > 0.0f ? sourceSpan / rasterSpan / 2048.0f : 0.0f;
     const float tieSquared = tie * tie;
-    // Cut k runs from P = s1 e1 to Q = o + s2 e2, taken from the first edge's start, where the
-    // numbers are small; its normal is n = f (perp(o) + s2 perp(e2) - s1 perp(e1)), f making it
-    // positive the way the first edge steps, and its value at a point r is n . (r - P). The
-    // strip's samples look each cut up a few times, so its lines are worked out once, four at
-    // a time, into a scratch that stays cached: what a frame reads from memory is the steps.
-    const float *edges = cuts.edges;
-    const quint16 *steps = cuts.steps;
-    const float ox = edges[4] - edges[0], oy = edges[5] - edges[1];
-    float facing = 1.0f;
-    if (cutCount > 0) {
-        const float s1 = float(steps[0]), s2 = float(steps[1]);
-        const float qx = ox + s2 * edges[6] - s1 * edges[2], qy = oy + s2 * edges[7] - s1 * edges[3];
-        facing = -qy * edges[2] + qx * edges[3] < 0.0f ? -1.0f : 1.0f;
-    }
-    // f perp(o), f perp(e1), f perp(e2); and f perp(o) . e1, f perp(e2) . e1, so that
-    // n . P = s1 (c1 + s2 c2).
-    const float normals[6] = {-facing * oy, facing * ox, -facing * edges[3], facing * edges[2],
-                              -facing * edges[7], facing * edges[6]};
-    const float c1 = normals[0] * edges[2] + normals[1] * edges[3];
-    const float c2 = normals[4] * edges[2] + normals[5] * edges[3];
-    const std::size_t lineCount = std::size_t(std::max(0, cutCount));
-    if (m_StripLines.size() < 3 * lineCount)
-        m_StripLines.resize(3 * lineCount);
-    float *const lineA = m_StripLines.data();
-    float *const lineB = lineA + lineCount;
-    float *const lineC = lineB + lineCount;
-    std::size_t decoded = 0;
-    for (; decoded + 4 <= lineCount; decoded += 4) {
-        // Four cuts' steps: the first edge's in the low half of each lane.
-        const __m128i pairs = _mm_loadu_si128(reinterpret_cast<const __m128i *>(steps + 2 * decoded));
-        const __m128 s1 = _mm_cvtepi32_ps(_mm_and_si128(pairs, _mm_set1_epi32(0xFFFF)));
-        const __m128 s2 = _mm_cvtepi32_ps(_mm_srli_epi32(pairs, 16));
-        const auto combine = [s1, s2](float base, float second, float first) {
-            return _mm_sub_ps(_mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(s2, _mm_set1_ps(second))),
-                              _mm_mul_ps(s1, _mm_set1_ps(first)));
-        };
-        _mm_storeu_ps(lineA + decoded, combine(normals[0], normals[4], normals[2]));
-        _mm_storeu_ps(lineB + decoded, combine(normals[1], normals[5], normals[3]));
-        _mm_storeu_ps(lineC + decoded,
-                      _mm_sub_ps(_mm_setzero_ps(),
-                                 _mm_mul_ps(s1, _mm_add_ps(_mm_set1_ps(c1), _mm_mul_ps(s2, _mm_set1_ps(c2))))));
-    }
-    for (; decoded < lineCount; ++decoded) {
-        const float s1 = float(steps[2 * decoded]), s2 = float(steps[2 * decoded + 1]);
-        lineA[decoded] = normals[0] + s2 * normals[4] - s1 * normals[2];
-        lineB[decoded] = normals[1] + s2 * normals[5] - s1 * normals[3];
-        lineC[decoded] = -(s1 * (c1 + s2 * c2));
-    }
-    struct SPoint
-    {
-        float x, y;
-        // From the first edge's start.
-        float rx, ry;
-    };
     const STile *lastTile = nullptr;
     float tileX = 0.0f;
     float tileY = 0.0f;
@@ -1297,30 +1243,27 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const SSt
         // found: how many cuts lie before the sample, from the index's guess on. A sample on
         // a cut, as far as the fill can tell, goes to the quad that has the cut as its top
         // or left edge, as the fill's rule has it.
-        const auto beyond = [lineA, lineB, lineC, inverse, tieSquared](const SPoint &point, int cut) {
-            const float a = lineA[cut], b = lineB[cut];
-            const float d = a * point.rx + b * point.ry + lineC[cut];
-            if (d * d > tieSquared * (a * a + b * b))
+        const auto beyond = [cuts, inverse, tieSquared](float px, float py, int cut) {
+            const float *line = cuts + 3 * cut;
+            const float d = line[0] * px + line[1] * py + line[2];
+            if (d * d > tieSquared * (line[0] * line[0] + line[1] * line[1]))
                 return d > 0.0f;
             // How the cut's value changes along the raster's x and y.
-            const float px = point.x, py = point.y;
-            const float alongX = a * (inverse[0] - px * inverse[2]) + b * (inverse[1] - py * inverse[2]);
-            const float alongY = a * (inverse[3] - px * inverse[5]) + b * (inverse[4] - py * inverse[5]);
+            const float alongX = line[0] * (inverse[0] - px * inverse[2]) + line[1] * (inverse[1] - py * inverse[2]);
+            const float alongY = line[0] * (inverse[3] - px * inverse[5]) + line[1] * (inverse[4] - py * inverse[5]);
             return alongX > 0.0f || (alongX == 0.0f && alongY > 0.0f);
         };
         for (int i = 0; i < n; ++i) {
             const float x = sourceX[lanes[i]], y = sourceY[lanes[i]];
-            const float rx = x - edges[0], ry = y - edges[1];
-            const SPoint point {x, y, rx, ry};
             const float t = (x - index.axis[0]) * index.axis[2] + (y - index.axis[1]) * index.axis[3];
             // Also for a t that is no number.
             const int guess = t > 0.0f ? int(std::min(t, float(std::max(0, cutCount - 1)))) : 0;
             int cut = cutCount > 0 ? index.guesses[guess] : 0;
-            if (cut < cutCount && beyond(point, cut)) {
-                for (++cut; cut < cutCount && beyond(point, cut);)
+            if (cut < cutCount && beyond(x, y, cut)) {
+                for (++cut; cut < cutCount && beyond(x, y, cut);)
                     ++cut;
             } else {
-                while (cut > 0 && !beyond(point, cut - 1))
+                while (cut > 0 && !beyond(x, y, cut - 1))
                     --cut;
             }
             found[i] = cut;
@@ -1361,42 +1304,6 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const SSt
     Q_UNUSED(index);
     return false;
 #endif
-}
-
-float TQuadRasteriser::QuantiseCuts(const float *first, const float *second, const float *ends, int count,
-                                    float *edges, quint16 *steps)
-{
-    float units[4] = {};
-    for (int e = 0; e < 2; ++e) {
-        const float *edge = e == 0 ? first : second;
-        const float length = std::hypot(edge[2] - edge[0], edge[3] - edge[1]);
-        if (length > 0.0f) {
-            units[2 * e] = (edge[2] - edge[0]) / length;
-            units[2 * e + 1] = (edge[3] - edge[1]) / length;
-        }
-    }
-    // How far along its edge each end lies.
-    const auto along = [&](int cut, int e) {
-        const float *edge = e == 0 ? first : second;
-        const float *end = ends + 4 * cut + 2 * e;
-        return (end[0] - edge[0]) * units[2 * e] + (end[1] - edge[1]) * units[2 * e + 1];
-    };
-    float farthest = 0.0f;
-    for (int cut = 0; cut < count; ++cut)
-        for (int e = 0; e < 2; ++e)
-            farthest = std::max(farthest, along(cut, e));
-    const float step = farthest > 0.0f ? farthest / 65535.0f : 1.0f;
-    for (int e = 0; e < 2; ++e) {
-        const float *edge = e == 0 ? first : second;
-        edges[4 * e] = edge[0];
-        edges[4 * e + 1] = edge[1];
-        edges[4 * e + 2] = step * units[2 * e];
-        edges[4 * e + 3] = step * units[2 * e + 1];
-    }
-    for (int cut = 0; cut < count; ++cut)
-        for (int e = 0; e < 2; ++e)
-            steps[2 * cut + e] = quint16(std::clamp(std::lround(along(cut, e) / step), 0L, 65535L));
-    return step;
 }
 
 // Resolve

@@ -73,22 +73,13 @@ public:
     void RasteriseQuadBuffer(const TQuadBuffer *buffer);
     // A strip of count quads that continue one another, drawn as the one quad of corners xs
     // and ys (aligned) in which the quads lie, each covered sample taking the level of the
-    // quad it falls in: quad k lies behind the k cuts before it, beyond a cut being the way
-    // the strip's first long edge steps. Much faster than quad by quad where the quads are
-    // thinner than a pixel; a sample within a hair of a cut may take the neighbour's level.
-    // False, with nothing drawn, where the strip must be drawn quad by quad: it is cut by a
-    // depth plane or by a clip rectangle smaller than the raster, the write mode is neither
-    // WriteAdd nor WriteMax, or the transform has no inverse.
-    // Cut k runs from the point steps[2k] steps along the first long edge to the point
-    // steps[2k + 1] steps along the second: the first edge starts at (edges[0], edges[1]) and
-    // steps by (edges[2], edges[3]), the second starts at (edges[4], edges[5]) and steps by
-    // (edges[6], edges[7]). A frame of a large job reads every cut of it afresh, so each
-    // takes four bytes.
-    struct SStripCuts
-    {
-        const float *edges;
-        const quint16 *steps;
-    };
+    // quad it falls in: quad k lies behind the k cuts before it, cut k being the line
+    // (a, b, c) = cuts[3k..3k+2] of the source plane, a x + b y + c > 0 beyond it. Much
+    // faster than quad by quad where the quads are thinner than a pixel; a sample within a
+    // hair of a cut may take the neighbour's level. False, with nothing drawn, where the
+    // strip must be drawn quad by quad: it is cut by a depth plane or by a clip rectangle
+    // smaller than the raster, the write mode is neither WriteAdd nor WriteMax, or the
+    // transform has no inverse.
     // The index tells where to start looking: a point (x, y) lies about
     // t = (x - axis[0]) axis[2] + (y - axis[1]) axis[3] cuts along, and at least guesses[t]
     // cuts lie before t; a poor index only costs time.
@@ -97,16 +88,8 @@ public:
         const float *axis;
         const quint16 *guesses;
     };
-    bool RasteriseStrip(const float *xs, const float *ys, const SStripCuts &cuts, const quint16 *levels, int count,
+    bool RasteriseStrip(const float *xs, const float *ys, const float *cuts, const quint16 *levels, int count,
                         const SStripIndex &index);
-    // The edges and steps of the count cuts of a strip whose long edges run from
-    // (first[0], first[1]) to (first[2], first[3]) and from (second[0], second[1]) to
-    // (second[2], second[3]); cut k meets them at (ends[4k], ends[4k + 1]) and
-    // (ends[4k + 2], ends[4k + 3]). Each end is moved onto its edge and rounded to a whole
-    // step, 65535 steps spanning the farthest end, so a cut's ends move by no more than they
-    // lie off their edges plus half the step returned.
-    static float QuantiseCuts(const float *first, const float *second, const float *ends, int count, float *edges,
-                              quint16 *steps);
     // False when the buffer's bounding box lies wholly outside one clip plane.
     bool IsBufferVisible(const TQuadBuffer *buffer) const;
 
@@ -173,8 +156,6 @@ private:
     float m_Inverse[9] = {};
     bool m_InverseValid = false;
     quint16 *m_Accumulator = nullptr;
-    // The lines of the strip being drawn: every a, then every b, then every c.
-    std::vector<float> m_StripLines;
     qint32 m_Shift = 0;
     qint32 m_Base = 0;
     float m_ClipXMin = 0.0f;

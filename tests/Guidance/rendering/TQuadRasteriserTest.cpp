@@ -633,30 +633,25 @@ TEST(RasteriserStrips, AStripDrawsWhatItsQuadsDrawQuadByQuad)
             const int count = 300;
             std::vector<SAlignedQuad> passQuads;
             std::vector<quint16> levels;
-            std::vector<float> ends;
+            std::vector<float> cuts;
             for (int q = 0; q < count; ++q) {
                 // Neighbours share their corners, as a recorded pass's quads do.
                 const float y0 = 1.2f * float(q), y1 = 1.2f * float(q + 1);
                 passQuads.push_back(Aligned(Rectangle(x0, y0, x1, y1)));
                 levels.push_back(level(random));
-                if (q + 1 < count)
-                    ends.insert(ends.end(), {x0, y1, x1, y1});
+                if (q + 1 < count) {
+                    // Positive towards the next quad, at larger y.
+                    cuts.insert(cuts.end(), {0.0f, 1.0f, -y1});
+                }
             }
             const SAlignedQuad whole = Aligned(Rectangle(x0, 0.0f, x1, 1.2f * float(count)));
-            // The long edges run the way the quads follow one another, to larger y.
-            const float first[4] = {x0, 0.0f, x0, 1.2f * float(count)};
-            const float second[4] = {x1, 0.0f, x1, 1.2f * float(count)};
-            float edges[8];
-            std::vector<quint16> steps(2 * std::size_t(count - 1));
-            TQuadRasteriser::QuantiseCuts(first, second, ends.data(), count - 1, edges, steps.data());
-            const TQuadRasteriser::SStripCuts cuts {edges, steps.data()};
             const float axis[4] = {0.5f * (x0 + x1), 1.2f, 0.0f, c.goodIndex ? 1.0f / 1.2f : 0.0f};
             std::vector<quint16> guesses(count - 1);
             for (int g = 0; g < count - 1; ++g)
                 guesses[std::size_t(g)] = quint16(c.goodIndex ? g + 1 : 0);
             const TQuadRasteriser::SStripIndex index {axis, guesses.data()};
             // As the map draws a strip the clip planes cut.
-            const bool asStrip = strips.RasteriseStrip(whole.xs, whole.ys, cuts, levels.data(), count, index);
+            const bool asStrip = strips.RasteriseStrip(whole.xs, whole.ys, cuts.data(), levels.data(), count, index);
             drawnAsStrips += asStrip ? 1 : 0;
             for (int q = 0; q < count; ++q)
                 for (TQuadRasteriser *raster : {&strips, &quads})
@@ -698,10 +693,7 @@ TEST(RasteriserStrips, AStripTheClipCutsIsLeftToBeDrawnQuadByQuad)
     TQuadRasteriser raster;
     raster.Init(64, 64, false);
     raster.SetModes(TQuadRasteriser::WriteAdd, TQuadRasteriser::EdgeExact);
-    // One cut, along y = 30, from x = 0 to x = 100.
-    const float edges[8] = {0.0f, 0.0f, 0.0f, 1.0f, 100.0f, 0.0f, 0.0f, 1.0f};
-    const quint16 steps[2] = {30, 30};
-    const TQuadRasteriser::SStripCuts cuts {edges, steps};
+    const float cuts[3] = {0.0f, 1.0f, -30.0f};
     const quint16 levels[2] = {5, 6};
     const float axis[4] = {};
     const quint16 guesses[1] = {0};
@@ -720,204 +712,6 @@ TEST(RasteriserStrips, AStripTheClipCutsIsLeftToBeDrawnQuadByQuad)
     // Tile (3, 5) holds pixel (14, 22), before the cut at y = 30; tile (3, 9) pixel (14, 38).
     EXPECT_EQ(5, raster.GetTileValue(3, 5));
     EXPECT_EQ(6, raster.GetTileValue(3, 9));
-}
-
-// A strip's cuts are kept as 16-bit steps along its long edges: each cut's ends come back
-// within half a step of where they met the edges, plus however far they lay off them, and
-// 65535 steps span the farthest end, however long the strip.
-TEST(RasteriserStrips, QuantisedCutsComeBackWithinHalfAStepOfTheirEnds)
-{
-    struct SCase
-    {
-        const char *name;
-        int count;
-        float length;
-        float turn;
-        // How far the ends lie off the edges, at most.
-        float off;
-    };
-    const SCase cases[] = {
-        {"a cell's pass", 83, 1.2f, 0.0f, 0.0f},
-        {"turned, ends off the edges", 200, 0.5f, 0.7f, 0.01f},
-        {"a pass of 5 km", 4000, 1.25f, 2.5f, 0.0f},
-    };
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> jitter(-1.0f, 1.0f);
-    for (const SCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        const float ux = std::sin(c.turn), uy = std::cos(c.turn);
-        // Across the pass, 12 m wide, away from the origin as a field's passes are.
-        const float vx = 12.0f * uy, vy = -12.0f * ux;
-        const float ox = 2300.0f, oy = -1700.0f;
-        const float reach = c.length * float(c.count);
-        const float first[4] = {ox, oy, ox + reach * ux, oy + reach * uy};
-        const float second[4] = {ox + vx, oy + vy, first[2] + vx, first[3] + vy};
-        std::vector<float> ends;
-        for (int k = 1; k < c.count; ++k) {
-            // Slanted cuts at irregular places.
-            const float a = c.length * (float(k) + 0.3f * jitter(random));
-            const float b = a + 0.2f * jitter(random);
-            for (int e = 0; e < 2; ++e) {
-                const float along = e == 0 ? a : b;
-                const float across = c.off * jitter(random);
-                const float *edge = e == 0 ? first : second;
-                ends.push_back(edge[0] + along * ux + across * uy);
-                ends.push_back(edge[1] + along * uy - across * ux);
-            }
-        }
-        const int cuts = c.count - 1;
-        float edges[8];
-        std::vector<quint16> steps(2 * std::size_t(cuts));
-        const float step = TQuadRasteriser::QuantiseCuts(first, second, ends.data(), cuts, edges, steps.data());
-        // The last cut lies about one quad short of the edges' ends.
-        EXPECT_LE(step, reach / 65535.0f);
-        EXPECT_GE(step, (reach - 2.0f * c.length) / 65535.0f);
-        EXPECT_NEAR(step, std::hypot(edges[2], edges[3]), 1e-6f * step);
-        EXPECT_NEAR(step, std::hypot(edges[6], edges[7]), 1e-6f * step);
-        // Float rounding at a field's coordinates.
-        const float bound = c.off + 0.5f * step + 0.002f;
-        float worst = 0.0f;
-        for (int k = 0; k < cuts; ++k) {
-            for (int e = 0; e < 2; ++e) {
-                const float s = float(steps[std::size_t(2 * k + e)]);
-                const float x = edges[4 * e] + s * edges[4 * e + 2];
-                const float y = edges[4 * e + 1] + s * edges[4 * e + 3];
-                worst = std::max(worst, std::hypot(x - ends[std::size_t(4 * k + 2 * e)],
-                                                   y - ends[std::size_t(4 * k + 2 * e + 1)]));
-            }
-        }
-        EXPECT_LE(worst, bound);
-        EXPECT_GT(worst, 0.0f);
-    }
-}
-
-// Passes of quads of irregular lengths with slanted ends, drawn as strips of quantised cuts
-// and quad by quad at their full precision. A sample that the two give different levels lies
-// near a cut, no further than half a step of the quantised cuts, the strip's tie of a 2048th
-// of a pixel and the fill's own rounding of the cut; or near the side of a quad, within the
-// fill's rounding of it, which a short edge makes coarse (a 1024th of a pixel over the
-// edge's length in pixels), as where the quads drawn one by one do not quite agree with
-// the strip's straight sides.
-TEST(RasteriserStrips, AQuantisedStripDrawsItsQuadsWithinItsBound)
-{
-    struct SCase
-    {
-        const char *name;
-        QTransform view;
-        int mode;
-    };
-    // A field of long passes, 0.075 pixels a metre, and the same turned.
-    const QTransform whole = QTransform::fromScale(0.075, 0.075) * QTransform::fromTranslate(20, 3);
-    const QTransform turned =
-        QTransform::fromTranslate(-60, -45) * QTransform().rotate(21) * QTransform::fromTranslate(60, 45);
-    const SCase cases[] = {
-        {"whole field", whole, TQuadRasteriser::WriteAdd},
-        {"turned, highest wins", whole * turned, TQuadRasteriser::WriteMax},
-    };
-    std::mt19937 random(31);
-    std::uniform_int_distribution<int> level(1, 300);
-    std::uniform_real_distribution<float> jitter(-1.0f, 1.0f);
-    for (const SCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QTransform back = c.view.inverted();
-        const double scale = std::sqrt(std::fabs(c.view.determinant()));
-        TQuadRasteriser strips;
-        TQuadRasteriser quads;
-        for (TQuadRasteriser *raster : {&strips, &quads}) {
-            raster->Init(128, 96, true);
-            raster->SetTransform(c.view);
-            raster->SetModes(c.mode, TQuadRasteriser::EdgeExact);
-            raster->SetValueRange(0, 400);
-        }
-        std::vector<SAlignedQuad> allQuads;
-        float worstStep = 0.0f;
-        int drawnAsStrips = 0;
-        for (int pass = 0; pass < 8; ++pass) {
-            const float x0 = 12.0f * float(pass), x1 = x0 + 12.0f;
-            const int count = 1000;
-            // Where each cut meets the left and the right edge, growing along the pass.
-            std::vector<float> left {0.0f}, right {0.0f};
-            for (int k = 1; k < count; ++k) {
-                left.push_back(1.2f * float(k) + 0.35f * jitter(random));
-                right.push_back(left.back() + 0.15f * jitter(random));
-            }
-            left.push_back(1.2f * float(count));
-            right.push_back(left.back());
-            std::vector<quint16> levels;
-            std::vector<float> ends;
-            for (int q = 0; q < count; ++q) {
-                const std::size_t k = std::size_t(q);
-                allQuads.push_back(Aligned({{{x0, left[k]}, {x1, right[k]}, {x1, right[k + 1]}, {x0, left[k + 1]}}}));
-                levels.push_back(quint16(level(random)));
-                if (q + 1 < count)
-                    ends.insert(ends.end(), {x0, left[k + 1], x1, right[k + 1]});
-            }
-            const float first[4] = {x0, 0.0f, x0, left.back()};
-            const float second[4] = {x1, 0.0f, x1, right.back()};
-            float edges[8];
-            std::vector<quint16> steps(2 * std::size_t(count - 1));
-            worstStep = std::max(worstStep, TQuadRasteriser::QuantiseCuts(first, second, ends.data(), count - 1,
-                                                                          edges, steps.data()));
-            const float axis[4] = {0.5f * (x0 + x1), 1.2f, 0.0f, 1.0f / 1.2f};
-            std::vector<quint16> guesses(count - 1);
-            for (int g = 0; g < count - 1; ++g)
-                guesses[std::size_t(g)] = quint16(g);
-            const SAlignedQuad strip = Aligned(Rectangle(x0, 0.0f, x1, left.back()));
-            ASSERT_TRUE(strips.RasteriseStrip(strip.xs, strip.ys, {edges, steps.data()}, levels.data(), count,
-                                              {axis, guesses.data()}));
-            ++drawnAsStrips;
-            for (int q = 0; q < count; ++q) {
-                quads.SetAccumulator(levels[std::size_t(q)]);
-                quads.RasteriseQuad(allQuads[allQuads.size() - std::size_t(count - q)].xs,
-                                    allQuads[allQuads.size() - std::size_t(count - q)].ys);
-            }
-        }
-        // The fill's rounding of an edge so many metres long, in metres.
-        const auto rounding = [scale](double length) { return 2.0 / (1024.0 * scale * scale * length); };
-        const double cutBound = 0.5 * double(worstStep) + 1.0 / (2048.0 * scale) + rounding(11.0);
-        long covered = 0;
-        long differing = 0;
-        double farthest = 0.0;
-        for (int row = 0; row < quads.GetTilesY(); ++row) {
-            for (int column = 0; column < quads.GetTilesX(); ++column) {
-                for (int block = 0; block < 4; ++block) {
-                    for (int pixel = 0; pixel < 4; ++pixel) {
-                        const quint16 expected = quads.GetTile(column, row).samples[block][2 * pixel];
-                        covered += expected != 0 ? 1 : 0;
-                        if (strips.GetTile(column, row).samples[block][2 * pixel] == expected)
-                            continue;
-                        ++differing;
-                        // The primary sample of an aliased pixel lies at its centre; the pixels
-                        // are top-left, top-right, bottom-right and bottom-left of their block.
-                        const double x = 4 * column + 2 * (block & 1) + (pixel == 1 || pixel == 2 ? 1.5 : 0.5);
-                        const double y = 4 * row + 2 * (block >> 1) + (pixel >= 2 ? 1.5 : 0.5);
-                        const QPointF source = back.map(QPointF(x, y));
-                        // How far past its bound the sample lies from the nearest edge.
-                        double nearest = 1e9;
-                        for (const SAlignedQuad &quad : allQuads) {
-                            for (int e = 0; e < 4; ++e) {
-                                const double ax = quad.xs[e], ay = quad.ys[e];
-                                const double bx = quad.xs[(e + 1) & 3], by = quad.ys[(e + 1) & 3];
-                                const double dx = bx - ax, dy = by - ay;
-                                const double length = std::hypot(dx, dy);
-                                const double t = std::clamp(
-                                    ((source.x() - ax) * dx + (source.y() - ay) * dy) / (length * length), 0.0, 1.0);
-                                // Edges 0 and 2 are cuts, 1 and 3 the sides.
-                                const double bound = e % 2 == 0 ? cutBound : rounding(length);
-                                nearest = std::min(
-                                    nearest, std::hypot(source.x() - ax - t * dx, source.y() - ay - t * dy) - bound);
-                            }
-                        }
-                        farthest = std::max(farthest, nearest);
-                    }
-                }
-            }
-        }
-        EXPECT_EQ(drawnAsStrips, 8);
-        EXPECT_GT(covered, 500);
-        EXPECT_LE(differing * 50, covered);
-        EXPECT_LE(farthest, 0.0) << differing << " samples differ";
-    }
 }
 
 // Two rasters fed the same work, one through the vector paths and one through the
