@@ -1196,12 +1196,12 @@ bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const flo
     const STile *lastTile = nullptr;
     float tileX = 0.0f;
     float tileY = 0.0f;
-    // Without perspective and with a weight of 1 no sample needs dividing. The scene's top
-    // view, inverted, carries the zoom in its weight, so its samples divide too.
-    const bool affine = inverse[2] == 0.0f && inverse[5] == 0.0f && inverse[8] == 1.0f;
+    // Without perspective no sample needs dividing: the scene's top view, inverted, carries
+    // the zoom in its weight, which the other coefficients take over once for the strip.
+    const bool affine = inverse[2] == 0.0f && inverse[5] == 0.0f && inverse[8] != 0.0f;
     __m128 inverseLanes[9];
     for (int i = 0; i < 9; ++i)
-        inverseLanes[i] = _mm_set1_ps(inverse[i]);
+        inverseLanes[i] = _mm_set1_ps(affine && i % 3 != 2 ? inverse[i] / inverse[8] : inverse[i]);
     auto write = [&](STile &tile, int block, int covered) {
         if (&tile != lastTile) {
             const std::ptrdiff_t tileIndex = &tile - m_Tiles;

@@ -597,8 +597,9 @@ TEST(RasteriserStrips, AStripDrawsWhatItsQuadsDrawQuadByQuad)
         int mode;
         bool goodIndex;
     };
-    // A whole field's scale; turned; the perspective view of a far field; a poor index; a
-    // field larger than the view, whose strips the raster's edges cut.
+    // A whole field's scale; turned; the same scale carried in the weight, as the scene's top
+    // view has it; the perspective view of a far field; a poor index; a field larger than the
+    // view, whose strips the raster's edges cut.
     const QTransform whole = QTransform::fromScale(0.15, 0.15) * QTransform::fromTranslate(40, 30);
     const QTransform turned = QTransform().rotate(33) * whole;
     const QTransform perspective = QTransform(0.25, 0, 0.0004, 0, 0.25, 0.0011, 40, 10, 1.0);
@@ -606,6 +607,8 @@ TEST(RasteriserStrips, AStripDrawsWhatItsQuadsDrawQuadByQuad)
         {"whole field", whole, false, TQuadRasteriser::WriteAdd, true},
         {"aliased", whole, true, TQuadRasteriser::WriteAdd, true},
         {"turned, highest wins", turned, false, TQuadRasteriser::WriteMax, true},
+        {"scale in the weight", QTransform(0.6, 0, 0, 0, 0.6, 0, 160, 120, 4.0), false, TQuadRasteriser::WriteAdd,
+         true},
         {"perspective", perspective, false, TQuadRasteriser::WriteAdd, true},
         {"poor index", turned, false, TQuadRasteriser::WriteAdd, false},
         {"past the raster's edges", QTransform::fromScale(0.4, 0.4) * QTransform::fromTranslate(-6, -20), false,
