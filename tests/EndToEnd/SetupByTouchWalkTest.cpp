@@ -66,16 +66,16 @@ const std::vector<SSetupChange> Changes = {
     // The left boom overlapping the last pass by half a metre.
     {"Implement",
      {"Geometry", "Setup>Implement", EOutcome::Window, "TImplement", "Implement Geometry", "Exit Setup"},
-     ETouched::Button, "ImplementOverlap", "0.5", "0.50", "Parameters.ini", "18=0.5"},
+     ETouched::Button, "ImplementOverlap", "0.5", "0.50", "Implements/Sprayer24/Sprayer24.ini", "18=0.5"},
     // The seeder's first fan with its speed sensed.
     {"Seeder",
      {"Fans", "Setup>Implement>Seeder", EOutcome::Window, "TSeederSettingsFan", "Fan Setup", "Exit Setup"},
-     ETouched::Row, "Fan Speed", "Enabled", "Enabled", "Parameters.ini", "9448=true", "seeder",
+     ETouched::Row, "Fan Speed", "Enabled", "Enabled", "Implements/Seeder/Seeder.ini", "9448=true", "seeder",
      true},
     // The spreader's bin warning of a low level by the sensor on its first input.
     {"Spreader",
      {"Bin", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsBin", "Bin Setup", "Exit Setup"},
-     ETouched::Row, "Bin Low Sensor", "Input 1", "Input 1", "Parameters.ini", "8234=1", "spreader"},
+     ETouched::Row, "Bin Low Sensor", "Input 1", "Input 1", "Implements/Spreader/Spreader.ini", "8234=1", "spreader"},
 };
 
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
@@ -365,6 +365,12 @@ TEST_P(SetupByTouchWalk, AValueChangedByTouchHoldsAfterLeavingAndARestart)
     EXPECT_TRUE(HoldsLine(file, QString::fromLatin1(change.line)))
         << change.file << " holds no " << change.line << ":\n"
         << FileLines(file).join(QLatin1Char('\n')).toStdString();
+    // A setting of the implement is its own: the console's file, which every implement
+    // would read, keeps none of it.
+    const QString console = m_Console.DrivePath(QStringLiteral("Parameters.ini"));
+    const QString key = QString::fromLatin1(change.line).section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+    if (QString::fromLatin1(change.file).startsWith(QLatin1String("Implements/")))
+        EXPECT_FALSE(HoldsLine(console, key)) << "Parameters.ini holds " << key.toStdString();
 
     ASSERT_TRUE(m_Console.Restart());
     Begin();

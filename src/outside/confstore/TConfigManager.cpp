@@ -14,6 +14,8 @@ TConfigManager *ConfigManager = nullptr;
 
 namespace {
 
+constexpr int LastImplementParam = 12399;
+
 // Factory defaults, answered until a profile or a caller stores a value.
 QVariant DefaultValue(int id)
 {
@@ -48,10 +50,19 @@ QVariant DefaultValue(int id)
 }
 
 // The profile kind a parameter is declared for, 0 for the console-wide ones: the
-// settings of one camera input (kind 6).
+// settings of one camera input (kind 6), and the implement's own configuration (kind 3):
+// its booms, sections, channels and drives and the settings of its seeder, sprayer or
+// spreader, all numbered below the console's and the vehicle's parameters.
 int DeclaredProfileKind(int id)
 {
-    return id >= 14425 && id <= 14442 ? 6 : 0;
+    if (id >= 14425 && id <= 14442)
+        return 6;
+    // The speed manager's last low-speed state is the console's running state, whichever
+    // implement it pulls.
+    constexpr int LowSpeedStateParam = 6520;
+    if (id == LowSpeedStateParam)
+        return 0;
+    return id >= 0 && id <= LastImplementParam ? TConfigManager::ImplementProfile : 0;
 }
 
 // Defaults shared by every element of a two-index parameter.
@@ -219,8 +230,11 @@ void TConfigManager::StoreElement(EParamID id, int i, int j, const QVariant &val
 {
     QString file;
     {
-        QReadLocker locker(&m_lock);
-        const auto kind = m_profileElements.constFind(id);
+        QWriteLocker locker(&m_lock);
+        auto kind = m_profileElements.constFind(id);
+        const int declared = DeclaredProfileKind(id);
+        if (kind == m_profileElements.constEnd() && declared != 0 && m_profiles.count(declared) != 0)
+            kind = m_profileElements.insert(id, declared);
         if (kind == m_profileElements.constEnd())
             return;
         file = m_profiles.at(*kind);
@@ -279,10 +293,25 @@ std::set<int> TConfigManager::UnbindProfile(int kind)
 void TConfigManager::SetProfilePath(int kind, const QString &path)
 {
     std::set<int> changed;
+    QString storeFile;
+    {
+        QMutexLocker locker(&m_storeMutex);
+        storeFile = m_storeFile;
+    }
     {
         TCheckedSettings profile(path);
+        const TCheckedSettings console(storeFile);
         QWriteLocker locker(&m_lock);
         changed = UnbindProfile(kind);
+        // What the console's own file keeps (older software kept the implement's settings
+        // there) is the value again until the next profile holds one of its own.
+        if (!storeFile.isEmpty()) {
+            for (const int id : changed) {
+                const QVariant stored = console.value(parameterGroup + QLatin1Char('/') + QString::number(id));
+                if (stored.isValid() && !IsSecretParam(EParamID(id)))
+                    m_values.insert(id, stored);
+            }
+        }
         if (kind == ImplementProfile)
             m_legacyImplementProfile = HoldsFlatParameters(profile);
         if (!path.isEmpty()) {
