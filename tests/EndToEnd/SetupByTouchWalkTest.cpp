@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -574,9 +575,8 @@ std::vector<SUnsetConsole> UnsetConsoles()
 }
 
 // What the settings of the drive hold once the wizard ended: the spreader, set up, with no
-// ECU, switched by the console (section control only, as "None" is written). The store
-// keeps a parameter in the implement's profile where the profile held it before, else
-// among the console's parameters.
+// ECU, switched by the console (section control only, as "None" is written), in the
+// implement's own profile.
 const char *const SpreaderWithoutControlHeld[] = {"6564=1", "6565=2", "6578=2", "6580=1"};
 
 class ImplementWizardByTouch : public TouchWalk<ImplementWizardByTouch, SUnsetConsole>
@@ -703,10 +703,14 @@ TEST_P(ImplementWizardByTouch, RunsFromItsFirstStepToItsEndAndStoresTheImplement
     EXPECT_TRUE(geometry) << "the wizard does not end on the implement's geometry: " << Describe(widgets).toStdString();
     QString output;
     ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
-    const QStringList held = FileLines(m_Console.DrivePath(QString::fromLatin1(GetParam().profile)))
-        + FileLines(m_Console.DrivePath(QStringLiteral("Parameters.ini")));
-    for (const char *line : SpreaderWithoutControlHeld)
-        EXPECT_TRUE(held.contains(QString::fromLatin1(line))) << "the settings hold no " << line;
+    const QStringList held = FileLines(m_Console.DrivePath(QString::fromLatin1(GetParam().profile)));
+    const QStringList console = FileLines(m_Console.DrivePath(QStringLiteral("Parameters.ini")));
+    for (const char *line : SpreaderWithoutControlHeld) {
+        const QString key = QString::fromLatin1(line).section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        EXPECT_TRUE(held.contains(QString::fromLatin1(line))) << GetParam().profile << " holds no " << line;
+        EXPECT_FALSE(std::any_of(console.begin(), console.end(), [&](const QString &kept) { return kept.startsWith(key); }))
+            << "Parameters.ini holds " << key.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, ImplementWizardByTouch, ::testing::ValuesIn(UnsetConsoles()),

@@ -8,6 +8,7 @@
 #include <QReadLocker>
 #include <QWriteLocker>
 
+#include <climits>
 #include <vector>
 
 TConfigManager *ConfigManager = nullptr;
@@ -260,6 +261,22 @@ bool HoldsFlatParameters(const QSettings &profile)
 
 } // namespace
 
+namespace {
+
+// The elements of one two-index parameter, in index order.
+template <typename TElements>
+std::vector<std::pair<typename TElements::key_type, QVariant>> ElementsOf(const TElements &elements, int id)
+{
+    using TKey = typename TElements::key_type;
+    std::vector<std::pair<TKey, QVariant>> found;
+    for (auto element = elements.lower_bound(TKey(id, INT_MIN, INT_MIN));
+         element != elements.end() && std::get<0>(element->first) == id; ++element)
+        found.emplace_back(element->first, element->second);
+    return found;
+}
+
+} // namespace
+
 std::set<int> TConfigManager::UnbindProfile(int kind)
 {
     std::set<int> ids;
@@ -293,6 +310,8 @@ std::set<int> TConfigManager::UnbindProfile(int kind)
 void TConfigManager::SetProfilePath(int kind, const QString &path)
 {
     std::set<int> changed;
+    QHash<int, QVariant> before;
+    std::map<TElementKey, QVariant> beforeElements;
     QString storeFile;
     {
         QMutexLocker locker(&m_storeMutex);
@@ -302,6 +321,10 @@ void TConfigManager::SetProfilePath(int kind, const QString &path)
         TCheckedSettings profile(path);
         const TCheckedSettings console(storeFile);
         QWriteLocker locker(&m_lock);
+        // Listeners hear of what the binding changes: the same profile bound again, or one
+        // that holds the same values, announces nothing.
+        before = m_values;
+        beforeElements = m_elements;
         changed = UnbindProfile(kind);
         // What the console's own file keeps (older software kept the implement's settings
         // there) is the value again until the next profile holds one of its own.
@@ -341,6 +364,13 @@ void TConfigManager::SetProfilePath(int kind, const QString &path)
                 m_profileElements.insert(numbers[0], kind);
                 changed.insert(numbers[0]);
             }
+        }
+        for (auto id = changed.begin(); id != changed.end();) {
+            const auto was = before.constFind(*id);
+            const auto is = m_values.constFind(*id);
+            const bool same = (was == before.constEnd()) == (is == m_values.constEnd())
+                && (was == before.constEnd() || *was == *is) && ElementsOf(beforeElements, *id) == ElementsOf(m_elements, *id);
+            id = same ? changed.erase(id) : std::next(id);
         }
     }
     for (int id : changed)
