@@ -369,7 +369,8 @@ void TConfigManager::SetProfilePath(int kind, const QString &path)
             const auto was = before.constFind(*id);
             const auto is = m_values.constFind(*id);
             const bool same = (was == before.constEnd()) == (is == m_values.constEnd())
-                && (was == before.constEnd() || *was == *is) && ElementsOf(beforeElements, *id) == ElementsOf(m_elements, *id);
+                && (was == before.constEnd() || *was == *is)
+                && ElementsOf(beforeElements, *id) == ElementsOf(m_elements, *id);
             id = same ? changed.erase(id) : std::next(id);
         }
     }
