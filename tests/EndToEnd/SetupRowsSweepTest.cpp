@@ -866,13 +866,18 @@ const std::vector<SRowChange> RowChanges = {
      {"Guidance", "Setup>System>Features", EOutcome::Window, "TSelectFeatureGuidance", "Guidance Features", nullptr},
      "Reverse Detection", "Enabled", "Parameters.ini", "Parameters/12664", "true", SRowChange::Holds},
     // Settings of the implement, kept in its own profile: the sprayer's sections switched
-    // by the console's virtual switch box, the sprayer's speed given by hand, the seeder's
-    // first fan with its speed sensed, and the spreader's bin warning of a low level by its
-    // first input.
+    // by the console's virtual switch box, the drill's granular sections monitored, the
+    // sprayer's speed given by hand, the seeder's first fan with its speed sensed, and the
+    // spreader's bin warning of a low level by its first input.
     {"VehicleAndImplement",
      {"Section Switch", "Setup>Implement>Section Control", EOutcome::Window, "TSectionSwitchSetup",
       "Section Switching Setup", nullptr},
      "Type:", "Virtual", "Implements/Sprayer24/Sprayer24.ini", "Parameters/6506", "1", SRowChange::Holds},
+    {"Drill",
+     {"General", "Setup>Implement>Section Control", EOutcome::Window, "TASCSettingsLocation",
+      "General Section Control Setup", nullptr},
+     "Granular Section Monitoring", "Enabled", "Implements/Drill/Drill.ini", "Parameters/12125", "true",
+     SRowChange::Holds},
     {"Sprayer", {"Speed Source", "Setup>Implement>Sprayer", EOutcome::Window, "TSpeedSetup", "Speed Setup", nullptr},
      "Speed Source:", "Manual", "Implements/Sprayer/Sprayer.ini", "Parameters/6518", "3", SRowChange::Holds},
     {"SeederConsole", {"Fans", "Setup>Implement>Seeder", EOutcome::Window, "TSeederSettingsFan", "Fan Setup", nullptr},
