@@ -867,8 +867,8 @@ const std::vector<SRowChange> RowChanges = {
      "Reverse Detection", "Enabled", "Parameters.ini", "Parameters/12664", "true", SRowChange::Holds},
     // Settings of the implement, kept in its own profile: the sprayer's sections switched
     // by the console's virtual switch box, the drill's granular sections monitored, the
-    // sprayer's speed given by hand, the seeder's first fan with its speed sensed, and the
-    // spreader's bin warning of a low level by its first input.
+    // sprayer's speed given by hand, the seeder's rear tow hitch, its first fan with its
+    // speed sensed, and the spreader's bin warning of a low level by its first input.
     {"VehicleAndImplement",
      {"Section Switch", "Setup>Implement>Section Control", EOutcome::Window, "TSectionSwitchSetup",
       "Section Switching Setup", nullptr},
@@ -880,6 +880,10 @@ const std::vector<SRowChange> RowChanges = {
      SRowChange::Holds},
     {"Sprayer", {"Speed Source", "Setup>Implement>Sprayer", EOutcome::Window, "TSpeedSetup", "Speed Setup", nullptr},
      "Speed Source:", "Manual", "Implements/Sprayer/Sprayer.ini", "Parameters/6518", "3", SRowChange::Holds},
+    {"SeederAccessories",
+     {"Drill Fold Setup", "Setup>Implement>Seeder>Accessories", EOutcome::Window, "TDrillFoldSetup",
+      "Drill Fold Setup", nullptr},
+     "Rear Tow Hitch", "Enabled", "Implements/Seeder/Seeder.ini", "Parameters/12182", "true", SRowChange::Holds},
     {"SeederConsole", {"Fans", "Setup>Implement>Seeder", EOutcome::Window, "TSeederSettingsFan", "Fan Setup", nullptr},
      "Fan Speed", "Enabled", "Implements/Seeder/Seeder.ini", "Parameters/9448", "true", SRowChange::Holds},
     {"Spreader", {"Bin", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsBin", "Bin Setup", nullptr},
