@@ -108,3 +108,86 @@ TEST(TConfigManagerProfileFilesTest, ParametersOfACameraInputGoIntoItsNewFile)
     config.SetProfilePath(6, first);
     EXPECT_EQ(config.GetParam(EParamID(14425)).toInt(), 3);
 }
+
+namespace {
+
+QVariant ElementInFile(const QString &path, int id, int i, int j)
+{
+    return QSettings(path, QSettings::IniFormat).value(QStringLiteral("Indexed/%1_%2_%3").arg(id).arg(i).arg(j));
+}
+
+// The drive of a console: its own parameter file and two implement profiles, the second
+// one new and empty.
+struct SImplementDrive
+{
+    QTemporaryDir folder;
+    QString console = folder.filePath(QStringLiteral("Parameters.ini"));
+    QString seeder = folder.filePath(QStringLiteral("Implements/Seeder/Seeder.ini"));
+    QString spreader = folder.filePath(QStringLiteral("Implements/Spreader/Spreader.ini"));
+};
+
+} // namespace
+
+// What an implement is set up with goes into its own profile, even one that held none of
+// it yet (a new one), and switching implements switches the values; what the console
+// keeps for every implement stays in its own file.
+TEST(TConfigManagerProfileFilesTest, AnImplementsSettingsGoIntoItsProfileAndSwitchWithIt)
+{
+    SImplementDrive drive;
+    {
+        TConfigManager config;
+        config.SetStoreFile(drive.console);
+        config.Restore();
+        config.SetProfilePath(TConfigManager::ImplementProfile, drive.seeder);
+        config.SetParam(EParamID(9448), true, true);     // the first fan's speed sensed
+        config.SetParamIndexed(EParamID(1633), 0, 2, 3.5, true); // a section's width
+        config.SetParam(EParamID(12736), 2.7, true);     // the light bar's span
+        EXPECT_EQ(InFile(drive.seeder, 9448).toBool(), true);
+        EXPECT_EQ(ElementInFile(drive.seeder, 1633, 0, 2).toDouble(), 3.5);
+        EXPECT_FALSE(InFile(drive.console, 9448).isValid()) << "the console's file keeps no implement setting";
+        EXPECT_FALSE(InFile(drive.seeder, 12736).isValid()) << "the light bar is the console's";
+        EXPECT_EQ(InFile(drive.console, 12736).toDouble(), 2.7);
+
+        config.SetProfilePath(TConfigManager::ImplementProfile, drive.spreader);
+        EXPECT_FALSE(config.GetParam(EParamID(9448)).isValid()) << "the second implement shares the first one's fan";
+        EXPECT_EQ(config.GetParamIndexed2(EParamID(1633), 0, 2).toDouble(), 6.0) << "nor its section widths";
+        EXPECT_EQ(config.GetParam(EParamID(12736)).toDouble(), 2.7);
+        config.SetParam(EParamID(8234), 1, true); // the bin's low-level sensor
+        EXPECT_EQ(InFile(drive.spreader, 8234).toInt(), 1);
+        EXPECT_FALSE(InFile(drive.seeder, 8234).isValid());
+    }
+    // The next start finds each implement's own values again.
+    TConfigManager next;
+    next.SetStoreFile(drive.console);
+    next.Restore();
+    next.SetProfilePath(TConfigManager::ImplementProfile, drive.seeder);
+    EXPECT_EQ(next.GetParam(EParamID(9448)).toBool(), true);
+    EXPECT_FALSE(next.GetParam(EParamID(8234)).isValid());
+    EXPECT_EQ(next.GetParamIndexed2(EParamID(1633), 0, 2).toDouble(), 3.5);
+    next.SetProfilePath(TConfigManager::ImplementProfile, drive.spreader);
+    EXPECT_EQ(next.GetParam(EParamID(8234)).toInt(), 1);
+    EXPECT_FALSE(next.GetParam(EParamID(9448)).isValid());
+}
+
+// Older software kept the implement settings in the console's own file: a profile that
+// holds no value of its own reads that one, until a change gives it its own.
+TEST(TConfigManagerProfileFilesTest, AnImplementSettingOfOlderSoftwareIsReadUntilTheProfileHoldsItsOwn)
+{
+    SImplementDrive drive;
+    QSettings(drive.console, QSettings::IniFormat).setValue(QStringLiteral("Parameters/9448"), true);
+    TConfigManager config;
+    config.SetStoreFile(drive.console);
+    config.Restore();
+    config.SetProfilePath(TConfigManager::ImplementProfile, drive.seeder);
+    EXPECT_EQ(config.GetParam(EParamID(9448)).toBool(), true);
+
+    config.SetParam(EParamID(9448), false, true);
+    EXPECT_EQ(InFile(drive.seeder, 9448).toBool(), false);
+    EXPECT_EQ(InFile(drive.console, 9448).toBool(), true) << "the older value is left for the other implements";
+    config.SetProfilePath(TConfigManager::ImplementProfile, drive.spreader);
+    EXPECT_EQ(config.GetParam(EParamID(9448)).toBool(), true);
+    config.SetProfilePath(TConfigManager::ImplementProfile, drive.seeder);
+    EXPECT_EQ(config.GetParam(EParamID(9448)).toBool(), false);
+    config.SetProfilePath(TConfigManager::ImplementProfile, QString());
+    EXPECT_EQ(config.GetParam(EParamID(9448)).toBool(), true) << "with no implement the console's value holds";
+}
