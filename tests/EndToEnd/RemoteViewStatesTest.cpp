@@ -173,8 +173,19 @@ TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStall
         << "the view still says it stalled";
     EXPECT_EQ(server.GetPointerEvents().size(), pointers) << "the touch made while the server stalled reached it late";
     m_Console.Tap(middle);
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return server.GetPointerEvents().size() > pointers; }, 60000))
+    const auto pressed = [&] {
+        int presses = 0;
+        for (const TTestVncServer::SPointer &event : server.GetPointerEvents().mid(pointers))
+            presses += event.buttonMask & 1;
+        return presses;
+    };
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return pressed() > 0; }, 60000))
         << "a touch once the server answers does not reach it";
+    // That touch's press alone: a second would be the one made during the stall, late.
+    QString events;
+    for (const TTestVncServer::SPointer &event : server.GetPointerEvents().mid(pointers))
+        events += QStringLiteral(" (%1, %2, %3)").arg(event.x).arg(event.y).arg(event.buttonMask);
+    EXPECT_EQ(pressed(), 1) << "the server got" << events.toStdString();
 
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
