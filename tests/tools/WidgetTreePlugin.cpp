@@ -12,7 +12,7 @@
 //
 // with the geometry in screen coordinates, the title a window's or a titled pop-up's,
 // the text a label's or a button's (else its
-// tool tip), the levels of a menu element's name separated by "/", other control
+// tool tip) or the faceText of a widget that draws its own, the levels of a menu element's name separated by "/", other control
 // characters in texts replaced by spaces. Only widgets shown on
 // the screen are listed, parents before their children. The rows of a list widget that
 // are in view follow the list as lines of the class "QListWidgetItem", with their text;
@@ -268,6 +268,8 @@ void Write(QTextStream &out, const QWidget *widget, int parent, int &line, TWind
         text = label->text();
     else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
         text = button->text().isEmpty() ? button->toolTip() : button->text();
+    else
+        text = widget->property("faceText").toString();
     const QPoint at = widget->mapToGlobal(QPoint(0, 0));
     const QRect shown = ShownArea(widget);
     const SFace face = FaceOf(widget);

@@ -19,6 +19,20 @@ namespace {
 
 constexpr int BlockStripHeight = 73;
 
+// The reason may be longer than a small view is wide: it wraps rather than losing its end.
+constexpr int StateFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+QRect StateRoom(const QRect &content)
+{
+    return content.adjusted(4, 4, -4, -4);
+}
+
+QString StateWords(const TVncClientThread *client)
+{
+    const QString words = client->GetStateText();
+    return words.isEmpty() ? TVncClientThread::ConnectingText() : words;
+}
+
 } // namespace
 
 QSize RemoteViewScheme::SizeOfCode(int code)
@@ -95,11 +109,15 @@ void RemoteViewScheme::PaintConnecting(QPainter &painter, const QRect &content, 
 {
     painter.fillRect(content, window->palette().window());
     painter.setPen(window->palette().windowText().color());
-    QString words = client->GetStateText();
-    if (words.isEmpty())
-        words = TVncClientThread::ConnectingText();
-    // The reason may be longer than a small view is wide: it wraps rather than losing its end.
-    painter.drawText(content.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, words);
+    painter.drawText(StateRoom(content), StateFlags, StateWords(client));
+}
+
+void RemoteViewScheme::TellFace(QWidget *window, const QRect &content, const TVncClientThread *client)
+{
+    const bool connecting = IsConnecting(client);
+    window->setProperty("faceText", connecting ? QVariant(StateWords(client)) : QVariant());
+    window->setProperty("faceTextArea", connecting ? QVariant(StateRoom(content)) : QVariant());
+    window->setProperty("faceTextFlags", connecting ? QVariant(StateFlags) : QVariant());
 }
 
 bool RemoteViewScheme::ForwardPointer(QEvent *event, int &buttonMask, TVncClientThread *client, QPoint areaTopLeft,

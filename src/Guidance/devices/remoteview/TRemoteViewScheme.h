@@ -67,6 +67,10 @@ bool IsConnecting(const TVncClientThread *client);
 // Covers the content with the window's face and the client's state text.
 void PaintConnecting(QPainter &painter, const QRect &content, const QWidget *window,
                      const TVncClientThread *client);
+// Tells what the window draws in the content's place, as a widget that draws its own face
+// does (its faceText and faceTextArea): the state text while it has no picture, nothing
+// while it shows one.
+void TellFace(QWidget *window, const QRect &content, const TVncClientThread *client);
 
 // A touch on a window becomes a pointer event of the application at the frame-buffer
 // point under the finger (areaTopLeft + event point - origin), with buttonMask kept up to

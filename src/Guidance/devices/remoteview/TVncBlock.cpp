@@ -149,6 +149,7 @@ void TVncBlock::paintEvent(QPaintEvent *event)
 {
     TRemoteViewBlock::paintEvent(event);
     event->accept();
+    RemoteViewScheme::TellFace(this, QRect(PictureOrigin, m_Picture.size()), m_Client);
     if (RemoteViewScheme::IsConnecting(m_Client)) {
         QPainter painter(this);
         RemoteViewScheme::PaintConnecting(painter, QRect(PictureOrigin, m_Picture.size()), this, m_Client);

@@ -146,6 +146,7 @@ void TVncPopupWindow::paintEvent(QPaintEvent *event)
     TPopupWindow::paintEvent(event);
     event->accept();
     const QRect content(Origin(), QSize(GetContentWidth(), GetContentHeight()));
+    RemoteViewScheme::TellFace(this, content, m_Client);
     if (RemoteViewScheme::IsConnecting(m_Client)) {
         QPainter painter(this);
         RemoteViewScheme::PaintConnecting(painter, content, this, m_Client);

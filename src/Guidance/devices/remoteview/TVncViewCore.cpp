@@ -154,6 +154,7 @@ void TVncViewCore::Paint(QPaintEvent *event)
 {
     event->accept();
     QPainter painter(m_Window);
+    RemoteViewScheme::TellFace(m_Window, QRect(m_Figures.origin, m_Picture.size()), m_Client);
     if (RemoteViewScheme::IsConnecting(m_Client)) {
         RemoteViewScheme::PaintConnecting(painter, QRect(m_Figures.origin, m_Picture.size()), m_Window, m_Client);
         return;

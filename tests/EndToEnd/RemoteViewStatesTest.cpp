@@ -1,0 +1,197 @@
+#include "TTestVncServer.h"
+#include "TestSupport.h"
+#include "WalkedConsole.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Walking;
+
+namespace {
+
+// The console's remote-view display: the first display above the server's own, on the
+// loopback interface.
+constexpr int DisplayPort = 5901;
+const QByteArray Password = QByteArrayLiteral("field-7");
+
+// What the full view says where it shows no picture, and what the user log says with it.
+struct SRefusal
+{
+    const char *name;
+    // The first line of the password file on the internal drive; null for no file.
+    const char *password;
+    const char *words;
+    const char *logLine;
+};
+
+const SRefusal Refusals[] = {
+    {"no password held", nullptr, "Refused: the server asks for a password the console does not hold",
+     "refused: it asks for a password, and none is set"},
+    {"a wrong password", "harvest-3", "Refused: the server does not take the console's remote-view password",
+     "refused the password the console holds"},
+};
+
+class RemoteViewStates : public ::testing::TestWithParam<QSize>
+{
+protected:
+    void SetUp() override
+    {
+        ReadyToWalk(m_Build, Session(), m_Pictures);
+    }
+
+    static QString Session()
+    {
+        return QStringLiteral("walk-remoteview-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    }
+
+    // The full view, once its face tells the words (empty: once it tells none, a picture
+    // shown); widgets holds what the console shows then.
+    bool WaitForTheView(const QString &words, TShownWidgets &widgets, int timeoutMs)
+    {
+        return m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *view = now.Find(QStringLiteral("TVncFullView"));
+                return view && (words.isEmpty() ? view->text.isEmpty() : view->text.contains(words));
+            },
+            &widgets, timeoutMs);
+    }
+
+    void WritePassword(const char *password)
+    {
+        const QString path = m_Console.DrivePath(QStringLiteral("RemoteViewPassword"));
+        QFile::remove(path);
+        if (password)
+            ASSERT_TRUE(TestSupport::WriteFile(path, QByteArray(password) + '\n'));
+    }
+
+    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
+    QDir m_Pictures;
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QStringLiteral("remoteview"), GetParam()};
+};
+
+// The picture shows words in the face's text area: more than the face's colour and one
+// other, on a face that is otherwise plain.
+void ExpectWordsOnThePicture(const QImage &picture, const SShownWidget &view, const char *words)
+{
+    ASSERT_FALSE(view.textArea.isEmpty()) << words;
+    EXPECT_GT(Colours(picture, view.textArea), 2) << "no words drawn: " << words;
+    QRect above = view.area;
+    above.setBottom(view.textArea.top() - 4);
+    if (above.height() > 8)
+        EXPECT_LE(Colours(picture, above), 2) << "the face above the words is not plain: " << words;
+}
+
+} // namespace
+
+// The remote-view application's display server asks for a password: without one on the
+// internal drive, and then with a wrong one, the full view says why it shows no picture,
+// on its face and in the user log; with the right one the words go. The server then
+// stops answering: the view says it stalled, and a touch made meanwhile never reaches the
+// server, while one made once it answers again does.
+TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStalled)
+{
+    // The other panel's test may hold the port: it is waited for.
+    std::unique_ptr<TTestVncServer> display;
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            display = std::make_unique<TTestVncServer>(64, 48, Password, DisplayPort);
+            return display->IsListening();
+        },
+        600000))
+        << "port " << DisplayPort << " of the loopback interface stays taken";
+    TTestVncServer &server = *display;
+
+    ASSERT_TRUE(m_Console.Start());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    ASSERT_FALSE(HasFatalFailure());
+
+    TShownWidgets widgets = m_Console.Widgets();
+    const SShownWidget *button = widgets.FindNamed(QStringLiteral("NavExtApp0"));
+    ASSERT_NE(button, nullptr) << Describe(widgets).toStdString();
+    m_Console.Tap(Centre(*button));
+    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TVncFullView")); },
+                                  &widgets))
+        << Describe(widgets).toStdString();
+
+    // The client tries again within a back-off that grows to 30 s: generous waits.
+    QImage before;
+    // The band across the view where the words stand.
+    QRect wordsBand;
+    for (const SRefusal &refusal : Refusals) {
+        SCOPED_TRACE(refusal.name);
+        WritePassword(refusal.password);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitForTheView(QString::fromLatin1(refusal.words), widgets, 120000)) << Describe(widgets).toStdString();
+        const SShownWidget view = *widgets.Find(QStringLiteral("TVncFullView"));
+        const QImage picture = m_Console.Grab();
+        ExpectWordsOnThePicture(picture, view, refusal.words);
+        const QImage words = picture.copy(view.textArea);
+        EXPECT_NE(words, before) << "the picture shows the words of the state before";
+        before = words;
+        wordsBand = QRect(view.area.left(), view.textArea.top(), view.area.width(), view.textArea.height());
+        picture.save(m_Pictures.filePath(PictureName(QString::fromLatin1(refusal.name))));
+        EXPECT_TRUE(m_Console.UserLog().contains(QLatin1String(refusal.logLine))) << m_Console.UserLog().toStdString();
+    }
+
+    // The right password: the words go. No application tells the view that it has drawn
+    // its picture, so the view shows its plain face.
+    WritePassword(Password.constData());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitForTheView(QString(), widgets, 120000));
+    const QPoint middle = widgets.Find(QStringLiteral("TVncFullView"))->area.center();
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Colours(m_Console.Grab(), wordsBand) <= 2; }, 60000))
+        << "the view still shows words once connected";
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("connected.png")));
+
+    // Stopped as a process is stopped: asked for a pixel after 2 s of silence and told
+    // stalled 5 s later.
+    server.Pause(true);
+    const char *const stalled = "Stalled: the application's display does not answer";
+    ASSERT_TRUE(WaitForTheView(QString::fromLatin1(stalled), widgets, 60000));
+    const SShownWidget view = *widgets.Find(QStringLiteral("TVncFullView"));
+    const QImage picture = m_Console.Grab();
+    ExpectWordsOnThePicture(picture, view, stalled);
+    EXPECT_NE(picture.copy(view.textArea), before) << "the picture shows the words of the state before";
+    picture.save(m_Pictures.filePath(QStringLiteral("stalled.png")));
+    EXPECT_TRUE(m_Console.UserLog().contains(QLatin1String("stalled: no answer for 5 s")))
+        << m_Console.UserLog().toStdString();
+    const int pointers = server.GetPointerEvents().size();
+    m_Console.Tap(middle);
+    // The view takes the touch (it stays the view's, not the map's) while the server sleeps.
+    ASSERT_TRUE(WaitForTheView(QString::fromLatin1(stalled), widgets, 30000));
+
+    server.Pause(false);
+    ASSERT_TRUE(WaitForTheView(QString(), widgets, 60000)) << "the view stays stalled after the server answered";
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Colours(m_Console.Grab(), wordsBand) <= 2; }, 60000))
+        << "the view still says it stalled";
+    EXPECT_EQ(server.GetPointerEvents().size(), pointers) << "the touch made while the server stalled reached it late";
+    m_Console.Tap(middle);
+    const auto pressed = [&] {
+        int presses = 0;
+        for (const TTestVncServer::SPointer &event : server.GetPointerEvents().mid(pointers))
+            presses += event.buttonMask & 1;
+        return presses;
+    };
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return pressed() > 0; }, 60000))
+        << "a touch once the server answers does not reach it";
+    // That touch's press alone: a second would be the one made during the stall, late.
+    QString events;
+    for (const TTestVncServer::SPointer &event : server.GetPointerEvents().mid(pointers))
+        events += QStringLiteral(" (%1, %2, %3)").arg(event.x).arg(event.y).arg(event.buttonMask);
+    EXPECT_EQ(pressed(), 1) << "the server got" << events.toStdString();
+
+    QString output;
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, RemoteViewStates, ::testing::Values(QSize(800, 600), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
