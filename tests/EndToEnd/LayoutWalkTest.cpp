@@ -51,7 +51,6 @@ const std::vector<SLayoutGroup> Groups = {
           "Console Diagnostics", nullptr},
          {"DiagnosticsTab2", "System Diagnostics>MinimiseView", EOutcome::Window, "TDiagnostics", "Trouble Codes",
           nullptr},
-         {"DiagnosticsTab3", "System Diagnostics>MinimiseView", EOutcome::Window, "TDiagnostics", "Logging", nullptr},
          {"DiagnosticsTab4", "System Diagnostics>MinimiseView", EOutcome::Window, "TDiagnostics", "Performance",
           nullptr},
          {"DiagnosticsTab0", "System Diagnostics>MinimiseView", EOutcome::Window, "TDiagnostics", "Memory Usage",

@@ -14,6 +14,7 @@
 #include "TTabBar.h"
 #include "UIColors.h"
 
+#include <QFontMetrics>
 #include <QLayout>
 #include <QListWidget>
 #include <QPainter>
@@ -36,6 +37,8 @@ constexpr int ValueRowHeight = 20;
 constexpr int LoggingPageShift = -320;
 constexpr int TabBarX = 12;
 constexpr int TextTabFontSize = 11;
+// The list's margins on both sides and the delegate's indent of the text.
+constexpr int NameRowMargin = 20;
 
 bool ConsoleSupportsDiagnostics()
 {
@@ -162,7 +165,9 @@ void TDiagnostics::Setup()
     connect(m_tabBar, &TTabBar::TabClicked, this, &TDiagnostics::OnTabButtonClicked);
 
     const int tabBarBottom = m_tabBar->y() + m_tabBar->height();
-    const int pageHeight = qMax(0, MINI_WINDOW_CONTENT_Y_OFFSET + MINI_WINDOW_CONTENT_HEIGHT - tabBarBottom);
+    // The strip shows the window below its title row: that is the bottom the pages end at,
+    // or their lower part lies beyond the window, out of sight.
+    const int pageHeight = qMax(0, MINI_WINDOW_SIZE - MINI_WINDOW_CONTENT_Y_OFFSET - tabBarBottom);
     const QSize pageSize(MINI_WINDOW_CONTENT_WIDTH - 6, pageHeight);
     m_memoryPage->setFixedSize(pageSize);
     m_memoryPage->SetMiniWindowFonts();
@@ -171,12 +176,26 @@ void TDiagnostics::Setup()
         m_consoleList = new QListWidget(this);
         m_consoleList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         InitConsoleList(m_consoleList);
+        // The names in capitals, in the list's type as far as the widest fits the row and
+        // smaller where it does not: a name cut short reads as another one.
+        QFont nameFont = m_listFont;
+        int widest = 0;
+        do {
+            widest = 0;
+            const QFontMetrics metrics(nameFont);
+            for (int code : m_consoleAddresses)
+                widest = qMax(widest, metrics.horizontalAdvance(
+                                          TDiagnosticAddressManager::GetName(DiagnosticConsole, code).toUpper()));
+            if (widest <= pageSize.width() - NameRowMargin || nameFont.pixelSize() <= MINIMUM_FONT_SIZE)
+                break;
+            nameFont.setPixelSize(nameFont.pixelSize() - 1);
+        } while (true);
         for (std::size_t index = 0; index < m_consoleAddresses.size(); ++index) {
             const int code = m_consoleAddresses[index];
             auto *name = new QListWidgetItem(
                 TDiagnosticAddressManager::GetName(DiagnosticConsole, code).toUpper(), m_consoleList);
             name->setForeground(regularLabelTextColor);
-            name->setFont(m_listFont);
+            name->setFont(nameFont);
             // The item proposes no width of its own: each row spans the page.
             name->setSizeHint(QSize(pageSize.width(), NameRowHeight));
             QString valueText;

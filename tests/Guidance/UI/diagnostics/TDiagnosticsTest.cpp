@@ -7,6 +7,7 @@
 #include "TTabBar.h"
 #include "TVerdaController.h"
 
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -248,6 +249,15 @@ TEST_F(TDiagnosticsMiniWindow, EveryTabLiesWholeInsideTheWindowOnBothPanels)
             if (button->icon().isNull()) {
                 EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), face.width());
             }
+        }
+        // The pages end where the strip's window does, below its title row.
+        EXPECT_LE(window.GetPageStack()->geometry().bottom() + 1, MINI_WINDOW_SIZE - MINI_WINDOW_CONTENT_Y_OFFSET);
+        // Every console name fits its row whole.
+        const QListWidget *list = window.GetConsoleList();
+        for (int row = 0; row < list->count(); row += 2) {
+            const QListWidgetItem *name = list->item(row);
+            EXPECT_LE(QFontMetrics(name->font()).horizontalAdvance(name->text()), window.GetPageStack()->width() - 20)
+                << name->text().toStdString();
         }
     }
 }
