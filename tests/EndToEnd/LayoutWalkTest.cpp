@@ -55,6 +55,9 @@ const std::vector<SLayoutGroup> Groups = {
           nullptr},
          {"DiagnosticsTab0", "System Diagnostics>MinimiseView", EOutcome::Window, "TDiagnostics", "Memory Usage",
           "MiniViewClose"},
+         // A full view opened over the small window in the strip lies over it.
+         {"System Information", "System Diagnostics>MinimiseView", EOutcome::Window, "TSystemInfomation",
+          "System Information", nullptr},
          {"Job Information", Column, EOutcome::Window, "TJobs", "Job Statistics", nullptr},
          {"Inventory Manager", Column, EOutcome::Window, "TInventoryManager", "Inventory Manager", nullptr},
          {"Camera Display", Column, EOutcome::Window, "TCameraFullView", "Camera 1", nullptr},

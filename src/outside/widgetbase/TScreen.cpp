@@ -576,16 +576,16 @@ void TScreen::ShowCanvas(TCanvas *canvas)
     if (m_NavigationButtonsAdded)
         PlaceDashboard();
     // The strip stays in front of the canvas shown, unless that canvas shows a full view
-    // the operator opened: the view comes over the strip, which is there again when the
-    // view goes.
+    // the operator opened: the strip gives way to it, its views resting meanwhile, and is
+    // there again when the view goes.
     const bool giveWay = ShowsFullView(canvas);
     for (const SStripView &view : qAsConst(m_Strip)) {
-        if (QWidget *frame = m_StripFrames.value(view.index)) {
-            if (giveWay)
-                frame->stackUnder(canvas);
-            else
-                frame->raise();
-        }
+        QWidget *frame = m_StripFrames.value(view.index);
+        if (!frame || !view.shown)
+            continue;
+        frame->setVisible(!giveWay);
+        if (!giveWay)
+            frame->raise();
     }
     PlacePermanentToolBar();
 }
@@ -1020,8 +1020,10 @@ void TScreen::LayOutMiniViewStrip()
             }
             // One opened just now comes to the front; the others keep giving way to a
             // full view shown over them.
-            if (!ShowsFullView(m_ShownCanvas))
+            if (!ShowsFullView(m_ShownCanvas)) {
+                frame->show();
                 frame->raise();
+            }
         }
     }
     UpdateObscuredMiniViews();
