@@ -45,6 +45,19 @@ const std::vector<SLayoutGroup> Groups = {
          {"Auto Section Control", Column, EOutcome::Window, "TASCSetup", "Auto Section Control", nullptr},
          {"System Information", Column, EOutcome::Window, "TSystemInfomation", "System Information", nullptr},
          {"System Diagnostics", Column, EOutcome::Window, "TDiagnosticsFullView", "Console Diagnostics", nullptr},
+         // Its small window in the strip, each of its tabs, and its own close.
+         {"MinimiseView", "System Diagnostics", EOutcome::Window, "TDiagnostics", "Diagnostics", nullptr},
+         {"DiagnosticsTab1", "System Diagnostics>MinimiseView", EOutcome::Window, "TDiagnostics",
+          "Console Diagnostics", nullptr},
+         {"DiagnosticsTab2", "System Diagnostics>MinimiseView", EOutcome::Window, "TDiagnostics", "Trouble Codes",
+          nullptr},
+         {"DiagnosticsTab4", "System Diagnostics>MinimiseView", EOutcome::Window, "TDiagnostics", "Performance",
+          nullptr},
+         {"DiagnosticsTab0", "System Diagnostics>MinimiseView", EOutcome::Window, "TDiagnostics", "Memory Usage",
+          "MiniViewClose"},
+         // A full view opened over the small window in the strip lies over it.
+         {"System Information", "System Diagnostics>MinimiseView", EOutcome::Window, "TSystemInfomation",
+          "System Information", nullptr},
          {"Job Information", Column, EOutcome::Window, "TJobs", "Job Statistics", nullptr},
          {"Inventory Manager", Column, EOutcome::Window, "TInventoryManager", "Inventory Manager", nullptr},
          {"Camera Display", Column, EOutcome::Window, "TCameraFullView", "Camera 1", nullptr},
@@ -287,6 +300,13 @@ protected:
             EXPECT_TRUE(TestSupport::WaitUntil([&] { return !Layout::PlainBlack(m_Console.Grab(), window->area); }))
                 << step.element << " shows a plain black window";
         }
+        // A graph on the window draws the reading it follows: more than its frame and its
+        // ground inside the frame once its first samples came.
+        if (const SShownWidget *graph = widgets.Find(QStringLiteral("TGraph"))) {
+            const QRect plot = graph->area.adjusted(2, 22, -2, -2);
+            EXPECT_TRUE(TestSupport::WaitUntil([&] { return Colours(m_Console.Grab(), plot) > 3; }))
+                << step.element << " shows an empty graph";
+        }
         WalkOnward(step, onward, widgets);
         if (HasFatalFailure())
             return;
@@ -295,6 +315,11 @@ protected:
             EXPECT_TRUE(m_Console.WaitUntilStill(close, widgets, true)) << "no " << close.toStdString();
             if (const SShownWidget *button = FindElement(widgets, close))
                 m_Console.Tap(Centre(*button));
+        }
+        // A strip view's close takes it away.
+        if (closes.endsWith(QStringLiteral("MiniViewClose"))) {
+            EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !now.Find(shows); }, &widgets))
+                << step.shows << " stays after its close";
         }
     }
 

@@ -575,9 +575,16 @@ void TScreen::ShowCanvas(TCanvas *canvas)
     LayOutNavigationBar();
     if (m_NavigationButtonsAdded)
         PlaceDashboard();
-    // The strip stays in front of whichever canvas is shown.
+    // The strip stays in front of the canvas shown, unless that canvas shows a full view
+    // the operator opened: the strip gives way to it, its views resting meanwhile, and is
+    // there again when the view goes.
+    const bool giveWay = ShowsFullView(canvas);
     for (const SStripView &view : qAsConst(m_Strip)) {
-        if (QWidget *frame = m_StripFrames.value(view.index))
+        QWidget *frame = m_StripFrames.value(view.index);
+        if (!frame || !view.shown)
+            continue;
+        frame->setVisible(!giveWay);
+        if (!giveWay)
             frame->raise();
     }
     PlacePermanentToolBar();
@@ -848,6 +855,12 @@ void TScreen::OnNavigationButtonClicked(int index)
         m_Dashboard->raise();
 }
 
+bool TScreen::ShowsFullView(const TCanvas *canvas) const
+{
+    const SNavigationRegistration *view = FindView(m_ShownView);
+    return canvas && view && view->canvas == canvas && WindowOf(*view);
+}
+
 QWidget *TScreen::StripWindowOf(int index) const
 {
     QWidget *window = nullptr;
@@ -897,6 +910,12 @@ void TScreen::OpenMiniView(int index)
         font.setBold(true);
         title->setFont(font);
         connect(title, &QPushButton::clicked, this, [this, index] { MaximiseMiniView(index); });
+        // A view whose button opens its full view has no other way out of the strip.
+        auto *close = new QPushButton(QStringLiteral("X"), frame);
+        close->setObjectName(QStringLiteral("MiniViewClose"));
+        close->setToolTip(tr("Close"));
+        close->setFont(font);
+        connect(close, &QPushButton::clicked, this, [this, index] { CloseMiniView(index); });
     }
     if (window->parentWidget() != frame)
         window->setParent(frame);
@@ -910,7 +929,10 @@ void TScreen::OpenMiniView(int index)
     const QSize content = window->minimumSize().expandedTo(standard);
     frame->resize(content.width(), MINI_WINDOW_CONTENT_Y_OFFSET + content.height());
     auto *title = frame->findChild<QPushButton *>(QStringLiteral("MiniViewTitle"));
-    title->setGeometry(0, 0, frame->width(), MINI_WINDOW_CONTENT_Y_OFFSET);
+    const int closeSide = MINI_WINDOW_CONTENT_Y_OFFSET;
+    title->setGeometry(0, 0, frame->width() - closeSide, MINI_WINDOW_CONTENT_Y_OFFSET);
+    frame->findChild<QPushButton *>(QStringLiteral("MiniViewClose"))
+        ->setGeometry(frame->width() - closeSide, 0, closeSide, closeSide);
     // The row offers a maximise only where there is a full view to show.
     title->setEnabled(FullViewOf(index));
     auto *mini = qobject_cast<TMiniWindow *>(window);
@@ -990,11 +1012,19 @@ void TScreen::LayOutMiniViewStrip()
             else if (window)
                 window->show();
             emit m_WindowManager.MiniViewOpen(index);
-        } else if (frame->pos() != place) {
-            frame->move(place);
-            emit m_WindowManager.MiniViewHasMoved(index, place.x(), place.y());
+            frame->raise();
+        } else {
+            if (frame->pos() != place) {
+                frame->move(place);
+                emit m_WindowManager.MiniViewHasMoved(index, place.x(), place.y());
+            }
+            // One opened just now comes to the front; the others keep giving way to a
+            // full view shown over them.
+            if (!ShowsFullView(m_ShownCanvas)) {
+                frame->show();
+                frame->raise();
+            }
         }
-        frame->raise();
     }
     UpdateObscuredMiniViews();
 }

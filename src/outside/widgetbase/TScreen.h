@@ -332,6 +332,8 @@ private:
     // Whether the view in the full-view area is the setup window.
     bool IsSetupWindowShown() const;
     static QWidget *WindowOf(const SNavigationRegistration &view);
+    // Whether the canvas is the shown view's and holds that view's full window.
+    bool ShowsFullView(const TCanvas *canvas) const;
     static QString ViewTitle(const SNavigationRegistration &view, const QWidget *window);
 
 public:

@@ -233,7 +233,8 @@ TEST_F(MiniViewStripTest, AViewThatNeedsMoreRoomGetsAFrameThatHoldsIt)
                       titleRow + TLargeMiniWindow::Content.height());
     EXPECT_EQ(screen.GetMiniViewFrame(17)->geometry(), frame);
     EXPECT_EQ(large->geometry(), QRect(QPoint(0, titleRow), TLargeMiniWindow::Content));
-    EXPECT_EQ(Title(17)->width(), frame.width());
+    // The title row holds the title and the view's close.
+    EXPECT_EQ(Title(17)->width() + MINI_WINDOW_CONTENT_Y_OFFSET, frame.width());
     // The standard views keep their size.
     EXPECT_EQ(screen.GetMiniViewFrame(14)->size(), QSize(MINI_WINDOW_SIZE, MINI_WINDOW_SIZE));
 
@@ -310,6 +311,48 @@ TEST_F(MiniViewStripTest, AFullViewMinimisesIntoTheStripAndItsTitleMaximisesItAg
     QTest::mouseClick(Minimise(), Qt::LeftButton);
     Press(0);
     EXPECT_TRUE(information->isVisible());
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_TRUE(screen.GetMiniViewStrip().isEmpty());
+}
+
+// A strip view gives way to a full view opened after it, comes back in front with the
+// map, and its close on the title row takes it out of the strip, also where its button
+// opens a full view instead.
+TEST_F(MiniViewStripTest, AStripViewGivesWayToAFullViewAndClosesFromItsTitleRow)
+{
+    auto *about = new TCountingMiniWindow(&screen, QStringLiteral("About"));
+    auto *information = new TFullWindow(&screen);
+    information->SetTitle(QStringLiteral("System Information"), 0);
+    auto *other = new TFullWindow(&screen);
+    other->SetTitle(QStringLiteral("Other"), 0);
+    screen.AddNavigationButton(0, QStringLiteral("NavSystemInformation"), about, canvas, information,
+                               QStringLiteral("System Information"), false);
+    screen.AddNavigationButton(3, QStringLiteral("NavOther"), nullptr, canvas, other, QStringLiteral("Other"),
+                               false);
+    Start();
+    Press(0);
+    QTest::mouseClick(Minimise(), Qt::LeftButton);
+    ASSERT_TRUE(about->isVisible());
+    QWidget *frame = screen.GetMiniViewFrame(0);
+    const QPoint middle = frame->geometry().center();
+    const auto onTop = [&](const QWidget *expected) {
+        const QWidget *hit = screen.childAt(middle);
+        return hit && (hit == expected || expected->isAncestorOf(hit));
+    };
+    EXPECT_TRUE(onTop(frame));
+
+    Press(3);
+    ASSERT_TRUE(other->isVisible());
+    EXPECT_TRUE(onTop(other));
+    Press(1);
+    EXPECT_TRUE(onTop(frame));
+
+    auto *close = frame->findChild<QPushButton *>(QStringLiteral("MiniViewClose"));
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->isVisible());
+    EXPECT_TRUE(frame->rect().contains(close->geometry()));
+    EXPECT_FALSE(close->geometry().intersects(Title(0)->geometry()));
+    QTest::mouseClick(close, Qt::LeftButton);
     EXPECT_FALSE(about->isVisible());
     EXPECT_TRUE(screen.GetMiniViewStrip().isEmpty());
 }

@@ -181,8 +181,11 @@ void TDiagnosticTroubleCodesWidget::resizeEvent(QResizeEvent *event)
     const QSize size = event->size();
     m_inner->setMinimumWidth(size.width());
     m_inner->setMaximumWidth(size.width());
-    m_messageLabel.move(40, 0);
-    m_messageLabel.setFixedSize(qMax(0, size.width() - 80), size.height());
+    // A narrow list (the small diagnostics window's) keeps most of its width for the
+    // message, which would otherwise wrap beyond the list's height.
+    const int margin = qMin(40, size.width() / 8);
+    m_messageLabel.move(margin, 0);
+    m_messageLabel.setFixedSize(qMax(0, size.width() - 2 * margin), size.height());
     m_messageLabel.raise();
     TScrollArea::resizeEvent(event);
 }

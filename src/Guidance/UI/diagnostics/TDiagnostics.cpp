@@ -10,11 +10,16 @@
 #include "TDiagnosticTroubleCodesWidget.h"
 #include "TDiagnosticsWidget.h"
 #include "TLoggingWidget.h"
+#include "TSharedPixmapManager.h"
 #include "TTabBar.h"
 #include "UIColors.h"
 
+#include <QFontMetrics>
+#include <QLayout>
 #include <QListWidget>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -30,12 +35,53 @@ constexpr int NameRowHeight = 21;
 constexpr int ValueRowHeight = 20;
 // A wide logging page shows its part from here on in the mini window of a tall screen.
 constexpr int LoggingPageShift = -320;
+constexpr int TabBarX = 12;
+constexpr int TextTabFontSize = 11;
+// The list's margins on both sides and the delegate's indent of the text.
+constexpr int NameRowMargin = 20;
 
 bool ConsoleSupportsDiagnostics()
 {
     const TAppFeatures *features = GetAppFeatures();
     const TConsoleCharacteristics *console = features ? features->GetConsoleCharacteristics() : nullptr;
     return console && console->SupportsDiagnostics();
+}
+
+// The tabs' pictures where the console ships none: a face that read its title left no
+// room on the bar for the tabs after it. Drawn light on clear, on a 24 pixel square.
+QPixmap DrawnTabPicture(const char *key)
+{
+    constexpr int Side = 24;
+    QPixmap picture(Side, Side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(Qt::white, 2));
+    const QLatin1String name(key);
+    if (name == QLatin1String("DiagnosticsMemory")) {
+        // A memory chip and its pins.
+        painter.drawRect(6, 5, 12, 14);
+        for (int y = 7; y <= 17; y += 5) {
+            painter.drawLine(2, y, 6, y);
+            painter.drawLine(18, y, 22, y);
+        }
+    } else if (name == QLatin1String("DiagnosticsConsole")) {
+        // A display on its stand.
+        painter.drawRect(3, 4, 18, 12);
+        painter.drawLine(12, 16, 12, 20);
+        painter.drawLine(7, 21, 17, 21);
+    } else if (name == QLatin1String("DTCFilterAll")) {
+        // A warning sign.
+        painter.drawPolygon(QPolygon({QPoint(12, 3), QPoint(22, 20), QPoint(2, 20)}));
+        painter.drawLine(12, 9, 12, 14);
+        painter.drawPoint(12, 17);
+    } else {
+        // A written page.
+        painter.drawRect(5, 3, 14, 18);
+        for (int y = 8; y <= 16; y += 4)
+            painter.drawLine(8, y, 16, y);
+    }
+    return picture;
 }
 
 bool Accessible(const TAppUserLevels *userLevels, EControl control)
@@ -88,17 +134,40 @@ void TDiagnostics::Setup()
         {LoggingTab, "DiagnosticsLogging", logging},
     };
     for (const auto &tab : tabs) {
+        if (TSharedPixmapManager::GetNamedPixmap(QLatin1String(tab.icon)).isNull())
+            TSharedPixmapManager::SetNamedPixmap(QLatin1String(tab.icon), DrawnTabPicture(tab.icon));
         if (tab.setUp)
             m_tabBar->AddTab(tab.id, QLatin1String(tab.icon), QString(), m_tabTitles[std::size_t(tab.id)]);
     }
     // No picture of its own: it only follows its control, and its face and tool tip name
     // it by the title it shows.
     m_tabBar->AddTab(PerformanceTab, QString(), QString(), m_tabTitles[PerformanceTab]);
-    m_tabBar->move(12, 25);
+    m_tabBar->move(TabBarX, 25);
+    // The bar spans the content, as far from its right edge as from its left: left to
+    // their own widths the later tabs fell outside the window, out of the operator's
+    // reach. A face that reads its title keeps the width of its words in a smaller
+    // type, the pictured ones share the rest evenly.
+    m_tabBar->setFixedWidth(MINI_WINDOW_CONTENT_WIDTH - 2 * (TabBarX - MINI_WINDOW_CONTENT_X_OFFSET));
+    for (int place = 0; place < m_tabBar->GetTabCount(); ++place) {
+        QPushButton *button = m_tabBar->GetTabButton(place);
+        // Named by its page, as the strip's other controls are by what they do.
+        button->setObjectName(QStringLiteral("DiagnosticsTab%1").arg(m_tabBar->GetTabPage(place)));
+        if (button->icon().isNull()) {
+            QFont font = button->font();
+            font.setPixelSize(TextTabFontSize);
+            button->setFont(font);
+            continue;
+        }
+        button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+        button->setMinimumWidth(0);
+    }
+    m_tabBar->layout()->activate();
     connect(m_tabBar, &TTabBar::TabClicked, this, &TDiagnostics::OnTabButtonClicked);
 
     const int tabBarBottom = m_tabBar->y() + m_tabBar->height();
-    const int pageHeight = qMax(0, MINI_WINDOW_CONTENT_Y_OFFSET + MINI_WINDOW_CONTENT_HEIGHT - tabBarBottom);
+    // The strip shows the window below its title row: that is the bottom the pages end at,
+    // or their lower part lies beyond the window, out of sight.
+    const int pageHeight = qMax(0, MINI_WINDOW_SIZE - MINI_WINDOW_CONTENT_Y_OFFSET - tabBarBottom);
     const QSize pageSize(MINI_WINDOW_CONTENT_WIDTH - 6, pageHeight);
     m_memoryPage->setFixedSize(pageSize);
     m_memoryPage->SetMiniWindowFonts();
@@ -107,12 +176,26 @@ void TDiagnostics::Setup()
         m_consoleList = new QListWidget(this);
         m_consoleList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         InitConsoleList(m_consoleList);
+        // The names in capitals, in the list's type as far as the widest fits the row and
+        // smaller where it does not: a name cut short reads as another one.
+        QFont nameFont = m_listFont;
+        int widest = 0;
+        do {
+            widest = 0;
+            const QFontMetrics metrics(nameFont);
+            for (int code : m_consoleAddresses)
+                widest = qMax(widest, metrics.horizontalAdvance(
+                                          TDiagnosticAddressManager::GetName(DiagnosticConsole, code).toUpper()));
+            if (widest <= pageSize.width() - NameRowMargin || nameFont.pixelSize() <= MINIMUM_FONT_SIZE)
+                break;
+            nameFont.setPixelSize(nameFont.pixelSize() - 1);
+        } while (true);
         for (std::size_t index = 0; index < m_consoleAddresses.size(); ++index) {
             const int code = m_consoleAddresses[index];
             auto *name = new QListWidgetItem(
                 TDiagnosticAddressManager::GetName(DiagnosticConsole, code).toUpper(), m_consoleList);
             name->setForeground(regularLabelTextColor);
-            name->setFont(m_listFont);
+            name->setFont(nameFont);
             // The item proposes no width of its own: each row spans the page.
             name->setSizeHint(QSize(pageSize.width(), NameRowHeight));
             QString valueText;

@@ -7,6 +7,7 @@
 #include "TTabBar.h"
 #include "TVerdaController.h"
 
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -208,6 +209,57 @@ TEST_F(TDiagnosticsMiniWindow, TheWindowIsOfferedAndMaximisedOnlyWithItsControls
     m_levels->SetControlLocked(EControl(156), true);
     EXPECT_FALSE(window.IsAvailable());
     EXPECT_FALSE(window.IsMaximiseAccessible());
+}
+
+} // namespace
+
+namespace {
+
+// Every tab that is set up lies whole inside the window's content, side by side, wide
+// enough for a finger, on both panels and whatever the features offer; a face that reads
+// its title shows it whole.
+TEST_F(TDiagnosticsMiniWindow, EveryTabLiesWholeInsideTheWindowOnBothPanels)
+{
+    const struct
+    {
+        int panelHeight;
+        QStringList features;
+    } cases[] = {
+        {600, {"89", "62"}},
+        {768, {"89", "62"}},
+        {768, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.panelHeight) + " " + c.features.join(",").toStdString());
+        const TPanelHeight panel(c.panelHeight);
+        TDiagnostics &window = Make(c.features, true);
+        window.ShowWindow(true);
+        const TTabBar *bar = window.GetTabBar();
+        const QRect content(MINI_WINDOW_CONTENT_X_OFFSET, 0, MINI_WINDOW_CONTENT_WIDTH, window.height());
+        int right = content.left();
+        for (int place = 0; place < bar->GetTabCount(); ++place) {
+            const QPushButton *button = bar->GetTabButton(place);
+            SCOPED_TRACE(button->toolTip().toStdString());
+            ASSERT_TRUE(button->isVisible());
+            const QRect face(button->mapTo(&window, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(content.contains(face)) << face.x() << "+" << face.width();
+            EXPECT_GE(face.left(), right);
+            EXPECT_GE(face.width(), 24);
+            right = face.right() + 1;
+            if (button->icon().isNull()) {
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), face.width());
+            }
+        }
+        // The pages end where the strip's window does, below its title row.
+        EXPECT_LE(window.GetPageStack()->geometry().bottom() + 1, MINI_WINDOW_SIZE - MINI_WINDOW_CONTENT_Y_OFFSET);
+        // Every console name fits its row whole.
+        const QListWidget *list = window.GetConsoleList();
+        for (int row = 0; row < list->count(); row += 2) {
+            const QListWidgetItem *name = list->item(row);
+            EXPECT_LE(QFontMetrics(name->font()).horizontalAdvance(name->text()), window.GetPageStack()->width() - 20)
+                << name->text().toStdString();
+        }
+    }
 }
 
 } // namespace
