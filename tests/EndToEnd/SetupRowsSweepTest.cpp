@@ -768,19 +768,6 @@ protected:
         }
     }
 
-    // The console (started or started again) on its map: its notice acknowledged, and its
-    // NH3 warning where the group's seed has one, its start alarms put away.
-    void Begin()
-    {
-        AcknowledgeTheNotice(m_Console, m_Pictures);
-        ASSERT_FALSE(HasFatalFailure());
-        if (GetParam().group->nh3) {
-            AcknowledgeWindow(m_Console, QStringLiteral("TNH3AcknowledgeDialog"), QStringLiteral("OK"));
-            ASSERT_FALSE(HasFatalFailure());
-        }
-        HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
-    }
-
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString::fromLatin1(GetParam().group->seed),
                               GetParam().panel};
     // How many pages were left with a list open.
@@ -791,8 +778,13 @@ TEST_P(SetupRowsSweep, EveryOfferedRowOpensItsEditorAndCancelStoresNothing)
 {
     const SSweptGroup &group = *GetParam().group;
     ASSERT_TRUE(m_Console.Start());
-    Begin();
+    AcknowledgeTheNotice(m_Console, m_Pictures);
     ASSERT_FALSE(HasFatalFailure());
+    if (group.nh3) {
+        AcknowledgeWindow(m_Console, QStringLiteral("TNH3AcknowledgeDialog"), QStringLiteral("OK"));
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     for (const SStep &page : group.pages) {
         SCOPED_TRACE(page.title);
         TShownWidgets widgets;
@@ -865,29 +857,6 @@ const std::vector<SRowChange> RowChanges = {
     {"System",
      {"Guidance", "Setup>System>Features", EOutcome::Window, "TSelectFeatureGuidance", "Guidance Features", nullptr},
      "Reverse Detection", "Enabled", "Parameters.ini", "Parameters/12664", "true", SRowChange::Holds},
-    // Settings of the implement, kept in its own profile: the sprayer's sections switched
-    // by the console's virtual switch box, the drill's granular sections monitored, the
-    // sprayer's speed given by hand, the seeder's rear tow hitch, its first fan with its
-    // speed sensed, and the spreader's bin warning of a low level by its first input.
-    {"VehicleAndImplement",
-     {"Section Switch", "Setup>Implement>Section Control", EOutcome::Window, "TSectionSwitchSetup",
-      "Section Switching Setup", nullptr},
-     "Type:", "Virtual", "Implements/Sprayer24/Sprayer24.ini", "Parameters/6506", "1", SRowChange::Holds},
-    {"Drill",
-     {"General", "Setup>Implement>Section Control", EOutcome::Window, "TASCSettingsLocation",
-      "General Section Control Setup", nullptr},
-     "Granular Section Monitoring", "Enabled", "Implements/Drill/Drill.ini", "Parameters/12125", "true",
-     SRowChange::Holds},
-    {"Sprayer", {"Speed Source", "Setup>Implement>Sprayer", EOutcome::Window, "TSpeedSetup", "Speed Setup", nullptr},
-     "Speed Source:", "Manual", "Implements/Sprayer/Sprayer.ini", "Parameters/6518", "3", SRowChange::Holds},
-    {"SeederAccessories",
-     {"Drill Fold Setup", "Setup>Implement>Seeder>Accessories", EOutcome::Window, "TDrillFoldSetup",
-      "Drill Fold Setup", nullptr},
-     "Rear Tow Hitch", "Enabled", "Implements/Seeder/Seeder.ini", "Parameters/12182", "true", SRowChange::Holds},
-    {"SeederConsole", {"Fans", "Setup>Implement>Seeder", EOutcome::Window, "TSeederSettingsFan", "Fan Setup", nullptr},
-     "Fan Speed", "Enabled", "Implements/Seeder/Seeder.ini", "Parameters/9448", "true", SRowChange::Holds},
-    {"Spreader", {"Bin", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsBin", "Bin Setup", nullptr},
-     "Bin Low Sensor", "Input 1", "Implements/Spreader/Spreader.ini", "Parameters/8234", "1", SRowChange::Holds},
 };
 
 std::vector<const SRowChange *> ChangesOf(const SSweptGroup &group)
@@ -929,8 +898,7 @@ TEST_P(SetupRowsSweep, ChangedRowsHoldAfterARestart)
     const std::vector<const SRowChange *> changes = ChangesOf(*GetParam().group);
     if (changes.empty())
         GTEST_SKIP() << "no row of the group is changed and restarted";
-    ASSERT_TRUE(m_Console.Start());
-    Begin();
+    StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
     for (const SRowChange *change : changes) {
         SCOPED_TRACE(change->row);
@@ -973,8 +941,9 @@ TEST_P(SetupRowsSweep, ChangedRowsHoldAfterARestart)
         EXPECT_EQ(NotKept(m_Console, *change), std::string()) << change->row;
 
     ASSERT_TRUE(m_Console.Restart());
-    Begin();
+    AcknowledgeTheNotice(m_Console, m_Pictures);
     ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     // The setup window comes back on the page it showed last: the pages are opened again
     // from the last changed.
     for (auto last = changes.rbegin(); last != changes.rend(); ++last) {

@@ -8,14 +8,11 @@
 #include <QReadLocker>
 #include <QWriteLocker>
 
-#include <climits>
 #include <vector>
 
 TConfigManager *ConfigManager = nullptr;
 
 namespace {
-
-constexpr int LastImplementParam = 12399;
 
 // Factory defaults, answered until a profile or a caller stores a value.
 QVariant DefaultValue(int id)
@@ -51,19 +48,10 @@ QVariant DefaultValue(int id)
 }
 
 // The profile kind a parameter is declared for, 0 for the console-wide ones: the
-// settings of one camera input (kind 6), and the implement's own configuration (kind 3):
-// its booms, sections, channels and drives and the settings of its seeder, sprayer or
-// spreader, all numbered below the console's and the vehicle's parameters.
+// settings of one camera input (kind 6).
 int DeclaredProfileKind(int id)
 {
-    if (id >= 14425 && id <= 14442)
-        return 6;
-    // The speed manager's last low-speed state is the console's running state, whichever
-    // implement it pulls.
-    constexpr int LowSpeedStateParam = 6520;
-    if (id == LowSpeedStateParam)
-        return 0;
-    return id >= 0 && id <= LastImplementParam ? TConfigManager::ImplementProfile : 0;
+    return id >= 14425 && id <= 14442 ? 6 : 0;
 }
 
 // Defaults shared by every element of a two-index parameter.
@@ -231,11 +219,8 @@ void TConfigManager::StoreElement(EParamID id, int i, int j, const QVariant &val
 {
     QString file;
     {
-        QWriteLocker locker(&m_lock);
-        auto kind = m_profileElements.constFind(id);
-        const int declared = DeclaredProfileKind(id);
-        if (kind == m_profileElements.constEnd() && declared != 0 && m_profiles.count(declared) != 0)
-            kind = m_profileElements.insert(id, declared);
+        QReadLocker locker(&m_lock);
+        const auto kind = m_profileElements.constFind(id);
         if (kind == m_profileElements.constEnd())
             return;
         file = m_profiles.at(*kind);
@@ -257,22 +242,6 @@ bool HoldsFlatParameters(const QSettings &profile)
             return true;
     }
     return false;
-}
-
-} // namespace
-
-namespace {
-
-// The elements of one two-index parameter, in index order.
-template <typename TElements>
-std::vector<std::pair<typename TElements::key_type, QVariant>> ElementsOf(const TElements &elements, int id)
-{
-    using TKey = typename TElements::key_type;
-    std::vector<std::pair<TKey, QVariant>> found;
-    for (auto element = elements.lower_bound(TKey(id, INT_MIN, INT_MIN));
-         element != elements.end() && std::get<0>(element->first) == id; ++element)
-        found.emplace_back(element->first, element->second);
-    return found;
 }
 
 } // namespace
@@ -310,31 +279,10 @@ std::set<int> TConfigManager::UnbindProfile(int kind)
 void TConfigManager::SetProfilePath(int kind, const QString &path)
 {
     std::set<int> changed;
-    QHash<int, QVariant> before;
-    std::map<TElementKey, QVariant> beforeElements;
-    QString storeFile;
-    {
-        QMutexLocker locker(&m_storeMutex);
-        storeFile = m_storeFile;
-    }
     {
         TCheckedSettings profile(path);
-        const TCheckedSettings console(storeFile);
         QWriteLocker locker(&m_lock);
-        // Listeners hear of what the binding changes: the same profile bound again, or one
-        // that holds the same values, announces nothing.
-        before = m_values;
-        beforeElements = m_elements;
         changed = UnbindProfile(kind);
-        // What the console's own file keeps (older software kept the implement's settings
-        // there) is the value again until the next profile holds one of its own.
-        if (!storeFile.isEmpty()) {
-            for (const int id : changed) {
-                const QVariant stored = console.value(parameterGroup + QLatin1Char('/') + QString::number(id));
-                if (stored.isValid() && !IsSecretParam(EParamID(id)))
-                    m_values.insert(id, stored);
-            }
-        }
         if (kind == ImplementProfile)
             m_legacyImplementProfile = HoldsFlatParameters(profile);
         if (!path.isEmpty()) {
@@ -364,14 +312,6 @@ void TConfigManager::SetProfilePath(int kind, const QString &path)
                 m_profileElements.insert(numbers[0], kind);
                 changed.insert(numbers[0]);
             }
-        }
-        for (auto id = changed.begin(); id != changed.end();) {
-            const auto was = before.constFind(*id);
-            const auto is = m_values.constFind(*id);
-            const bool same = (was == before.constEnd()) == (is == m_values.constEnd())
-                && (was == before.constEnd() || *was == *is)
-                && ElementsOf(beforeElements, *id) == ElementsOf(m_elements, *id);
-            id = same ? changed.erase(id) : std::next(id);
         }
     }
     for (int id : changed)
