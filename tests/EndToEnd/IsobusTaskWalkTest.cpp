@@ -320,9 +320,49 @@ TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     }
     ASSERT_TRUE(Switch(false));
 
-    // Stopped by touch.
-    PressInMenu("Guidance/TaskDataMenu", "TaskData/StartStop");
-    ASSERT_FALSE(HasFatalFailure());
+    // Stopped by touch: the Task Data menu of a running task shows its Start and Stop Task
+    // whole above the dashboard, and a touch on it stops the task.
+    {
+        const QString startStop = QStringLiteral("TaskData/StartStop");
+        TShownWidgets shown;
+        OpenInMenu(m_Console, QStringLiteral("Guidance/TaskDataMenu"), startStop, m_Pictures, shown);
+        ASSERT_FALSE(HasFatalFailure());
+        // A menu taller than its room shows whole elements and scrolls under a finger: the
+        // operator draws it up until the element shows.
+        const SShownWidget *element = FindElement(shown, startStop);
+        if (element->shownArea != element->area) {
+            const SShownWidget *menu = nullptr;
+            for (const SShownWidget &widget : shown.All()) {
+                if (widget.type == QLatin1String("TMenuToolbar") && widget.area.left() <= element->area.left()
+                    && widget.area.right() >= element->area.right())
+                    menu = &widget;
+            }
+            ASSERT_NE(menu, nullptr) << Describe(shown).toStdString();
+            const QPoint from(menu->area.center().x(), menu->area.bottom() - 20);
+            const int rise = element->area.bottom() - menu->area.bottom() + 30;
+            m_Console.Drag(from, from - QPoint(0, rise), 10);
+            QRect last;
+            EXPECT_TRUE(m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *shownElement = now.FindNamed(startStop);
+                    const bool still = shownElement && shownElement->area == last
+                                       && shownElement->shownArea == shownElement->area;
+                    last = shownElement ? shownElement->area : QRect();
+                    return still;
+                },
+                &shown))
+                << "Start and Stop Task does not come into sight";
+            element = FindElement(shown, startStop);
+        }
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-menu-running.png")));
+        const SShownWidget *dashboard = shown.Find(QStringLiteral("TDashboard"));
+        ASSERT_NE(dashboard, nullptr) << Describe(shown).toStdString();
+        EXPECT_LT(element->area.bottom(), dashboard->area.top())
+            << "Start and Stop Task ends at " << element->area.bottom() << ", the dashboard begins at "
+            << dashboard->area.top();
+        EXPECT_EQ(element->shownArea, element->area) << "Start and Stop Task is shown cut";
+        m_Console.Tap(element->shownArea.center());
+    }
     ASSERT_TRUE(TestSupport::WaitUntil(
         [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task inactive")); }, 60000))
         << peer.Lines().join(" | ").toStdString();

@@ -411,7 +411,13 @@ void TMenuToolbar::UpdateGeometry()
     const QSize contentSize(TASK_TOOLBAR_BUTTON_WIDTH, int(contentHeight));
 
     const QRect r = m_CurrentRect.toRect();
-    const float visibleHeight = r.isEmpty() ? contentHeight : std::min(contentHeight, float(r.height()));
+    float visibleHeight = r.isEmpty() ? contentHeight : std::min(contentHeight, float(r.height()));
+    // A menu taller than its room shows whole elements only, the rest a finger's scroll
+    // away: an element cut at the room's edge would take a touch on its visible part
+    // while most of it lies under what is below.
+    const float pitch = ButtonPitch();
+    if (visibleHeight < contentHeight && pitch >= 1.0f && visibleHeight >= pitch)
+        visibleHeight = std::floor(visibleHeight / pitch) * pitch;
     int x = int(m_CurrentOffset) + m_Anchor.x();
     int y = m_Anchor.y();
     if (m_ParentToolbar)
@@ -509,6 +515,10 @@ bool TMenuToolbar::eventFilter(QObject *watched, QEvent *event)
         if (m_Dragging) {
             m_Dragging = false;
             button->setDown(false);
+            // The strip comes to rest on an element's edge, so none stays cut.
+            const int pitch = int(ButtonPitch());
+            if (pitch > 0)
+                bar->setValue(std::min((bar->value() + pitch / 2) / pitch * pitch, bar->maximum()));
             return true;
         }
         break;

@@ -4,6 +4,9 @@
 #include "ScreenGlobals.h"
 #include "TMenuElementButton.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -212,6 +215,49 @@ TEST_F(TMenuToolbarTest, PressesAndScrollingCountAsUse)
     strip->OnMMIBack();
     EXPECT_EQ(back.count(), 1);
     EXPECT_EQ(strip->GetMMIBehaviour(), 0);
+}
+
+// A flyout taller than its room (ten elements where eight and a half would fit, at each
+// button size): it shows whole elements only, within the room, and after a finger's drag
+// that ends in the middle of an element it comes to rest on an element's edge.
+TEST_F(TMenuToolbarTest, AMenuTallerThanItsRoomShowsWholeElementsAndScrollsToAnElementsEdge)
+{
+    for (const float scale : {1.0f, 1.25f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        QVector<TElementState> elements;
+        for (int id = 10; id < 20; ++id)
+            elements.append(Element(id));
+        auto strip = Flyout(elements);
+        strip->SetButtonScale(scale);
+        const int pitch = strip->GetButtons()[0]->height();
+        const QRect room(0, VIEW_ICONS_HEIGHT, SCREEN_WIDTH, pitch * 17 / 2);
+        strip->SetArea(room);
+        strip->SetTargetState(TMenuToolbar::StateFull);
+        strip->Animate(1000);
+        ASSERT_EQ(strip->GetState(), TMenuToolbar::StateFull);
+        // Shown, so that its scroll range follows its content.
+        m_Canvas.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(strip->height(), 8 * pitch);
+        EXPECT_TRUE(room.contains(strip->geometry())) << strip->y() << " + " << strip->height();
+
+        QScrollBar *bar = strip->verticalScrollBar();
+        ASSERT_EQ(bar->maximum(), 2 * pitch);
+        QAbstractButton *button = strip->GetButtons()[3];
+        const QPoint at(10, 10);
+        const auto send = [&](QEvent::Type type, const QPoint &point, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, point, button->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(button, &event);
+        };
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseMove, at - QPoint(0, pitch * 2 / 3), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at - QPoint(0, pitch * 2 / 3), Qt::NoButton);
+        EXPECT_EQ(bar->value(), pitch);
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        send(QEvent::MouseMove, at + QPoint(0, pitch / 3), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, at + QPoint(0, pitch / 3), Qt::NoButton);
+        EXPECT_EQ(bar->value(), pitch) << "a third of an element back rests where it was";
+    }
 }
 
 } // namespace
