@@ -67,12 +67,12 @@ EBar BarBeside(const QImage &screen, const SShownWidget &text)
     return EBar::Other;
 }
 
-class IsobusTaskWalk : public ::testing::Test
+class IsobusTaskWalk : public ::testing::TestWithParam<QSize>
 {
 protected:
     void SetUp() override
     {
-        ReadyToWalk(m_Build, QStringLiteral("taskwalk"), m_Pictures);
+        ReadyToWalk(m_Build, m_Session, m_Pictures);
         if (IsSkipped() || HasFatalFailure())
             return;
         if (!OnPath("node"))
@@ -86,7 +86,7 @@ protected:
 
     void TearDown() override { qunsetenv("AGTERM_ISO_BUS"); }
 
-    QString Sysroot() const { return m_Build.absoluteFilePath(QStringLiteral("taskwalk/sysroot")); }
+    QString Sysroot() const { return m_Build.absoluteFilePath(m_Session + QStringLiteral("/sysroot")); }
 
     // The master switch on the console's input, as the operator's hand on it.
     bool Switch(bool on)
@@ -162,9 +162,11 @@ protected:
     }
 
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
-    const QString m_Bus {m_Build.absoluteFilePath(QStringLiteral("taskwalk-bus"))};
+    // A session of its own per panel, so that the panels' walks may run side by side.
+    const QString m_Session {QStringLiteral("taskwalk-%1x%2").arg(GetParam().width()).arg(GetParam().height())};
+    const QString m_Bus {m_Build.absoluteFilePath(m_Session + QStringLiteral("-bus"))};
     QDir m_Pictures;
-    TWalkedConsole m_Console {m_Build.absolutePath(), QStringLiteral("taskwalk")};
+    TWalkedConsole m_Console {m_Build.absolutePath(), m_Session, QString(), GetParam()};
 };
 
 // The peer's reported totals, line by line: area, seconds, volume.
@@ -188,7 +190,7 @@ QVector<QVector<qint64>> ReportedTotals(const QStringList &lines)
 // the task is stopped by touch and the task data exported to the USB drive by touch; a
 // farm office's reader finds the task with its customer, farm and field, its time log's
 // records with their positions, and the totals the sprayer reported.
-TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledAndExported)
+TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledAndExported)
 {
     ASSERT_TRUE(m_Console.Start());
     AcknowledgeTheNotice(m_Console, m_Pictures);
@@ -484,5 +486,10 @@ TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Panels, IsobusTaskWalk, ::testing::Values(QSize(800, 600), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 } // namespace isobus_task_walk_test
