@@ -455,6 +455,23 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
             << "kept " << kept << ", never reported";
     }
 
+    // The summary beside the task data gives the task's worked area as the sprayer
+    // counted it.
+    {
+        QDirIterator summaries(Sysroot() + QStringLiteral("/media/usb"), {QStringLiteral("*.csv")}, QDir::Files);
+        ASSERT_TRUE(summaries.hasNext()) << "no summary exported";
+        QFile summary(summaries.next());
+        ASSERT_TRUE(summary.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(summary.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+        const QStringList header = lines[0].split(QLatin1Char(';'));
+        const QStringList row = lines[1].split(QLatin1Char(';'));
+        const int worked = header.indexOf(QStringLiteral("Worked area (ha)"));
+        ASSERT_GE(worked, 0) << lines[0].toStdString();
+        ASSERT_EQ(row.size(), header.size()) << lines[1].toStdString();
+        EXPECT_EQ(row[worked], QString::number(qint64(totals.value(TotalAreaDdi).toDouble()) / 10000.0, 'f', 4));
+    }
+
     // The sprayer's device as it described itself: its process data, properties and value
     // presentations, through which the reader takes the logged values.
     const QJsonArray devices = read.value(QStringLiteral("devices")).toArray();
