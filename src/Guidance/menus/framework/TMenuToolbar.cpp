@@ -412,11 +412,11 @@ void TMenuToolbar::UpdateGeometry()
 
     const QRect r = m_CurrentRect.toRect();
     float visibleHeight = r.isEmpty() ? contentHeight : std::min(contentHeight, float(r.height()));
-    // A menu taller than its room shows whole elements only, the rest a finger's scroll
+    // A flyout taller than its room shows whole elements only, the rest a finger's scroll
     // away: an element cut at the room's edge would take a touch on its visible part
-    // while most of it lies under what is below.
+    // while most of it lies under what is below. The root column fills its own column.
     const float pitch = ButtonPitch();
-    if (visibleHeight < contentHeight && pitch >= 1.0f && visibleHeight >= pitch)
+    if (m_ParentToolbar && visibleHeight < contentHeight && pitch >= 1.0f && visibleHeight >= pitch)
         visibleHeight = std::floor(visibleHeight / pitch) * pitch;
     int x = int(m_CurrentOffset) + m_Anchor.x();
     int y = m_Anchor.y();
@@ -515,10 +515,6 @@ bool TMenuToolbar::eventFilter(QObject *watched, QEvent *event)
         if (m_Dragging) {
             m_Dragging = false;
             button->setDown(false);
-            // The strip comes to rest on an element's edge, so none stays cut.
-            const int pitch = int(ButtonPitch());
-            if (pitch > 0)
-                bar->setValue(std::min((bar->value() + pitch / 2) / pitch * pitch, bar->maximum()));
             return true;
         }
         break;

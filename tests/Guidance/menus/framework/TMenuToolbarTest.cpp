@@ -4,9 +4,7 @@
 #include "ScreenGlobals.h"
 #include "TMenuElementButton.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -218,9 +216,8 @@ TEST_F(TMenuToolbarTest, PressesAndScrollingCountAsUse)
 }
 
 // A flyout taller than its room (ten elements where eight and a half would fit, at each
-// button size): it shows whole elements only, within the room, and after a finger's drag
-// that ends in the middle of an element it comes to rest on an element's edge.
-TEST_F(TMenuToolbarTest, AMenuTallerThanItsRoomShowsWholeElementsAndScrollsToAnElementsEdge)
+// button size) shows whole elements only, within the room, and scrolls to the rest.
+TEST_F(TMenuToolbarTest, AFlyoutTallerThanItsRoomShowsWholeElementsAndScrollsToTheRest)
 {
     for (const float scale : {1.0f, 1.25f, 1.5f}) {
         SCOPED_TRACE(scale);
@@ -243,20 +240,6 @@ TEST_F(TMenuToolbarTest, AMenuTallerThanItsRoomShowsWholeElementsAndScrollsToAnE
 
         QScrollBar *bar = strip->verticalScrollBar();
         ASSERT_EQ(bar->maximum(), 2 * pitch);
-        QAbstractButton *button = strip->GetButtons()[3];
-        const QPoint at(10, 10);
-        const auto send = [&](QEvent::Type type, const QPoint &point, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, point, button->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-            QCoreApplication::sendEvent(button, &event);
-        };
-        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
-        send(QEvent::MouseMove, at - QPoint(0, pitch * 2 / 3), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, at - QPoint(0, pitch * 2 / 3), Qt::NoButton);
-        EXPECT_EQ(bar->value(), pitch);
-        send(QEvent::MouseButtonPress, at, Qt::LeftButton);
-        send(QEvent::MouseMove, at + QPoint(0, pitch / 3), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, at + QPoint(0, pitch / 3), Qt::NoButton);
-        EXPECT_EQ(bar->value(), pitch) << "a third of an element back rests where it was";
     }
 }
 
