@@ -67,12 +67,12 @@ EBar BarBeside(const QImage &screen, const SShownWidget &text)
     return EBar::Other;
 }
 
-class IsobusTaskWalk : public ::testing::Test
+class IsobusTaskWalk : public ::testing::TestWithParam<QSize>
 {
 protected:
     void SetUp() override
     {
-        ReadyToWalk(m_Build, QStringLiteral("taskwalk"), m_Pictures);
+        ReadyToWalk(m_Build, m_Session, m_Pictures);
         if (IsSkipped() || HasFatalFailure())
             return;
         if (!OnPath("node"))
@@ -86,7 +86,7 @@ protected:
 
     void TearDown() override { qunsetenv("AGTERM_ISO_BUS"); }
 
-    QString Sysroot() const { return m_Build.absoluteFilePath(QStringLiteral("taskwalk/sysroot")); }
+    QString Sysroot() const { return m_Build.absoluteFilePath(m_Session + QStringLiteral("/sysroot")); }
 
     // The master switch on the console's input, as the operator's hand on it.
     bool Switch(bool on)
@@ -162,9 +162,11 @@ protected:
     }
 
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
-    const QString m_Bus {m_Build.absoluteFilePath(QStringLiteral("taskwalk-bus"))};
+    // A session of its own per panel, so that the panels' walks may run side by side.
+    const QString m_Session {QStringLiteral("taskwalk-%1x%2").arg(GetParam().width()).arg(GetParam().height())};
+    const QString m_Bus {m_Build.absoluteFilePath(m_Session + QStringLiteral("-bus"))};
     QDir m_Pictures;
-    TWalkedConsole m_Console {m_Build.absolutePath(), QStringLiteral("taskwalk")};
+    TWalkedConsole m_Console {m_Build.absolutePath(), m_Session, QString(), GetParam()};
 };
 
 // The peer's reported totals, line by line: area, seconds, volume.
@@ -188,7 +190,7 @@ QVector<QVector<qint64>> ReportedTotals(const QStringList &lines)
 // the task is stopped by touch and the task data exported to the USB drive by touch; a
 // farm office's reader finds the task with its customer, farm and field, its time log's
 // records with their positions, and the totals the sprayer reported.
-TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledAndExported)
+TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledAndExported)
 {
     ASSERT_TRUE(m_Console.Start());
     AcknowledgeTheNotice(m_Console, m_Pictures);
@@ -320,9 +322,49 @@ TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     }
     ASSERT_TRUE(Switch(false));
 
-    // Stopped by touch.
-    PressInMenu("Guidance/TaskDataMenu", "TaskData/StartStop");
-    ASSERT_FALSE(HasFatalFailure());
+    // Stopped by touch: the Task Data menu of a running task shows its Start and Stop Task
+    // whole above the dashboard, and a touch on it stops the task.
+    {
+        const QString startStop = QStringLiteral("TaskData/StartStop");
+        TShownWidgets shown;
+        OpenInMenu(m_Console, QStringLiteral("Guidance/TaskDataMenu"), startStop, m_Pictures, shown);
+        ASSERT_FALSE(HasFatalFailure());
+        // A menu taller than its room shows whole elements and scrolls under a finger: the
+        // operator draws it up until the element shows.
+        const SShownWidget *element = FindElement(shown, startStop);
+        if (element->shownArea != element->area) {
+            const SShownWidget *menu = nullptr;
+            for (const SShownWidget &widget : shown.All()) {
+                if (widget.type == QLatin1String("TMenuToolbar") && widget.area.left() <= element->area.left()
+                    && widget.area.right() >= element->area.right())
+                    menu = &widget;
+            }
+            ASSERT_NE(menu, nullptr) << Describe(shown).toStdString();
+            const QPoint from(menu->area.center().x(), menu->area.bottom() - 20);
+            const int rise = element->area.bottom() - menu->area.bottom() + 30;
+            m_Console.Drag(from, from - QPoint(0, rise), 10);
+            QRect last;
+            EXPECT_TRUE(m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *shownElement = now.FindNamed(startStop);
+                    const bool still = shownElement && shownElement->area == last
+                                       && shownElement->shownArea == shownElement->area;
+                    last = shownElement ? shownElement->area : QRect();
+                    return still;
+                },
+                &shown))
+                << "Start and Stop Task does not come into sight";
+            element = FindElement(shown, startStop);
+        }
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-menu-running.png")));
+        const SShownWidget *dashboard = shown.Find(QStringLiteral("TDashboard"));
+        ASSERT_NE(dashboard, nullptr) << Describe(shown).toStdString();
+        EXPECT_LT(element->area.bottom(), dashboard->area.top())
+            << "Start and Stop Task ends at " << element->area.bottom() << ", the dashboard begins at "
+            << dashboard->area.top();
+        EXPECT_EQ(element->shownArea, element->area) << "Start and Stop Task is shown cut";
+        m_Console.Tap(element->shownArea.center());
+    }
     ASSERT_TRUE(TestSupport::WaitUntil(
         [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task inactive")); }, 60000))
         << peer.Lines().join(" | ").toStdString();
@@ -413,6 +455,23 @@ TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
             << "kept " << kept << ", never reported";
     }
 
+    // The summary beside the task data gives the task's worked area as the sprayer
+    // counted it.
+    {
+        QDirIterator summaries(Sysroot() + QStringLiteral("/media/usb"), {QStringLiteral("*.csv")}, QDir::Files);
+        ASSERT_TRUE(summaries.hasNext()) << "no summary exported";
+        QFile summary(summaries.next());
+        ASSERT_TRUE(summary.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(summary.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
+        const QStringList header = lines[0].split(QLatin1Char(';'));
+        const QStringList row = lines[1].split(QLatin1Char(';'));
+        const int worked = header.indexOf(QStringLiteral("Worked area (ha)"));
+        ASSERT_GE(worked, 0) << lines[0].toStdString();
+        ASSERT_EQ(row.size(), header.size()) << lines[1].toStdString();
+        EXPECT_EQ(row[worked], QString::number(qint64(totals.value(TotalAreaDdi).toDouble()) / 10000.0, 'f', 4));
+    }
+
     // The sprayer's device as it described itself: its process data, properties and value
     // presentations, through which the reader takes the logged values.
     const QJsonArray devices = read.value(QStringLiteral("devices")).toArray();
@@ -444,5 +503,10 @@ TEST_F(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Panels, IsobusTaskWalk, ::testing::Values(QSize(800, 600), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 } // namespace isobus_task_walk_test

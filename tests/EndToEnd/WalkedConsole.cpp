@@ -955,9 +955,9 @@ void ReadyToWalk(const QDir &build, const QString &session, QDir &pictures)
     ASSERT_TRUE(FreshPictures(build, session, pictures));
 }
 
-void PressInMenu(TWalkedConsole &console, const QString &menu, const QString &element, const QDir &pictures)
+void OpenInMenu(TWalkedConsole &console, const QString &menu, const QString &element, const QDir &pictures,
+                TShownWidgets &widgets)
 {
-    TShownWidgets widgets;
     QRect last;
     bool still = false;
     for (int attempt = 0; attempt < 3 && !still; ++attempt) {
@@ -977,7 +977,14 @@ void PressInMenu(TWalkedConsole &console, const QString &menu, const QString &el
     if (!still)
         console.Grab(pictures.filePath(QStringLiteral("not-offered-") + PictureName(element)));
     ASSERT_TRUE(still) << element.toStdString() << " is not offered: " << Describe(widgets).toStdString();
-    console.Tap(Centre(*FindElement(widgets, element)));
+}
+
+void PressInMenu(TWalkedConsole &console, const QString &menu, const QString &element, const QDir &pictures)
+{
+    TShownWidgets widgets;
+    OpenInMenu(console, menu, element, pictures, widgets);
+    if (!::testing::Test::HasFatalFailure())
+        console.Tap(Centre(*FindElement(widgets, element)));
 }
 
 void TypeOnKeypad(TWalkedConsole &console, const QRect &pad, const QString &typed, TShownWidgets &widgets,

@@ -215,9 +215,13 @@ bool FreshPictures(const QDir &build, const QString &session, QDir &pictures);
 // test fails when it cannot). A SetUp that goes on after it returns first when the test
 // is skipped or has failed.
 void ReadyToWalk(const QDir &build, const QString &session, QDir &pictures);
-// Opens the menu from the menu column and presses its element once it is offered and
-// stands still. A menu left open closes at the tap on its opener: it is tapped again, three
-// times at most. When the element is not offered, the screen's picture goes to the folder.
+// Opens the menu from the menu column and waits until its element is offered and stands
+// still; widgets then holds what the console shows. A menu left open closes at the tap on
+// its opener: it is tapped again, three times at most. When the element is not offered,
+// the screen's picture goes to the folder.
+void OpenInMenu(TWalkedConsole &console, const QString &menu, const QString &element, const QDir &pictures,
+                TShownWidgets &widgets);
+// Opens the menu as OpenInMenu does and presses the element.
 void PressInMenu(TWalkedConsole &console, const QString &menu, const QString &element, const QDir &pictures);
 
 // Opens a setup page by the navigation bar's Setup and the setup contents along the

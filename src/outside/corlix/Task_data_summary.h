@@ -4,6 +4,7 @@
 #include "Task.h"
 
 #include <QChar>
+#include <QHash>
 #include <QString>
 
 namespace TC::Task_data::Elements::Enhanced {
@@ -15,10 +16,13 @@ public:
     explicit Task_data(const Client::Task_data &root) : m_Root(root) {}
 
     // Writes the file name (a plain name) in folder: a header, then one line per task
-    // with its customer, farm, partfield, the partfield's area in hectares, its status
-    // and the number of its time logs, allocations and treatment zones. False when
-    // nothing was written.
-    bool write_csv_summary(const QString &folder, QChar separator, QChar decimal, const QString &name) const;
+    // with its customer, farm, partfield, the partfield's area in hectares, its status,
+    // the number of its time logs, allocations and treatment zones, and its worked area in
+    // hectares: the area total its implements logged last, or where they logged none
+    // above 0 the worked area (square metres) given for the task's id, else empty. False
+    // when nothing was written.
+    bool write_csv_summary(const QString &folder, QChar separator, QChar decimal, const QString &name,
+                           const QHash<QString, double> &workedAreas = {}) const;
 
 private:
     Client::Task_data m_Root;

@@ -345,10 +345,52 @@ TEST_F(ElementManTest, TheSummaryHasALinePerTaskInTheGivenSigns)
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith("Task;Customer;Farm;Partfield;Area (ha);Status"));
     EXPECT_EQ(lines[1],
-              QString::fromUtf8("Düngen;Müller & Söhne;Hof Süd;Große Wiese;12,5000;1;0;1;0;1\r").toUtf8());
+              QString::fromUtf8("Düngen;Müller & Söhne;Hof Süd;Große Wiese;12,5000;1;0;1;0;1;\r").toUtf8());
     EXPECT_TRUE(lines[2].startsWith("\"Mow; \"\"late\"\"\";")) << lines[2].constData();
     EXPECT_FALSE(
         summary.write_csv_summary(m_Folder.path(), QLatin1Char(';'), QLatin1Char(','), QStringLiteral("../x.csv")));
+}
+
+// A task's worked area is what its implements logged last; where they logged no area total,
+// or one of 0, the console's own worked area for the task stands in; with neither the
+// field stays empty rather than say 0.
+TEST_F(ElementManTest, TheSummaryGivesTheWorkedAreaOfTheImplementsElseOfTheConsole)
+{
+    const char logged[] = R"(<?xml version="1.0"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="0" ManagementSoftwareManufacturer="Farm Office">
+  <DVC A="DVC1" B="Sprayer" D="0000000000000100"><DET A="DET1" B="0" C="1" E="0" F="0"/></DVC>
+  <TSK A="TSK1" B="Reported" G="4">
+    <TIM A="2026-05-01T09:00:00" D="4"><DLV A="0074" B="5000" C="DET1"/></TIM>
+    <TIM A="2026-05-01T10:00:00" D="4"><DLV A="0074" B="20400" C="DET1"/><DLV A="0075" B="9" C="DET1"/></TIM>
+  </TSK>
+  <TSK A="TSK2" B="Unreported" G="4"><TIM A="2026-05-01T09:00:00" D="4"><DLV A="0075" B="9" C="DET1"/></TIM></TSK>
+  <TSK A="TSK3" B="Zero" G="4"><TIM A="2026-05-01T09:00:00" D="4"><DLV A="0074" B="0" C="DET1"/></TIM></TSK>
+  <TSK A="TSK4" B="Unknown" G="1"/>
+</ISO11783_TaskData>
+)";
+    Element_man manager = Element_man::create();
+    ASSERT_TRUE(manager.load_from_xml_data(QByteArray(logged), QString()));
+    const QHash<QString, double> console {{QStringLiteral("TSK1"), 99.0}, {QStringLiteral("TSK2"), 12345.0},
+                                          {QStringLiteral("TSK3"), 500.0}};
+    ASSERT_TRUE(TC::Task_data::Elements::Enhanced::Task_data(manager.get_client_root())
+                    .write_csv_summary(m_Folder.path(), QLatin1Char(';'), QLatin1Char('.'), QStringLiteral("s.csv"),
+                                       console));
+    const QList<QByteArray> lines = TestSupport::ReadFile(Path("s.csv")).split('\n');
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_TRUE(lines[0].endsWith(";Worked area (ha)\r"));
+    const struct
+    {
+        const char *task;
+        const char *worked;
+    } cases[] = {{"Reported", "2.0400"}, {"Unreported", "1.2345"}, {"Zero", "0.0500"}, {"Unknown", ""}};
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(cases[index].task);
+        const QList<QByteArray> fields = lines[index + 1].chopped(1).split(';');
+        ASSERT_EQ(fields.size(), 11) << lines[index + 1].constData();
+        EXPECT_EQ(fields[0], cases[index].task);
+        EXPECT_EQ(fields[10], cases[index].worked);
+    }
+    Element_man::destroy(manager);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "TTaskTotals.h"
 
+#include "ConsoleIsoManager.h"
 #include "ScreenGlobals.h"
+#include "TISO_Manager.h"
 #include "TTaskDataHelper.h"
 #include "TUnitAbbreviations.h"
 #include "Task.h"
@@ -15,10 +17,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace {
 
 constexpr int ColumnPadding = 10;
+// The data dictionary's total area, in square metres.
+constexpr quint16 TotalAreaDdi = 0x0074;
 const QColor WindowGround(43, 48, 56);
 
 bool LocaleLess(const QString &first, const QString &second)
@@ -48,7 +54,7 @@ TTaskTotals::TTaskTotals(QWidget *parent)
     setFont(font);
 }
 
-void TTaskTotals::SetTask(const TC::Task_data::Elements::Client::Task &task)
+void TTaskTotals::SetTask(const TC::Task_data::Elements::Client::Task &task, double consoleWorkedArea)
 {
     if (task.num_times() == 0)
         return;
@@ -65,7 +71,35 @@ void TTaskTotals::SetTask(const TC::Task_data::Elements::Client::Task &task)
         }
         devices.append(shown);
     }
+    if (consoleWorkedArea >= 0.0)
+        ShowConsoleAreaWhereNoneReported(devices, consoleWorkedArea);
     SetTotals(devices);
+}
+
+void TTaskTotals::ShowConsoleAreaWhereNoneReported(QList<SDevice> &devices, double consoleWorkedArea)
+{
+    for (const SDevice &device : qAsConst(devices)) {
+        for (const SElement &element : device.elements) {
+            for (const SRecord &record : element.records) {
+                if (record.ddi == TotalAreaDdi && record.value > 0)
+                    return;
+            }
+        }
+    }
+    const SRecord worked {TotalAreaDdi, tr("Area Worked"),
+                          qint32(qBound(0.0, std::round(consoleWorkedArea), double(INT32_MAX)))};
+    for (SDevice &device : devices) {
+        if (device.elements.isEmpty())
+            continue;
+        auto first = std::min_element(device.elements.begin(), device.elements.end(),
+                                      [](const SElement &one, const SElement &other) { return one.id < other.id; });
+        // A total of 0 gives way to the console's figure rather than stand beside it.
+        auto &records = first->records;
+        records.erase(std::remove_if(records.begin(), records.end(),
+                                     [](const SRecord &record) { return record.ddi == TotalAreaDdi; }),
+                      records.end());
+        records.append(worked);
+    }
 }
 
 void TTaskTotals::SetTotals(QList<SDevice> devices)
@@ -162,5 +196,6 @@ void TTaskTotalsPopup::Setup()
 void TTaskTotalsPopup::SetTask(const TC::Task_data::Elements::Client::Task &task)
 {
     SetupIfRequired();
-    m_Totals->SetTask(task);
+    const TISO_Manager *manager = ConsoleIsoManager();
+    m_Totals->SetTask(task, manager ? manager->GetConsoleWorkedArea(task) : -1.0);
 }

@@ -41,11 +41,17 @@ public:
 
     explicit TTaskTotals(QWidget *parent);
 
-    // The task's totals; a task without time logs keeps what the view shows.
-    void SetTask(const TC::Task_data::Elements::Client::Task &task);
+    // The task's totals; a task without time logs keeps what the view shows. Where no
+    // implement reports an area total above 0, each device's first element shows the
+    // area the console counted worked (square metres, when not negative) as its
+    // "Area Worked": an implement's missing total is no area of 0.
+    void SetTask(const TC::Task_data::Elements::Client::Task &task, double consoleWorkedArea = -1.0);
     // Shows the totals: devices in the language's order of their texts, elements by
     // id, each element's records by name.
     void SetTotals(QList<SDevice> devices);
+
+private:
+    static void ShowConsoleAreaWhereNoneReported(QList<SDevice> &devices, double consoleWorkedArea);
 
 protected:
     void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}

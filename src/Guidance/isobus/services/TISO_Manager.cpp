@@ -11,7 +11,9 @@
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
+#include "TInformation.h"
 #include "TIsobusControllerServices.h"
+#include "TJobInfo.h"
 #include "TISO_Manager_MainThreadAPI.h"
 #include "TJIN_Client.h"
 #include "TKovrim_JIN_Client.h"
@@ -46,6 +48,8 @@ constexpr EParamID TcNumberParam = EParamID(15618);
 constexpr EParamID TcInstanceParam = EParamID(15619);
 constexpr EParamID WeatherBusParam = EParamID(16446);
 constexpr EParamID ControllerType = EParamID(6565);
+// The boom whose counter the job window and the map give as the area worked.
+constexpr EParamID CoverageBoomParam = EParamID(6585);
 constexpr quint32 GroundSpeedPgn = 65097;
 constexpr quint32 CogSogRapidPgn = 129026;
 constexpr int TxPeriodMs = 100;
@@ -565,6 +569,15 @@ TC::Task_data::Elements::Client::Task TISO_Manager::GetSelectedTask() const
 {
     QReadLocker locker(&m_stateLock);
     return m_selectedTask;
+}
+
+double TISO_Manager::GetConsoleWorkedArea(const TC::Task_data::Elements::Client::Task &task) const
+{
+    if (!task.valid() || !JobInfoPtr || !(task == GetSelectedTask()))
+        return -1.0;
+    const int boom = ConfigManager ? ConfigManager->GetParam(CoverageBoomParam).toInt() : 0;
+    QReadLocker locker(&JobInfoPtr->GetLock());
+    return double(JobInfoPtr->GetWorkedArea(boom));
 }
 
 void TISO_Manager::OnLoadImplement()

@@ -102,6 +102,9 @@ public:
     void SelectTask(TC::Task_data::Elements::Client::Task task);
     // A copy of the selected task's handle; an invalid task when none is selected.
     virtual TC::Task_data::Elements::Client::Task GetSelectedTask() const;
+    // The area the console itself counted worked, in square metres, for the selected task
+    // (whose job the console keeps); negative for any other task, of which it keeps none.
+    double GetConsoleWorkedArea(const TC::Task_data::Elements::Client::Task &task) const;
     // The stack's task-controller manager was started by the last initialisation.
     bool IsTaskControllerStarted() const;
     // Refers out to the task controller's task data and answers whether it is valid;

@@ -1,6 +1,8 @@
 #include "TTaskDataExporter.h"
 
+#include "ConsoleIsoManager.h"
 #include "STaskNames.h"
+#include "TISO_Manager.h"
 #include "TIsobusControllerServices.h"
 #include "TJobExportRecord.h"
 #include "TJobExportResult.h"
@@ -66,8 +68,16 @@ bool TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
     const QChar decimal = QLatin1Char(m_DecimalSeparator.toLatin1());
     bool written = false;
     RunOnTaskDataThread([&] {
+        // The console's own worked area stands in where a task's implements logged none.
+        QHash<QString, double> workedAreas;
+        if (const TISO_Manager *manager = ConsoleIsoManager()) {
+            const Task selected = manager->GetSelectedTask();
+            const double worked = manager->GetConsoleWorkedArea(selected);
+            if (worked >= 0.0)
+                workedAreas.insert(selected.get_id_as_string(), worked);
+        }
         written = TC::Task_data::Elements::Enhanced::Task_data(taskData).write_csv_summary(folder, QLatin1Char(';'),
-                                                                                            decimal, name);
+                                                                                            decimal, name, workedAreas);
     });
     AddSteps(tasks.size());
     return written;

@@ -411,7 +411,13 @@ void TMenuToolbar::UpdateGeometry()
     const QSize contentSize(TASK_TOOLBAR_BUTTON_WIDTH, int(contentHeight));
 
     const QRect r = m_CurrentRect.toRect();
-    const float visibleHeight = r.isEmpty() ? contentHeight : std::min(contentHeight, float(r.height()));
+    float visibleHeight = r.isEmpty() ? contentHeight : std::min(contentHeight, float(r.height()));
+    // A flyout taller than its room shows whole elements only, the rest a finger's scroll
+    // away: an element cut at the room's edge would take a touch on its visible part
+    // while most of it lies under what is below. The root column fills its own column.
+    const float pitch = ButtonPitch();
+    if (m_ParentToolbar && visibleHeight < contentHeight && pitch >= 1.0f && visibleHeight >= pitch)
+        visibleHeight = std::floor(visibleHeight / pitch) * pitch;
     int x = int(m_CurrentOffset) + m_Anchor.x();
     int y = m_Anchor.y();
     if (m_ParentToolbar)

@@ -3,6 +3,7 @@
 #include "TTaskTotals.h"
 #include "TUnitAbbreviations.h"
 #include "Task.h"
+#include "Treatment_helper.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -37,6 +38,23 @@ QStandardItemModel *Model(const TTaskTotals &view)
 QString Text(const QStandardItemModel *model, const QModelIndex &parent, int row, int column)
 {
     return model->index(row, column, parent).data().toString();
+}
+
+// A sprayer (its device element and a boom) and a task whose one time element logs the
+// values given.
+QByteArray SprayerTask(const QString &values)
+{
+    return QStringLiteral(R"(<?xml version="1.0"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="0" ManagementSoftwareManufacturer="Farm Office">
+  <DVC A="DVC1" B="Sprayer" D="0000000000000100">
+    <DET A="DET1" B="0" C="1" D="Sprayer" E="0" F="0"/>
+    <DET A="DET2" B="1" C="4" D="Boom" E="1" F="0"/>
+  </DVC>
+  <TSK A="TSK1" B="Spraying" G="4"><TIM A="2026-05-01T09:00:00" D="4">%1</TIM></TSK>
+</ISO11783_TaskData>
+)")
+        .arg(values)
+        .toUtf8();
 }
 
 } // namespace
@@ -117,24 +135,11 @@ TEST(TTaskTotalsTest, ThePopupShowsTheViewAndItsTickHidesIt)
 TEST(TTaskTotalsTest, ATasksLoggedValuesShowPerDeviceAndElement)
 {
     TMapScreenEnvironment env;
-    const char logged[] = R"(<?xml version="1.0"?>
-<ISO11783_TaskData VersionMajor="4" VersionMinor="0" ManagementSoftwareManufacturer="Farm Office">
-  <DVC A="DVC1" B="Sprayer" D="0000000000000100">
-    <DET A="DET1" B="0" C="1" D="Sprayer" E="0" F="0"/>
-    <DET A="DET2" B="1" C="4" D="Boom" E="1" F="0"/>
-  </DVC>
-  <TSK A="TSK1" B="Spraying" G="4">
-    <TIM A="2026-05-01T09:00:00" D="4">
-      <DLV A="0002" B="10" C="DET2"/>
-      <DLV A="0074" B="30" C="DET1"/>
-      <DLV A="0075" B="40" C="DET1"/>
-    </TIM>
-  </TSK>
-</ISO11783_TaskData>
-)";
+    const QByteArray logged = SprayerTask(QStringLiteral(
+        R"(<DLV A="0002" B="10" C="DET2"/><DLV A="0074" B="30" C="DET1"/><DLV A="0075" B="40" C="DET1"/>)"));
     using namespace TC::Task_data::Elements::Client;
     Element_man manager = Element_man::create();
-    ASSERT_TRUE(manager.load_from_xml_data(QByteArray(logged), QString()));
+    ASSERT_TRUE(manager.load_from_xml_data(logged, QString()));
     TTaskTotals view(nullptr);
     view.SetTask(manager.get_client_root().get_tasks(0));
     QStandardItemModel *model = Model(view);
@@ -147,4 +152,55 @@ TEST(TTaskTotalsTest, ATasksLoggedValuesShowPerDeviceAndElement)
     EXPECT_EQ(model->rowCount(model->index(0, 0, device)), 2);
     EXPECT_EQ(model->rowCount(model->index(1, 0, device)), 1);
     Element_man::destroy(manager);
+}
+
+// Where the implement reports no area total, or one of 0, the window shows the area the
+// console counted worked, in hectares, on the device's first element; an implement's own
+// total stands as it is, and without a figure of the console nothing is added.
+TEST(TTaskTotalsTest, TheConsolesWorkedAreaStandsInForAMissingAreaTotal)
+{
+    TMapScreenEnvironment env;
+    const struct
+    {
+        const char *areaValue; // the implement's logged total area, none when empty
+        double console;        // square metres, negative when the console has none
+        const char *shown;     // the area row as name and square metres, none when empty
+    } cases[] = {
+        {"", 20400.4, "Area Worked=20400"},
+        {"0", 20400.0, "Area Worked=20400"},
+        {"30000", 20400.0, "Total Area=30000"},
+        {"", -1.0, ""},
+    };
+    using namespace TC::Task_data::Elements::Client;
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.areaValue);
+        SCOPED_TRACE(test.console);
+        const QString area = *test.areaValue
+                                 ? QStringLiteral(R"(<DLV A="0074" B="%1" C="DET1"/>)").arg(QLatin1String(test.areaValue))
+                                 : QString();
+        const QByteArray logged = SprayerTask(area + QStringLiteral(R"(<DLV A="0075" B="40" C="DET1"/><DLV A="0002" B="10" C="DET2"/>)"));
+        Element_man manager = Element_man::create();
+        ASSERT_TRUE(manager.load_from_xml_data(logged, QString()));
+        TTaskTotals view(nullptr);
+        view.SetTask(manager.get_client_root().get_tasks(0), test.console);
+        QStandardItemModel *model = Model(view);
+        ASSERT_TRUE(model);
+        const QModelIndex device = model->index(0, 0);
+        const QModelIndex first = model->index(0, 0, device);
+        EXPECT_EQ(model->rowCount(model->index(1, 0, device)), 1) << "the boom keeps its own values only";
+        // The area rows, their values taken back to square metres.
+        const TC::Task_data::Elements::Enhanced::DDI_unit unit(0x74);
+        QStringList areas;
+        for (int row = 0; row < model->rowCount(first); ++row) {
+            const QString name = Text(model, first, row, 0);
+            if (name == QLatin1String("Area Worked") || name == QLatin1String("Total Area")) {
+                const double shownValue = Text(model, first, row, 1).toDouble();
+                const double squareMetres = shownValue / unit.convert_val_from_iso(1);
+                areas << name + QLatin1Char('=') + QString::number(qRound64(squareMetres));
+            }
+        }
+        const QStringList expected = *test.shown ? QStringList {QLatin1String(test.shown)} : QStringList {};
+        EXPECT_EQ(areas, expected);
+        Element_man::destroy(manager);
+    }
 }

@@ -4,6 +4,7 @@
 #include "ScreenGlobals.h"
 #include "TMenuElementButton.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -212,6 +213,34 @@ TEST_F(TMenuToolbarTest, PressesAndScrollingCountAsUse)
     strip->OnMMIBack();
     EXPECT_EQ(back.count(), 1);
     EXPECT_EQ(strip->GetMMIBehaviour(), 0);
+}
+
+// A flyout taller than its room (ten elements where eight and a half would fit, at each
+// button size) shows whole elements only, within the room, and scrolls to the rest.
+TEST_F(TMenuToolbarTest, AFlyoutTallerThanItsRoomShowsWholeElementsAndScrollsToTheRest)
+{
+    for (const float scale : {1.0f, 1.25f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        QVector<TElementState> elements;
+        for (int id = 10; id < 20; ++id)
+            elements.append(Element(id));
+        auto strip = Flyout(elements);
+        strip->SetButtonScale(scale);
+        const int pitch = strip->GetButtons()[0]->height();
+        const QRect room(0, VIEW_ICONS_HEIGHT, SCREEN_WIDTH, pitch * 17 / 2);
+        strip->SetArea(room);
+        strip->SetTargetState(TMenuToolbar::StateFull);
+        strip->Animate(1000);
+        ASSERT_EQ(strip->GetState(), TMenuToolbar::StateFull);
+        // Shown, so that its scroll range follows its content.
+        m_Canvas.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(strip->height(), 8 * pitch);
+        EXPECT_TRUE(room.contains(strip->geometry())) << strip->y() << " + " << strip->height();
+
+        QScrollBar *bar = strip->verticalScrollBar();
+        ASSERT_EQ(bar->maximum(), 2 * pitch);
+    }
 }
 
 } // namespace
