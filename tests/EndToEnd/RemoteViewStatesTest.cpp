@@ -1,8 +1,8 @@
 #include "TTestVncServer.h"
 #include "TestSupport.h"
+#include "TouchWalk.h"
 #include "WalkedConsole.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -36,18 +36,15 @@ const SRefusal Refusals[] = {
      "refused the password the console holds"},
 };
 
-class RemoteViewStates : public ::testing::TestWithParam<QSize>
+class RemoteViewStates : public TouchWalk<RemoteViewStates, QSize>
 {
-protected:
-    void SetUp() override
-    {
-        ReadyToWalk(m_Build, Session(), m_Pictures);
-    }
-
+public:
     static QString Session()
     {
         return QStringLiteral("walk-remoteview-%1x%2").arg(GetParam().width()).arg(GetParam().height());
     }
+
+protected:
 
     // The full view, once its face tells the words (empty: once it tells none, a picture
     // shown); widgets holds what the console shows then.
@@ -69,8 +66,6 @@ protected:
             ASSERT_TRUE(TestSupport::WriteFile(path, QByteArray(password) + '\n'));
     }
 
-    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
-    QDir m_Pictures;
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QStringLiteral("remoteview"), GetParam()};
 };
 
@@ -106,10 +101,7 @@ TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStall
         << "port " << DisplayPort << " of the loopback interface stays taken";
     TTestVncServer &server = *display;
 
-    ASSERT_TRUE(m_Console.Start());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
-    ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
 
     TShownWidgets widgets = m_Console.Widgets();
