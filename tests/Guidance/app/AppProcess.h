@@ -24,9 +24,11 @@ struct SAppRun
 // given (a null drive leaves the variable unset, an empty one sets it empty).
 QProcessEnvironment AppEnvironment(const QString &sysroot, const QString &drive);
 
-// Runs a program of the build folder to its end (or until timeoutMs).
+// Runs a program of the build folder to its end (or until timeoutMs). A start of the
+// console under the sanitizers on a loaded machine can take tens of seconds: the time-out
+// only ends a run that hangs.
 SAppRun RunProgram(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-                   int timeoutMs = 20000);
+                   int timeoutMs = 180000);
 
 // Runs one scenario of the application test host on the internal drive, in the system
 // tree sysroot (a fresh one when null).

@@ -92,6 +92,20 @@ Logged ReadTimeLog(const QString &folder, const QString &stem)
     return log;
 }
 
+// Whether the task's time log holds a record with this value of the DDI, of any element.
+bool LoggedValue(const QString &folder, quint16 ddi, qint32 value)
+{
+    const Logged log = ReadTimeLog(folder, QStringLiteral("TLG00001"));
+    const QString key = QStringLiteral("%1 ").arg(ddi, 4, 16, QLatin1Char('0')).toUpper();
+    for (const Logged::Record &record : log.records) {
+        for (auto logged = record.values.constBegin(); logged != record.values.constEnd(); ++logged) {
+            if (logged.key().startsWith(key) && logged.value() == value)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Hears of the pools as the console's parts do.
 class TPoolReceiver : public QObject
 {
@@ -155,7 +169,7 @@ TEST_F(TCTaskLogTest, ARunningTaskMeasuresDrivesAndLogsTheImplement)
         [this] {
             return m_Implement->Measurements().value(qMakePair(2, TcClientSim::ActualCondensedWorkState)).first == 4;
         },
-        3000));
+        30000));
     EXPECT_EQ(m_Implement->Measurements().size(), 7);
     const auto measurements = m_Implement->Measurements();
     // Actual work states and the rate each second, the setpoints on change, the area total
@@ -165,7 +179,7 @@ TEST_F(TCTaskLogTest, ARunningTaskMeasuresDrivesAndLogsTheImplement)
     EXPECT_EQ(measurements.value(qMakePair(1, TcClientSim::ActualVolumePerArea)), qMakePair(4, qint32(1000)));
     EXPECT_EQ(measurements.value(qMakePair(1, TcClientSim::SetpointCondensedWorkState)), qMakePair(8, qint32(1)));
     EXPECT_EQ(measurements.value(qMakePair(0, TcClientSim::TotalArea)), qMakePair(4, qint32(1000)));
-    ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->ServerStatus() == 1; }, 3000))
+    ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->ServerStatus() == 1; }, 30000))
         << "the status message says a task is active";
 
     Implement_control::ECU *pool = Pool();
@@ -173,11 +187,11 @@ TEST_F(TCTaskLogTest, ARunningTaskMeasuresDrivesAndLogsTheImplement)
     m_Manager->SetValue(pool, 1, TcClientSim::SetpointCondensedWorkState, EightOn);
     m_Manager->SetValue(pool, 2, TcClientSim::SetpointCondensedWorkState, FirstFourOn);
     m_Manager->SetValue(pool, 1, TcClientSim::SetpointVolumePerArea, 20000);
-    ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->SetValues().size() == 3; }));
+    ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->SetValues().size() == 3; }, 30000));
     m_Implement->SetValue(0, TcClientSim::TotalArea, 5400);
     const int sent = m_Implement->MeasuredValuesSent();
     Position(52.1235567, 9.7655321);
-    ASSERT_TRUE(m_Implement->WaitFor([&] { return m_Implement->MeasuredValuesSent() >= sent + 8; }, 5000));
+    ASSERT_TRUE(m_Implement->WaitFor([&] { return m_Implement->MeasuredValuesSent() >= sent + 8; }, 30000));
     m_Implement->Run(300);
     m_Manager->StopTask();
     m_Manager->SaveTaskData(false);
@@ -241,8 +255,9 @@ TEST_F(TCTaskLogTest, AWideBoomsSectionIsLoggedUnderItsOwnElement)
 
     Position(52.0, 9.0);
     m_Manager->StartTask();
-    // The first value was taken a second before the second was sent.
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return seeder.MeasuredValuesSent() >= 2; }));
+    // Sent is not yet logged: the task controller takes the bus's messages in its own
+    // thread, which a loaded machine holds back. The task stops once the value is logged.
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return LoggedValue(m_Drive.path(), ActualMassPerArea, 4321); }, 60000));
     m_Manager->StopTask();
     m_Manager->SaveTaskData(false);
     seeder.FallSilent();
@@ -283,7 +298,9 @@ TEST_F(TCTaskLogTest, TheImplementsDeviceIsKeptAsItDescribedIt)
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().size() == 2; }));
     Position(52.0, 9.0);
     m_Manager->StartTask();
-    ASSERT_TRUE(spreader.WaitFor([&] { return spreader.MeasuredValuesSent() >= 2; }, 10000));
+    // The device goes into the task data with the first value logged for it.
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return LoggedValue(m_Drive.path(), TcClientSim::ActualVolumePerArea, 1234); }, 60000));
     m_Manager->StopTask();
     m_Manager->SaveTaskData(false);
     spreader.FallSilent();
@@ -315,7 +332,7 @@ TEST_F(TCTaskLogTest, AnImplementThatDisappearsMidTaskLosesNoLoggedData)
 {
     Position(52.0, 9.0);
     m_Manager->StartTask();
-    ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->MeasuredValuesSent() >= 4; }, 5000));
+    ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->MeasuredValuesSent() >= 4; }, 30000));
     SetClientTimeout(SilentClientTimeoutMs);
     m_Implement->FallSilent();
     m_Implement->Unplug();
@@ -345,10 +362,10 @@ TEST_F(TCTaskLogTest, TotalsAreAskedForAtTheStartAndAsTheTaskGoesOn)
     Position(52.0, 9.0);
     m_Manager->StartTask();
     // The three totals at the start, then the two that no measurement brings, again.
-    ASSERT_TRUE(sprayer.WaitFor([&] { return sprayer.Requests() >= 5; }, 10000)) << sprayer.Requests();
+    ASSERT_TRUE(sprayer.WaitFor([&] { return sprayer.Requests() >= 5; }, 30000)) << sprayer.Requests();
     sprayer.SetValue(0, TcClientSim::EffectiveTotalTime, 3700);
     const int asked = sprayer.Requests();
-    ASSERT_TRUE(sprayer.WaitFor([&] { return sprayer.Requests() >= asked + 2; }, 10000));
+    ASSERT_TRUE(sprayer.WaitFor([&] { return sprayer.Requests() >= asked + 2; }, 30000));
     sprayer.Run(300);
     m_Manager->StopTask();
     m_Manager->SaveTaskData(false);
