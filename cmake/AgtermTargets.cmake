@@ -29,7 +29,7 @@ set(AGTERM_LAYERS common+outside gps WorldModelLib rendering services isobus dev
   UI+setup plugins app)
 # The folders that still include headers of app/ and call into it; the others reach the
 # application only through interfaces of their own that it hands them at start.
-set(AGTERM_REACHING_APP controllers menus UI setup plugins)
+set(AGTERM_REACHING_APP controllers menus UI setup)
 
 # The folder (layer member) of the calling CMakeLists.txt: the first folder below
 # src/Guidance, or below src for the shared code, the stand-ins and the plug-ins.

@@ -1,7 +1,5 @@
 #include "TFeatureManager.h"
 
-#include "AppNumbers.h"
-
 #include "ControllersNumbers.h"
 #include "TFeatureManagerShared.h"
 

@@ -22,5 +22,8 @@ constexpr int ChannelNameParam = 6825;
 constexpr int ChannelDriveParam = 6852;
 constexpr int AuxiliaryEnabledParam = 9580;
 constexpr int AuxiliaryCountParam = 9589;
+constexpr int CondensedBoom0Param = 6445;
+constexpr int SectionControlChannelParam = 6574;
+constexpr int WheelSensorChannelParam = 6575;
 
 } // namespace

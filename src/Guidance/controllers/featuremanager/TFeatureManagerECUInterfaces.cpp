@@ -3,7 +3,6 @@
 
 #include "TFeatureManager.h"
 
-#include "AppNumbers.h"
 #include "TFeatureManagerShared.h"
 
 #include "FeatureManagerParams.h"
