@@ -130,13 +130,12 @@ public:
 signals:
     void AddPendingISOECU(Implement_control::ECU *ecu);
     void AutoLoginToCropvane();
-    void NotifyBrightnessMessageDialog(bool visible);
     void ImplementsDetected(QList<TImplementInfo> implements);
 
 public slots:
     // The operator acknowledged the legal notice (or the brand has none): everything
     // that waits for it may go on. A second call repeats it all.
-    void OnLegalAcknowledged();
+    void OnLegalAcknowledged() override;
     void onBrightnessChanged(TBrightnessController::Mode mode, double value);
     void OnCrashReportsExported();
     void OnIncorrectPowerDownAcknowledged();
