@@ -256,7 +256,7 @@ private:
     TMessageDialog m_UnsupportedReceiverDialog;
     TMessageDialog m_TaskControllerDialog;
     TMessageDialog m_SystemRecoveryDialog;
-    // Held apart: the dialog's header is a screen's, which the folders that include this one do not see.
+    // Held apart, so that this header need not include a screen's.
     std::unique_ptr<TExportCrashReportsDialog> m_ExportCrashReportsDialog;
     // Shown inside the main screen, whose child it then is: it may go with the screen.
     QPointer<TBrightnessMessageDialog> m_BrightnessDialog;
