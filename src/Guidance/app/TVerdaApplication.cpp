@@ -64,8 +64,8 @@ const QString brandResourceTemplate = QStringLiteral("/usr/share/lumora/%1");
 const QString factoryFolderTemplate = QStringLiteral("/usr/share/.%1");
 const QString oemProfileFile = QStringLiteral("oem_profile.conf");
 
-// The GUI plug-ins and the farm-data service library. Each stays empty until its
-// loader gives it a file name; an empty one resolves nothing.
+// The GUI plug-ins. Each stays empty until its loader gives it a file name; an empty one
+// resolves nothing.
 QLibrary KinletPanelLibrary;
 QLibrary SprayPanelLibrary;
 QLibrary SpreadPanelLibrary;
@@ -73,7 +73,6 @@ QLibrary SeedPanelLibrary;
 QLibrary ScraperPanelLibrary;
 QLibrary ISOECUPanelLibrary;
 QLibrary YieldPanelLibrary;
-QLibrary FarmDataServiceLibrary;
 
 using TPluginFinalise = void (*)();
 
@@ -93,9 +92,6 @@ using TPanelInitialise = void (*)(QWidget *, TFeatureManager *, TConfigManager *
                                   TAppFeatures *);
 using TScraperInitialise = void (*)(QWidget *, TFeatureManager *, TConfigManager *, TScreen *, TAppUserLevels *);
 using TSetLLAdapter = void (*)(TLLAdapter *);
-using TFarmDataInitialise = void (*)(QWidget *, TConfigManager *, TScreen *, QObject *, const QString &,
-                                     TAppUserLevels *, TAppFeatures *);
-using TGetThessorInterface = TThessorLink *(*)();
 
 // Loads the plug-in by its file name when the feature manager says the implement uses
 // it; a missing file or entry point leaves it out without a word.
@@ -171,46 +167,6 @@ void LoadYieldPanel(QWidget *parent, TAppUserLevels *userLevels)
 
 } // namespace
 
-void UnloadFarmDataServiceLibrary()
-{
-    if (!FarmDataServiceLibrary.isLoaded())
-        return;
-    // Nobody may reach the service's interface once its code is about to go.
-    if (VerdaControllerPtr)
-        VerdaControllerPtr->m_thessorLink = nullptr;
-    if (auto finalise = reinterpret_cast<TPluginFinalise>(FarmDataServiceLibrary.resolve("Finalise")))
-        finalise();
-    // What the library scheduled for deletion goes while its code is still mapped.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    FarmDataServiceLibrary.unload();
-}
-
-// At most once per run.
-void LoadFarmDataServiceLibrary(QWidget *parent, TAppUserLevels *userLevels, TAppFeatures *features)
-{
-    if (FarmDataServiceLibrary.isLoaded())
-        return;
-    FarmDataServiceLibrary.setFileName(QStringLiteral("libthessorlink.so.1"));
-    if (!FarmDataServiceLibrary.load())
-        return;
-    auto initialise = reinterpret_cast<TFarmDataInitialise>(FarmDataServiceLibrary.resolve("Initialise"));
-    if (!initialise)
-        return;
-    const QString version = features && features->GetBrandSpecifics()
-                                ? features->GetBrandSpecifics()->GetSoftwareVersionBeautified()
-                                : QString();
-    initialise(parent, ConfigManager, MainScreen, VerdaControllerPtr->m_gpsCoordinator, version, userLevels,
-               features);
-    auto getInterface = reinterpret_cast<TGetThessorInterface>(FarmDataServiceLibrary.resolve("GetThessorInterface"));
-    if (getInterface)
-        VerdaControllerPtr->m_thessorLink = getInterface();
-}
-
-bool IsFarmDataServiceLibraryLoaded()
-{
-    return FarmDataServiceLibrary.isLoaded();
-}
-
 QString GetIncorrectPowerDownMarkerPath()
 {
     return TSystemSettings::GetInternalDrivePath() + QStringLiteral("/.incorrect-power-down");
@@ -220,6 +176,7 @@ TVerdaApplication::TVerdaApplication(int &argc, char **argv)
     : TGen2Application(argc, argv)
 {
     HandDownConsoleLayers();
+    THandedDown<TApplicationServices>::Register(this);
     // Every screen is laid out for the panel the console runs on.
     TakePanelFromDisplay();
     InstallThreadNameRegistry();
@@ -255,6 +212,7 @@ TVerdaApplication::~TVerdaApplication()
 {
     DeleteAndClear(m_GlobalHomeScreenManager);
     QApplication::restoreOverrideCursor();
+    THandedDown<TApplicationServices>::Register(nullptr);
 }
 
 void TVerdaApplication::InstallThreadNameRegistry()
@@ -687,19 +645,4 @@ void TVerdaApplication::OnLegalAcknowledged()
             warning->ShowWindow(true);
         }
     }
-}
-
-void ConnectJobFieldOrTaskDataOperationWindow(QObject *window, QObject *receiver)
-{
-    DisconnectJobFieldOrTaskDataOperationWindow(window, receiver);
-    QObject::connect(window, SIGNAL(WindowShown()), receiver, SLOT(OnJobFieldOrTaskDataOperationStarted()),
-                     Qt::DirectConnection);
-    QObject::connect(window, SIGNAL(WindowHidden()), receiver, SLOT(OnJobFieldOrTaskDataOperationFinished()),
-                     Qt::DirectConnection);
-}
-
-void DisconnectJobFieldOrTaskDataOperationWindow(QObject *window, QObject *receiver)
-{
-    QObject::disconnect(window, SIGNAL(WindowShown()), receiver, SLOT(OnJobFieldOrTaskDataOperationStarted()));
-    QObject::disconnect(window, SIGNAL(WindowHidden()), receiver, SLOT(OnJobFieldOrTaskDataOperationFinished()));
 }

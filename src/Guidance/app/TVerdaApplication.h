@@ -1,6 +1,7 @@
 #ifndef TVERDAAPPLICATION_H
 #define TVERDAAPPLICATION_H
 
+#include "TApplicationServices.h"
 #include "TBrightnessController.h"
 #include "TGen2Application.h"
 
@@ -39,9 +40,10 @@ class TVncBlock;
 class Power_button_interface_client;
 
 // The console program's application object: the root component, created once by the
-// program entry. Any part of the program reaches the managers, the brand, the feature
-// set and the user levels through it (a cast of the Qt application instance).
-class TVerdaApplication : public TGen2Application
+// program entry. The screens and pages reach the managers, the brand and the user levels
+// through what it hands them (TApplicationServices); the lower folders, through their own
+// interfaces.
+class TVerdaApplication : public TGen2Application, public TApplicationServices
 {
     Q_OBJECT
 
@@ -58,20 +60,20 @@ public:
     void SetupLanguages() override;
     int GetStartScreenId() override;
 
-    virtual TSetupManager *GetSetupManager();
+    TSetupManager *GetSetupManager() override;
     virtual TVerdaEventManager *GetEventManager();
-    virtual TGlobalHomeScreenManager *GetGlobalHomeScreenManager();
+    TGlobalHomeScreenManager *GetGlobalHomeScreenManager() override;
     // The map canvas's menus; null without a map canvas.
-    virtual TMenuManager *GetMapMenuManager();
-    virtual int GetMapRootMenuID();
+    TMenuManager *GetMapMenuManager() override;
+    int GetMapRootMenuID() override;
     // Shows the start screen and announces that the system has loaded.
     virtual void OnStartupComplete();
     // The only way out of the event loop: stores the code, shuts the controller down,
     // removes the power-down marker and ends the loop with the code.
-    virtual void ShutDownAndExit(int code);
-    virtual TBrandSpecifics *GetBrandSpecifics();
+    void ShutDownAndExit(int code) override;
+    TBrandSpecifics *GetBrandSpecifics() override;
     virtual TAppFeatures *GetAppFeatures();
-    virtual TAppUserLevels *GetUserLevels();
+    TAppUserLevels *GetUserLevels() override;
 
     // The snapshot of what the operator looked at, taken before a remote-view client
     // shows a camera full-screen and restored when it releases it.
@@ -90,7 +92,7 @@ public:
     virtual void HandleMMIKeyPress(int key);
     virtual void HandleMMIKeyRelease(int key);
     // Whether the map's quick start has been begun and not finished.
-    virtual bool IsQuickStartActive();
+    bool IsQuickStartActive() override;
     // Shows the camera in the camera full view; the same camera again, unless forced,
     // moves on to the next camera.
     virtual void ShowCameraFullView(uint camera, bool force);
@@ -100,9 +102,9 @@ public:
 
     bool IsSystemLoaded() const { return m_SystemLoaded; }
     // The main map's canvas; null until the screens are built.
-    TMapCanvas *GetMapCanvas() const { return m_MapCanvas; }
+    TMapCanvas *GetMapCanvas() const override { return m_MapCanvas; }
     // The map canvas's map widget, the main map; null without a map canvas.
-    TMapWidget *GetMapWidget() const;
+    TMapWidget *GetMapWidget() const override;
     bool WasPowerDownMarkerFound() const { return m_PowerDownMarkerFound; }
 
     static void RemoveIncorrectPowerDownMarker();
@@ -221,12 +223,5 @@ private:
 
 // The path of the file that marks a run not yet ended in order.
 QString GetIncorrectPowerDownMarkerPath();
-
-// Tells the receiver while a job, field or task-data operation window is shown: its
-// WindowShown() and WindowHidden() to the receiver's
-// OnJobFieldOrTaskDataOperationStarted() and OnJobFieldOrTaskDataOperationFinished(),
-// once however often it is called. The disconnection removes exactly those two.
-void ConnectJobFieldOrTaskDataOperationWindow(QObject *window, QObject *receiver);
-void DisconnectJobFieldOrTaskDataOperationWindow(QObject *window, QObject *receiver);
 
 #endif

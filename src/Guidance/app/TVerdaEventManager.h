@@ -130,13 +130,12 @@ public:
 signals:
     void AddPendingISOECU(Implement_control::ECU *ecu);
     void AutoLoginToCropvane();
-    void NotifyBrightnessMessageDialog(bool visible);
     void ImplementsDetected(QList<TImplementInfo> implements);
 
 public slots:
     // The operator acknowledged the legal notice (or the brand has none): everything
     // that waits for it may go on. A second call repeats it all.
-    void OnLegalAcknowledged();
+    void OnLegalAcknowledged() override;
     void onBrightnessChanged(TBrightnessController::Mode mode, double value);
     void OnCrashReportsExported();
     void OnIncorrectPowerDownAcknowledged();
@@ -257,7 +256,7 @@ private:
     TMessageDialog m_UnsupportedReceiverDialog;
     TMessageDialog m_TaskControllerDialog;
     TMessageDialog m_SystemRecoveryDialog;
-    // Held apart: the dialog's header is a screen's, which the folders that include this one do not see.
+    // Held apart, so that this header need not include a screen's.
     std::unique_ptr<TExportCrashReportsDialog> m_ExportCrashReportsDialog;
     // Shown inside the main screen, whose child it then is: it may go with the screen.
     QPointer<TBrightnessMessageDialog> m_BrightnessDialog;

@@ -11,6 +11,9 @@ class THandedDown
 public:
     static void Register(T *implementation) { s_Implementation = implementation; }
 
+    // The implementation handed down; null while there is none.
+    static T *Registered() { return s_Implementation; }
+
     static T &Get()
     {
         static T none;

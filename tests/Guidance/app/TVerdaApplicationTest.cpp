@@ -149,6 +149,8 @@ TEST(TVerdaApplication, GlobalsAppearInStartUpOrder)
                              "VerdaControllerPtr BoundaryControllerPtr GuidelineControllerPtr JobControllerPtr "
                              "AppliedRateManagerPtr GPSQualityManagerPtr"));
     EXPECT_EQ(StartupValue(run, "inclusion_cache_thread"), QStringLiteral("worker"));
+    // The screens, the controllers and the services find the application's own objects.
+    EXPECT_EQ(StartupValue(run, "handed_down"), QStringLiteral("application setup_manager map_menus events"));
 }
 
 struct SFeatureCase

@@ -6,14 +6,12 @@
 #include "TCameraManager.h"
 #include "TCameraRibbon.h"
 #include "TCameraWidget.h"
+#include "TConsoleEvents.h"
 #include "TScreen.h"
 #include "TSerializer.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 #include "TWindowManager.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -56,9 +54,8 @@ void TCameraFullView::Setup()
         connect(m_Ribbon, &TCameraRibbon::DropCompleted, this, &TCameraFullView::OnDropCompleted);
         connect(m_Ribbon, &TCameraRibbon::DropStarted, this, &TCameraFullView::OnDropStarted);
         connect(m_Ribbon, &TCameraRibbon::DropCancelled, this, &TCameraFullView::OnDropCancelled);
-        auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-        if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-            connect(events, &TVerdaEventManager::NotifyBrightnessMessageDialog, this,
+        if (TConsoleEvents *events = TConsoleEvents::Instance())
+            connect(events, &TConsoleEvents::NotifyBrightnessMessageDialog, this,
                     &TCameraFullView::OnNotifyBrightnessMessageDialog);
         if (MainScreen) {
             TWindowManager *windows = MainScreen->GetWindowManager();

@@ -5,11 +5,10 @@
 #include "TAlarmManager.h"
 #include "TCameraManager.h"
 #include "TCameraWidget.h"
+#include "TConsoleEvents.h"
 #include "TPushButton.h"
 #include "TSetupPixmapManager.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 
 #include <QCoreApplication>
 #include <QHideEvent>
@@ -63,10 +62,8 @@ void TCameraInlineEdit::Setup()
         m_PreviewFrame->setPixmap(frame.scaled(m_PreviewFrame->size()));
     m_PreviewFrame->show();
 
-    TVerdaApplication *application = ConsoleApplication();
-
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::NotifyBrightnessMessageDialog, this,
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::NotifyBrightnessMessageDialog, this,
                 &TCameraInlineEdit::OnNotifyBrightnessMessageDialog, Qt::UniqueConnection);
     TAlarmManager *alarms = ConsoleAlarms();
     if (alarms)

@@ -7,6 +7,7 @@
 #include "Isoman_tc_server.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
+#include "TConsoleEvents.h"
 #include "TFileChooser.h"
 #include "TFileListControl.h"
 #include "TFileSystemHelper.h"
@@ -23,9 +24,7 @@
 #include "TTaskDataHelper.h"
 #include "TUnits.h"
 #include "TUserLogAccessor.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 #include "Task.h"
 #include "UIColors.h"
 
@@ -248,14 +247,14 @@ void TImportTaskData::ShowWindow(bool modal)
     m_OverwriteAccepted = false;
     TTaskWindow::ShowWindow(modal);
     UpdateDisplay();
-    if (TVerdaEventManager *events = ConsoleEventManager())
-        connect(events, &TVerdaEventManager::USBPresent, this, &TImportTaskData::OnUsbPresent, Qt::UniqueConnection);
+    if (TConsoleEvents *events = ConsoleEventManager())
+        connect(events, &TConsoleEvents::USBPresent, this, &TImportTaskData::OnUsbPresent, Qt::UniqueConnection);
 }
 
 void TImportTaskData::HideWindow()
 {
-    if (TVerdaEventManager *events = ConsoleEventManager())
-        disconnect(events, &TVerdaEventManager::USBPresent, this, &TImportTaskData::OnUsbPresent);
+    if (TConsoleEvents *events = ConsoleEventManager())
+        disconnect(events, &TConsoleEvents::USBPresent, this, &TImportTaskData::OnUsbPresent);
     m_USBTaskDataListValid = false;
     TTaskWindow::HideWindow();
 }

@@ -7,6 +7,7 @@
 #include "TAppUserLevels.h"
 #include "TCanvas.h"
 #include "TConfigManager.h"
+#include "TConsoleEvents.h"
 #include "TEditItem.h"
 #include "TFileChooser.h"
 #include "TFileCopyTask.h"
@@ -21,9 +22,7 @@
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TTextEditWidget.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -311,9 +310,8 @@ void TInventoryManager::Setup()
 void TInventoryManager::MakeSystemConnections()
 {
     TFullWindow::MakeSystemConnections();
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::USBPresent, this, &TInventoryManager::OnUSBInsert, Qt::UniqueConnection);
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::USBPresent, this, &TInventoryManager::OnUSBInsert, Qt::UniqueConnection);
 }
 
 void TInventoryManager::ShowWindow(bool)

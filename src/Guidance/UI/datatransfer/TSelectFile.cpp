@@ -3,9 +3,11 @@
 #include "ConsoleAccess.h"
 #include "ConsoleNumbers.h"
 #include "ControlledTrafficShared.h"
+#include "JobFieldOrTaskDataOperationWindow.h"
 #include "ScreenGlobals.h"
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
+#include "TConsoleEvents.h"
 #include "TFileChooser.h"
 #include "TFolderSelector.h"
 #include "TGPSInfoProxy.h"
@@ -21,9 +23,7 @@
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TUnits.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -192,9 +192,8 @@ void TSelectFile::Setup()
 void TSelectFile::MakeSystemConnections()
 {
     TTaskWindow::MakeSystemConnections();
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::USBPresent, this, &TSelectFile::OnUSBInsert, Qt::UniqueConnection);
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::USBPresent, this, &TSelectFile::OnUSBInsert, Qt::UniqueConnection);
     if (GuidelineControllerPtr)
         connect(GuidelineControllerPtr, &TGuidelineController::GuidelineModeChanged, this,
                 &TSelectFile::OnGuidelineModeChanged, Qt::UniqueConnection);

@@ -4,16 +4,17 @@
 #include "ConsoleApplicationAccess.h"
 #include "ScreenGlobals.h"
 #include "TAlphaOrBetaWarningDialog.h"
+#include "TApplicationServices.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
+#include "TConsoleEvents.h"
 #include "TEditWidget.h"
+#include "TGen2Component.h"
 #include "TLanguage.h"
 #include "TRegionSettings.h"
 #include "TRestartWarningMessage.h"
 #include "TScreen.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ void TLegal::Setup()
 {
     TPopupWindow::Setup();
     SetTitle(tr("WARNING"));
-    TVerdaApplication *application = ConsoleApplication();
+    TApplicationServices *application = ConsoleApplication();
     const TBrandSpecifics *brand = application ? application->GetBrandSpecifics() : nullptr;
     if (QPushButton *language = GetButton(LanguageButton))
         language->setToolTip(tr("Language"));
@@ -80,8 +81,8 @@ void TLegal::Setup()
     QPushButton *language = GetButton(LanguageButton);
     if (acknowledge && language) {
         acknowledge->setEnabled(false);
-        if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-            connect(acknowledge, &QPushButton::clicked, events, &TVerdaEventManager::OnLegalAcknowledged);
+        if (TConsoleEvents *events = TConsoleEvents::Instance())
+            connect(acknowledge, &QPushButton::clicked, events, &TConsoleEvents::OnLegalAcknowledged);
         connect(acknowledge, &QPushButton::clicked, this, &TLegal::HideWindow);
         connect(language, &QPushButton::clicked, this, &TLegal::OnLanguageButtonClicked);
     }
@@ -149,7 +150,7 @@ void TLegal::resizeEvent(QResizeEvent *event)
 void TLegal::ShowWindow(bool)
 {
     TPopupWindow::ShowWindow(true);
-    TVerdaApplication *application = ConsoleApplication();
+    TApplicationServices *application = ConsoleApplication();
     const TBrandSpecifics *brand = application ? application->GetBrandSpecifics() : nullptr;
     if (brand && (brand->IsDevBuild() || brand->IsAlphaBuild() || brand->IsBetaBuild()))
         ShowAlphaOrBetaWarning();

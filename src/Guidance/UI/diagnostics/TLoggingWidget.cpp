@@ -6,6 +6,7 @@
 #include "TAppUserLevels.h"
 #include "TCheckedSettings.h"
 #include "TConfigManager.h"
+#include "TConsoleEvents.h"
 #include "TDiagnosticAddressManager.h"
 #include "TDiagnosticAddresses.h"
 #include "TEditItem.h"
@@ -19,8 +20,6 @@
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TUserLogAccessor.h"
-#include "TVerdaApplication.h"
-#include "TVerdaEventManager.h"
 #include "UIColors.h"
 
 #include <QCoreApplication>
@@ -339,8 +338,8 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
     if (m_configFileRow)
         connect(m_configFileRow, &TPropertyWidget::ValueChanged, this, &TLoggingWidget::OnLoadConfigFileFromUSB);
     connect(m_startStopButton, &QPushButton::clicked, this, &TLoggingWidget::OnStartStop);
-    if (TVerdaEventManager *events = ConsoleEventManager())
-        connect(events, &TVerdaEventManager::USBPresent, this, &TLoggingWidget::OnUSBPresent);
+    if (TConsoleEvents *events = ConsoleEventManager())
+        connect(events, &TConsoleEvents::USBPresent, this, &TLoggingWidget::OnUSBPresent);
 }
 
 TLoggingWidget::~TLoggingWidget()

@@ -4,6 +4,7 @@
 #include "FarmDataServiceLibrary.h"
 #include "FeatureQueries.h"
 #include "TAppFeatures.h"
+#include "TApplicationServices.h"
 #include "TConfigManager.h"
 #include "TGen2Component.h"
 #include "TISO_Manager.h"
@@ -17,7 +18,6 @@
 #include "TSmartRefillManager.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TVirtualTerminal.h"
 #include "TWirelessNetworkWizard.h"
@@ -38,7 +38,7 @@ constexpr int HighestVTFunctionInstance = 31;
 
 void RefreshSetupMenus()
 {
-    TVerdaApplication *application = ConsoleApplication();
+    TApplicationServices *application = ConsoleApplication();
     if (TSetupManager *setup = application ? application->GetSetupManager() : nullptr)
         setup->UpdateMenus();
 }
@@ -339,7 +339,7 @@ void TSelectFeature::ChangeCloudServices(int service)
     OnSelectedFeaturesChanged();
     SetFeatureEnabled(SelectFeature::Feature(SelectFeature::ThessorFeature), service == 2);
     if (IsFeatureEnabled(SelectFeature::Feature(SelectFeature::ThessorFeature))) {
-        TVerdaApplication *application = ConsoleApplication();
+        TApplicationServices *application = ConsoleApplication();
         LoadFarmDataServiceLibrary(TGen2Component::BackgroundPtr, application ? application->GetUserLevels() : nullptr,
                                    GetAppFeatures());
     } else {

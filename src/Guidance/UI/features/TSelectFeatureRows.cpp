@@ -2,6 +2,7 @@
 
 #include "FeatureQueries.h"
 #include "TAppFeatures.h"
+#include "TApplicationServices.h"
 #include "TBoundaryController.h"
 #include "TBrandSpecifics.h"
 #include "TGuidelineController.h"
@@ -10,7 +11,6 @@
 #include "TScreen.h"
 #include "TSelectFeatureShared.h"
 #include "TSteeringEngageRestrictions.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TWirelessNetworkManager.h"
 #include "TWorkToZeroController.h"
@@ -397,7 +397,7 @@ void TSelectFeature::RefreshValues()
         jobHelper.Value = m_quickStartIndex;
     else
         jobHelper.Value = m_jobHelperDisabledIndex;
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    TApplicationServices *application = TApplicationServices::Instance();
     jobHelper.Enabled =
         !(MainScreen && MainScreen->IsTaskSaving()) && !(application && application->IsQuickStartActive());
 

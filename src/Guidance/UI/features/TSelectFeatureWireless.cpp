@@ -3,12 +3,12 @@
 #include "ConsoleAccess.h"
 #include "ConsoleApplicationAccess.h"
 #include "FeatureQueries.h"
+#include "TApplicationServices.h"
 #include "TConfigManager.h"
 #include "TMessageDialog.h"
 #include "TRestartWarningMessage.h"
 #include "TScreen.h"
 #include "TSetupManager.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TWirelessNetworkManager.h"
 #include "TWirelessNetworkTools.h"
@@ -690,7 +690,7 @@ void TSelectFeatureWireless::OnWirelessAdaptorPresent(bool is_present)
         SetFeatureEnabled(ClientFeature, false);
     }
     RefreshProperties();
-    TVerdaApplication *application = ConsoleApplication();
+    TApplicationServices *application = ConsoleApplication();
     if (TSetupManager *setup = application ? application->GetSetupManager() : nullptr)
         setup->UpdateMenus();
 }

@@ -3,6 +3,7 @@
 #include "ConsoleAccess.h"
 #include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
+#include "JobFieldOrTaskDataOperationWindow.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TFileSystemHelper.h"
@@ -11,7 +12,6 @@
 #include "TPropertyWidget.h"
 #include "TSteeringEngageRestrictions.h"
 #include "TSystemSettings.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 
 #include <QDir>

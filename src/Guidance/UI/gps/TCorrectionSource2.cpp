@@ -4,6 +4,7 @@
 #include "CorrectionRegionTable.h"
 #include "CorrectionSourceNames.h"
 #include "GPSSetupRows.h"
+#include "TApplicationServices.h"
 #include "TConfigManager.h"
 #include "TGPSAPI.h"
 #include "TGuidanceInfoProxy.h"
@@ -12,10 +13,8 @@
 #include "TScreen.h"
 #include "TSetupManager.h"
 #include "TSteeringEngageRestrictions.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 
-#include <QCoreApplication>
 #include <QPixmap>
 
 #include <cmath>
@@ -505,7 +504,7 @@ void TCorrectionSource2::ApplyCorrectionSource(int source)
         m_settingsChanged = true;
     GPSSetupRows::SetParam(SourceParam, source);
     emit NewCorrectionSourceSelected(source);
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    TApplicationServices *application = TApplicationServices::Instance();
     if (TSetupManager *setup = application ? application->GetSetupManager() : nullptr)
         setup->UpdateMenus();
     setProperties();

@@ -1,5 +1,6 @@
 #include "TExportTaskData.h"
 
+#include "JobFieldOrTaskDataOperationWindow.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TISO_Manager.h"
@@ -10,7 +11,6 @@
 #include "TScreen.h"
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataExporter.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "ThreadNaming.h"
 

@@ -4,6 +4,7 @@
 #include "ConsoleApplicationAccess.h"
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
+#include "TApplicationServices.h"
 #include "TConfigManager.h"
 #include "TLocalTime.h"
 #include "TMessageDialog.h"
@@ -11,7 +12,6 @@
 #include "TScreenNavigator.h"
 #include "TSetupManager.h"
 #include "TTaskWindowGlobalHomeScreen.h"
-#include "TVerdaApplication.h"
 #include "TWindow.h"
 
 #include <QCoreApplication>
@@ -77,7 +77,7 @@ bool TGlobalHomeScreenManager::IsFeatureUsable() const
 {
     if (IsShown(TScreenNavigator::GetScreen(InventoryManagerScreenId)))
         return false;
-    TVerdaApplication *application = ConsoleApplication();
+    TApplicationServices *application = ConsoleApplication();
     if (application && IsShown(application->GetSetupManager()))
         return false;
     // While the screen takes no input, nothing may be saved or restored.
@@ -292,7 +292,7 @@ void TGlobalHomeScreenManager::ShowMessage(const QString &title, const QString &
 
 TGlobalHomeScreenManager *GetGlobalHomeScreenManager()
 {
-    TVerdaApplication *application = ConsoleApplication();
+    TApplicationServices *application = ConsoleApplication();
     return application ? application->GetGlobalHomeScreenManager() : StandaloneManager;
 }
 

@@ -1,14 +1,12 @@
 #include "TMapView.h"
 
 #include "ScreenGlobals.h"
+#include "TApplicationServices.h"
 #include "TAppUserLevels.h"
 #include "TColorManager.h"
 #include "TMapWidget.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TViewManager.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -17,7 +15,7 @@ constexpr int MiniMapView = 1;
 
 TMapWidget *MainMap()
 {
-    const auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    const TApplicationServices *application = TApplicationServices::Instance();
     return application ? application->GetMapWidget() : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "EGuidanceMode.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
+#include "TConsoleEvents.h"
 #include "TControlledTrafficNewProjectLines.h"
 #include "TGuidelineController.h"
 #include "THeadlandManager.h"
@@ -16,12 +17,9 @@
 #include "TScreenNavigator.h"
 #include "TSelectFile.h"
 #include "TSystemSettingsProxy.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 #include "ScreenGlobals.h"
 
-#include <QCoreApplication>
 #include <QPixmap>
 #include <QTimer>
 #include <QWriteLocker>
@@ -73,9 +71,8 @@ TQuickStartBaseControl::TQuickStartBaseControl(QWidget *parent, TAppFeatures *fe
     // Queued, so that the dialog has closed before the step runs again.
     connect(m_USBFailureDialog, &TMessageDialog::Retry, this, &TQuickStartBaseControl::OnRetryCurrentLevel,
             Qt::QueuedConnection);
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::USBPresent, this, &TQuickStartBaseControl::OnUSBInsert);
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::USBPresent, this, &TQuickStartBaseControl::OnUSBInsert);
 }
 
 TQuickStartBaseControl::~TQuickStartBaseControl()

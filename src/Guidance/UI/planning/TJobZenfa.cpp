@@ -1,5 +1,6 @@
 #include "TJobZenfa.h"
 
+#include "JobFieldOrTaskDataOperationWindow.h"
 #include "ScreenGlobals.h"
 #include "TExpandingCollapsingBlock.h"
 #include "TInformation.h"
@@ -10,7 +11,6 @@
 #include "TScreenNavigator.h"
 #include "TScrollArea.h"
 #include "TSharedPixmapManager.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 
 #include <QPushButton>

@@ -1,6 +1,7 @@
 #include "TJobZenfaResults.h"
 
 #include "ConsoleNumbers.h"
+#include "JobFieldOrTaskDataOperationWindow.h"
 #include "ScreenGlobals.h"
 #include "TExpandingCollapsingBlock.h"
 #include "TJobExportFailedMessage.h"
@@ -10,7 +11,6 @@
 #include "TScreenNavigator.h"
 #include "TScrollArea.h"
 #include "TSharedPixmapManager.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TZenfaResultBlocks.h"
 

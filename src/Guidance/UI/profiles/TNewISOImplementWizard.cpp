@@ -6,6 +6,7 @@
 #include "IsoEcuClassification.h"
 #include "ScreenGlobals.h"
 #include "SharedPixmapId.h"
+#include "TConsoleEvents.h"
 #include "TFactoryVehicleInfo.h"
 #include "TListControl.h"
 #include "TMessageDialog.h"
@@ -13,12 +14,9 @@
 #include "TPropertyWidget.h"
 #include "TPushButton.h"
 #include "TSystemSettings.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -337,8 +335,7 @@ void TNewISOImplementWizard::Finish()
     if (!m_LoadAfterCreate || m_CreatedImplement.m_implementProfilePath.isEmpty()
         || !QFileInfo(m_CreatedImplement.m_implementProfilePath).isFile())
         return;
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
         QMetaObject::invokeMethod(events, "OnRequestLoadImplement", Qt::QueuedConnection,
                                   Q_ARG(TImplementInfo, m_CreatedImplement));
     ResetFields();

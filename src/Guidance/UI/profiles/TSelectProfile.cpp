@@ -6,6 +6,7 @@
 #include "FeatureQueries.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
+#include "TConsoleEvents.h"
 #include "TFeatureManager.h"
 #include "TFileChooser.h"
 #include "TGPSAPI.h"
@@ -21,11 +22,8 @@
 #include "TSteeringEngageRestrictions.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QShowEvent>
@@ -157,9 +155,8 @@ void TSelectProfile::Setup()
 
 void TSelectProfile::MakeSystemConnections()
 {
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::USBPresent, this, &TSelectProfile::OnUSBInsert, Qt::UniqueConnection);
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::USBPresent, this, &TSelectProfile::OnUSBInsert, Qt::UniqueConnection);
 }
 
 TPushButton *TSelectProfile::GetUSBButton() const

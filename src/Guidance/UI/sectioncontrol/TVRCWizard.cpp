@@ -1,6 +1,8 @@
 #include "TVRCWizard.h"
 
 #include "ScreenGlobals.h"
+#include "TApplicationServices.h"
+#include "TConsoleEvents.h"
 #include "TFileChooser.h"
 #include "TFileListControl.h"
 #include "TFileSystemHelper.h"
@@ -19,10 +21,7 @@
 #include "TVRCLoadFiles.h"
 #include "TVRCThread.h"
 #include "TVRCWizardShared.h"
-#include "TVerdaApplication.h"
-#include "TVerdaEventManager.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
@@ -148,9 +147,8 @@ void TVRCWizard::Setup()
 void TVRCWizard::MakeSystemConnections()
 {
     TWizardWindow::MakeSystemConnections();
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::USBPresent, this, &TVRCWizard::OnUSBInsert, Qt::UniqueConnection);
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::USBPresent, this, &TVRCWizard::OnUSBInsert, Qt::UniqueConnection);
     if (VerdaControllerPtr) {
         connect(this, &TWindow::WindowShown, VerdaControllerPtr,
                 &TVerdaController::OnJobFieldOrTaskDataOperationStarted, Qt::UniqueConnection);
@@ -190,7 +188,7 @@ void TVRCWizard::OnVRCLoadStarted(int files)
     m_collectLoadResults = false;
     m_filesRemaining = qMax(files, 0);
     if (m_loadFilesWindow) {
-        auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+        TApplicationServices *application = TApplicationServices::Instance();
         if (QWidget *map = application ? static_cast<QWidget *>(application->GetMapWidget()) : nullptr)
             m_loadFilesWindow->setParent(map, m_loadFilesWindow->windowFlags());
         m_loadFilesWindow->ClearModal();

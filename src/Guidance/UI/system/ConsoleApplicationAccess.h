@@ -4,25 +4,24 @@
 // The application's objects for the pages that reach them from anywhere, with the
 // controllers' readers; like those, each answers null while its object does not exist.
 
-#include <QCoreApplication>
 #include <QVariant>
 
 #include "ConsoleAccess.h"
 #include "ConsoleObjects.h"
 #include "FeatureQueries.h"
+#include "TApplicationServices.h"
 #include "TConsoleCharacteristics.h"
-#include "TVerdaApplication.h"
+#include "TConsoleEvents.h"
 #include "TVerdaController.h"
 
-inline TVerdaApplication *ConsoleApplication()
+inline TApplicationServices *ConsoleApplication()
 {
-    return qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    return TApplicationServices::Instance();
 }
 
-inline TVerdaEventManager *ConsoleEventManager()
+inline TConsoleEvents *ConsoleEventManager()
 {
-    TVerdaApplication *application = ConsoleApplication();
-    return application ? application->GetEventManager() : nullptr;
+    return TConsoleEvents::Instance();
 }
 
 // What the console's hardware offers, from the feature set the application holds.

@@ -1,6 +1,7 @@
 #include "TConsoleControllerScreens.h"
 
 #include "TAlarmAction.h"
+#include "TApplicationServices.h"
 #include "TColorMapper.h"
 #include "THeadlandManager.h"
 #include "TMapCanvas.h"
@@ -11,12 +12,10 @@
 #include "TScreenNavigator.h"
 #include "TSetupManager.h"
 #include "TSmartRefillBlock.h"
-#include "TVerdaApplication.h"
 #include "TWindow.h"
 #include "TWorkToZeroBlock.h"
 #include "TZoomAction.h"
 
-#include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QSemaphore>
@@ -29,14 +28,14 @@ namespace {
 constexpr int MiniMapView = 1;
 constexpr int MapMiniWindowScreen = 0;
 
-TVerdaApplication *Application()
+TApplicationServices *Application()
 {
-    return qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    return TApplicationServices::Instance();
 }
 
 TMapWidget *MainMapWidget()
 {
-    TVerdaApplication *application = Application();
+    TApplicationServices *application = Application();
     return application ? application->GetMapWidget() : nullptr;
 }
 
@@ -48,7 +47,7 @@ TMapWidget *LegendMapWidget(int view)
         const TWindow *miniWindow = TScreenNavigator::GetScreen(MapMiniWindowScreen);
         return miniWindow ? miniWindow->findChild<TMapWidget *>() : nullptr;
     }
-    const TVerdaApplication *application = Application();
+    const TApplicationServices *application = Application();
     const TMapCanvas *canvas = application ? application->GetMapCanvas() : nullptr;
     return canvas ? canvas->GetMapWidget() : nullptr;
 }
@@ -92,13 +91,13 @@ QImage LegendPicture(TMapLegend *legend, const TColorMapper &mapper)
 
 TSetupManagerInterface *TConsoleControllerScreens::SetupManager()
 {
-    TVerdaApplication *application = Application();
+    TApplicationServices *application = Application();
     return application ? application->GetSetupManager() : nullptr;
 }
 
 bool TConsoleControllerScreens::IsSetupShown()
 {
-    TVerdaApplication *application = Application();
+    TApplicationServices *application = Application();
     const TSetupManager *setup = application ? application->GetSetupManager() : nullptr;
     return setup && setup->isVisible();
 }
@@ -106,6 +105,18 @@ bool TConsoleControllerScreens::IsSetupShown()
 TPanelDockManager *TConsoleControllerScreens::MapPanelDock()
 {
     return MainMapWidget();
+}
+
+TMenuManager *TConsoleControllerScreens::MapMenuManager()
+{
+    TApplicationServices *application = Application();
+    return application ? application->GetMapMenuManager() : nullptr;
+}
+
+int TConsoleControllerScreens::MapRootMenuID()
+{
+    TApplicationServices *application = Application();
+    return application ? application->GetMapRootMenuID() : 0;
 }
 
 void TConsoleControllerScreens::UpdateMapLegendChannels(int view)

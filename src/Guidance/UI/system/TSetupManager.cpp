@@ -9,6 +9,7 @@
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TConfigMenu.h"
+#include "TConsoleEvents.h"
 #include "TECUSetupWizard.h"
 #include "TFeatureManager.h"
 #include "TInlineEdit.h"
@@ -24,9 +25,7 @@
 #include "TStackableWidget.h"
 #include "TSteeringEngageStatusWidget.h"
 #include "TSystemSettingsProxy.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 #include "TViewIndicator.h"
 #include "TWindowManager.h"
 #include "UIColors.h"
@@ -325,9 +324,8 @@ void TSetupManager::FinishScreenSetup()
                 spinner->SetSpinnerFlag(true);
         }
     }
-    TVerdaApplication *application = ConsoleApplication();
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::LegalAcknowledged, this, &TSetupManager::OnLegalAcknowledged,
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::LegalAcknowledged, this, &TSetupManager::OnLegalAcknowledged,
                 Qt::UniqueConnection);
 }
 

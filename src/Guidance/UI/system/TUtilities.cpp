@@ -4,11 +4,13 @@
 #include "ConsoleApplicationAccess.h"
 #include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
+#include "TApplicationServices.h"
 #include "TAppUserLevels.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
+#include "TConsoleEvents.h"
 #include "TFeatureManager.h"
 #include "TFileSystemHelper.h"
 #include "TGuidanceInfoProxy.h"
@@ -19,9 +21,7 @@
 #include "TSystemRoot.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 #include "TWirelessNetworkManager.h"
 #include "TWirelessNetworkTools.h"
 #include "UIColors.h"
@@ -136,9 +136,8 @@ void TUtilities::Setup()
 
 void TUtilities::MakeSystemConnections()
 {
-    TVerdaApplication *application = ConsoleApplication();
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::USBPresent, this, &TUtilities::OnUSBInsert, Qt::UniqueConnection);
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::USBPresent, this, &TUtilities::OnUSBInsert, Qt::UniqueConnection);
     TWindow::MakeSystemConnections();
 }
 
@@ -494,12 +493,12 @@ void TUtilities::OnDeleteSettings()
 
 void TUtilities::RestoreFactorySettingsButtonClickedConfirmed()
 {
-    if (TVerdaApplication *application = ConsoleApplication())
+    if (TApplicationServices *application = ConsoleApplication())
         application->ShutDownAndExit(RestoreExitCode);
 }
 
 void TUtilities::DeleteSettingsButtonClickedConfirmed()
 {
-    if (TVerdaApplication *application = ConsoleApplication())
+    if (TApplicationServices *application = ConsoleApplication())
         application->ShutDownAndExit(DeleteExitCode);
 }

@@ -8,6 +8,7 @@
 class TColorMapper;
 class TDashboardBlock;
 class THeadlandManager;
+class TMenuManager;
 class TPanelDockManager;
 class TSetupManagerInterface;
 
@@ -29,6 +30,10 @@ public:
 
     // The map widget's panel dock of the main map.
     virtual TPanelDockManager *MapPanelDock() { return nullptr; }
+
+    // The main map canvas's menus and the number of its root menu (0 without the canvas).
+    virtual TMenuManager *MapMenuManager() { return nullptr; }
+    virtual int MapRootMenuID() { return 0; }
 
     // Makes the legends of a map view (0 the main map, 1 the mini map) show the channels of
     // its layers again.
@@ -58,6 +63,8 @@ void Register(TControllerScreens *screens);
 TSetupManagerInterface *SetupManager();
 bool IsSetupShown();
 TPanelDockManager *MapPanelDock();
+TMenuManager *MapMenuManager();
+int MapRootMenuID();
 void UpdateMapLegendChannels(int view);
 std::optional<QImage> MapLegendPicture(EMapLegend legend, const TColorMapper &mapper);
 TDashboardBlock *CreateWorkToZeroBlock();

@@ -35,6 +35,16 @@ TPanelDockManager *MapPanelDock()
     return Screens().MapPanelDock();
 }
 
+TMenuManager *MapMenuManager()
+{
+    return Screens().MapMenuManager();
+}
+
+int MapRootMenuID()
+{
+    return Screens().MapRootMenuID();
+}
+
 void UpdateMapLegendChannels(int view)
 {
     Screens().UpdateMapLegendChannels(view);

@@ -11,7 +11,6 @@
 #include "TScreenNavigator.h"
 #include "TSerializer.h"
 #include "TSmartRefillManager.h"
-#include "TVerdaApplication.h"
 #include "TViewManager.h"
 #include "TWindow.h"
 

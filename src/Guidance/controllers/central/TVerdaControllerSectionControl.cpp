@@ -22,7 +22,6 @@
 #include "TRemoteViewManager.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
-#include "TVerdaApplication.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -9,10 +9,8 @@
 #include "TLocalTime.h"
 #include "TSceneCoordinator.h"
 #include "TVehImplementState.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 
-#include <QCoreApplication>
 #include <QMutexLocker>
 
 #include <cmath>
@@ -28,11 +26,6 @@ namespace {
 
 constexpr int MainView = 0;
 constexpr int SecondView = 1;
-
-TVerdaApplication *Application()
-{
-    return qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-}
 
 QImage Icon(const char *name, int size)
 {
@@ -86,14 +79,12 @@ TSetupManagerInterface *TLLAdapter::GetSetupManager()
 
 TMenuManager *TLLAdapter::GetMenuManager()
 {
-    TVerdaApplication *application = Application();
-    return application ? application->GetMapMenuManager() : nullptr;
+    return ControllerScreens::MapMenuManager();
 }
 
 int TLLAdapter::GetRootMenuID()
 {
-    TVerdaApplication *application = Application();
-    return application ? application->GetMapRootMenuID() : 0;
+    return ControllerScreens::MapRootMenuID();
 }
 
 TAlarmManager *TLLAdapter::GetAlarmManager()

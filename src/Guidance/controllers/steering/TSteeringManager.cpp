@@ -5,13 +5,12 @@
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
+#include "TConsoleEvents.h"
 #include "TGPSInfoProxy.h"
 #include "TGuidanceInfoProxy.h"
 #include "TSteeringAPI.h"
 #include "TSteeringSettingsProxy.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 
 #include <QCoreApplication>
 
@@ -49,9 +48,8 @@ TSteeringManager::TSteeringManager()
     m_PollTimer->setInterval(PollMs);
     connect(m_PollTimer, &QTimer::timeout, this, &TSteeringManager::CheckForSteeringDeviceConnected);
     connect(&m_WatchTimer, &QTimer::timeout, this, &TSteeringManager::OnFailedSteeringEngageRequest);
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::LegalAcknowledged, this, &TSteeringManager::OnLegalAcknowledged);
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::LegalAcknowledged, this, &TSteeringManager::OnLegalAcknowledged);
 }
 
 TSteeringManager::~TSteeringManager()

@@ -1,6 +1,7 @@
 #include "TTaskDataJobMenu.h"
 
 #include "Element_widget.h"
+#include "JobFieldOrTaskDataOperationWindow.h"
 #include "MenuDialogs.h"
 #include "MenuFunctionsShared.h"
 #include "ScreenGlobals.h"
@@ -16,7 +17,6 @@
 #include "TScreenNavigator.h"
 #include "TTaskFunctions.h"
 #include "TTaskTotalsScreen.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "TWindow.h"
 

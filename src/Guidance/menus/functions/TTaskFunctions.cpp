@@ -2,6 +2,7 @@
 
 #include "Element_widget.h"
 #include "Enhanced_partfield.h"
+#include "JobFieldOrTaskDataOperationWindow.h"
 #include "MenuFunctionsShared.h"
 #include "Prescription_wizard.h"
 #include "TAppFeatures.h"
@@ -17,7 +18,6 @@
 #include "TScreenNavigator.h"
 #include "TSystemSettingsProxy.h"
 #include "TTaskWindow.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 #include "Task_chooser.h"
 

@@ -5,6 +5,7 @@
 #include "FeatureQueries.h"
 #include "SetupShared.h"
 #include "TAppFeatures.h"
+#include "TApplicationServices.h"
 #include "TAppUserLevels.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECUDrillFoldLogic.h"
@@ -17,10 +18,8 @@
 #include "TSystemSettingsProxy.h"
 #include "TTableWidget.h"
 #include "TUpgradeKovrimMasterFirmwareWizard.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 
-#include <QCoreApplication>
 #include <QPixmap>
 #include <QTimer>
 
@@ -420,6 +419,6 @@ void TECUUpgrade::OnMasterUpgradeFailedMessageNo()
 
 void TECUUpgrade::EndConsole(int code)
 {
-    if (auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance()))
+    if (TApplicationServices *application = TApplicationServices::Instance())
         application->ShutDownAndExit(code);
 }

@@ -1,10 +1,9 @@
 #include "TLoadFirmwareWizard.h"
 
 #include "TMessageDialog.h"
-#include "TVerdaApplication.h"
-#include "TVerdaEventManager.h"
+#include "TApplicationServices.h"
+#include "TConsoleEvents.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 
@@ -43,9 +42,8 @@ void TLoadFirmwareWizard::Setup()
 void TLoadFirmwareWizard::MakeSystemConnections()
 {
     TLoadFromUSBWizard::MakeSystemConnections();
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-    if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
-        connect(events, &TVerdaEventManager::USBPresent, this, &TLoadFirmwareWizard::OnUSBInsert,
+    if (TConsoleEvents *events = TConsoleEvents::Instance())
+        connect(events, &TConsoleEvents::USBPresent, this, &TLoadFirmwareWizard::OnUSBInsert,
                 Qt::UniqueConnection);
 }
 
@@ -96,6 +94,6 @@ void TLoadFirmwareWizard::ExitToUpgradeFirmware()
 
 void TLoadFirmwareWizard::EndConsole(int code)
 {
-    if (auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance()))
+    if (TApplicationServices *application = TApplicationServices::Instance())
         application->ShutDownAndExit(code);
 }

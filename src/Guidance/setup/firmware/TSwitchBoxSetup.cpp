@@ -7,15 +7,13 @@
 #include "SetupShared.h"
 #include "TAppUserLevels.h"
 #include "TBaseECUDeviceLogic.h"
+#include "TConsoleEvents.h"
 #include "TFeatureManager.h"
 #include "TMasterSwitchViaConsole.h"
 #include "TMessageDialog.h"
 #include "TSystemSettingsProxy.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
-#include "TVerdaEventManager.h"
 
-#include <QCoreApplication>
 #include <QPixmap>
 
 #include <cmath>
@@ -358,8 +356,7 @@ void TSwitchBoxSetup::StoreSettings()
         GPSSetupRows::SetParam(MasterSwitchEnabledParam, m_masterSwitchEnabled);
     }
     if (device && controller == NoController) {
-        auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
-        if (TVerdaEventManager *events = application ? application->GetEventManager() : nullptr)
+        if (TConsoleEvents *events = TConsoleEvents::Instance())
             device->ConnectEventManager(events);
     }
     GPSSetupRows::SetParam(SwitchOnPositionParam, m_switchOnPosition);

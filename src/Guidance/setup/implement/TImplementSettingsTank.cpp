@@ -3,6 +3,7 @@
 #include "ConsoleAccess.h"
 #include "GPSSetupRows.h"
 #include "SetupShared.h"
+#include "TApplicationServices.h"
 #include "TAppUserLevels.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECURateLogic.h"
@@ -14,10 +15,8 @@
 #include "TSteeringEngageRestrictions.h"
 #include "TTankMapping.h"
 #include "TUnits.h"
-#include "TVerdaApplication.h"
 #include "TVerdaController.h"
 
-#include <QCoreApplication>
 #include <QPixmap>
 #include <QSet>
 
@@ -660,7 +659,7 @@ void TImplementSettingsTank::SetBinNaming(bool bins)
             GPSSetupRows::SetParam(TankNameParam + tank, tankText);
     }
     RefreshProperties();
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    TApplicationServices *application = TApplicationServices::Instance();
     if (TSetupManager *setup = application ? application->GetSetupManager() : nullptr)
         setup->UpdateMenus();
 }

@@ -1,13 +1,11 @@
 #include "SeederOutputs.h"
 
 #include "GPSSetupRows.h"
+#include "TApplicationServices.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TFeatureManager.h"
 #include "TSetupManager.h"
 #include "TSystemSettingsProxy.h"
-#include "TVerdaApplication.h"
-
-#include <QCoreApplication>
 
 namespace SeederOutputs {
 
@@ -36,7 +34,7 @@ QList<int> ShowOutputs(TEditProperty &row, TBaseECUDeviceLogic &logic, int funct
 
 void UpdateSetupMenus()
 {
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    TApplicationServices *application = TApplicationServices::Instance();
     if (TSetupManager *setup = application ? application->GetSetupManager() : nullptr)
         setup->UpdateMenus();
 }

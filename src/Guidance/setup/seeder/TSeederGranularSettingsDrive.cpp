@@ -3,14 +3,13 @@
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
 #include "SetupShared.h"
+#include "TApplicationServices.h"
 #include "TFeatureManager.h"
 #include "TMessageDialog.h"
 #include "TScreen.h"
 #include "TSeederGranularSettingsControl.h"
 #include "TSetupManager.h"
-#include "TVerdaApplication.h"
 
-#include <QCoreApplication>
 #include <QPixmap>
 
 #include <utility>
@@ -34,7 +33,7 @@ constexpr unsigned ElectricMotorECU = 5;
 
 void UpdateSetupMenus()
 {
-    auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+    TApplicationServices *application = TApplicationServices::Instance();
     if (TSetupManager *setup = application ? application->GetSetupManager() : nullptr)
         setup->UpdateMenus();
 }

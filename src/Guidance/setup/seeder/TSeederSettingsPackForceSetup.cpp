@@ -2,11 +2,9 @@
 
 #include "GPSSetupRows.h"
 #include "SeederChannelRows.h"
+#include "TApplicationServices.h"
 #include "TSetupManager.h"
 #include "TSystemSettingsProxy.h"
-#include "TVerdaApplication.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -64,7 +62,7 @@ double TSeederSettingsPackForceSetup::OnFinishedEditing()
     } else if (row == PackForceControlRow) {
         m_PackForceControl = value != 0 ? 1 : 0;
         GPSSetupRows::SetParam(PackForceControlParam, m_PackForceControl);
-        auto *application = qobject_cast<TVerdaApplication *>(QCoreApplication::instance());
+        TApplicationServices *application = TApplicationServices::Instance();
         if (TSetupManager *setup = application ? application->GetSetupManager() : nullptr)
             setup->UpdateMenus();
     }

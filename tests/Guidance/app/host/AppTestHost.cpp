@@ -6,6 +6,8 @@
 #include "TAppliedRateManager.h"
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
+#include "TConsoleEvents.h"
+#include "TControllerScreens.h"
 #include "TDashboard.h"
 #include "TGPSQualityManager.h"
 #include "TGen2Application.h"
@@ -14,12 +16,14 @@
 #include "TMMIFunctionManager.h"
 #include "TRemoteViewManager.h"
 #include "TScreen.h"
+#include "TSetupManager.h"
 #include "TSettings.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
 #include "TGlobalVehImplementState.h"
 #include "TVerdaApplication.h"
 #include "TVerdaController.h"
+#include "TVerdaEventManager.h"
 #include "TWorkerThread.h"
 
 #include <QElapsedTimer>
@@ -109,6 +113,26 @@ QString SetGlobals()
             set << QLatin1String(name);
     }
     return set.join(QLatin1Char(' '));
+}
+
+// What the lower folders reach of the running application through what it handed down:
+// the names of the objects they find, each the application's own.
+QString HandedDown(TVerdaApplication &application)
+{
+    const std::pair<const char *, bool> reached[] = {
+        {"application", TApplicationServices::Instance() == &application},
+        {"setup_manager", application.GetSetupManager()
+                              && ControllerScreens::SetupManager() == application.GetSetupManager()},
+        {"map_menus", application.GetMapMenuManager()
+                          && ControllerScreens::MapMenuManager() == application.GetMapMenuManager()},
+        {"events", application.GetEventManager() && TConsoleEvents::Instance() == application.GetEventManager()},
+    };
+    QStringList names;
+    for (const auto &[name, found] : reached) {
+        if (found)
+            names << QLatin1String(name);
+    }
+    return names.join(QLatin1Char(' '));
 }
 
 // The console's application, watched at the hooks of its start-up.
@@ -235,6 +259,7 @@ int StartupScenario(int argc, char **argv)
     out << "param_14479 " << ConfigManager->GetParam(EParamID(14479)).toString() << '\n';
     out << "blocks " << RegisteredBlocks() << '\n';
     out << "map_widget " << (application.GetMapWidget() != nullptr) << '\n';
+    out << "handed_down " << HandedDown(application) << '\n';
     out << "inclusion_cache_thread " << InclusionCacheThread() << '\n';
     out << "swath_connections " << SwathConnections() << '\n';
     const TRemoteViewManager *remoteViews = VerdaControllerPtr->m_remoteViewManager;
