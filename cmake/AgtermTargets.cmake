@@ -19,17 +19,13 @@ add_library(agterm_deps INTERFACE)
 target_link_libraries(agterm_deps INTERFACE agterm_flags)
 
 # The folders are layers, lowest first (folders joined by "+" share a layer). A folder
-# sees the headers of its own layer and of the lower ones (and those of app/, the
-# composition root, while it is one of AGTERM_REACHING_APP); a stand-in under src/outside
+# sees the headers of its own layer and of the lower ones; a stand-in under src/outside
 # sees only src/outside and src/common. So an include that reaches up fails to build: a
 # lower folder reaches a higher one through an interface of its own that the higher one
 # implements and hands down at start. The test LayerLinks holds the same order for the
 # calls in the objects.
 set(AGTERM_LAYERS common+outside gps WorldModelLib rendering services isobus devices controllers menus
   UI+setup plugins app)
-# The folders that still include headers of app/ and call into it; the others reach the
-# application only through interfaces of their own that it hands them at start.
-set(AGTERM_REACHING_APP controllers menus UI setup)
 
 # The folder (layer member) of the calling CMakeLists.txt: the first folder below
 # src/Guidance, or below src for the shared code, the stand-ins and the plug-ins.
@@ -55,9 +51,6 @@ endfunction()
 function(_agterm_layer_includes folder out)
   get_target_property(all agterm_deps INTERFACE_INCLUDE_DIRECTORIES)
   set(visible "")
-  if(folder IN_LIST AGTERM_REACHING_APP)
-    set(visible app)
-  endif()
   set(found FALSE)
   foreach(layer IN LISTS AGTERM_LAYERS)
     string(REPLACE "+" ";" members "${layer}")
@@ -252,7 +245,7 @@ function(agterm_outside_library name)
 endfunction()
 
 # The folders' object libraries and the stand-in libraries, one line each with its layer,
-# the higher folders it may still call and its objects: what scripts/check-layer-links
+# the higher folders it may still call (none) and its objects: what scripts/check-layer-links
 # reads (the test LayerLinks).
 function(_agterm_layer_link_units folders outside)
   set(lines "")
@@ -260,11 +253,7 @@ function(_agterm_layer_link_units folders outside)
     string(REGEX REPLACE "^agterm_" "" name "${target}")
     get_target_property(folder agterm_includes_${name} AGTERM_LAYER_FOLDER)
     _agterm_layer_index(${folder} layer)
-    set(reaches "-")
-    if(folder IN_LIST AGTERM_REACHING_APP)
-      set(reaches agterm_app)
-    endif()
-    list(APPEND lines "${layer} ${target} ${reaches} $<JOIN:$<TARGET_OBJECTS:${target}>, >")
+    list(APPEND lines "${layer} ${target} - $<JOIN:$<TARGET_OBJECTS:${target}>, >")
   endforeach()
   foreach(target IN LISTS outside)
     list(APPEND lines "0 ${target} - $<TARGET_FILE:${target}>")
