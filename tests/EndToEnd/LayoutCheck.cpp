@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace Layout {
 
 namespace {
@@ -68,6 +71,30 @@ constexpr int SmallestTextPixels = 9;
 // accessibility guidelines ask of large text and of controls. Below it dark grey on
 // black, or white on a pale face, fades away in sunlight.
 constexpr double LeastContrast = 3.0;
+// A table's cells are read as running text, line after line: for text of their size the
+// same guidelines ask 4.5 to 1.
+constexpr double LeastCellContrast = 4.5;
+
+// The least room between a text and the edge it stands beside: with less the letters touch
+// the frame or the next control, and a face's caption seems to run out of it.
+constexpr int EdgeMargin = 2;
+
+// The window a widget lies in: its nearest ancestor that has a title or is a view laid
+// on a canvas, or its top one.
+int TitledWindow(const QVector<SShownWidget> &all, int widget)
+{
+    for (int at = all[widget].parent; at >= 0; at = all[at].parent) {
+        if (!all[at].title.isEmpty() || all[at].parent < 0 || all[all[at].parent].type == QLatin1String("TCanvas"))
+            return at;
+    }
+    return widget;
+}
+
+// Whether the text's sides keep the margin inside the area.
+bool KeepsMargin(const QRect &text, const QRect &area)
+{
+    return text.left() >= area.left() + EdgeMargin && text.right() <= area.right() - EdgeMargin;
+}
 
 } // namespace
 
@@ -121,6 +148,35 @@ QStringList Overlaps(const TShownWidgets &widgets)
     return faults;
 }
 
+QStringList EdgeTexts(const TShownWidgets &widgets)
+{
+    QStringList faults;
+    const QVector<SShownWidget> &all = widgets.All();
+    for (int at = 0; at < all.size(); ++at) {
+        const SShownWidget &widget = all[at];
+        if (!Shown(widget) || widget.textArea.isEmpty() || widget.cut)
+            continue;
+        const QString where = QStringLiteral(" (its text at %1..%2)").arg(widget.textArea.left()).arg(widget.textArea.right());
+        // A table's corner button is drawn as its header's corner.
+        if (widget.type == QLatin1String("QTableCornerButton"))
+            continue;
+        if (Touched(widget)) {
+            // A caption put to one side of its face and touching it; a centred one that
+            // fills its face from side to side is the cut check's.
+            const int left = widget.textArea.left() - widget.area.left();
+            const int right = widget.area.right() - widget.textArea.right();
+            if (std::min(left, right) < EdgeMargin && std::abs(left - right) > EdgeMargin)
+                faults << QStringLiteral("against its face's edge: ") + Named(widget) + where;
+            continue;
+        }
+        const int window = TitledWindow(all, at);
+        if (window != at && !KeepsMargin(widget.textArea, all[window].area))
+            faults << QStringLiteral("against the window's edge: ") + Named(widget) + where + QStringLiteral(" in ")
+                    + Named(all[window]);
+    }
+    return faults;
+}
+
 QStringList BareTabs(const TShownWidgets &widgets)
 {
     QStringList faults;
@@ -163,8 +219,11 @@ QStringList SmallTexts(const TShownWidgets &widgets)
 QStringList FaintTexts(const TShownWidgets &widgets)
 {
     QStringList faults;
-    for (const SShownWidget &widget : widgets.All()) {
-        if (Shown(widget) && widget.contrast > 0 && widget.contrast < LeastContrast)
+    const QVector<SShownWidget> &all = widgets.All();
+    for (const SShownWidget &widget : all) {
+        const bool cell = widget.type == QLatin1String("ShownRow") && widget.parent >= 0
+            && all[widget.parent].type == QLatin1String("TTableWidget");
+        if (Shown(widget) && widget.contrast > 0 && widget.contrast < (cell ? LeastCellContrast : LeastContrast))
             faults << QStringLiteral("faint: ") + Named(widget)
                     + QStringLiteral(" (%1 on %2, contrast %3)")
                           .arg(widget.ink, widget.background)
@@ -218,7 +277,7 @@ bool PlainBlack(const QImage &picture, const QRect &area)
 
 QStringList Faults(const TShownWidgets &widgets, const QRect &panel)
 {
-    return CutTexts(widgets, panel) + Overlaps(widgets) + EmptyFaces(widgets) + SmallTexts(widgets)
+    return CutTexts(widgets, panel) + Overlaps(widgets) + EdgeTexts(widgets) + EmptyFaces(widgets) + SmallTexts(widgets)
         + FaintTexts(widgets) + BareTabs(widgets) + UnfilledStrips(widgets);
 }
 

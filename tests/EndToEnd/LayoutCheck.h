@@ -18,13 +18,17 @@ QStringList CutTexts(const TShownWidgets &widgets, const QRect &panel);
 // inside the other; a label's text drawn under a widget that takes a touch; and two
 // labels' texts drawn over one another.
 QStringList Overlaps(const TShownWidgets &widgets);
+// The texts drawn against an edge: a label's at its window's side, a control's at its own
+// face's side, with no margin between (or beyond it, into what lies beside).
+QStringList EdgeTexts(const TShownWidgets &widgets);
 // The buttons and menu elements that show no text, no icon and no picture.
 QStringList EmptyFaces(const TShownWidgets &widgets);
 // The tabs of a page that show a bare number, which says nothing of what they stand for.
 QStringList BareTabs(const TShownWidgets &widgets);
 // The texts drawn in a font smaller than the panels let an operator read.
 QStringList SmallTexts(const TShownWidgets &widgets);
-// The texts whose ink stands out too little from their background (where measured).
+// The texts whose ink stands out too little from their background (where measured), a
+// table's cells as running text.
 QStringList FaintTexts(const TShownWidgets &widgets);
 // The dashboard strips whose blocks end short of the strip's end: laid out for a
 // smaller panel, or leaving an empty stretch.

@@ -65,7 +65,30 @@ std::vector<SCase> Cases()
         widget.textArea = QRect();
         return widget;
     };
+    SShownWidget atEdge = Text(QStringLiteral("QLabel"), QStringLiteral("BOUNDARY LIMIT"), QRect(0, 100, 120, 40));
+    atEdge.textArea = QRect(0, 112, 96, 16);
+    SShownWidget flushCaption = Text(QStringLiteral("TPushButton"), QStringLiteral("ASC ON"), QRect(100, 200, 180, 70));
+    flushCaption.textArea = QRect(100, 226, 60, 18);
+    SShownWidget fullCaption = flushCaption;
+    fullCaption.textArea = QRect(101, 226, 178, 18);
+    SShownWidget table = Text(QStringLiteral("TTableWidget"), QString(), QRect(64, 52, 672, 500));
+    table.textArea = QRect();
+    SShownWidget greyCell = Text(QStringLiteral("ShownRow"), QStringLiteral("Select Guideline"), QRect(65, 74, 355, 30), 1);
+    greyCell.contrast = 3.9;
+    SShownWidget greyLabel = greyCell;
+    greyLabel.type = QStringLiteral("QLabel");
+    greyLabel.interactive = false;
+    greyLabel.parent = 0;
+    SShownWidget blankCell = Text(QStringLiteral("ShownRow"), QString(), QRect(421, 74, 99, 30), 1);
+    blankCell.textArea = QRect();
+    blankCell.face = false;
     return {
+        {"a label against its window's edge", {Window(), atEdge}, "against the window's edge: "},
+        {"a caption against one side of its face", {Window(), flushCaption}, "against its face's edge: "},
+        {"a centred caption that fills its face", {Window(), fullCaption}, nullptr},
+        {"a table's cell of grey text", {Window(), table, greyCell}, "faint: "},
+        {"a label of that grey", {Window(), greyLabel}, nullptr},
+        {"a table's cell given a picture it does not show", {Window(), table, blankCell}, "empty face: "},
         {"a text of 8 px", {Window(), small}, "small: "},
         {"a text of 9 px", {Window(), least}, nullptr},
         {"a row's text on too close a background", {Window(), faint}, "faint: "},

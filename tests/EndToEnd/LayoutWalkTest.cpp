@@ -1,10 +1,12 @@
 #include "LayoutCheck.h"
 #include "TestSupport.h"
+#include "TouchWalk.h"
 #include "WalkedConsole.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -154,6 +156,28 @@ const std::vector<SLayoutGroup> Groups = {
      {"Next", "Next"}},
 };
 
+// The windows of seeded consoles whose texts were cut, lay over one another or faded
+// into their ground, each group on a console start of its own.
+const std::vector<SLayoutGroup> SeededTextGroups = {
+    // The task-data import of a console keeping its jobs as task data, a farm office's
+    // task data on the USB drive: the file navigator, then the list of task data files
+    // with the chosen file's information and the import mode.
+    {"taskdata", "taskdata",
+     {
+         {"TaskData/ImportTaskData", "Guidance/TaskDataMenu>TaskData/DataExchangeMenu", EOutcome::Window,
+          "TImportTaskData", "Import Task Data From USB", nullptr},
+     },
+     false,
+     {"Toggle view between file system navigator and task data file list"}},
+    // The seeder's ECU with its tanks, and the user controls of each access level.
+    {"seederpages", "seeder",
+     {
+         {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetup", "ECU Setup", "Exit Setup"},
+         {"User Controls", "Setup>User", EOutcome::Window, "TUserControls", "User Controls", "Exit Setup"},
+     },
+     true},
+};
+
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
 
 // The windows whose every figure is a quantity, stated with its unit.
@@ -169,8 +193,10 @@ std::vector<SLayoutWalk> Walks()
 {
     std::vector<SLayoutWalk> walks;
     for (const QSize &panel : Panels) {
-        for (const SLayoutGroup &group : Groups)
-            walks.push_back({panel, &group});
+        for (const std::vector<SLayoutGroup> *groups : {&Groups, &SeededTextGroups}) {
+            for (const SLayoutGroup &group : *groups)
+                walks.push_back({panel, &group});
+        }
     }
     return walks;
 }
@@ -370,6 +396,109 @@ INSTANTIATE_TEST_SUITE_P(Panels, LayoutWalk, ::testing::ValuesIn(Walks()),
                                  .arg(info.param.panel.width())
                                  .arg(info.param.panel.height())
                                  .toStdString();
+                         });
+
+namespace {
+
+// The distances of the End Of Row alarm on the general alarms' page, kept in metres, and
+// what the run command's console, which stores none of them, works with.
+const struct
+{
+    const char *row;
+    double metres;
+} EndOfRowDistances[] = {{"First Distance:", 50.0}, {"Second Distance:", 25.0}, {"Look Ahead Distance:", 0.0}};
+
+class AlarmKeypad : public TouchWalk<AlarmKeypad, QSize>
+{
+public:
+    static QString Session()
+    {
+        return QStringLiteral("layout-alarmkeypad-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    }
+
+protected:
+    // The page's row of that label, or the keypad's part of that name; null for none.
+    static const SShownWidget *Named(const TShownWidgets &widgets, const QString &type, const QString &name)
+    {
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == type && widget.name == name)
+                return &widget;
+        }
+        return nullptr;
+    }
+
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
+};
+
+} // namespace
+
+// On the run command's metric console, the End Of Row alarm's distances show in metres,
+// those not stored as the alarm works with them, and a touch on one opens the keypad in
+// metres on the value the row shows.
+TEST_P(AlarmKeypad, OpensInTheConsoleUnitOnTheRowsValue)
+{
+    StartAtTheMap(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+    TShownWidgets widgets;
+    const SStep page = {"General", "Setup>System>Alarms", EOutcome::Window, "TGeneralAlarmSetup",
+                        "General Alarm Setup", "Exit Setup"};
+    OpenStepWindow(m_Console, page, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto alarm = [](const TShownWidgets &now) {
+        for (const SShownWidget &widget : now.All()) {
+            if (widget.type == QLatin1String("ShownRow") && widget.text == QLatin1String("End Of Row"))
+                return &widget;
+        }
+        return static_cast<const SShownWidget *>(nullptr);
+    };
+    ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return alarm(now) != nullptr; }, &widgets))
+        << Describe(widgets).toStdString();
+    m_Console.Tap(Centre(*alarm(widgets)));
+    static const QRegularExpression metres(QStringLiteral("^([0-9]+(?:\\.[0-9]+)?) m$"));
+    for (const auto &row : EndOfRowDistances) {
+        const char *const distance = row.row;
+        SCOPED_TRACE(distance);
+        const QString label = QString::fromLatin1(distance);
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) { return Named(now, QStringLiteral("ShownRow"), label) != nullptr; }, &widgets))
+            << "End Of Row shows no " << distance;
+        const QString shown = Named(widgets, QStringLiteral("ShownRow"), label)->text;
+        const QRegularExpressionMatch value = metres.match(shown);
+        EXPECT_TRUE(value.hasMatch()) << distance << " shows " << shown.toStdString();
+        if (value.hasMatch())
+            EXPECT_DOUBLE_EQ(value.captured(1).toDouble(), row.metres) << distance << " shows " << shown.toStdString();
+        m_Console.Tap(Centre(*Named(widgets, QStringLiteral("ShownRow"), label)));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) { return Named(now, QStringLiteral("TEditWidget"), QStringLiteral("NumberPad")); },
+            &widgets))
+            << distance << " opens no keypad";
+        const SShownWidget pad = *Named(widgets, QStringLiteral("TEditWidget"), QStringLiteral("NumberPad"));
+        const SShownWidget *typed = nullptr;
+        const SShownWidget *unit = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (pad.area.contains(widget.area) && widget.name == QLatin1String("NumberPadText"))
+                typed = &widget;
+            else if (pad.area.contains(widget.area) && widget.name == QLatin1String("NumberPadUnit"))
+                unit = &widget;
+        }
+        m_Console.Grab(m_Pictures.filePath(PictureName(label) + QStringLiteral("-keypad.png")));
+        ASSERT_NE(typed, nullptr);
+        EXPECT_FALSE(typed->text.trimmed().isEmpty()) << "the keypad opens empty";
+        EXPECT_TRUE(unit && unit->text == QLatin1String("m")) << "the keypad is in " << (unit ? unit->text : QString()).toStdString();
+        if (value.hasMatch())
+            EXPECT_NEAR(typed->text.toDouble(), value.captured(1).toDouble(), 0.051)
+                << "the keypad opens on \"" << typed->text.toStdString() << "\"";
+        TypeOnKeypad(m_Console, pad.area, QString(), widgets, QStringLiteral("Cancel"));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) { return !Named(now, QStringLiteral("TEditWidget"), QStringLiteral("NumberPad")); },
+            &widgets));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, AlarmKeypad, ::testing::Values(QSize(800, 600), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
 
 } // namespace layout_walk_test

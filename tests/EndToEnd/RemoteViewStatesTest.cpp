@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,8 @@ void ExpectWordsOnThePicture(const QImage &picture, const SShownWidget &view, co
 // internal drive, and then with a wrong one, the full view says why it shows no picture,
 // on its face and in the user log; with the right one the words go. The server then
 // stops answering: the view says it stalled, and a touch made meanwhile never reaches the
-// server, while one made once it answers again does.
+// server, while one made once it answers again does. An application then started beside
+// the console is found valid and its picture shows.
 TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStalled)
 {
     // The other panel's test may hold the port: it is waited for.
@@ -178,6 +180,32 @@ TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStall
     for (const TTestVncServer::SPointer &event : server.GetPointerEvents().mid(pointers))
         events += QStringLiteral(" (%1, %2, %3)").arg(event.x).arg(event.y).arg(event.buttonMask);
     EXPECT_EQ(pressed(), 1) << "the server got" << events.toStdString();
+
+    // The application started beside the console as the console starts it, under its
+    // program's name on the remote display: the validation finds it on the machine's
+    // process table and the view shows the application's picture.
+    constexpr QRgb Drawn = 0x00d04010;
+    server.Fill(QRect(0, 0, 64, 48), Drawn);
+    QProcess application;
+    application.start(QStringLiteral("/bin/bash"),
+                      {QStringLiteral("-c"), QStringLiteral("exec -a /usr/bin/fieldapp \"$0\" -display :1"),
+                       m_Build.absoluteFilePath(QStringLiteral("bin/remote_view_application"))});
+    ASSERT_TRUE(application.waitForStarted());
+    const auto drawn = [&] {
+        const QImage picture = m_Console.Grab();
+        const QRect area = view.area & picture.rect();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if ((picture.pixel(x, y) & 0x00ffffff) == Drawn)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(TestSupport::WaitUntil(drawn, 120000)) << "the view shows no picture of the started application";
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("application.png")));
+    application.closeWriteChannel();
+    EXPECT_TRUE(application.waitForFinished(30000));
 
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();

@@ -23,7 +23,8 @@
 //
 // The layout of a widget follows its text: parent is the line number (from 0) of the
 // widget's parent, -1 for a window; interactive is 1 for what takes a touch (buttons,
-// entries, sliders, lists); face is 0 where a label or a button shows nothing (no text
+// entries, sliders, lists); face is 0 where a label, a button or a table's cell given a
+// picture shows nothing (no text
 // drawn, no icon, no picture); cut is 1 where the text drawn does not fit its room (or
 // is drawn elided, or its room is clipped by a parent); textArea is the rectangle the
 // text takes as drawn in its font, shownArea the widget's rectangle clipped by its
@@ -54,6 +55,8 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QStyleOptionButton>
+#include <QTableWidget>
+#include <QIcon>
 #include <QTextDocument>
 #include <QFile>
 #include <QGenericPlugin>
@@ -236,6 +239,16 @@ SFace FaceOf(const QWidget *widget)
         const int margin = label->margin();
         face.room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
         face.flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        // The indent keeps the text off the side it is aligned to, as the label draws it
+        // (half an "x" by default where the label has a frame).
+        int indent = label->indent();
+        if (indent < 0 && label->frameWidth() > 0)
+            indent = QFontMetrics(label->font()).horizontalAdvance(QLatin1Char('x')) / 2;
+        if (indent > 0) {
+            const Qt::Alignment align = label->alignment();
+            face.room.adjust(align & Qt::AlignLeft ? indent : 0, align & Qt::AlignTop ? indent : 0,
+                             align & Qt::AlignRight ? -indent : 0, align & Qt::AlignBottom ? -indent : 0);
+        }
     } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
         face.known = true;
         face.text = button->text();
@@ -347,6 +360,7 @@ void Write(QTextStream &out, const QWidget *widget, int parent, int &line, TWind
         }
     }
     if (widget->metaObject()->indexOfMethod("ShownRows()") >= 0) {
+        const auto *table = qobject_cast<const QTableWidget *>(widget);
         QStringList rows;
         QMetaObject::invokeMethod(const_cast<QWidget *>(widget), "ShownRows", Qt::DirectConnection,
                                   Q_RETURN_ARG(QStringList, rows));
@@ -378,18 +392,29 @@ void Write(QTextStream &out, const QWidget *widget, int parent, int &line, TWind
                     || words.contains(QChar(0x2026));
                 const QRect drawn(widget->mapToGlobal(need.topLeft()), need.size());
                 needed |= drawn;
-                if (fields[3] != QLatin1String("1"))
+                // A greyed row is measured where it still tells something: a table's cell.
+                if (fields[3] != QLatin1String("1") && !table)
                     continue;
                 const SColours measured = pictures.Measure(
                     widget, drawn, QRect(widget->mapToGlobal(inside.topLeft()), inside.size()) & shownRow);
                 if (measured.contrast > 0 && (rowColours.contrast <= 0 || measured.contrast < rowColours.contrast))
                     rowColours = measured;
             }
+            // A table's cell that was given a picture and shows neither it nor a text has
+            // an empty face.
+            bool rowFace = true;
+            if (table && fields[1].trimmed().isEmpty()) {
+                const QStringList cell = fields[0].split(QLatin1Char(','));
+                const QTableWidgetItem *item = cell.size() == 2 ? table->item(cell[0].toInt(), cell[1].toInt()) : nullptr;
+                const QVariant decoration = item ? item->data(Qt::DecorationRole) : QVariant();
+                rowFace = !decoration.isValid() || !decoration.value<QIcon>().isNull();
+            }
             // A row's text that lies in part beyond its widget's view is scrolled, not cut:
             // what shows of it is where it is drawn.
             needed &= shown;
             out << "ShownRow\t" << Flat(fields[0]) << '\t' << corner.x() << ',' << corner.y() << ',' << area[2]
-                << ',' << area[3] << '\t' << fields[3] << "\t\t" << Flat(fields[1]) << '\t' << self << "\t1\t1\t"
+                << ',' << area[3] << '\t' << fields[3] << "\t\t" << Flat(fields[1]) << '\t' << self << "\t1\t"
+                << (rowFace ? 1 : 0) << '\t'
                 << (rowCut ? 1 : 0) << '\t' << needed.x() << ',' << needed.y() << ',' << needed.width() << ','
                 << needed.height() << '\t' << shownRow.x() << ',' << shownRow.y() << ',' << shownRow.width() << ','
                 << shownRow.height() << Drawn(needed.isEmpty() ? 0 : QFontInfo(font).pixelSize(), rowColours)

@@ -14,6 +14,7 @@
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QIcon>
+#include <QPixmap>
 #include <QTableWidgetItem>
 
 #include <algorithm>
@@ -26,6 +27,8 @@ constexpr int CellValueRole = Qt::UserRole + 2;
 // The name of the icon a cell shows.
 constexpr int CellIconNameRole = Qt::UserRole + 3;
 constexpr int CellIconSize = 24;
+// The words a cell shows for a picture that is not installed.
+constexpr int CellIconStandInRole = Qt::UserRole + 4;
 
 bool IsOptionColumn(const TEditProperty &column)
 {
@@ -418,7 +421,18 @@ void TInlineTableEdit::SetIcon(int row, int column, const QString &name)
     if (!cell)
         return;
     cell->setData(CellIconNameRole, name);
-    cell->setIcon(name.isEmpty() ? QIcon() : QIcon(TSharedPixmapManager::GetIcon(name, CellIconSize, true)));
+    const QPixmap picture = name.isEmpty() ? QPixmap() : TSharedPixmapManager::GetIcon(name, CellIconSize, true);
+    cell->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+    // Without its picture a cell that shows nothing else says in words what the picture
+    // stands for ("OK", "Cancel"), as a button does; a text of the cell's own stays.
+    const QString standIn = cell->data(CellIconStandInRole).toString();
+    const bool ownText = !cell->text().isEmpty() && cell->text() != standIn;
+    const QString words = picture.isNull() && !name.isEmpty() ? TSharedPixmapManager::NameInWords(name) : QString();
+    if (!ownText) {
+        cell->setText(words);
+        cell->setData(CellIconStandInRole, words);
+        cell->setTextAlignment(Qt::AlignCenter);
+    }
 }
 
 QString TInlineTableEdit::GetIcon(int row, int column) const

@@ -17,8 +17,10 @@ TPropertyWidget::TPropertyWidget(QWidget *parent, int)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // A long name takes a second line rather than being cut.
+    // A long name takes a second line rather than being cut; it keeps off the edge of
+    // the window the row stands at.
     m_Name->setWordWrap(true);
+    m_Name->setIndent(4);
     layout->addWidget(m_Name, 1);
     layout->addWidget(m_Button, 1);
     connect(m_Button, &QPushButton::clicked, this, &TPropertyWidget::OnButtonClicked);

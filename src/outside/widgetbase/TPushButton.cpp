@@ -485,7 +485,14 @@ QString TPushButton::FaceText() const
 
 QRect TPushButton::FaceTextArea() const
 {
-    return text().isEmpty() ? NameCaptionArea() : GetContentRect();
+    if (text().isEmpty())
+        return NameCaptionArea();
+    // A caption put to a side keeps off the face's edge there, as a centred one does by
+    // itself; an icon left out (not installed) would otherwise leave it touching the rim.
+    constexpr int SideMargin = 6;
+    const Qt::Alignment alignment = Qt::Alignment(m_TextAlignment);
+    return GetContentRect().adjusted(alignment & Qt::AlignLeft ? SideMargin : 0, 0,
+                                     alignment & Qt::AlignRight ? -SideMargin : 0, 0);
 }
 
 int TPushButton::FaceTextFlags() const

@@ -45,7 +45,8 @@ TTableWidget::TTableWidget(int rows, int columns, const TEditItem &column, QWidg
         cells.setColor(group, QPalette::Text, QColor(235, 235, 235));
     }
     cells.setColor(QPalette::Disabled, QPalette::Base, QColor(48, 48, 48));
-    cells.setColor(QPalette::Disabled, QPalette::Text, QColor(140, 140, 140));
+    // A cell that takes no touch still tells something: its grey stays readable.
+    cells.setColor(QPalette::Disabled, QPalette::Text, QColor(180, 180, 180));
     setPalette(cells);
     connect(this, &QTableWidget::cellClicked, this, &TTableWidget::ItemClicked);
 }

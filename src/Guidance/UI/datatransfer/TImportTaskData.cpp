@@ -29,6 +29,7 @@
 #include "UIColors.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -44,6 +45,15 @@ constexpr EParamID USBMountPathParam = EParamID(12694);
 constexpr EParamID DateFormatParam = EParamID(12826);
 constexpr int FmisOrigin = 1;
 constexpr int ProgressDelayMs = 200;
+// Room for the view toggle's words beside OK and Cancel.
+constexpr int ToggleButtonWidth = 110;
+
+// Where the import mode's row begins: at the foot of the content, above the window's
+// control row; the navigator, the list and the information end there.
+int ModeTop()
+{
+    return MAX_TASK_WINDOW_HEIGHT - 2 * TASK_WINDOW_CONTROLS_HEIGHT - PROPERTY_WIDGET_HEIGHT_MULTILINE;
+}
 // Where the former internal files wait while an import replaces them.
 const char FormerFilesFolder[] = ".ImportedOver";
 // The user-log entry of a damaged file of an imported set.
@@ -132,7 +142,7 @@ void TImportTaskData::Setup()
     QFont font {QLatin1String(CONDENSED_FONT)};
     font.setPixelSize(16);
     font.setWeight(75);
-    const int contentWidth = width();
+    const int contentWidth = ContentWidth();
     const int contentHeight = MAX_TASK_WINDOW_HEIGHT - TASK_WINDOW_CONTROLS_HEIGHT;
     const int half = contentWidth / 2;
 
@@ -151,11 +161,16 @@ void TImportTaskData::Setup()
     m_SelectLabel->setWordWrap(true);
     m_SelectLabel->setGeometry(10, 10, half - 20, m_SelectLabel->sizeHint().height());
     const int listTop = 10 + m_SelectLabel->height();
-    m_TaskDataList->setGeometry(10, listTop, half - 20,
-                                qMax(0, contentHeight - TASK_WINDOW_CONTROLS_HEIGHT - 20 - listTop));
+    // The import mode spans the window under the list and the information, so that its
+    // choices show whole on the smaller panel too.
+    const int modeTop = ModeTop();
+    m_TaskDataList->setGeometry(10, listTop, half - 20, qMax(0, modeTop - 10 - listTop));
 
     auto *panel = new QVBoxLayout(&m_InformationPanel);
+    // The panel's texts keep off the window's edge, not more: half the window is narrow.
+    panel->setContentsMargins(4, 0, 10, 0);
     auto *heading = new TLabel(tr("Task Data Information"));
+    heading->setWordWrap(true);
     heading->setFont(font);
     heading->SetTextColor(regularTextColor);
     panel->addWidget(heading);
@@ -181,9 +196,7 @@ void TImportTaskData::Setup()
     }
     m_FilePathLabel.setWordWrap(true);
     panel->addStretch();
-    m_InformationPanel.setGeometry(half, 15, half,
-                                   qMax(0, contentHeight - 15 - PROPERTY_WIDGET_HEIGHT_MULTILINE
-                                               - TASK_WINDOW_CONTROLS_HEIGHT));
+    m_InformationPanel.setGeometry(half, 15, contentWidth - half, qMax(0, modeTop - 15));
 
     TEditItem mode;
     mode.Kind = TEditItem::ChoiceKind;
@@ -196,17 +209,26 @@ void TImportTaskData::Setup()
     m_ImportModeWidget.SetNumericalValue(m_ImportMode);
     m_ImportModeWidget.setObjectName(QStringLiteral("TaskDataImportModeButton"));
     m_ImportModeWidget.SetPropertyName(tr("Import Mode"));
-    m_ImportModeWidget.setGeometry(half, m_InformationPanel.geometry().bottom() + 1, half,
-                                   PROPERTY_WIDGET_HEIGHT_MULTILINE);
+    m_ImportModeWidget.setGeometry(10, modeTop, contentWidth - 20, PROPERTY_WIDGET_HEIGHT_MULTILINE);
 
     TPushButton *toggle = AddControlButton(0, QStringLiteral("TaskDataImportMode"),
                                            tr("Toggle view between file system navigator and task data file list",
                                               "ToolTip"));
+    // Its picture left out, the button says what it does in words that fit it.
+    toggle->SetControlIcon(QStringLiteral("TaskDataImportMode"), tr("Toggle View"));
+    toggle->setMinimumWidth(ToggleButtonWidth);
     connect(&m_ImportModeWidget, &TPropertyWidget::ValueChanged, this, &TImportTaskData::OnImportModeChanged);
     connect(toggle, &QPushButton::clicked, this,
             &TImportTaskData::OnToggleViewClicked);
     connect(&m_UpdateUSBTaskDataListWatcher, &QFutureWatcher<QList<QFileInfo>>::finished, this,
             &TImportTaskData::OnUpdateUSBTaskDataListFinished, Qt::QueuedConnection);
+}
+
+int TImportTaskData::ContentWidth() const
+{
+    // The window's frame keeps its margins around the content.
+    const QMargins frame = layout() ? layout()->contentsMargins() : QMargins();
+    return width() - frame.left() - frame.right();
 }
 
 void TImportTaskData::MakeSystemConnections()
@@ -269,12 +291,12 @@ void TImportTaskData::UpdateDisplay()
 
 void TImportTaskData::ShowFileNavigator()
 {
-    const int contentHeight = m_FileNavigator->height();
-    const int contentWidth = width();
+    const int contentHeight = MAX_TASK_WINDOW_HEIGHT - 2 * TASK_WINDOW_CONTROLS_HEIGHT;
+    const int contentWidth = ContentWidth();
     QFileInfo file;
     const bool isFile = m_FileNavigator->GetFileInfo(m_FileNavigator->GetSelectedRow(), file) && file.isFile();
     if (isFile) {
-        m_FileNavigator->resize(contentWidth / 2, contentHeight);
+        m_FileNavigator->resize(contentWidth / 2, ModeTop());
         ShowTaskDataInformation(file);
         m_InformationPanel.show();
         m_ImportModeWidget.SetNumericalValue(m_ImportMode);

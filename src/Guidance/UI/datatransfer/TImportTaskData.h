@@ -91,6 +91,9 @@ private:
     bool ReplaceInternalTaskData(const QString &path, QStringList &damaged);
     QList<QFileInfo> UpdateUSBTaskDataList();
     void ShowTaskDataInformation(const QFileInfo &file);
+    // The width inside the window's frame, where the navigator, the list and the
+    // information lie.
+    int ContentWidth() const;
     void ShowFileNavigator();
     void ShowTaskDataList();
     void ShowInformation(const QString &text);

@@ -28,7 +28,10 @@ constexpr EFeature VdcFeature = EFeature(45);
 constexpr EFeature GuidelinesFeature = EFeature(79);
 constexpr EFeature WeatherStationFeature = EFeature(100);
 
-constexpr EUnitsType DistanceUnits = EUnitsType(5);
+// The distances are kept in metres and shown in feet where the console's units are not
+// metric.
+constexpr EUnitsType DistanceUnits = EUnitsType(1);
+constexpr EUnitsType FeetUnits = EUnitsType(5);
 
 // When an alarm of the list applies to this console.
 enum EGeneralAlarmSetupCondition
@@ -155,13 +158,16 @@ void SetNumber(TEditProperty &row, const QString &label, double minimum, double 
     row.Precision = decimals;
 }
 
-void SetDistance(TEditProperty &row, const QString &label, double maximum, EParamID param, const QString &key)
+// A distance not stored yet shows what the alarm works with until it is: unset.
+void SetDistance(TEditProperty &row, const QString &label, double maximum, EParamID param, const QString &key,
+                 double unset = 0.0)
 {
     SetNumber(row, label, 0.0, maximum, 0.5, 1);
     row.UnitsType = DistanceUnits;
-    row.UnitIncrements = {TUnitIncrement(DistanceUnits, 1.0)};
+    row.UnitIncrements = {TUnitIncrement(FeetUnits, 1.0)};
     row.ShowUnits = true;
-    row.Value = row.ReferenceValue = ConsoleParam(param).toDouble();
+    const QVariant stored = ConsoleParam(param);
+    row.Value = row.ReferenceValue = stored.isValid() ? stored.toDouble() : unset;
     row.IllustrationKeys = QStringList {key};
 }
 
@@ -225,10 +231,11 @@ void TGeneralAlarmSetup::AddSpecificProperties(EParamID id)
 void TGeneralAlarmSetup::AddEndOfRowProperties()
 {
     TEditProperty *rows = PropertyRows();
+    // The end-of-row warning's distances until the operator sets them.
     SetDistance(rows[FirstDistanceRow], tr("First Distance:"), 500.0, FirstDistanceParam,
-                QStringLiteral("EndofRowAlarmSetTriggerDistance1"));
+                QStringLiteral("EndofRowAlarmSetTriggerDistance1"), 50.0);
     SetDistance(rows[SecondDistanceRow], tr("Second Distance:"), 500.0, SecondDistanceParam,
-                QStringLiteral("EndofRowAlarmSetTriggerDistance2"));
+                QStringLiteral("EndofRowAlarmSetTriggerDistance2"), 25.0);
     SetDistance(rows[LookAheadRow], tr("Look Ahead Distance:"), 999.0, LookAheadParam, QStringLiteral("LookAhead"));
     SetPropertyRowCount(4);
     CheckDistances();

@@ -20,6 +20,7 @@
 #include "TVehicleType.h"
 #include "TVerdaController.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QPoint>
 #include <QVector>
@@ -175,6 +176,10 @@ void TVehicleSetup::Setup()
         auto *button = new TEditButton(this, QString::fromLatin1(entry.identifier), entry.creationStyle);
         button->SetProperties(item);
         m_buttons[std::size_t(value)] = button;
+        auto *name = new QLabel(tr(entry.name), this);
+        name->setObjectName(QString::fromLatin1(entry.identifier) + QStringLiteral("Name"));
+        name->hide();
+        m_names[std::size_t(value)] = name;
         connect(button, &QPushButton::clicked, this, buttonSlots[value]);
         connect(button, &TEditButton::NewValue, this, valueSlots[value]);
         connect(button, &TEditButton::NumberPadCancelled, this, &TVehicleSetup::OnNumberPadCancelled);
@@ -263,25 +268,46 @@ void TVehicleSetup::LayoutButtons()
                           + TITLEBAR_HEIGHT);
         PlaceDiagramButton(m_buttons[std::size_t(value)], x, y, VehicleSetupValues[value].style, s, size());
     }
+    PlaceNames();
+}
+
+void TVehicleSetup::PlaceNames()
+{
+    // Clear of the button and of its neighbours' names: the buttons stand some 40 px
+    // apart, too close for a name above each.
+    constexpr int Gap = 8;
+    for (int value = 0; value < ValueCount; ++value) {
+        const TEditButton *button = m_buttons[std::size_t(value)];
+        QLabel *name = m_names[std::size_t(value)];
+        if (!name)
+            continue;
+        name->setVisible(m_diagram.isNull() && !button->isHidden());
+        const QRect at = button->geometry();
+        const int width = name->fontMetrics().horizontalAdvance(name->text()) + 4;
+        switch (button->GetButtonStyle()) {
+        case EditButtonRightOfPoint:
+            name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            name->setGeometry(at.left() - Gap - width, at.top(), width, at.height());
+            break;
+        case EditButtonLeftOfPoint:
+            name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            name->setGeometry(at.right() + 1 + Gap, at.top(), width, at.height());
+            break;
+        default:
+            name->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+            name->setGeometry(at.center().x() - width / 2, at.top() - 20, width, 18);
+            break;
+        }
+    }
 }
 
 void TVehicleSetup::paintEvent(QPaintEvent *event)
 {
     TSetupWindow::paintEvent(event);
     QPainter painter(this);
-    if (!m_diagram.isNull()) {
+    // Without it the names beside the buttons say what each value is.
+    if (!m_diagram.isNull())
         painter.drawPixmap(PictureOrigin(), m_diagram);
-        return;
-    }
-    // Without the vehicle's picture each value is named above its button.
-    painter.setPen(palette().color(QPalette::WindowText));
-    for (int value = 0; value < ValueCount; ++value) {
-        const TEditButton *button = m_buttons[std::size_t(value)];
-        if (button->isHidden())
-            continue;
-        const QRect above(button->x() - 20, button->y() - 18, button->width() + 40, 18);
-        painter.drawText(above, Qt::AlignHCenter | Qt::AlignBottom, tr(VehicleSetupValues[value].name));
-    }
 }
 
 void TVehicleSetup::SetValue(int value, double entered)

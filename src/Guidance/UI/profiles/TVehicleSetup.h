@@ -9,6 +9,7 @@
 #include <array>
 
 class TBrandSpecifics;
+class QLabel;
 class TEditButton;
 class TMessageDialog;
 
@@ -87,6 +88,7 @@ private:
     void SetValue(int value, double entered);
     void ShowEditingTitle(const QString &valueName);
     void LayoutButtons();
+    void PlaceNames();
     QPoint PictureOrigin() const;
     void StoreGeometry();
 
@@ -95,6 +97,9 @@ private:
     // front hitch, track spacing, articulation point.
     std::array<TEditItem, ValueCount> m_items;
     std::array<TEditButton *, ValueCount> m_buttons {};
+    // Each value's name beside its button, on the side away from the point it names,
+    // while the vehicle's picture is not there to name it.
+    std::array<QLabel *, ValueCount> m_names {};
     std::array<double, ValueCount> m_values {};
     float m_scale;
     QString m_title;

@@ -43,6 +43,7 @@ constexpr EControl SectionControlSetupControl = EControl(158);
 constexpr int HeadlandLimit = 3;
 constexpr int ManualControlMode = 2;
 constexpr int ASCSetupRowHeight = 71;
+constexpr int ASCSetupMargin = 4;
 constexpr int ASCSetupIconHeight = 46;
 constexpr int TimerInterval = 200;
 
@@ -101,12 +102,12 @@ TASCSetup::TASCSetup(QWidget *parent, TAppUserLevels *levels)
         QPalette palette = m_ControlModeLabel->palette();
         palette.setColor(QPalette::WindowText, regularLabelTextColor);
         m_ControlModeLabel->setPalette(palette);
-        m_ControlModeLabel->setGeometry(4, 5, w - 8, 20);
+        m_ControlModeLabel->setGeometry(ASCSetupMargin, 5, w - 2 * ASCSetupMargin, 20);
     } else {
         m_ControlModeButton = new TPushButton(this, QString(), SharedPixmapId(0), SharedPixmapId(1), -1, QString());
         m_ControlModeButton->SetIcon(QStringLiteral("ASCOverlap40"), QSize(-1, -1), true);
         m_ControlModeButton->SetFontProperties(regularTextColor, 14, Qt::AlignLeft | Qt::AlignVCenter);
-        m_ControlModeButton->setGeometry(0, 5, w, ASCSetupRowHeight);
+        m_ControlModeButton->setGeometry(ASCSetupMargin, 5, w - 2 * ASCSetupMargin, ASCSetupRowHeight);
         m_ControlModeButton->SetIconPosition(QPoint(10, (m_ControlModeButton->height() - ASCSetupIconHeight) / 2));
         m_ControlModeWindow = new TVarazodASCSetupWindow(this);
         connect(m_ControlModeButton, &QPushButton::clicked, m_ControlModeWindow,
@@ -125,7 +126,8 @@ TASCSetup::TASCSetup(QWidget *parent, TAppUserLevels *levels)
         limits.Options.append(choice);
     m_BoundaryLimitWidget = new TPropertyWidget(this, -1);
     m_BoundaryLimitWidget->setObjectName(QStringLiteral("BoundaryLimitButton"));
-    m_BoundaryLimitWidget->setGeometry(0, 78, w, ASCSetupRowHeight);
+    // The rows keep the margin the control mode's label keeps from the window's edge.
+    m_BoundaryLimitWidget->setGeometry(ASCSetupMargin, 78, w - 2 * ASCSetupMargin, ASCSetupRowHeight);
     m_BoundaryLimitWidget->SetPropertyIcon(QStringLiteral("MViewBoundaryLimit"));
     m_BoundaryLimitWidget->SetPropertyName(tr("BOUNDARY LIMIT"));
     m_BoundaryLimitWidget->SetPropertyType(TPropertyWidget::ListProperty, nullptr);
@@ -133,7 +135,8 @@ TASCSetup::TASCSetup(QWidget *parent, TAppUserLevels *levels)
     connect(m_BoundaryLimitWidget, &TPropertyWidget::ValueChanged, this, &TASCSetup::OnBoundaryLimitChanged);
 
     m_MasterButton = new TPushButton(this, -1, QString());
-    m_MasterButton->setGeometry(0, m_BoundaryLimitWidget->geometry().bottom() + 1, w, ASCSetupRowHeight);
+    m_MasterButton->setGeometry(ASCSetupMargin, m_BoundaryLimitWidget->geometry().bottom() + 1, w - 2 * ASCSetupMargin,
+                                ASCSetupRowHeight);
     m_MasterButton->SetIconPosition(QPoint(10, (m_MasterButton->height() - ASCSetupIconHeight) / 2));
     m_MasterButton->SetFontProperties(regularButtonTextColor, 15, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
     connect(m_MasterButton, &QPushButton::clicked, this, &TASCSetup::OnASCMasterOverrideChanged);

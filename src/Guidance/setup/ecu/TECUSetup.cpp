@@ -129,7 +129,9 @@ TECUSetup::TECUSetup(QWidget *parent)
                                           QString()))
 {
     m_tableToggleButton->setObjectName(QStringLiteral("ShowBoomsOrTanks"));
-    m_tableToggleButton->setFixedSize(200, OB_HEIGHT);
+    // In the page's title row, right of the title: taller, it would lie over the first
+    // row's value.
+    m_tableToggleButton->setFixedSize(200, TITLEBAR_HEIGHT);
     m_tableToggleButton->raise();
     m_tableToggleButton->hide();
     m_loadFirmwareWizard->MakeSystemConnections();

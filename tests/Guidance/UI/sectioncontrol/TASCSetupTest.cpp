@@ -165,7 +165,12 @@ TEST_F(TASCSetupTest, WithTwoBoomsInUseTheBoomOverrideOpensAndAscIsNeverInhibite
     ASSERT_TRUE(overrideButton->isVisible());
     const int half = window.GetBoundaryLimitWidget()->width() / 2;
     EXPECT_EQ(window.GetMasterButton()->width(), half);
-    EXPECT_EQ(overrideButton->geometry(), QRect(half, window.GetMasterButton()->y(), half, window.GetMasterButton()->height()));
+    // Side by side under the boundary limit, keeping its margin from the window's edge.
+    const int left = window.GetBoundaryLimitWidget()->x();
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(window.GetMasterButton()->x(), left);
+    EXPECT_EQ(overrideButton->geometry(),
+              QRect(left + half, window.GetMasterButton()->y(), half, window.GetMasterButton()->height()));
     EXPECT_EQ(overrideButton->text(), QStringLiteral("Boom Override"));
     m_Features.GetRateLogic(0)->SetControlMode(2);
     EXPECT_TRUE(TestSupport::WaitUntil([this] { return MasterText() == QStringLiteral("ASC ON"); })) << qPrintable(MasterText());
