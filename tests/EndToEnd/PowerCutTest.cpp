@@ -5,22 +5,18 @@
 #include "TCoverageFile.h"
 #include "TCoverageSegment.h"
 #include "TSystemSettings.h"
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QByteArray>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <csignal>
-#include <thread>
 #include <vector>
-
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,49 +28,6 @@ constexpr int EpochsPerSecond = 10;
 constexpr double LossBoundSeconds = 2.0;
 // Killed in the middle of the first pass, long past the master going on.
 constexpr int KilledAtEpoch = 400;
-
-// Kills the process with SIGKILL the moment a file is written to: a watch on the file
-// and a thread that waits on it without sleeping, so that the kill lands within a few
-// system calls of the write.
-class KillOnWrite
-{
-public:
-    KillOnWrite(const QString &file, qint64 pid)
-        : m_Fd(inotify_init1(IN_NONBLOCK)), m_Watch(m_Fd >= 0 ? inotify_add_watch(m_Fd, file.toLocal8Bit().constData(), IN_MODIFY) : -1)
-    {
-        if (m_Watch < 0)
-            return;
-        m_Thread = std::thread([this, pid] {
-            alignas(inotify_event) char events[4096];
-            while (!m_Stop.load()) {
-                if (read(m_Fd, events, sizeof events) > 0) {
-                    m_Killed.store(kill(pid_t(pid), SIGKILL) == 0);
-                    return;
-                }
-            }
-        });
-    }
-    ~KillOnWrite()
-    {
-        m_Stop.store(true);
-        if (m_Thread.joinable())
-            m_Thread.join();
-        if (m_Fd >= 0)
-            close(m_Fd);
-    }
-    KillOnWrite(const KillOnWrite &) = delete;
-    KillOnWrite &operator=(const KillOnWrite &) = delete;
-
-    bool IsWatching() const { return m_Watch >= 0; }
-    bool Killed() const { return m_Killed.load(); }
-
-private:
-    int m_Fd;
-    int m_Watch;
-    std::atomic<bool> m_Stop {false};
-    std::atomic<bool> m_Killed {false};
-    std::thread m_Thread;
-};
 
 // Where each boom's stored worked strip ends along the pass, in metres from the vehicle at
 // epoch last (negative behind it), the pass's direction taken over the two seconds before.
@@ -176,21 +129,29 @@ TEST(PowerCut, TheJobFilesKeepTheDriveToWithinTwoSeconds)
 TEST(PowerCut, ACutInsideACoverageFlushLeavesTheBoomsAgreeingAfterTheRestart)
 {
     DrivenProgram console;
-    ASSERT_TRUE(console.Start());
-    ASSERT_TRUE(console.FeedUntil(KilledAtEpoch));
-    ASSERT_GE(console.MasterOnEpoch(), 0) << "the job never came back";
-
-    // The first boom's last file of a flush: its edge offsets.
+    ASSERT_TRUE(console.Prepare());
+    // The first boom's last file of a flush: its edge offsets. The program cuts itself
+    // right after their flush, once the cut is armed: a kill from here would land
+    // wherever a loaded machine let it, often after the other booms had written too.
     const QString coverage = console.JobFile(TSystemSettings::CoverageExtension);
     const QString firstBoomsLast =
         TCoverageFile::WithoutExtension(coverage, TSystemSettings::CoverageExtension) + TCoverageFile::EdgeOffsetExtension;
-    {
-        KillOnWrite cut(firstBoomsLast, console.Program().Process().processId());
-        ASSERT_TRUE(cut.IsWatching());
-        EXPECT_FALSE(console.FeedUntil(KilledAtEpoch + 5 * EpochsPerSecond)) << "the program outlived the flush";
-        ASSERT_TRUE(cut.Killed());
-    }
+    QTemporaryDir switches;
+    const QString armed = switches.filePath(QStringLiteral("armed"));
+    qputenv("LD_PRELOAD", TestSupport::TestPath("CutAfterFlush"));
+    qputenv("AGTERM_CUT_AFTER_FLUSH", firstBoomsLast.toLocal8Bit());
+    qputenv("AGTERM_CUT_ARMED", armed.toLocal8Bit());
+    const bool started = console.Start();
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("AGTERM_CUT_AFTER_FLUSH");
+    qunsetenv("AGTERM_CUT_ARMED");
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(console.FeedUntil(KilledAtEpoch));
+    ASSERT_GE(console.MasterOnEpoch(), 0) << "the job never came back";
+    ASSERT_TRUE(TestSupport::WriteFile(armed, QByteArray()));
+    EXPECT_FALSE(console.FeedUntil(KilledAtEpoch + 5 * EpochsPerSecond)) << "the program outlived the flush";
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return console.Program().Process().state() == QProcess::NotRunning; }));
+    ASSERT_EQ(console.Program().Process().exitStatus(), QProcess::CrashExit) << "the program was not cut";
     const int lastWritten = console.Fed() - 1;
 
     const std::vector<double> atCut = BoomEnds(console, lastWritten);
