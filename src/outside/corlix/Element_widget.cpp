@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <iterator>
@@ -151,7 +152,8 @@ void Element_widget::place_centred(QWidget *window, int width)
 void Element_widget::Set_element(const Elements::Client::Element &element)
 {
     m_Element = element;
-    m_Designator->setText(element.GetDesignator());
+    // The task data itself has no name of its own.
+    m_Designator->setText(element.GetKind() == Task_data::Kind ? tr("Task Data") : element.GetDesignator());
 }
 
 void Element_widget::set_element(const Elements::Client::Element &element, bool editable,
@@ -209,6 +211,8 @@ void Element_widget::BuildRows()
         if (name == QLatin1String("status")) {
             row.fixedValues = true;
             row.choice = new QComboBox(this);
+            // Rows a finger hits, as the editable choices have them.
+            row.choice->setItemDelegate(new QStyledItemDelegate(row.choice));
             const int status = m_Element.get_attribute(row.key).toInt();
             for (int value = 1; value <= int(std::size(TaskStatusTexts)); ++value) {
                 row.choice->addItem(tr(TaskStatusTexts[value - 1]), value);
