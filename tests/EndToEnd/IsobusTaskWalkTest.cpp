@@ -12,12 +12,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace Walking;
 
@@ -26,6 +28,8 @@ namespace isobus_task_walk_test {
 namespace {
 
 constexpr quint8 TaskController = 0xF7;
+// The task-data editor's window class.
+const QString Editor = QStringLiteral("TC::Task_data::UI::Element_widget");
 // ISO 11783-11 DDIs of the sprayer's totals and of the values it logs, as the task data
 // writes them.
 const QString TotalAreaDdi = QStringLiteral("0074");
@@ -66,6 +70,42 @@ EBar BarBeside(const QImage &screen, const SShownWidget &text)
         return EBar::Red;
     return EBar::Other;
 }
+
+// Whether the widget lies in the window: the window is one of its parents.
+bool Within(const TShownWidgets &widgets, const SShownWidget &widget, const SShownWidget *window)
+{
+    const SShownWidget *at = &widget;
+    while (at->parent >= 0 && at->parent < widgets.All().size()) {
+        at = &widgets.All()[at->parent];
+        if (at == window)
+            return true;
+    }
+    return false;
+}
+
+// The windows shown, by class and title.
+QString Windows(const TShownWidgets &widgets)
+{
+    QStringList windows;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.parent < 0)
+            windows << widget.type + QLatin1Char(' ') + widget.title;
+    }
+    return windows.join(QStringLiteral("; "));
+}
+
+// The peer's reported totals, line by line: area, seconds, volume.
+QVector<QVector<qint64>> ReportedTotals(const QStringList &lines)
+{
+    QVector<QVector<qint64>> totals;
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(QLatin1Char(' '));
+        if (fields.size() == 4 && fields[0] == QLatin1String("totals"))
+            totals.append({fields[1].toLongLong(), fields[2].toLongLong(), fields[3].toLongLong()});
+    }
+    return totals;
+}
+
 
 class IsobusTaskWalk : public ::testing::TestWithParam<QSize>
 {
@@ -161,169 +201,118 @@ protected:
         return bar;
     }
 
-    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
-    // A session of its own per panel, so that the panels' walks may run side by side.
-    const QString m_Session {QStringLiteral("taskwalk-%1x%2").arg(GetParam().width()).arg(GetParam().height())};
-    const QString m_Bus {m_Build.absoluteFilePath(m_Session + QStringLiteral("-bus"))};
-    QDir m_Pictures;
-    TWalkedConsole m_Console {m_Build.absolutePath(), m_Session, QString(), GetParam()};
-};
-
-// The peer's reported totals, line by line: area, seconds, volume.
-QVector<QVector<qint64>> ReportedTotals(const QStringList &lines)
-{
-    QVector<QVector<qint64>> totals;
-    for (const QString &line : lines) {
-        const QStringList fields = line.split(QLatin1Char(' '));
-        if (fields.size() == 4 && fields[0] == QLatin1String("totals"))
-            totals.append({fields[1].toLongLong(), fields[2].toLongLong(), fields[3].toLongLong()});
-    }
-    return totals;
-}
-
-} // namespace
-
-// An ISOBUS sprayer of another maker (one boom of sixteen sections placed by their
-// offsets, a rate channel and its totals) on the run command's console over its shared
-// bus: the operator makes a field and a task for it by touch, the master switch starts
-// the task, the drive goes on while the console logs what the sprayer reports and where,
-// the task is stopped by touch and the task data exported to the USB drive by touch; a
-// farm office's reader finds the task with its customer, farm and field, its time log's
-// records with their positions, and the totals the sprayer reported.
-TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledAndExported)
-{
-    ASSERT_TRUE(m_Console.Start());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
-    ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
-    ASSERT_FALSE(HasFatalFailure());
-
-    IsobusPeer peer({QStringLiteral("sprayer"), QStringLiteral("can0"), QString::number(TaskController),
-                     QStringLiteral("1800000")},
-                    Sysroot());
-    ASSERT_TRUE(TestSupport::WaitUntil(
-        [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("activated transferred")); }, 120000))
-        << peer.Lines().join(" | ").toStdString();
-    // The console offers a profile of its own for the new implement; the operator keeps
-    // the one there is.
-    AcknowledgeWindow(m_Console, QStringLiteral("TNewISOECUDialog"), QStringLiteral("No"));
-    ASSERT_FALSE(HasFatalFailure());
-
-    // The master switch on before any task is chosen: the console cannot apply, and its
-    // status says that no task is selected.
-    ASSERT_TRUE(Switch(true));
-    EXPECT_EQ(StatusBar(QStringLiteral("Task Selected")), EBar::Red);
-    ASSERT_TRUE(Switch(false));
-
-    // A field of the task data: its name, customer and farm typed in its editor.
-    PressInMenu("Guidance/FieldMenu", "TaskData/NewFieldTaskData");
-    ASSERT_FALSE(HasFatalFailure());
-    const QString editor = QStringLiteral("TC::Task_data::UI::Element_widget");
-    TShownWidgets widgets;
-    WaitForWindow(editor, widgets);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(widgets.ShowsTextWithin(widgets.Find(editor)->area, QStringLiteral("New Field")));
-    TypeInto(widgets, QStringLiteral("designator"), QStringLiteral("North"));
-    TypeInto(widgets, QStringLiteral("customer"), QStringLiteral("Client"));
-    TypeInto(widgets, QStringLiteral("farm"), QStringLiteral("Farm"));
-    ASSERT_FALSE(HasFatalFailure());
-    m_Console.Grab(m_Pictures.filePath(QStringLiteral("new-field.png")));
-    TapOk(widgets, editor);
-    ASSERT_FALSE(HasFatalFailure());
-
-    // A task on it: the customer and farm the field's editor made, typed again, and the
-    // field chosen from its list.
-    PressInMenu("Guidance/TaskDataMenu", "TaskData/New");
-    ASSERT_FALSE(HasFatalFailure());
-    WaitForWindow(editor, widgets);
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(widgets.ShowsTextWithin(widgets.Find(editor)->area, QStringLiteral("TSK ")));
-    TypeInto(widgets, QStringLiteral("customer"), QStringLiteral("Client"));
-    TypeInto(widgets, QStringLiteral("farm"), QStringLiteral("Farm"));
-    ASSERT_FALSE(HasFatalFailure());
-    Choose(QStringLiteral("partfield"), 1);
-    ASSERT_FALSE(HasFatalFailure());
-    m_Console.Grab(m_Pictures.filePath(QStringLiteral("new-task.png")));
-    TapOk(widgets, editor);
-    ASSERT_FALSE(HasFatalFailure());
-
-    // The status, still shown, now finds the task selected; its tick, the left of its
-    // two buttons (the other opens the alarms), puts it away.
-    EXPECT_EQ(StatusBar(QStringLiteral("Task Selected")), EBar::Green);
-    m_Console.Grab(m_Pictures.filePath(QStringLiteral("status-task-selected.png")));
-    widgets = m_Console.Widgets();
-    if (const SShownWidget *status = widgets.Find(QStringLiteral("TMasterStatus"))) {
-        const SShownWidget *tick = nullptr;
-        for (const SShownWidget &widget : widgets.All()) {
-            if (widget.type == QLatin1String("QPushButton") && status->area.contains(widget.area)
-                && (!tick || widget.area.left() < tick->area.left()))
-                tick = &widget;
-        }
-        ASSERT_NE(tick, nullptr);
-        m_Console.Tap(Centre(*tick));
-        EXPECT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TMasterStatus")); }));
+    // The sprayer on the bus, once the task controller has its device description.
+    std::unique_ptr<IsobusPeer> StartSprayer(const QStringList &mode, const QString &activated)
+    {
+        auto peer = std::make_unique<IsobusPeer>(QStringList {QStringLiteral("sprayer"), QStringLiteral("can0"),
+                                                              QString::number(TaskController), QStringLiteral("1800000")}
+                                                     + mode,
+                                                 Sysroot());
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return !peer->Heard() || peer->Lines().contains(activated); }, 120000))
+            << peer->Lines().join(" | ").toStdString();
+        return peer;
     }
 
-    // The chooser lists the task with its customer, farm and field; the back key puts it
-    // away and asks nothing about powering down.
-    const QString chooser = QStringLiteral("TC::Task_data::UI::Task_chooser");
-    PressInMenu("Guidance/TaskDataMenu", "TaskData/Select");
-    ASSERT_FALSE(HasFatalFailure());
-    WaitForWindow(chooser, widgets);
-    ASSERT_FALSE(HasFatalFailure());
-    m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-chooser.png")));
-    m_Console.Key(QStringLiteral("Escape"));
-    EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !now.Find(chooser); }, &widgets))
-        << "the chooser stays after the back key";
-    EXPECT_FALSE(widgets.ShowsTextWithin(m_Console.Screen(), QStringLiteral("power down")));
+    // A task on the field "North" by touch: the customer and farm typed, the field chosen
+    // from its list. The console selects it.
+    void NewTask()
+    {
+        TShownWidgets widgets;
+        OpenEditor("Guidance/TaskDataMenu", "TaskData/New", QStringLiteral("TSK "), widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        TypeInto(widgets, QStringLiteral("customer"), QStringLiteral("Client"));
+        TypeInto(widgets, QStringLiteral("farm"), QStringLiteral("Farm"));
+        ASSERT_FALSE(HasFatalFailure());
+        Choose(QStringLiteral("partfield"), 1);
+        ASSERT_FALSE(HasFatalFailure());
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("new-task.png")));
+        TapOk(widgets, Editor);
+    }
+
+    // The task-data editor the menu's element opens, titled with those words.
+    void OpenEditor(const char *menu, const char *element, const QString &title, TShownWidgets &widgets)
+    {
+        PressInMenu(menu, element);
+        ASSERT_FALSE(HasFatalFailure());
+        WaitForWindow(Editor, widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(widgets.ShowsTextWithin(widgets.Find(Editor)->area, title));
+    }
 
     // The master switch starts the task: the task controller's status says so, and the
-    // sprayer's values and totals are logged as the drive goes on.
-    ASSERT_TRUE(Switch(true));
-    ASSERT_TRUE(TestSupport::WaitUntil(
-        [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task active")); }, 60000))
-        << peer.Lines().join(" | ").toStdString();
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { peer.Heard(); return ReportedTotals(peer.Lines()).size() >= 8; }, 120000))
-        << peer.Lines().join(" | ").toStdString();
-
-    // While the task runs, its totals come up in the middle of the panel, with rows of the
-    // sprayer's totals and an OK that says what it does.
+    // sprayer's totals are logged as the drive goes on, until it reported them that often.
+    void RunTask(IsobusPeer &peer, int reports)
     {
+        ASSERT_TRUE(Switch(true));
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task active")); }, 60000))
+            << peer.Lines().join(" | ").toStdString();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { peer.Heard(); return ReportedTotals(peer.Lines()).size() >= reports; },
+                                           120000))
+            << peer.Lines().join(" | ").toStdString();
+    }
+
+    // Task Totals by touch, in the middle of the panel, with an OK that says what it does:
+    // its value rows by name, each with its value and unit as shown, none cut; put away by
+    // its OK.
+    QMap<QString, QString> ShownTotals(const QString &picture)
+    {
+        QMap<QString, QString> rows;
         PressInMenu("Guidance/TaskDataMenu", "TaskData/Totals");
-        ASSERT_FALSE(HasFatalFailure());
+        if (HasFatalFailure())
+            return rows;
         const QString popup = QStringLiteral("TTaskTotalsPopup");
         TShownWidgets shown;
         WaitForWindow(popup, shown);
-        ASSERT_FALSE(HasFatalFailure());
-        m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-totals.png")));
+        if (HasFatalFailure())
+            return rows;
+        // The menu puts itself away once it has opened the totals.
+        EXPECT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) { return now.Find(popup) && !now.FindNamed(QStringLiteral("TaskData/Totals")); },
+            &shown))
+            << "the Task Data menu stays over Task Totals";
+        m_Console.Grab(m_Pictures.filePath(picture));
         const SShownWidget *window = shown.Find(popup);
         const QPoint off = window->area.center() - m_Console.Screen().center();
         EXPECT_LE(std::abs(off.x()), 4) << "Task Totals lies " << off.x() << " px off the middle";
         EXPECT_LE(std::abs(off.y()), 4) << "Task Totals lies " << off.y() << " px off the middle";
         const SShownWidget *ok = nullptr;
         for (const SShownWidget &widget : shown.All()) {
-            if (widget.type == QLatin1String("QPushButton") && window->area.contains(widget.area))
+            // Its own button, not one of a window under it.
+            if (widget.type == QLatin1String("QPushButton") && Within(shown, widget, window))
                 ok = &widget;
+            if (widget.type == QLatin1String("ShownRow") && window->area.contains(widget.area)) {
+                rows.insert(widget.name, widget.text);
+                EXPECT_FALSE(widget.cut) << widget.name.toStdString() << " \"" << widget.text.toStdString() << "\" is cut";
+                EXPECT_EQ(widget.text.split(QLatin1Char(' ')).size(), 2)
+                    << widget.name.toStdString() << " shows \"" << widget.text.toStdString() << "\", no value with its unit";
+            }
         }
-        ASSERT_NE(ok, nullptr) << Describe(shown).toStdString();
+        EXPECT_FALSE(rows.isEmpty()) << "the totals show no rows: " << Describe(shown).toStdString();
+        if (!ok) {
+            ADD_FAILURE() << "Task Totals has no button: " << Describe(shown).toStdString();
+            return rows;
+        }
         EXPECT_EQ(ok->text, QStringLiteral("OK"));
-        // Its rows (a tree the widget list does not read) stand out from its ground.
-        const QImage picture = m_Console.Grab();
-        const QRect rows = window->area.adjusted(10, 40, -10, -(window->area.bottom() - ok->area.top() + 10));
-        const int ground = qGray(picture.pixel(rows.bottomRight()));
+        // Its rows stand out from its ground.
+        const QImage grabbed = m_Console.Grab();
+        const QRect inside = window->area.adjusted(10, 40, -10, -(window->area.bottom() - ok->area.top() + 10));
+        const int ground = qGray(grabbed.pixel(inside.bottomRight()));
         int ink = 0;
-        for (int y = rows.top(); y <= rows.bottom(); ++y) {
-            for (int x = rows.left(); x <= rows.right(); ++x)
-                ink += std::abs(qGray(picture.pixel(x, y)) - ground) >= 100;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                ink += std::abs(qGray(grabbed.pixel(x, y)) - ground) >= 100;
         }
         EXPECT_GT(ink, 300) << "the totals show no readable rows";
         m_Console.Tap(Centre(*ok));
-        EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !now.Find(popup); }, &shown));
+        EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !now.Find(popup); }, &shown))
+            << "Task Totals stays after its OK over " << Windows(shown).toStdString();
+        return rows;
     }
-    ASSERT_TRUE(Switch(false));
 
     // Stopped by touch: the Task Data menu of a running task shows its Start and Stop Task
     // whole above the dashboard, and a touch on it stops the task.
+    void StopTask(IsobusPeer &peer)
     {
         const QString startStop = QStringLiteral("TaskData/StartStop");
         TShownWidgets shown;
@@ -364,66 +353,273 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
             << dashboard->area.top();
         EXPECT_EQ(element->shownArea, element->area) << "Start and Stop Task is shown cut";
         m_Console.Tap(element->shownArea.center());
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task inactive")); }, 60000))
+            << peer.Lines().join(" | ").toStdString();
     }
-    ASSERT_TRUE(TestSupport::WaitUntil(
-        [&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task inactive")); }, 60000))
-        << peer.Lines().join(" | ").toStdString();
 
-    // A USB drive goes in; the task data goes to it by touch.
-    ASSERT_TRUE(QDir().mkpath(Sysroot() + QStringLiteral("/media/usb")));
-    const QString exporter = QStringLiteral("TExportTaskData");
+    // The stopped task completed by touch: Edit Task Data lists it, a touch opens it, its
+    // status becomes Completed, and OK on it and on the list keeps that.
+    void CompleteTask()
     {
+        PressInMenu("Guidance/TaskDataMenu", "TaskData/Edit");
+        ASSERT_FALSE(HasFatalFailure());
+        const auto listedTask = [](const TShownWidgets &now) -> const SShownWidget * {
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.type == QLatin1String("QListWidgetItem") && widget.text.startsWith(QLatin1String("Task: ")))
+                    return &widget;
+            }
+            return nullptr;
+        };
+        TShownWidgets widgets;
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return listedTask(now) != nullptr; }, &widgets))
+            << "Edit Task Data lists no task: " << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("edit-task-data.png")));
+        m_Console.Tap(Centre(*listedTask(widgets)));
+        const auto statusRow = [](const TShownWidgets &now) {
+            return now.Find(QStringLiteral("QComboBox"), QStringLiteral("status"));
+        };
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return statusRow(now) != nullptr; }, &widgets))
+            << "the task opens no editor with its status: " << Describe(widgets).toStdString();
+        // Planned, Running, Paused, Completed, ...: the export reads what was chosen.
+        Choose(QStringLiteral("status"), 3);
+        ASSERT_FALSE(HasFatalFailure());
+        widgets = m_Console.Widgets();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-completed.png")));
+        const SShownWidget *ok = widgets.Find(QStringLiteral("QPushButton"), QStringLiteral("ok"));
+        ASSERT_NE(ok, nullptr);
+        m_Console.Tap(Centre(*ok));
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return listedTask(now) != nullptr; }, &widgets))
+            << "OK on the task does not go back to the list";
+        TapOk(widgets, Editor);
+    }
+
+    // An emptied USB drive goes in; the task data goes to it by touch. The folder of the
+    // TASKDATA.XML written.
+    QString Export()
+    {
+        const QString usb = Sysroot() + QStringLiteral("/media/usb");
+        QDir(usb).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(usb));
+        const QString exporter = QStringLiteral("TExportTaskData");
         // The menu offers the export once it has seen the drive.
         PressInMenu("Guidance/TaskDataMenu", "TaskData/DataExchangeMenu");
-        ASSERT_FALSE(HasFatalFailure());
+        if (HasFatalFailure())
+            return QString();
         TShownWidgets shown;
-        ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("TaskData/ExportTaskData"), shown, true))
-            << "the export is not offered with the USB drive in: " << Describe(shown).toStdString();
+        if (!m_Console.WaitUntilStill(QStringLiteral("TaskData/ExportTaskData"), shown, true)) {
+            ADD_FAILURE() << "the export is not offered with the USB drive in: " << Describe(shown).toStdString();
+            return QString();
+        }
         m_Console.Tap(Centre(*FindElement(shown, QStringLiteral("TaskData/ExportTaskData"))));
         WaitForWindow(exporter, shown);
-        ASSERT_FALSE(HasFatalFailure());
+        if (HasFatalFailure())
+            return QString();
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("export.png")));
         const SShownWidget *window = shown.Find(exporter);
         // Its rows show their values whole.
-        for (const SShownWidget &widget : shown.All()) {
-            if (window->area.contains(widget.area))
-                EXPECT_FALSE(widget.cut) << widget.type.toStdString() << " \"" << widget.text.toStdString() << "\" is cut";
-        }
         const SShownWidget *ok = nullptr;
         for (const SShownWidget &widget : shown.All()) {
-            if (window->area.contains(widget.area) && (widget.name == QLatin1String("OK") || widget.text == QLatin1String("OK")))
+            if (!window->area.contains(widget.area))
+                continue;
+            EXPECT_FALSE(widget.cut) << widget.type.toStdString() << " \"" << widget.text.toStdString() << "\" is cut";
+            if (widget.name == QLatin1String("OK") || widget.text == QLatin1String("OK"))
                 ok = &widget;
         }
-        ASSERT_NE(ok, nullptr) << Describe(shown).toStdString();
+        if (!ok) {
+            ADD_FAILURE() << "the export has no OK: " << Describe(shown).toStdString();
+            return QString();
+        }
         m_Console.Tap(Centre(*ok));
+        QString exported;
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                QDirIterator files(usb, {QStringLiteral("TASKDATA.XML")}, QDir::Files, QDirIterator::Subdirectories);
+                exported = files.hasNext() ? QFileInfo(files.next()).absolutePath() : QString();
+                return !exported.isEmpty() && !QDir(exported).entryList({QStringLiteral("TLG*.bin")}).isEmpty()
+                    && QDirIterator(usb, {QStringLiteral("*.csv")}, QDir::Files).hasNext();
+            },
+            60000))
+            << "nothing exported to the USB drive";
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("exported.png")));
+        return exported;
     }
-    QString exported;
-    ASSERT_TRUE(TestSupport::WaitUntil(
-        [&] {
-            QDirIterator files(Sysroot() + QStringLiteral("/media/usb"), {QStringLiteral("TASKDATA.XML")}, QDir::Files,
-                               QDirIterator::Subdirectories);
-            exported = files.hasNext() ? QFileInfo(files.next()).absolutePath() : QString();
-            return !exported.isEmpty() && !QDir(exported).entryList({QStringLiteral("TLG*.bin")}).isEmpty();
-        },
-        60000))
-        << "nothing exported to the USB drive";
-    m_Console.Grab(m_Pictures.filePath(QStringLiteral("exported.png")));
 
-    // Read back as a farm office reads it.
+    // The exported summary's row of the task, by its columns' names.
+    QMap<QString, QString> SummaryRow(const QString &task)
+    {
+        QMap<QString, QString> found;
+        QDirIterator summaries(Sysroot() + QStringLiteral("/media/usb"), {QStringLiteral("*.csv")}, QDir::Files);
+        if (!summaries.hasNext()) {
+            ADD_FAILURE() << "no summary exported";
+            return found;
+        }
+        QFile summary(summaries.next());
+        EXPECT_TRUE(summary.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(summary.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList header = lines.value(0).split(QLatin1Char(';'));
+        for (int line = 1; line < lines.size(); ++line) {
+            const QStringList row = lines[line].split(QLatin1Char(';'));
+            EXPECT_EQ(row.size(), header.size()) << lines[line].toStdString();
+            if (row.value(0) != task)
+                continue;
+            for (int column = 0; column < header.size(); ++column)
+                found.insert(header[column], row.value(column));
+        }
+        EXPECT_FALSE(found.isEmpty()) << "the summary has no row of " << task.toStdString() << ": "
+                                      << lines.join(QLatin1Char('|')).toStdString();
+        return found;
+    }
+
+    const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
+    // A session of its own per panel, so that the panels' walks may run side by side.
+    const QString m_Session {QStringLiteral("taskwalk-%1x%2").arg(GetParam().width()).arg(GetParam().height())};
+    const QString m_Bus {m_Build.absoluteFilePath(m_Session + QStringLiteral("-bus"))};
+    QDir m_Pictures;
+    TWalkedConsole m_Console {m_Build.absolutePath(), m_Session, QString(), GetParam()};
+};
+
+// The export read back as a farm office reads it.
+QJsonObject ReadBack(const QString &exported)
+{
     QProcess reader;
     reader.start(QStandardPaths::findExecutable(QStringLiteral("node")),
                  {ReaderFolder() + QStringLiteral("/read-task-data.js"), exported});
-    ASSERT_TRUE(reader.waitForFinished(120000));
-    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
-    const QJsonObject read = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    EXPECT_TRUE(reader.waitForFinished(120000));
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+// The task of that designator in what the reader read.
+QJsonObject TaskNamed(const QJsonObject &read, const QString &designator)
+{
+    for (const QJsonValue &task : read.value(QStringLiteral("tasks")).toArray()) {
+        if (task.toObject().value(QStringLiteral("designator")).toString() == designator)
+            return task.toObject();
+    }
+    ADD_FAILURE() << "no task " << designator.toStdString() << " read: " << QJsonDocument(read).toJson().toStdString();
+    return QJsonObject();
+}
+
+// The task's status as read: ISO 11783-10 gives 3 to a paused task, 4 to a completed one.
+QString StatusOf(const QJsonObject &task)
+{
+    return task.value(QStringLiteral("status")).toVariant().toString();
+}
+
+// What Task Totals shows for a total the task's time keeps: in the console's unit, with
+// six significant digits.
+QString ShownTotal(const QJsonObject &totals, const QString &ddi, double isoPerUnit, const char *unit)
+{
+    return QStringLiteral("%1 %2").arg(QString::number(totals.value(ddi).toDouble() / isoPerUnit, 'g', 6),
+                                       QLatin1String(unit));
+}
+
+} // namespace
+
+// An ISOBUS sprayer of another maker (one boom of sixteen sections placed by their
+// offsets, a rate channel and its totals) on the run command's console over its shared
+// bus: the operator makes a field and a task for it by touch, the master switch starts
+// the task, the drive goes on while the console logs what the sprayer reports and where,
+// the task is stopped and completed by touch and the task data exported to the USB drive
+// by touch; a farm office's reader finds the task completed with its customer, farm and
+// field, its time log's records with their positions, and the totals the sprayer
+// reported, as Task Totals and the summary give them. Then the same sprayer counts no
+// area: a second task's Task Totals and summary give the console's own worked area.
+TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledAndExported)
+{
+    ASSERT_TRUE(m_Console.Start());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    ASSERT_FALSE(HasFatalFailure());
+
+    std::unique_ptr<IsobusPeer> peer = StartSprayer({}, QStringLiteral("activated transferred"));
+    ASSERT_TRUE(peer->Lines().contains(QStringLiteral("activated transferred")));
+    // The console offers a profile of its own for the new implement; the operator keeps
+    // the one there is.
+    AcknowledgeWindow(m_Console, QStringLiteral("TNewISOECUDialog"), QStringLiteral("No"));
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The master switch on before any task is chosen: the console cannot apply, and its
+    // status says that no task is selected.
+    ASSERT_TRUE(Switch(true));
+    EXPECT_EQ(StatusBar(QStringLiteral("Task Selected")), EBar::Red);
+    ASSERT_TRUE(Switch(false));
+
+    // A field of the task data: its name, customer and farm typed in its editor.
+    TShownWidgets widgets;
+    OpenEditor("Guidance/FieldMenu", "TaskData/NewFieldTaskData", QStringLiteral("New Field"), widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    TypeInto(widgets, QStringLiteral("designator"), QStringLiteral("North"));
+    TypeInto(widgets, QStringLiteral("customer"), QStringLiteral("Client"));
+    TypeInto(widgets, QStringLiteral("farm"), QStringLiteral("Farm"));
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("new-field.png")));
+    TapOk(widgets, Editor);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // A task on it.
+    NewTask();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The status, still shown, now finds the task selected; its tick, the left of its
+    // two buttons (the other opens the alarms), puts it away.
+    EXPECT_EQ(StatusBar(QStringLiteral("Task Selected")), EBar::Green);
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("status-task-selected.png")));
+    widgets = m_Console.Widgets();
+    if (const SShownWidget *status = widgets.Find(QStringLiteral("TMasterStatus"))) {
+        const SShownWidget *tick = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("QPushButton") && status->area.contains(widget.area)
+                && (!tick || widget.area.left() < tick->area.left()))
+                tick = &widget;
+        }
+        ASSERT_NE(tick, nullptr);
+        m_Console.Tap(Centre(*tick));
+        EXPECT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TMasterStatus")); }));
+    }
+
+    // The chooser lists the task with its customer, farm and field; the back key puts it
+    // away and asks nothing about powering down.
+    const QString chooser = QStringLiteral("TC::Task_data::UI::Task_chooser");
+    PressInMenu("Guidance/TaskDataMenu", "TaskData/Select");
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForWindow(chooser, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-chooser.png")));
+    m_Console.Key(QStringLiteral("Escape"));
+    EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !now.Find(chooser); }, &widgets))
+        << "the chooser stays after the back key";
+    EXPECT_FALSE(widgets.ShowsTextWithin(m_Console.Screen(), QStringLiteral("power down")));
+
+    RunTask(*peer, 8);
+    ASSERT_FALSE(HasFatalFailure());
+    // While the task runs, its totals come up with rows of the sprayer's totals.
+    ShownTotals(QStringLiteral("task-totals.png"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Switch(false));
+    StopTask(*peer);
+    ASSERT_FALSE(HasFatalFailure());
+    // Stopped, it shows the totals the task keeps.
+    const QMap<QString, QString> stoppedTotals = ShownTotals(QStringLiteral("task-totals-stopped.png"));
+    ASSERT_FALSE(HasFatalFailure());
+    CompleteTask();
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QString exported = Export();
+    ASSERT_FALSE(exported.isEmpty());
+    const QJsonObject read = ReadBack(exported);
     const QJsonArray tasks = read.value(QStringLiteral("tasks")).toArray();
     ASSERT_EQ(tasks.size(), 1) << QJsonDocument(read).toJson().toStdString();
     const QJsonObject task = tasks.first().toObject();
     SCOPED_TRACE(QJsonDocument(task).toJson().toStdString());
-    EXPECT_TRUE(task.value(QStringLiteral("designator")).toString().startsWith(QStringLiteral("TSK ")));
+    const QString firstTask = task.value(QStringLiteral("designator")).toString();
+    EXPECT_TRUE(firstTask.startsWith(QStringLiteral("TSK ")));
     EXPECT_EQ(task.value(QStringLiteral("customer")).toString(), QStringLiteral("Client"));
     EXPECT_EQ(task.value(QStringLiteral("farm")).toString(), QStringLiteral("Farm"));
     EXPECT_EQ(task.value(QStringLiteral("partfield")).toString(), QStringLiteral("North"));
+    EXPECT_EQ(StatusOf(task), QStringLiteral("4")) << "the task is not exported completed";
 
     // Its time log: a record a second or more while the task ran, each where the console
     // was, with the sprayer's area and work state.
@@ -442,8 +638,8 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     // The task's totals are what the sprayer reported: each the value of one of its
     // reports (the console asks for each on its own, while the sprayer goes on counting).
     const QJsonObject totals = task.value(QStringLiteral("totals")).toObject();
-    peer.Heard();
-    const QVector<QVector<qint64>> reported = ReportedTotals(peer.Lines());
+    peer->Heard();
+    const QVector<QVector<qint64>> reported = ReportedTotals(peer->Lines());
     const QString ddis[] = {TotalAreaDdi, EffectiveTimeDdi, TotalVolumeDdi};
     for (int total = 0; total < 3; ++total) {
         SCOPED_TRACE(ddis[total].toStdString());
@@ -454,23 +650,17 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
                                 [&](const QVector<qint64> &report) { return report[total] == kept; }))
             << "kept " << kept << ", never reported";
     }
+    // Task Totals of the stopped task gave the same, in hectares, hours and litres.
+    const QMap<QString, QString> expectedTotals {
+        {QStringLiteral("Area"), ShownTotal(totals, TotalAreaDdi, 10000.0, "ha")},
+        {QStringLiteral("Time"), ShownTotal(totals, EffectiveTimeDdi, 3600.0, "h")},
+        {QStringLiteral("Volume"), ShownTotal(totals, TotalVolumeDdi, 1.0, "L")}};
+    EXPECT_EQ(stoppedTotals, expectedTotals);
 
     // The summary beside the task data gives the task's worked area as the sprayer
     // counted it.
-    {
-        QDirIterator summaries(Sysroot() + QStringLiteral("/media/usb"), {QStringLiteral("*.csv")}, QDir::Files);
-        ASSERT_TRUE(summaries.hasNext()) << "no summary exported";
-        QFile summary(summaries.next());
-        ASSERT_TRUE(summary.open(QIODevice::ReadOnly));
-        const QStringList lines = QString::fromUtf8(summary.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('|')).toStdString();
-        const QStringList header = lines[0].split(QLatin1Char(';'));
-        const QStringList row = lines[1].split(QLatin1Char(';'));
-        const int worked = header.indexOf(QStringLiteral("Worked area (ha)"));
-        ASSERT_GE(worked, 0) << lines[0].toStdString();
-        ASSERT_EQ(row.size(), header.size()) << lines[1].toStdString();
-        EXPECT_EQ(row[worked], QString::number(qint64(totals.value(TotalAreaDdi).toDouble()) / 10000.0, 'f', 4));
-    }
+    EXPECT_EQ(SummaryRow(firstTask).value(QStringLiteral("Worked area (ha)")),
+              QString::number(qint64(totals.value(TotalAreaDdi).toDouble()) / 10000.0, 'f', 4));
 
     // The sprayer's device as it described itself: its process data, properties and value
     // presentations, through which the reader takes the logged values.
@@ -499,6 +689,50 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
 
     // Every file of the export is one the standard's schemas take.
     EXPECT_EQ(TestSupport::TaskDataFolderSchemaErrors(exported).join(QLatin1Char('\n')).toStdString(), "");
+
+    // The sprayer comes back counting no area (its area total stays 0), its device
+    // description kept. A second task is driven, stopped and exported: its time keeps the
+    // totals the sprayer reported, the area of 0 among them, while Task Totals and the
+    // summary give the area the console counted worked.
+    peer.reset();
+    peer = StartSprayer({QStringLiteral("no-area")}, QStringLiteral("activated kept"));
+    ASSERT_TRUE(peer->Lines().contains(QStringLiteral("activated kept")));
+    NewTask();
+    ASSERT_FALSE(HasFatalFailure());
+    RunTask(*peer, 8);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Switch(false));
+    StopTask(*peer);
+    ASSERT_FALSE(HasFatalFailure());
+    const QMap<QString, QString> noAreaTotals = ShownTotals(QStringLiteral("task-totals-no-area.png"));
+    ASSERT_FALSE(HasFatalFailure());
+    const QString secondExport = Export();
+    ASSERT_FALSE(secondExport.isEmpty());
+    const QJsonObject readAgain = ReadBack(secondExport);
+    QString secondTask;
+    for (const QJsonValue &each : readAgain.value(QStringLiteral("tasks")).toArray()) {
+        if (each.toObject().value(QStringLiteral("designator")).toString() != firstTask)
+            secondTask = each.toObject().value(QStringLiteral("designator")).toString();
+    }
+    // The new task began a job of its own, with task data of its own.
+    ASSERT_FALSE(secondTask.isEmpty()) << QJsonDocument(readAgain).toJson().toStdString();
+    const QJsonObject noAreaTask = TaskNamed(readAgain, secondTask);
+    SCOPED_TRACE(QJsonDocument(noAreaTask).toJson().toStdString());
+    EXPECT_EQ(StatusOf(noAreaTask), QStringLiteral("3")) << "a stopped task is paused";
+    const QJsonObject noAreaKept = noAreaTask.value(QStringLiteral("totals")).toObject();
+    EXPECT_EQ(noAreaKept.value(TotalAreaDdi).toDouble(-1.0), 0.0) << "the time keeps the area the sprayer reported";
+    EXPECT_GT(noAreaKept.value(EffectiveTimeDdi).toDouble(), 0.0);
+    EXPECT_GT(noAreaKept.value(TotalVolumeDdi).toDouble(), 0.0);
+    const QString worked = noAreaTotals.value(QStringLiteral("Area Worked"));
+    EXPECT_TRUE(worked.endsWith(QLatin1String(" ha"))) << "Task Totals shows no worked area of the console";
+    const double workedHectares = worked.section(QLatin1Char(' '), 0, 0).toDouble();
+    EXPECT_GT(workedHectares, 0.0);
+    EXPECT_FALSE(noAreaTotals.contains(QStringLiteral("Area"))) << "the sprayer's area of 0 stands beside the console's";
+    EXPECT_EQ(noAreaTotals.value(QStringLiteral("Time")), ShownTotal(noAreaKept, EffectiveTimeDdi, 3600.0, "h"));
+    EXPECT_EQ(noAreaTotals.value(QStringLiteral("Volume")), ShownTotal(noAreaKept, TotalVolumeDdi, 1.0, "L"));
+    // The summary gives the console's worked area too, as it stood at the export.
+    const double summaryHectares = SummaryRow(secondTask).value(QStringLiteral("Worked area (ha)")).toDouble();
+    EXPECT_GE(summaryHectares, workedHectares - 0.00011);
 
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();

@@ -343,23 +343,46 @@ void Element::remove_child(const Element &child)
 
 QString DDI_list::get_title(quint16 ddi) const
 {
-    static const QHash<quint16, QString> titles {
-        {1, QStringLiteral("Setpoint Volume Per Area Application Rate")},
-        {2, QStringLiteral("Actual Volume Per Area Application Rate")},
-        {6, QStringLiteral("Setpoint Mass Per Area Application Rate")},
-        {7, QStringLiteral("Actual Mass Per Area Application Rate")},
-        {11, QStringLiteral("Setpoint Count Per Area Application Rate")},
-        {12, QStringLiteral("Actual Count Per Area Application Rate")},
-        {67, QStringLiteral("Actual Working Width")},
-        {116, QStringLiteral("Total Area")},
-        {117, QStringLiteral("Effective Total Distance")},
-        {119, QStringLiteral("Effective Total Time")},
-        {134, QStringLiteral("Device Element Offset X")},
-        {135, QStringLiteral("Device Element Offset Y")},
-        {141, QStringLiteral("Actual Work State")},
-        {161, QStringLiteral("Actual Condensed Work State (1-16)")},
-        {0xDFFF, QStringLiteral("Request Default Process Data")},
-    };
+    // Each rate of ISO 11783-11 comes as setpoint, actual, default, minimum and maximum.
+    static const char *const RateKinds[5] = {"Setpoint", "Actual", "Default", "Minimum", "Maximum"};
+    static const QHash<quint16, QString> titles = [] {
+        QHash<quint16, QString> table;
+        const char *const rates[3] = {"Volume Per Area Application Rate", "Mass Per Area Application Rate",
+                                      "Count Per Area Application Rate"};
+        for (int rate = 0; rate < 3; ++rate) {
+            for (int kind = 0; kind < 5; ++kind)
+                table.insert(quint16(1 + 5 * rate + kind),
+                             QStringLiteral("%1 %2").arg(QLatin1String(RateKinds[kind]), QLatin1String(rates[rate])));
+        }
+        for (int kind = 0; kind < 5; ++kind)
+            table.insert(quint16(66 + kind), QStringLiteral("%1 Working Width").arg(QLatin1String(RateKinds[kind])));
+        const char *const contents[3] = {"Volume", "Mass", "Count"};
+        for (int content = 0; content < 3; ++content) {
+            table.insert(quint16(71 + 3 * content), QStringLiteral("Setpoint %1 Content").arg(QLatin1String(contents[content])));
+            table.insert(quint16(72 + 3 * content), QStringLiteral("Actual %1 Content").arg(QLatin1String(contents[content])));
+            table.insert(quint16(73 + 3 * content), QStringLiteral("Maximum %1 Content").arg(QLatin1String(contents[content])));
+            table.insert(quint16(80 + content), QStringLiteral("Total %1").arg(QLatin1String(contents[content])));
+            table.insert(quint16(89 + content), QStringLiteral("Yield Total %1").arg(QLatin1String(contents[content])));
+        }
+        // The condensed work states, sixteen sections a DDI.
+        for (int group = 0; group < 16; ++group) {
+            const QString sections = QStringLiteral("(%1-%2)").arg(16 * group + 1).arg(16 * group + 16);
+            table.insert(quint16(161 + group), QStringLiteral("Actual Condensed Work State ") + sections);
+            table.insert(quint16(290 + group), QStringLiteral("Setpoint Condensed Work State ") + sections);
+        }
+        table.insert(116, QStringLiteral("Total Area"));
+        table.insert(117, QStringLiteral("Effective Total Distance"));
+        table.insert(118, QStringLiteral("Ineffective Total Distance"));
+        table.insert(119, QStringLiteral("Effective Total Time"));
+        table.insert(120, QStringLiteral("Ineffective Total Time"));
+        table.insert(134, QStringLiteral("Device Element Offset X"));
+        table.insert(135, QStringLiteral("Device Element Offset Y"));
+        table.insert(136, QStringLiteral("Device Element Offset Z"));
+        table.insert(141, QStringLiteral("Actual Work State"));
+        table.insert(289, QStringLiteral("Setpoint Work State"));
+        table.insert(0xDFFF, QStringLiteral("Request Default Process Data"));
+        return table;
+    }();
     return titles.value(ddi);
 }
 

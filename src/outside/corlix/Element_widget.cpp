@@ -8,11 +8,14 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <iterator>
 #include <limits>
 
 namespace TC::Task_data::UI {
@@ -35,6 +38,26 @@ struct SAttribute
     bool typedNameAdds;
 };
 
+// A task's status (ISO 11783-10), by its number from 1.
+const char *const TaskStatusTexts[] = {
+    QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Planned"),
+    QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Running"),
+    QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Paused"),
+    QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Completed"),
+    QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Template"),
+    QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Canceled"),
+};
+
+// The kinds of element a list of the task data offers to edit, as the list names them.
+const struct
+{
+    const char *code;
+    const char *label;
+} ListedKinds[] = {
+    {"TSK", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Task")},
+    {"PFD", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Field")},
+};
+
 // What a new task or field needs: the rest of their attributes the console fills itself.
 QVector<SAttribute> AttributesOf(const QString &code)
 {
@@ -43,7 +66,8 @@ QVector<SAttribute> AttributesOf(const QString &code)
                 {"customer", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Customer"), "C", "CTR", true},
                 {"farm", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Farm"), "D", "FRM", true},
                 {"partfield", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Field"), "E", "PFD", false},
-                {"worker", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Worker"), "F", "WKR", true}};
+                {"worker", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Worker"), "F", "WKR", true},
+                {"status", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Status"), "G", nullptr, false}};
     if (code == QLatin1String("PFD"))
         return {{"designator", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Name"), "C", nullptr, false},
                 {"area", QT_TRANSLATE_NOOP("TC::Task_data::UI::Element_widget", "Area (m²)"), "D", nullptr, false},
@@ -87,6 +111,12 @@ void Element_widget::Setup()
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     m_Form = new QFormLayout;
     layout->addLayout(m_Form);
+    m_List = new QListWidget(this);
+    m_List->setObjectName(QStringLiteral("elements"));
+    m_List->setMinimumHeight(3 * touch_height);
+    m_List->hide();
+    layout->addWidget(m_List);
+    connect(m_List, &QListWidget::itemClicked, this, &Element_widget::OpenListed);
     auto *buttons = new QHBoxLayout;
     m_OkButton = new QPushButton(tr("OK"), this);
     m_OkButton->setObjectName(QStringLiteral("ok"));
@@ -122,7 +152,8 @@ void Element_widget::place_centred(QWidget *window, int width)
 void Element_widget::Set_element(const Elements::Client::Element &element)
 {
     m_Element = element;
-    m_Designator->setText(element.GetDesignator());
+    // The task data itself has no name of its own.
+    m_Designator->setText(element.GetKind() == Task_data::Kind ? tr("Task Data") : element.GetDesignator());
 }
 
 void Element_widget::set_element(const Elements::Client::Element &element, bool editable,
@@ -133,6 +164,7 @@ void Element_widget::set_element(const Elements::Client::Element &element, bool 
     m_TaskData = taskData;
     m_ListId = listId;
     m_Editable = editable;
+    m_ListedFrom = Elements::Client::Task_data();
     Set_element(element);
     if (IsSetUp())
         BuildRows();
@@ -160,8 +192,14 @@ void Element_widget::BuildRows()
         m_OkButton->setVisible(m_Editable);
     if (m_CancelButton)
         m_CancelButton->setText(m_Editable ? tr("Cancel") : tr("Close"));
+    if (m_List)
+        m_List->hide();
     if (!m_Editable || !m_Element.valid())
         return;
+    if (m_Element.GetKind() == Task_data::Kind) {
+        ListElements();
+        return;
+    }
     for (const SAttribute &attribute : AttributesOf(m_Element.GetKind())) {
         const QString name = QLatin1String(attribute.name);
         if (m_Config && !m_Config->attribute_enabled(m_Element, name))
@@ -170,7 +208,22 @@ void Element_widget::BuildRows()
         row.name = name;
         row.key = QLatin1String(attribute.key);
         QWidget *editor = nullptr;
-        if (!attribute.linkCode) {
+        if (name == QLatin1String("status")) {
+            row.fixedValues = true;
+            row.choice = new QComboBox(this);
+            // Rows a finger hits, as the editable choices have them.
+            row.choice->setItemDelegate(new QStyledItemDelegate(row.choice));
+            const int status = m_Element.get_attribute(row.key).toInt();
+            for (int value = 1; value <= int(std::size(TaskStatusTexts)); ++value) {
+                row.choice->addItem(tr(TaskStatusTexts[value - 1]), value);
+                row.choice->setItemData(value - 1, QSize(0, touch_height), Qt::SizeHintRole);
+                if (value == status)
+                    row.choice->setCurrentIndex(value - 1);
+            }
+            // Shown to all, changed where the configuration lets the operator change it.
+            row.choice->setEnabled(m_Config && m_Config->get_attribute_options(m_Element.GetKind(), name).editable);
+            editor = row.choice;
+        } else if (!attribute.linkCode) {
             row.text = new QLineEdit(m_Element.get_attribute(row.key), this);
             if (name == QLatin1String("area"))
                 row.text->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), row.text));
@@ -222,6 +275,59 @@ Elements::Client::Element Element_widget::LinkTarget(const SRow &row)
     return added;
 }
 
+void Element_widget::ListElements()
+{
+    const Task_data root(m_Element);
+    m_List->clear();
+    for (const auto &kind : ListedKinds) {
+        const QString code = QLatin1String(kind.code);
+        if (m_Config && !m_Config->element_list_enabled(root, code))
+            continue;
+        for (int index = 0; index < root.num_children(code); ++index) {
+            const Element element = root.get_child(code, index);
+            if (m_Config && !m_Config->is_element_shown(element.get_full_id()))
+                continue;
+            auto *item = new QListWidgetItem(QStringLiteral("%1: %2").arg(tr(kind.label), NameOf(element)), m_List);
+            item->setData(Qt::UserRole, code);
+            item->setData(Qt::UserRole + 1, index);
+            item->setSizeHint(QSize(0, touch_height));
+        }
+    }
+    m_List->show();
+}
+
+void Element_widget::OpenListed(QListWidgetItem *item)
+{
+    const Task_data root(m_Element);
+    const Element element = root.get_child(item->data(Qt::UserRole).toString(), item->data(Qt::UserRole + 1).toInt());
+    if (!element.valid())
+        return;
+    m_ListedFrom = root;
+    m_TaskData = root;
+    Set_element(element);
+    BuildRows();
+    place_centred(this, EditorWidth);
+}
+
+void Element_widget::BackToList()
+{
+    const Task_data root = m_ListedFrom;
+    m_ListedFrom = Task_data();
+    m_TaskData = Task_data();
+    Set_element(root);
+    BuildRows();
+    place_centred(this, EditorWidth);
+}
+
+void Element_widget::OnCancel()
+{
+    if (m_ListedFrom.valid()) {
+        BackToList();
+        return;
+    }
+    TWindow::OnCancel();
+}
+
 void Element_widget::OnOk()
 {
     if (!m_Editable || !m_Element.valid() || !m_TaskData.valid()) {
@@ -237,6 +343,11 @@ void Element_widget::OnOk()
     }
     Element customer;
     for (const SRow &row : qAsConst(m_Rows)) {
+        if (row.fixedValues) {
+            if (row.choice->isEnabled())
+                m_Element.set_attribute(row.key, row.choice->currentData().toString());
+            continue;
+        }
         if (row.text) {
             const QString text = row.text->text().trimmed();
             if (!text.isEmpty())
@@ -259,6 +370,10 @@ void Element_widget::OnOk()
             Element(target).set_attribute(QStringLiteral("I"), customer.get_id_as_string());
     }
     Set_element(m_Element);
+    if (m_ListedFrom.valid()) {
+        BackToList();
+        return;
+    }
     TWindow::OnOk();
 }
 

@@ -11,6 +11,8 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace TC::Task_data::UI {
@@ -19,8 +21,10 @@ class Config;
 
 // Shows one element of the task data. Editable, it is the element's editor: a row for
 // each attribute the configuration offers of those the element needs (its name, its area,
-// the customer, farm, field and worker it belongs to), OK writes them into the element and
-// Cancel leaves it as it was.
+// the customer, farm, field and worker it belongs to, a task's status), OK writes them
+// into the element and Cancel leaves it as it was. Given the task data itself, it lists
+// the tasks and fields the configuration offers; a touch on one edits it in the same
+// window, whose OK or Cancel then goes back to the list.
 class Element_widget : public TWindow
 {
     Q_OBJECT
@@ -58,6 +62,7 @@ public:
 
 public slots:
     void OnOk() override;
+    void OnCancel() override;
 
 private:
     // One attribute of the element as the editor offers it.
@@ -69,12 +74,19 @@ private:
         QString linkCode;
         // A name typed that names no element of the code adds one.
         bool adds = false;
+        // A value of the element's own chosen from the values the standard gives it.
+        bool fixedValues = false;
         QLineEdit *text = nullptr;
         QComboBox *choice = nullptr;
     };
 
     void BuildRows();
     void ClearRows();
+    // The task data's elements that the editor edits, as the configuration offers them.
+    void ListElements();
+    void OpenListed(QListWidgetItem *item);
+    // From a listed element's editor back to the list.
+    void BackToList();
     // The element of the link's code that the row names: the one chosen, or a new one of
     // the name typed; invalid for none.
     Elements::Client::Element LinkTarget(const SRow &row);
@@ -85,6 +97,9 @@ private:
     QPushButton *m_OkButton = nullptr;
     QPushButton *m_CancelButton = nullptr;
     QVector<SRow> m_Rows;
+    QListWidget *m_List = nullptr;
+    // The task data whose list a listed element was opened from; invalid otherwise.
+    Elements::Client::Task_data m_ListedFrom;
     Config *m_Config = nullptr;
     Elements::Client::Task_data m_TaskData;
     int m_ListId = -1;

@@ -9,6 +9,7 @@
 #include "Isoman_own_names.h"
 #include "Isoman_tc_clients.h"
 #include "Iso_transport.h"
+#include "Treatment_helper.h"
 #include "Virtual_bus.h"
 
 #include <QHash>
@@ -361,6 +362,8 @@ void Iso_manager::set_locale(const Iso::Locale &locale)
     QMutexLocker locker(&m_mutex);
     m_locale = locale;
     m_localeSet = true;
+    // The task data's values are shown in the units the console's servers announce.
+    TC::Task_data::Elements::Enhanced::DDI_unit::set_locale(locale);
     for (const auto &local : m_locals) {
         if (local->state == Local_name::Claimed && is_own_server_locked(local->bus, local->address))
             send_language_locked(local->bus, local->address);

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -204,30 +205,129 @@ QRectF Treatment_helper::get_bounding() const
     return bounds;
 }
 
+namespace {
+
+// The kinds of quantity of the data dictionary whose units the console shows converted.
+enum class EQuantity
+{
+    None,
+    VolumePerArea, // mm³/m²
+    MassPerArea,   // mg/m²
+    CountPerArea,  // per m²
+    Length,        // mm
+    Distance,      // mm, travelled
+    VolumeContent, // ml
+    MassContent,   // g
+    Volume,        // l
+    Mass,          // kg
+    Area,          // m²
+    Time,          // s
+};
+
+EQuantity QuantityOf(int ddi)
+{
+    // ISO 11783-11: each rate DDI comes as setpoint, actual, default, minimum and maximum.
+    if (ddi >= 1 && ddi <= 5)
+        return EQuantity::VolumePerArea;
+    if (ddi >= 6 && ddi <= 10)
+        return EQuantity::MassPerArea;
+    if (ddi >= 11 && ddi <= 15)
+        return EQuantity::CountPerArea;
+    if ((ddi >= 66 && ddi <= 70) || (ddi >= 134 && ddi <= 136))
+        return EQuantity::Length;
+    if (ddi >= 71 && ddi <= 73)
+        return EQuantity::VolumeContent;
+    if (ddi >= 74 && ddi <= 76)
+        return EQuantity::MassContent;
+    switch (ddi) {
+    case 80:
+    case 89:
+        return EQuantity::Volume;
+    case 81:
+    case 90:
+        return EQuantity::Mass;
+    case 116:
+        return EQuantity::Area;
+    case 117:
+    case 118:
+        return EQuantity::Distance;
+    case 119:
+    case 120:
+        return EQuantity::Time;
+    default:
+        return EQuantity::None;
+    }
+}
+
+// The console's unit systems as the ISO manager's locale last gave them: distance, area,
+// volume and mass, one byte each (0 metric, 1 imperial, 2 US).
+std::atomic<quint32> unitSystems {0};
+
+quint8 UnitSystem(int shift)
+{
+    return quint8((unitSystems.load(std::memory_order_relaxed) >> shift) & 0xFF);
+}
+
+constexpr int DistanceShift = 0;
+constexpr int AreaShift = 8;
+constexpr int VolumeShift = 16;
+constexpr int MassShift = 24;
+
+struct SShown
+{
+    double factor;
+    int unitType;
+};
+
+// The factor from the ISO unit to the unit shown, and that unit's type (an index of the
+// console's unit abbreviations).
+SShown ShownUnit(int ddi)
+{
+    constexpr double SquareMetresPerAcre = 4046.8564224;
+    constexpr double LitresPerUsGallon = 3.785411784;
+    constexpr double LitresPerUkGallon = 4.54609;
+    constexpr double KilogramsPerPound = 0.45359237;
+    const bool imperialLength = UnitSystem(DistanceShift) != 0;
+    const quint8 volume = UnitSystem(VolumeShift);
+    const double litres = volume == 2 ? 1.0 / LitresPerUsGallon : volume == 1 ? 1.0 / LitresPerUkGallon : 1.0;
+    const int litreUnit = volume == 2 ? 21 : volume == 1 ? 22 : 20;
+    const bool pounds = UnitSystem(MassShift) != 0;
+    switch (QuantityOf(ddi)) {
+    // Rates stay in the metric units the rate controller works in.
+    case EQuantity::VolumePerArea: return {0.01, 30};
+    case EQuantity::MassPerArea: return {0.01, 99};
+    case EQuantity::CountPerArea: return {10000.0, 125};
+    case EQuantity::Length: return imperialLength ? SShown {1.0 / 304.8, 5} : SShown {0.001, 1};
+    case EQuantity::Distance: return imperialLength ? SShown {1.0 / 1609344.0, 6} : SShown {1e-6, 2};
+    case EQuantity::VolumeContent: return {0.001 * litres, litreUnit};
+    case EQuantity::Volume: return {litres, litreUnit};
+    case EQuantity::MassContent: return pounds ? SShown {0.001 / KilogramsPerPound, 59} : SShown {0.001, 56};
+    case EQuantity::Mass: return pounds ? SShown {1.0 / KilogramsPerPound, 59} : SShown {1.0, 56};
+    case EQuantity::Area:
+        return UnitSystem(AreaShift) == 1 ? SShown {1.0 / SquareMetresPerAcre, 9} : SShown {0.0001, 8};
+    case EQuantity::Time: return {1.0 / 3600.0, 131};
+    case EQuantity::None: break;
+    }
+    return {1.0, 0};
+}
+
+} // namespace
+
+void DDI_unit::set_locale(const Iso::Locale &locale)
+{
+    unitSystems.store(quint32(locale.DistanceUnits) << DistanceShift | quint32(locale.AreaUnits) << AreaShift
+                          | quint32(locale.VolumeUnits) << VolumeShift | quint32(locale.MassUnits) << MassShift,
+                      std::memory_order_relaxed);
+}
+
 double DDI_unit::convert_val_from_iso(double value) const
 {
-    // ISO 11783-11 units to the console's: mm³/m² to l/ha, mg/m² to kg/ha, per m² to
-    // per ha.
-    switch (m_Ddi) {
-    case 1:
-    case 6:
-        return value * 0.01;
-    case 11:
-        return value * 10000.0;
-    default:
-        return value;
-    }
+    return value * ShownUnit(m_Ddi).factor;
 }
 
 int DDI_unit::unit_type() const
 {
-    // The units convert_val_from_iso gives: l/ha, kg/ha and plants per ha.
-    switch (m_Ddi) {
-    case 1: return 30;
-    case 6: return 99;
-    case 11: return 125;
-    default: return 0;
-    }
+    return ShownUnit(m_Ddi).unitType;
 }
 
 } // namespace TC::Task_data::Elements::Enhanced

@@ -1,6 +1,7 @@
 #ifndef TREATMENT_HELPER_H
 #define TREATMENT_HELPER_H
 
+#include "Iso_locale.h"
 #include "Task.h"
 
 #include <QColor>
@@ -83,14 +84,22 @@ private:
 };
 
 // The unit of a DDI's values: converts an ISO value into the unit the console shows.
+// Totals, contents and lengths follow the console's unit systems (hectares or acres,
+// litres or gallons, kilograms or pounds, metres or feet); times are shown in hours;
+// rates in litres, kilograms and plants per hectare.
 class DDI_unit
 {
 public:
     explicit DDI_unit(int ddi) : m_Ddi(ddi) {}
 
+    // The unit systems of the locale the ISO manager last gave its servers; metric until
+    // then.
+    static void set_locale(const Iso::Locale &locale);
+
     double convert_val_from_iso(double value) const;
     // The console's unit type (an index of the unit abbreviations) of the converted
-    // value; 0 for a DDI whose unit the console does not name.
+    // value; 0 for a DDI whose values have no unit (states, counts) or that the console
+    // does not know.
     int unit_type() const;
 
 private:

@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -156,4 +157,59 @@ TEST_F(ElementWidgetTest, WithoutANameOkTakesNothingAndCancelLeavesTheElement)
     EXPECT_EQ(Count(QStringLiteral("CTR")), 1);
 }
 
+// The task data itself lists the tasks the configuration offers; a touch on one edits it
+// in the same window, its status among the standard's where the configuration lets the
+// operator change it, and its OK or Cancel goes back to the list, whose OK closes.
+TEST_F(ElementWidgetTest, AListedTasksStatusIsChangedWhereTheConfigurationAllowsIt)
+{
+    const struct
+    {
+        bool editable;
+        bool ok; // OK on the task's editor, else Cancel
+        const char *stored;
+    } cases[] = {{true, true, "4"}, {true, false, "3"}, {false, true, "3"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "editable " << c.editable << ", ok " << c.ok);
+        Task task(m_Data.create_child(Task::Kind, true));
+        task.set_attribute(QStringLiteral("A"), QStringLiteral("TSK%1").arg(Count(Task::Kind)));
+        task.set_attribute(QStringLiteral("B"), QStringLiteral("Spraying"));
+        task.set_attribute(QStringLiteral("G"), QStringLiteral("3"));
+        TC::Task_data::UI::Config config;
+        if (c.editable)
+            config.set_attribute_options(Task::Kind, QStringLiteral("status"), TC::Task_data::UI::Config::Attribute(true));
+        // Only the task is offered, not the field beside it.
+        config.element_full_ids = {task.get_full_id()};
+        m_Editor.set_config(&config);
+        m_Editor.set_element(m_Data, true, Task_data(), -1, true);
+        m_Editor.ShowWindow(false);
+        QSignalSpy taken(&m_Editor, &Element_widget::Ok);
+
+        auto *list = m_Editor.findChild<QListWidget *>(QStringLiteral("elements"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Task: Spraying"));
+        emit list->itemClicked(list->item(0));
+        auto *status = m_Editor.findChild<QComboBox *>(QStringLiteral("status"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(status->currentText(), QStringLiteral("Paused"));
+        EXPECT_EQ(status->isEnabled(), c.editable);
+        status->setCurrentIndex(status->findText(QStringLiteral("Completed")));
+        if (c.ok)
+            Ok();
+        else
+            m_Editor.findChild<QPushButton *>(QStringLiteral("cancel"))->click();
+        EXPECT_EQ(task.get_attribute(QStringLiteral("G")), QLatin1String(c.stored));
+        EXPECT_EQ(taken.count(), 0) << "the list comes back first";
+        EXPECT_TRUE(m_Editor.isVisible());
+        EXPECT_TRUE(list->isVisible());
+        Ok();
+        EXPECT_EQ(taken.count(), 1);
+        EXPECT_FALSE(m_Editor.isVisible());
+        m_Editor.set_config(nullptr);
+    }
+}
+
 } // namespace element_widget_test
+

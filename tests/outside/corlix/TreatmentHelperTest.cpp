@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace TC::Task_data::Elements::Client;
@@ -136,4 +137,66 @@ TEST(TreatmentHelperTest, RatesAtTheEndsOfTheIntRangeSpanTheColourScale)
     EXPECT_TRUE(Treatment_helper(task).get_as_image(QRectF(), 0, Qt::red, 20, 10, 1.0, -1.0).isNull());
 }
 
+// A logged value in the unit the console shows, after the data dictionary's title: totals,
+// contents and lengths in the console's unit systems, times in hours, rates metric, states
+// without a unit.
+TEST(TreatmentHelperTest, ALoggedValueShowsInTheConsolesUnitUnderItsTitle)
+{
+    using TC::Task_data::Elements::Enhanced::DDI_unit;
+    Iso::Locale us;
+    us.DistanceUnits = 1;
+    us.AreaUnits = 1;
+    us.VolumeUnits = 2;
+    us.MassUnits = 2;
+    Iso::Locale imperial = us;
+    imperial.VolumeUnits = 1;
+    const Iso::Locale metric;
+    const struct
+    {
+        int ddi;
+        double iso;
+        const Iso::Locale *locale;
+        double shown;
+        int unitType;
+        const char *title;
+    } cases[] = {
+        {0x74, 20400, &metric, 2.04, 8, "Total Area"},
+        {0x74, 40468.564224, &us, 10.0, 9, "Total Area"},
+        {0x50, 378.5411784, &metric, 378.5411784, 20, "Total Volume"},
+        {0x50, 378.5411784, &us, 100.0, 21, "Total Volume"},
+        {0x50, 45.4609, &imperial, 10.0, 22, "Total Volume"},
+        {0x51, 453.59237, &us, 1000.0, 59, "Total Mass"},
+        {0x77, 5400, &metric, 1.5, 131, "Effective Total Time"},
+        {0x78, 5400, &us, 1.5, 131, "Ineffective Total Time"},
+        {0x75, 2500000, &metric, 2.5, 2, "Effective Total Distance"},
+        {0x75, 1609344, &us, 1.0, 6, "Effective Total Distance"},
+        {0x43, 2250, &metric, 2.25, 1, "Actual Working Width"},
+        {0x43, 3048, &us, 10.0, 5, "Actual Working Width"},
+        {0x48, 1500, &metric, 1.5, 20, "Actual Volume Content"},
+        // Rates stay in the units the rate controller works in.
+        {0x01, 15000, &us, 150.0, 30, "Setpoint Volume Per Area Application Rate"},
+        {0x02, 15000, &metric, 150.0, 30, "Actual Volume Per Area Application Rate"},
+        {0x07, 20000, &metric, 200.0, 99, "Actual Mass Per Area Application Rate"},
+        {0x0C, 8, &metric, 80000.0, 125, "Actual Count Per Area Application Rate"},
+        {0xA1, 5, &metric, 5.0, 0, "Actual Condensed Work State (1-16)"},
+        {0xA2, 5, &metric, 5.0, 0, "Actual Condensed Work State (17-32)"},
+        {0x122, 5, &metric, 5.0, 0, "Setpoint Condensed Work State (1-16)"},
+        {0x52, 7, &metric, 7.0, 0, "Total Count"},
+        {0x5A, 7, &metric, 7.0, 56, "Yield Total Mass"},
+        {0x8D, 1, &metric, 1.0, 0, "Actual Work State"},
+        {0xBEEF, 3, &metric, 3.0, 0, ""},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.ddi);
+        SCOPED_TRACE(test.locale == &us ? "US" : test.locale == &imperial ? "imperial" : "metric");
+        DDI_unit::set_locale(*test.locale);
+        const DDI_unit unit(test.ddi);
+        EXPECT_NEAR(unit.convert_val_from_iso(test.iso), test.shown, 1e-9 * std::abs(test.shown) + 1e-12);
+        EXPECT_EQ(unit.unit_type(), test.unitType);
+        EXPECT_EQ(DDI_list().get_title(quint16(test.ddi)), QLatin1String(test.title));
+    }
+    DDI_unit::set_locale(metric);
+}
+
 } // namespace
+

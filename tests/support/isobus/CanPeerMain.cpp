@@ -26,11 +26,12 @@
 //     a task runs, "set <element> <DDI> <value>" for each value it sets (the implement
 //     follows its setpoints), and "measured <count>" each second: the values sent on the
 //     task controller's measurements so far; "task inactive" once the task has stopped.
-//   agterm_can_peer sprayer <bus> <task controller> <ms>
+//   agterm_can_peer sprayer <bus> <task controller> <ms> [no-area]
 //     the same with a boom of sixteen 2.25 m sections placed by their offsets
 //     (TcClientSim::SprayerPool); its boom is element 2. Each second of a task its
 //     totals grow (area, effective time, volume) and it prints
-//     "totals <area m2> <seconds> <volume l>".
+//     "totals <area m2> <seconds> <volume l>". With no-area it is an implement that
+//     counts no area: its area total stays 0 while time and volume grow.
 //   agterm_can_peer vt <bus> <version label> <ms>
 //     an implement's working set on the console's virtual terminal (see VtClientPeer.h)
 //     with the 7-character version label, printing each step's outcome, for ms.
@@ -225,6 +226,7 @@ int RunImplement(QCoreApplication &application, const QStringList &arguments)
 {
     // The sprayer is an implement of its own: another identity, another structure label.
     const bool sprayer = arguments[1] == QLatin1String("sprayer");
+    const bool countsArea = arguments.size() < 6 || arguments[5] != QLatin1String("no-area");
     TcClientSim implement(arguments[2], JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, sprayer ? 4721 : 4720, true), 0x86);
     QObject::connect(&implement, &TcClientSim::ValueSet, &application, [](int element, quint16 ddi, qint32 value) {
         Say(QByteArray("set ") + QByteArray::number(element) + ' ' + QByteArray::number(ddi) + ' '
@@ -251,7 +253,8 @@ int RunImplement(QCoreApplication &application, const QStringList &arguments)
             Say(active ? "task active" : "task inactive");
         }
         if (sprayer && active) {
-            area += SprayedAreaPerSecond;
+            if (countsArea)
+                area += SprayedAreaPerSecond;
             seconds += 1;
             volume += SprayedVolumePerSecond;
             implement.SetValue(0, TcClientSim::TotalArea, area);
@@ -319,7 +322,9 @@ int main(int argc, char **argv)
         return RunFlood(arguments);
     if (arguments.size() == 6 && arguments[1] == QLatin1String("stack"))
         return RunStack(application, arguments);
-    if (arguments.size() == 5 && (arguments[1] == QLatin1String("implement") || arguments[1] == QLatin1String("sprayer")))
+    if ((arguments.size() == 5 && arguments[1] == QLatin1String("implement"))
+        || ((arguments.size() == 5 || (arguments.size() == 6 && arguments[5] == QLatin1String("no-area")))
+            && arguments[1] == QLatin1String("sprayer")))
         return RunImplement(application, arguments);
     if (arguments.size() == 5 && arguments[1] == QLatin1String("vt"))
         return RunVt(application, arguments);

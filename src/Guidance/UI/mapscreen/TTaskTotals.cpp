@@ -9,6 +9,7 @@
 #include "Treatment_helper.h"
 #include "UIColors.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPalette>
@@ -164,6 +165,44 @@ void TTaskTotals::SetTotals(QList<SDevice> devices)
     header()->setSectionResizeMode(2, QHeaderView::Fixed);
     header()->resizeSection(1, widestValue);
     header()->resizeSection(2, widestUnit);
+}
+
+QStringList TTaskTotals::ShownRows() const
+{
+    QStringList shown;
+    const QAbstractItemModel *totals = model();
+    if (!totals)
+        return shown;
+    const QRect view = viewport()->rect();
+    const int pixels = QFontInfo(font()).pixelSize();
+    const auto room = [this](const QRect &area, int flags) {
+        const QPoint corner = viewport()->mapTo(this, area.topLeft());
+        return QStringLiteral("%1,%2,%3,%4,%5").arg(corner.x()).arg(corner.y()).arg(area.width()).arg(area.height()).arg(flags);
+    };
+    for (int device = 0; device < totals->rowCount(); ++device) {
+        const QModelIndex deviceIndex = totals->index(device, 0);
+        for (int element = 0; element < totals->rowCount(deviceIndex); ++element) {
+            const QModelIndex elementIndex = totals->index(element, 0, deviceIndex);
+            for (int record = 0; record < totals->rowCount(elementIndex); ++record) {
+                const QModelIndex name = totals->index(record, 0, elementIndex);
+                const QModelIndex value = totals->index(record, 1, elementIndex);
+                const QModelIndex unit = totals->index(record, 2, elementIndex);
+                const QRect nameArea = visualRect(name);
+                const QRect valueArea = visualRect(value) | visualRect(unit);
+                const QRect row = nameArea | valueArea;
+                if (!view.intersects(row))
+                    continue;
+                const QPoint corner = viewport()->mapTo(this, row.topLeft());
+                const QString words = QStringLiteral("%1 %2").arg(value.data().toString(), unit.data().toString()).trimmed();
+                const QString place = QStringLiteral("%1,%2,%3,%4").arg(corner.x()).arg(corner.y()).arg(row.width()).arg(row.height());
+                shown << QStringList {name.data().toString(), words, place, QStringLiteral("1"),
+                                      room(nameArea, int(Qt::AlignLeft | Qt::AlignVCenter)),
+                                      room(valueArea, int(Qt::AlignRight | Qt::AlignVCenter)), QString::number(pixels)}
+                             .join(QLatin1Char('\t'));
+            }
+        }
+    }
+    return shown;
 }
 
 TTaskTotalsPopup::TTaskTotalsPopup(QWidget *parent)

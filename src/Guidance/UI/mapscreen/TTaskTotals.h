@@ -49,6 +49,10 @@ public:
     // Shows the totals: devices in the language's order of their texts, elements by
     // id, each element's records by name.
     void SetTotals(QList<SDevice> devices);
+    // The value rows in view, each as its name, its value with its unit, its place in the
+    // view and the rooms the name and the value are drawn in, for a test that walks the
+    // console.
+    Q_INVOKABLE QStringList ShownRows() const;
 
 private:
     static void ShowConsoleAreaWhereNoneReported(QList<SDevice> &devices, double consoleWorkedArea);

@@ -104,6 +104,31 @@ TEST(TTaskTotalsTest, TheTreeListsDevicesElementsAndRecordsInTheirOrders)
     EXPECT_EQ(view.header()->sectionResizeMode(0), QHeaderView::Stretch);
 }
 
+// The rows the view lists for a walk through the console are its value rows in view, each
+// with its name and its value with the unit, inside the view.
+TEST(TTaskTotalsTest, TheShownRowsAreTheValueRowsWithTheirUnits)
+{
+    TMapScreenEnvironment env;
+    TTaskTotals view(nullptr);
+    view.resize(350, 300);
+    view.SetTotals(Totals());
+    view.show();
+    QStringList rows;
+    for (const QString &row : view.ShownRows()) {
+        const QStringList fields = row.split(QLatin1Char('\t'));
+        ASSERT_EQ(fields.size(), 7) << row.toStdString();
+        const QStringList area = fields[2].split(QLatin1Char(','));
+        ASSERT_EQ(area.size(), 4);
+        EXPECT_TRUE(view.rect().contains(QRect(area[0].toInt(), area[1].toInt(), area[2].toInt(), area[3].toInt())))
+            << row.toStdString();
+        rows << fields[0] + QLatin1Char('=') + fields[1];
+    }
+    // Sprayer A first; DDI 200 has no unit of the console.
+    EXPECT_EQ(rows, QStringList({QStringLiteral("Count=-5"), QStringLiteral("Area=3"),
+                                 QStringLiteral("Rate=150 ") + TUnitAbbreviations::UnitAbbreviations[30],
+                                 QStringLiteral("Zeta=1"), QStringLiteral("Working hours=1.23457e+07")}));
+}
+
 TEST(TTaskTotalsTest, ATaskWithoutTimeLogsKeepsThePreviousTotals)
 {
     TMapScreenEnvironment env;
