@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -205,15 +206,41 @@ bool TWalkedConsole::WaitFor(const std::function<bool(const TShownWidgets &)> &c
     return met;
 }
 
+namespace {
+
+// Whether an element stands still: the same place in every view for a third of a second,
+// six frames of the setup menus' animation. Two views one after the other can both fall
+// between two frames, or into a pause a loaded machine makes in the animation, and a tap
+// at that place then lands beside the element once it has moved on.
+class TStillness
+{
+public:
+    bool Holds(const SShownWidget *shown)
+    {
+        const QRect area = shown ? shown->area : QRect();
+        if (!shown || area != m_Last || !m_Since.isValid()) {
+            m_Last = area;
+            m_Since.start();
+            return false;
+        }
+        return m_Since.elapsed() >= StillMs;
+    }
+
+private:
+    static constexpr int StillMs = 300;
+    QRect m_Last;
+    QElapsedTimer m_Since;
+};
+
+} // namespace
+
 bool TWalkedConsole::WaitUntilStill(const QString &element, TShownWidgets &widgets, bool enabled)
 {
-    QRect last;
+    TStillness stillness;
     return WaitFor(
         [&](const TShownWidgets &now) {
             const SShownWidget *shown = now.FindNamed(element);
-            const bool still = shown && (!enabled || shown->enabled) && shown->area == last;
-            last = shown ? shown->area : QRect();
-            return still;
+            return stillness.Holds(shown && (!enabled || shown->enabled) ? shown : nullptr);
         },
         &widgets);
 }
@@ -683,20 +710,14 @@ const SShownWidget *FindOpened(const TShownWidgets &widgets, const QString &key,
     return opened ? ElementIn(widgets, *opened, key) : nullptr;
 }
 
-// Waits until the element stands still, the same in two views one after the other: a
-// menu opening beside the column, or a level of the setup menus, may still be settling.
+// Waits until the element stands still: a menu opening beside the column, or a level of
+// the setup menus, may still be settling.
 bool WaitUntilElementStill(TWalkedConsole &console, const QString &key, const STapped &tapped,
                            TShownWidgets &widgets)
 {
-    QRect last;
-    return console.WaitFor(
-        [&](const TShownWidgets &now) {
-            const SShownWidget *shown = FindOpened(now, key, &tapped);
-            const bool still = shown && shown->area == last;
-            last = shown ? shown->area : QRect();
-            return still;
-        },
-        &widgets);
+    TStillness stillness;
+    return console.WaitFor([&](const TShownWidgets &now) { return stillness.Holds(FindOpened(now, key, &tapped)); },
+                           &widgets);
 }
 
 } // namespace
@@ -728,13 +749,11 @@ void WalkThePath(TWalkedConsole &console, const SStep &step, TShownWidgets &widg
             // A step on the way must be offered, and stand still: a menu that offers one
             // more item once it has looked at the console again is centred again.
             const QString next = path[at + 1];
-            QRect last;
+            TStillness stillness;
             ASSERT_TRUE(console.WaitFor(
                 [&](const TShownWidgets &now) {
                     const SShownWidget *found = FindOpened(now, next, &tapped);
-                    const bool still = found && found->enabled && found->area == last;
-                    last = found ? found->area : QRect();
-                    return still;
+                    return stillness.Holds(found && found->enabled ? found : nullptr);
                 },
                 &widgets))
                 << "no " << next.toStdString() << " after " << path[at].toStdString() << " among "
@@ -958,19 +977,17 @@ void ReadyToWalk(const QDir &build, const QString &session, QDir &pictures)
 void OpenInMenu(TWalkedConsole &console, const QString &menu, const QString &element, const QDir &pictures,
                 TShownWidgets &widgets)
 {
-    QRect last;
     bool still = false;
     for (int attempt = 0; attempt < 3 && !still; ++attempt) {
         widgets = console.Widgets();
         const SShownWidget *opener = FindElement(widgets, menu);
         ASSERT_NE(opener, nullptr) << Describe(widgets).toStdString();
         console.Tap(Centre(*opener));
+        TStillness stillness;
         still = console.WaitFor(
             [&](const TShownWidgets &now) {
                 const SShownWidget *shown = now.FindNamed(element);
-                const bool standing = shown && shown->enabled && shown->area == last;
-                last = shown ? shown->area : QRect();
-                return standing;
+                return stillness.Holds(shown && shown->enabled ? shown : nullptr);
             },
             &widgets, 20000);
     }
