@@ -149,10 +149,12 @@ void TVncBlock::paintEvent(QPaintEvent *event)
 {
     TRemoteViewBlock::paintEvent(event);
     event->accept();
-    RemoteViewScheme::TellFace(this, QRect(PictureOrigin, m_Picture.size()), m_Client);
+    // The strip is taller than the block the dashboard gives it: the words take what shows.
+    const QRect shown = QRect(PictureOrigin, m_Picture.size()) & rect();
+    RemoteViewScheme::TellFace(this, shown, m_Client);
     if (RemoteViewScheme::IsConnecting(m_Client)) {
         QPainter painter(this);
-        RemoteViewScheme::PaintConnecting(painter, QRect(PictureOrigin, m_Picture.size()), this, m_Client);
+        RemoteViewScheme::PaintConnecting(painter, shown, this, m_Client);
         return;
     }
     if (m_PictureState != TVncViewCore::Showing && !m_InitialRedraw)
