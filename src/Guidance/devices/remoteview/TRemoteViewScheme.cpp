@@ -28,7 +28,7 @@ constexpr int StateFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 QRect StateRoom(const QRect &content)
 {
-    return content.adjusted(4, 4, -4, -4);
+    return content.adjusted(2, 2, -2, -2);
 }
 
 QString StateWords(const TVncClientThread *client)

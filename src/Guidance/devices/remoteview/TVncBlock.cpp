@@ -149,12 +149,13 @@ void TVncBlock::paintEvent(QPaintEvent *event)
 {
     TRemoteViewBlock::paintEvent(event);
     event->accept();
-    // The strip is taller than the block the dashboard gives it: the words take what shows.
-    const QRect shown = QRect(PictureOrigin, m_Picture.size()) & rect();
-    RemoteViewScheme::TellFace(this, shown, m_Client);
+    // Without a picture the words take the whole block inside its frame: the strip's
+    // picture area is taller than the block and narrower than the dashboard may make it.
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    RemoteViewScheme::TellFace(this, inside, m_Client);
     if (RemoteViewScheme::IsConnecting(m_Client)) {
         QPainter painter(this);
-        RemoteViewScheme::PaintConnecting(painter, shown, this, m_Client);
+        RemoteViewScheme::PaintConnecting(painter, inside, this, m_Client);
         return;
     }
     if (m_PictureState != TVncViewCore::Showing && !m_InitialRedraw)
