@@ -438,8 +438,23 @@ protected:
         const QSize panel = m_Console.Panel();
         const QRect area = window->area;
         const QRect map = MapArea(panel);
-        if (window->type == QLatin1String("TDiagnostics"))
+        if (window->type == QLatin1String("TDiagnostics")) {
+            // What the shown page offers lies inside the strip view, not in the part of
+            // the page that the view does not show.
+            const int index = int(window - widgets.All().data());
+            for (const SShownWidget &widget : widgets.All()) {
+                int up = widget.parent;
+                while (up >= 0 && up != index)
+                    up = widgets.All().at(up).parent;
+                if (up == index && widget.interactive)
+                    EXPECT_FALSE(widget.shownArea.isEmpty())
+                        << step.element << ": " << widget.type.toStdString() << " \"" << widget.text.toStdString()
+                        << "\" at " << Place(widget.area).toStdString() << " lies outside the view at "
+                        << Place(area).toStdString();
+            }
+            EXPECT_TRUE(widgets.ShowsTextWithin(area, QStringLiteral("Start Logging"))) << step.element;
             return;
+        }
         if (window->type == QLatin1String("TCustomizeEditWidget")) {
             EXPECT_TRUE(map.contains(area)) << step.element << " at " << Place(area).toStdString()
                                             << " leaves the map " << Place(map).toStdString();
