@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSize>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace layout_walk_test {
@@ -317,6 +319,7 @@ protected:
         }
         widgets = Settled([&](const TShownWidgets &now) { return now.Find(shows); });
         Check(step.element, widgets);
+        CheckPlace(step, widgets);
         if (WindowsOfQuantities.contains(shows)) {
             const QStringList unitless = Layout::UnitlessValues(widgets);
             EXPECT_TRUE(unitless.isEmpty()) << step.element << ":\n  " << unitless.join(QStringLiteral("\n  ")).toStdString();
@@ -349,6 +352,40 @@ protected:
         }
     }
 
+    // The console started, its notice and start alarms put away, the main screen checked on
+    // the way, then each row of the group walked and checked.
+    void WalkTheGroup()
+    {
+        const SLayoutGroup &group = *GetParam().group;
+        ASSERT_TRUE(m_Console.Start());
+        TShownWidgets widgets;
+        ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TLegal")); },
+                                      &widgets, 300000));
+        Check("legal", widgets);
+        AcknowledgeTheNotice(m_Console, m_Pictures);
+        ASSERT_FALSE(HasFatalFailure());
+        if (group.nh3) {
+            AcknowledgeWindow(m_Console, QStringLiteral("TNH3AcknowledgeDialog"), QStringLiteral("OK"));
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        // The alarm the console raises at its start leaves the map's buttons and menus usable.
+        Check("alarm", Settled([](const TShownWidgets &now) {
+            const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
+            return bar && now.ShowsTextWithin(bar->area, QStringLiteral("Time not set"));
+        }));
+        HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+        Check("main", Settled([](const TShownWidgets &now) { return MainScreenWhole(now); }));
+        for (const SStep &step : group.rows) {
+            WalkRow(step, &step == &group.rows.back() ? group.onward : std::vector<const char *>());
+            if (HasFatalFailure())
+                return;
+            BackToTheMap(m_Console, step.element);
+        }
+    }
+
+    // Where the step's window stands on the panel; a walk that checks that says how.
+    virtual void CheckPlace(const SStep &, const TShownWidgets &) {}
+
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
     QDir m_Pictures;
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString::fromLatin1(GetParam().group->seed),
@@ -362,31 +399,7 @@ protected:
 // button shows a face and no window stays black. The legal notice and the main screen are checked on the way.
 TEST_P(LayoutWalk, NothingIsCutOverlappedOrFaceless)
 {
-    const SLayoutGroup &group = *GetParam().group;
-    ASSERT_TRUE(m_Console.Start());
-    TShownWidgets widgets;
-    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TLegal")); },
-                                  &widgets, 300000));
-    Check("legal", widgets);
-    AcknowledgeTheNotice(m_Console, m_Pictures);
-    ASSERT_FALSE(HasFatalFailure());
-    if (group.nh3) {
-        AcknowledgeWindow(m_Console, QStringLiteral("TNH3AcknowledgeDialog"), QStringLiteral("OK"));
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    // The alarm the console raises at its start leaves the map's buttons and menus usable.
-    Check("alarm", Settled([](const TShownWidgets &now) {
-        const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
-        return bar && now.ShowsTextWithin(bar->area, QStringLiteral("Time not set"));
-    }));
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
-    Check("main", Settled([](const TShownWidgets &now) { return MainScreenWhole(now); }));
-    for (const SStep &step : group.rows) {
-        WalkRow(step, &step == &group.rows.back() ? group.onward : std::vector<const char *>());
-        if (HasFatalFailure())
-            return;
-        BackToTheMap(m_Console, step.element);
-    }
+    WalkTheGroup();
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, LayoutWalk, ::testing::ValuesIn(Walks()),
@@ -428,6 +441,148 @@ protected:
     }
 
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
+};
+
+// The windows whose place the panel decides: full views, the dashboard's block chooser over
+// the map and the diagnostics strip view's logging page, one console start a panel.
+const std::vector<SLayoutGroup> FitGroups = {
+    {"fits", nullptr,
+     {
+         {"Inventory Manager", Column, EOutcome::Window, "TInventoryManager", "Inventory Manager", nullptr},
+         {"System Information", Column, EOutcome::Window, "TSystemInfomation", "System Information", nullptr},
+         {"Job Information", Column, EOutcome::Window, "TJobs", "Job Statistics", nullptr},
+         {"DashboardBlock13457", Column, EOutcome::Window, "TCustomizeEditWidget", "GPS", "Done"},
+         {"DiagnosticsTab3", "System Diagnostics>MinimiseView", EOutcome::Window, "TDiagnostics", "Logging",
+          "MiniViewClose"},
+     }},
+};
+
+std::vector<SLayoutWalk> FitWalks()
+{
+    std::vector<SLayoutWalk> walks;
+    for (const QSize &panel : Panels)
+        walks.push_back({panel, &FitGroups.front()});
+    return walks;
+}
+
+// The columns and the strip around the map: the navigation bar, the menu column and the
+// dashboard, as wide and as high on either panel.
+constexpr int SideColumn = 64;
+constexpr int DashboardStrip = 64;
+
+QRect MapArea(const QSize &panel)
+{
+    return QRect(SideColumn, 0, panel.width() - 2 * SideColumn, panel.height() - DashboardStrip);
+}
+
+QString Place(const QRect &area)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+}
+
+class PanelFitWalk : public LayoutWalk
+{
+protected:
+    // A list opened over the map stands in the middle of the map; a full view takes the
+    // room right of the navigation bar, to the panel's edge or to the menu column, and down
+    // to the dashboard. A window laid out for the smaller panel ends short of both on the
+    // larger one. The strip view keeps its own size.
+    void CheckPlace(const SStep &step, const TShownWidgets &widgets) override
+    {
+        const SShownWidget *window = widgets.Find(QString::fromLatin1(step.shows));
+        ASSERT_NE(window, nullptr);
+        const QSize panel = m_Console.Panel();
+        const QRect area = window->area;
+        const QRect map = MapArea(panel);
+        if (window->type == QLatin1String("TDiagnostics")) {
+            // What the shown page offers lies inside the strip view, not in the part of
+            // the page that the view does not show.
+            const int index = int(window - widgets.All().data());
+            for (const SShownWidget &widget : widgets.All()) {
+                int up = widget.parent;
+                while (up >= 0 && up != index)
+                    up = widgets.All().at(up).parent;
+                if (up == index && widget.interactive)
+                    EXPECT_FALSE(widget.shownArea.isEmpty())
+                        << step.element << ": " << widget.type.toStdString() << " \"" << widget.text.toStdString()
+                        << "\" at " << Place(widget.area).toStdString() << " lies outside the view at "
+                        << Place(area).toStdString();
+            }
+            EXPECT_TRUE(widgets.ShowsTextWithin(area, QStringLiteral("Start Logging"))) << step.element;
+            return;
+        }
+        if (window->type == QLatin1String("TCustomizeEditWidget")) {
+            EXPECT_TRUE(map.contains(area)) << step.element << " at " << Place(area).toStdString()
+                                            << " leaves the map " << Place(map).toStdString();
+            EXPECT_LE(std::abs(area.center().x() - map.center().x()), 1)
+                << step.element << " at " << Place(area).toStdString() << " is not centred over the map "
+                << Place(map).toStdString();
+            EXPECT_LE(std::abs(area.center().y() - map.center().y()), 1)
+                << step.element << " at " << Place(area).toStdString() << " is not centred over the map "
+                << Place(map).toStdString();
+            return;
+        }
+        const int right = area.right() + 1;
+        const int bottom = area.bottom() + 1;
+        EXPECT_EQ(area.left(), SideColumn) << step.element << " at " << Place(area).toStdString();
+        EXPECT_TRUE(right == panel.width() || right == map.right() + 1)
+            << step.element << " at " << Place(area).toStdString() << " ends at x " << right << ", not at "
+            << map.right() + 1 << " or " << panel.width();
+        EXPECT_TRUE(bottom == map.bottom() + 1 || bottom == panel.height())
+            << step.element << " at " << Place(area).toStdString() << " ends at y " << bottom << ", not at "
+            << map.bottom() + 1 << " or " << panel.height();
+    }
+
+    // The full view's camera widget pressed, then its Select Camera Input: the list it opens,
+    // checked, waited for until it offers the option.
+    void OpenCameraList(const QString &option, TShownWidgets &widgets)
+    {
+        const auto offered = [&](const TShownWidgets &now) -> const SShownWidget * {
+            const SShownWidget *list = now.Find(QStringLiteral("TEditWidget"));
+            for (const SShownWidget &widget : now.All()) {
+                if (list && widget.type == QLatin1String("ShownRow") && widget.name == option
+                    && list->area.contains(widget.area))
+                    return &widget;
+            }
+            return nullptr;
+        };
+        // The console looks for capture devices every two seconds: a list opened before it
+        // found one is closed and opened again.
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                widgets = m_Console.Widgets();
+                if (const SShownWidget *list = widgets.Find(QStringLiteral("TEditWidget"))) {
+                    if (const SShownWidget *cancel = FindElement(widgets, QStringLiteral("Cancel"));
+                        cancel && list->area.contains(cancel->area))
+                        m_Console.Tap(Centre(*cancel));
+                    m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TEditWidget")); },
+                                      &widgets);
+                }
+                const SShownWidget *camera = widgets.Find(QStringLiteral("TCameraWidget"));
+                if (!camera)
+                    return false;
+                m_Console.Tap(Centre(*camera));
+                if (!m_Console.WaitUntilStill(QStringLiteral("CameraSelect"), widgets, true))
+                    return false;
+                m_Console.Tap(Centre(*FindElement(widgets, QStringLiteral("CameraSelect"))));
+                return m_Console.WaitFor([&](const TShownWidgets &now) { return offered(now) != nullptr; }, &widgets,
+                                         10000);
+            },
+            120000))
+            << "Select Camera Input lists no " << option.toStdString() << ": " << Describe(widgets).toStdString();
+        widgets = Settled([&](const TShownWidgets &now) { return offered(now) != nullptr; });
+        const QByteArray name = (QStringLiteral("camera list ") + option).toLatin1();
+        Check(name.constData(), widgets);
+    }
+
+    // The title the screen shows over the full view.
+    static QString ViewTitle(const TShownWidgets &widgets)
+    {
+        const SShownWidget *title = widgets.Find(QStringLiteral("QLabel"), QStringLiteral("ViewTitle"));
+        return title ? title->text : QString();
+    }
+
+    const SStep m_CameraDisplay {"Camera Display", Column, EOutcome::Window, "TCameraFullView", "", nullptr};
 };
 
 } // namespace
@@ -499,6 +654,59 @@ TEST_P(AlarmKeypad, OpensInTheConsoleUnitOnTheRowsValue)
 INSTANTIATE_TEST_SUITE_P(Panels, AlarmKeypad, ::testing::Values(QSize(800, 600), QSize(1024, 768)),
                          [](const ::testing::TestParamInfo<QSize> &info) {
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+// Each window takes the place its panel gives it. Select Camera Input lists the camera
+// inputs of the console's capture device, says so when it has none, and the camera chosen
+// there by touch is the one the view shows, also after a restart.
+TEST_P(PanelFitWalk, EveryWindowTakesThePlaceOfItsPanel)
+{
+    WalkTheGroup();
+    ASSERT_FALSE(HasFatalFailure());
+
+    TShownWidgets widgets;
+    OpenStepWindow(m_Console, m_CameraDisplay, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    OpenCameraList(QStringLiteral("No Cameras Available"), widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    // A capture device appears: its two inputs are offered.
+    const QString device = m_Build.filePath(Session() + QStringLiteral("/sysroot/dev/video0"));
+    {
+        QFile node(device);
+        ASSERT_TRUE(node.open(QIODevice::WriteOnly)) << device.toStdString();
+    }
+    OpenCameraList(QStringLiteral("Camera 2"), widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    const SShownWidget *list = widgets.Find(QStringLiteral("TEditWidget"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(widgets.ShowsTextWithin(list->area, QStringLiteral("Camera 1")));
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type == QLatin1String("ShownRow") && widget.name == QLatin1String("Camera 2"))
+            m_Console.Tap(Centre(widget));
+    }
+    EXPECT_TRUE(m_Console.WaitFor(
+        [](const TShownWidgets &now) {
+            return !now.Find(QStringLiteral("TEditWidget")) && ViewTitle(now) == QLatin1String("Camera 2");
+        },
+        &widgets))
+        << "the view shows " << ViewTitle(widgets).toStdString() << " after Camera 2 was chosen";
+    BackToTheMap(m_Console, "Camera Display");
+
+    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
+    ASSERT_FALSE(HasFatalFailure());
+    OpenStepWindow(m_Console, m_CameraDisplay, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return ViewTitle(now) == QLatin1String("Camera 2"); },
+                                  &widgets))
+        << "after a restart the view shows " << ViewTitle(widgets).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, PanelFitWalk, ::testing::ValuesIn(FitWalks()),
+                         [](const ::testing::TestParamInfo<SLayoutWalk> &info) {
+                             return QStringLiteral("%1x%2")
+                                 .arg(info.param.panel.width())
+                                 .arg(info.param.panel.height())
+                                 .toStdString();
                          });
 
 } // namespace layout_walk_test

@@ -1,3 +1,4 @@
+#include "LayoutCheck.h"
 #include "TTestVncServer.h"
 #include "TestSupport.h"
 #include "TouchWalk.h"
@@ -82,14 +83,32 @@ void ExpectWordsOnThePicture(const QImage &picture, const SShownWidget &view, co
         EXPECT_LE(Colours(picture, above), 2) << "the face above the words is not plain: " << words;
 }
 
+// The dashboard's remote-view block says the same in its small face: its words whole,
+// in a font an operator reads, on either panel.
+void ExpectTheBlockSays(TWalkedConsole &console, const char *words)
+{
+    TShownWidgets widgets;
+    EXPECT_TRUE(console.WaitFor(
+        [&](const TShownWidgets &now) {
+            const SShownWidget *block = now.Find(QStringLiteral("TVncBlock"));
+            return block && block->text.contains(QLatin1String(words));
+        },
+        &widgets))
+        << "the dashboard's remote-view block does not say " << words << ": " << Describe(widgets).toStdString();
+    QStringList faults = Layout::CutTexts(widgets, console.Screen());
+    faults << Layout::SmallTexts(widgets);
+    for (const QString &fault : qAsConst(faults))
+        EXPECT_FALSE(fault.contains(QLatin1String("TVncBlock"))) << fault.toStdString();
+}
+
 } // namespace
 
 // The remote-view application's display server asks for a password: without one on the
 // internal drive, and then with a wrong one, the full view says why it shows no picture,
-// on its face and in the user log; with the right one the words go. The server then
-// stops answering: the view says it stalled, and a touch made meanwhile never reaches the
-// server, while one made once it answers again does. An application then started beside
-// the console is found valid and its picture shows.
+// on its face, in the dashboard's block and in the user log; with the right one the words
+// go. The server then stops answering: the view says it stalled, and a touch made
+// meanwhile never reaches the server, while one made once it answers again does. An
+// application then started beside the console is found valid and its picture shows.
 TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStalled)
 {
     // The other panel's test may hold the port: it is waited for.
@@ -107,6 +126,23 @@ TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStall
     ASSERT_FALSE(HasFatalFailure());
 
     TShownWidgets widgets = m_Console.Widgets();
+    // The application's block finds no room on the smaller panel's full strip: the
+    // operator leaves the GPS block out in the dashboard's list of blocks.
+    if (!widgets.Find(QStringLiteral("TVncBlock"))) {
+        const SStep chooser {"DashboardBlock13457", Column, EOutcome::Window, "TCustomizeEditWidget", "GPS", nullptr};
+        OpenStepWindow(m_Console, chooser, widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const QString &key : {QStringLiteral("Blocks"), QStringLiteral("GPS"), QStringLiteral("Done")}) {
+            ASSERT_TRUE(m_Console.WaitUntilStill(key, widgets, true)) << "no " << key.toStdString();
+            m_Console.Tap(Centre(*FindElement(widgets, key)));
+        }
+        ASSERT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) {
+                return now.Find(QStringLiteral("TVncBlock")) && !now.Find(QStringLiteral("TCustomizeEditWidget"));
+            },
+            &widgets))
+            << Describe(widgets).toStdString();
+    }
     const SShownWidget *button = widgets.FindNamed(QStringLiteral("NavExtApp0"));
     ASSERT_NE(button, nullptr) << Describe(widgets).toStdString();
     m_Console.Tap(Centre(*button));
@@ -131,6 +167,7 @@ TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStall
         before = words;
         wordsBand = QRect(view.area.left(), view.textArea.top(), view.area.width(), view.textArea.height());
         picture.save(m_Pictures.filePath(PictureName(QString::fromLatin1(refusal.name))));
+        ExpectTheBlockSays(m_Console, refusal.words);
         EXPECT_TRUE(m_Console.UserLog().contains(QLatin1String(refusal.logLine))) << m_Console.UserLog().toStdString();
     }
 
@@ -154,6 +191,7 @@ TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStall
     ExpectWordsOnThePicture(picture, view, stalled);
     EXPECT_NE(picture.copy(view.textArea), before) << "the picture shows the words of the state before";
     picture.save(m_Pictures.filePath(QStringLiteral("stalled.png")));
+    ExpectTheBlockSays(m_Console, stalled);
     EXPECT_TRUE(m_Console.UserLog().contains(QLatin1String("stalled: no answer for 5 s")))
         << m_Console.UserLog().toStdString();
     const int pointers = server.GetPointerEvents().size();

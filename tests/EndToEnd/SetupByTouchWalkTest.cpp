@@ -981,15 +981,11 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
             << entry.row << " does not show " << entry.shown << ": " << Describe(widgets).toStdString();
     }
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("set.png")));
-    QString output;
-    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 
     // The console keeps its clock as it keeps its drive: started again, it shows the time
     // set, moved on, and not the receiver's.
-    ASSERT_TRUE(m_Console.Restart());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
+    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
     ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     // The setup window comes back on the page it showed last.
     OpenSetupPage(m_Console, TimeDatePage, widgets);
     ASSERT_FALSE(HasFatalFailure());
@@ -1000,6 +996,7 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
             << Describe(widgets).toStdString();
     }
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("restarted.png")));
+    QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
 

@@ -559,6 +559,16 @@ void HideTheStartAlarms(TWalkedConsole &console, const QStringList &alarms)
         << "no alarm shows of " << waiting.join(QStringLiteral(", ")).toStdString();
 }
 
+void RestartAtTheMap(TWalkedConsole &console, const QDir &pictures, const QStringList &alarms)
+{
+    QString output;
+    ASSERT_TRUE(console.Stop(&output)) << output.toStdString();
+    ASSERT_TRUE(console.Restart());
+    AcknowledgeTheNotice(console, pictures);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    HideTheStartAlarms(console, alarms);
+}
+
 void BackToTheMap(TWalkedConsole &console, const char *after)
 {
     TShownWidgets widgets = console.Widgets();

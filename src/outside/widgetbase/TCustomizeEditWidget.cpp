@@ -1,5 +1,8 @@
 #include "TCustomizeEditWidget.h"
 
+#include "ScreenGlobals.h"
+#include "TScreen.h"
+
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -81,8 +84,13 @@ void TCustomizeEditWidget::Open(const QString &title, int maximumSelection)
     Build(title);
     const int height = CustomizeRowHeight * (m_Labels.size() + (m_MoreText.isEmpty() ? 2 : 3));
     const QWidget *holder = parentWidget();
-    const QSize room = holder ? holder->size() : QSize(ListWidth, height);
-    setGeometry(qMax(0, (room.width() - ListWidth) / 2), qMax(0, (room.height() - height) / 2), ListWidth, height);
+    // Over the main screen the list stands in the middle of the map, between the button
+    // columns and above the dashboard, on whichever panel the console runs.
+    QRect room = holder ? holder->rect() : QRect(0, 0, ListWidth, height);
+    if (holder && holder == MainScreen)
+        room = QRect(MainScreen->GetViewArea().topLeft(), QSize(WINDOW_MAX_WIDTH, MainScreen->GetViewArea().height()));
+    setGeometry(room.left() + qMax(0, (room.width() - ListWidth) / 2), room.top() + qMax(0, (room.height() - height) / 2),
+                ListWidth, height);
     raise();
     show();
 }

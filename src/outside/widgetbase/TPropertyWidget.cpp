@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,9 +32,32 @@ void TPropertyWidget::SetPropertyType(int kind, QWidget *)
     m_Kind = kind;
 }
 
+void TPropertyWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    ArrangeNameAndValue();
+}
+
+void TPropertyWidget::ArrangeNameAndValue()
+{
+    auto *box = qobject_cast<QBoxLayout *>(layout());
+    if (!box)
+        return;
+    // A row too narrow for a word of its name beside the value puts the name above the
+    // value, where the row is high enough for both.
+    const QFontMetrics metrics(m_Name->font());
+    int widest = 0;
+    for (const QString &word : m_Name->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    const int beside = (width() - box->spacing()) / 2;
+    const bool room = metrics.height() + m_Button->sizeHint().height() <= height();
+    box->setDirection(widest > beside && room ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
+
 void TPropertyWidget::SetPropertyName(const QString &name)
 {
     m_Name->setText(name);
+    ArrangeNameAndValue();
 }
 
 QString TPropertyWidget::GetPropertyName() const

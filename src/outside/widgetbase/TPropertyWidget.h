@@ -138,9 +138,13 @@ public slots:
     void OnEditProperty();
     void CloseEditor() { m_EditorOpen = false; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void OnButtonClicked();
     void ShowValue();
+    void ArrangeNameAndValue();
 
     QLabel *m_Name;
     QPushButton *m_Button;

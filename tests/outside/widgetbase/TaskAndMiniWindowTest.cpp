@@ -8,7 +8,11 @@
 #include "TTaskWindow.h"
 #include "TestSupport.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QLayout>
 #include <QEventLoop>
 #include <QPainter>
 #include <QPushButton>
@@ -162,6 +166,41 @@ TEST(TPropertyWidget, ATouchOpensTheRowsOptionsOrKeypadOverItsWindow)
     number->GetOpenEditor()->PressKey(QStringLiteral("7"));
     number->GetOpenEditor()->PressKey(QStringLiteral("OK"));
     EXPECT_DOUBLE_EQ(number->GetNumericalValue(), 7.0);
+}
+
+// A row as wide as a strip window's page has no room for a long name beside its value:
+// the name goes above the value, each shown whole; a row with room keeps them side by side.
+TEST(TPropertyWidget, ANameTooWideBesideItsValueStandsAboveIt)
+{
+    const struct
+    {
+        int width;
+        bool above;
+    } rows[] = {{174, true}, {327, false}};
+    for (const auto &wanted : rows) {
+        SCOPED_TRACE(wanted.width);
+        QWidget window;
+        // The console's own size of a row's texts.
+        QFont font = window.font();
+        font.setPixelSize(13);
+        window.setFont(font);
+        auto *row = new TPropertyWidget(&window, -1);
+        row->setFixedSize(wanted.width, 48);
+        row->SetPropertyType(TPropertyWidget::ListProperty, nullptr);
+        row->SetPropertyName(QStringLiteral("CONFIGURATION FILE"));
+        row->SetPropertyValue(QStringLiteral("<Click to Select>"));
+        window.show();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return row->isVisible(); }));
+        const QLabel *name = row->findChild<QLabel *>();
+        const QPushButton *value = row->findChild<QPushButton *>();
+        ASSERT_TRUE(name && value);
+        row->layout()->activate();
+        EXPECT_EQ(name->geometry().bottom() < value->geometry().top(), wanted.above)
+            << "name at " << name->geometry().y() << ", value at " << value->geometry().y();
+        const QFontMetrics metrics(name->font());
+        EXPECT_LE(metrics.horizontalAdvance(QStringLiteral("CONFIGURATION")), name->width()) << "the name is cut";
+        EXPECT_TRUE(row->rect().contains(value->geometry()));
+    }
 }
 
 TEST(TEditWidget, AnAcceptedValueStaysInsideTheRange)

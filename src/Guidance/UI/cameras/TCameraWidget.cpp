@@ -273,6 +273,13 @@ void TCameraWidget::OnSelectCameraNumber()
     }
     m_NumberEditor->SetEditItem(item);
     m_NumberEditor->Place(m_Controls->mapToGlobal(QPoint(0, 0)), QSize(0, 0), QSize(ButtonSide, SCREEN_HEIGHT), false);
+    // The bar sits low in the picture: a list opened from it would run on under the
+    // dashboard, which stands over the views. It rises until it ends above the strip.
+    if (MainScreen && m_NumberEditor->parentWidget() == MainScreen) {
+        const int floor = MainScreen->GetViewArea().bottom() + 1;
+        if (m_NumberEditor->geometry().bottom() >= floor)
+            m_NumberEditor->move(m_NumberEditor->x(), std::max(0, floor - m_NumberEditor->height()));
+    }
     OnShowControls(false);
     m_NumberEditor->show();
     m_NumberEditor->raise();

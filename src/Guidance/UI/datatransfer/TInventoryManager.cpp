@@ -215,7 +215,9 @@ TInventoryManager::~TInventoryManager()
 
 void TInventoryManager::Setup()
 {
-    setFixedSize(FULL_WINDOW_WIDTH, FULL_WINDOW_HEIGHT - (SCREEN_HEIGHT > 272 ? 30 : 0));
+    // No size of its own: the window takes the whole view that the screen gives it on the
+    // panel it runs on (the screen places it before it is first set up), and its lists and
+    // buttons are laid out anew for it.
     SetFollowsPanelLayout(false);
     TFullWindow::Setup();
 

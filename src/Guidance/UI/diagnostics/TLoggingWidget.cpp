@@ -22,6 +22,8 @@
 #include "TUserLogAccessor.h"
 #include "UIColors.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -910,6 +912,17 @@ void TLoggingWidget::OnLoadConfigFileFromUSB()
 
 // --- The screen ---
 
+namespace {
+
+// The strip window's page: the chooser high enough for its name above its value, the
+// file's name and size in small lines, and the start/stop button with what is left, at
+// least as high as a finger needs.
+constexpr int CompactRowHeight = 44;
+constexpr int CompactLinePitch = 14;
+constexpr int CompactButtonMinimum = 28;
+
+} // namespace
+
 void TLoggingWidget::SetSettingsEnabled(bool enable)
 {
     if (m_compact)
@@ -1019,19 +1032,34 @@ void TLoggingWidget::paintEvent(QPaintEvent *event)
         painter.drawLine(line + 1, 0, line + 1, height() - 15);
         x = narrow ? 352 : 320;
     }
+    int textPixels = 16;
     if (m_compact) {
-        m_configFileRow->move(x - 3, y);
-        y += H + 3;
+        // The strip window shows a small part of the page: from the page's left edge, or
+        // from where the window has moved the page to, as far as the window's edges. The
+        // chooser, the file's name and size and the button share that room.
+        const QRect shown = visibleRegion().isEmpty() ? rect() : visibleRegion().boundingRect();
+        x = shown.left();
+        y = shown.top();
+        textWidth = shown.width();
+        const int room = shown.height();
+        textPixels = std::max(MINIMUM_FONT_SIZE, 11);
+        const int rowHeight = std::min(H, CompactRowHeight);
+        const int buttonHeight = std::clamp(room - rowHeight - 2 * CompactLinePitch - 2, CompactButtonMinimum, H);
+        m_configFileRow->setFixedSize(textWidth, rowHeight);
+        m_configFileRow->move(x, y);
+        m_startStopButton->setFixedSize(textWidth, buttonHeight);
+        y += rowHeight + 1;
     }
+    const int linePitch = m_compact ? CompactLinePitch : pitch;
     auto label = [&](const QString &text) {
-        TRenderUtils::RenderText(&painter, QRectF(x, y, textWidth, pitch), Qt::AlignLeft | Qt::AlignBottom, text,
-                                 false, 16, regularLabelTextColor, false, true);
-        y += pitch;
+        TRenderUtils::RenderText(&painter, QRectF(x, y, textWidth, linePitch), Qt::AlignLeft | Qt::AlignBottom, text,
+                                 false, textPixels, regularLabelTextColor, false, true);
+        y += linePitch;
     };
     auto value = [&](const QString &text) {
-        TRenderUtils::RenderText(&painter, QRectF(x, y, textWidth, pitch), Qt::AlignLeft | Qt::AlignTop, text, false,
-                                 16, regularTextColor, false, true);
-        y += pitch;
+        TRenderUtils::RenderText(&painter, QRectF(x, y, textWidth, linePitch), Qt::AlignLeft | Qt::AlignTop, text,
+                                 false, textPixels, regularTextColor, false, true);
+        y += linePitch;
     };
     if (!m_compact && !shortNarrow)
         label(tr("LOG FILE NAME"));
@@ -1043,7 +1071,7 @@ void TLoggingWidget::paintEvent(QPaintEvent *event)
     else
         value(ms_LogFileSizeText);
     if (m_compact) {
-        m_startStopButton->move(x - 3, y);
+        m_startStopButton->move(x, y + 1);
     } else if (SCREEN_HEIGHT != 600 && !shortNarrow) {
         label(tr("STATUS"));
         value(m_statusText);

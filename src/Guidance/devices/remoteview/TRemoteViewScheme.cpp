@@ -6,10 +6,14 @@
 #include "TScreen.h"
 #include "TVncClientThread.h"
 
+#include <QFont>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+
+#include <algorithm>
 
 const int AVOID_SHADOW = 9;
 const int ADJUST_HEIGHT = 2;
@@ -24,13 +28,38 @@ constexpr int StateFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 QRect StateRoom(const QRect &content)
 {
-    return content.adjusted(4, 4, -4, -4);
+    return content.adjusted(2, 2, -2, -2);
 }
 
 QString StateWords(const TVncClientThread *client)
 {
     const QString words = client->GetStateText();
     return words.isEmpty() ? TVncClientThread::ConnectingText() : words;
+}
+
+// A reason that does not fit the room at the window's own font, wrapped, is drawn smaller,
+// down to the smallest size an operator reads; there a word wider than the room breaks.
+struct SStateFace
+{
+    QFont font;
+    int flags = StateFlags;
+};
+
+SStateFace StateFace(const QWidget *window, const QRect &room, const QString &words)
+{
+    SStateFace face {window->font()};
+    const auto fits = [&](const QFont &font, int flags) {
+        const QRect needed = QFontMetrics(font).boundingRect(room, flags, words);
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    };
+    int pixels = QFontInfo(face.font).pixelSize();
+    while (!fits(face.font, face.flags) && pixels > MINIMUM_FONT_SIZE) {
+        pixels = std::max(MINIMUM_FONT_SIZE, pixels - 1);
+        face.font.setPixelSize(pixels);
+    }
+    if (!fits(face.font, face.flags))
+        face.flags |= Qt::TextWrapAnywhere;
+    return face;
 }
 
 } // namespace
@@ -109,15 +138,21 @@ void RemoteViewScheme::PaintConnecting(QPainter &painter, const QRect &content, 
 {
     painter.fillRect(content, window->palette().window());
     painter.setPen(window->palette().windowText().color());
-    painter.drawText(StateRoom(content), StateFlags, StateWords(client));
+    const QString words = StateWords(client);
+    const SStateFace face = StateFace(window, StateRoom(content), words);
+    painter.setFont(face.font);
+    painter.drawText(StateRoom(content), face.flags, words);
 }
 
 void RemoteViewScheme::TellFace(QWidget *window, const QRect &content, const TVncClientThread *client)
 {
     const bool connecting = IsConnecting(client);
-    window->setProperty("faceText", connecting ? QVariant(StateWords(client)) : QVariant());
+    const QString words = connecting ? StateWords(client) : QString();
+    const SStateFace face = connecting ? StateFace(window, StateRoom(content), words) : SStateFace();
+    window->setProperty("faceText", connecting ? QVariant(words) : QVariant());
     window->setProperty("faceTextArea", connecting ? QVariant(StateRoom(content)) : QVariant());
-    window->setProperty("faceTextFlags", connecting ? QVariant(StateFlags) : QVariant());
+    window->setProperty("faceTextFlags", connecting ? QVariant(face.flags) : QVariant());
+    window->setProperty("faceTextFont", connecting ? QVariant::fromValue(face.font) : QVariant());
 }
 
 bool RemoteViewScheme::ForwardPointer(QEvent *event, int &buttonMask, TVncClientThread *client, QPoint areaTopLeft,

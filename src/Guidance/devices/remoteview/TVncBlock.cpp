@@ -149,10 +149,13 @@ void TVncBlock::paintEvent(QPaintEvent *event)
 {
     TRemoteViewBlock::paintEvent(event);
     event->accept();
-    RemoteViewScheme::TellFace(this, QRect(PictureOrigin, m_Picture.size()), m_Client);
+    // Without a picture the words take the whole block inside its frame: the strip's
+    // picture area is taller than the block and narrower than the dashboard may make it.
+    const QRect inside = rect().adjusted(1, 1, -1, -1);
+    RemoteViewScheme::TellFace(this, inside, m_Client);
     if (RemoteViewScheme::IsConnecting(m_Client)) {
         QPainter painter(this);
-        RemoteViewScheme::PaintConnecting(painter, QRect(PictureOrigin, m_Picture.size()), this, m_Client);
+        RemoteViewScheme::PaintConnecting(painter, inside, this, m_Client);
         return;
     }
     if (m_PictureState != TVncViewCore::Showing && !m_InitialRedraw)
