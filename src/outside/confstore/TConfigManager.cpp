@@ -8,6 +8,7 @@
 #include <QReadLocker>
 #include <QWriteLocker>
 
+#include <climits>
 #include <cstddef>
 #include <vector>
 
@@ -282,6 +283,22 @@ bool HoldsFlatParameters(const QSettings &profile)
 
 } // namespace
 
+namespace {
+
+// The elements of one two-index parameter, in index order.
+template <typename TElements>
+std::vector<std::pair<typename TElements::key_type, QVariant>> ElementsOf(const TElements &elements, int id)
+{
+    using TKey = typename TElements::key_type;
+    std::vector<std::pair<TKey, QVariant>> found;
+    for (auto element = elements.lower_bound(TKey(id, INT_MIN, INT_MIN));
+         element != elements.end() && std::get<0>(element->first) == id; ++element)
+        found.emplace_back(element->first, element->second);
+    return found;
+}
+
+} // namespace
+
 std::set<int> TConfigManager::UnbindProfile(int kind)
 {
     std::set<int> ids;
@@ -320,6 +337,10 @@ void TConfigManager::SetProfilePath(int kind, const QString &path)
     {
         TCheckedSettings profile(path);
         QWriteLocker locker(&m_lock);
+        // Listeners hear of what the binding changes: the same profile bound again, or one
+        // that holds the same values, announces nothing.
+        const QHash<int, QVariant> before = m_values;
+        const std::map<TElementKey, QVariant> beforeElements = m_elements;
         changed = UnbindProfile(kind);
         if (kind == ImplementProfile)
             m_legacyImplementProfile = HoldsFlatParameters(profile);
@@ -355,6 +376,14 @@ void TConfigManager::SetProfilePath(int kind, const QString &path)
             // (it stored a value in a profile only where the profile held it already).
             if (kind == ImplementProfile)
                 AdoptDeclaredParams(kind, adopted, adoptedElements);
+        }
+        for (auto id = changed.begin(); id != changed.end();) {
+            const auto was = before.constFind(*id);
+            const auto is = m_values.constFind(*id);
+            const bool same = (was == before.constEnd()) == (is == m_values.constEnd())
+                && (was == before.constEnd() || *was == *is)
+                && ElementsOf(beforeElements, *id) == ElementsOf(m_elements, *id);
+            id = same ? changed.erase(id) : std::next(id);
         }
     }
     if (kind == ImplementProfile && !path.isEmpty())

@@ -8,6 +8,7 @@
 #include "TTableWidget.h"
 #include "TVerdaController.h"
 
+#include <QLayout>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -198,6 +199,7 @@ void TECUSetupWizard::RefreshStepRows()
         return;
     m_table->hide();
     m_table->SetItemEnabled(0, 2, true);
+    PlaceTable();
     m_ecuAssignmentWidget->hide();
 
     const SRateSectionCapabilities capabilities =
@@ -602,6 +604,19 @@ void TECUSetupWizard::RefreshBoomTable()
         m_table->SetTableStringValue(boom, 1, type);
     }
     m_table->show();
+}
+
+// The table of a step begins below the step's texts (its number, title and instruction,
+// which the frame lays out from the top of the content), so that it hides none of them.
+void TECUSetupWizard::PlaceTable()
+{
+    constexpr int LeastTop = 55;
+    constexpr int GapBelowText = 10;
+    QWidget *content = GetContentWidget();
+    if (QLayout *layout = content->layout())
+        layout->activate();
+    const int textEnd = content->mapFrom(this, GetInstructionTextEndPosition()).y();
+    m_table->move(m_table->x(), std::max(LeastTop, textEnd + GapBelowText));
 }
 
 void TECUSetupWizard::RefreshSummaryTable()
