@@ -8,8 +8,10 @@
 #include "TTableWidget.h"
 #include "TVerdaController.h"
 
+#include <QHeaderView>
 #include <QLayout>
 #include <QProgressBar>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -470,6 +472,18 @@ void TECUSetupWizard::RefreshStepRows()
     default:
         break;
     }
+    // The table's columns take what their cells and headings show, and the table the rows
+    // it shows (and the bar that scrolls columns wider than it), down to the room its step
+    // leaves it.
+    if (!m_table->isHidden()) {
+        m_table->resizeColumnsToContents();
+        const int frame = 2 * m_table->frameWidth();
+        const int wide = (m_table->verticalHeader()->isVisible() ? m_table->verticalHeader()->sizeHint().width() : 0)
+                         + m_table->horizontalHeader()->length() + frame;
+        const int rows = m_table->horizontalHeader()->sizeHint().height() + m_table->verticalHeader()->length() + frame
+                         + (wide > m_table->width() ? m_table->horizontalScrollBar()->sizeHint().height() : 0);
+        m_table->resize(m_table->width(), std::min(m_table->maximumHeight(), rows));
+    }
 }
 
 void TECUSetupWizard::RefreshECUTypeRow(TEditItem &item)
@@ -616,6 +630,8 @@ void TECUSetupWizard::PlaceTable()
     if (QLayout *layout = content->layout())
         layout->activate();
     const int textEnd = content->mapFrom(this, GetInstructionTextEndPosition()).y();
+    // As wide as the content less its margins, which the content has only once shown.
+    m_table->setFixedWidth(content->width() - 2 * m_table->x());
     m_table->move(m_table->x(), std::max(LeastTop, textEnd + GapBelowText));
 }
 
