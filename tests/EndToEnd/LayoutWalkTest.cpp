@@ -34,8 +34,8 @@ struct SLayoutGroup
     std::vector<SStep> rows;
     // Whether the console first asks to acknowledge its NH3 tank.
     bool nh3 = false;
-    // The buttons pressed one after the other in the window of the group's last row, each
-    // page they lead to checked too (a wizard's steps).
+    // The buttons (or a choice list's options) pressed one after the other in the window
+    // of the group's last row, each page they lead to checked too (a wizard's steps).
     std::vector<const char *> onward = {};
 };
 
@@ -156,6 +156,16 @@ const std::vector<SLayoutGroup> Groups = {
      },
      false,
      {"Next", "Next"}},
+    // The same wizard walked to a spreader switched by the makers' ECU: choices made on its
+    // lists, and the summary of its bin ECUs with their table.
+    {"binecus", "unset",
+     {
+         {"ECU Setup", "Setup>Implement>ECU", EOutcome::Window, "TECUSetupWizard", "New Implement Setup",
+          "Cancel>Exit Setup"},
+     },
+     false,
+     {"None", "Section Control and Rate Control", "Next", "Next", "Sprayer", "Spreader", "Next", "Next", "Next",
+      "Next"}},
 };
 
 // The windows of seeded consoles whose texts were cut, lay over one another or faded
@@ -265,7 +275,10 @@ protected:
     {
         const SShownWidget *found = nullptr;
         for (const SShownWidget &widget : widgets.All()) {
-            if (widget.interactive && widget.enabled && widget.text == caption && area.contains(widget.area))
+            // A choice list's option is a row named by its text.
+            const bool named = widget.text == caption
+                || (widget.type == QLatin1String("ShownRow") && widget.name == caption);
+            if (widget.interactive && widget.enabled && named && area.contains(widget.area))
                 found = &widget;
         }
         return found;
@@ -287,7 +300,9 @@ protected:
             widgets = Settled([&](const TShownWidgets &now) { return now.Find(shows) && TextsWithin(now, area) != before; });
             ASSERT_NE(TextsWithin(widgets, area), before) << onward[at] << " leads nowhere";
             const QByteArray name = QStringLiteral("%1 %2 %3").arg(QLatin1String(step.element), caption).arg(at + 1).toLatin1();
-            Check(name.constData(), widgets);
+            // An open choice list lies over the page until a choice is made.
+            if (!widgets.Find(QStringLiteral("TEditWidget")))
+                Check(name.constData(), widgets);
         }
     }
 

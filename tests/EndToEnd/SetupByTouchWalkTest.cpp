@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,16 +67,16 @@ const std::vector<SSetupChange> Changes = {
     // The left boom overlapping the last pass by half a metre.
     {"Implement",
      {"Geometry", "Setup>Implement", EOutcome::Window, "TImplement", "Implement Geometry", "Exit Setup"},
-     ETouched::Button, "ImplementOverlap", "0.5", "0.50", "Parameters.ini", "18=0.5"},
+     ETouched::Button, "ImplementOverlap", "0.5", "0.50", "Implements/Sprayer24/Sprayer24.ini", "18=0.5"},
     // The seeder's first fan with its speed sensed.
     {"Seeder",
      {"Fans", "Setup>Implement>Seeder", EOutcome::Window, "TSeederSettingsFan", "Fan Setup", "Exit Setup"},
-     ETouched::Row, "Fan Speed", "Enabled", "Enabled", "Parameters.ini", "9448=true", "seeder",
+     ETouched::Row, "Fan Speed", "Enabled", "Enabled", "Implements/Seeder/Seeder.ini", "9448=true", "seeder",
      true},
     // The spreader's bin warning of a low level by the sensor on its first input.
     {"Spreader",
      {"Bin", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsBin", "Bin Setup", "Exit Setup"},
-     ETouched::Row, "Bin Low Sensor", "Input 1", "Input 1", "Parameters.ini", "8234=1", "spreader"},
+     ETouched::Row, "Bin Low Sensor", "Input 1", "Input 1", "Implements/Spreader/Spreader.ini", "8234=1", "spreader"},
 };
 
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
@@ -159,7 +160,11 @@ public:
     static QString Session()
     {
         const SWalkedChange &walked = GetParam();
-        return QStringLiteral("touch-%1-%2x%3")
+        // The suites that walk one change run side by side, each on a session of its own.
+        const QString suite = QLatin1String(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        return QStringLiteral("%1-%2-%3x%4")
+            .arg(suite.endsWith(QLatin1String("ImplementProfilesByTouch")) ? QStringLiteral("profiles")
+                                                                            : QStringLiteral("touch"))
             .arg(QLatin1String(walked.change.group))
             .arg(walked.panel.width())
             .arg(walked.panel.height());
@@ -334,6 +339,12 @@ TEST_P(SetupByTouchWalk, AValueChangedByTouchHoldsAfterLeavingAndARestart)
     EXPECT_TRUE(HoldsLine(file, QString::fromLatin1(change.line)))
         << change.file << " holds no " << change.line << ":\n"
         << FileLines(file).join(QLatin1Char('\n')).toStdString();
+    // A setting of the implement is its own: the console's file, which every implement
+    // would read, keeps none of it.
+    const QString console = m_Console.DrivePath(QStringLiteral("Parameters.ini"));
+    const QString key = QString::fromLatin1(change.line).section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+    if (QString::fromLatin1(change.file).startsWith(QLatin1String("Implements/")))
+        EXPECT_FALSE(HoldsLine(console, key)) << "Parameters.ini holds " << key.toStdString();
 
     ASSERT_TRUE(m_Console.Restart());
     Begin();
@@ -346,6 +357,155 @@ INSTANTIATE_TEST_SUITE_P(Pages, SetupByTouchWalk, ::testing::ValuesIn(WalkedChan
                          [](const ::testing::TestParamInfo<SWalkedChange> &info) {
                              return std::string(info.param.change.group) + "_"
                                  + std::to_string(info.param.panel.width()) + "x"
+                                 + std::to_string(info.param.panel.height());
+                         });
+
+// Two profiles of one spreader, the second a copy of the first made before the change: the
+// change by touch is the first one's own. The second, chosen in Setup > Implement > Select
+// (the console restarts for another implement), shows its own value; the first, chosen
+// again, shows the change, as the console started again did; each profile file holds its
+// own value and the console's file none.
+class ImplementProfilesByTouch : public SetupByTouchWalk
+{
+protected:
+    // The implement of that name chosen in the implement chooser and confirmed, the
+    // restart it asks for let happen, and the console started again at its map.
+    void ChooseImplement(const QString &name)
+    {
+        TShownWidgets widgets;
+        OpenStepWindow(m_Console, {"Select", "Setup>Implement", EOutcome::Window, "TSelectProfile", "Select Implement",
+                                   nullptr},
+                       widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        const auto inChooser = [&](const TShownWidgets &now, const QString &type, const QString &key) {
+            const SShownWidget *chooser = now.Find(QStringLiteral("TSelectProfile"));
+            for (const SShownWidget &widget : now.All()) {
+                if (chooser && chooser->area.contains(widget.area) && widget.type == type
+                    && (widget.name == key || widget.text == key))
+                    return &widget;
+            }
+            return static_cast<const SShownWidget *>(nullptr);
+        };
+        const bool listed = m_Console.WaitFor(
+            [&](const TShownWidgets &now) { return inChooser(now, QStringLiteral("QListWidgetItem"), name) != nullptr; },
+            &widgets);
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("chooser-%1.png").arg(name)));
+        ASSERT_TRUE(listed)
+            << "the chooser lists no " << name.toStdString() << ": " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*inChooser(widgets, QStringLiteral("QListWidgetItem"), name)));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *ok = inChooser(now, QStringLiteral("TPushButton"), QStringLiteral("OK"));
+                return ok && ok->enabled;
+            },
+            &widgets))
+            << "the chooser offers no OK for " << name.toStdString() << ": " << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("chosen-%1.png").arg(name)));
+        m_Console.Tap(Centre(*inChooser(widgets, QStringLiteral("TPushButton"), QStringLiteral("OK"))));
+        AcknowledgeWindow(m_Console, QStringLiteral("TRestartWarningMessage"), QStringLiteral("OK"));
+        ASSERT_FALSE(HasFatalFailure());
+        Begin();
+        ASSERT_FALSE(HasFatalFailure());
+        // Setup comes back on a page of the implement set up last (its ECU page for a new
+        // one): the operator leaves it for the contents and the map.
+        m_Console.WaitFor(
+            [](const TShownWidgets &now) { return now.FindNamed(QStringLiteral("NavSetup")) != nullptr; }, &widgets);
+        const SShownWidget *setup = widgets.FindNamed(QStringLiteral("NavSetup"));
+        ASSERT_NE(setup, nullptr) << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*setup));
+        const QString exit = QStringLiteral("Exit Setup Manager");
+        const QString menu = QStringLiteral("Return to Table of Contents");
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) { return now.FindNamed(exit) || now.FindNamed(menu); }, &widgets))
+            << "Setup shows nothing: " << Describe(widgets).toStdString();
+        if (widgets.FindNamed(menu)) {
+            LeaveThePage();
+            return;
+        }
+        ASSERT_TRUE(m_Console.WaitUntilStill(exit, widgets, true));
+        m_Console.Tap(Centre(*widgets.FindNamed(exit)));
+        EXPECT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets)) << Describe(widgets).toStdString();
+    }
+
+    // The page shows the value: the change, or the one the copy was made with.
+    void Shows(const QString &value, const char *when)
+    {
+        const SSetupChange &change = GetParam().change;
+        TShownWidgets widgets;
+        OpenPage(widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return ShowsValue(now, change, value); },
+                                      &widgets))
+            << when << ", the page does not show " << value.toStdString() << ": " << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(when))));
+        LeaveThePage();
+    }
+};
+
+TEST_P(ImplementProfilesByTouch, EachProfileKeepsItsOwnValueAcrossASwitchAndARestart)
+{
+    const SSetupChange &change = GetParam().change;
+    const QString first = QString::fromLatin1(change.file).section(QLatin1Char('/'), 1, 1);
+    const QString second = QStringLiteral("Second");
+    const QString secondFile = QStringLiteral("Implements/%1/%1.ini").arg(second);
+    ASSERT_TRUE(m_Console.Start());
+    Begin();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(QDir().mkpath(m_Console.DrivePath(QStringLiteral("Implements/") + second)));
+    ASSERT_TRUE(QFile::copy(m_Console.DrivePath(QString::fromLatin1(change.file)), m_Console.DrivePath(secondFile)));
+    TShownWidgets widgets;
+    OpenPage(widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    QString before;
+    if (const SShownWidget *target = Target(widgets, change))
+        before = target->text;
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_NE(before, QString::fromLatin1(change.shown)) << "the value is already " << change.shown;
+    ChangeByTouch(widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) { return ShowsValue(now, change, QString::fromLatin1(change.shown)); }, &widgets))
+        << "the page does not show " << change.shown;
+    LeaveThePage();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Started again, the console lists the second profile among its implements.
+    QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    ASSERT_TRUE(m_Console.Restart());
+    Begin();
+    ASSERT_FALSE(HasFatalFailure());
+    Shows(QString::fromLatin1(change.shown), "started again");
+    ASSERT_FALSE(HasFatalFailure());
+    ChooseImplement(second);
+    ASSERT_FALSE(HasFatalFailure());
+    Shows(before, "the second implement chosen");
+    ASSERT_FALSE(HasFatalFailure());
+    ChooseImplement(first);
+    ASSERT_FALSE(HasFatalFailure());
+    Shows(QString::fromLatin1(change.shown), "the first implement chosen again");
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    const QString key = QString::fromLatin1(change.line).section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+    EXPECT_TRUE(HoldsLine(m_Console.DrivePath(QString::fromLatin1(change.file)), QString::fromLatin1(change.line)));
+    EXPECT_FALSE(HoldsLine(m_Console.DrivePath(secondFile), key)) << secondFile.toStdString() << " holds " << key.toStdString();
+    EXPECT_FALSE(HoldsLine(m_Console.DrivePath(QStringLiteral("Parameters.ini")), key));
+}
+
+std::vector<SWalkedChange> SpreaderChanges()
+{
+    std::vector<SWalkedChange> walked;
+    for (const SWalkedChange &change : WalkedChanges()) {
+        if (QLatin1String(change.change.group) == QLatin1String("Spreader"))
+            walked.push_back(change);
+    }
+    return walked;
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreader, ImplementProfilesByTouch, ::testing::ValuesIn(SpreaderChanges()),
+                         [](const ::testing::TestParamInfo<SWalkedChange> &info) {
+                             return std::to_string(info.param.panel.width()) + "x"
                                  + std::to_string(info.param.panel.height());
                          });
 
@@ -537,9 +697,8 @@ std::vector<SUnsetConsole> UnsetConsoles()
 }
 
 // What the settings of the drive hold once the wizard ended: the spreader, set up, with no
-// ECU, switched by the console (section control only, as "None" is written). The store
-// keeps a parameter in the implement's profile where the profile held it before, else
-// among the console's parameters.
+// ECU, switched by the console (section control only, as "None" is written), in the
+// implement's own profile.
 const char *const SpreaderWithoutControlHeld[] = {"6564=1", "6565=2", "6578=2", "6580=1"};
 
 class ImplementWizardByTouch : public TouchWalk<ImplementWizardByTouch, SUnsetConsole>
@@ -666,10 +825,14 @@ TEST_P(ImplementWizardByTouch, RunsFromItsFirstStepToItsEndAndStoresTheImplement
     EXPECT_TRUE(geometry) << "the wizard does not end on the implement's geometry: " << Describe(widgets).toStdString();
     QString output;
     ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
-    const QStringList held = FileLines(m_Console.DrivePath(QString::fromLatin1(GetParam().profile)))
-        + FileLines(m_Console.DrivePath(QStringLiteral("Parameters.ini")));
-    for (const char *line : SpreaderWithoutControlHeld)
-        EXPECT_TRUE(held.contains(QString::fromLatin1(line))) << "the settings hold no " << line;
+    const QStringList held = FileLines(m_Console.DrivePath(QString::fromLatin1(GetParam().profile)));
+    const QStringList console = FileLines(m_Console.DrivePath(QStringLiteral("Parameters.ini")));
+    for (const char *line : SpreaderWithoutControlHeld) {
+        const QString key = QString::fromLatin1(line).section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        EXPECT_TRUE(held.contains(QString::fromLatin1(line))) << GetParam().profile << " holds no " << line;
+        EXPECT_FALSE(std::any_of(console.begin(), console.end(), [&](const QString &kept) { return kept.startsWith(key); }))
+            << "Parameters.ini holds " << key.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, ImplementWizardByTouch, ::testing::ValuesIn(UnsetConsoles()),

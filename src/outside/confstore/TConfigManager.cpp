@@ -8,6 +8,8 @@
 #include <QReadLocker>
 #include <QWriteLocker>
 
+#include <climits>
+#include <cstddef>
 #include <vector>
 
 TConfigManager *ConfigManager = nullptr;
@@ -47,11 +49,43 @@ QVariant DefaultValue(int id)
     return defaults.value(id);
 }
 
+struct SParamRange
+{
+    int first;
+    int last;
+};
+
+template <std::size_t Count>
+bool InRanges(int id, const SParamRange (&ranges)[Count])
+{
+    for (const SParamRange &range : ranges) {
+        if (id >= range.first && id <= range.last)
+            return true;
+    }
+    return false;
+}
+
+// The implement's own configuration is numbered below the console's, the vehicle's and
+// the job's parameters: its hitch and geometry, booms and sections, channels, tanks and
+// drives, ECUs and the settings of its sprayer, seeder, spreader or harvester. Each
+// implement profile keeps its own; a second implement does not share the first one's.
+constexpr int LastImplementParam = 12399;
+
+// Numbers in the implement's range that are the console's running state, whichever
+// implement it pulls: the speed manager's last low-speed state and the yield monitor's
+// running totals of each tab (samples, yields, moisture, harvested amounts, last total
+// reading), which the job's totals page keeps across implements.
+constexpr SParamRange ConsoleStateParams[] = {{6520, 6520}, {7041, 7094}};
+
 // The profile kind a parameter is declared for, 0 for the console-wide ones: the
-// settings of one camera input (kind 6).
+// settings of one camera input (kind 6) and the implement's configuration (kind 3).
 int DeclaredProfileKind(int id)
 {
-    return id >= 14425 && id <= 14442 ? 6 : 0;
+    if (id >= 14425 && id <= 14442)
+        return 6;
+    if (id >= 0 && id <= LastImplementParam && !InRanges(id, ConsoleStateParams))
+        return TConfigManager::ImplementProfile;
+    return 0;
 }
 
 // Defaults shared by every element of a two-index parameter.
@@ -219,8 +253,11 @@ void TConfigManager::StoreElement(EParamID id, int i, int j, const QVariant &val
 {
     QString file;
     {
-        QReadLocker locker(&m_lock);
-        const auto kind = m_profileElements.constFind(id);
+        QWriteLocker locker(&m_lock);
+        auto kind = m_profileElements.constFind(id);
+        const int declared = DeclaredProfileKind(id);
+        if (kind == m_profileElements.constEnd() && declared != 0 && m_profiles.count(declared) != 0)
+            kind = m_profileElements.insert(id, declared);
         if (kind == m_profileElements.constEnd())
             return;
         file = m_profiles.at(*kind);
@@ -242,6 +279,22 @@ bool HoldsFlatParameters(const QSettings &profile)
             return true;
     }
     return false;
+}
+
+} // namespace
+
+namespace {
+
+// The elements of one two-index parameter, in index order.
+template <typename TElements>
+std::vector<std::pair<typename TElements::key_type, QVariant>> ElementsOf(const TElements &elements, int id)
+{
+    using TKey = typename TElements::key_type;
+    std::vector<std::pair<TKey, QVariant>> found;
+    for (auto element = elements.lower_bound(TKey(id, INT_MIN, INT_MIN));
+         element != elements.end() && std::get<0>(element->first) == id; ++element)
+        found.emplace_back(element->first, element->second);
+    return found;
 }
 
 } // namespace
@@ -279,9 +332,15 @@ std::set<int> TConfigManager::UnbindProfile(int kind)
 void TConfigManager::SetProfilePath(int kind, const QString &path)
 {
     std::set<int> changed;
+    QHash<int, QVariant> adopted;
+    std::map<TElementKey, QVariant> adoptedElements;
     {
         TCheckedSettings profile(path);
         QWriteLocker locker(&m_lock);
+        // Listeners hear of what the binding changes: the same profile bound again, or one
+        // that holds the same values, announces nothing.
+        const QHash<int, QVariant> before = m_values;
+        const std::map<TElementKey, QVariant> beforeElements = m_elements;
         changed = UnbindProfile(kind);
         if (kind == ImplementProfile)
             m_legacyImplementProfile = HoldsFlatParameters(profile);
@@ -312,10 +371,78 @@ void TConfigManager::SetProfilePath(int kind, const QString &path)
                 m_profileElements.insert(numbers[0], kind);
                 changed.insert(numbers[0]);
             }
+            profile.endGroup();
+            // The implement's settings that older software kept in the console's own file
+            // (it stored a value in a profile only where the profile held it already).
+            if (kind == ImplementProfile)
+                AdoptDeclaredParams(kind, adopted, adoptedElements);
+        }
+        for (auto id = changed.begin(); id != changed.end();) {
+            const auto was = before.constFind(*id);
+            const auto is = m_values.constFind(*id);
+            const bool same = (was == before.constEnd()) == (is == m_values.constEnd())
+                && (was == before.constEnd() || *was == *is)
+                && ElementsOf(beforeElements, *id) == ElementsOf(m_elements, *id);
+            id = same ? changed.erase(id) : std::next(id);
         }
     }
+    if (kind == ImplementProfile && !path.isEmpty())
+        KeepAdoptedParams(kind, path, adopted, adoptedElements);
     for (int id : changed)
         Notify(EParamID(id));
+}
+
+void TConfigManager::AdoptDeclaredParams(int kind, QHash<int, QVariant> &adopted,
+                                         std::map<TElementKey, QVariant> &adoptedElements)
+{
+    for (auto value = m_values.constBegin(); value != m_values.constEnd(); ++value) {
+        if (DeclaredProfileKind(value.key()) == kind && !m_profileParams.contains(value.key()))
+            adopted.insert(value.key(), value.value());
+    }
+    for (auto id = adopted.constBegin(); id != adopted.constEnd(); ++id) {
+        m_profileParams.insert(id.key(), kind);
+        m_paramKinds.insert(id.key(), kind);
+    }
+    std::set<int> elementIds;
+    for (const auto &element : m_elements) {
+        const int id = std::get<0>(element.first);
+        if (DeclaredProfileKind(id) == kind && !m_profileElements.contains(id)) {
+            adoptedElements.insert(element);
+            elementIds.insert(id);
+        }
+    }
+    for (const int id : elementIds)
+        m_profileElements.insert(id, kind);
+}
+
+void TConfigManager::KeepAdoptedParams(int kind, const QString &path, const QHash<int, QVariant> &adopted,
+                                       const std::map<TElementKey, QVariant> &adoptedElements)
+{
+    QMutexLocker locker(&m_storeMutex);
+    if (!adopted.isEmpty() || !adoptedElements.empty()) {
+        TCheckedSettings profile(path);
+        for (auto value = adopted.constBegin(); value != adopted.constEnd(); ++value)
+            profile.setValue(parameterGroup + QLatin1Char('/') + QString::number(value.key()), value.value());
+        for (const auto &element : adoptedElements) {
+            const TElementKey &key = element.first;
+            profile.setValue(indexedGroup + QLatin1Char('/') + ElementKey(std::get<0>(key), std::get<1>(key), std::get<2>(key)),
+                             element.second);
+        }
+        profile.sync();
+    }
+    if (m_storeFile.isEmpty())
+        return;
+    // Once a profile of the kind holds them, the console's own file keeps none: another
+    // profile of the kind starts from the defaults, not from what this one took.
+    TCheckedSettings store(m_storeFile);
+    store.beginGroup(parameterGroup);
+    for (const QString &key : store.childKeys()) {
+        bool isNumber = false;
+        const int id = key.toInt(&isNumber);
+        if (isNumber && DeclaredProfileKind(id) == kind)
+            store.remove(key);
+    }
+    store.endGroup();
 }
 
 QString TConfigManager::GetProfilePath(int kind) const
@@ -493,12 +620,6 @@ void TConfigManager::Notify(EParamID id)
 
 namespace {
 
-struct SParamRange
-{
-    int first;
-    int last;
-};
-
 // Boom count, section counts, section widths, on and off delays, channel switches,
 // channel booms, channel on and off delays, and the rate channels' further switches.
 constexpr SParamRange SectionControlParams[] = {{6572, 6572}, {48, 53},     {1633, 2832}, {4033, 6432},
@@ -508,13 +629,7 @@ constexpr SParamRange SectionControlParams[] = {{6572, 6572}, {48, 53},     {163
 
 bool TConfigManager::IsInParamGroup(int group, EParamID id)
 {
-    if (group != SectionControlGroup)
-        return false;
-    for (const SParamRange &range : SectionControlParams) {
-        if (id >= range.first && id <= range.last)
-            return true;
-    }
-    return false;
+    return group == SectionControlGroup && InRanges(id, SectionControlParams);
 }
 
 bool TConfigManager::ConnectParamGroupChanged(int group, const QObject *receiver, const char *slot)
@@ -695,7 +810,7 @@ int TConfigManager::GetParamKind(EParamID id) const
     const auto held = m_profileParams.constFind(id);
     if (held != m_profileParams.constEnd())
         return *held;
-    return m_paramKinds.value(id, 0);
+    return m_paramKinds.value(id, DeclaredProfileKind(id));
 }
 
 void TConfigManager::StoreProfile(int kind)

@@ -89,6 +89,8 @@ public:
     // "Indexed" by "number_i_j"). Binding a profile reads what the file holds into the
     // store, in place of what the kind's previous profile held, and tells the listeners;
     // from then on a value of a parameter the profile holds is written back to its file.
+    // The implement's own configuration goes into the implement profile even where the
+    // file held none of it yet, so that each implement keeps its own values.
     // An empty path unbinds the kind.
     static constexpr int ImplementProfile = 3;
     static constexpr int VehicleProfile = 4;
@@ -193,7 +195,8 @@ public:
     virtual bool SetParamInFile(EParamID id, const QVariant &value, const QString &path);
     virtual bool IsParamInFile(EParamID id, const QString &path) const;
     // The profile kind a parameter belongs to: the kind whose bound profile holds it, else
-    // the kind of the last profile seen holding it in this run; 0 when no profile did.
+    // the kind of the last profile seen holding it in this run, else the kind it is kept
+    // in (3 for the implement's own configuration); 0 for the console's own.
     virtual int GetParamKind(EParamID id) const;
     // Writes every value that the bound profile of the kind holds to its file; nothing
     // while the kind has no profile.
@@ -224,6 +227,14 @@ private:
     void StoreElement(EParamID id, int i, int j, const QVariant &value);
     // Drops what the kind's profile held; the ids it held. Called with m_lock held.
     std::set<int> UnbindProfile(int kind);
+    // The values of parameters declared for the kind that no profile holds (what older
+    // software, or a console without such a profile, kept among its own): the kind's
+    // profile just bound takes them. Called with m_lock held.
+    void AdoptDeclaredParams(int kind, QHash<int, QVariant> &adopted, std::map<TElementKey, QVariant> &adoptedElements);
+    // Writes what the profile took into its file and removes the kind's parameters from
+    // the console's own file. Called without m_lock.
+    void KeepAdoptedParams(int kind, const QString &path, const QHash<int, QVariant> &adopted,
+                           const std::map<TElementKey, QVariant> &adoptedElements);
 
     QString m_version;
     std::atomic<TUserLogAccessor *> m_userLogAccessor {nullptr};

@@ -29,7 +29,9 @@ TEST(TConfigManagerProfileFilesTest, AWriteIntoTheBoundProfileIsServedAtOnce)
     EXPECT_EQ(InFile(other, 6571).toInt(), 3);
     EXPECT_TRUE(config.IsParamInFile(EParamID(6571), other));
     EXPECT_FALSE(config.HasParam(EParamID(6571)));
-    EXPECT_EQ(config.GetParamKind(EParamID(6571)), 0) << "no bound profile has held it";
+    EXPECT_EQ(config.GetParamKind(EParamID(6571)), TConfigManager::ImplementProfile)
+        << "an implement's setting belongs to the implement's profile before one holds it";
+    EXPECT_EQ(config.GetParamKind(EParamID(12736)), 0) << "the light bar's span is the console's";
 
     config.SetParamInFile(EParamID(6571), 2, bound);
     EXPECT_EQ(config.GetParam(EParamID(6571)).toInt(), 2);
@@ -107,4 +109,121 @@ TEST(TConfigManagerProfileFilesTest, ParametersOfACameraInputGoIntoItsNewFile)
     EXPECT_EQ(config.GetParam(EParamID(14421)).toInt(), 5);
     config.SetProfilePath(6, first);
     EXPECT_EQ(config.GetParam(EParamID(14425)).toInt(), 3);
+}
+
+namespace {
+
+QVariant ElementInFile(const QString &path, int id, int i, int j)
+{
+    return QSettings(path, QSettings::IniFormat).value(QStringLiteral("Indexed/%1_%2_%3").arg(id).arg(i).arg(j));
+}
+
+// The drive of a console: its own parameter file and two implement profiles, the second
+// one new and empty.
+struct SImplementDrive
+{
+    QTemporaryDir folder;
+    QString console = folder.filePath(QStringLiteral("Parameters.ini"));
+    QString seeder = folder.filePath(QStringLiteral("Implements/Seeder/Seeder.ini"));
+    QString spreader = folder.filePath(QStringLiteral("Implements/Spreader/Spreader.ini"));
+};
+
+// Parameters of the examples below: a seeder's first fan sensing its speed, a spreader's
+// bin low-level sensor, a section's width, the light bar's span (the console's) and the
+// yield monitor's wet harvested amount of the job (the console's running total).
+constexpr int ProfileFanSpeedSensed = 9448;
+constexpr int ProfileBinLowSensor = 8234;
+constexpr int ProfileSectionWidth = 1633;
+constexpr int ConsoleLightBarSpan = 12736;
+constexpr int ConsoleJobWetHarvested = 7077;
+
+} // namespace
+
+// What an implement is set up with goes into its own profile, even one that held none of
+// it yet (a new one), and switching implements switches the values; what the console
+// keeps for every implement stays in its own file.
+TEST(TConfigManagerProfileFilesTest, AnImplementsSettingsGoIntoItsProfileAndSwitchWithIt)
+{
+    SImplementDrive drive;
+    {
+        TConfigManager config;
+        config.SetStoreFile(drive.console);
+        config.Restore();
+        config.SetProfilePath(TConfigManager::ImplementProfile, drive.seeder);
+        config.SetParam(EParamID(ProfileFanSpeedSensed), true, true);
+        config.SetParamIndexed(EParamID(ProfileSectionWidth), 0, 2, 3.5, true);
+        config.SetParam(EParamID(ConsoleLightBarSpan), 2.7, true);
+        config.SetParam(EParamID(ConsoleJobWetHarvested), 12.5, true);
+        EXPECT_EQ(InFile(drive.seeder, ProfileFanSpeedSensed).toBool(), true);
+        EXPECT_EQ(ElementInFile(drive.seeder, ProfileSectionWidth, 0, 2).toDouble(), 3.5);
+        EXPECT_FALSE(InFile(drive.console, ProfileFanSpeedSensed).isValid()) << "the console's file keeps no implement setting";
+        for (const int console : {ConsoleLightBarSpan, ConsoleJobWetHarvested}) {
+            EXPECT_FALSE(InFile(drive.seeder, console).isValid()) << console << " is the console's";
+            EXPECT_TRUE(InFile(drive.console, console).isValid()) << console;
+        }
+
+        config.SetProfilePath(TConfigManager::ImplementProfile, drive.spreader);
+        EXPECT_FALSE(config.GetParam(EParamID(ProfileFanSpeedSensed)).isValid()) << "the spreader shares the seeder's fan";
+        EXPECT_EQ(config.GetParamIndexed2(EParamID(ProfileSectionWidth), 0, 2).toDouble(), 6.0) << "nor its section widths";
+        EXPECT_EQ(config.GetParam(EParamID(ConsoleLightBarSpan)).toDouble(), 2.7);
+        EXPECT_EQ(config.GetParam(EParamID(ConsoleJobWetHarvested)).toDouble(), 12.5);
+        config.SetParam(EParamID(ProfileBinLowSensor), 1, true);
+        EXPECT_EQ(InFile(drive.spreader, ProfileBinLowSensor).toInt(), 1);
+        EXPECT_FALSE(InFile(drive.seeder, ProfileBinLowSensor).isValid());
+        config.SetProfilePath(TConfigManager::ImplementProfile, drive.seeder);
+        EXPECT_EQ(config.GetParam(EParamID(ProfileFanSpeedSensed)).toBool(), true) << "switching back brings the seeder's";
+        EXPECT_FALSE(config.GetParam(EParamID(ProfileBinLowSensor)).isValid());
+    }
+    // The next start finds each implement's own values again.
+    TConfigManager next;
+    next.SetStoreFile(drive.console);
+    next.Restore();
+    next.SetProfilePath(TConfigManager::ImplementProfile, drive.seeder);
+    EXPECT_EQ(next.GetParam(EParamID(ProfileFanSpeedSensed)).toBool(), true);
+    EXPECT_FALSE(next.GetParam(EParamID(ProfileBinLowSensor)).isValid());
+    EXPECT_EQ(next.GetParamIndexed2(EParamID(ProfileSectionWidth), 0, 2).toDouble(), 3.5);
+    next.SetProfilePath(TConfigManager::ImplementProfile, drive.spreader);
+    EXPECT_EQ(next.GetParam(EParamID(ProfileBinLowSensor)).toInt(), 1);
+    EXPECT_FALSE(next.GetParam(EParamID(ProfileFanSpeedSensed)).isValid());
+    EXPECT_EQ(next.GetParam(EParamID(ConsoleLightBarSpan)).toDouble(), 2.7);
+}
+
+// Older software kept the implement's settings in the console's own file: the implement
+// profile bound first takes those it does not hold yet, once, and keeps its own where it
+// has them; the console's file keeps none of them after that.
+TEST(TConfigManagerProfileFilesTest, AnImplementSettingOfOlderSoftwareIsTakenIntoTheProfileOnce)
+{
+    SImplementDrive drive;
+    {
+        QSettings older(drive.console, QSettings::IniFormat);
+        older.setValue(QStringLiteral("Parameters/%1").arg(ProfileFanSpeedSensed), true);
+        older.setValue(QStringLiteral("Parameters/%1").arg(ProfileBinLowSensor), 2);
+        older.setValue(QStringLiteral("Parameters/%1").arg(ConsoleLightBarSpan), 2.7);
+        QSettings(drive.seeder, QSettings::IniFormat).setValue(QStringLiteral("Parameters/%1").arg(ProfileBinLowSensor), 1);
+    }
+    {
+        TConfigManager config;
+        config.SetStoreFile(drive.console);
+        config.Restore();
+        config.SetProfilePath(TConfigManager::ImplementProfile, drive.seeder);
+        EXPECT_EQ(config.GetParam(EParamID(ProfileFanSpeedSensed)).toBool(), true);
+        EXPECT_EQ(config.GetParam(EParamID(ProfileBinLowSensor)).toInt(), 1) << "the profile's own value holds";
+        EXPECT_EQ(InFile(drive.seeder, ProfileFanSpeedSensed).toBool(), true) << "the older value is lost";
+        EXPECT_EQ(InFile(drive.seeder, ProfileBinLowSensor).toInt(), 1);
+        EXPECT_FALSE(InFile(drive.console, ProfileFanSpeedSensed).isValid());
+        EXPECT_FALSE(InFile(drive.console, ProfileBinLowSensor).isValid());
+        EXPECT_EQ(InFile(drive.console, ConsoleLightBarSpan).toDouble(), 2.7) << "the console's own settings stay";
+
+        config.SetProfilePath(TConfigManager::ImplementProfile, drive.spreader);
+        EXPECT_FALSE(config.GetParam(EParamID(ProfileFanSpeedSensed)).isValid()) << "taken by the seeder alone";
+        EXPECT_FALSE(InFile(drive.spreader, ProfileFanSpeedSensed).isValid());
+    }
+    TConfigManager next;
+    next.SetStoreFile(drive.console);
+    next.Restore();
+    next.SetProfilePath(TConfigManager::ImplementProfile, drive.spreader);
+    EXPECT_FALSE(next.GetParam(EParamID(ProfileFanSpeedSensed)).isValid()) << "taken again at the next start";
+    next.SetProfilePath(TConfigManager::ImplementProfile, drive.seeder);
+    EXPECT_EQ(next.GetParam(EParamID(ProfileFanSpeedSensed)).toBool(), true);
+    EXPECT_EQ(next.GetParam(EParamID(ConsoleLightBarSpan)).toDouble(), 2.7);
 }

@@ -217,6 +217,7 @@ private:
     void RefreshECUTypeRow(TEditItem &item);
     void RefreshBoomTable();
     void RefreshSummaryTable();
+    void PlaceTable();
     void UpdateStepProgress();
     void UpdateProgress();
     // The rows of the current step into the answers, with what a choice presets.

@@ -8,7 +8,10 @@
 #include "TTableWidget.h"
 #include "TVerdaController.h"
 
+#include <QHeaderView>
+#include <QLayout>
 #include <QProgressBar>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -198,6 +201,7 @@ void TECUSetupWizard::RefreshStepRows()
         return;
     m_table->hide();
     m_table->SetItemEnabled(0, 2, true);
+    PlaceTable();
     m_ecuAssignmentWidget->hide();
 
     const SRateSectionCapabilities capabilities =
@@ -468,6 +472,18 @@ void TECUSetupWizard::RefreshStepRows()
     default:
         break;
     }
+    // The table's columns take what their cells and headings show, and the table the rows
+    // it shows (and the bar that scrolls columns wider than it), down to the room its step
+    // leaves it.
+    if (!m_table->isHidden()) {
+        m_table->resizeColumnsToContents();
+        const int frame = 2 * m_table->frameWidth();
+        const int wide = (m_table->verticalHeader()->isVisible() ? m_table->verticalHeader()->sizeHint().width() : 0)
+                         + m_table->horizontalHeader()->length() + frame;
+        const int rows = m_table->horizontalHeader()->sizeHint().height() + m_table->verticalHeader()->length() + frame
+                         + (wide > m_table->width() ? m_table->horizontalScrollBar()->sizeHint().height() : 0);
+        m_table->resize(m_table->width(), std::min(m_table->maximumHeight(), rows));
+    }
 }
 
 void TECUSetupWizard::RefreshECUTypeRow(TEditItem &item)
@@ -602,6 +618,21 @@ void TECUSetupWizard::RefreshBoomTable()
         m_table->SetTableStringValue(boom, 1, type);
     }
     m_table->show();
+}
+
+// The table of a step begins below the step's texts (its number, title and instruction,
+// which the frame lays out from the top of the content), so that it hides none of them.
+void TECUSetupWizard::PlaceTable()
+{
+    constexpr int LeastTop = 55;
+    constexpr int GapBelowText = 10;
+    QWidget *content = GetContentWidget();
+    if (QLayout *layout = content->layout())
+        layout->activate();
+    const int textEnd = content->mapFrom(this, GetInstructionTextEndPosition()).y();
+    // As wide as the content less its margins, which the content has only once shown.
+    m_table->setFixedWidth(content->width() - 2 * m_table->x());
+    m_table->move(m_table->x(), std::max(LeastTop, textEnd + GapBelowText));
 }
 
 void TECUSetupWizard::RefreshSummaryTable()

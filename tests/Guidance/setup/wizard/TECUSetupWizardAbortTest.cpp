@@ -187,13 +187,17 @@ TEST_F(TECUSetupWizardDriveTest, AnAbortedEditChangesNothing)
     SetParam(6571, 2);
     SetParam(12716, QStringLiteral("Old"));
     SetParam(6579, 0);
+    const auto held = [this] {
+        QFile file(Profile(QStringLiteral("Implements"), "Drill"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = held();
     TECUSetupWizard &wizard = Open(true);
     QSignalSpy cancelled(&wizard, &W::ECUSetupWizardCancelled);
     Abort(wizard);
     EXPECT_FALSE(wizard.isVisible());
     EXPECT_EQ(cancelled.count(), 0);
-    EXPECT_FALSE(m_Config.IsParamInFile(EParamID(6571), Profile(QStringLiteral("Implements"), "Drill")))
-        << "the profile is not stored";
+    EXPECT_EQ(held(), before) << "the profile is not stored";
     EXPECT_EQ(TSystemSettingsProxy().GetActiveImplement(), QStringLiteral("Drill"));
     EXPECT_TRUE(Exists(QStringLiteral("Implements"), QStringLiteral("Drill")));
     EXPECT_FALSE(m_Controller.IsRestartRequired());
@@ -283,6 +287,6 @@ TEST_F(TECUSetupWizardDriveTest, AnEditedSeederOfOneTankGetsTheDefaultGrouping)
     EXPECT_EQ(Param(9514).toString(), QStringLiteral("1/2/"));
     EXPECT_EQ(Param(9524).toString(), QStringLiteral("Default Grouping"));
     EXPECT_EQ(Param(9534).toString(), QStringLiteral("1/")) << "not extended";
-    EXPECT_FALSE(m_Config.IsParamInFile(EParamID(6572), profile)) << "no second drill-control boom";
+    EXPECT_EQ(stored(6572).toInt(), 2) << "no second drill-control boom";
     EXPECT_EQ(Param(6572).toInt(), 2);
 }

@@ -3,6 +3,7 @@
 
 #include "TECUSetupWizardFixture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -19,12 +20,14 @@ protected:
                                 m_Folder.filePath(QStringLiteral("Implement/Implement.ini")));
     }
 
-    // One case of a table with a configuration and a wizard of its own, so that what the
-    // case does not write reads as not stored.
+    // One case of a table with a configuration, a new profile and a wizard of its own, so
+    // that what the case does not write reads as not stored.
     void InOwnConfiguration(const std::function<void(TConfigManager &)> &run)
     {
+        const QString profile = m_Folder.filePath(QStringLiteral("Case/Case.ini"));
+        QFile::remove(profile);
         TConfigManager config;
-        config.SetProfilePath(TConfigManager::ImplementProfile, m_Folder.filePath(QStringLiteral("Case/Case.ini")));
+        config.SetProfilePath(TConfigManager::ImplementProfile, profile);
         ConfigManager = &config;
         m_Wizard.reset();
         Open();

@@ -6,6 +6,9 @@
 #include "TRemoteViewECUManager.h"
 #include "TTableWidget.h"
 
+#include <QLabel>
+#include <QStyle>
+
 // What each step offers in its rows and tables, and how edits change them at once.
 
 namespace {
@@ -20,6 +23,17 @@ QList<int> OfferedKeys(const TEditItem &item)
             keys.append(key);
     }
     return keys;
+}
+
+// Where a label draws its text, in its parent's coordinates.
+QRect TextArea(const QLabel &label)
+{
+    const QRect room = label.contentsRect();
+    const int height = label.wordWrap() ? label.heightForWidth(label.width()) - label.contentsMargins().top()
+                                        : label.fontMetrics().height();
+    return QStyle::alignedRect(label.layoutDirection(), label.alignment(), QSize(room.width(), qMin(height, room.height())),
+                               room)
+        .translated(label.pos());
 }
 
 } // namespace
@@ -180,6 +194,44 @@ TEST_F(TECUSetupWizardTest, TheBoomTableOfAZephonSystemWithOneSectionECU)
     EXPECT_EQ(table->columnCount(), 2);
     EXPECT_EQ(table->GetTableStringValue(0, 1), QStringLiteral("Generic (Full Width)"));
     EXPECT_EQ(table->GetTableStringValue(1, 1), QStringLiteral("Granular (Max 8 Sections)"));
+}
+
+// A step's table begins below the step's number, title and instruction, which the frame
+// lays out from the top of the window: it hides none of them.
+TEST_F(TECUSetupWizardTest, AStepsTableLiesBelowTheStepsTexts)
+{
+    Open();
+    const struct
+    {
+        const char *summary;
+        int function;
+        int step;
+    } tables[] = {
+        {"the sprayer's ECU summary", W::Sprayer, W::ECUSummaryStep},
+        {"the spreader's bin ECUs", W::Spreader, W::ECUSummaryStep},
+        {"the boom summary", W::Seeder, W::BoomSummaryStep},
+    };
+    for (const auto &table : tables) {
+        SCOPED_TRACE(table.summary);
+        Answers().Control() = 0;
+        Answers().ECUType() = 0;
+        Answers().Function() = table.function;
+        Answers().Tanks() = 2;
+        Answers().Booms() = 2;
+        Answers().LayoutBins();
+        Answers().Show(table.step);
+        const TTableWidget *shown = m_Wizard->GetTable();
+        ASSERT_FALSE(shown->isHidden());
+        int texts = 0;
+        for (const QLabel *label : shown->parentWidget()->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->isHidden() || label->text().isEmpty())
+                continue;
+            ++texts;
+            EXPECT_FALSE(shown->geometry().intersects(TextArea(*label)))
+                << "the table lies over \"" << label->text().toStdString() << "\"";
+        }
+        EXPECT_GE(texts, 3) << "the step shows its number, title and instruction";
+    }
 }
 
 // Editing the active seeder keeps its tanks and the drives they use.

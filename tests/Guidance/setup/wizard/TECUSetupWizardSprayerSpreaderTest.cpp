@@ -271,6 +271,32 @@ TEST_F(TECUSetupWizardTest, TheDetectionButtonsMoveTheStepAndItsNumber)
     EXPECT_EQ(wizard.GetStepNumber(), 3);
 }
 
+// A sprayer switched by the makers' ECU, walked from the first step: the step numbers run
+// in order. The fifth is "Detecting ECU", shown while the console looks for the ECU (up
+// to ten seconds with none on the bus); its outcome is the sixth.
+TEST_F(TECUSetupWizardTest, TheStepsOfASprayerWithTheMakersECUAreNumberedInOrder)
+{
+    TECUSetupWizard &wizard = Open();
+    QStringList shown;
+    const auto note = [&] { shown << wizard.GetStepCaption() + QStringLiteral(" ") + wizard.GetStepTitle(); };
+    note();
+    Next(1); // Section Control Only
+    note();
+    Next(0); // the makers' ECU
+    note();
+    Next(0); // a sprayer
+    note();
+    wizard.OnNext(); // the ECU connected
+    note();
+    wizard.OnECUDetected(QStringLiteral("A000"));
+    note();
+    wizard.OnNext();
+    note();
+    EXPECT_EQ(shown, QStringList({"Step 1 Implement Control", "Step 2 Section Control ECU Type",
+                                  "Step 3 Implement Function", "Step 4 Connect ECU", "Step 5 Detecting ECU",
+                                  "Step 6 ECU Detected", "Step 7 ECU Summary"}));
+}
+
 // The ISOBUS manager that does not become ready in time counts as a failed detection.
 TEST_F(TECUSetupWizardTest, AnISOBUSManagerThatStaysSilentFailsTheDetection)
 {
