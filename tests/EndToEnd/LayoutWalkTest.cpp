@@ -234,6 +234,12 @@ protected:
     // colours of its texts measured; the picture kept under the name.
     void Check(const char *what, const TShownWidgets &widgets)
     {
+        // An alarm that comes meanwhile (a loaded machine holds the drive's replay back
+        // until the receiver counts as lost) lies over the foot of any page: it is put
+        // away, as the operator would, before the page is measured. The start's alarm is
+        // measured as it shows.
+        if (!m_MeasuringTheAlarm)
+            HideTheStartAlarms(m_Console, {});
         const TShownWidgets measured = m_Console.Widgets(true);
         const QStringList faults = Layout::Faults(measured.All().isEmpty() ? widgets : measured, m_Console.Screen());
         m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(what))));
@@ -384,10 +390,12 @@ protected:
             ASSERT_FALSE(HasFatalFailure());
         }
         // The alarm the console raises at its start leaves the map's buttons and menus usable.
+        m_MeasuringTheAlarm = true;
         Check("alarm", Settled([](const TShownWidgets &now) {
             const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
             return bar && now.ShowsTextWithin(bar->area, QStringLiteral("Time not set"));
         }));
+        m_MeasuringTheAlarm = false;
         HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
         Check("main", Settled([](const TShownWidgets &now) { return MainScreenWhole(now); }));
         for (const SStep &step : group.rows) {
@@ -405,6 +413,7 @@ protected:
     QDir m_Pictures;
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString::fromLatin1(GetParam().group->seed),
                               GetParam().panel};
+    bool m_MeasuringTheAlarm = false;
 };
 
 } // namespace

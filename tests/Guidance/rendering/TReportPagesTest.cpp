@@ -460,7 +460,7 @@ TEST_F(ReportPagesTest, DeviceTotalsLeaveOutTheConsolesOwnDevicesByExactName)
     EXPECT_EQ(sections[0].rows[0].value, QStringLiteral("0.2 L/ha"));
     EXPECT_EQ(sections[0].rows[1].label, QStringLiteral("Volume"));
     EXPECT_EQ(sections[0].rows[1].value, QStringLiteral("12.34 L/ha"));
-    EXPECT_EQ(sections[0].rows[2].value, QStringLiteral("52000 "));
+    EXPECT_EQ(sections[0].rows[2].value, QStringLiteral("5.2 ha"));
 }
 
 // --- Planning-service report --------------------------------------------------------------
