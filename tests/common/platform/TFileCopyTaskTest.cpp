@@ -376,58 +376,67 @@ struct WorkerThread
 
 TEST_F(TFileCopyTaskTest, StopDuringALargeFileEndsItAtItsNextReport)
 {
-    const int largeSize = 64 * 1024 * 1024;
-    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/small.txt", "small"));
-    ASSERT_TRUE(TestSupport::WriteFile(Source() + "/large.bin", RandomBytes(largeSize)));
-    const qint64 total = largeSize + 5;
+    // The copy reports a tenth of a second at a time: a medium that takes the whole file
+    // within one (a RAM disk, a fast machine) leaves no report inside it. The file grows
+    // until the copy reports from inside it.
+    for (qint64 largeSize = 64 * 1024 * 1024;; largeSize *= 2) {
+        SCOPED_TRACE(largeSize);
+        QDir(Destination()).removeRecursively();
+        ASSERT_TRUE(TestSupport::WriteFile(Source() + "/small.txt", "small"));
+        ASSERT_TRUE(TestSupport::WriteFile(Source() + "/large.bin", RandomBytes(int(largeSize))));
+        const qint64 total = largeSize + 5;
 
-    // Seen in the test thread, through queued connections.
-    std::vector<ProgressReport> reports;
-    std::vector<int> states;
-    int copiedSignals = 0;
-    // The percentage of the report at which the copy was held.
-    std::atomic<int> heldAt{-1};
+        // Seen in the test thread, through queued connections.
+        std::vector<ProgressReport> reports;
+        std::vector<int> states;
+        int copiedSignals = 0;
+        // The percentage of the report at which the copy was held.
+        std::atomic<int> heldAt{-1};
 
-    TFileCopyTask task(TFileCopyTask::AskUser);
-    WorkerThread worker;
-    task.moveToThread(&worker.thread);
-    worker.thread.start();
+        TFileCopyTask task(TFileCopyTask::AskUser);
+        WorkerThread worker;
+        task.moveToThread(&worker.thread);
+        worker.thread.start();
 
-    QObject receiver;
-    QObject::connect(&task, &TFileCopyTask::Progress, &receiver,
-                     [&](int percent, int copied, int skipped) { reports.push_back({percent, copied, skipped}); });
-    QObject::connect(&task, &TFileCopyTask::State, &receiver, [&](int state, QFileInfo) { states.push_back(state); });
-    QObject::connect(&task, &TFileCopyTask::FileCopied, &receiver, [&](QFileInfo) { ++copiedSignals; });
+        QObject receiver;
+        QObject::connect(&task, &TFileCopyTask::Progress, &receiver,
+                         [&](int percent, int copied, int skipped) { reports.push_back({percent, copied, skipped}); });
+        QObject::connect(&task, &TFileCopyTask::State, &receiver, [&](int state, QFileInfo) { states.push_back(state); });
+        QObject::connect(&task, &TFileCopyTask::FileCopied, &receiver, [&](QFileInfo) { ++copiedSignals; });
 
-    // In the task's own thread: holds the copy at its first report until the test thread
-    // has asked it to stop.
-    QObject::connect(
-        &task, &TFileCopyTask::Progress, &task,
-        [&](int percent, int, int) {
-            if (QThread::currentThread() != &worker.thread || percent == 0 || heldAt >= 0)
-                return;
-            heldAt = percent;
-            worker.gate.acquire();
-        },
-        Qt::DirectConnection);
+        // In the task's own thread: holds the copy at its first report until the test
+        // thread has asked it to stop.
+        QObject::connect(
+            &task, &TFileCopyTask::Progress, &task,
+            [&](int percent, int, int) {
+                if (QThread::currentThread() != &worker.thread || percent == 0 || heldAt >= 0)
+                    return;
+                heldAt = percent;
+                worker.gate.acquire();
+            },
+            Qt::DirectConnection);
 
-    task.CopyFiles(Entries({"small.txt", "large.bin"}), Source(), Destination(), 0);
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return heldAt >= 0; }, 20000));
-    task.Stop();
-    worker.gate.release();
+        task.CopyFiles(Entries({"small.txt", "large.bin"}), Source(), Destination(), 0);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return heldAt >= 0; }, 60000));
+        task.Stop();
+        worker.gate.release();
 
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !states.empty(); }, 20000));
-    EXPECT_EQ(states, std::vector<int>{TFileCopyTask::CopyFinished});
-    for (const ProgressReport &report : reports)
-        EXPECT_LT(report[0], 100);
-    EXPECT_EQ(copiedSignals, 0);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return !states.empty(); }, 60000));
+        const qint64 written = QFileInfo(Destination() + "/large.bin").size();
+        if (written == largeSize && largeSize < 1024 * 1024 * 1024)
+            continue;
+        EXPECT_EQ(states, std::vector<int>{TFileCopyTask::CopyFinished});
+        for (const ProgressReport &report : reports)
+            EXPECT_LT(report[0], 100);
+        EXPECT_EQ(copiedSignals, 0);
 
-    // The large file was left as far as it had come at the report that saw the stop.
-    const qint64 written = QFileInfo(Destination() + "/large.bin").size();
-    EXPECT_GT(written, 0);
-    EXPECT_LT(written, largeSize);
-    EXPECT_EQ(qRound(100.0 * double(written) / double(total)), heldAt.load());
-    EXPECT_FALSE(QFileInfo::exists(Destination() + "/small.txt"));
+        // The large file was left as far as it had come at the report that saw the stop.
+        EXPECT_GT(written, 0);
+        EXPECT_LT(written, largeSize);
+        EXPECT_EQ(qRound(100.0 * double(written) / double(total)), heldAt.load());
+        EXPECT_FALSE(QFileInfo::exists(Destination() + "/small.txt"));
+        break;
+    }
 }
 
 } // namespace
