@@ -37,6 +37,9 @@ const std::vector<SRowChange> RowChanges = {
 // Rows the sweep leaves as they are, and why.
 const std::vector<SReadOnlyRow> UnchangedRows = {
     {"TLanguage", "Language", "another language renames the pages and menus that the sweep opens by their names"},
+    // An accepted number puts the terminal online again: it would undo the change of the
+    // page's Universal Terminal row.
+    {"TVirtualTerminalSetup", "UT Number", "an accepted number puts the terminal online, undoing the row above"},
     // OK on the page's restart warning takes the change, and the page then asks again at
     // every attempt to leave it until the console restarts.
     {"TLanguage", "Decimal Point Format", "the change is taken by a restart that holds the page open until then"},
@@ -153,6 +156,19 @@ const SShownWidget *Question(const TShownWidgets &widgets)
         }
     }
     return nullptr;
+}
+
+// Whether two stored values are the same: numbers as numbers, as a file written again
+// may spell a number another way (52.2, 52.199999999996585).
+bool SameStored(const QString &one, const QString &other)
+{
+    bool numbers = false;
+    const double first = one.toDouble(&numbers);
+    bool second = false;
+    const double then = other.toDouble(&second);
+    if (!numbers || !second)
+        return one == other;
+    return std::abs(first - then) <= 1e-9 * std::max({1.0, std::abs(first), std::abs(then)});
 }
 
 // The settings held as key (file=key) and value.
@@ -303,16 +319,19 @@ void SetupRowsSweep::Enter(EValueKind kind, const SShownWidget &open, const QStr
                      widgets);
         return;
     case EValueKind::Text: {
-        const SShownWidget *field = Inside(widgets, m_Console.Screen(), QStringLiteral("QLineEdit"));
+        const SShownWidget *entry = widgets.Find(QStringLiteral("TTextEditWidget"));
+        const QRect area = entry ? entry->area : QRect();
+        const SShownWidget *field = Inside(widgets, area, QStringLiteral("QLineEdit"));
         const SShownWidget *keys = widgets.FindNamed(QStringLiteral("OnScreenKeyboard"));
         ASSERT_TRUE(field && keys) << "the text entry shows no field and keys: " << Describe(widgets).toStdString();
+        const QString held = field->text;
         const auto key = [&](const QString &name) {
             const SShownWidget *button = widgets.FindNamed(QStringLiteral("Key ") + name);
             EXPECT_TRUE(button && keys->area.contains(button->area)) << "no key " << name.toStdString();
             if (button)
                 m_Console.Tap(Centre(*button));
         };
-        for (int typed = 0; typed < field->text.size(); ++typed)
+        for (int typed = 0; typed < held.size(); ++typed)
             key(QStringLiteral("Delete"));
         for (const QChar character : value) {
             if (character == QLatin1Char(' ')) {
@@ -327,11 +346,15 @@ void SetupRowsSweep::Enter(EValueKind kind, const SShownWidget &open, const QStr
         }
         const bool typed = m_Console.WaitFor(
             [&](const TShownWidgets &now) {
-                const SShownWidget *shown = Inside(now, m_Console.Screen(), QStringLiteral("QLineEdit"));
+                const SShownWidget *shown = Inside(now, area, QStringLiteral("QLineEdit"));
                 return shown && shown->text == value;
             },
             &widgets);
-        ASSERT_TRUE(typed) << "the field does not show " << value.toStdString() << ": " << Describe(widgets).toStdString();
+        const SShownWidget *shown = Inside(widgets, area, QStringLiteral("QLineEdit"));
+        if (!typed)
+            m_Console.Grab(m_Pictures.filePath(QStringLiteral("untyped.png")));
+        ASSERT_TRUE(typed) << "the field shows " << (shown ? shown->text.toStdString() : std::string("nothing"))
+                           << ", not " << value.toStdString() << " (it held " << held.toStdString() << ")";
         m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("TextEditOK"))));
         return;
     }
@@ -348,9 +371,13 @@ bool SetupRowsSweep::AwaitTheRow(const SStep &page, const QString &label, const 
             [&](const TShownWidgets &now) {
                 if (Question(now))
                     return true;
+                // The change may show more of the page (a table, tabs): only the editors
+                // are awaited to go.
                 const SShownWidget *open = nullptr;
                 const SShownWidget *row = PageRow(now, page, label);
-                return OpenEditor(now, page, before, &open) == EEditor::None && row && shows(row->text);
+                const EEditor editor = OpenEditor(now, page, before, &open);
+                return (editor == EEditor::None || editor == EEditor::Window) && now.Find(QString::fromLatin1(page.shows))
+                    && row && shows(row->text);
             },
             &widgets);
         if (!shown)
@@ -425,6 +452,16 @@ void SetupRowsSweep::ChangeRow(const SStep &page, int tab, const QString &label,
             // A date follows the receiver; a number is any other allowed one.
             kind = int(EValueKind::Number);
             given = OtherNumber(original, limits ? limits->text : QString());
+            // A value its keypad would not take back cannot be put back.
+            static const QRegularExpression range(QStringLiteral("^(-?[0-9.]+) to (-?[0-9.]+)"));
+            const QRegularExpressionMatch match = range.match(limits ? limits->text : QString());
+            if (match.hasMatch()
+                && (original.toDouble() < match.captured(1).toDouble() || original.toDouble() > match.captured(2).toDouble())) {
+                std::cout << "[ outside  ] " << page.title << ": " << label.toStdString() << " shows " << original.toStdString()
+                          << ", outside its limits " << limits->text.toStdString() << std::endl;
+                given.clear();
+                kind = -1;
+            }
         }
     } else if (opened == EEditor::Text) {
         kind = int(EValueKind::Text);
@@ -654,7 +691,7 @@ TEST_P(SetupRowsSweep, ChangedRowsHoldAfterARestart)
     const QMap<QString, QString> stopped = Keyed(Held());
     QStringList stored;
     for (auto key = stopped.cbegin(); key != stopped.cend(); ++key) {
-        if (before.value(key.key()) != key.value() || !before.contains(key.key()))
+        if (!before.contains(key.key()) || !SameStored(before.value(key.key()), key.value()))
             stored << key.key();
     }
     std::cout << "[ stored   ] " << stored.join(QStringLiteral(", ")).toStdString() << std::endl;
@@ -666,7 +703,9 @@ TEST_P(SetupRowsSweep, ChangedRowsHoldAfterARestart)
     {
         const QMap<QString, QString> restarted = Keyed(Held());
         for (const QString &key : stored)
-            EXPECT_EQ(restarted.value(key).toStdString(), stopped.value(key).toStdString()) << key.toStdString() << " after the restart";
+            EXPECT_TRUE(SameStored(restarted.value(key), stopped.value(key)))
+                << key.toStdString() << " after the restart holds " << restarted.value(key).toStdString() << ", not "
+                << stopped.value(key).toStdString();
     }
     // The setup window comes back on the page it showed last: the pages are opened again
     // from the last changed.
@@ -688,7 +727,9 @@ TEST_P(SetupRowsSweep, ChangedRowsHoldAfterARestart)
     const QMap<QString, QString> putBack = Keyed(Held());
     for (const QString &key : stored) {
         if (before.contains(key))
-            EXPECT_EQ(putBack.value(key).toStdString(), before.value(key).toStdString()) << key.toStdString() << " put back";
+            EXPECT_TRUE(SameStored(putBack.value(key), before.value(key)))
+                << key.toStdString() << " put back holds " << putBack.value(key).toStdString() << ", not "
+                << before.value(key).toStdString();
     }
     for (const SRowChange *change : named)
         EXPECT_EQ(NotKept(m_Console, *change, false), std::string()) << change->row << " put back";
