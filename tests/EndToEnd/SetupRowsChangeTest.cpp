@@ -40,9 +40,18 @@ const std::vector<SReadOnlyRow> UnchangedRows = {
     // An accepted number puts the terminal online again: it would undo the change of the
     // page's Universal Terminal row.
     {"TVirtualTerminalSetup", "UT Number", "an accepted number puts the terminal online, undoing the row above"},
+    // Online and Offline take the terminal on and off the bus for the run: at the next start
+    // the terminal comes online as its feature switch says.
+    {"TVirtualTerminalSetup", "Universal Terminal", "it switches the terminal for the run only; its feature keeps it"},
+    // Off, the drill control takes its pages (the down force, the pack force) off the
+    // setup contents, where the group's pages after it are opened.
+    {"TSeederSettingsDrillControl", "Drill Control", "off, it takes the group's next pages off the setup contents"},
     // OK on the page's restart warning takes the change, and the page then asks again at
     // every attempt to leave it until the console restarts.
     {"TLanguage", "Decimal Point Format", "the change is taken by a restart that holds the page open until then"},
+    // The other sources (a wheel sensor) hold the page until a factor is given, on a row
+    // that only they show.
+    {"TSpeedSetup", "Speed Source:", "another source holds the page until its factor, on a row of its own, is given"},
 };
 
 const char *KindName(EValueKind kind)
