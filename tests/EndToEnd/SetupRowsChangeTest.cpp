@@ -46,12 +46,18 @@ const std::vector<SReadOnlyRow> UnchangedRows = {
     // Off, the drill control takes its pages (the down force, the pack force) off the
     // setup contents, where the group's pages after it are opened.
     {"TSeederSettingsDrillControl", "Drill Control", "off, it takes the group's next pages off the setup contents"},
+    {"TSeederSettingsDownforce", "Down Force Control", "off, it takes the group's next pages off the setup contents"},
+    // Bin renames the tanks' pages and their places on the setup contents.
+    {"TSeederGranularSettingsTank", "Name as Bin or Tank", "Bin renames the pages that the sweep opens by their names"},
     // OK on the page's restart warning takes the change, and the page then asks again at
     // every attempt to leave it until the console restarts.
     {"TLanguage", "Decimal Point Format", "the change is taken by a restart that holds the page open until then"},
     // The other sources (a wheel sensor) hold the page until a factor is given, on a row
     // that only they show.
     {"TSpeedSetup", "Speed Source:", "another source holds the page until its factor, on a row of its own, is given"},
+    // A sensor holds the page until its range, on rows of its own, is given.
+    {"TSprayerSettingsPressure", "Sensor Type", "a sensor holds the page until its range, on rows of its own, is given"},
+    {"TSpeedSetup", "Fallback Type:", "a wheel sensor holds the page until its factor, on a row of its own, is given"},
 };
 
 const char *KindName(EValueKind kind)
@@ -167,8 +173,9 @@ const SShownWidget *Question(const TShownWidgets &widgets)
     return nullptr;
 }
 
-// Whether two stored values are the same: numbers as numbers, as a file written again
-// may spell a number another way (52.2, 52.199999999996585).
+// Whether two stored values are the same: numbers as numbers in a float's precision, as
+// a file written again may spell a number another way (52.2, 52.199999999996585, a float's
+// 0.6000000238418579).
 bool SameStored(const QString &one, const QString &other)
 {
     bool numbers = false;
@@ -177,7 +184,7 @@ bool SameStored(const QString &one, const QString &other)
     const double then = other.toDouble(&second);
     if (!numbers || !second)
         return one == other;
-    return std::abs(first - then) <= 1e-9 * std::max({1.0, std::abs(first), std::abs(then)});
+    return std::abs(first - then) <= 1e-6 * std::max({1.0, std::abs(first), std::abs(then)});
 }
 
 // The settings held as key (file=key) and value.
