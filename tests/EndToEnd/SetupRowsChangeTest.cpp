@@ -47,6 +47,7 @@ const std::vector<SReadOnlyRow> UnchangedRows = {
     // setup contents, where the group's pages after it are opened.
     {"TSeederSettingsDrillControl", "Drill Control", "off, it takes the group's next pages off the setup contents"},
     {"TSeederSettingsDownforce", "Down Force Control", "off, it takes the group's next pages off the setup contents"},
+    {"TSeederSettingsPackForceSetup", "Pack Force Control", "standard, it takes the group's next page off the setup contents"},
     // Bin renames the tanks' pages and their places on the setup contents.
     {"TSeederGranularSettingsTank", "Name as Bin or Tank", "Bin renames the pages that the sweep opens by their names"},
     // OK on the page's restart warning takes the change, and the page then asks again at
@@ -482,11 +483,17 @@ void SetupRowsSweep::ChangeRow(const SStep &page, int tab, const QString &label,
     } else if (opened == EEditor::Text) {
         kind = int(EValueKind::Text);
         original = touched.text;
-        given = touched.text == QLatin1String("sweep") ? QStringLiteral("field") : QStringLiteral("sweep");
+        // A name of its own: a tank's name may not be another tank's.
+        given = QStringLiteral("sweep%1").arg(changed.size() + 1);
+        if (given == touched.text)
+            given += QLatin1Char('x');
     }
     if (kind < 0 || done[kind] || given.isEmpty()) {
         if (kind >= 0 && given.isEmpty())
             std::cout << "[ one value] " << page.title << ": " << label.toStdString() << " offers no other value" << std::endl;
+        if (kind < 0)
+            std::cout << "[ no value ] " << page.title << ": " << label.toStdString() << " opens " << EditorName(opened)
+                      << std::endl;
         if (!PutAway(opened, editor, page, before, label, widgets))
             *reopen = true;
         return;
