@@ -47,6 +47,11 @@ const std::vector<SReadOnlyRow> UnchangedRows = {
     // setup contents, where the group's pages after it are opened.
     {"TSeederSettingsDrillControl", "Drill Control", "off, it takes the group's next pages off the setup contents"},
     {"TSeederSettingsDownforce", "Down Force Control", "off, it takes the group's next pages off the setup contents"},
+    // Off, the drill fold takes its own page off the setup contents at the next start.
+    {"TDrillFoldSetup", "Drill Fold", "off, it takes its own page off the setup contents at the next start"},
+    // The lift and lower times are kept on the down-force boom, which the seeded console's
+    // implement does not report: the page shows a time that it stores nowhere.
+    {"TSeederSettingsDrillControl", "Lower Time", "stored on a down-force boom that the seeded implement does not report"},
     {"TSeederSettingsPackForceSetup", "Pack Force Control", "standard, it takes the group's next page off the setup contents"},
     // Bin renames the tanks' pages and their places on the setup contents.
     {"TSeederGranularSettingsTank", "Name as Bin or Tank", "Bin renames the pages that the sweep opens by their names"},
@@ -58,6 +63,8 @@ const std::vector<SReadOnlyRow> UnchangedRows = {
     {"TSpeedSetup", "Speed Source:", "another source holds the page until its factor, on a row of its own, is given"},
     // A sensor holds the page until its range, on rows of its own, is given.
     {"TSprayerSettingsPressure", "Sensor Type", "a sensor holds the page until its range, on rows of its own, is given"},
+    {"TSeederLiquidSettingsPressure", "Sensor", "a sensor holds the page until its range, on rows of its own, is given"},
+    {"TSeederNH3SettingsPressure", "Sensor", "a sensor holds the page until its range, on rows of its own, is given"},
     {"TSpeedSetup", "Fallback Type:", "a wheel sensor holds the page until its factor, on a row of its own, is given"},
 };
 
@@ -657,25 +664,39 @@ void SetupRowsSweep::CheckAndPutBack(const SStep &page, const std::vector<SChang
         const int ran = row->kind == EValueKind::Time ? (Minutes(shown->text) - Minutes(row->changed) + 1440) % 1440 : 0;
         const QString back = row->kind == EValueKind::Time ? TimeOfDay(Minutes(row->original) + ran) : row->original;
         const QString backShown = row->kind == EValueKind::Time ? TimeOfDay(Minutes(row->shown) + ran) : row->shown;
-        const SShownWidget touched = *shown;
-        const QSet<QString> before = Windows(widgets);
-        m_Console.Tap(Centre(touched));
-        const SShownWidget *editor = nullptr;
-        EEditor opened = EEditor::None;
-        ASSERT_TRUE(m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                opened = OpenEditor(now, page, before, &editor, &touched);
-                return opened != EEditor::None && editor;
-            },
-            &widgets))
-            << row->label.toStdString() << " opens no editor to put it back";
-        Enter(row->kind, *editor, back, widgets);
-        ASSERT_FALSE(HasFatalFailure());
-        const qint64 putAt = m_Since.elapsed();
-        const bool putBack = AwaitTheRow(
-            page, row->label, before,
-            [&](const QString &text) { return ShowsAsGiven(row->kind, text, backShown, m_Since.elapsed() - putAt); },
-            widgets);
+        // A notice the console raises after its start (a job it cannot load with the
+        // implement changed) may come over the list: it is acknowledged, and the row is
+        // put back once more.
+        bool putBack = false;
+        for (int attempt = 0; attempt < 2 && !putBack; ++attempt) {
+            if (const SShownWidget *notice = Question(widgets)) {
+                m_Console.Tap(Centre(*Within(widgets, notice->area, {QStringLiteral("OK"), QStringLiteral("Yes")})));
+                m_Console.WaitFor([](const TShownWidgets &now) { return !Question(now); }, &widgets);
+            }
+            const SShownWidget *again = PageRow(widgets, page, row->label);
+            ASSERT_NE(again, nullptr) << row->label.toStdString() << " went";
+            const SShownWidget touched = *again;
+            const QSet<QString> before = Windows(widgets);
+            m_Console.Tap(Centre(touched));
+            const SShownWidget *editor = nullptr;
+            EEditor opened = EEditor::None;
+            ASSERT_TRUE(m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    opened = OpenEditor(now, page, before, &editor, &touched);
+                    return opened != EEditor::None && editor;
+                },
+                &widgets))
+                << row->label.toStdString() << " opens no editor to put it back";
+            if (Question(widgets))
+                continue;
+            Enter(row->kind, *editor, back, widgets);
+            ASSERT_FALSE(HasFatalFailure());
+            const qint64 putAt = m_Since.elapsed();
+            putBack = AwaitTheRow(
+                page, row->label, before,
+                [&](const QString &text) { return ShowsAsGiven(row->kind, text, backShown, m_Since.elapsed() - putAt); },
+                widgets);
+        }
         const SShownWidget *now = PageRow(widgets, page, row->label);
         EXPECT_TRUE(putBack) << row->label.toStdString() << " put back shows "
                              << (now ? now->text.toStdString() : std::string()) << ", not " << backShown.toStdString();
