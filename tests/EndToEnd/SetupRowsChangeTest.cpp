@@ -55,6 +55,9 @@ const std::vector<SReadOnlyRow> UnchangedRows = {
     {"TSeederSettingsPackForceSetup", "Pack Force Control", "standard, it takes the group's next page off the setup contents"},
     // Bin renames the tanks' pages and their places on the setup contents.
     {"TSeederGranularSettingsTank", "Name as Bin or Tank", "Bin renames the pages that the sweep opens by their names"},
+    // A fresh seeder's alarms are on only as unset; turned on again they hold the page
+    // until their limits, on the entries of their own, are set apart.
+    {"TSeederAlarmSetup", "All Seeder Alarms", "on again, the alarms hold the page until their limits are set apart"},
     // OK on the page's restart warning takes the change, and the page then asks again at
     // every attempt to leave it until the console restarts.
     {"TLanguage", "Decimal Point Format", "the change is taken by a restart that holds the page open until then"},
@@ -560,11 +563,8 @@ void SetupRowsSweep::ChangeTheShownTab(const SStep &page, int tab, TShownWidgets
             if (reopen) {
                 LeaveTheChangedPage(page);
                 ASSERT_FALSE(HasFatalFailure());
-                OpenSetupPage(m_Console, page, widgets);
+                OpenThePage(page, widgets);
                 ASSERT_FALSE(HasFatalFailure());
-                m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); }, &widgets,
-                                  5000);
-                SelectTheFirstEntry(page, widgets);
                 if (Tabs(widgets, page).size() > 1)
                     ChooseTab(page, tab, widgets);
                 ASSERT_FALSE(HasFatalFailure());
@@ -594,10 +594,8 @@ void SetupRowsSweep::ChangeThePage(const SStep &page, const std::vector<const SR
 {
     SCOPED_TRACE(page.title);
     TShownWidgets widgets;
-    OpenSetupPage(m_Console, page, widgets);
+    OpenThePage(page, widgets);
     ASSERT_FALSE(HasFatalFailure());
-    m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); }, &widgets, 5000);
-    SelectTheFirstEntry(page, widgets);
     bool done[ValueKinds] = {};
     // The rows named for their feature switches first, on the page's first tab.
     for (const SRowChange *change : named) {
@@ -631,12 +629,10 @@ void SetupRowsSweep::CheckAndPutBack(const SStep &page, const std::vector<SChang
 {
     SCOPED_TRACE(page.title);
     TShownWidgets widgets;
-    OpenSetupPage(m_Console, page, widgets);
+    OpenThePage(page, widgets);
     if (HasFatalFailure())
         m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows) + QStringLiteral("-not-reopened"))));
     ASSERT_FALSE(HasFatalFailure());
-    m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); }, &widgets, 5000);
-    SelectTheFirstEntry(page, widgets);
     const int tabs = int(Tabs(widgets, page).size());
     int tab = -1;
     for (SChangedRow *row : rows) {

@@ -382,6 +382,16 @@ protected:
         HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     }
 
+    // The page opened from the setup contents, its rows once it has laid them out (a page
+    // of a table: those of its first entry).
+    void OpenThePage(const SStep &page, TShownWidgets &widgets)
+    {
+        OpenSetupPage(m_Console, page, widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); }, &widgets, 5000);
+        SelectTheFirstEntry(page, widgets);
+    }
+
     static const SReadOnlyRow *ReadOnly(const SStep &page, const QString &row)
     {
         for (const SReadOnlyRow &readOnly : ReadOnlyRows) {

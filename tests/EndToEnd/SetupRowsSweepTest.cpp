@@ -20,11 +20,8 @@ TEST_P(SetupRowsSweep, EveryOfferedRowOpensItsEditorAndCancelStoresNothing)
     for (const SStep &page : group.pages) {
         SCOPED_TRACE(page.title);
         TShownWidgets widgets;
-        OpenSetupPage(m_Console, page, widgets);
+        OpenThePage(page, widgets);
         ASSERT_FALSE(HasFatalFailure());
-        // The page lays its rows out once it has read itself.
-        m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); }, &widgets, 5000);
-        SelectTheFirstEntry(page, widgets);
         m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows))));
         QStringList swept;
         const int tabs = int(Tabs(widgets, page).size());
@@ -41,10 +38,8 @@ TEST_P(SetupRowsSweep, EveryOfferedRowOpensItsEditorAndCancelStoresNothing)
         // list is left open as the operator leaves it.
         LeaveSetupPage(m_Console);
         ASSERT_FALSE(HasFatalFailure());
-        OpenSetupPage(m_Console, page, widgets);
+        OpenThePage(page, widgets);
         ASSERT_FALSE(HasFatalFailure());
-        m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); }, &widgets, 5000);
-        SelectTheFirstEntry(page, widgets);
         LeaveWithAListOpen(page, widgets);
         ASSERT_FALSE(HasFatalFailure());
         LeaveSetupPage(m_Console);
