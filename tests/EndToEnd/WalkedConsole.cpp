@@ -886,12 +886,29 @@ void OpenSetupPage(TWalkedConsole &console, const SStep &page, TShownWidgets &wi
     const SShownWidget *setup = widgets.FindNamed(QStringLiteral("NavSetup"));
     ASSERT_NE(setup, nullptr) << Describe(widgets).toStdString();
     console.Tap(Centre(*setup));
+    // The setup window comes back on the page it showed last, which may be another: its
+    // Menu leads to the contents.
+    const QString menu = QStringLiteral("Return to Table of Contents");
+    const auto onAPage = [&](const TShownWidgets &now) {
+        const SShownWidget *back = now.FindNamed(menu);
+        return back && back->enabled;
+    };
     ASSERT_TRUE(console.WaitFor(
-        [&](const TShownWidgets &now) { return shown(now) || (!first.isEmpty() && FindElement(now, first)); },
+        [&](const TShownWidgets &now) {
+            return shown(now) || (!first.isEmpty() && FindElement(now, first)) || onAPage(now);
+        },
         &widgets))
         << "Setup shows neither the contents nor " << page.title << ": " << Describe(widgets).toStdString();
     if (shown(widgets))
         return;
+    if (!first.isEmpty() && !FindElement(widgets, first) && onAPage(widgets)) {
+        // The page asked for may still be drawing its title.
+        if (console.WaitFor(shown, &widgets, 2000))
+            return;
+        console.Tap(Centre(*widgets.FindNamed(menu)));
+        ASSERT_TRUE(console.WaitFor([&](const TShownWidgets &now) { return FindElement(now, first) != nullptr; }, &widgets))
+            << "Menu does not lead to the contents: " << Describe(widgets).toStdString();
+    }
     HideAnAlarm(console, widgets);
     SStep fromContents = page;
     const std::string path = QString::fromLatin1(page.menu).section(QLatin1Char('>'), 1).toStdString();
@@ -962,9 +979,13 @@ QStringList SettingsHeld(const TWalkedConsole &console)
     files.sort();
     for (const QString &file : files) {
         const QSettings settings(file, QSettings::IniFormat);
-        for (const QString &key : settings.allKeys())
+        for (const QString &key : settings.allKeys()) {
+            // A list (the enabled features) reads as its items.
+            const QVariant value = settings.value(key);
             held << drive.relativeFilePath(file) + QLatin1Char('=') + key + QLatin1Char('=')
-                    + settings.value(key).toString();
+                    + (value.type() == QVariant::StringList ? value.toStringList().join(QStringLiteral(", "))
+                                                            : value.toString());
+        }
     }
     return held;
 }

@@ -281,6 +281,9 @@ void Write(QTextStream &out, const QWidget *widget, int parent, int &line, TWind
         text = label->text();
     else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
         text = button->text().isEmpty() ? button->toolTip() : button->text();
+    else if (const auto *entry = qobject_cast<const QLineEdit *>(widget))
+        // What the field shows: a password field's stars, not the password.
+        text = entry->displayText();
     else
         text = widget->property("faceText").toString();
     const QPoint at = widget->mapToGlobal(QPoint(0, 0));

@@ -711,6 +711,9 @@ void TImplementSettingsTank::StoreSettings()
     }
     if (k >= MaxTanks)
         return;
+    // Without a general tab the tank's page shows the product-as-name row itself.
+    if (!m_hasGeneralTab)
+        GPSSetupRows::SetParam(ProductAsNameParam, m_useProductAsName);
 
     GPSSetupRows::SetParam(TankNameParam + k, m_name);
     GPSSetupRows::SetParam(SectionBoomParam + k, m_sectionControlBoom);

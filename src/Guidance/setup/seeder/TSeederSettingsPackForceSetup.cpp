@@ -66,6 +66,8 @@ double TSeederSettingsPackForceSetup::OnFinishedEditing()
         if (TSetupManager *setup = application ? application->GetSetupManager() : nullptr)
             setup->UpdateMenus();
     }
+    // The rows show what was chosen; it is stored as the page is left.
+    RefreshProperties();
     return 0;
 }
 

@@ -593,6 +593,23 @@ TEST_F(ImplementSettingsTankTest, TheSprayerTankPageHasAGeneralTabFromTwoTanksOn
     EXPECT_EQ(page->GetProperty(Tank::CapacityRow)->UnitsType, TUnits::GetLiquidCapacityUnits());
 }
 
+// Without a general tab the tank's page shows the product-as-name row: leaving the page
+// keeps what it shows.
+TEST_F(ImplementSettingsTankTest, ATankPageWithoutAGeneralTabKeepsItsProductAsNameChoice)
+{
+    Tanks({0}, false);
+    Set(7097, false);
+    auto page = Open(0, 0);
+    ASSERT_FALSE(page->HasGeneralTab());
+    ASSERT_TRUE(Shown(*page, Tank::ProductAsNameRow));
+    ASSERT_TRUE(Edit(*page, Tank::ProductAsNameRow, 1));
+    ASSERT_TRUE(page->SafeToCloseWindow());
+    EXPECT_TRUE(Param(7097).toBool());
+    page->hide();
+    auto again = Open(0, 0);
+    EXPECT_EQ(again->GetProperty(Tank::ProductAsNameRow)->Value, 1);
+}
+
 TEST_F(ImplementSettingsTankTest, TheLiquidPagesShareTheirTankAndLeaveTheGranularOnesAlone)
 {
     Tanks({7, 7, 7, 6});
