@@ -49,9 +49,6 @@ const std::vector<SReadOnlyRow> UnchangedRows = {
     {"TSeederSettingsDownforce", "Down Force Control", "off, it takes the group's next pages off the setup contents"},
     // Off, the drill fold takes its own page off the setup contents at the next start.
     {"TDrillFoldSetup", "Drill Fold", "off, it takes its own page off the setup contents at the next start"},
-    // The lift and lower times are kept on the down-force boom, which the seeded console's
-    // implement does not report: the page shows a time that it stores nowhere.
-    {"TSeederSettingsDrillControl", "Lower Time", "stored on a down-force boom that the seeded implement does not report"},
     {"TSeederSettingsPackForceSetup", "Pack Force Control", "standard, it takes the group's next page off the setup contents"},
     // Bin renames the tanks' pages and their places on the setup contents.
     {"TSeederGranularSettingsTank", "Name as Bin or Tank", "Bin renames the pages that the sweep opens by their names"},

@@ -153,7 +153,10 @@ void TSeederSettingsDrillControl::RefreshProperties()
     }
     TBaseECUDeviceLogic *logic = SeederOutputs::OutputLogic();
     SeederChannelRows::Show(m_Rows[DrillControlRow], m_DrillControlEnabled);
-    if (m_DrillControlEnabled) {
+    // The times are the down-force boom's: without one a time typed here would be kept
+    // nowhere, so neither is offered.
+    const bool timesKept = DownForceBoom() >= 0;
+    if (m_DrillControlEnabled && timesKept) {
         SeederChannelRows::Show(m_Rows[LowerTimeRow], m_LowerTime);
     } else {
         m_Rows[LiftTimeRow].Shown = false;
@@ -167,7 +170,7 @@ void TSeederSettingsDrillControl::RefreshProperties()
             m_Rows[RelayModeRow].Shown = false;
         const int level = m_UserLevels ? m_UserLevels->GetUserLevel() : 0;
         const bool dealer = level == 3 || level == 4;
-        SeederChannelRows::Show(m_Rows[LiftTimeRow], m_LiftTime, dealer);
+        SeederChannelRows::Show(m_Rows[LiftTimeRow], m_LiftTime, dealer && timesKept);
         m_LiftLowerOutputs = SeederOutputs::ShowOutputs(m_Rows[LiftLowerRow], *logic, SeederOutputs::LiftLowerFunction);
         m_Rows[LiftLowerRow].Shown = !vezirorev || dealer;
         if (vezirorev) {

@@ -150,10 +150,12 @@ TEST_F(TSeederSettingsDrillControlTest, TheTimesAreTheDownForceBoomsFirstSection
     EXPECT_NEAR(Indexed(4033, 1).toDouble(), 4.2, 1e-6);
     EXPECT_DOUBLE_EQ(Indexed(5233, 1).toDouble(), 2.5);
 
-    Set(6434, 1); // no down-force boom
+    // Without a down-force boom no time is offered: one typed would be kept nowhere.
+    Set(6434, 1);
     m_Page.hide();
     Open();
-    ASSERT_TRUE(Edit(m_Page, Page::LowerTimeRow, 9));
+    EXPECT_FALSE(Shown(m_Page, Page::LowerTimeRow));
+    EXPECT_FALSE(Shown(m_Page, Page::LiftTimeRow));
     ASSERT_TRUE(m_Page.SafeToCloseWindow());
     EXPECT_NEAR(Indexed(4033, 1).toDouble(), 4.2, 1e-6);
 }
