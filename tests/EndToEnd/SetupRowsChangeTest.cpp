@@ -68,6 +68,27 @@ const std::vector<SReadOnlyRow> UnchangedRows = {
     {"TSpeedSetup", "Fallback Type:", "a wheel sensor holds the page until its factor, on a row of its own, is given"},
 };
 
+// Settings a row put back writes afresh, by a rule of its own, where they held something else
+// before the sweep: the section switch type None writes each boom's linear switch mapping.
+const struct
+{
+    const char *page;
+    const char *row;
+    const char *keys;
+} RewrittenWhenPutBack[] = {{"TSectionSwitchSetup", "Type:", "Indexed/2833_"}};
+
+bool RewrittenByAPutBackRow(const std::vector<SChangedRow> &changed, const QString &key)
+{
+    for (const auto &rewritten : RewrittenWhenPutBack) {
+        for (const SChangedRow &row : changed) {
+            if (QLatin1String(row.page->shows) == QLatin1String(rewritten.page)
+                && row.label == QLatin1String(rewritten.row) && key.contains(QLatin1String(rewritten.keys)))
+                return true;
+        }
+    }
+    return false;
+}
+
 const char *KindName(EValueKind kind)
 {
     switch (kind) {
@@ -763,7 +784,7 @@ TEST_P(SetupRowsSweep, ChangedRowsHoldAfterARestart)
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
     const QMap<QString, QString> putBack = Keyed(Held());
     for (const QString &key : stored) {
-        if (before.contains(key))
+        if (before.contains(key) && !RewrittenByAPutBackRow(changed, key))
             EXPECT_TRUE(SameStored(putBack.value(key), before.value(key)))
                 << key.toStdString() << " put back holds " << putBack.value(key).toStdString() << ", not "
                 << before.value(key).toStdString();
