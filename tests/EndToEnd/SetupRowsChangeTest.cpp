@@ -1,5 +1,6 @@
 #include "SetupRowsSweep.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSettings>
@@ -333,14 +334,38 @@ void SetupRowsSweep::Enter(EValueKind kind, const SShownWidget &open, const QStr
     const SShownWidget editor = open;
     switch (kind) {
     case EValueKind::Option: {
+        // A list opening over the page may still be moving into its place, and a tap at an
+        // option's earlier place lands on its neighbour: the option is tapped once it has
+        // stood in one place for a third of a second.
         const SShownWidget *option = nullptr;
-        for (const SShownWidget *offered : Options(widgets, editor)) {
+        QRect last;
+        QElapsedTimer since;
+        m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *list = now.Find(editor.type);
+                const SShownWidget *found = nullptr;
+                for (const SShownWidget *offered : Options(now, list ? *list : editor)) {
+                    if (offered->name == value)
+                        found = offered;
+                }
+                const QRect area = found ? found->area : QRect();
+                if (!found || area != last || !since.isValid()) {
+                    last = area;
+                    since.start();
+                    return false;
+                }
+                return since.elapsed() >= 300;
+            },
+            &widgets);
+        const SShownWidget *list = widgets.Find(editor.type);
+        for (const SShownWidget *offered : Options(widgets, list ? *list : editor)) {
             if (offered->name == value)
                 option = offered;
         }
         ASSERT_NE(option, nullptr) << "the list offers no " << value.toStdString();
+        const QRect listArea = list ? list->area : editor.area;
         const QString ticked = option->text;
-        const SShownWidget *ok = Within(widgets, editor.area, {QStringLiteral("OK")});
+        const SShownWidget *ok = Within(widgets, listArea, {QStringLiteral("OK")});
         const QPoint okAt = ok ? Centre(*ok) : QPoint();
         m_Console.Tap(Centre(*option));
         if (ok) {
@@ -348,7 +373,7 @@ void SetupRowsSweep::Enter(EValueKind kind, const SShownWidget &open, const QStr
             ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) {
                 for (const SShownWidget &widget : now.All()) {
                     if (widget.type == QLatin1String("ShownRow") && widget.name == value
-                        && editor.area.contains(widget.area))
+                        && listArea.contains(widget.area))
                         return widget.text != ticked;
                 }
                 return false;
