@@ -705,9 +705,11 @@ void SetupRowsSweep::CheckAndPutBack(const SStep &page, const std::vector<SChang
         const QString backShown = row->kind == EValueKind::Time ? TimeOfDay(Minutes(row->shown) + ran) : row->shown;
         // A notice the console raises after its start (a job it cannot load with the
         // implement changed) may come over the list: it is acknowledged, and the row is
-        // put back once more.
+        // put back once more. A touch made while such a notice is still closing goes to
+        // the notice: the row is touched again.
         bool putBack = false;
-        for (int attempt = 0; attempt < 2 && !putBack; ++attempt) {
+        constexpr int Attempts = 3;
+        for (int attempt = 0; attempt < Attempts && !putBack; ++attempt) {
             if (const SShownWidget *notice = Question(widgets)) {
                 m_Console.Tap(Centre(*Within(widgets, notice->area, {QStringLiteral("OK"), QStringLiteral("Yes")})));
                 m_Console.WaitFor([](const TShownWidgets &now) { return !Question(now); }, &widgets);
@@ -719,13 +721,15 @@ void SetupRowsSweep::CheckAndPutBack(const SStep &page, const std::vector<SChang
             m_Console.Tap(Centre(touched));
             const SShownWidget *editor = nullptr;
             EEditor opened = EEditor::None;
-            ASSERT_TRUE(m_Console.WaitFor(
+            const bool editorOpened = m_Console.WaitFor(
                 [&](const TShownWidgets &now) {
                     opened = OpenEditor(now, page, before, &editor, &touched);
                     return opened != EEditor::None && editor;
                 },
-                &widgets))
-                << row->label.toStdString() << " opens no editor to put it back";
+                &widgets, 15000);
+            if (!editorOpened && attempt + 1 < Attempts)
+                continue;
+            ASSERT_TRUE(editorOpened) << row->label.toStdString() << " opens no editor to put it back";
             if (Question(widgets))
                 continue;
             Enter(row->kind, *editor, back, widgets);
