@@ -419,7 +419,12 @@ TEST(TVncClientThreadTest, AStalledServerIsToldAndTheTouchesMadeMeanwhileAreDrop
     vnc.client->MouseEvent(7, 8, 1);
     vnc.client->MouseEvent(7, 8, 0);
     EXPECT_TRUE(vnc.client->IsConnected());
-    const QStringList lines = TestSupport::LogMessages(log, QStringLiteral("Remote view"));
+    // The log line may follow the views' words: it is waited for.
+    QStringList lines;
+    ASSERT_TRUE(WaitUntil([&] {
+        lines = TestSupport::LogMessages(log, QStringLiteral("Remote view"));
+        return !lines.isEmpty();
+    }));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.first().contains("stalled")) << lines.first().toStdString();
 
