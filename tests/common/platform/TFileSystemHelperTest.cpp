@@ -476,15 +476,27 @@ TEST_F(TFileSystemHelperLargeCopy, ReportsAddUpToTheFileAndTheCopyIsExact)
 
 TEST_F(TFileSystemHelperLargeCopy, ReceiverRefusingAReportCutsTheCopyShort)
 {
-    ProgressReceiver receiver(1);
-    EXPECT_FALSE(TFileSystemHelper::FileCopyWithProgress(m_Source, Path("copy.bin"), &receiver, "OnBytes", false));
+    // A medium that takes the whole file within one progress interval (a RAM disk, a fast
+    // machine) makes the file's end its first report: the file grows until a report comes
+    // from inside it.
+    for (qint64 size = LargeSize;; size *= 2) {
+        SCOPED_TRACE(size);
+        if (size > LargeSize)
+            ASSERT_TRUE(TestSupport::WriteFile(m_Source, RandomBytes(int(size))));
+        QFile::remove(Path("copy.bin"));
+        ProgressReceiver receiver(1);
+        EXPECT_FALSE(TFileSystemHelper::FileCopyWithProgress(m_Source, Path("copy.bin"), &receiver, "OnBytes", false));
 
-    ASSERT_EQ(receiver.reports.size(), 1);
-    // Left as far as it was written: exactly what the one report announced.
-    const qint64 written = QFileInfo(Path("copy.bin")).size();
-    EXPECT_EQ(written, receiver.reports.first());
-    EXPECT_LT(written, LargeSize);
-    EXPECT_TRUE(TestSupport::ReadFile(Path("copy.bin")) == TestSupport::ReadFile(m_Source).left(int(written)));
+        ASSERT_EQ(receiver.reports.size(), 1);
+        // Left as far as it was written: exactly what the one report announced.
+        const qint64 written = QFileInfo(Path("copy.bin")).size();
+        if (written == size && size < 1024 * 1024 * 1024)
+            continue;
+        EXPECT_EQ(written, receiver.reports.first());
+        EXPECT_LT(written, size);
+        EXPECT_TRUE(TestSupport::ReadFile(Path("copy.bin")) == TestSupport::ReadFile(m_Source).left(int(written)));
+        break;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
