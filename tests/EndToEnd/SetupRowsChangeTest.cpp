@@ -1,6 +1,5 @@
 #include "SetupRowsSweep.h"
 
-#include <QElapsedTimer>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSettings>
@@ -338,8 +337,7 @@ void SetupRowsSweep::Enter(EValueKind kind, const SShownWidget &open, const QStr
         // option's earlier place lands on its neighbour: the option is tapped once it has
         // stood in one place for a third of a second.
         const SShownWidget *option = nullptr;
-        QRect last;
-        QElapsedTimer since;
+        TStillness stillness;
         m_Console.WaitFor(
             [&](const TShownWidgets &now) {
                 const SShownWidget *list = now.Find(editor.type);
@@ -348,13 +346,7 @@ void SetupRowsSweep::Enter(EValueKind kind, const SShownWidget &open, const QStr
                     if (offered->name == value)
                         found = offered;
                 }
-                const QRect area = found ? found->area : QRect();
-                if (!found || area != last || !since.isValid()) {
-                    last = area;
-                    since.start();
-                    return false;
-                }
-                return since.elapsed() >= 300;
+                return stillness.Holds(found);
             },
             &widgets);
         const SShownWidget *list = widgets.Find(editor.type);

@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -205,34 +204,6 @@ bool TWalkedConsole::WaitFor(const std::function<bool(const TShownWidgets &)> &c
         *last = seen;
     return met;
 }
-
-namespace {
-
-// Whether an element stands still: the same place in every view for a third of a second,
-// six frames of the setup menus' animation. Two views one after the other can both fall
-// between two frames, or into a pause a loaded machine makes in the animation, and a tap
-// at that place then lands beside the element once it has moved on.
-class TStillness
-{
-public:
-    bool Holds(const SShownWidget *shown)
-    {
-        const QRect area = shown ? shown->area : QRect();
-        if (!shown || area != m_Last || !m_Since.isValid()) {
-            m_Last = area;
-            m_Since.start();
-            return false;
-        }
-        return m_Since.elapsed() >= StillMs;
-    }
-
-private:
-    static constexpr int StillMs = 300;
-    QRect m_Last;
-    QElapsedTimer m_Since;
-};
-
-} // namespace
 
 bool TWalkedConsole::WaitUntilStill(const QString &element, TShownWidgets &widgets, bool enabled)
 {

@@ -2,6 +2,7 @@
 #define WALKEDCONSOLE_H
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -61,6 +62,30 @@ private:
 // size that this object runs, with the widget-tree plug-in loaded into it: the operator's
 // taps go to the display, and what the console shows is read from the display's pictures
 // and from the plug-in's lists.
+// Whether an element stands still: the same place in every view for a third of a second,
+// six frames of the setup menus' animation. Two views one after the other can both fall
+// between two frames, or into a pause a loaded machine makes in the animation, and a tap
+// at that place then lands beside the element once it has moved on.
+class TStillness
+{
+public:
+    bool Holds(const SShownWidget *shown)
+    {
+        const QRect area = shown ? shown->area : QRect();
+        if (!shown || area != m_Last || !m_Since.isValid()) {
+            m_Last = area;
+            m_Since.start();
+            return false;
+        }
+        return m_Since.elapsed() >= StillMs;
+    }
+
+private:
+    static constexpr int StillMs = 300;
+    QRect m_Last;
+    QElapsedTimer m_Since;
+};
+
 class TWalkedConsole
 {
 public:
