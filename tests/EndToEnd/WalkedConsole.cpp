@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 
 const SShownWidget *TShownWidgets::Find(const QString &type, const QString &name) const
 {
@@ -65,6 +66,13 @@ TWalkedConsole::~TWalkedConsole()
                 process->waitForFinished(10000);
             }
         }
+    }
+    // A walk that failed shows what the console said last: a start that never came, a crash.
+    if (::testing::Test::HasFailure()) {
+        const QByteArray output = m_Session.readAll();
+        constexpr int Shown = 20000;
+        std::fprintf(stderr, "The console's session said%s:\n%s\n", output.size() > Shown ? ", at its end" : "",
+                     output.right(Shown).constData());
     }
 }
 

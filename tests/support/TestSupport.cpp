@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -17,6 +18,7 @@
 #endif
 #endif
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <sys/syscall.h>
@@ -28,11 +30,16 @@ namespace TestSupport {
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    QElapsedTimer waited;
+    waited.start();
     while (!condition()) {
         if (deadline.hasExpired())
             return condition();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
+        // Every millisecond at first, then the less often the longer the wait, up to 16 ms:
+        // a walk waits minutes for its console, and a poll a millisecond costs it a core's
+        // tenth in wakeups alone.
+        QThread::msleep(std::clamp<unsigned long>(waited.elapsed() / 16, 1, 16));
     }
     return true;
 }

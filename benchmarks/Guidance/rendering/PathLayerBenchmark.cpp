@@ -100,9 +100,15 @@ void CoverageLayerFrame(benchmark::State &state)
     layer.SetColorMapping(CoverageScale());
     layer.SetPath(&path, rates ? AppliedRateDisplay : CoverageDisplay, rates ? 0 : -1, 1);
     // The console draws every tick: the first frame, which joins the cells' quads, is not
-    // the one measured.
+    // the one measured; nor, for a job of more quads than the overview takes, is the frame
+    // that draws the overview at the scales of a zoom step, which the console draws once.
     scene.BeginFrame();
     layer.Render();
+    for (const float first : {rescale ? 2.0f * zoom : zoom, zoom}) {
+        scene.SetZoom(first);
+        scene.BeginFrame();
+        layer.Render();
+    }
     bool zoomedIn = false;
     float cameraY = 0.0f;
     for (auto _ : state) {
@@ -126,7 +132,8 @@ void CoverageLayerFrame(benchmark::State &state)
 // The whole field on a top view, and the perspective view inside it, of 10, 100 and 1000 ha;
 // rates that change from quad to quad on the top view whole and near and on the perspective
 // view, up to a 3000 ha job; frames of a view that stays (the layer keeps its tiles), of a
-// view that follows the vehicle and after a zoom step (both drawn whole again); and a view
+// view that follows the vehicle and after a zoom step (both drawn whole again, or for a job
+// of 1000 ha or more in a top view taken from the job's overview); and a view
 // of the 1000 ha and the 3000 ha job zoomed in once (0.28 and 0.16 pixels a metre), which
 // fills the map view, following the vehicle.
 BENCHMARK(CoverageLayerFrame)

@@ -44,6 +44,17 @@ constexpr float StripQuadPixels = 1.0f;
 // strip is cut where its guesses would no longer fit.
 constexpr int MaxStripLevel = 0x7fff;
 constexpr int MaxStripQuads = 0xffff;
+// A top view that would draw this many recorded quads takes them from the overview: some
+// 360 ha of 1.2 m quads, where a fresh frame of the whole job takes several milliseconds.
+constexpr long OverviewQuads = 1L << 18;
+// The overview's largest raster, in pixels (some 20 MB of tiles), and the scales of view it
+// serves: from its own down to a quarter of it, so that zoom steps keep it.
+constexpr double OverviewPixels = double(1L << 22);
+constexpr double OverviewScales = 4.0;
+// How far the overview reaches beyond the job, so that the coverage still to come rarely
+// makes it drawn anew: an eighth of the job's extent, at least a cell.
+constexpr float OverviewMarginShare = 0.125f;
+constexpr float OverviewMinMargin = 100.0f;
 
 float Cross(float ax, float ay, float bx, float by)
 {
@@ -247,8 +258,8 @@ void TPathLayer::SetPath(TPath *path, ECoverageDisplayType displayType, int chan
         displayType == GPSQualityDisplay ||
         (displayType == AppliedRateDisplay && channel >= 0 &&
          MapParameters::GetInt(ChannelTypeParam + channel) == HighestWinsChannelType);
-    m_Rasteriser->SetModes(highestWins ? TQuadRasteriser::WriteMax : TQuadRasteriser::WriteAdd,
-                           TQuadRasteriser::EdgeExact);
+    m_WriteMode = highestWins ? TQuadRasteriser::WriteMax : TQuadRasteriser::WriteAdd;
+    m_Rasteriser->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);
 }
 
 void TPathLayer::SetColorMapping(const TColorMapper &mapper)
@@ -259,6 +270,12 @@ void TPathLayer::SetColorMapping(const TColorMapper &mapper)
 }
 
 void TPathLayer::ForgetDrawn()
+{
+    ForgetKeptTiles();
+    m_Overview = SOverview();
+}
+
+void TPathLayer::ForgetKeptTiles()
 {
     // The copy keeps its room: a view that moves forgets it every frame.
     m_TilesKept = false;
@@ -296,12 +313,14 @@ void TPathLayer::Render()
         depths.push_back(std::numeric_limits<float>::max());
         // Only a view shown twice in a row is kept: the copy of a moving view's tiles would
         // serve no frame.
-        const bool viewStayed = m_ViewShown && depths == m_LevelDepths && m_Transform == m_ShownTransform;
+        const bool depthsChanged = depths != m_LevelDepths;
+        const bool viewStayed = m_ViewShown && !depthsChanged && m_Transform == m_ShownTransform;
         m_ShownTransform = m_Transform;
         m_ViewShown = true;
-        if (depths != m_LevelDepths || !(m_Transform == m_KeptTransform))
-            ForgetDrawn();
         m_LevelDepths = depths;
+        if (depthsChanged || !(m_Transform == m_KeptTransform))
+            ForgetKeptTiles();
+        const bool fromOverview = PrepareOverview(depths);
         // Writes add up or keep the higher level, so the recorded quads may go first and
         // the live coverage after them.
         if (m_TilesKept)
@@ -312,8 +331,14 @@ void TPathLayer::Render()
         if (!drawn) {
             if (m_TilesKept)
                 m_Rasteriser->ClearTiles(0);
-            ForgetDrawn();
-            DrawRecorded(false);
+            ForgetKeptTiles();
+            if (fromOverview) {
+                SampleOverview();
+                if (m_CountKept)
+                    m_KeptQuads = m_Overview.quads;
+            } else {
+                DrawRecorded(false);
+            }
         }
         if (viewStayed && (!m_TilesKept || m_KeptQuads.size() != keptQuads || m_NewQuadsDrawn)) {
             m_Rasteriser->CopyTiles(m_KeptTiles);
@@ -328,6 +353,129 @@ void TPathLayer::Render()
         }
     }
     m_Rasteriser->ResolveTiles(m_Surface->GetBackBits(), m_Surface->GetWidth(), m_Surface->GetHeight(), 0);
+}
+
+bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
+{
+    // A report's layer draws one frame, which the overview would only make slower.
+    if (m_Frame < 2)
+        return false;
+    const QTransform &t = m_Transform;
+    const double weight = t.m33();
+    if (!(weight > 0.0))
+        return false;
+    // The levels that this view's weight draws, and the root's cells, which every view draws.
+    const auto band = [&depths](double w) {
+        return std::upper_bound(depths.begin(), depths.end(), float(w)) - depths.begin();
+    };
+    const auto drawnHere = [&](int level) {
+        return depths[size_t(level)] <= weight && weight < depths[size_t(level) + 1];
+    };
+    long quads = 0;
+    float minX = std::numeric_limits<float>::max(), minY = minX;
+    float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+    const auto measure = [&](const TCelledQuadBuffer *cells) {
+        if (!cells)
+            return;
+        for (const TCellPoint &cell : cells->m_Cells) {
+            const TQuadBuffer *buffer = cells->GetCell(cell);
+            if (!buffer || buffer->m_QuadCount == 0)
+                continue;
+            quads += buffer->m_QuadCount;
+            minX = std::min(minX, buffer->m_MinX);
+            minY = std::min(minY, buffer->m_MinY);
+            maxX = std::max(maxX, buffer->m_MaxX);
+            maxY = std::max(maxY, buffer->m_MaxY);
+        }
+    };
+    for (int level = 0; level < m_Path->GetLevelCount(); ++level)
+        if (drawnHere(level))
+            measure(m_Path->GetSectionQuadBuffer(level));
+    measure(m_Path->GetQuadBufferRoot());
+    if (quads < OverviewQuads) {
+        m_Overview = SOverview();
+        return false;
+    }
+    // A top view: the weight does not change over the job, and the view keeps the overview's
+    // turn (quads that run clockwise on the one run clockwise on the other).
+    const double reach = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
+    if ((std::fabs(t.m13()) + std::fabs(t.m23())) * reach > 1e-6 * weight)
+        return false;
+    const double a = t.m11() / weight, b = t.m12() / weight, c = t.m21() / weight, d = t.m22() / weight;
+    if (!(a * d - b * c > 0.0))
+        return false;
+    const double pixelsPerMetre = std::max(std::hypot(a, b), std::hypot(c, d));
+    SOverview &overview = m_Overview;
+    const bool serves = overview.raster && overview.depths == depths && overview.pixelsPerMetre >= pixelsPerMetre
+                        && overview.pixelsPerMetre <= OverviewScales * pixelsPerMetre
+                        && band(1.0 / overview.pixelsPerMetre) == band(weight) && minX >= overview.minX
+                        && minY >= overview.minY && maxX <= overview.maxX && maxY <= overview.maxY;
+    if (!serves) {
+        overview = SOverview();
+        int exponent = 0;
+        const double mantissa = std::frexp(pixelsPerMetre, &exponent);
+        const double scale = std::ldexp(1.0, mantissa == 0.5 ? exponent - 1 : exponent);
+        const float margin = std::max(OverviewMinMargin, OverviewMarginShare * std::max(maxX - minX, maxY - minY));
+        const double width = std::ceil(double(maxX - minX + 2.0f * margin) * scale);
+        const double height = std::ceil(double(maxY - minY + 2.0f * margin) * scale);
+        if (!(width * height <= OverviewPixels) || band(1.0 / scale) != band(weight))
+            return false;
+        overview.pixelsPerMetre = scale;
+        overview.minX = minX - margin;
+        overview.minY = minY - margin;
+        overview.maxX = maxX + margin;
+        overview.maxY = maxY + margin;
+        overview.depths = depths;
+        // Laid out like the top view, which carries its scale in the weight.
+        overview.transform = QTransform(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, -overview.minX, -overview.minY, 1.0 / scale);
+        // The samples at the pixels' centres.
+        overview.raster = std::make_unique<TQuadRasteriser>();
+        overview.raster->Init(int(width), int(height), true);
+        overview.raster->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);
+        DrawIntoOverview(false);
+    } else if (!DrawIntoOverview(true)) {
+        overview.raster->ClearTiles(0);
+        overview.quads.clear();
+        DrawIntoOverview(false);
+    }
+    bool invertible = false;
+    const QTransform toOverview = t.inverted(&invertible) * overview.transform;
+    if (!invertible || !(toOverview.m33() != 0.0))
+        return false;
+    const double w = toOverview.m33();
+    const double affine[6] = {toOverview.m11(), toOverview.m12(), toOverview.m21(),
+                              toOverview.m22(), toOverview.dx(),  toOverview.dy()};
+    for (int i = 0; i < 6; ++i)
+        m_ToOverview[i] = float(affine[i] / w);
+    return true;
+}
+
+void TPathLayer::SampleOverview()
+{
+    m_Rasteriser->SampleTiles(*m_Overview.raster, m_ToOverview);
+}
+
+bool TPathLayer::DrawIntoOverview(bool sinceDrawn)
+{
+    std::swap(m_Rasteriser, m_Overview.raster);
+    std::swap(m_KeptQuads, m_Overview.quads);
+    const QTransform view = m_Transform;
+    const bool countKept = m_CountKept;
+    m_Transform = m_Overview.transform;
+    m_Rasteriser->SetTransform(m_Transform);
+    m_CountKept = true;
+    m_DrawnLevel = -1;
+    bool drawn = true;
+    if (sinceDrawn)
+        drawn = DrawRecorded(true);
+    else
+        DrawRecorded(false);
+    m_Transform = view;
+    m_CountKept = countKept;
+    m_DrawnLevel = -1;
+    std::swap(m_KeptQuads, m_Overview.quads);
+    std::swap(m_Rasteriser, m_Overview.raster);
+    return drawn;
 }
 
 bool TPathLayer::DrawRecorded(bool sinceKept)

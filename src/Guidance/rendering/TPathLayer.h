@@ -59,6 +59,8 @@ private:
     void JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take, int first = 0) const;
     // Nothing of the path is kept drawn.
     void ForgetDrawn();
+    // The tiles kept for a view that stays are dropped.
+    void ForgetKeptTiles();
     // How far from straight a joined quad's edge may pass the corners it leaves out, in metres,
     // over the buffer's bounding box; 0 where nothing may be joined.
     float JoinTolerance(const TQuadBuffer *buffer) const;
@@ -70,6 +72,7 @@ private:
 
     TPath *m_Path = nullptr;
     std::unique_ptr<TQuadRasteriser> m_Rasteriser;
+    int m_WriteMode = TQuadRasteriser::WriteAdd;
     int m_Width = 0;
     int m_Height = 0;
     ECoverageDisplayType m_DisplayType = CoverageDisplay;
@@ -165,6 +168,37 @@ private:
     QTransform m_ShownTransform;
     // The depths between which each level draws, the last for the cells of the root.
     std::vector<float> m_LevelDepths;
+
+    // A job of millions of quads takes longer to draw than any view of it has samples. A top
+    // view of such a job draws its recorded quads once into an overview: a raster of the whole
+    // job, lying on the field plane at a power of two pixels a metre no coarser than the view,
+    // to which each frame adds only the quads recorded since. A frame's samples then each take
+    // the overview's sample where they fall, which lies within half an overview pixel of them,
+    // so that a view that follows the vehicle or zooms does not draw the job again; one overview
+    // serves views down to a quarter of its scale.
+    struct SOverview
+    {
+        std::unique_ptr<TQuadRasteriser> raster;
+        // From the field plane to the overview's pixels, and the part of the plane it covers.
+        QTransform transform;
+        double pixelsPerMetre = 0.0;
+        float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+        std::vector<float> depths;
+        // How many quads of each cell buffer it holds.
+        std::unordered_map<const TQuadBuffer *, int> quads;
+    };
+    // Builds the overview for this view or brings it up to date; false where this view draws
+    // the recorded quads itself: a report's single frame, a perspective view, a job of fewer
+    // quads or one too large for an overview at this scale.
+    bool PrepareOverview(const std::vector<float> &depths);
+    // The view's tiles take the overview's samples, where the overview serves the view.
+    void SampleOverview();
+    // Draws the recorded quads into the overview, all or those since: the overview's raster,
+    // transform and counts take the view's place meanwhile. False as for DrawRecorded.
+    bool DrawIntoOverview(bool sinceDrawn);
+    SOverview m_Overview;
+    // From the view's raster to the overview's, as SampleTiles takes it.
+    float m_ToOverview[6] = {};
 };
 
 #endif

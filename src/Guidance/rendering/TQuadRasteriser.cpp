@@ -1136,7 +1136,6 @@ void TQuadRasteriser::FillQuadScalar(const float *xs, const float *ys)
     }
 }
 
-#ifdef __SSE2__
 namespace {
 
 // Where the samples of a block lie from its corner, in pixels: the primary and then the
@@ -1147,7 +1146,63 @@ constexpr float AliasedSampleX[8] = {0.5f, 0.25f, 1.5f, 1.75f, 1.5f, 1.75f, 0.5f
 constexpr float AliasedSampleY[8] = {0.5f, 0.25f, 0.5f, 0.25f, 1.5f, 1.75f, 1.5f, 1.75f};
 
 } // namespace
-#endif
+
+quint16 TQuadRasteriser::PrimarySample(int x, int y) const
+{
+    const STile &tile = m_Tiles[(y >> 2) * m_TilesX + (x >> 2)];
+    const int block = ((y >> 1) & 1) * 2 + ((x >> 1) & 1);
+    // The pixels of a block run top-left, top-right, bottom-right, bottom-left.
+    const int pixel = (y & 1) != 0 ? 3 - (x & 1) : (x & 1);
+    return tile.samples[block][2 * pixel];
+}
+
+void TQuadRasteriser::SampleTiles(const TQuadRasteriser &source, const float *toSource)
+{
+    const float a = toSource[0], b = toSource[1], c = toSource[2], d = toSource[3], e = toSource[4],
+                f = toSource[5];
+    const float *sampleX = m_Aliased ? AliasedSampleX : SmoothSampleX;
+    const float *sampleY = m_Aliased ? AliasedSampleY : SmoothSampleY;
+    // Each sample's place from its tile's corner, on the source, in the order of the tile's
+    // samples; and how far the samples of a tile reach.
+    float offsetU[32];
+    float offsetV[32];
+    for (int block = 0; block < 4; ++block) {
+        for (int s = 0; s < 8; ++s) {
+            const float x = float((block & 1) * 2) + sampleX[s], y = float((block >> 1) * 2) + sampleY[s];
+            offsetU[8 * block + s] = a * x + c * y;
+            offsetV[8 * block + s] = b * x + d * y;
+        }
+    }
+    const auto [lowU, highU] = std::minmax_element(offsetU, offsetU + 32);
+    const auto [lowV, highV] = std::minmax_element(offsetV, offsetV + 32);
+    const float width = float(source.m_Width), height = float(source.m_Height);
+    const int columns = (m_Width + 3) / 4, rows = (m_Height + 3) / 4;
+    for (int row = 0; row < m_TilesY; ++row) {
+        for (int column = 0; column < m_TilesX; ++column) {
+            STile &tile = m_Tiles[row * m_TilesX + column];
+            const float x = float(4 * column), y = float(4 * row);
+            const float u0 = a * x + c * y + e, v0 = b * x + d * y + f;
+            if (row >= rows || column >= columns || !(u0 + *highU >= 0.0f) || !(u0 + *lowU < width)
+                || !(v0 + *highV >= 0.0f) || !(v0 + *lowV < height)) {
+                ResetTile(tile, 0);
+                continue;
+            }
+            quint16 *samples = &tile.samples[0][0];
+            quint16 any = 0;
+            bool mixed = false;
+            for (int k = 0; k < 32; ++k) {
+                const float u = u0 + offsetU[k], v = v0 + offsetV[k];
+                quint16 value = 0;
+                if (u >= 0.0f && v >= 0.0f && u < width && v < height)
+                    value = source.PrimarySample(int(u), int(v));
+                samples[k] = value;
+                any |= value;
+                mixed = mixed || value != samples[0];
+            }
+            tile.flag = (any != 0 ? 1u : 0u) | (mixed ? 2u : 0u);
+        }
+    }
+}
 
 bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const float *cuts, const quint16 *levels, int count,
                                      const SStripIndex &index)

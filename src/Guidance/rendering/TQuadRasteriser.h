@@ -93,6 +93,12 @@ public:
     // False when the buffer's bounding box lies wholly outside one clip plane.
     bool IsBufferVisible(const TQuadBuffer *buffer) const;
 
+    // Sets every tile to the samples of source where the affine map toSource = {a, b, c, d, e,
+    // f}, (u, v) = (a x + c y + e, b x + d y + f), takes this raster's sample places: each the
+    // primary sample of the source pixel it falls in, none outside the source. What is drawn
+    // after adds to them as to drawn quads.
+    void SampleTiles(const TQuadRasteriser &source, const float *toSource);
+
     // Composites the written tiles into the image (row stride width × 4 bytes) and
     // resets them to clearValue.
     void ResolveTiles(quint32 *bits, int width, int height, int clearValue);
@@ -145,6 +151,8 @@ private:
     template <typename TWriter>
     void Resolve(quint32 *bits, int width, int height, int clearValue, TWriter &writer);
     void ResetTile(STile &tile, int clearValue);
+    // The primary sample of pixel (x, y), which lies in the raster.
+    quint16 PrimarySample(int x, int y) const;
     int Level(quint16 value) const;
 
     quint32 m_ColorTable[256] = {};

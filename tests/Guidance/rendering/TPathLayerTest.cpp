@@ -555,3 +555,138 @@ TEST_F(PathLayerTest, ZoomStepsAndMovesShowWhatAFreshLayerShows)
 }
 
 } // namespace
+
+namespace {
+
+// A job too large to draw afresh every frame: 300 passes of 1,000 quads 12 m wide and 1.2 m
+// long, whose rates change from block to block of 5 passes and 50 quads (60 m square).
+constexpr int LargeJobPasses = 300;
+constexpr int LargeJobSteps = 1000;
+
+float BlockRate(int pass, int step, int round)
+{
+    return float(((pass / 5) * 7 + (step / 50) * 3 + round) % 31);
+}
+
+void RecordLargeJobPasses(TCelledQuadBuffer &buffer, int firstPass, int passes, int round)
+{
+    for (int pass = firstPass; pass < firstPass + passes; ++pass)
+        for (int step = 0; step < LargeJobSteps; ++step) {
+            const float values[ValuesPerQuad] = {10.0f, 0.0f, BlockRate(pass, step, round)};
+            const float x = -1800.0f + 12.0f * float(pass), y = -600.0f + 1.2f * float(step);
+            buffer.AddQuad(Square(x, y, x + 12.0f, y + 1.2f), values);
+        }
+}
+
+// Each pixel shows what the other picture shows at that pixel or at one of its neighbours:
+// the two sampled the same blocks within a pixel of each other. The pixels along the edges,
+// whose neighbours lie beyond the picture, are left out.
+::testing::AssertionResult WithinAPixel(const std::vector<quint32> &shown, const std::vector<quint32> &exact,
+                                        int width, int height)
+{
+    long differing = 0;
+    for (int y = 1; y + 1 < height; ++y)
+        for (int x = 1; x + 1 < width; ++x) {
+            const quint32 pixel = shown[std::size_t(y * width + x)];
+            if (pixel == exact[std::size_t(y * width + x)])
+                continue;
+            ++differing;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx) {
+                    near = exact[std::size_t((y + dy) * width + x + dx)] == pixel;
+                }
+            if (!near)
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " shows " << std::hex << pixel
+                                                     << ", which no pixel beside it shows";
+        }
+    // Only the pixels along the blocks' edges may differ.
+    if (differing * 5 > long(width) * long(height))
+        return ::testing::AssertionFailure() << differing << " pixels differ";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// A top view of a job of some 300,000 quads draws from its overview: zooming in and back out,
+// following the vehicle, a view that stays while the coverage grows, more coverage in new
+// cells and over old ones, and the job cleared and recorded anew show in every frame what a
+// fresh layer's first frame, which draws the job's quads, shows, to within a pixel along the
+// edges of the rates' blocks.
+TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
+{
+    struct Step
+    {
+        float zoom;
+        float cameraX;
+        float cameraY;
+        // Passes recorded before the frame: new ones beside the job (beyond the overview's
+        // margin), ones over its first passes, or the job cleared and recorded again with
+        // other rates.
+        int newPasses;
+        int overlaps;
+        bool recordedAnew;
+    };
+    const Step steps[] = {
+        {0.05f, 0.0f, 0.0f, 0, 0, false},   {0.1f, 0.0f, 0.0f, 0, 0, false},  {0.05f, 0.0f, 0.0f, 0, 0, false},
+        {0.1f, 300.0f, 40.0f, 0, 0, false}, {0.1f, 1500.0f, 44.0f, 40, 0, false}, {0.1f, 1500.0f, 44.0f, 0, 0, false},
+        {0.1f, 1500.0f, 44.0f, 5, 0, false}, {0.05f, 0.0f, 0.0f, 0, 5, false},
+        {0.07f, -200.0f, 0.0f, 0, 0, true}, {0.07f, -200.0f, 0.0f, 0, 0, false}};
+    struct Mode
+    {
+        const char *name;
+        int channelType;
+    };
+    const Mode modes[] = {{"rates add up", 0}, {"the higher rate wins", 11}};
+    const auto frame = [this](TPathLayer &layer, TScene &scene) {
+        Draw(layer, scene);
+        const quint32 *bits = scene.GetSurface()->GetBackBits();
+        return std::vector<quint32>(bits, bits + 200 * 100);
+    };
+    for (const Mode &mode : modes) {
+        SCOPED_TRACE(mode.name);
+        m_Config.SetParam(EParamID(6816 + RateChannel), mode.channelType, false);
+        m_Path.sharedBuffer.reset();
+        RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
+        int passes = LargeJobPasses;
+        TScene scene(200, 100, false);
+        TopView(scene);
+        TPathLayer layer(&scene, 0);
+        layer.SetColorMapping(Scale());
+        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        int sampled = 0;
+        for (std::size_t s = 0; s < std::size(steps); ++s) {
+            SCOPED_TRACE(s);
+            const Step &step = steps[s];
+            RecordLargeJobPasses(Root(), passes, step.newPasses, 0);
+            passes += step.newPasses;
+            RecordLargeJobPasses(Root(), 0, step.overlaps, 1);
+            if (step.recordedAnew) {
+                m_Path.ClearCoverage();
+                m_Path.sharedBuffer.reset();
+                RecordLargeJobPasses(Root(), 0, passes, 2);
+            }
+            const auto show = [&step](TScene &view) {
+                view.SetZoom(step.zoom);
+                view.SetCameraPosition(TWorldPoint(step.cameraX, step.cameraY));
+            };
+            show(scene);
+            const std::vector<quint32> shown = frame(layer, scene);
+            TScene freshScene(200, 100, false);
+            TopView(freshScene);
+            show(freshScene);
+            TPathLayer fresh(&freshScene, 0);
+            fresh.SetColorMapping(Scale());
+            fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+            const std::vector<quint32> exact = frame(fresh, freshScene);
+            EXPECT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
+                      2000);
+            EXPECT_TRUE(WithinAPixel(shown, exact, 200, 100));
+            sampled += shown != exact ? 1 : 0;
+            // The fresh layer's next frame takes the overview it has just drawn.
+            EXPECT_TRUE(WithinAPixel(frame(fresh, freshScene), exact, 200, 100));
+        }
+        // The frames were the overview's: sampled half a pixel apart, some differ.
+        EXPECT_GT(sampled, 0);
+    }
+}

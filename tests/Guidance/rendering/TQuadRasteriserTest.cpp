@@ -544,6 +544,68 @@ TEST_F(RasteriserTest, TileValueIsThePrimarySampleOfPixelTwoTwo)
         EXPECT_EQ(0, m_Raster->GetTileValue(outside.first, outside.second));
 }
 
+// Each sample takes the primary sample of the source pixel it falls in, nothing beyond the
+// source; a tile of one value is marked uniform, one beyond the source not at all.
+TEST_F(RasteriserTest, SampledTilesTakeTheSourcePixelEachSampleFallsIn)
+{
+    constexpr int Side = 12;
+    TQuadRasteriser source;
+    source.Init(Side, Side, true);
+    source.SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+    const auto level = [](int x, int y) { return 1 + x + Side * y; };
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+            source.SetAccumulator(level(x, y));
+            const SAlignedQuad quad = Aligned(Rectangle(float(x), float(y), float(x + 1), float(y + 1)));
+            source.FillQuad(quad.xs, quad.ys);
+        }
+    struct Case
+    {
+        const char *name;
+        // u = a x + c y + e, v = b x + d y + f
+        float map[6];
+    };
+    const Case cases[] = {{"the same pixels", {1, 0, 0, 1, 0, 0}},
+                          {"half the scale, shifted", {0.5f, 0, 0, 0.5f, 2, 3}},
+                          {"mirrored", {-1, 0, 0, 1, Side, 0}},
+                          {"turned a quarter", {0, 1, -1, 0, Side, 0}},
+                          {"twice the scale, partly beyond", {2, 0, 0, 2, -5, 1}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Init(16, 16, true);
+        m_Raster->SampleTiles(source, c.map);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                // The primary sample lies at the pixel's centre.
+                const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                const float u = c.map[0] * px + c.map[2] * py + c.map[4], v = c.map[1] * px + c.map[3] * py + c.map[5];
+                const bool inside = u >= 0 && v >= 0 && u < Side && v < Side;
+                const int expected = inside ? level(int(u), int(v)) : 0;
+                const TQuadRasteriser::STile &tile = m_Raster->GetTile(x / 4, y / 4);
+                const int block = (y % 4 / 2) * 2 + x % 4 / 2;
+                // The pixels of a block: top-left, top-right, bottom-right, bottom-left.
+                const int pixel = y % 2 == 0 ? x % 2 : 3 - x % 2;
+                ASSERT_EQ(expected, tile.samples[block][2 * pixel]) << x << "," << y;
+            }
+    }
+    // A tile wholly beyond the source is left unmarked, one of a single level is uniform, one
+    // across the source's edge mixed.
+    Init(16, 16, true);
+    TQuadRasteriser plain;
+    plain.Init(Side, Side, true);
+    plain.SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+    plain.SetAccumulator(7);
+    const SAlignedQuad all = Aligned(Rectangle(0, 0, Side, Side));
+    plain.FillQuad(all.xs, all.ys);
+    const float shifted[6] = {1, 0, 0, 1, -6, 0};
+    m_Raster->SampleTiles(plain, shifted);
+    EXPECT_EQ(0u, m_Raster->GetTile(0, 0).flag);
+    EXPECT_EQ(0, m_Raster->GetTile(0, 0).samples[1][3]);
+    EXPECT_EQ(1u, m_Raster->GetTile(3, 1).flag);
+    EXPECT_EQ(7, m_Raster->GetTile(3, 1).samples[2][5]);
+    EXPECT_EQ(3u, m_Raster->GetTile(1, 0).flag);
+}
+
 TEST_F(RasteriserTest, QuadBuffersAreCulledByTheirBoundsAndFilledQuadByQuad)
 {
     Init(64, 64, false);
