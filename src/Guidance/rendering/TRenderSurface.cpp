@@ -110,8 +110,15 @@ void TRenderSurface::SetBackgroundColor(const QColor &colour)
 void TRenderSurface::ClearBackImage()
 {
     QMutexLocker lock(&m_Mutex);
-    if (m_BackBits)
-        std::fill(m_BackBits, m_BackBits + size_t(m_Stride) * size_t(m_BackImage->height()), m_BackgroundColor);
+    if (!m_BackBits || m_BackImage->height() <= 0)
+        return;
+    // One row is filled and copied to the others: the copies keep their speed where the code
+    // is built with the sanitizers' checks, which slow a fill loop over the whole image
+    // several times over (every frame clears it).
+    const size_t row = size_t(m_Stride);
+    std::fill(m_BackBits, m_BackBits + row, m_BackgroundColor);
+    for (int y = 1; y < m_BackImage->height(); ++y)
+        std::memcpy(m_BackBits + size_t(y) * row, m_BackBits, row * sizeof(*m_BackBits));
 }
 
 void TRenderSurface::SwapBuffers()
