@@ -63,9 +63,11 @@ private:
 // taps go to the display, and what the console shows is read from the display's pictures
 // and from the plug-in's lists.
 // Whether an element stands still: the same place in every view for a third of a second,
-// six frames of the setup menus' animation. Two views one after the other can both fall
-// between two frames, or into a pause a loaded machine makes in the animation, and a tap
-// at that place then lands beside the element once it has moved on.
+// six frames of the setup menus' animation, and in three views at least. Two views one after
+// the other can both fall between two frames, or into a pause a loaded machine makes in the
+// animation, and a tap at that place then lands beside the element once it has moved on; a
+// console starved of the processor answers seldom, and two views that far apart are not
+// enough.
 class TStillness
 {
 public:
@@ -75,15 +77,19 @@ public:
         if (!shown || area != m_Last || !m_Since.isValid()) {
             m_Last = area;
             m_Since.start();
+            m_Seen = 1;
             return false;
         }
-        return m_Since.elapsed() >= StillMs;
+        ++m_Seen;
+        return m_Since.elapsed() >= StillMs && m_Seen >= StillTrees;
     }
 
 private:
     static constexpr int StillMs = 300;
+    static constexpr int StillTrees = 3;
     QRect m_Last;
     QElapsedTimer m_Since;
+    int m_Seen = 0;
 };
 
 class TWalkedConsole
