@@ -54,7 +54,10 @@ bool ConsoleProcess::Start()
 
 bool ConsoleProcess::Signal(int signal)
 {
-    ::kill(pid_t(m_Process.processId()), signal);
+    // A process that has ended has no id: kill(0) would signal the test's whole group.
+    const qint64 pid = m_Process.processId();
+    if (pid > 0)
+        ::kill(pid_t(pid), signal);
     return m_Process.waitForFinished(30000);
 }
 

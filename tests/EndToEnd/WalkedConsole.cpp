@@ -134,7 +134,10 @@ bool TWalkedConsole::StartSession(bool keepDrive)
 
 bool TWalkedConsole::Stop(QString *output)
 {
-    ::kill(pid_t(m_Session.processId()), SIGINT);
+    // A session that has ended has no id: kill(0) would signal the test's whole group.
+    const qint64 pid = m_Session.processId();
+    if (pid > 0)
+        ::kill(pid_t(pid), SIGINT);
     const bool ended = m_Session.waitForFinished(120000);
     if (output)
         *output = QString::fromLocal8Bit(m_Session.readAll());
