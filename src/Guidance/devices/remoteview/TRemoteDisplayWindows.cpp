@@ -14,12 +14,30 @@ int IgnoreError(Display *, XErrorEvent *)
     return 0;
 }
 
+// Xlib's way out of a connection that breaks is exit(), from whichever thread was using it:
+// the remote display going away while it is listed would end the console, its other threads
+// still running into what the exit destroys. Xlib's handler of a broken connection exits
+// itself; this one returns, and the connection's own exit handler decides: the console's
+// display keeps Xlib's, which ends the program, a listed remote display gives up.
+int LeaveToTheConnection(Display *)
+{
+    return 0;
+}
+
+void GiveUpConnection(Display *, void *broken)
+{
+    *static_cast<bool *>(broken) = true;
+}
+
 } // namespace
 
 void RemoteDisplayWindows::InstallErrorHandler()
 {
     static std::once_flag installed;
-    std::call_once(installed, [] { XSetErrorHandler(&IgnoreError); });
+    std::call_once(installed, [] {
+        XSetErrorHandler(&IgnoreError);
+        XSetIOErrorHandler(&LeaveToTheConnection);
+    });
 }
 
 bool RemoteDisplayWindows::List(const QString &displayName, QVector<SClassHint> &windows)
@@ -33,13 +51,15 @@ bool RemoteDisplayWindows::List(const QString &displayName, QVector<SClassHint> 
         display = XOpenDisplay(displayName.toLocal8Bit().constData());
     if (!display)
         return false;
+    bool broken = false;
+    XSetIOErrorExitHandler(display, &GiveUpConnection, &broken);
     Window root = 0;
     Window parent = 0;
     Window *children = nullptr;
     unsigned int count = 0;
     const bool listed = XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0;
     if (listed) {
-        for (unsigned int i = 0; i < count; ++i) {
+        for (unsigned int i = 0; i < count && !broken; ++i) {
             XClassHint hint {nullptr, nullptr};
             // A window that has closed meanwhile simply has no hints.
             if (!XGetClassHint(display, children[i], &hint))
@@ -55,5 +75,5 @@ bool RemoteDisplayWindows::List(const QString &displayName, QVector<SClassHint> 
             XFree(children);
     }
     XCloseDisplay(display);
-    return listed;
+    return listed && !broken;
 }

@@ -15,11 +15,13 @@ struct SClassHint
 };
 
 // The children of the default screen's root window that carry class hints, in the
-// server's stacking order; false when the display cannot be opened or its tree read.
+// server's stacking order; false when the display cannot be opened or its tree read, or
+// its connection breaks meanwhile.
 bool List(const QString &displayName, QVector<SClassHint> &windows);
 
-// Xlib's own error handler ends the process; a window that closes while it is looked at
-// must not end the console. Installed once, before the first display is opened.
+// Xlib's own error handlers end the process; a window that closes while it is looked at,
+// or a remote display that goes away, must not end the console. Installed once, before the
+// first display is opened.
 void InstallErrorHandler();
 
 } // namespace RemoteDisplayWindows

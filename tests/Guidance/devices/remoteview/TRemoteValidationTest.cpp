@@ -1,4 +1,5 @@
 #include "TFixedFeatures.h"
+#include "TRemoteDisplayWindows.h"
 #include "TRemoteValidation.h"
 #include "TRemoteValidationManager.h"
 #include "TTestXDisplay.h"
@@ -12,7 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace remote_validation_test {
 
@@ -362,6 +370,176 @@ TEST_F(RemoteValidationTest, QueriesFromAnotherThreadMeetRunningChecks)
     }
     Check(false);
     EXPECT_TRUE(m_Manager->IsValid(7));
+}
+
+namespace {
+
+// An X server on 127.0.0.1 that sets up the connection, answers the requests a client makes
+// while it opens the display (extensions, atoms and properties: none) and drops the
+// connection when the client asks for the windows, as a display does that goes away while it
+// is looked at.
+class TBreakingXServer
+{
+public:
+    TBreakingXServer()
+    {
+        for (int display = 100; display < 1000 && m_Listener < 0; ++display) {
+            const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(quint16(6000 + display));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                && ::listen(listener, 1) == 0) {
+                m_Listener = listener;
+                m_Display = display;
+            } else {
+                ::close(listener);
+            }
+        }
+        if (m_Listener >= 0)
+            m_Thread = std::thread([this] { Serve(); });
+    }
+    ~TBreakingXServer()
+    {
+        if (m_Listener >= 0) {
+            ::shutdown(m_Listener, SHUT_RDWR);
+            m_Thread.join();
+            ::close(m_Listener);
+        }
+    }
+    TBreakingXServer(const TBreakingXServer &) = delete;
+    TBreakingXServer &operator=(const TBreakingXServer &) = delete;
+
+    bool IsListening() const { return m_Listener >= 0; }
+    QString Name() const { return QStringLiteral("127.0.0.1:%1").arg(m_Display); }
+    // The request at which the connection was dropped, 0 before it was.
+    int DroppedAt() const { return m_DroppedAt; }
+
+private:
+    static bool ReadAll(int socket, unsigned char *data, std::size_t size)
+    {
+        while (size > 0) {
+            const ssize_t got = ::read(socket, data, size);
+            if (got <= 0)
+                return false;
+            data += got;
+            size -= std::size_t(got);
+        }
+        return true;
+    }
+    static bool Skip(int socket, std::size_t size)
+    {
+        std::vector<unsigned char> skipped(size);
+        return ReadAll(socket, skipped.data(), size);
+    }
+    static void Put16(std::vector<unsigned char> &out, unsigned value)
+    {
+        out.push_back(quint8(value));
+        out.push_back(quint8(value >> 8));
+    }
+    static void Put32(std::vector<unsigned char> &out, quint32 value)
+    {
+        Put16(out, value & 0xffff);
+        Put16(out, value >> 16);
+    }
+    static std::size_t Padded(std::size_t size) { return (size + 3) & ~std::size_t(3); }
+
+    // The setup of one screen of 800 x 600 at depth 24, its one visual true colour; every
+    // number little-endian, as a client on this machine asks.
+    static std::vector<unsigned char> Setup()
+    {
+        std::vector<unsigned char> data;
+        Put32(data, 1);          // release
+        Put32(data, 0x00200000); // resource id base
+        Put32(data, 0x001fffff); // resource id mask
+        Put32(data, 0);          // motion buffer
+        Put16(data, 4);          // vendor's length
+        Put16(data, 0xffff);     // longest request
+        data.insert(data.end(), {1, 1, 0, 0, 32, 32, 8, 255, 0, 0, 0, 0});
+        data.insert(data.end(), {'t', 'e', 's', 't'});
+        data.insert(data.end(), {24, 32, 32, 0, 0, 0, 0, 0}); // pixmap format
+        Put32(data, 0x100);                                   // root window
+        Put32(data, 0x20);                                    // colormap
+        Put32(data, 0xffffff);
+        Put32(data, 0);
+        Put32(data, 0);
+        for (unsigned value : {800u, 600u, 200u, 150u, 1u, 1u})
+            Put16(data, value);
+        Put32(data, 0x21); // root visual
+        data.insert(data.end(), {0, 0, 24, 1});
+        data.insert(data.end(), {24, 0, 1, 0, 0, 0, 0, 0}); // depth, one visual
+        Put32(data, 0x21);
+        data.insert(data.end(), {4, 8});
+        Put16(data, 256);
+        for (quint32 mask : {0xff0000u, 0xff00u, 0xffu, 0u})
+            Put32(data, mask);
+        std::vector<unsigned char> reply {1, 0};
+        Put16(reply, 11);
+        Put16(reply, 0);
+        Put16(reply, unsigned(data.size() / 4));
+        reply.insert(reply.end(), data.begin(), data.end());
+        return reply;
+    }
+
+    void Serve()
+    {
+        const int client = ::accept(m_Listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        unsigned char head[12];
+        if (ReadAll(client, head, sizeof head) && head[0] == 'l'
+            && Skip(client, Padded(head[6] | head[7] << 8) + Padded(head[8] | head[9] << 8))) {
+            const std::vector<unsigned char> setup = Setup();
+            ::write(client, setup.data(), setup.size());
+            for (unsigned sequence = 1;; ++sequence) {
+                unsigned char request[4];
+                if (!ReadAll(client, request, sizeof request))
+                    break;
+                const std::size_t length = std::size_t(request[2] | request[3] << 8) * 4;
+                if (length < 4 || !Skip(client, length - 4))
+                    break;
+                constexpr int QueryTree = 15, InternAtom = 16, GetProperty = 20, GetInputFocus = 43,
+                              QueryExtension = 98;
+                if (request[0] == QueryTree) {
+                    m_DroppedAt = request[0];
+                    break;
+                }
+                // A request without a reply (the default graphics contexts) is taken as it is.
+                if (request[0] != InternAtom && request[0] != GetProperty && request[0] != GetInputFocus
+                    && request[0] != QueryExtension)
+                    continue;
+                // No such extension, atom or property, no focus: all zeros but the reply's
+                // mark and its sequence.
+                std::vector<unsigned char> reply {1, 0};
+                Put16(reply, sequence & 0xffff);
+                reply.resize(32, 0);
+                ::write(client, reply.data(), reply.size());
+            }
+        }
+        ::close(client);
+    }
+
+    int m_Listener = -1;
+    int m_Display = 0;
+    std::atomic<int> m_DroppedAt {0};
+    std::thread m_Thread;
+};
+
+} // namespace
+
+// A remote display whose connection breaks while its windows are listed fails the listing,
+// and the console goes on: Xlib's own way out would end the process from the checking thread.
+TEST(RemoteDisplayWindowsTest, AConnectionThatBreaksWhileListedFailsTheListingAlone)
+{
+    TBreakingXServer server;
+    ASSERT_TRUE(server.IsListening());
+    RemoteDisplayWindows::InstallErrorHandler();
+    QVector<RemoteDisplayWindows::SClassHint> windows {{QStringLiteral("stale"), QStringLiteral("Stale")}};
+    EXPECT_FALSE(RemoteDisplayWindows::List(server.Name(), windows));
+    EXPECT_TRUE(windows.isEmpty());
+    // The display opened, and broke at the listing's first request (QueryTree).
+    EXPECT_EQ(server.DroppedAt(), 15);
 }
 
 } // namespace remote_validation_test
