@@ -100,6 +100,14 @@ protected:
 
     void Draw(TPathLayer &layer) { Draw(layer, m_Scene); }
 
+    // One frame of the layer over a black background, as the pixels of a 200 × 100 scene.
+    std::vector<quint32> Frame(TPathLayer &layer, TScene &scene)
+    {
+        Draw(layer, scene);
+        const quint32 *bits = scene.GetSurface()->GetBackBits();
+        return std::vector<quint32>(bits, bits + 200 * 100);
+    }
+
     static bool Shows(TScene &scene, int x, int y, const QColor &colour)
     {
         const QRgb pixel = scene.GetSurface()->GetBackBits()[y * scene.GetSurface()->GetWidth() + x];
@@ -431,11 +439,6 @@ TEST_F(PathLayerTest, AViewThatStaysShowsWhatAFreshLayerShows)
             Root().AddQuad(Square(x, y, x + 12.0f, y + 1.2f), values);
         }
     };
-    const auto frame = [this](TPathLayer &layer, TScene &scene) {
-        Draw(layer, scene);
-        const quint32 *bits = scene.GetSurface()->GetBackBits();
-        return std::vector<quint32>(bits, bits + 200 * 100);
-    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_Path.sharedBuffer.reset();
@@ -462,13 +465,13 @@ TEST_F(PathLayerTest, AViewThatStaysShowsWhatAFreshLayerShows)
             }
             if (step != 4)
                 pass(step);
-            const std::vector<quint32> kept = frame(layer, scene);
+            const std::vector<quint32> kept = Frame(layer, scene);
             TScene freshScene(200, 100, false);
             view(freshScene, cameraX);
             TPathLayer fresh(&freshScene, 0);
             fresh.SetColorMapping(Scale());
             fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-            const std::vector<quint32> drawn = frame(fresh, freshScene);
+            const std::vector<quint32> drawn = Frame(fresh, freshScene);
             EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0xFF000000u), 200 * 100);
             const auto differs = std::mismatch(kept.begin(), kept.end(), drawn.begin());
             EXPECT_TRUE(differs.first == kept.end()) << "pixel " << (differs.first - kept.begin()) % 200 << ","
@@ -523,11 +526,6 @@ TEST_F(PathLayerTest, ZoomStepsAndMovesShowWhatAFreshLayerShows)
         scene.SetZoom(view.zoom);
         scene.SetCameraPosition(TWorldPoint(view.cameraX, view.cameraY));
     };
-    const auto frame = [this](TPathLayer &layer, TScene &scene) {
-        Draw(layer, scene);
-        const quint32 *bits = scene.GetSurface()->GetBackBits();
-        return std::vector<quint32>(bits, bits + 200 * 100);
-    };
     TScene scene(200, 100, false);
     TPathLayer layer(&scene, 0);
     layer.SetColorMapping(Scale());
@@ -539,13 +537,13 @@ TEST_F(PathLayerTest, ZoomStepsAndMovesShowWhatAFreshLayerShows)
         for (int n = 0; n < views[v].overlaps; ++n)
             pass(0);
         show(scene, views[v]);
-        const std::vector<quint32> kept = frame(layer, scene);
+        const std::vector<quint32> kept = Frame(layer, scene);
         TScene freshScene(200, 100, false);
         show(freshScene, views[v]);
         TPathLayer fresh(&freshScene, 0);
         fresh.SetColorMapping(Scale());
         fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        const std::vector<quint32> drawn = frame(fresh, freshScene);
+        const std::vector<quint32> drawn = Frame(fresh, freshScene);
         EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
                   1000);
         const auto differs = std::mismatch(kept.begin(), kept.end(), drawn.begin());
@@ -638,11 +636,6 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
         int channelType;
     };
     const Mode modes[] = {{"rates add up", 0}, {"the higher rate wins", 11}};
-    const auto frame = [this](TPathLayer &layer, TScene &scene) {
-        Draw(layer, scene);
-        const quint32 *bits = scene.GetSurface()->GetBackBits();
-        return std::vector<quint32>(bits, bits + 200 * 100);
-    };
     for (const Mode &mode : modes) {
         SCOPED_TRACE(mode.name);
         m_Config.SetParam(EParamID(6816 + RateChannel), mode.channelType, false);
@@ -671,20 +664,20 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
                 view.SetCameraPosition(TWorldPoint(step.cameraX, step.cameraY));
             };
             show(scene);
-            const std::vector<quint32> shown = frame(layer, scene);
+            const std::vector<quint32> shown = Frame(layer, scene);
             TScene freshScene(200, 100, false);
             TopView(freshScene);
             show(freshScene);
             TPathLayer fresh(&freshScene, 0);
             fresh.SetColorMapping(Scale());
             fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-            const std::vector<quint32> exact = frame(fresh, freshScene);
+            const std::vector<quint32> exact = Frame(fresh, freshScene);
             EXPECT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
                       2000);
             EXPECT_TRUE(WithinAPixel(shown, exact, 200, 100));
             sampled += shown != exact ? 1 : 0;
             // The fresh layer's next frame takes the overview it has just drawn.
-            EXPECT_TRUE(WithinAPixel(frame(fresh, freshScene), exact, 200, 100));
+            EXPECT_TRUE(WithinAPixel(Frame(fresh, freshScene), exact, 200, 100));
         }
         // The frames were the overview's: sampled half a pixel apart, some differ.
         EXPECT_GT(sampled, 0);
