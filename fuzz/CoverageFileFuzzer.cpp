@@ -9,13 +9,14 @@
 //
 // Input: ten bytes that choose the files' layout, then the files, split at
 // FuzzSupport::FileSeparator: main file, GPS quality, further channels, edge offsets,
-// the legacy shared main file and its mask file. A file exists only when the layout
-// byte says so, so that missing and empty side files are both tried.
+// the legacy shared main file and its mask file, the job's flush mark. A file exists only
+// when the layout byte says so, so that missing and empty side files are both tried. The
+// mark is resolved as the job's opening does before the boom's coverage is read.
 //   byte 0  format version 1 to 11       byte 5  number of further channels, 0 to 3
 //   byte 1  boom 0 to 3                  6 - 8   the further channels, -1 to 10
 //   byte 2  values per record, 0 to 9    byte 9  boom count of the legacy mask file
 //   byte 3  sections, 0 to 39
-//   byte 4  which files exist, bit 0 main ... bit 5 legacy mask
+//   byte 4  which files exist, bit 0 main ... bit 5 legacy mask, bit 6 flush mark
 
 #include "FuzzSupport.h"
 #include "LocalPlaneConversion.h"
@@ -56,6 +57,7 @@ enum EFile
     EdgeOffsetFile,
     LegacySharedFile,
     LegacyMaskFile,
+    FlushMarkFile,
     FileCount
 };
 
@@ -125,7 +127,8 @@ std::vector<QString> FileNames(const QString &job, const SLayout &layout)
             base + TSystemSettings::DownForceRateExtension,
             base + TCoverageFile::EdgeOffsetExtension,
             job,
-            TCoverageFile::WithoutExtension(job, TSystemSettings::CoverageExtension) + TSystemSettings::BoomMaskExtension};
+            TCoverageFile::WithoutExtension(job, TSystemSettings::CoverageExtension) + TSystemSettings::BoomMaskExtension,
+            TCoverageFile::JointFlushMarkName(job)};
 }
 
 TCoverageSegment Sample(float x0, float y0, float x1, float y1, std::uint32_t mask, float value)
@@ -261,6 +264,22 @@ std::vector<QByteArray> Seeds(const QString &folder)
     newest.sectionCount = 2;
     newest.channels = {3, 8};
     record(newest, QStringLiteral("newest"));
+    {
+        // A flush of the boom cut inside: its mark open, the batch on the drive.
+        const QString job = JobFile(folder + QStringLiteral("/cut"));
+        TCoverageFile file(job, newest.version, newest.boom, newest.valueCount, newest.channels);
+        file.SetSectionOffsets(newest.SectionWidths(), BoomDepth, TWorldPoint());
+        file.Append(samples, Reference, true);
+        const TCoverageFile::SBoomBatch batch = file.NextBatch(samples.size());
+        QByteArray open;
+        {
+            const TCoverageFile::TJointFlush mark(job, {batch, {1, 0, TCoverageFile::HeaderSize}});
+            open = ReadFile(TCoverageFile::JointFlushMarkName(job));
+            file.Append(samples, Reference, true);
+        }
+        WriteFile(TCoverageFile::JointFlushMarkName(job), open);
+        seeds.push_back(InputOf(newest, job));
+    }
     SLayout older;
     older.version = 9;
     older.boom = 1;
@@ -312,6 +331,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             WriteFile(names[size_t(i)], size_t(i) < parts.size() ? parts[size_t(i)] : QByteArray());
     }
 
+    TCoverageFile::ResolveJointFlush(job, 4);
     TCoverageFile file(job, layout.version, layout.boom, layout.valueCount, layout.channels);
     file.SetSectionOffsets(layout.SectionWidths(), BoomDepth, TWorldPoint());
     file.SplitLegacyFile(job, layout.legacyBoomCount);

@@ -28,15 +28,19 @@ bool DrivenProgram::Prepare()
     return m_Prepared;
 }
 
-bool DrivenProgram::Start()
+bool DrivenProgram::Start(bool masterStillOn)
 {
     if (!m_Prepared && !Prepare())
         return false;
     m_Program = std::make_unique<ConsoleProcess>(m_Drive.path(), m_Sysroot.path(), m_Receiver);
-    return m_Program->IsValid() && m_Program->Start();
+    if (!m_Program->IsValid())
+        return false;
+    if (masterStillOn)
+        m_Program->Service().SetInputAnswer(true);
+    return m_Program->Start();
 }
 
-bool DrivenProgram::FeedUntil(int end)
+bool DrivenProgram::FeedUntil(int end, bool untilMasterOn)
 {
     const QString restored = QStringLiteral("RestoreJob: ") + JobFile(QStringLiteral(".ini"));
     QElapsedTimer clock;
@@ -54,6 +58,10 @@ bool DrivenProgram::FeedUntil(int end)
         if (m_MasterOnEpoch < 0 && m_Program->UserLog().contains(restored)) {
             m_Program->Service().SendChanged(true);
             m_MasterOnEpoch = m_Fed;
+            if (untilMasterOn) {
+                ++m_Fed;
+                break;
+            }
         }
     }
     return m_Program->Process().state() == QProcess::Running;

@@ -23,12 +23,14 @@ public:
     // Writes the drive; the job's files can be arranged between this and Start.
     bool Prepare();
     // The drive (prepared here unless it was), the bus and the track are in place and the
-    // program has started.
-    bool Start();
+    // program has started. A program started again after a cut with the master switch
+    // still on finds the switch on, as the console's input reads after a power cut.
+    bool Start(bool masterStillOn = false);
     // Writes epochs up to (not including) end into the receiver, each 100 ms after the
     // one before as the receiver sends them, and switches the master on once the job is
-    // back; false when the program ended on the way.
-    bool FeedUntil(int end);
+    // back; false when the program ended on the way. With untilMasterOn it returns as
+    // soon as it has switched the master on.
+    bool FeedUntil(int end, bool untilMasterOn = false);
     int Fed() const { return m_Fed; }
     // The epoch at which the master went on; -1 while it is off.
     int MasterOnEpoch() const { return m_MasterOnEpoch; }

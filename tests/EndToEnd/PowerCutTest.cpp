@@ -2,7 +2,6 @@
 #include "DrivenProgram.h"
 #include "LocalPlaneConversion.h"
 #include "PpdTestFile.h"
-#include "TCoverageFile.h"
 #include "TCoverageSegment.h"
 #include "TSystemSettings.h"
 #include "TestPaths.h"
@@ -56,6 +55,20 @@ std::vector<double> BoomEnds(const DrivenProgram &console, int last)
                        / length);
     }
     return ends;
+}
+
+// Starts the program so that it cuts itself (SIGKILL) the moment it has flushed file,
+// once armed exists: a kill from the test would land wherever a loaded machine let it.
+bool StartCutAfterFlush(DrivenProgram &console, const QString &file, const QString &armed)
+{
+    qputenv("LD_PRELOAD", TestSupport::TestPath("CutAfterFlush"));
+    qputenv("AGTERM_CUT_AFTER_FLUSH", file.toLocal8Bit());
+    qputenv("AGTERM_CUT_ARMED", armed.toLocal8Bit());
+    const bool started = console.Start();
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("AGTERM_CUT_AFTER_FLUSH");
+    qunsetenv("AGTERM_CUT_ARMED");
+    return started;
 }
 
 } // namespace
@@ -130,22 +143,11 @@ TEST(PowerCut, ACutInsideACoverageFlushLeavesTheBoomsAgreeingAfterTheRestart)
 {
     DrivenProgram console;
     ASSERT_TRUE(console.Prepare());
-    // The first boom's last file of a flush: its edge offsets. The program cuts itself
-    // right after their flush, once the cut is armed: a kill from here would land
-    // wherever a loaded machine let it, often after the other booms had written too.
-    const QString coverage = console.JobFile(TSystemSettings::CoverageExtension);
-    const QString firstBoomsLast =
-        TCoverageFile::WithoutExtension(coverage, TSystemSettings::CoverageExtension) + TCoverageFile::EdgeOffsetExtension;
+    // The first boom's last file of a flush is its main file: cut right after it, the
+    // other booms have not written yet.
     QTemporaryDir switches;
     const QString armed = switches.filePath(QStringLiteral("armed"));
-    qputenv("LD_PRELOAD", TestSupport::TestPath("CutAfterFlush"));
-    qputenv("AGTERM_CUT_AFTER_FLUSH", firstBoomsLast.toLocal8Bit());
-    qputenv("AGTERM_CUT_ARMED", armed.toLocal8Bit());
-    const bool started = console.Start();
-    qunsetenv("LD_PRELOAD");
-    qunsetenv("AGTERM_CUT_AFTER_FLUSH");
-    qunsetenv("AGTERM_CUT_ARMED");
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(StartCutAfterFlush(console, console.JobFile(TSystemSettings::CoverageExtension), armed));
     ASSERT_TRUE(console.FeedUntil(KilledAtEpoch));
     ASSERT_GE(console.MasterOnEpoch(), 0) << "the job never came back";
     ASSERT_TRUE(TestSupport::WriteFile(armed, QByteArray()));
@@ -176,6 +178,8 @@ TEST(PowerCut, ACutInsideACoverageFlushLeavesTheBoomsAgreeingAfterTheRestart)
     const std::vector<double> restarted = BoomEnds(console, lastWritten);
 
     ASSERT_EQ(restarted.size(), std::size_t(ConsoleDrive::Booms));
+    // The bound counts from what the console had recorded at the cut, the leading boom's
+    // batch, not from the epochs fed: a loaded machine's console runs behind its feed.
     const RecordedDrive &track = console.Track();
     const RecordedDrive::SEpoch &boundStart = track.Epochs()[lastWritten - int(LossBoundSeconds * EpochsPerSecond)];
     const RecordedDrive::SLocal boundAt = track.Local(boundStart.latitude, boundStart.longitude);
@@ -185,10 +189,73 @@ TEST(PowerCut, ACutInsideACoverageFlushLeavesTheBoomsAgreeingAfterTheRestart)
     for (int boom = 0; boom < ConsoleDrive::Booms; ++boom) {
         SCOPED_TRACE(boom);
         RecordProperty(QStringLiteral("Boom%1CentimetresLostAtTheCut").arg(boom).toStdString(),
-                       int(-100.0 * restarted[std::size_t(boom)]));
+                       int(100.0 * (reachedByOne - restarted[std::size_t(boom)])));
         EXPECT_NEAR(restarted[std::size_t(boom)], reachedByAll, 0.5)
             << "every boom back at the point all reached, none short of it";
-        EXPECT_GE(restarted[std::size_t(boom)], -boundMetres);
+        EXPECT_GE(restarted[std::size_t(boom)], reachedByOne - boundMetres);
     }
 }
 
+
+// Cut at the job's first write of coverage, just after its master switch went on, and
+// started again with the switch still on: the job comes back, and recording goes on within
+// the first seconds, in its coverage and its per-point data alike.
+TEST(PowerCut, AJobCutAtItsFirstCoverageComesBackAndGoesOnRecording)
+{
+    DrivenProgram console;
+    ASSERT_TRUE(console.Prepare());
+    QTemporaryDir switches;
+    const QString armed = switches.filePath(QStringLiteral("armed"));
+    ASSERT_TRUE(TestSupport::WriteFile(armed, QByteArray()));
+    ASSERT_TRUE(StartCutAfterFlush(console, console.JobFile(TSystemSettings::CoverageExtension), armed));
+    EXPECT_FALSE(console.FeedUntil(120 * EpochsPerSecond)) << "the program outlived its first coverage";
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return console.Program().Process().state() == QProcess::NotRunning; }));
+    ASSERT_EQ(console.Program().Process().exitStatus(), QProcess::CrashExit) << "the program was not cut";
+    ASSERT_GE(console.MasterOnEpoch(), 0) << "the job never came back";
+    const int cut = console.Fed() - 1;
+
+    const QString firstPosition = QStringLiteral("TGPSCoordinator::OnReferenceData: 1st GPS Position: ");
+    const int positionsBefore = console.Program().UserLog().count(firstPosition);
+    ASSERT_TRUE(console.Start(true));
+    while (console.Program().UserLog().count(firstPosition) == positionsBefore
+           && console.Fed() < cut + 120 * EpochsPerSecond)
+        ASSERT_TRUE(console.FeedUntil(console.Fed() + EpochsPerSecond));
+    ASSERT_GT(console.Program().UserLog().count(firstPosition), positionsBefore)
+        << console.Program().UserLog().toStdString();
+    // Recording has gone on once every boom's stored coverage reaches five seconds of the
+    // drive past the restart. The drive is fed until it does: a loaded machine's console
+    // runs behind its feed.
+    const RecordedDrive &track = console.Track();
+    const int reached = console.Fed() + 5 * EpochsPerSecond;
+    const QString coverage = console.JobFile(TSystemSettings::CoverageExtension);
+    const auto lastWorkedEpochs = [&] {
+        std::vector<int> epochs;
+        for (int boom = 0; boom < ConsoleDrive::Booms; ++boom) {
+            TGeographicPoint reference;
+            const std::vector<TCoverageSegment> samples = DrivenProgram::BoomCoverage(coverage, boom, reference);
+            const auto worked = std::find_if(samples.rbegin(), samples.rend(), [](const TCoverageSegment &sample) {
+                return sample.sectionMask != 0 || !sample.edgeOffsets.empty();
+            });
+            const TGeographicPoint end =
+                worked == samples.rend() ? TGeographicPoint() : LocalToGeo(worked->Midpoint(), reference);
+            epochs.push_back(worked == samples.rend() ? -1 : track.NearestEpoch(end.latitude, end.longitude));
+        }
+        return epochs;
+    };
+    const auto allReached = [&] {
+        const std::vector<int> epochs = lastWorkedEpochs();
+        return std::all_of(epochs.begin(), epochs.end(), [&](int epoch) { return epoch >= reached; });
+    };
+    while (!allReached() && console.Fed() < reached + 120 * EpochsPerSecond)
+        ASSERT_TRUE(console.FeedUntil(console.Fed() + EpochsPerSecond));
+    ASSERT_TRUE(console.Program().Signal(SIGTERM));
+
+    for (int epoch : lastWorkedEpochs())
+        EXPECT_GE(epoch, reached) << "the coverage of every boom goes on past the restart";
+    const PpdTestFile::SFile file = PpdTestFile::Decode(console.JobFile(QStringLiteral("_PPD.pbz")));
+    ASSERT_TRUE(file.valid) << console.Program().UserLog().toStdString();
+    const QVector<PbfJobPpd> points = PpdTestFile::Points(file);
+    ASSERT_FALSE(points.isEmpty());
+    const PpdTestFile::SSteerPoint last = PpdTestFile::SteerPoints(points).last();
+    EXPECT_GE(track.NearestEpoch(last.latitude, last.longitude), reached) << "the per-point data goes on too";
+}

@@ -1,6 +1,8 @@
 #include "FsyncSpy.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -23,6 +25,12 @@ QStringList &Synced()
     return files;
 }
 
+QHash<QString, QByteArray> *&Contents()
+{
+    static QHash<QString, QByteArray> *contents = nullptr;
+    return contents;
+}
+
 QString PathOf(int descriptor)
 {
     char target[PATH_MAX];
@@ -41,6 +49,12 @@ extern "C" int fsync(int descriptor)
     const int result = real(descriptor);
     QMutexLocker locker(&Lock());
     Synced().append(path);
+    if (Contents() && result == 0) {
+        // Read through a descriptor of its own: the synchronised one may be write-only.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            Contents()->insert(QFileInfo(path).canonicalFilePath(), file.readAll());
+    }
     return result;
 }
 
@@ -50,6 +64,25 @@ void Reset()
 {
     QMutexLocker locker(&Lock());
     Synced().clear();
+    delete Contents();
+    Contents() = nullptr;
+}
+
+void KeepSyncedContents()
+{
+    QMutexLocker locker(&Lock());
+    if (!Contents())
+        Contents() = new QHash<QString, QByteArray>;
+}
+
+bool SyncedContent(const QString &path, QByteArray &content)
+{
+    QMutexLocker locker(&Lock());
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!Contents() || !Contents()->contains(canonical))
+        return false;
+    content = Contents()->value(canonical);
+    return true;
 }
 
 QStringList SyncedFiles()

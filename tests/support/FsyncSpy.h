@@ -1,6 +1,7 @@
 #ifndef FSYNCSPY_H
 #define FSYNCSPY_H
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,12 @@ void Reset();
 QStringList SyncedFiles();
 // Whether the file at path was synchronised since the last Reset.
 bool WasSynced(const QString &path);
+// From now on (until Reset), what each file holds when it is synchronised is kept: what
+// a power cut would leave of it.
+void KeepSyncedContents();
+// What the file at path held when it was last synchronised since KeepSyncedContents;
+// false when it was not.
+bool SyncedContent(const QString &path, QByteArray &content);
 
 } // namespace FsyncSpy
 

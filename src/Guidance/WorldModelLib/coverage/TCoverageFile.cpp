@@ -230,11 +230,13 @@ bool TCoverageFile::Append(const std::vector<TCoverageSegment> &segments, const 
             ++counter;
     }
     // A batch reported stored is on the medium: a power cut after it loses nothing of it.
-    for (QFile *file : m_Files) {
-        if (file->isOpen()) {
-            ok = (sync ? TMediumSync::Flush(*file) : file->flush()) && ok;
+    // The main file goes last, so that a main file that reaches its batch's end on the
+    // medium tells that the side files' entries are there too.
+    for (auto file = m_Files.rbegin(); file != m_Files.rend(); ++file) {
+        if ((*file)->isOpen()) {
+            ok = (sync ? TMediumSync::Flush(**file) : (*file)->flush()) && ok;
             if (closeAfter && sync)
-                file->close();
+                (*file)->close();
         }
     }
     if (ok) {
@@ -259,11 +261,33 @@ bool TCoverageFile::Sync()
 {
     QMutexLocker locker(&m_Mutex);
     bool ok = true;
-    for (QFile *file : m_Files) {
-        if (file->isOpen())
-            ok = TMediumSync::Flush(*file) && ok;
+    // The main file last, as in Append.
+    for (auto file = m_Files.rbegin(); file != m_Files.rend(); ++file) {
+        if ((*file)->isOpen())
+            ok = TMediumSync::Flush(**file) && ok;
     }
     return ok;
+}
+
+TCoverageFile::SBoomBatch TCoverageFile::NextBatch(std::size_t records) const
+{
+    QMutexLocker locker(&m_Mutex);
+    SBoomBatch batch;
+    batch.boom = m_Boom;
+    const qint64 size = m_MainFile.exists() ? m_MainFile.size() : 0;
+    // As Append sees it: a file it starts afresh, or one it first cuts back to its last
+    // whole record.
+    if (size < HeaderSize || m_HeaderDamaged) {
+        batch.begins = 0;
+        batch.ends = HeaderSize;
+    } else {
+        const bool cut = !m_WholeRecordLengths.empty() && m_WholeRecordLengths.front() >= 0
+                         && size > m_WholeRecordLengths.front();
+        batch.begins = cut ? m_WholeRecordLengths.front() : size;
+        batch.ends = batch.begins;
+    }
+    batch.ends += qint64(records) * RecordSize(m_ValueCount);
+    return batch;
 }
 
 bool TCoverageFile::WriteSegment(const TCoverageSegment &segment, int recordIndex)

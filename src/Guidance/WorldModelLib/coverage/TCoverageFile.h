@@ -75,18 +75,31 @@ public:
     // Whether the main file holds anything beyond its header.
     static bool HoldsRecords(const QString &mainFileName);
 
+    // One boom's part of a flush: its main file's length where the batch begins and
+    // where it ends.
+    struct SBoomBatch
+    {
+        int boom = 0;
+        qint64 begins = 0;
+        qint64 ends = 0;
+    };
+    // Where the main file's next batch of records begins (0 for a file it starts afresh)
+    // and where it ends, header included.
+    SBoomBatch NextBatch(std::size_t records) const;
+
     // The booms of one job written in one flush: the flush is whole across them or, after a
-    // cut, undone for all of them. While it lives, the job's flush mark holds the length of
-    // each writing boom's main file before the flush, on the medium before any boom writes;
-    // once every boom's batch is on the medium the mark says the flush is done. A cut in
-    // between leaves the mark open, and ResolveJointFlush then cuts each of those booms back
-    // to that length: the booms agree again on the point all of them had reached, rather
-    // than one ending a second short of the others for good (the next pass would treat its
-    // missing strip as unworked).
+    // cut, undone for all of them. While it lives, the job's flush mark holds where each
+    // writing boom's batch begins and ends in its main file, on the medium before any boom
+    // writes. A cut before every boom's batch is on the medium leaves a main file short of
+    // its end, and ResolveJointFlush then cuts each of those booms back to where its batch
+    // began: the booms agree again on the point all of them had reached, rather than one
+    // ending a second short of the others for good (the next pass would treat its missing
+    // strip as unworked). A flush whose batches all reached the medium is kept, whether or
+    // not the mark's closing did. A boom flushing alone gets no mark.
     class TJointFlush
     {
     public:
-        TJointFlush(const QString &fileName, const QVector<int> &booms);
+        TJointFlush(const QString &fileName, const QVector<SBoomBatch> &booms);
         ~TJointFlush();
         TJointFlush(const TJointFlush &) = delete;
         TJointFlush &operator=(const TJointFlush &) = delete;
@@ -96,8 +109,11 @@ public:
         bool m_Marked = false;
     };
     // Undoes the flush an open mark of the job tells of, then removes the mark; false when
-    // a boom's file could not be cut back (the mark then stays for the next opening).
-    static bool ResolveJointFlush(const QString &fileName);
+    // a boom's file could not be cut back (the mark then stays for the next opening). A
+    // mark that does not fit the job's files (a boom the job of boomCount booms does not
+    // have, a file shorter than where its batch began or longer than where it ended, a
+    // damaged mark) is set aside with a log line and changes nothing.
+    static bool ResolveJointFlush(const QString &fileName, int boomCount);
     // The job's flush mark: the coverage file name with its extension replaced.
     static QString JointFlushMarkName(const QString &fileName);
 

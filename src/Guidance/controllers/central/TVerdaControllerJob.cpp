@@ -373,6 +373,20 @@ void TVerdaController::RestoreJob(bool newJob)
         if (JobInfoPtr->GetJobName().isEmpty() && !TSystemSettingsProxy().GetActiveJob().isEmpty()
             && !TPath::HasCoverageFile(jobPath))
             JobInfoPtr->SetJobLogNumber(NewJobLogNumber);
+    }
+    // A job's information, with the implement it is recorded with, is on the drive before
+    // anything is recorded into it: coverage of a job whose file a power cut kept from
+    // being written would be refused at the next start as recorded with an unknown
+    // implement, and the job dropped.
+    if (!jobPath.isEmpty() && !QFileInfo::exists(jobPath)) {
+        {
+            QWriteLocker locker(&JobInfoPtr->GetLock());
+            JobInfoPtr->SetJobName(TSystemSettingsProxy().GetActiveJob());
+        }
+        StoreJob(false);
+    }
+    {
+        QWriteLocker locker(&JobInfoPtr->GetLock());
         RestoreCoverage();
         TC::Task_data::Elements::Client::Task task;
         if (!IsTaskDataEnabled() && m_isoManager)

@@ -229,7 +229,7 @@ void TLoggingCoordinator::RestoreCoverage()
 
     // A cut in the middle of a flush of several booms is undone for all of them before
     // any reads its coverage.
-    TCoverageFile::ResolveJointFlush(coverageFile);
+    TCoverageFile::ResolveJointFlush(coverageFile, boomCount);
 
     const int activePath = ConfigManager->GetParam(ActivePathParam).toInt();
     const QString implement = settings.GetActiveImplement();

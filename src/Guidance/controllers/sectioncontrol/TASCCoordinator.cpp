@@ -37,7 +37,6 @@
 #include <QWriteLocker>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -717,14 +716,14 @@ void TASCCoordinator::RecordRates()
     const bool flush = now - m_LastCoverageFlush >= CoverageFlushIntervalMs || now < m_LastCoverageFlush;
     if (flush)
         m_LastCoverageFlush = now;
-    QVector<int> writing;
+    QVector<TCoverageFile::SBoomBatch> writing;
     QString job;
     for (int boom = 0; boom < BoomCount(); ++boom) {
         if (TPath *path = BoomPath(boom)) {
             QWriteLocker locker(&path->lock);
             path->Update(rates, groundSpeed, float(ConsoleParam(BoomTimeParam + boom).toDouble()), flush);
-            if (flush && !path->pending.empty() && !path->fileName.isEmpty()) {
-                writing.push_back(boom);
+            if (flush && !path->pending.empty() && !path->fileName.isEmpty() && path->coverageFile) {
+                writing.push_back(path->coverageFile->NextBatch(path->pending.size()));
                 job = path->fileName;
             }
         }
@@ -732,10 +731,8 @@ void TASCCoordinator::RecordRates()
     if (!flush)
         return;
     // A cut between two booms' writes is undone for all of them when the job is opened
-    // next; a boom writing alone needs no mark, its own reader keeps its records whole.
-    std::optional<TCoverageFile::TJointFlush> joint;
-    if (writing.size() > 1)
-        joint.emplace(job, writing);
+    // next.
+    const TCoverageFile::TJointFlush joint(job, writing);
     for (int boom = 0; boom < BoomCount(); ++boom) {
         if (TPath *path = BoomPath(boom)) {
             QWriteLocker locker(&path->lock);

@@ -1,4 +1,5 @@
 #include "FsyncSpy.h"
+#include "PatternTestSupport.h"
 #include "LocalPlaneConversion.h"
 #include "TBoomSectionState.h"
 #include "TCoverageFile.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <csignal>
 #include <cstring>
@@ -830,62 +832,216 @@ TEST_F(TCoverageFileTest, ReadersSeeWholeBatchesWhileAWriterAppends)
     EXPECT_EQ(ReadBack(file).size(), 500u);
 }
 
-// Three booms flushed together, the second flush cut after two of them wrote: what the
-// cut leaves on the drive is the open mark and the first two booms' batches. Opening the
-// job cuts those two back to where the third stopped, so that all three agree, and the
-// next batch follows on whole. A flush that got to its end is left as it is.
-TEST_F(TCoverageFileTest, AFlushCutBetweenBoomsIsUndoneForAllOfThem)
+// Three booms of a job, each a main file and its edge offsets, flushed together as the
+// console does: a mark, every boom's batch handed to the system, then every boom's batch
+// put on the medium.
+class TJointFlushTest : public TCoverageFileTest
 {
+protected:
+    static constexpr int Booms = 3;
+
+    void SetUp() override
+    {
+        TCoverageFileTest::SetUp();
+        for (int boom = 0; boom < Booms; ++boom)
+            m_Booms.push_back(std::make_unique<TCoverageFile>(Job(), 11, boom, 1, QList<int>()));
+    }
+
+    // Two samples of the boom's strip from x on.
+    static std::vector<TCoverageSegment> Batch(int boom, float x)
+    {
+        std::vector<TCoverageSegment> samples;
+        for (float step : {0.0f, 1.0f}) {
+            TCoverageSegment segment = Sample(x + step, float(10 * boom), x + step, float(10 * boom + 4), 1);
+            segment.edgeOffsets = {0, 4};
+            samples.push_back(segment);
+        }
+        return samples;
+    }
+    QVector<TCoverageFile::SBoomBatch> Batches(std::size_t records) const
+    {
+        QVector<TCoverageFile::SBoomBatch> batches;
+        for (const auto &boom : m_Booms)
+            batches.push_back(boom->NextBatch(records));
+        return batches;
+    }
+    // One whole flush of every boom from x on.
+    void Flush(float x)
+    {
+        const TCoverageFile::TJointFlush mark(Job(), Batches(2));
+        for (int boom = 0; boom < Booms; ++boom)
+            ASSERT_TRUE(m_Booms[std::size_t(boom)]->Append(Batch(boom, x), FieldOrigin, false, false));
+        for (const auto &boom : m_Booms)
+            ASSERT_TRUE(boom->Sync());
+    }
+    // How many samples each boom of the job at job reads.
+    static std::vector<std::size_t> Counts(const QString &job)
+    {
+        std::vector<std::size_t> counts;
+        for (int boom = 0; boom < Booms; ++boom) {
+            TCoverageFile file(job, 11, boom, 1, {});
+            std::vector<TCoverageSegment> out;
+            file.ReadAll(false, TGeographicPoint(), out);
+            counts.push_back(out.size());
+        }
+        return counts;
+    }
+    // A copy of the job's folder as a power cut leaves it: each file as it was when last
+    // put on the medium, a file never put there missing.
+    QString CutToSynced(const QString &name) const
+    {
+        const QString folder = m_Dir.filePath(name);
+        QDir().mkpath(folder);
+        for (const QFileInfo &file : QDir(QFileInfo(Job()).path()).entryInfoList(QDir::Files)) {
+            QByteArray content;
+            if (FsyncSpy::SyncedContent(file.filePath(), content))
+                EXPECT_TRUE(TestSupport::WriteFile(folder + QLatin1Char('/') + file.fileName(), content));
+        }
+        return folder + QLatin1Char('/') + QFileInfo(Job()).fileName();
+    }
+
+    std::vector<std::unique_ptr<TCoverageFile>> m_Booms;
+};
+
+// A power cut keeps only what was put on the medium. Cut at each step of the second of two
+// flushes, the job opens with its booms agreeing and with all that every boom had put on
+// the medium: before the second mark, the first flush (its closing never reached the
+// medium); inside the flush, the first flush for all, the one boom's synced batch undone
+// to keep the booms together; once every boom's batch is on the medium, both flushes,
+// whether or not the mark's closing got there.
+TEST_F(TJointFlushTest, APowerCutKeepsEveryFlushWhoseBatchesAllReachedTheMedium)
+{
+    enum Cut { BeforeTheMark, InsideTheFlush, AfterTheLastBoomsSync, AfterTheClosing };
     const struct
     {
-        bool cut;
+        Cut cut;
+        const char *name;
         std::size_t samples;
-    } cases[] = {{true, 2u}, {false, 4u}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.cut);
-        const QString job = Job(c.cut ? QStringLiteral("jobs/cut") : QStringLiteral("jobs/whole"));
-        const QString markName = TCoverageFile::JointFlushMarkName(job);
-        const auto batch = [](int boom, float x) {
-            std::vector<TCoverageSegment> samples;
-            for (float step : {0.0f, 1.0f}) {
-                TCoverageSegment segment = Sample(x + step, float(10 * boom), x + step, float(10 * boom + 4), 1);
-                segment.edgeOffsets = {0, 4};
-                samples.push_back(segment);
-            }
-            return samples;
-        };
-        {
-            std::vector<std::unique_ptr<TCoverageFile>> booms;
-            for (int boom = 0; boom < 3; ++boom)
-                booms.push_back(std::make_unique<TCoverageFile>(job, 11, boom, 1, QList<int>()));
-            {
-                const TCoverageFile::TJointFlush flush(job, {0, 1, 2});
-                for (int boom = 0; boom < 3; ++boom)
-                    ASSERT_TRUE(booms[std::size_t(boom)]->Append(batch(boom, 0.0f), FieldOrigin, false, false));
-            }
-            QByteArray openMark;
-            {
-                FsyncSpy::Reset();
-                const TCoverageFile::TJointFlush flush(job, {0, 1, 2});
-                EXPECT_TRUE(FsyncSpy::WasSynced(markName)) << "on the medium before any boom writes";
-                openMark = ReadFile(markName);
-                for (int boom = 0; boom < (c.cut ? 2 : 3); ++boom)
-                    ASSERT_TRUE(booms[std::size_t(boom)]->Append(batch(boom, 2.0f), FieldOrigin, false, false));
-            }
-            if (c.cut)
-                ASSERT_TRUE(WriteFile(markName, openMark));
-        }
+    } cases[] = {{BeforeTheMark, "before the mark", 2u},
+                 {InsideTheFlush, "inside the flush", 2u},
+                 {AfterTheLastBoomsSync, "after the last boom's sync", 4u},
+                 {AfterTheClosing, "after the closing", 4u}};
+    FsyncSpy::Reset();
+    FsyncSpy::KeepSyncedContents();
+    Flush(0.0f);
+    QString cutJob[4];
+    cutJob[BeforeTheMark] = CutToSynced(QStringLiteral("cut0"));
+    {
+        const TCoverageFile::TJointFlush mark(Job(), Batches(2));
+        for (int boom = 0; boom < Booms; ++boom)
+            ASSERT_TRUE(m_Booms[std::size_t(boom)]->Append(Batch(boom, 2.0f), FieldOrigin, false, false));
+        ASSERT_TRUE(m_Booms[0]->Sync());
+        cutJob[InsideTheFlush] = CutToSynced(QStringLiteral("cut1"));
+        ASSERT_TRUE(m_Booms[1]->Sync());
+        ASSERT_TRUE(m_Booms[2]->Sync());
+        cutJob[AfterTheLastBoomsSync] = CutToSynced(QStringLiteral("cut2"));
+    }
+    cutJob[AfterTheClosing] = CutToSynced(QStringLiteral("cut3"));
+    FsyncSpy::Reset();
 
-        EXPECT_TRUE(TCoverageFile::ResolveJointFlush(job));
-        EXPECT_FALSE(QFileInfo::exists(markName));
-        for (int boom = 0; boom < 3; ++boom) {
-            SCOPED_TRACE(boom);
-            TCoverageFile file(job, 11, boom, 1, {});
-            const std::vector<TCoverageSegment> read = ReadBack(file);
-            ASSERT_EQ(read.size(), c.samples);
-            EXPECT_EQ(read.back().edgeOffsets, (std::vector<float> {0, 4}));
-            ASSERT_TRUE(file.Append({Sample(9, 0, 9, 4, 1)}, FieldOrigin, true));
-            EXPECT_EQ(ReadBack(file).size(), c.samples + 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(TCoverageFile::ResolveJointFlush(cutJob[c.cut], Booms));
+        EXPECT_FALSE(QFileInfo::exists(TCoverageFile::JointFlushMarkName(cutJob[c.cut])));
+        EXPECT_EQ(Counts(cutJob[c.cut]), std::vector<std::size_t>(Booms, c.samples));
+        // The next flush follows on whole.
+        TCoverageFile first(cutJob[c.cut], 11, 0, 1, {});
+        std::vector<TCoverageSegment> out;
+        first.ReadAll(false, TGeographicPoint(), out);
+        ASSERT_TRUE(first.Append({Sample(9, 0, 9, 4, 1)}, FieldOrigin, true));
+        EXPECT_EQ(ReadBack(first).size(), c.samples + 1);
+    }
+}
+
+// Only booms flushed together need the mark: one boom's reader keeps its own records whole.
+TEST_F(TJointFlushTest, AFlushOfTwoOrMoreBoomsIsMarkedOnTheMedium)
+{
+    Flush(0.0f);
+    for (int booms = 1; booms <= Booms; ++booms) {
+        SCOPED_TRACE(booms);
+        FsyncSpy::Reset();
+        const TCoverageFile::TJointFlush mark(Job(), Batches(2).mid(0, booms));
+        EXPECT_EQ(FsyncSpy::WasSynced(TCoverageFile::JointFlushMarkName(Job())), booms > 1);
+    }
+}
+
+// A kill inside a flush (what was written stays, synced or not): the booms that wrote are
+// cut back to where their batches began, as far as the one that had not.
+TEST_F(TJointFlushTest, AFlushCutBetweenBoomsIsUndoneForAllOfThem)
+{
+    Flush(0.0f);
+    QByteArray openMark;
+    {
+        FsyncSpy::Reset();
+        const TCoverageFile::TJointFlush mark(Job(), Batches(2));
+        EXPECT_TRUE(FsyncSpy::WasSynced(TCoverageFile::JointFlushMarkName(Job()))) << "on the medium before any boom writes";
+        openMark = ReadFile(TCoverageFile::JointFlushMarkName(Job()));
+        for (int boom = 0; boom < 2; ++boom)
+            ASSERT_TRUE(m_Booms[std::size_t(boom)]->Append(Batch(boom, 2.0f), FieldOrigin, false, false));
+    }
+    ASSERT_TRUE(WriteFile(TCoverageFile::JointFlushMarkName(Job()), openMark));
+    m_Booms.clear();
+
+    EXPECT_TRUE(TCoverageFile::ResolveJointFlush(Job(), Booms));
+    EXPECT_FALSE(QFileInfo::exists(TCoverageFile::JointFlushMarkName(Job())));
+    EXPECT_EQ(Counts(Job()), std::vector<std::size_t>(Booms, 2u));
+}
+
+// A mark that does not fit the job's files, as one arriving with a restored or imported
+// job may not, is set aside with a log line and leaves every boom as it is: it may cut a
+// boom back only as far as where the flush it guards began.
+TEST_F(TJointFlushTest, AMarkThatDoesNotFitTheFilesChangesNothing)
+{
+    Flush(0.0f);
+    Flush(2.0f);
+    m_Booms.clear();
+    const qint64 size = QFileInfo(TCoverageFile::BoomFileName(Job(), 0)).size();
+    const auto mark = [](quint32 state, const std::vector<std::array<qint64, 3>> &entries) {
+        QByteArray bytes("CVJ2");
+        const auto word = [&bytes](quint32 value) {
+            uchar le[4];
+            qToLittleEndian(value, le);
+            bytes.append(reinterpret_cast<const char *>(le), 4);
+        };
+        const auto length = [&bytes](qint64 value) {
+            uchar le[8];
+            qToLittleEndian(quint64(value), le);
+            bytes.append(reinterpret_cast<const char *>(le), 8);
+        };
+        word(state);
+        word(quint32(entries.size()));
+        for (const auto &entry : entries) {
+            word(quint32(entry[0]));
+            length(entry[1]);
+            length(entry[2]);
         }
+        return bytes;
+    };
+    const qint64 header = TCoverageFile::HeaderSize;
+    const struct
+    {
+        const char *name;
+        QByteArray mark;
+        bool logged;
+    } cases[] = {
+        {"a length of 0", mark(0, {{0, 0, 0}, {1, size, size + 40}}), true},
+        {"a boom the job does not have", mark(0, {{0, header, size}, {5, header, size}}), true},
+        {"a boom named twice", mark(0, {{0, header, size}, {0, header, size}}), true},
+        {"a length beyond the file's end", mark(0, {{0, size + 40, size + 80}, {1, header, size}}), true},
+        {"a mark older than the files", mark(0, {{0, header, header + 40}, {1, header, header + 40}}), true},
+        {"a damaged mark", QByteArray("CVJ2\x07\0\0\0\x02\0\0\0", 12) + QByteArray(40, 'x'), true},
+        {"another kind of file", QByteArray(48, 'x'), true},
+        {"a mark of the flush that began the files", mark(0, {{0, 0, size}, {1, 0, size}}), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TCapturedUserLog log;
+        const QString markName = TCoverageFile::JointFlushMarkName(Job());
+        ASSERT_TRUE(WriteFile(markName, c.mark));
+        EXPECT_TRUE(TCoverageFile::ResolveJointFlush(Job(), Booms));
+        EXPECT_FALSE(QFileInfo::exists(markName));
+        EXPECT_EQ(Counts(Job()), std::vector<std::size_t>(Booms, 4u));
+        const QStringList logged = log.Messages(QStringLiteral("TCoverageFile::ResolveJointFlush"));
+        EXPECT_EQ(!logged.isEmpty(), c.logged) << logged.join('\n').toStdString();
     }
 }
