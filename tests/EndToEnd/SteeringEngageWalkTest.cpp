@@ -361,7 +361,7 @@ protected:
 
     // The loss is declared: within a second of it the console raises "GPS Lost", lets the
     // controller go and says so; the button shows the steering unavailable. Answers when
-    // the loss was logged.
+    // the loss was logged; invalid when it was not, and the walk ends there.
     QDateTime ExpectTheSteeringLetGo(int mark, int disengages, const SShownWidget &button, const QColor &unavailable)
     {
         const QString lost = QStringLiteral("Lost GPS. Timeout!!!!!!");
@@ -369,11 +369,13 @@ protected:
         const QString letGo = QStringLiteral("Alarm DTC activated: Steering Disengaged");
         // The user log takes its lines from more than one thread: on a loaded machine the
         // alarm's line may come after the steering's, so all three are waited for.
-        EXPECT_TRUE(TestSupport::WaitUntil(
-            [&] { return Since(mark).contains(lost) && Since(mark).contains(raised) && Since(mark).contains(letGo); },
-            60000))
-            << "the receiver is not taken for lost, or the steering is not let go: "
-            << Since(mark).right(2000).toStdString();
+        if (!TestSupport::WaitUntil(
+                [&] { return Since(mark).contains(lost) && Since(mark).contains(raised) && Since(mark).contains(letGo); },
+                60000)) {
+            ADD_FAILURE() << "the receiver is not taken for lost, or the steering is not let go: "
+                          << Since(mark).right(2000).toStdString();
+            return QDateTime();
+        }
         const QString news = Since(mark);
         const QDateTime lostAt = WrittenAt(news, lost);
         for (const QString &text : {raised, letGo}) {
@@ -523,7 +525,7 @@ TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngag
         ASSERT_TRUE(silence.IsStopped());
         QElapsedTimer silent;
         silent.start();
-        ExpectTheSteeringLetGo(mark, TimesAsked("Disengage("), button, unavailable);
+        ASSERT_TRUE(ExpectTheSteeringLetGo(mark, TimesAsked("Disengage("), button, unavailable).isValid());
 
         // Three seconds into the silence the bar still shows the loss.
         TestSupport::WaitUntil([&] { return silent.elapsed() >= 3000; }, 60000);
