@@ -5,6 +5,7 @@
 #include "WalkedConsole.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -106,7 +107,8 @@ void ExpectTheBlockSays(TWalkedConsole &console, const char *words)
 // The remote-view application's display server asks for a password: without one on the
 // internal drive, and then with a wrong one, the full view says why it shows no picture,
 // on its face, in the dashboard's block and in the user log; with the right one the words
-// go. The server then stops answering: the view says it stalled, and a touch made
+// go. The server then stops for a few seconds: a touch made meanwhile is dropped, not
+// delivered late. Then it stops answering: the view says it stalled, and a touch made
 // meanwhile never reaches the server, while one made once it answers again does. An
 // application then started beside the console is found valid and its picture shows.
 TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStalled)
@@ -145,6 +147,7 @@ TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStall
     }
     const SShownWidget *button = widgets.FindNamed(QStringLiteral("NavExtApp0"));
     ASSERT_NE(button, nullptr) << Describe(widgets).toStdString();
+    const SShownWidget viewButton = *button;
     m_Console.Tap(Centre(*button));
     ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TVncFullView")); },
                                   &widgets))
@@ -181,6 +184,34 @@ TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStall
         << "the view still shows words once connected";
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("connected.png")));
 
+    // A touch counts for the picture the operator saw: the server stops for 4 s, too short
+    // to be told stalled, and a touch made half a second in never reaches it, not even
+    // once it answers again; a touch then does, alone.
+    {
+        const int pointers = server.GetPointerEvents().size();
+        const auto presses = [&] {
+            int count = 0;
+            for (const TTestVncServer::SPointer &event : server.GetPointerEvents().mid(pointers))
+                count += event.buttonMask & 1;
+            return count;
+        };
+        server.Pause(true);
+        QElapsedTimer stopped;
+        stopped.start();
+        TestSupport::WaitUntil([&] { return stopped.elapsed() >= 500; }, 60000);
+        m_Console.Tap(middle);
+        TestSupport::WaitUntil([&] { return stopped.elapsed() >= 4000; }, 60000);
+        server.Pause(false);
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] { return m_Console.UserLog().contains(QLatin1String("stalled: no answer for 0.5 s")); }, 60000))
+            << "the late touch is not told dropped: " << m_Console.UserLog().right(2000).toStdString();
+        ASSERT_TRUE(WaitForTheView(QString(), widgets, 60000));
+        m_Console.Tap(middle);
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return presses() > 0; }, 60000))
+            << "a touch once the server answers does not reach it";
+        EXPECT_EQ(presses(), 1) << "the touch made half a second into the stop reached the server late";
+    }
+
     // Stopped as a process is stopped: asked for a pixel after 2 s of silence and told
     // stalled 5 s later.
     server.Pause(true);
@@ -194,6 +225,13 @@ TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStall
     ExpectTheBlockSays(m_Console, stalled);
     EXPECT_TRUE(m_Console.UserLog().contains(QLatin1String("stalled: no answer for 5 s")))
         << m_Console.UserLog().toStdString();
+    // The block says it as well beside the map, whose dashboard leaves it less room.
+    BackToTheMap(m_Console, "the stalled view");
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectTheBlockSays(m_Console, stalled);
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("stalled-map.png")));
+    m_Console.Tap(Centre(viewButton));
+    ASSERT_TRUE(WaitForTheView(QString::fromLatin1(stalled), widgets, 60000)) << Describe(widgets).toStdString();
     const int pointers = server.GetPointerEvents().size();
     m_Console.Tap(middle);
     // The view takes the touch (it stays the view's, not the map's) while the server sleeps.

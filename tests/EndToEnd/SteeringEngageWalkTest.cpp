@@ -34,9 +34,10 @@ using namespace Walking;
 // and the AB line the console sends and the engage button is offered; a touch is refused
 // while the controller is not ready to engage; once it is, a touch engages it, the
 // button lights and the console announces the steering engaged, and a second touch
-// disengages it again. When the receiver inside it falls silent while it steers, the
-// console lets the steering go and says so, keeps "GPS Lost" up for the whole silence,
-// refuses a touch on the button and engages nothing when the receiver is heard again.
+// disengages it again. When the receiver inside it falls silent while it steers, or hangs
+// sending on without a newer time, the console lets the steering go and says so, keeps
+// "GPS Lost" up for the whole silence, refuses a touch on the button and engages nothing
+// when the receiver is heard again.
 namespace {
 
 const QString Engage = QStringLiteral("Auto Steer Engage");
@@ -306,7 +307,9 @@ TEST_P(SteeringEngageWalk, TheEngageButtonEngagesTheFittedControllerOnceItHasCom
 }
 
 // The receiver inside the fitted controller falls silent while it steers: the feed that
-// plays the drive to the console's receiver port is stopped and, later, goes on.
+// plays the drive to the console's receiver port is stopped and, later, goes on. Then it
+// hangs as receivers do, sending on without a newer time: the console takes that for a
+// loss just the same.
 class SteeringLossWalk : public SteeringEngageWalk
 {
 protected:
@@ -338,6 +341,95 @@ protected:
         }
         return QDateTime();
     }
+
+    QString Since(int mark) const { return m_Console.UserLog().mid(mark); }
+
+    // The operator engages the steering with a touch on the button.
+    void Engage(const SShownWidget &button, const QColor &ready)
+    {
+        const int engages = TimesAsked("Engage(");
+        const int mark = m_Console.UserLog().size();
+        AcknowledgeWarnings();
+        m_Console.Tap(Centre(button));
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return TimesAsked("Engage(") > engages; }, 60000))
+            << "the touch does not engage the controller: " << Journal().join(QStringLiteral(", ")).toStdString();
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [&] { return Since(mark).contains(QLatin1String("Alarm DTC activated: Steering Engaged")); }, 60000))
+            << Since(mark).right(2000).toStdString();
+        ASSERT_GT(Distance(SteadyFace(button), ready), 30) << "the button does not light";
+    }
+
+    // The loss is declared: within a second of it the console raises "GPS Lost", lets the
+    // controller go and says so; the button shows the steering unavailable. Answers when
+    // the loss was logged; invalid when it was not, and the walk ends there.
+    QDateTime ExpectTheSteeringLetGo(int mark, int disengages, const SShownWidget &button, const QColor &unavailable)
+    {
+        const QString lost = QStringLiteral("Lost GPS. Timeout!!!!!!");
+        const QString raised = QStringLiteral("Alarm DTC activated: GPS Lost");
+        const QString letGo = QStringLiteral("Alarm DTC activated: Steering Disengaged");
+        // The user log takes its lines from more than one thread: on a loaded machine the
+        // alarm's line may come after the steering's, so all three are waited for.
+        if (!TestSupport::WaitUntil(
+                [&] { return Since(mark).contains(lost) && Since(mark).contains(raised) && Since(mark).contains(letGo); },
+                60000)) {
+            ADD_FAILURE() << "the receiver is not taken for lost, or the steering is not let go: "
+                          << Since(mark).right(2000).toStdString();
+            return QDateTime();
+        }
+        const QString news = Since(mark);
+        const QDateTime lostAt = WrittenAt(news, lost);
+        for (const QString &text : {raised, letGo}) {
+            const QDateTime at = WrittenAt(news, text);
+            EXPECT_TRUE(at.isValid()) << text.toStdString();
+            if (at.isValid())
+                EXPECT_LE(lostAt.msecsTo(at), 1000) << text.toStdString();
+        }
+        EXPECT_FALSE(news.contains(QLatin1String("Alarm DTC deactivated: GPS Lost"))) << "cleared as it was raised";
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return TimesAsked("Disengage(") > disengages; }, 60000))
+            << "the controller is not let go: " << Journal().join(QStringLiteral(", ")).toStdString();
+        TShownWidgets widgets;
+        EXPECT_TRUE(AlarmShows(QStringLiteral("GPS Lost"), widgets)) << Describe(widgets).toStdString();
+        EXPECT_LT(Distance(SteadyFace(button), unavailable), 6) << "the button does not show the steering unavailable";
+        return lostAt;
+    }
+
+    // A touch on the button is refused and nothing goes to the controller.
+    void ExpectATouchRefused(int mark, const SShownWidget &button)
+    {
+        const QString refused = QStringLiteral("Alarm DTC activated: Steering Unable To Engage");
+        const int engages = TimesAsked("Engage(");
+        const int refusals = Since(mark).count(refused);
+        AcknowledgeWarnings();
+        m_Console.Tap(Centre(button));
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return Since(mark).count(refused) > refusals; }, 60000))
+            << "the touch is not refused: " << Since(mark).right(2000).toStdString();
+        EXPECT_EQ(TimesAsked("Engage("), engages) << "an engage went to the controller without a receiver";
+    }
+
+    // The receiver is heard again: the alarm clears, the button is offered again and the
+    // steering stays disengaged; nothing engages it.
+    void ExpectHeardAgainAndNothingEngaged(int mark, int engages, const SShownWidget &button, const QColor &ready)
+    {
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                return Since(mark).contains(QLatin1String("GPS Aquired"))
+                    && Since(mark).contains(QLatin1String("Alarm DTC deactivated: GPS Lost"));
+            },
+            60000))
+            << "the fix that returns does not clear the loss: " << Since(mark).right(2000).toStdString();
+        TShownWidgets widgets;
+        EXPECT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) {
+                const SShownWidget *shown = now.Find(QStringLiteral("TAlarmWidget"));
+                return !shown || !now.ShowsTextWithin(shown->area, QStringLiteral("GPS Lost"));
+            },
+            &widgets, 60000))
+            << "the bar still shows the loss: " << Describe(widgets).toStdString();
+        EXPECT_LT(Distance(SteadyFace(button), ready), 6) << "the button is not offered again";
+        EXPECT_EQ(TimesAsked("Engage("), engages) << "the refused touch engaged the controller later";
+        EXPECT_EQ(Since(mark).count(QLatin1String("Alarm DTC activated: Steering Engaged")), 0)
+            << "the steering is announced engaged with no touch";
+    }
 };
 
 // A feed held stopped is let go again whatever the walk finds, or the session could not
@@ -361,7 +453,50 @@ private:
     bool m_Stopped = false;
 };
 
-TEST_P(SteeringLossWalk, ASilentReceiverLetsTheSteeringGoAndNoTouchEngagesItUntilAFixReturns)
+// The feed plays a receiver that hangs while it sends on, until it is let go: the same
+// signal again makes it play on, whatever the walk finds.
+class TFrozenFeed
+{
+public:
+    TFrozenFeed(pid_t feed, int signal) : m_Feed(feed), m_Signal(signal)
+    {
+        m_Frozen = feed > 0 && ::kill(feed, signal) == 0;
+        m_FrozenAt = QDateTime::currentDateTime();
+    }
+    ~TFrozenFeed() { Resume(); }
+    TFrozenFeed(const TFrozenFeed &) = delete;
+    TFrozenFeed &operator=(const TFrozenFeed &) = delete;
+    bool IsFrozen() const { return m_Frozen; }
+    QDateTime FrozenAt() const { return m_FrozenAt; }
+    void Resume()
+    {
+        if (std::exchange(m_Frozen, false))
+            ::kill(m_Feed, m_Signal);
+    }
+
+private:
+    pid_t m_Feed;
+    int m_Signal;
+    bool m_Frozen = false;
+    QDateTime m_FrozenAt;
+};
+
+// How a receiver hangs while it keeps sending: the signal that makes the feed play it.
+struct SFrozenReceiver
+{
+    const char *name;
+    int signal;
+};
+
+const SFrozenReceiver FrozenReceivers[] = {
+    {"its last cycle repeated byte for byte", SIGUSR1},
+    {"its time standing still while the position moves", SIGUSR2},
+};
+
+// The loss time-out: three periods of 150 ms without an epoch.
+constexpr qint64 LossTimeoutMs = 3 * 150;
+
+TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngagesItUntilAFixReturns)
 {
     ASSERT_TRUE(m_Console.Start());
     Begin();
@@ -376,88 +511,57 @@ TEST_P(SteeringLossWalk, ASilentReceiverLetsTheSteeringGoAndNoTouchEngagesItUnti
     ASSERT_FALSE(HasFatalFailure());
 
     // The operator engages the steering.
-    TShownWidgets widgets;
-    AcknowledgeWarnings();
-    m_Console.Tap(Centre(button));
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return Asked("Engage("); }, 60000))
-        << "the touch does not engage the controller: " << Journal().join(QStringLiteral(", ")).toStdString();
-    ASSERT_TRUE(AlarmShows(QStringLiteral("Steering Engaged"), widgets)) << Describe(widgets).toStdString();
-    const QColor engaged = SteadyFace(button);
-    ASSERT_GT(Distance(engaged, ready), 30) << "the button does not light";
+    Engage(button, ready);
+    ASSERT_FALSE(HasFatalFailure());
 
     // The receiver falls silent: the loss is declared, and within a second of it the
     // console raises "GPS Lost", lets the controller go and says so.
     const pid_t feed = ReceiverFeed();
     ASSERT_GT(feed, 0) << "no feed to the session's receiver";
     const int engages = TimesAsked("Engage(");
-    const int disengages = TimesAsked("Disengage(");
-    const int mark = m_Console.UserLog().size();
-    const auto since = [&] { return m_Console.UserLog().mid(mark); };
-    TStoppedFeed silence(feed);
-    ASSERT_TRUE(silence.IsStopped());
-    QElapsedTimer silent;
-    silent.start();
-    const QString lost = QStringLiteral("Lost GPS. Timeout!!!!!!");
-    const QString raised = QStringLiteral("Alarm DTC activated: GPS Lost");
-    const QString letGo = QStringLiteral("Alarm DTC activated: Steering Disengaged");
-    // The user log takes its lines from more than one thread: on a loaded machine the alarm's
-    // line may come after the steering's, so all three are waited for.
-    ASSERT_TRUE(TestSupport::WaitUntil(
-                    [&] { return since().contains(lost) && since().contains(raised) && since().contains(letGo); }, 60000))
-        << "the silence is not taken for a loss that lets the steering go: " << since().right(2000).toStdString();
-    const QString news = since();
-    const QDateTime lostAt = WrittenAt(news, lost);
-    for (const QString &text : {raised, letGo}) {
-        const QDateTime at = WrittenAt(news, text);
-        ASSERT_TRUE(at.isValid()) << text.toStdString();
-        EXPECT_LE(lostAt.msecsTo(at), 1000) << text.toStdString();
+    int mark = m_Console.UserLog().size();
+    {
+        TStoppedFeed silence(feed);
+        ASSERT_TRUE(silence.IsStopped());
+        QElapsedTimer silent;
+        silent.start();
+        ASSERT_TRUE(ExpectTheSteeringLetGo(mark, TimesAsked("Disengage("), button, unavailable).isValid());
+
+        // Three seconds into the silence the bar still shows the loss.
+        TestSupport::WaitUntil([&] { return silent.elapsed() >= 3000; }, 60000);
+        const QImage picture = m_Console.Grab();
+        const TShownWidgets widgets = m_Console.Widgets();
+        picture.save(m_Pictures.filePath(QStringLiteral("silent.png")));
+        const SShownWidget *bar = widgets.Find(QStringLiteral("TAlarmWidget"));
+        ASSERT_NE(bar, nullptr) << "no alarm bar 3 s into the silence: " << Describe(widgets).toStdString();
+        EXPECT_TRUE(widgets.ShowsTextWithin(bar->area, QStringLiteral("GPS Lost"))) << Describe(widgets).toStdString();
+        EXPECT_GT(Colours(picture, bar->area), 2) << "the bar is not drawn";
+        EXPECT_FALSE(Since(mark).contains(QLatin1String("Alarm DTC deactivated: GPS Lost")));
+
+        ExpectATouchRefused(mark, button);
+        silence.Resume();
+        ExpectHeardAgainAndNothingEngaged(mark, engages, button, ready);
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("heard-again.png")));
     }
-    EXPECT_FALSE(news.contains(QLatin1String("Alarm DTC deactivated: GPS Lost"))) << "cleared as it was raised";
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return TimesAsked("Disengage(") > disengages; }, 60000))
-        << "the controller is not let go: " << Journal().join(QStringLiteral(", ")).toStdString();
-    EXPECT_TRUE(AlarmShows(QStringLiteral("GPS Lost"), widgets)) << Describe(widgets).toStdString();
-    // The button shows the steering unavailable.
-    EXPECT_LT(Distance(SteadyFace(button), unavailable), 6) << "the button does not show the steering unavailable";
 
-    // Three seconds into the silence the bar still shows the loss.
-    TestSupport::WaitUntil([&] { return silent.elapsed() >= 3000; }, 60000);
-    const QImage picture = m_Console.Grab();
-    widgets = m_Console.Widgets();
-    picture.save(m_Pictures.filePath(QStringLiteral("silent.png")));
-    const SShownWidget *bar = widgets.Find(QStringLiteral("TAlarmWidget"));
-    ASSERT_NE(bar, nullptr) << "no alarm bar 3 s into the silence: " << Describe(widgets).toStdString();
-    EXPECT_TRUE(widgets.ShowsTextWithin(bar->area, QStringLiteral("GPS Lost"))) << Describe(widgets).toStdString();
-    EXPECT_GT(Colours(picture, bar->area), 2) << "the bar is not drawn";
-    EXPECT_FALSE(since().contains(QLatin1String("Alarm DTC deactivated: GPS Lost")));
-
-    // A touch on the button is refused and nothing goes to the controller.
-    const int refusals = since().count(QLatin1String("Alarm DTC activated: Steering Unable To Engage"));
-    AcknowledgeWarnings();
-    m_Console.Tap(Centre(button));
-    EXPECT_TRUE(TestSupport::WaitUntil(
-        [&] { return since().count(QLatin1String("Alarm DTC activated: Steering Unable To Engage")) > refusals; }, 60000))
-        << "the touch is not refused: " << since().right(2000).toStdString();
-    EXPECT_EQ(TimesAsked("Engage("), engages) << "an engage went to the controller without a receiver";
-
-    // The receiver is heard again: the alarm clears, the button is offered again and the
-    // steering stays disengaged; nothing engages it.
-    silence.Resume();
-    EXPECT_TRUE(TestSupport::WaitUntil(
-        [&] { return since().contains(QLatin1String("GPS Aquired")) && since().contains(QLatin1String("Alarm DTC deactivated: GPS Lost")); },
-        60000))
-        << "the fix that returns does not clear the loss: " << since().right(2000).toStdString();
-    EXPECT_TRUE(m_Console.WaitFor(
-        [](const TShownWidgets &now) {
-            const SShownWidget *shown = now.Find(QStringLiteral("TAlarmWidget"));
-            return !shown || !now.ShowsTextWithin(shown->area, QStringLiteral("GPS Lost"));
-        },
-        &widgets, 60000))
-        << "the bar still shows the loss: " << Describe(widgets).toStdString();
-    EXPECT_LT(Distance(SteadyFace(button), ready), 6) << "the button is not offered again";
-    EXPECT_EQ(TimesAsked("Engage("), engages) << "the refused touch engaged the controller later";
-    EXPECT_EQ(since().count(QLatin1String("Alarm DTC activated: Steering Engaged")), 0)
-        << "the steering is announced engaged with no touch";
-    m_Console.Grab(m_Pictures.filePath(QStringLiteral("heard-again.png")));
+    // The receiver hangs while it sends on: no epoch of a newer time comes, and within the
+    // loss time-out and a second the console declares the loss as for the silence.
+    for (const SFrozenReceiver &frozen : FrozenReceivers) {
+        SCOPED_TRACE(frozen.name);
+        Engage(button, ready);
+        ASSERT_FALSE(HasFatalFailure());
+        const int engaged = TimesAsked("Engage(");
+        mark = m_Console.UserLog().size();
+        TFrozenFeed hang(feed, frozen.signal);
+        ASSERT_TRUE(hang.IsFrozen());
+        const QDateTime lostAt = ExpectTheSteeringLetGo(mark, TimesAsked("Disengage("), button, unavailable);
+        ASSERT_TRUE(lostAt.isValid());
+        EXPECT_LE(hang.FrozenAt().msecsTo(lostAt), LossTimeoutMs + 1000) << "the loss is declared late";
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("frozen-%1.png").arg(QLatin1String(frozen.signal == SIGUSR1 ? "repeat" : "time"))));
+        ExpectATouchRefused(mark, button);
+        hang.Resume();
+        ExpectHeardAgainAndNothingEngaged(mark, engaged, button, ready);
+    }
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
 

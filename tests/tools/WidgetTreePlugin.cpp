@@ -26,7 +26,7 @@
 // entries, sliders, lists); face is 0 where a label, a button or a table's cell given a
 // picture shows nothing (no text
 // drawn, no icon, no picture); cut is 1 where the text drawn does not fit its room (or
-// is drawn elided, or its room is clipped by a parent); textArea is the rectangle the
+// is drawn elided, breaks its words, or its room is clipped by a parent); textArea is the rectangle the
 // text takes as drawn in its font, shownArea the widget's rectangle clipped by its
 // parents, both in screen coordinates. A widget that draws its own face tells where
 // through its properties faceText, faceTextArea (in its own coordinates), faceTextFlags,
@@ -311,9 +311,13 @@ void Write(QTextStream &out, const QWidget *widget, int parent, int &line, TWind
         textArea = QRect(widget->mapToGlobal(needed.topLeft()), needed.size());
         // A pixel of a glyph's bearing outside the room is drawn, not cut.
         const QRect room(widget->mapToGlobal(face.room.topLeft()), face.room.size());
+        // A face that wraps anywhere breaks its words wherever its text takes more than
+        // one line: a word cut in two is cut.
+        const bool wordsBroken = !face.rich && (face.flags & Qt::TextWrapAnywhere)
+            && QFontMetrics(face.font).horizontalAdvance(face.text) > face.room.width() + 1;
         cut = needed.width() > face.room.width() + 1 || needed.height() > face.room.height() + 1
             || !ShownArea(widget, false).adjusted(-1, -1, 1, 1).contains(textArea.intersected(room))
-            || face.text.contains(QChar(0x2026));
+            || face.text.contains(QChar(0x2026)) || wordsBroken;
         // A disabled control is greyed on purpose.
         if (widget->isEnabled())
             colours = pictures.Measure(widget, textArea, room & shown);

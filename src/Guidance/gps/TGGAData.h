@@ -23,6 +23,8 @@ struct TGGAData
     qint32 DifferentialStation = 0; // 0 when the station is named by letters
     // The satellites-used field held a number: "00" is a count, an empty field is not.
     bool HasSatellitesUsed = false;
+    // The second letter of the talker: P (GPS), L (GLONASS) or N (all constellations combined).
+    char Talker = 0;
 };
 
 #endif

@@ -264,12 +264,18 @@ bool TGPSCoordinator::TakeRecord()
         // position.
         const qint64 time = MillisecondsOfDay(gga->Time);
         const qint32 satellites = CountCycleSatellites(*gga, time);
-        m_GPSData.FixQuality = IsSatelliteFixRefused(*gga, time, satellites) ? 0 : gga->FixQuality;
+        const qint32 quality = IsSatelliteFixRefused(*gga, time, satellites) ? 0 : gga->FixQuality;
+        // A fix of no later time than the last epoch's is a receiver that repeats itself
+        // (a hung firmware replaying its buffer, a converter repeating its last frame): it
+        // tells nothing of where the vehicle is now, and the loss time-out runs on.
+        const bool repeated = quality != 0 && !IsAfterLastEpoch(time);
+        if (!repeated)
+            m_GPSData.FixQuality = quality;
         m_CycleRMCFixTime = -1;
         m_CycleGSAFix = false;
         const bool positioned = gga->Latitude < DBL_MAX && gga->Longitude < DBL_MAX;
         const bool nearZero = std::fabs(gga->Latitude) < ZeroPositionLimit && std::fabs(gga->Longitude) < ZeroPositionLimit;
-        const bool accepted = m_GPSData.FixQuality != 0 && positioned && !nearZero;
+        const bool accepted = !repeated && quality != 0 && positioned && !nearZero;
         if (accepted)
             UpdateGGA(*gga, satellites);
         PairPosition(accepted, time);
@@ -304,12 +310,25 @@ bool TGPSCoordinator::TakeRecord()
 qint32 TGPSCoordinator::CountCycleSatellites(const TGGAData &gga, qint64 time)
 {
     const qint32 named = gga.HasSatellitesUsed ? std::max(gga.SatellitesUsed, 0) : 0;
-    // A GGA of the cycle counted so far is one of its other constellations.
+    // A GGA of the cycle counted so far is one of its other constellations, or the same
+    // talker's again.
     if (time != m_CountedCycleTime || time < 0)
-        m_CycleSatellites = 0;
+        m_CycleSatellites.fill(-1);
     m_CountedCycleTime = time;
-    m_CycleSatellites += named;
-    return m_CycleSatellites;
+    m_CycleSatellites[gga.Talker == 'N' ? 2 : gga.Talker == 'L' ? 1 : 0] = named;
+    if (m_CycleSatellites[2] >= 0)
+        return m_CycleSatellites[2];
+    return std::max(m_CycleSatellites[0], 0) + std::max(m_CycleSatellites[1], 0);
+}
+
+bool TGPSCoordinator::IsAfterLastEpoch(qint64 time) const
+{
+    if (m_LastEpochTime < 0)
+        return true;
+    // Across midnight the time of day starts again: a time up to half a day after the
+    // last epoch's is later.
+    const qint64 ahead = ((time - m_LastEpochTime) % MillisecondsPerDay + MillisecondsPerDay) % MillisecondsPerDay;
+    return ahead > 0 && ahead < MillisecondsPerDay / 2;
 }
 
 bool TGPSCoordinator::IsSatelliteFixRefused(const TGGAData &gga, qint64 time, qint32 satellites) const
@@ -496,6 +515,7 @@ void TGPSCoordinator::FinishStep()
 void TGPSCoordinator::CompleteEpoch()
 {
     if (m_GPSData.FixQuality != 0) {
+        m_LastEpochTime = MillisecondsOfDay(m_GPSData.GGATime);
         TGPSInfoProxy().CheckHeadingAfterFix();
         m_LostGPSTimer->stop();
         m_TimeoutCount = 0;

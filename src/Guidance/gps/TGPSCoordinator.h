@@ -13,6 +13,8 @@
 #include <QList>
 #include <QMutex>
 
+#include <array>
+
 class QTimer;
 class TAlarm;
 class TQueue;
@@ -23,8 +25,9 @@ class TQueue;
 // cycle have both come. The first ten epochs only warm up; the next one sets the local
 // reference point. Each later epoch is posted to the registered coordinator queues. The
 // GPS counts as lost after three 150 ms periods without an epoch, or at once when the
-// receiver reports no fix. It also sets the console clock from the receiver's date and
-// raises the correction fallback alarm.
+// receiver reports no fix; a cycle whose time is no later than the last epoch's (the
+// receiver repeating itself) is no epoch. It also sets the console clock from the
+// receiver's date and raises the correction fallback alarm.
 class TGPSCoordinator : public TThreadedObject
 {
     Q_OBJECT
@@ -89,8 +92,11 @@ private:
     // cycle's fix, this GGA's and its other talkers'.
     bool IsSatelliteFixRefused(const TGGAData &gga, qint64 time, qint32 satellites) const;
     // The satellites of the cycle's fix once the GGA is counted: a receiver that sends a
-    // GGA per constellation counts in each only that constellation's.
+    // GGA per constellation counts in each only that constellation's. Each talker's GGA
+    // counts once, its last one; a combined (GN) GGA already names them all.
     qint32 CountCycleSatellites(const TGGAData &gga, qint64 time);
+    // Whether a GGA of that time (ms of the UTC day) is later than the last epoch's.
+    bool IsAfterLastEpoch(qint64 time) const;
     // Before a record of the next cycle is applied, the epoch of the block so far is
     // published.
     void TakeCycleSentence(ECycleSentence kind);
@@ -169,9 +175,11 @@ private:
     qint64 m_CycleRMCFixTime = -1;
     bool m_CycleGSAFix = false;
     // The cycle whose GGAs are being counted (ms of the UTC day, -1 for none) and the
-    // satellites they named.
+    // satellites they named, by talker: GPS, GLONASS, combined (-1 for no GGA).
     qint64 m_CountedCycleTime = -1;
-    qint32 m_CycleSatellites = 0;
+    std::array<qint32, 3> m_CycleSatellites {{-1, -1, -1}};
+    // The GGA time of the last epoch completed with a fix (ms of the UTC day, -1 for none).
+    qint64 m_LastEpochTime = -1;
     // Taken since the last publishing: any record, a course.
     bool m_DataTaken = false;
     bool m_CourseTaken = false;

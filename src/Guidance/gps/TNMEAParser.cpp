@@ -450,7 +450,7 @@ STEP_INLINE void TNMEAParser::Recognise(char c)
         return;
     default:
         if (m_recognition == TalkerState)
-            m_glonassTalker = c == 'L';
+            m_talker = c;
         m_recognition = next;
         return;
     }
@@ -467,6 +467,7 @@ void TNMEAParser::BeginSentence(ESentence kind)
     switch (kind) {
     case ESentence::GGA:
         m_gga = TGGAData();
+        m_gga.Talker = m_talker;
         break;
     case ESentence::VTG:
         m_vtg = TVTGData();
@@ -537,7 +538,7 @@ void TNMEAParser::CompleteSentence()
         m_zdaReady = true;
         break;
     case ESentence::GSV:
-        (m_glonassTalker ? m_glonassSatellitesReady : m_gpsSatellitesReady) = true;
+        (m_talker == 'L' ? m_glonassSatellitesReady : m_gpsSatellitesReady) = true;
         break;
     case ESentence::RMC:
         m_rmcReady = true;
@@ -740,7 +741,7 @@ STEP_INLINE TNMEAParser::EStep TNMEAParser::ReadZDA(char c)
 
 STEP_INLINE TNMEAParser::EStep TNMEAParser::ReadGSV(char c)
 {
-    TGSVData &list = m_glonassTalker ? m_glonassSatellites : m_gpsSatellites;
+    TGSVData &list = m_talker == 'L' ? m_glonassSatellites : m_gpsSatellites;
     switch (m_field) {
     case 0:
         return Integer(c, list.MessageCount);

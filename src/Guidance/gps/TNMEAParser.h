@@ -289,7 +289,8 @@ private:
     bool m_rmcReady = false;
     bool m_fixTimeReady = false;
 
-    bool m_glonassTalker = false;
+    // The second letter of the current sentence's talker: P, N (combined) or L.
+    char m_talker = 0;
     int m_gsvMessage = 0;
     int m_satellite = 0;
     // The number field that opens a satellite's group, kept apart until it proves not to

@@ -233,7 +233,7 @@ int TNMEAParser::ReadName(const char *data, int index, int end)
         checksum ^= static_cast<unsigned char>(name[i]);
     m_runningChecksum = int(checksum);
     m_sentenceLength += 6;
-    m_glonassTalker = name[1] == 'L';
+    m_talker = name[1];
     m_recognition = state;
     BeginSentence(kind);
     return index + 6;
@@ -438,7 +438,7 @@ int TNMEAParser::ReadZDAFields(TFieldReader &f)
 
 int TNMEAParser::ReadGSVFields(TFieldReader &f)
 {
-    TGSVData &list = m_glonassTalker ? m_glonassSatellites : m_gpsSatellites;
+    TGSVData &list = m_talker == 'L' ? m_glonassSatellites : m_gpsSatellites;
     if (!f.Integer(list.MessageCount, false))
         return 0;
     const TFieldReader beforeMessage = f;

@@ -71,6 +71,8 @@ struct TScenario
     // until the receiver's order shows; exactly that many where told.
     int epochs = Cycles - TGPSCoordinator::WarmUpEpochs - 2;
     bool exactly = false;
+    // The satellites every epoch shows, where told (-1).
+    int satellites = -1;
 };
 
 // Named by its name, so that test names stay the same from one build to the next.
@@ -153,6 +155,20 @@ QByteArray GPSPosition(int i, int satellites)
 // every cycle, 23 in all, of which the console takes the first ten to warm up.
 constexpr int ConstellationCycles = 23;
 constexpr int ConstellationEpochs = ConstellationCycles - TGPSCoordinator::WarmUpEpochs;
+
+// A GGA of all the constellations combined, naming all the cycle's satellites.
+QByteArray CombinedPosition(int i, int satellites)
+{
+    return Sentence("GNGGA," + CycleTime(i) + ",4807.038,N,01131.000,E,1," + QByteArray::number(satellites)
+                    + ",0.9,545.4,M,46.9,M,,");
+}
+
+// Each cycle's positions as given, then its course.
+TBursts WithPositions(const std::function<QByteArray(int)> &positions)
+{
+    return EachCycle([=](int i) { return QByteArrayList {positions(i) + CycleCourse(i) + Dops}; }, 0,
+                     ConstellationCycles);
+}
 
 TBursts PerConstellation(int gps, int glonass, bool glonassFirst)
 {
@@ -242,11 +258,28 @@ const TScenario Scenarios[] = {
      2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), Cycles - TGPSCoordinator::WarmUpEpochs},
     // Each constellation's GGA names its own satellites: the cycle's fix has them all.
     {"GPS08ThenGlonass02", [] { return PerConstellation(8, 2, false); }, ConstellationCycles, 1.0,
-     2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true},
+     2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true, 10},
     {"Glonass02ThenGPS08", [] { return PerConstellation(8, 2, true); }, ConstellationCycles, 1.0,
-     2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true},
+     2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true, 10},
     {"GPS02ThenGlonass02", [] { return PerConstellation(2, 2, false); }, ConstellationCycles, 1.0,
-     2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true},
+     2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true, 4},
+    // Each talker's GGA counts once, and a combined one names the cycle's satellites all.
+    {"Combined12ThenGPS08", [] { return WithPositions([](int i) { return CombinedPosition(i, 12) + GPSPosition(i, 8); }); },
+     ConstellationCycles, 1.0, 2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true,
+     12},
+    {"GPS08ThenCombined12", [] { return WithPositions([](int i) { return GPSPosition(i, 8) + CombinedPosition(i, 12); }); },
+     ConstellationCycles, 1.0, 2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true,
+     12},
+    {"GPS08Twice", [] { return WithPositions([](int i) { return GPSPosition(i, 8) + GPSPosition(i, 8); }); },
+     ConstellationCycles, 1.0, 2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true, 8},
+    // A receiver that sends each cycle twice, byte for byte: the repeat is no new epoch
+    // and adds no satellites.
+    {"EachCycleRepeated",
+     [] {
+         return EachCycle([](int i) { return QByteArrayList {PositionFirst(i).front() + PositionFirst(i).front()}; }, 0,
+                          ConstellationCycles);
+     },
+     ConstellationCycles, 1.0, 2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause), ConstellationEpochs, true, 8},
     {"CourseFirstThenCourseLastAfterTheRMC", [] { return EachCycle(CourseFirstThenCourseLast, 0, OrderCycles); },
      OrderCycles, 1.0, 2 * std::chrono::milliseconds(TGPSCoordinator::CyclePause),
      OrderCycles - 1 - TGPSCoordinator::WarmUpEpochs, true},
@@ -266,11 +299,13 @@ TEST_P(TGPSCoordinatorCycleTest, EveryEpochCarriesTheCourseOfItsOwnCycle)
 {
     std::mutex mutex;
     QList<TGPSDataEx> published;
+    QList<int> satellites;
     QObject::connect(
         m_Coordinator, &TGPSCoordinator::OnGPSData, m_Coordinator,
         [&] {
             std::lock_guard<std::mutex> lock(mutex);
             published << TGPSInfoProxy().GetGPSDataEx();
+            satellites << TSatelliteInfoProxy().GetSatelliteSummary().SatellitesUsed;
         },
         Qt::DirectConnection);
     StartCoordinator();
@@ -287,7 +322,8 @@ TEST_P(TGPSCoordinatorCycleTest, EveryEpochCarriesTheCourseOfItsOwnCycle)
     ASSERT_FALSE(published.isEmpty());
     int previous = -1;
     int epochs = 0;
-    for (const TGPSDataEx &epoch : published) {
+    for (int i = 0; i < published.size(); ++i) {
+        const TGPSDataEx &epoch = published[i];
         // The loss is published too, with the last position.
         if (epoch.FixQuality == 0)
             continue;
@@ -296,6 +332,8 @@ TEST_P(TGPSCoordinatorCycleTest, EveryEpochCarriesTheCourseOfItsOwnCycle)
         EXPECT_GT(cycle, previous) << "each cycle once, in order";
         EXPECT_NEAR(epoch.Speed, cycle, 1e-4);
         EXPECT_NEAR(epoch.Heading, CycleTrack(cycle) * M_PI / 180.0, 1e-5);
+        if (scenario.satellites >= 0)
+            EXPECT_EQ(satellites[i], scenario.satellites);
         previous = cycle;
         ++epochs;
     }

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -183,6 +185,97 @@ TEST_F(TGPSCoordinatorTest, AnEpochThatArrivedWithTheThirdTimeOutIsNoLoss)
     EXPECT_EQ(lostSignals, 0);
     EXPECT_FALSE(lost);
     EXPECT_TRUE(readWithTheTick);
+}
+
+// A receiver that hangs and keeps sending its last cycle, or whose time stands still
+// while its positions go on, is lost as a silent one is, at the third tick of the loss
+// timer, and stays lost while it goes on so; the first cycle of a later time acquires it
+// again. Driven in the coordinator's thread, so that no tick of the real timer comes in
+// between.
+TEST_F(TGPSCoordinatorTest, AReceiverThatRepeatsItsLastTimeIsLostAsASilentOneIs)
+{
+    const struct
+    {
+        const char *name;
+        // The frozen receiver's cycle n, after the last real one at time.
+        std::function<QByteArray(const QByteArray &time, int n)> cycle;
+    } rows[] = {
+        {"the last cycle byte for byte", [](const QByteArray &time, int) { return GGA(time) + VTG("054.7"); }},
+        {"the time standing still, the position moving",
+         [](const QByteArray &time, int n) {
+             return GGA(time, QByteArray::number(4807.038 + 0.01 * (n + 1), 'f', 3)) + VTG("054.7");
+         }},
+    };
+    StartCoordinator();
+    int losses = 0;
+    bool first = true;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        bool acquired = false;
+        int epochsBefore = -1;
+        QByteArray last;
+        double latitude = 0.0;
+        int lostAtTwoTicks = -1;
+        int lostAtThree = -1;
+        InCoordinatorThread([&] {
+            // Acquired, or acquired again by a cycle of a later time after the last row.
+            if (std::exchange(first, false))
+                ReadAcquisition();
+            else
+                SendAndRead(GGA(NextTime()) + VTG("054.7"));
+            acquired = !TGPSInfoProxy().IsGPSLost();
+            m_Listener.Drain();
+            epochsBefore = m_Listener.Count(1, 1);
+            last = TimeOfDay(m_Time);
+            latitude = TGPSInfoProxy().GetGPSDataEx().Latitude;
+            for (int tick = 0; tick < 3; ++tick) {
+                SendAndRead(row.cycle(last, tick));
+                if (tick == 2)
+                    lostAtTwoTicks = m_LostEmitted;
+                m_Coordinator->OnTimeout();
+            }
+            lostAtThree = m_LostEmitted;
+        });
+        EXPECT_TRUE(acquired);
+        EXPECT_EQ(LogCount("GPS Aquired"), losses + 1);
+        EXPECT_EQ(lostAtTwoTicks, losses);
+        EXPECT_EQ(lostAtThree, ++losses) << "the frozen receiver keeps the GPS";
+        EXPECT_TRUE(TGPSInfoProxy().IsGPSLost());
+        EXPECT_EQ(LogCount("Lost GPS. Timeout!!!!!!"), losses);
+        EXPECT_EQ(TGPSInfoProxy().GetGPSDataEx().Latitude, latitude) << "a position of the frozen time is taken";
+        // Nothing but the loss itself goes to the queues.
+        ASSERT_TRUE(m_Listener.Drain());
+        EXPECT_EQ(m_Listener.Count(1, 1), epochsBefore + 1);
+
+        // Still frozen after the loss: nothing is acquired.
+        Send(row.cycle(last, 3));
+        EXPECT_TRUE(TGPSInfoProxy().IsGPSLost());
+        EXPECT_EQ(LogCount("GPS Aquired"), losses);
+    }
+    InCoordinatorThread([&] { SendAndRead(GGA(NextTime()) + VTG("054.7")); });
+    EXPECT_FALSE(TGPSInfoProxy().IsGPSLost()) << "a later time does not acquire the receiver again";
+}
+
+// Across midnight the time of day starts again: the first cycle of the new day is a new
+// epoch, not a repeat.
+TEST_F(TGPSCoordinatorTest, TheCycleAfterMidnightIsANewEpoch)
+{
+    StartCoordinator();
+    m_Time = 86399.95 - 0.1 * (TGPSCoordinator::WarmUpEpochs + 1);
+    bool lost = true;
+    InCoordinatorThread([&] {
+        ReadAcquisition();
+        SendAndRead(GGA(NextTime(0.05)) + VTG("054.7"));
+        for (int tick = 0; tick < 2; ++tick)
+            m_Coordinator->OnTimeout();
+        SendAndRead(GGA(NextTime()) + VTG("054.7"));
+        m_Coordinator->OnTimeout();
+        lost = TGPSInfoProxy().IsGPSLost();
+    });
+    EXPECT_FALSE(lost);
+    EXPECT_EQ(TGPSInfoProxy().GetGPSDataEx().GGATime, 0.15);
+    ASSERT_TRUE(m_Listener.Drain());
+    EXPECT_EQ(m_Listener.Count(1, 1), 3);
 }
 
 TEST_F(TGPSCoordinatorTest, NoFixAfterAcquisitionDeclaresTheLossOnceAndTellsTheQueues)

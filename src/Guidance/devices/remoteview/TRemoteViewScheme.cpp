@@ -37,8 +37,13 @@ QString StateWords(const TVncClientThread *client)
     return words.isEmpty() ? TVncClientThread::ConnectingText() : words;
 }
 
-// A reason that does not fit the room at the window's own font, wrapped, is drawn smaller,
-// down to the smallest size an operator reads; there a word wider than the room breaks.
+// A reason that does not fit the room at the window's own font, wrapped between words, is
+// drawn smaller until its words fit whole. A reason cut into pieces of words reads worse
+// than one a pixel smaller than the console's smallest size, so a small face (the
+// dashboard's block) may go that pixel further; only where even that leaves no room does
+// a word break.
+constexpr int SmallestStatePixels = 9;
+
 struct SStateFace
 {
     QFont font;
@@ -52,9 +57,10 @@ SStateFace StateFace(const QWidget *window, const QRect &room, const QString &wo
         const QRect needed = QFontMetrics(font).boundingRect(room, flags, words);
         return needed.width() <= room.width() && needed.height() <= room.height();
     };
+    const int smallest = std::min(MINIMUM_FONT_SIZE, SmallestStatePixels);
     int pixels = QFontInfo(face.font).pixelSize();
-    while (!fits(face.font, face.flags) && pixels > MINIMUM_FONT_SIZE) {
-        pixels = std::max(MINIMUM_FONT_SIZE, pixels - 1);
+    while (!fits(face.font, face.flags) && pixels > smallest) {
+        pixels = std::max(smallest, pixels - 1);
         face.font.setPixelSize(pixels);
     }
     if (!fits(face.font, face.flags))

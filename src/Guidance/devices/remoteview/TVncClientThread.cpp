@@ -42,6 +42,9 @@ constexpr int LastRetryMs = 30000;
 // has to answer before it counts as stalled.
 constexpr int SilenceBeforeAskingMs = 2000;
 constexpr int StallMs = 5000;
+// A touch acts on the picture the operator saw: it goes to the server only while the
+// server has answered since, this soon after the touch; later the picture may be gone.
+constexpr qint64 TouchLifetimeMs = 500;
 
 // The client data tag the thread is stored under.
 void *const ThreadTag = nullptr;
@@ -54,6 +57,15 @@ void LogRefusal(const QString &message)
 {
     if (UserLogAccessorPtr)
         UserLogAccessorPtr->Log(0, 2, RefusedServerLogCode, message, QStringLiteral("Remote view"));
+}
+
+// seconds: how long the server has not answered, as the line tells it.
+QString StallLine(const QString &host, int port, const QString &seconds)
+{
+    return QStringLiteral("VNC server at %1:%2 stalled: no answer for %3 s; touches are dropped until it answers")
+        .arg(host)
+        .arg(port)
+        .arg(seconds);
 }
 
 void FreeFrameBuffer(void *buffer)
@@ -208,6 +220,7 @@ TVncClientThread::TVncClientThread(QObject *parent, const QUrl &url)
     QMutexLocker locker(&m_Mutex);
     m_Host = url.host();
     m_Port = url.port();
+    m_TouchClock.start();
 }
 
 TVncClientThread::~TVncClientThread()
@@ -284,7 +297,7 @@ void TVncClientThread::MouseEvent(int x, int y, int buttonMask)
 {
     QMutexLocker locker(&m_Mutex);
     if (!m_Finishing)
-        m_PendingEvents.append(SPointerEvent {x, y, buttonMask});
+        m_PendingEvents.append(SPointerEvent {x, y, buttonMask, m_TouchClock.elapsed()});
 }
 
 QImage TVncClientThread::GetImage(int x, int y, int w, int h) const
@@ -415,14 +428,15 @@ void TVncClientThread::RunConnection()
         return;
     // A server silent for a while, or silent while touches wait, is asked for one pixel,
     // which it must send at once whatever changed; one that does not answer has stalled.
-    // Touches go with the server's next message, and those made while it stalls are
-    // dropped: delivered when it wakes, they would act on a screen the operator no longer
-    // sees.
+    // Touches go with the server's next message, and those made while it stalls, or not
+    // answered for soon enough, are dropped: delivered when it wakes, they would act on a
+    // screen the operator no longer sees.
     QElapsedTimer heard;
     heard.start();
     QElapsedTimer asked;
     bool asking = false;
     bool stalled = false;
+    bool lateTold = false;
     m_Mutex.lock();
     while (!m_Finishing) {
         const bool touchesWaiting = !m_PendingEvents.isEmpty();
@@ -451,16 +465,27 @@ void TVncClientThread::RunConnection()
             stalled = true;
             SetStateText(QStringLiteral("Stalled: the application's display does not answer; touches are "
                                         "dropped until it does"));
-            LogRefusal(QStringLiteral("VNC server at %1:%2 stalled: no answer for %3 s; touches are dropped until "
-                                      "it answers")
-                           .arg(GetHost())
-                           .arg(GetPort())
-                           .arg(StallMs / 1000));
+            LogRefusal(StallLine(GetHost(), GetPort(), QString::number(StallMs / 1000)));
             emit ConnectionChanged(true);
         }
         m_Mutex.lock();
         if (stalled)
             m_PendingEvents.clear();
+        // A touch the server has not answered for within its lifetime is dropped, told
+        // once for each spell of silence.
+        const qint64 now = m_TouchClock.elapsed();
+        const auto late = [now](const SPointerEvent &event) { return now - event.madeMs > TouchLifetimeMs; };
+        const int waitingTouches = m_PendingEvents.size();
+        m_PendingEvents.erase(std::remove_if(m_PendingEvents.begin(), m_PendingEvents.end(), late),
+                              m_PendingEvents.end());
+        if (m_PendingEvents.size() < waitingTouches && !lateTold) {
+            lateTold = true;
+            m_Mutex.unlock();
+            LogRefusal(StallLine(GetHost(), GetPort(), QString::number(double(TouchLifetimeMs) / 1000.0)));
+            m_Mutex.lock();
+        }
+        if (waited > 0)
+            lateTold = false;
         // Touches go only to a server just heard from: one that is silent has been asked.
         while (waited > 0 && !m_PendingEvents.isEmpty() && !m_Finishing) {
             const SPointerEvent event = m_PendingEvents.takeFirst();
@@ -503,7 +528,8 @@ void TVncClientThread::NoteRefusal(const QString &words, const QString &message)
     if (m_LoggedRefusal == message)
         return;
     m_LoggedRefusal = message;
-    m_OutageLogged = true;
+    // A server that refused and then goes away is an outage of its own.
+    m_OutageLogged = false;
     LogRefusal(message);
 }
 
@@ -512,6 +538,8 @@ void TVncClientThread::NoteOutage(const QString &message)
     if (m_OutageLogged)
         return;
     m_OutageLogged = true;
+    // The same refusal after the outage is told again.
+    m_LoggedRefusal.clear();
     LogRefusal(message);
 }
 

@@ -3,6 +3,7 @@
 
 #include "TRemoteViewClientThread.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QByteArray>
@@ -83,6 +84,8 @@ private:
         int x;
         int y;
         int buttonMask;
+        // When the operator made it, in ms of the thread's touch clock.
+        qint64 madeMs;
     };
 
     static signed char OnMallocFrameBuffer(_rfbClient *client);
@@ -112,6 +115,7 @@ private:
     _rfbClient *m_Client = nullptr;
     QImage m_CurrentFrame;
     QList<SPointerEvent> m_PendingEvents;
+    QElapsedTimer m_TouchClock;
     mutable QMutex m_Mutex;
     QString m_Host;
     int m_Port;

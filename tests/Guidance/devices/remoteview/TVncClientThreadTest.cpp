@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -312,6 +313,26 @@ TEST_F(THostileServer, ARefusalAfterAServerCameBackIsLoggedInItsOwnWords)
     EXPECT_TRUE(Refusals().at(1).contains("asks for a password")) << Refusals().at(1).toStdString();
 }
 
+// A server that refused and then goes away leaves the views trying to connect: the user
+// log says so, as it says every other state.
+TEST_F(THostileServer, ARefusingServerThatGoesAwayIsToldAsNotReached)
+{
+    auto guarded = std::make_unique<TTestVncServer>(32, 24, "field-7");
+    ASSERT_TRUE(guarded->IsListening());
+    const int port = guarded->GetPort();
+    Start(guarded->GetUrl());
+    ASSERT_TRUE(WaitUntil([this] { return !Refusals().isEmpty(); }));
+    EXPECT_TRUE(Refusals().first().contains("asks for a password, and none is set")) << Refusals().first().toStdString();
+    guarded.reset();
+    ASSERT_TRUE(WaitUntil([this] { return Refusals().size() >= 2; }, 60000)) << Refusals().join(" | ").toStdString();
+    EXPECT_EQ(client->GetStateText(), TVncClientThread::ConnectingText());
+    EXPECT_TRUE(Refusals().at(1).contains(QStringLiteral("127.0.0.1:%1 not reached").arg(port)))
+        << Refusals().at(1).toStdString();
+    client->Stop();
+    ASSERT_TRUE(WaitUntil([this] { return recorder->finished; }));
+    EXPECT_EQ(Refusals().size(), 2) << Refusals().join(" | ").toStdString();
+}
+
 #if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
 // Every pointer shape the server sends is let go: ten large shapes leave no more memory
 // taken than one does.
@@ -434,6 +455,37 @@ TEST(TVncClientThreadTest, AStalledServerIsToldAndTheTouchesMadeMeanwhileAreDrop
     ASSERT_TRUE(WaitUntil([&] { return vnc.server.GetPointerEvents().contains({30, 40, 1}); }));
     EXPECT_EQ(vnc.server.GetPointerEvents(), (QVector<TTestVncServer::SPointer> {{30, 40, 1}}))
         << "a touch made during the stall reached the server";
+    UserLogAccessorPtr = nullptr;
+}
+
+// A touch is meant for the picture the operator saw: one made half a second into a
+// silence too short to be a stall, that the server does not answer for within half a
+// second, is dropped with the stall's line, not delivered late when the server wakes.
+TEST(TVncClientThreadTest, ATouchTheServerDoesNotAnswerForInTimeIsDropped)
+{
+    TUserLogAccessor log;
+    UserLogAccessorPtr = &log;
+    TConnectedClient vnc;
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
+    vnc.server.Pause(true);
+    QElapsedTimer paused;
+    paused.start();
+    WaitUntil([&] { return paused.elapsed() >= 500; }, 60000);
+    vnc.client->MouseEvent(7, 8, 1);
+    vnc.client->MouseEvent(7, 8, 0);
+    QStringList lines;
+    EXPECT_TRUE(WaitUntil([&] {
+        lines = TestSupport::LogMessages(log, QStringLiteral("Remote view"));
+        return !lines.isEmpty();
+    }));
+    vnc.server.Pause(false);
+    ASSERT_TRUE(WaitUntil([&] { return vnc.client->GetStateText().isEmpty(); }, 60000));
+    vnc.client->MouseEvent(30, 40, 1);
+    ASSERT_TRUE(WaitUntil([&] { return vnc.server.GetPointerEvents().contains({30, 40, 1}); }));
+    EXPECT_EQ(vnc.server.GetPointerEvents(), (QVector<TTestVncServer::SPointer> {{30, 40, 1}}))
+        << "a touch the server did not answer for in time reached it late";
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.first().contains("stalled: no answer for 0.5 s; touches are dropped")) << lines.first().toStdString();
     UserLogAccessorPtr = nullptr;
 }
 
