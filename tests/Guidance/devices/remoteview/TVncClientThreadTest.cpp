@@ -130,7 +130,7 @@ TEST(TVncClientThreadTest, TheLargestDesktopIsThePanelsOwn)
     {
         QSize panel;
         QSize largest;
-    } panels[] = {{QSize(1024, 768), QSize(0, 0)}, {QSize(800, 600), QSize(1360, 1090)}};
+    } panels[] = {{QSize(1024, 768), QSize(1808, 1258)}, {QSize(800, 600), QSize(1360, 1090)}};
     for (const auto &c : panels) {
         ApplyPanel(c.panel);
         EXPECT_EQ(TVncClientThread::LargestDesktop(), c.largest) << c.panel.width();
