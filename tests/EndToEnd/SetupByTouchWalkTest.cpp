@@ -84,7 +84,7 @@ const std::vector<SSetupChange> Changes = {
     // old ones.
     {"Product",
      {"Granular", "Setup>Product", EOutcome::Window, "TProductSetup", "Granular Product Setup", "Exit Setup"},
-     ETouched::Row, "Density", "1.5", "1.50", "Parameters.ini", "1\\Attribute4=1.5", "products", false, true},
+     ETouched::Row, "Product Density", "1.5", "1.50", "Parameters.ini", "1\\Attribute4=1.5", "products", false, true},
 };
 
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
