@@ -246,7 +246,8 @@ endfunction()
 
 # The folders' object libraries and the stand-in libraries, one line each with its layer,
 # the higher folders it may still call (none) and its objects: what scripts/check-layer-links
-# reads (the test LayerLinks).
+# reads (the test LayerLinks). The plug-ins, made after the core, add their lines
+# (agterm_plugin_layer_unit); the file is written once they all have (agterm_finish_layers).
 function(_agterm_layer_link_units folders outside)
   set(lines "")
   foreach(target IN LISTS folders)
@@ -258,6 +259,23 @@ function(_agterm_layer_link_units folders outside)
   foreach(target IN LISTS outside)
     list(APPEND lines "0 ${target} - $<TARGET_FILE:${target}>")
   endforeach()
+  set_property(GLOBAL APPEND PROPERTY AGTERM_LAYER_LINK_LINES ${lines})
+endfunction()
+
+# agterm_plugin_layer_unit(<target>): a plug-in of the calling folder's layer. It sees the
+# include folders of its layer and the lower ones, and the symbols it leaves for the program
+# to resolve must be defined there too.
+function(agterm_plugin_layer_unit target)
+  _agterm_layer_folder(folder)
+  _agterm_layer_index(${folder} layer)
+  _agterm_layer_includes(${folder} dirs)
+  target_include_directories(${target} PRIVATE ${dirs})
+  set_property(GLOBAL APPEND PROPERTY AGTERM_LAYER_LINK_LINES "${layer} ${target} - $<TARGET_FILE:${target}>")
+endfunction()
+
+# Called once after the core and the plug-ins are known.
+function(agterm_finish_layers)
+  get_property(lines GLOBAL PROPERTY AGTERM_LAYER_LINK_LINES)
   list(JOIN lines "\n" content)
   set(AGTERM_LAYER_LINK_UNITS "${CMAKE_BINARY_DIR}/layer-link-units.txt" CACHE INTERNAL "")
   file(GENERATE OUTPUT "${AGTERM_LAYER_LINK_UNITS}" CONTENT "${content}\n")

@@ -47,6 +47,9 @@ struct SSetupChange
     // warns of an NH3 tank first where it has one.
     const char *seed = nullptr;
     bool nh3 = false;
+    // The change leaves a rate channel set up with other calibration factors than its
+    // product's: after the restart the console says so once the notice is acknowledged.
+    bool productChange = false;
 };
 
 // One change per group of setup pages of the run command's console, and of the seeder
@@ -77,6 +80,11 @@ const std::vector<SSetupChange> Changes = {
     {"Spreader",
      {"Bin", "Setup>Implement>Spreader", EOutcome::Window, "TSpreaderSettingsBin", "Bin Setup", "Exit Setup"},
      ETouched::Row, "Bin Low Sensor", "Input 1", "Input 1", "Implements/Spreader/Spreader.ini", "8234=1", "spreader"},
+    // The bin's product denser: its calibration factors follow, the bin's channel keeps the
+    // old ones.
+    {"Product",
+     {"Granular", "Setup>Product", EOutcome::Window, "TProductSetup", "Granular Product Setup", "Exit Setup"},
+     ETouched::Row, "Product Density", "1.5", "1.50", "Parameters.ini", "1\\Attribute4=1.5", "products", false, true},
 };
 
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
@@ -171,13 +179,28 @@ public:
     }
 
 protected:
-    // The console's notice acknowledged (and its NH3 warning), its start alarms put away.
-    void Begin()
+    // The console's notice acknowledged (and its NH3 warning, and after the change the
+    // product change it tells of), its start alarms put away.
+    void Begin(bool changed = false)
     {
         AcknowledgeTheNotice(m_Console, m_Pictures);
         ASSERT_FALSE(HasFatalFailure());
         if (GetParam().change.nh3) {
             AcknowledgeWindow(m_Console, QStringLiteral("TNH3AcknowledgeDialog"), QStringLiteral("OK"));
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        if (changed && GetParam().change.productChange) {
+            TShownWidgets widgets;
+            const bool told = m_Console.WaitFor(
+                [](const TShownWidgets &now) {
+                    const SShownWidget *window = now.Find(QStringLiteral("TMessageDialog"));
+                    return window && now.ShowsTextWithin(window->area, QStringLiteral("Product Changed"))
+                        && now.ShowsTextWithin(window->area, QStringLiteral("Urea"));
+                },
+                &widgets);
+            m_Console.Grab(m_Pictures.filePath(QStringLiteral("product-changed.png")));
+            ASSERT_TRUE(told) << "no product change is told: " << Describe(widgets).toStdString();
+            AcknowledgeWindow(m_Console, QStringLiteral("TMessageDialog"), QStringLiteral("OK"));
             ASSERT_FALSE(HasFatalFailure());
         }
         HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
@@ -347,7 +370,7 @@ TEST_P(SetupByTouchWalk, AValueChangedByTouchHoldsAfterLeavingAndARestart)
         EXPECT_FALSE(HoldsLine(console, key)) << "Parameters.ini holds " << key.toStdString();
 
     ASSERT_TRUE(m_Console.Restart());
-    Begin();
+    Begin(true);
     ASSERT_FALSE(HasFatalFailure());
     ReopenShowsTheChange("after the restart");
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();

@@ -8,6 +8,7 @@
 #include <QReadLocker>
 #include <QWriteLocker>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <vector>
@@ -205,6 +206,8 @@ void TConfigManager::Restore()
     store.beginGroup(QStringLiteral("TankProfiles"));
     for (const QString &key : store.childKeys())
         m_tankProfileValues.insert(key, store.value(key));
+    store.endGroup();
+    RestoreProducts(store);
 }
 
 void TConfigManager::StoreValue(EParamID id, const QVariant &value)
@@ -642,10 +645,23 @@ bool TConfigManager::DisconnectParamGroupChanged(int group, const QObject *recei
     return DisconnectNotifier(m_groupNotifiers, group, receiver, slot);
 }
 
-QVariant TConfigManager::GetProductChannelValue(const QString &, int, int) const
+QVariant TConfigManager::GetProductChannelValue(const QString &productKey, int channel, int index) const
 {
-    // The console carries no product database of its own.
-    return QVariant();
+    static constexpr int TanksAttribute = 8;
+    TTankProfileKey tank;
+    {
+        QReadLocker locker(&m_lock);
+        const auto product = m_products.constFind(productKey);
+        if (product == m_products.cend() || index < 0 || index > 3)
+            return QVariant();
+        const TTankProfileKeyList tanks = product->value(TanksAttribute).value<TTankProfileKeyList>();
+        const auto used = std::find_if(tanks.cbegin(), tanks.cend(),
+                                       [channel](const TTankProfileKey &key) { return key.channel == channel; });
+        if (used == tanks.cend())
+            return QVariant();
+        tank = *used;
+    }
+    return GetProductCalFactor(productKey, tank, index);
 }
 
 QVariant TConfigManager::GetChannelValue(int channel, int field) const
@@ -657,8 +673,11 @@ QVariant TConfigManager::GetChannelValue(int channel, int field) const
 
 void TConfigManager::SetChannelValue(int channel, int field, const QVariant &value)
 {
-    QWriteLocker locker(&m_lock);
-    m_channelValues[{channel, field}] = value;
+    {
+        QWriteLocker locker(&m_lock);
+        m_channelValues[{channel, field}] = value;
+    }
+    StoreProducts();
 }
 
 QStringList TConfigManager::GetProductList() const
@@ -718,31 +737,41 @@ void TConfigManager::RenameProduct(const QString &oldName, const QString &newNam
 {
     if (newName.isEmpty())
         return;
-    QWriteLocker locker(&m_lock);
-    for (const QString &key : qAsConst(m_productKeys)) {
-        QHash<int, QVariant> &product = m_products[key];
-        if (product.value(ProductNameAttribute).toString() == oldName) {
-            product.insert(ProductNameAttribute, newName);
-            return;
+    {
+        QWriteLocker locker(&m_lock);
+        bool renamed = false;
+        for (const QString &key : qAsConst(m_productKeys)) {
+            QHash<int, QVariant> &product = m_products[key];
+            if (product.value(ProductNameAttribute).toString() == oldName) {
+                product.insert(ProductNameAttribute, newName);
+                renamed = true;
+                break;
+            }
+        }
+        if (!renamed) {
+            if (m_products.contains(newName))
+                return;
+            m_productKeys.append(newName);
+            m_products[newName].insert(ProductNameAttribute, newName);
         }
     }
-    if (m_products.contains(newName))
-        return;
-    m_productKeys.append(newName);
-    m_products[newName].insert(ProductNameAttribute, newName);
+    StoreProducts();
 }
 
 void TConfigManager::RemoveProduct(const QString &name)
 {
-    QWriteLocker locker(&m_lock);
-    for (int index = 0; index < m_productKeys.size(); ++index) {
-        const QString key = m_productKeys.at(index);
-        if (m_products.value(key).value(ProductNameAttribute).toString() == name) {
-            m_products.remove(key);
-            m_productKeys.removeAt(index);
+    {
+        QWriteLocker locker(&m_lock);
+        int index = 0;
+        while (index < m_productKeys.size()
+               && m_products.value(m_productKeys.at(index)).value(ProductNameAttribute).toString() != name)
+            ++index;
+        if (index == m_productKeys.size())
             return;
-        }
+        m_products.remove(m_productKeys.at(index));
+        m_productKeys.removeAt(index);
     }
+    StoreProducts();
 }
 
 bool TConfigManager::GetReservedProductName(QString &name) const
@@ -760,10 +789,13 @@ void TConfigManager::SetReservedProductName(const QString &name)
 
 void TConfigManager::SetProductParam(const QString &productKey, int attribute, const QVariant &value)
 {
-    QWriteLocker locker(&m_lock);
-    if (!m_products.contains(productKey))
-        m_productKeys.append(productKey);
-    m_products[productKey].insert(attribute, value);
+    {
+        QWriteLocker locker(&m_lock);
+        if (!m_products.contains(productKey))
+            m_productKeys.append(productKey);
+        m_products[productKey].insert(attribute, value);
+    }
+    StoreProducts();
 }
 
 
@@ -900,8 +932,11 @@ double TConfigManager::GetProductCalFactor(const QString &productKey, const TTan
 void TConfigManager::SetProductCalFactor(const QString &productKey, const TTankProfileKey &key, int index,
                                          double factor)
 {
-    QWriteLocker locker(&m_lock);
-    m_productCalFactors.insert(CalFactorKey(productKey, key, index), factor);
+    {
+        QWriteLocker locker(&m_lock);
+        m_productCalFactors.insert(CalFactorKey(productKey, key, index), factor);
+    }
+    StoreProducts();
 }
 
 QString TConfigManager::GetTankLabel(int number) const

@@ -17,6 +17,7 @@
 #include <set>
 #include <tuple>
 
+class QSettings;
 class TSettings;
 class TTroubleCodeManager;
 class TUserLogAccessor;
@@ -158,8 +159,10 @@ public:
     bool GetReservedProductName(QString &name) const;
     void SetReservedProductName(const QString &name);
 
-    // Value index of the product with the given key when it is used in channel; an
-    // invalid variant when the product database does not know the product.
+    // Value index of the product with the given key when it is used in channel: its
+    // calibration factor index (0 to 3) for its tank of that channel, as the channel keeps
+    // its own in parameters 7136, 7145, 7154 and 7163 plus the channel. An invalid variant
+    // when the store knows no such product, or none of its tanks is on that channel.
     virtual QVariant GetProductChannelValue(const QString &productKey, int channel, int index) const;
 
     // A value a product channel works with (7, 8 and 9 its three rate settings); an
@@ -288,6 +291,13 @@ public:
     virtual QVariant GetProductValueByName(const QString &name, int field) const;
 
 private:
+    // The products, their calibration factors and the channels' values are kept in the
+    // store's own file, rewritten whole after each change (there are few): a product set
+    // up once is there at the next start.
+    void StoreProducts();
+    // Called by Restore with m_lock held for writing.
+    void RestoreProducts(QSettings &store);
+
     QHash<QString, double> m_productCalFactors;
     QHash<int, QString> m_tankLabels;
 };

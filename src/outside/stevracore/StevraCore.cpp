@@ -151,6 +151,7 @@ public:
     double GetControllerReading(int) override { return -1.0; }
     int GetControllerStatusValue() const override { return 0; }
     void SetControllerOffsets(float, float) override {}
+    void SetSteeringSystemType(int, bool) override {}
     QString GetControllerVersionText() const override { return QString(); }
     QString GetControllerIdentText() const override { return QString(); }
     double GetGuidanceOutputA() const override { return 0.0; }

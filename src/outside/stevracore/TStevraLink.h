@@ -218,6 +218,8 @@ public:
     virtual double GetControllerReading(int index) = 0;
     virtual int GetControllerStatusValue() const = 0;
     virtual void SetControllerOffsets(float first, float second) = 0;
+    // The kind of steering system the controller drives; the flag marks a swather's.
+    virtual void SetSteeringSystemType(int type, bool swather) = 0;
     virtual QString GetControllerVersionText() const = 0;
     virtual QString GetControllerIdentText() const = 0;
     virtual double GetGuidanceOutputA() const = 0;

@@ -90,6 +90,63 @@ TEST(TConfigManagerProfileFilesTest, TankProfileValuesSurviveTheNextStart)
     EXPECT_FALSE(next.GetTankProfileValue(QStringLiteral("Front/tank_1"), {2, 7, key.implementId}, 4).isValid());
 }
 
+// The products, with their tanks and calibration factors, and the channels' values are
+// there at the next start; a removed or renamed product stays so.
+TEST(TConfigManagerProfileFilesTest, ProductsSurviveTheNextStart)
+{
+    QTemporaryDir drive;
+    const QString file = drive.filePath(QStringLiteral("Parameters.ini"));
+    const TTankProfileKey front {2, 1, QStringLiteral("{a b/c}")};
+    const TTankProfileKey rear {5, 3, QStringLiteral("{d}")};
+    {
+        TConfigManager first;
+        first.SetStoreFile(file);
+        first.SetProductParam(QStringLiteral("urea/1"), 1, QStringLiteral("Urea"));
+        first.SetProductParam(QStringLiteral("urea/1"), 4, 0.75);
+        first.SetProductParam(QStringLiteral("urea/1"), 8, QVariant::fromValue(TTankProfileKeyList {front, rear}));
+        first.SetProductParam(QStringLiteral("gone"), 1, QStringLiteral("Gone"));
+        first.SetProductParam(QStringLiteral("seed"), 1, QStringLiteral("Seed"));
+        first.SetProductCalFactor(QStringLiteral("urea/1"), rear, 2, 1.25);
+        first.SetChannelValue(3, 8, 40.5);
+        first.RemoveProduct(QStringLiteral("Gone"));
+        first.RenameProduct(QStringLiteral("Seed"), QStringLiteral("Wheat"));
+    }
+    TConfigManager next;
+    next.SetStoreFile(file);
+    next.Restore();
+    EXPECT_EQ(next.GetProductList(), QStringList({"urea/1", "seed"}));
+    EXPECT_EQ(next.GetProductParam(QStringLiteral("urea/1"), 4).toDouble(), 0.75);
+    EXPECT_EQ(next.GetProductParam(QStringLiteral("seed"), 1).toString(), QStringLiteral("Wheat"));
+    const TTankProfileKeyList tanks = next.GetProductParam(QStringLiteral("urea/1"), 8).value<TTankProfileKeyList>();
+    ASSERT_EQ(tanks.size(), 2);
+    EXPECT_EQ(tanks.at(0).implementId, front.implementId);
+    EXPECT_EQ(tanks.at(1).channel, 5);
+    EXPECT_EQ(tanks.at(1).product, 3);
+    EXPECT_EQ(next.GetProductCalFactor(QStringLiteral("urea/1"), rear, 2), 1.25);
+    EXPECT_EQ(next.GetChannelValue(3, 8).toDouble(), 40.5);
+}
+
+// A product's value for a channel is its calibration factor for its tank on that channel.
+TEST(TConfigManagerProfileFilesTest, AProductsChannelValueIsItsTanksCalibrationFactor)
+{
+    TConfigManager config;
+    const TTankProfileKey tank {4, 1, QStringLiteral("{i}")};
+    config.SetProductParam(QStringLiteral("p"), 1, QStringLiteral("Potash"));
+    config.SetProductParam(QStringLiteral("p"), 8, QVariant::fromValue(TTankProfileKeyList {tank}));
+    config.SetProductCalFactor(QStringLiteral("p"), tank, 1, 3.5);
+    const struct
+    {
+        const char *product;
+        int channel;
+        int index;
+        QVariant value;
+    } cases[] = {{"p", 4, 1, 3.5}, {"p", 4, 0, 0.0}, {"p", 3, 1, QVariant()}, {"p", 4, 4, QVariant()},
+                 {"none", 4, 1, QVariant()}};
+    for (const auto &c : cases)
+        EXPECT_EQ(config.GetProductChannelValue(QString::fromLatin1(c.product), c.channel, c.index), c.value)
+            << c.product << " " << c.channel << " " << c.index;
+}
+
 // A camera input's settings file starts empty: its parameters go into it all the same,
 // and binding another file leaves them behind with it.
 TEST(TConfigManagerProfileFilesTest, ParametersOfACameraInputGoIntoItsNewFile)

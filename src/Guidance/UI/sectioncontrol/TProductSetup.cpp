@@ -3,6 +3,7 @@
 #include "ConsoleAccess.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
+#include "TControllerUIUtils.h"
 #include "TFeatureManager.h"
 #include "TImplementProfileManager.h"
 #include "TProductWizard.h"
@@ -420,6 +421,7 @@ double TProductSetup::OnFinishedEditing()
 
 bool TProductSetup::SafeToCloseWindow()
 {
+    TControllerUIUtils::CheckProductDensityChangeAndUpdateCalFactors();
     TFeatureManager *features = ConsoleFeatures();
     return !(features && features->CheckProductRateConflicts());
 }

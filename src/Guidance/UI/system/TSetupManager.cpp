@@ -10,6 +10,7 @@
 #include "TConfigManager.h"
 #include "TConfigMenu.h"
 #include "TConsoleEvents.h"
+#include "TControllerUIUtils.h"
 #include "TECUSetupWizard.h"
 #include "TFeatureManager.h"
 #include "TInlineEdit.h"
@@ -614,10 +615,15 @@ void TSetupManager::OnAutoImplementProgressCancelled()
         m_DetectionProgress->HideWindow();
 }
 
+// A product changed while the console was off (or by another console's profile) is
+// rescaled first, so that the channels are checked against its current factors.
 void TSetupManager::OnLegalAcknowledged()
 {
-    // The product density and product-change checks of the rate channels are not built
-    // yet; nothing else waits for the notice here.
+    TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
+    if (!features)
+        return;
+    TControllerUIUtils::CheckProductDensityChangeAndUpdateCalFactors();
+    features->CheckProductChanges();
 }
 
 void TSetupManager::UpdateStatusLine()

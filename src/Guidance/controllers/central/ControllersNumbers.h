@@ -68,10 +68,10 @@ constexpr EParamID SmoothingRadiusParam = EParamID(15626);
 constexpr EParamID SwathWidthParam = EParamID(12);
 constexpr EParamID TankCountParam = EParamID(6571);
 constexpr EParamID VehicleTypeParam = EParamID(12917);
-// The disengage sensor type of the steering settings; one of its bits keeps the drive
-// direction swapped.
-constexpr EParamID SteeringDisengageSensorParam = EParamID(12931);
-constexpr int DriveDirectionSwappedBit = 32;
+// The driver's station direction the steering controller last reported (1 reversed, 0
+// facing forwards), kept for the guidance across standstills and restarts. Not the
+// dealer's swap of the valve's drive direction, which is the tuning window's alone.
+constexpr EParamID DrivingDirectionParam = EParamID(13790);
 constexpr EParamID VirtualMasterSwitchParam = EParamID(6513);
 constexpr EParamID VirtualMasterSwitchSettingParam = EParamID(6586);
 constexpr EParamID WheelFactorParam = EParamID(6497);

@@ -455,9 +455,6 @@ public:
     bool m_basePositionUnknown = false;
     std::atomic<bool> m_softwareReverse {false};
     std::atomic<bool> m_reverseTogglePreempted {false};
-    // The steering interface's driving direction as last followed: -1 not yet seen, 1 its
-    // driver's station reversed, 0 not.
-    std::atomic<int> m_steeringDriveDirection {-1};
     bool m_controlledTrafficLinesChanging = false;
     std::atomic<bool> m_guidanceSelectionAuto {false};
     bool m_fieldLoaded = false;

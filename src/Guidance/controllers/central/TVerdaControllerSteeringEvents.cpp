@@ -172,8 +172,12 @@ bool TVerdaController::IsReverseStationReady(float heading)
     const bool reported = m_steeringAPI->IsReverseStationReady();
     QMutexLocker locker(&m_reverseStationMutex);
     if (!m_reverseStationSeen) {
+        // The direction kept from the controller's last report holds until a change of it is
+        // confirmed, as any other change is.
         m_reverseStationSeen = true;
-        m_reverseStation = reported;
+        m_reverseStation = ConfigManager && ConfigManager->HasParam(DrivingDirectionParam)
+            ? ConsoleParam(DrivingDirectionParam).toInt() == 1
+            : reported;
         m_reverseStationHeading = heading;
     }
     float turn = m_reverseStationHeading - heading;

@@ -159,23 +159,16 @@ void TVerdaController::ReinitialiseSteering()
     SendSteeringSystemType();
 }
 
-// A steering controller whose driver's station turns round swaps the drive direction: the
-// steering settings follow it, so that they carry the same to it. Only a change is
-// followed: the dealer's own choice of the direction stands until the controller's state
-// moves.
+// The direction is followed even while no position comes in (the driver's station may turn
+// round while the vehicle stands), so that the guidance starts from it once there is one.
 void TVerdaController::UpdateDriveDirection()
 {
     TSteeringAPI *steering = m_steeringAPI;
-    if (!steering)
+    if (!steering || !ConfigManager)
         return;
     const int direction = steering->IsReverseStationReady() ? 1 : 0;
-    const int previous = m_steeringDriveDirection.exchange(direction);
-    if (previous < 0 || previous == direction)
-        return;
-    const int stored = ConsoleParam(SteeringDisengageSensorParam).toInt();
-    const int followed = direction ? stored | DriveDirectionSwappedBit : stored & ~DriveDirectionSwappedBit;
-    if (followed != stored)
-        ConsoleSetParam(SteeringDisengageSensorParam, followed);
+    if (!ConfigManager->HasParam(DrivingDirectionParam) || ConsoleParam(DrivingDirectionParam).toInt() != direction)
+        ConsoleSetParam(DrivingDirectionParam, direction);
 }
 
 void TVerdaController::Start()

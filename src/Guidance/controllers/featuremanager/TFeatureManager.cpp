@@ -66,6 +66,8 @@ TFeatureManager::~TFeatureManager()
     // Without a main screen nothing else would free the dialog.
     if (m_messageDialog && !m_messageDialog->parent())
         delete m_messageDialog;
+    if (m_productChangeWindow && !m_productChangeWindow->parent())
+        delete m_productChangeWindow;
 }
 
 bool TFeatureManager::IsSimulating() const
@@ -734,6 +736,41 @@ bool TFeatureManager::CheckProductRateConflicts()
                     m_productRateConflict->ShowWindow(true);
                 return true;
             }
+        }
+    }
+    return false;
+}
+
+bool TFeatureManager::CheckProductChanges()
+{
+    static constexpr int ChannelCalibrationParams[] = {7136, 7145, 7154};
+    for (int channel = 0; channel < ChannelCount; ++channel) {
+        if (!ConfigManager->GetParam(Id(ChannelEnabledParam + channel)).toBool())
+            continue;
+        const QString key = ConfigManager->GetParam(Id(TankProductParam + channel)).toString();
+        const QString product = ConfigManager->GetProductParam(key, ProductNameAttribute).toString();
+        if (product.isEmpty())
+            continue;
+        for (int value = 0; value < 3; ++value) {
+            const QVariant current = ConfigManager->GetProductChannelValue(key, channel, value);
+            if (!current.isValid())
+                break;
+            const double stored = ConfigManager->GetParam(Id(ChannelCalibrationParams[value] + channel)).toDouble();
+            if (std::abs(current.toDouble() - stored) <= RateTolerance)
+                continue;
+            if (!m_productChangeWindow) {
+                m_productChangeWindow = new TMessageDialog(MainScreen, QString(), QString(), TMessageDialog::OkDialog,
+                                                           false, QPixmap());
+                m_productChangeWindow->Setup();
+            }
+            m_productChangeWindow->SetTitle(tr("Product Changed"));
+            m_productChangeWindow->SetMessage(
+                tr("The calibration factors of %1 have changed since channel %2 was set up with it. Check the "
+                   "channel's calibration factors before you start work.")
+                    .arg(product)
+                    .arg(channel + 1));
+            m_productChangeWindow->ShowWindow(true);
+            return true;
         }
     }
     return false;

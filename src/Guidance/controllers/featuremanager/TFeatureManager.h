@@ -258,6 +258,13 @@ public:
     TISO_Manager *GetISOManager() const { return m_isoManager; }
     TProductWizard *GetProductWizard() const { return m_productWizard; }
     TProductRateConflict *GetProductRateConflict() const { return m_productRateConflict; }
+    // The product-change check of the rate channels: for each enabled channel whose product
+    // is stored, the channel's first three calibration values against those of its product
+    // for that channel (what a density change rescales). At the first difference the
+    // product-change window tells the operator which channel, and the answer is true.
+    bool CheckProductChanges();
+    // Null until a change was found.
+    TMessageDialog *GetProductChangeWindow() const { return m_productChangeWindow; }
     // Channel -> name of the product in the channel's tank, for the channels that drive.
     void UpdateProductNames();
 
@@ -327,6 +334,7 @@ protected:
 
     QMap<int, QString> m_productNames;
     TMessageDialog *m_messageDialog = nullptr;
+    TMessageDialog *m_productChangeWindow = nullptr;
 
     mutable QReadWriteLock m_lock;
 

@@ -520,6 +520,20 @@ void TStevraAPI::SetControllerOffsets(float first, float second)
     m_Link->SetControllerOffsets(-first, -second);
 }
 
+void TStevraAPI::SetDriftOffsets(float north, float east)
+{
+    QWriteLocker locker(&m_LinkLock);
+    if (m_Link)
+        m_Link->SetControllerOffsets(-north, -east);
+}
+
+void TStevraAPI::SetSteeringSystemType(int type, bool swather)
+{
+    QWriteLocker locker(&m_LinkLock);
+    if (m_Link)
+        m_Link->SetSteeringSystemType(type, swather);
+}
+
 QString TStevraAPI::GetControllerVersionText() const
 {
     QReadLocker locker(&m_LinkLock);

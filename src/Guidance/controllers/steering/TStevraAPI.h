@@ -121,6 +121,9 @@ public:
     void RequestControllerActionB() override;
     int GetControllerStatusValue() const override;
     void SetControllerOffsets(float first, float second) override;
+    // The receiver drift, handed to the controller as the offsets it corrects by.
+    void SetDriftOffsets(float north, float east) override;
+    void SetSteeringSystemType(int type, bool swather) override;
     QString GetControllerVersionText() const override;
     QString GetControllerIdentText() const override;
     double GetGuidanceOutputA() const override;

@@ -361,6 +361,22 @@ TEST_F(TProductSetupTest, ARateConflictWithAChannelKeepsThePageOpen)
     }
 }
 
+// The page closes with the product's factors following the density the operator gave it.
+TEST_F(TProductSetupTest, ClosingRescalesTheFactorsOfAProductWhoseDensityChanged)
+{
+    StoreProduct("Urea", 0, 5.0, 20.0, 40.0, 1.2);
+    const TTankProfileKey tank {0, 1, QStringLiteral("{spreader}")};
+    m_Config.SetProductParam("Urea", 8, QVariant::fromValue(TTankProfileKeyList {tank}));
+    m_Config.SetProductCalFactor("Urea", tank, 0, 2.0);
+    Open(0);
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_EQ(m_Config.GetProductCalFactor("Urea", tank, 0), 2.0);
+
+    ASSERT_TRUE(EditRow(Density, 1.5));
+    EXPECT_TRUE(m_Page->SafeToCloseWindow());
+    EXPECT_DOUBLE_EQ(m_Config.GetProductCalFactor("Urea", tank, 0), 2.0 * 1.5 / 1.2);
+}
+
 TEST_F(TProductSetupTest, CalibrationFactorsAreShownPerImplementAndTank)
 {
     qputenv("AGTERM_INTERNAL_DRIVE", m_Drive.path().toLocal8Bit());

@@ -1,6 +1,7 @@
 #include "TSetupManager.h"
 
 #include "TConfigManager.h"
+#include "TControllerUIUtils.h"
 #include "TECUSetup.h"
 #include "TFeatureManager.h"
 #include "TFixedFeatures.h"
@@ -121,6 +122,33 @@ TEST_F(TSetupManagerTitlesTest, TheCategoryNamesTheLabelledUnitTheChannelOrTheBo
         EXPECT_EQ(TSetupManager::GetCategoryString(c.index, c.flags, false, c.label), c.category);
     }
     EXPECT_EQ(TSetupManager::GetCategoryString(), "");
+}
+
+// A product whose density changed while the console was off: once the legal notice is
+// acknowledged its factors follow the density, and the channel still set up with the old
+// ones shows the product change.
+TEST_F(TSetupManagerTitlesTest, TheLegalNoticeLeadsToTheProductChecks)
+{
+    const TTankProfileKey tank {1, 1, QStringLiteral("{sprayer}")};
+    m_Config.SetProductParam("p-urea", 1, "Urea");
+    m_Config.SetProductParam("p-urea", 4, 1.25);
+    m_Config.SetProductParam("p-urea", TControllerUIUtils::CalibratedDensityAttribute, 1.0);
+    m_Config.SetProductParam("p-urea", 8, QVariant::fromValue(TTankProfileKeyList {tank}));
+    m_Config.SetProductCalFactor("p-urea", tank, 0, 2.0);
+    m_Config.SetParam(EParamID(6834 + 1), true, false);
+    m_Config.SetParam(EParamID(7014 + 1), "p-urea", false);
+    m_Config.SetParam(EParamID(7136 + 1), 2.0, false);
+    TFixedFeatures features({});
+    TSetupManager manager(nullptr, nullptr, &features);
+
+    manager.OnLegalAcknowledged();
+    EXPECT_EQ(m_Config.GetProductCalFactor("p-urea", tank, 0), 2.0) << "without a feature manager";
+
+    m_Controller.m_featureManager = &m_Features;
+    manager.OnLegalAcknowledged();
+    EXPECT_DOUBLE_EQ(m_Config.GetProductCalFactor("p-urea", tank, 0), 2.5);
+    ASSERT_NE(m_Features.GetProductChangeWindow(), nullptr);
+    EXPECT_TRUE(m_Features.GetProductChangeWindow()->isVisible());
 }
 
 TEST_F(TSetupManagerTitlesTest, TheTitleAddsTheImplementAndTheCategory)

@@ -204,40 +204,45 @@ TEST_F(TVerdaControllerStationTest, AFaultCodeIsNamedByTheSteeringLinksTable)
     m_Controller.m_steeringAPI = nullptr;
 }
 
-// The steering settings keep the drive direction swapped while the controller reports its
-// driver's station reversed; only a change of the controller's state is followed, and the
-// other bits of the setting stay as they are.
-TEST_F(TVerdaControllerStationTest, TheDriveDirectionFollowsTheStationTheControllerReports)
+// Driving follows the driver's station the controller reports into a state of its own and
+// never touches the dealer's swap of the valve's drive direction (bit 5 of 12931, with the
+// disengage sensor type beside it).
+TEST_F(TVerdaControllerStationTest, TheDrivingDirectionIsKeptApartFromTheDealersSwap)
 {
-    const EParamID setting = EParamID(12931);
-    const auto stored = [&] { return m_Config.GetParam(setting).toInt(); };
-    m_Config.SetParam(setting, 32 | 3, false);
-    m_Controller.UpdateDriveDirection();
-    EXPECT_EQ(stored(), 32 | 3) << "the first state seen only sets out from there";
-
-    m_Steering.reversed = true;
-    m_Controller.UpdateDriveDirection();
-    EXPECT_EQ(stored(), 32 | 3);
+    const EParamID tuning = EParamID(12931);
+    const EParamID direction = EParamID(13790);
+    m_Config.SetParam(tuning, 32 | 3, false);
+    const struct
+    {
+        bool reversed;
+        int kept;
+    } reports[] = {{false, 0}, {true, 1}, {true, 1}, {false, 0}, {true, 1}};
+    for (const auto &c : reports) {
+        m_Steering.reversed = c.reversed;
+        m_Controller.UpdateDriveDirection();
+        EXPECT_EQ(m_Config.GetParam(direction).toInt(), c.kept) << c.reversed;
+        EXPECT_EQ(m_Config.GetParam(tuning).toInt(), 32 | 3) << c.reversed;
+    }
+    m_Config.SetParam(tuning, 1, false);
     m_Steering.reversed = false;
     m_Controller.UpdateDriveDirection();
-    EXPECT_EQ(stored(), 3);
-    m_Controller.UpdateDriveDirection();
-    EXPECT_EQ(stored(), 3);
-
-    // The dealer's choice stands until the controller's state moves again.
-    m_Config.SetParam(setting, 32 | 3, false);
-    m_Controller.UpdateDriveDirection();
-    EXPECT_EQ(stored(), 32 | 3);
-    m_Steering.reversed = true;
-    m_Controller.UpdateDriveDirection();
-    m_Config.SetParam(setting, 1, false);
-    m_Steering.reversed = false;
-    m_Controller.UpdateDriveDirection();
-    m_Steering.reversed = true;
-    m_Controller.UpdateDriveDirection();
-    EXPECT_EQ(stored(), 32 | 1);
+    EXPECT_EQ(m_Config.GetParam(tuning).toInt(), 1);
 
     m_Controller.m_steeringAPI = nullptr;
     m_Controller.UpdateDriveDirection();
-    EXPECT_EQ(stored(), 32 | 1);
+    EXPECT_EQ(m_Config.GetParam(direction).toInt(), 0);
+}
+
+// The guidance starts from the kept direction: a station left reversed stays reversed
+// until the controller's report of another direction is confirmed.
+TEST_F(TVerdaControllerStationTest, TheGuidanceStartsFromTheKeptDrivingDirection)
+{
+    m_Steering.reversed = true;
+    m_Controller.UpdateDriveDirection();
+    m_Steering.reversed = false;
+    EXPECT_TRUE(m_Controller.IsReverseStationReady(0.5f));
+    EXPECT_TRUE(m_Alarm->IsAlarmTriggered()) << "the report differs from the kept direction";
+    for (int call = 0; call < 21; ++call)
+        m_Controller.IsReverseStationReady(0.5f);
+    EXPECT_FALSE(m_Controller.IsReverseStationReady(0.5f));
 }

@@ -151,6 +151,58 @@ TEST_F(FeatureManagerRateConflicts, ConflictShowsTheDialogWhenItExists)
     delete dialog;
 }
 
+// A channel works with its own calibration values; a product whose factors changed since
+// (a new density rescales them) no longer agrees with them, and the operator is told.
+TEST_F(FeatureManagerRateConflicts, AChannelWhoseProductsFactorsChangedShowsTheProductChange)
+{
+    constexpr int ChannelCalibration[] = {7136, 7145, 7154};
+    struct Case
+    {
+        const char *what;
+        int channel;
+        bool enabled;
+        int tankChannel;
+        int value;
+        double difference;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"equal factors", 2, true, 2, 0, 0.0, false},
+        {"rounding only", 2, true, 2, 1, 1e-8, false},
+        {"first factor differs", 2, true, 2, 0, 1e-6, true},
+        {"third factor differs", 8, true, 8, 2, -0.25, true},
+        {"disabled channel", 2, false, 2, 0, 0.5, false},
+        {"no tank of the product on the channel", 2, true, 3, 0, 0.5, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TConfigManager config;
+        ConfigManager = &config;
+        const TTankProfileKey tank {c.tankChannel, 1, QStringLiteral("{implement}")};
+        config.SetProductParam("p-urea", 1, "Urea");
+        config.SetProductParam("p-urea", 8, QVariant::fromValue(TTankProfileKeyList {tank}));
+        const double factors[] = {1.5, 2.25, 3.0};
+        for (int value = 0; value < 3; ++value) {
+            config.SetProductCalFactor("p-urea", tank, value, factors[value]);
+            config.SetParam(EParamID(ChannelCalibration[value] + c.channel),
+                            factors[value] + (value == c.value ? c.difference : 0.0), false);
+        }
+        config.SetParam(EParamID(ChannelEnabled + c.channel), c.enabled, false);
+        config.SetParam(EParamID(TankProduct + c.channel), "p-urea", false);
+
+        TFeatureManager manager(&config, nullptr, nullptr, m_features.get());
+        EXPECT_EQ(manager.CheckProductChanges(), c.changed);
+        TMessageDialog *window = manager.GetProductChangeWindow();
+        EXPECT_EQ(window && window->isVisible(), c.changed);
+        if (window) {
+            EXPECT_EQ(window->GetTitle(), "Product Changed");
+            EXPECT_TRUE(window->GetMessage().contains(QStringLiteral("Urea")));
+            EXPECT_TRUE(window->GetMessage().contains(QStringLiteral("channel %1").arg(c.channel + 1)));
+        }
+    }
+    ConfigManager = &m_config;
+}
+
 TEST_F(FeatureManagerTest, ShowMessageReusesOneDialog)
 {
     EXPECT_EQ(m_manager->MessageDialog(), nullptr);

@@ -378,3 +378,16 @@ TEST_F(SteeringLinkFixture, WithoutALinkTheControllerOperationsGiveTheirNeutralV
 }
 
 } // namespace
+
+// The drift the console corrects by at start-up and the steering system setting reach the
+// controller through the steering interface, as the central controller calls them.
+TEST_F(TStevraAPIControllerTest, DriftOffsetsAndTheSteeringSystemReachTheController)
+{
+    TSteeringAPI &steering = *m_Link;
+    steering.SetDriftOffsets(0.25f, -1.5f);
+    steering.SetDriftOffsets(2.0f, 0.5f);
+    steering.SetSteeringSystemType(1, true);
+    steering.SetSteeringSystemType(3, false);
+    EXPECT_EQ(m_Fake->calls, QStringList({"SetControllerOffsets(-0.25,1.5)", "SetControllerOffsets(-2,-0.5)",
+                                          "SetSteeringSystemType(1,true)", "SetSteeringSystemType(3,false)"}));
+}

@@ -1,3 +1,4 @@
+#include "ScreenGlobals.h"
 #include "TScriptedVncServer.h"
 #include "TTestVncServer.h"
 #include "TUserLogAccessor.h"
@@ -121,6 +122,20 @@ TEST(TVncClientThreadTest, DesktopLargerThanTheConsoleShowsIsRefused)
     for (const auto &c : cases)
         EXPECT_EQ(TVncClientThread::IsAcceptableDesktop(c.width, c.height), c.acceptable)
             << c.width << "x" << c.height;
+}
+
+// The largest desktop follows the panel the console lays its views out for.
+TEST(TVncClientThreadTest, TheLargestDesktopIsThePanelsOwn)
+{
+    const struct
+    {
+        QSize panel;
+        QSize largest;
+    } panels[] = {{QSize(1024, 768), QSize(1808, 1258)}, {QSize(800, 600), QSize(1360, 1090)}};
+    for (const auto &c : panels) {
+        ApplyPanel(c.panel);
+        EXPECT_EQ(TVncClientThread::LargestDesktop(), c.largest) << c.panel.width();
+    }
 }
 
 namespace {

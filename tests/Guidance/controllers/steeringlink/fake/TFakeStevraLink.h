@@ -364,6 +364,10 @@ public:
     {
         Note(QStringLiteral("SetControllerOffsets"), {Number(first), Number(second)});
     }
+    void SetSteeringSystemType(int type, bool swather) override
+    {
+        Note(QStringLiteral("SetSteeringSystemType"), {type, swather});
+    }
     QString GetControllerVersionText() const override
     {
         return Answer(QStringLiteral("GetControllerVersionText")).toString();
