@@ -20,12 +20,19 @@ class TTaskTotals : public QTreeView
     Q_OBJECT
 
 public:
-    // One logged value in ISO units.
+    // One logged value in ISO units. A value whose DDI the console has no unit for is
+    // shown as its device presents it, when it does: (value + offset) x scale with that
+    // many decimals, in its unit.
     struct SRecord
     {
         quint16 ddi = 0;
         QString name;
         qint32 value = 0;
+        bool presented = false;
+        qint32 offset = 0;
+        double scale = 1.0;
+        int decimals = 0;
+        QString unit;
     };
     struct SElement
     {
@@ -53,9 +60,12 @@ public:
     // view and the rooms the name and the value are drawn in, for a test that walks the
     // console.
     Q_INVOKABLE QStringList ShownRows() const;
+    // The width the view needs to show every name, value and unit whole.
+    int WidthNeeded() const { return m_WidthNeeded; }
 
 private:
     static void ShowConsoleAreaWhereNoneReported(QList<SDevice> &devices, double consoleWorkedArea);
+    int m_WidthNeeded = 0;
 
 protected:
     void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
