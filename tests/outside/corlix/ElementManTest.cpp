@@ -500,7 +500,8 @@ TEST_F(ElementManTest, PositionsAndScalesAreWrittenInThePrecisionAndRangeTheSche
 // What the schemas refuse is never written: a scale beyond the range of a value
 // presentation comes out at the nearest end of it, a decimal in the 15 significant digits
 // a double holds (with 16, 0.1 + 0.7 reads 0.7999999999999999), a point whose place is no
-// number is left out, and a localisation label's reserved byte is written as 0xFF.
+// number is left out, a name is cut to the length the standard takes, and a localisation
+// label's reserved byte is written as 0xFF.
 TEST_F(ElementManTest, NoValueIsWrittenThatTheSchemasRefuse)
 {
     const struct
@@ -556,6 +557,11 @@ TEST_F(ElementManTest, NoValueIsWrittenThatTheSchemasRefuse)
             presentation.scale().set(scales[s].scale, true);
             presentation.number_of_decimals().set(2, true);
         }
+        // A name longer than the standard takes, as another program or a boundary's table
+        // may give one: written as far as it takes it.
+        Element customer = root.create_child(QStringLiteral("CTR"), true);
+        customer.set_attribute(QStringLiteral("A"), QStringLiteral("CTR1"));
+        customer.set_attribute(QStringLiteral("B"), QStringLiteral("Agricultural Contractors of the Northern Valley"));
         const QString file = Path("TASKDATA.XML");
         ASSERT_TRUE(manager.save_to_xml(file.toUtf8(), false));
         EXPECT_EQ(TestSupport::TaskDataSchemaErrors(file).toStdString(), "");
@@ -574,5 +580,7 @@ TEST_F(ElementManTest, NoValueIsWrittenThatTheSchemasRefuse)
         const QString writtenLabel
             = written.elementsByTagName(QStringLiteral("DVC")).at(0).toElement().attribute(QStringLiteral("G"));
         EXPECT_EQ(writtenLabel.toStdString(), label.written);
+        EXPECT_EQ(written.elementsByTagName(QStringLiteral("CTR")).at(0).toElement().attribute(QStringLiteral("B")),
+                  QStringLiteral("Agricultural Contractors of the N"));
     }
 }
