@@ -792,7 +792,7 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     peer = StartSprayer({QStringLiteral("no-area")}, QStringLiteral("activated kept"));
     ASSERT_TRUE(peer->Lines().contains(QStringLiteral("activated kept")));
     // Its customer's name is longer than task data takes: the row takes what it can.
-    const QString longCustomer = QStringLiteral("Agricultural Contractors of the Northern Valley");
+    const QString longCustomer = QStringLiteral("Agricultural Contractors Northern Valley");
     NewTask(longCustomer);
     ASSERT_FALSE(HasFatalFailure());
     RunTask(*peer, 8);

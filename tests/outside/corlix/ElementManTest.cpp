@@ -561,7 +561,7 @@ TEST_F(ElementManTest, NoValueIsWrittenThatTheSchemasRefuse)
         // may give one: written as far as it takes it.
         Element customer = root.create_child(QStringLiteral("CTR"), true);
         customer.set_attribute(QStringLiteral("A"), QStringLiteral("CTR1"));
-        customer.set_attribute(QStringLiteral("B"), QStringLiteral("Agricultural Contractors of the Northern Valley"));
+        customer.set_attribute(QStringLiteral("B"), QStringLiteral("Agricultural Contractors Northern Valley"));
         const QString file = Path("TASKDATA.XML");
         ASSERT_TRUE(manager.save_to_xml(file.toUtf8(), false));
         EXPECT_EQ(TestSupport::TaskDataSchemaErrors(file).toStdString(), "");
@@ -581,6 +581,6 @@ TEST_F(ElementManTest, NoValueIsWrittenThatTheSchemasRefuse)
             = written.elementsByTagName(QStringLiteral("DVC")).at(0).toElement().attribute(QStringLiteral("G"));
         EXPECT_EQ(writtenLabel.toStdString(), label.written);
         EXPECT_EQ(written.elementsByTagName(QStringLiteral("CTR")).at(0).toElement().attribute(QStringLiteral("B")),
-                  QStringLiteral("Agricultural Contractors of the N"));
+                  QStringLiteral("Agricultural Contractors Norther"));
     }
 }
