@@ -154,7 +154,16 @@ void Element_widget::place_centred(QWidget *window, int width)
     if (over.height() >= SCREEN_HEIGHT && over.height() > TYPICAL_DASHBOARD_HEIGHT)
         over.setBottom(over.bottom() - TYPICAL_DASHBOARD_HEIGHT);
     // The size its rows need as they stand now, not as they stood before a change of
-    // rows took effect: a window that grew after its placing would reach below it.
+    // rows took effect: a window that grew after its placing would reach below it. Rows
+    // just added to a window that shows would show only once the events are handled;
+    // they show now, so that they count.
+    if (window->isVisible()) {
+        for (QWidget *child : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() && !child->isVisible()
+                && !(child->testAttribute(Qt::WA_WState_ExplicitShowHide) && child->testAttribute(Qt::WA_WState_Hidden)))
+                child->show();
+        }
+    }
     if (QLayout *layout = window->layout())
         layout->activate();
     const QSize needed = window->sizeHint().expandedTo(window->minimumSizeHint());

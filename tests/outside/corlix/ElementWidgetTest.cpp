@@ -232,6 +232,7 @@ TEST_F(ElementWidgetTest, TheEditorStandsAboveTheDashboardAndNamesTakeWhatTaskDa
         SCREEN_HEIGHT = panel.height();
         QWidget screen;
         screen.resize(panel);
+        screen.show();
         Element_widget editor(&screen, Element());
         Task task(m_Data.create_child(Task::Kind, true));
         task.set_attribute(QStringLiteral("A"), QStringLiteral("TSK1"));

@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -107,6 +108,9 @@ TTaskTotals::TTaskTotals(QWidget *parent)
     header()->hide();
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
+    // A column is as wide as its widest text, however narrow: the style's least width of
+    // a column would take the room of the names.
+    header()->setMinimumSectionSize(1);
     QFont font(QString::fromLatin1(CONDENSED_FONT));
     font.setPixelSize(STANDARD_FONT_SIZE);
     font.setWeight(75);
@@ -169,6 +173,8 @@ void TTaskTotals::SetTotals(QList<SDevice> devices)
 {
     const QBrush labelBrush(regularLabelTextColor, Qt::SolidPattern);
     const QBrush valueBrush(regularTextColor, Qt::SolidPattern);
+    // Measured in the font the rows are drawn in, as the style gives it once polished.
+    ensurePolished();
     const QFontMetrics metrics(font());
     int widestValue = 0;
     int widestUnit = 0;
@@ -237,8 +243,44 @@ void TTaskTotals::SetTotals(QList<SDevice> devices)
     header()->setSectionResizeMode(2, QHeaderView::Fixed);
     header()->resizeSection(1, widestValue);
     header()->resizeSection(2, widestUnit);
+    m_WidthNeeded = widestName + widestValue + widestUnit;
+    FitColumns();
+}
+
+void TTaskTotals::FitColumns()
+{
+    // Measured in the font the rows are drawn in, as it stands now that the view shows.
+    const QAbstractItemModel *totals = model();
+    if (!totals)
+        return;
+    const QFontMetrics metrics(font());
+    int widestName = 0;
+    int widestValue = 0;
+    int widestUnit = 0;
+    for (int device = 0; device < totals->rowCount(); ++device) {
+        const QModelIndex deviceIndex = totals->index(device, 0);
+        for (int element = 0; element < totals->rowCount(deviceIndex); ++element) {
+            const QModelIndex elementIndex = totals->index(element, 0, deviceIndex);
+            for (int record = 0; record < totals->rowCount(elementIndex); ++record) {
+                const auto advance = [&](int column) {
+                    return metrics.horizontalAdvance(totals->index(record, column, elementIndex).data().toString())
+                           + ColumnPadding;
+                };
+                // A name stands two levels in, below its device and its element.
+                widestName = qMax(widestName, advance(0) + 2 * indentation());
+
+                widestValue = qMax(widestValue, advance(1));
+                widestUnit = qMax(widestUnit, advance(2));
+            }
+        }
+    }
+    if (widestValue > 0) {
+        header()->resizeSection(1, widestValue);
+        header()->resizeSection(2, widestUnit);
+    }
+    // Room for the scroll bar too, shown or not, so that the rows never move under it.
     m_WidthNeeded = widestName + widestValue + widestUnit + 2 * frameWidth()
-                    + (verticalScrollBar() ? verticalScrollBar()->sizeHint().width() : 0);
+                    + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
 }
 
 QStringList TTaskTotals::ShownRows() const
@@ -311,9 +353,31 @@ void TTaskTotalsPopup::SetTask(const TC::Task_data::Elements::Client::Task &task
     SetupIfRequired();
     const TISO_Manager *manager = ConsoleIsoManager();
     m_Totals->SetTask(task, manager ? manager->GetConsoleWorkedArea(task) : -1.0);
-    // Wide enough for every name, value and unit whole, within the panel.
-    if (layout())
-        layout()->activate();
-    const int frame = width() - m_Totals->width();
-    setFixedSize(qBound(PopupSide, m_Totals->WidthNeeded() + qMax(0, frame), SCREEN_WIDTH - 2 * PopupMargin), PopupSide);
+    FitTotals();
+}
+
+void TTaskTotalsPopup::FitTotals()
+{
+    // Wide enough for every name, value and unit whole, within the panel, about the same
+    // middle.
+    m_Totals->FitColumns();
+    int frame = 0;
+    for (const QLayout *around : {layout(), static_cast<QLayout *>(GetContentLayout())}) {
+        if (around)
+            frame += around->contentsMargins().left() + around->contentsMargins().right();
+    }
+    const int wide = qBound(PopupSide, m_Totals->WidthNeeded() + frame, qMax(PopupSide, SCREEN_WIDTH - 2 * PopupMargin));
+    if (wide == width())
+        return;
+    const QPoint middle = geometry().center();
+    setFixedSize(wide, PopupSide);
+    if (isVisible())
+        move(middle.x() - wide / 2, y());
+}
+
+void TTaskTotalsPopup::showEvent(QShowEvent *event)
+{
+    TPopupWindow::showEvent(event);
+    // The view's font is the one it is drawn in only once it shows.
+    FitTotals();
 }

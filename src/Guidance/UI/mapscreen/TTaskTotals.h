@@ -9,6 +9,8 @@
 #include <QTreeView>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace TC::Task_data::Elements::Client {
 class Task;
 }
@@ -25,6 +27,9 @@ public:
     // many decimals, in its unit.
     struct SRecord
     {
+        SRecord() = default;
+        SRecord(quint16 ddiOf, QString nameOf, qint32 valueOf) : ddi(ddiOf), name(std::move(nameOf)), value(valueOf) {}
+
         quint16 ddi = 0;
         QString name;
         qint32 value = 0;
@@ -60,8 +65,11 @@ public:
     // view and the rooms the name and the value are drawn in, for a test that walks the
     // console.
     Q_INVOKABLE QStringList ShownRows() const;
-    // The width the view needs to show every name, value and unit whole.
+    // The width the view needs to show every name, value and unit whole, as its font
+    // measures them when FitColumns last ran (SetTotals runs it), which also sets the
+    // value and unit columns to their widest text plus 10 pixels.
     int WidthNeeded() const { return m_WidthNeeded; }
+    void FitColumns();
 
 private:
     static void ShowConsoleAreaWhereNoneReported(QList<SDevice> &devices, double consoleWorkedArea);
@@ -85,7 +93,12 @@ public:
 
     TTaskTotals *GetView() const { return m_Totals; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void FitTotals();
+
     TTaskTotals *m_Totals = nullptr;
 };
 
