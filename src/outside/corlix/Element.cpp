@@ -530,7 +530,8 @@ int MaximumTextLength(const QString &code, const QString &key)
     return lengths.value(code + QLatin1Char('.') + key, 0);
 }
 
-// A point or position whose place is no number (its coordinates left absent) is none.
+// A point or position whose place is no number (a coordinate that does not read as one)
+// is none.
 bool Placed(const Node &node)
 {
     QStringList keys;
@@ -540,7 +541,9 @@ bool Placed(const Node &node)
         keys = QStringList {QStringLiteral("A"), QStringLiteral("B")};
     return std::all_of(keys.cbegin(), keys.cend(), [&node](const QString &key) {
         const Attribute *attribute = node.find(key);
-        return !attribute || attribute->included;
+        bool number = false;
+        const double value = attribute && attribute->included ? attribute->text.toDouble(&number) : 0.0;
+        return !attribute || !attribute->included || (number && std::isfinite(value));
     });
 }
 

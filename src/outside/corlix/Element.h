@@ -143,19 +143,12 @@ public:
         return get(value);
     }
     // include false marks the attribute absent. A decimal that is no number (NaN, an
-    // infinity) has no text task data takes: it leaves the attribute absent.
+    // infinity) has no text: it stands as present and unreadable, never written.
     void set(const T &value, bool include)
     {
         if (!m_Node)
             return;
         Elements::Client::Detail::Attribute &attribute = m_Node->ensure(m_Key);
-        if constexpr (std::is_floating_point_v<T>) {
-            if (!std::isfinite(value)) {
-                attribute.text.clear();
-                attribute.included = false;
-                return;
-            }
-        }
         attribute.text = ToText(value);
         attribute.included = include;
     }
