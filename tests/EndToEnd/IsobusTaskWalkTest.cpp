@@ -582,13 +582,18 @@ void ExpectOneClock(const QJsonObject &task, const QString &exported)
     ASSERT_TRUE(named.isValid()) << designator.toStdString();
     const QDate folder
         = QDate::fromString(QFileInfo(exported).fileName().section(QLatin1Char('_'), 1, 1), QStringLiteral("yyyyMMdd"));
-    EXPECT_EQ(folder, named) << "the export's folder " << exported.toStdString() << " is of another clock";
+    EXPECT_EQ(folder.toString(Qt::ISODate).toStdString(), named.toString(Qt::ISODate).toStdString())
+        << "the export's folder " << exported.toStdString() << " is of another clock";
     const QJsonArray stamps = task.value(QStringLiteral("stamps")).toArray();
     QStringList kinds;
     for (const QJsonValue &entry : stamps) {
         const QJsonObject stamp = entry.toObject();
         kinds << stamp.value(QStringLiteral("what")).toString();
-        EXPECT_EQ(QDateTime::fromString(stamp.value(QStringLiteral("at")).toString(), Qt::ISODate).date(), named)
+        EXPECT_EQ(QDateTime::fromString(stamp.value(QStringLiteral("at")).toString(), Qt::ISODate)
+                      .date()
+                      .toString(Qt::ISODate)
+                      .toStdString(),
+                  named.toString(Qt::ISODate).toStdString())
             << stamp.value(QStringLiteral("what")).toString().toStdString() << " at "
             << stamp.value(QStringLiteral("at")).toString().toStdString() << " in a task named " << designator.toStdString();
     }
