@@ -5,9 +5,12 @@
 #include "WalkedConsole.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -170,6 +173,10 @@ protected:
         ASSERT_TRUE(m_Console.WaitFor(
             [](const TShownWidgets &now) { return now.Find(QStringLiteral("QComboBoxListView")); }, &widgets));
         const SShownWidget *list = widgets.Find(QStringLiteral("QComboBoxListView"));
+        // The list shows its every row on the panel.
+        EXPECT_TRUE(m_Console.Screen().contains(list->area))
+            << "the list of " << row.toStdString() << " reaches " << list->area.bottom() << ", the panel ends at "
+            << m_Console.Screen().bottom();
         const int rowHeight = 48;
         m_Console.Tap(QPoint(list->area.center().x(), list->area.top() + rowHeight * entry + rowHeight / 2));
         ASSERT_TRUE(m_Console.WaitFor(
@@ -215,12 +222,12 @@ protected:
 
     // A task on the field "North" by touch: the customer and farm typed, the field chosen
     // from its list. The console selects it.
-    void NewTask()
+    void NewTask(const QString &customer = QStringLiteral("Client"))
     {
         TShownWidgets widgets;
         OpenEditor("Guidance/TaskDataMenu", "TaskData/New", QStringLiteral("TSK "), widgets);
         ASSERT_FALSE(HasFatalFailure());
-        TypeInto(widgets, QStringLiteral("customer"), QStringLiteral("Client"));
+        TypeInto(widgets, QStringLiteral("customer"), customer);
         TypeInto(widgets, QStringLiteral("farm"), QStringLiteral("Farm"));
         ASSERT_FALSE(HasFatalFailure());
         Choose(QStringLiteral("partfield"), 1);
@@ -229,7 +236,8 @@ protected:
         TapOk(widgets, Editor);
     }
 
-    // The task-data editor the menu's element opens, titled with those words.
+    // The task-data editor the menu's element opens, titled with those words, whole
+    // above the dashboard.
     void OpenEditor(const char *menu, const char *element, const QString &title, TShownWidgets &widgets)
     {
         PressInMenu(menu, element);
@@ -237,6 +245,28 @@ protected:
         WaitForWindow(Editor, widgets);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(widgets.ShowsTextWithin(widgets.Find(Editor)->area, title));
+        ExpectAboveTheDashboard(widgets, Editor);
+    }
+
+    // The window of that class lies whole inside the panel and above the dashboard, with
+    // everything it shows.
+    void ExpectAboveTheDashboard(const TShownWidgets &widgets, const QString &type)
+    {
+        const SShownWidget *window = widgets.Find(type);
+        ASSERT_NE(window, nullptr);
+        const SShownWidget *dashboard = widgets.Find(QStringLiteral("TDashboard"));
+        const int bottom = dashboard ? dashboard->area.top() - 1 : m_Console.Screen().bottom();
+        const QRect room(m_Console.Screen().left(), m_Console.Screen().top(), m_Console.Screen().width(),
+                         bottom - m_Console.Screen().top() + 1);
+        EXPECT_TRUE(room.contains(window->area))
+            << type.toStdString() << " lies at " << window->area.top() << ".." << window->area.bottom()
+            << ", the room above the dashboard ends at " << bottom;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (Within(widgets, widget, window) && widget.shownArea.isValid())
+                EXPECT_TRUE(room.contains(widget.shownArea))
+                    << widget.type.toStdString() << " \"" << widget.text.toStdString() << "\" of " << type.toStdString()
+                    << " reaches out of the room above the dashboard";
+        }
     }
 
     // The master switch starts the task: the task controller's status says so, and the
@@ -250,6 +280,20 @@ protected:
         ASSERT_TRUE(TestSupport::WaitUntil([&] { peer.Heard(); return ReportedTotals(peer.Lines()).size() >= reports; },
                                            120000))
             << peer.Lines().join(" | ").toStdString();
+    }
+
+    // The sprayer's control unit restarts in the middle of the task: the sprayer comes
+    // back, its device description kept, counting its totals anew from 0, and reports them
+    // that often while the task goes on.
+    std::unique_ptr<IsobusPeer> RestartSprayer(std::unique_ptr<IsobusPeer> peer, int reports)
+    {
+        peer.reset();
+        peer = StartSprayer({}, QStringLiteral("activated kept"));
+        EXPECT_TRUE(peer->Lines().contains(QStringLiteral("activated kept")));
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] { peer->Heard(); return ReportedTotals(peer->Lines()).size() >= reports; }, 120000))
+            << peer->Lines().join(" | ").toStdString();
+        return peer;
     }
 
     // Task Totals by touch, in the middle of the panel, with an OK that says what it does:
@@ -381,6 +425,8 @@ protected:
         };
         ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return statusRow(now) != nullptr; }, &widgets))
             << "the task opens no editor with its status: " << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("edit-task.png")));
+        ExpectAboveTheDashboard(widgets, Editor);
         // Planned, Running, Paused, Completed, ...: the export reads what was chosen.
         Choose(QStringLiteral("status"), 3);
         ASSERT_FALSE(HasFatalFailure());
@@ -515,6 +561,46 @@ QString ShownTotal(const QJsonObject &totals, const QString &ddi, double isoPerU
                                        QLatin1String(unit));
 }
 
+// What Task Totals shows for a time the task keeps in seconds: hours, minutes and seconds.
+QString ShownDuration(const QJsonObject &totals, const QString &ddi)
+{
+    const qint64 seconds = qint64(totals.value(ddi).toDouble());
+    return QStringLiteral("%1:%2:%3 h")
+        .arg(seconds / 3600)
+        .arg((seconds % 3600) / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Every moment the task carries is of one clock, the one its name was given by: its
+// times, its allocations and its time log's records all stand on the day its name
+// gives ("TSK dd/MM/yyyy hh:mm:ss"), and so does the export's folder
+// (TASKDATA_yyyyMMdd_hhmm).
+void ExpectOneClock(const QJsonObject &task, const QString &exported)
+{
+    const QString designator = task.value(QStringLiteral("designator")).toString();
+    const QDate named = QDate::fromString(designator.section(QLatin1Char(' '), 1, 1), QStringLiteral("dd/MM/yyyy"));
+    ASSERT_TRUE(named.isValid()) << designator.toStdString();
+    const QDate folder
+        = QDate::fromString(QFileInfo(exported).fileName().section(QLatin1Char('_'), 1, 1), QStringLiteral("yyyyMMdd"));
+    EXPECT_EQ(folder.toString(Qt::ISODate).toStdString(), named.toString(Qt::ISODate).toStdString())
+        << "the export's folder " << exported.toStdString() << " is of another clock";
+    const QJsonArray stamps = task.value(QStringLiteral("stamps")).toArray();
+    QStringList kinds;
+    for (const QJsonValue &entry : stamps) {
+        const QJsonObject stamp = entry.toObject();
+        kinds << stamp.value(QStringLiteral("what")).toString();
+        EXPECT_EQ(QDateTime::fromString(stamp.value(QStringLiteral("at")).toString(), Qt::ISODate)
+                      .date()
+                      .toString(Qt::ISODate)
+                      .toStdString(),
+                  named.toString(Qt::ISODate).toStdString())
+            << stamp.value(QStringLiteral("what")).toString().toStdString() << " at "
+            << stamp.value(QStringLiteral("at")).toString().toStdString() << " in a task named " << designator.toStdString();
+    }
+    for (const char *kind : {"time start", "time stop", "first record", "last record"})
+        EXPECT_TRUE(kinds.contains(QLatin1String(kind))) << "no " << kind << " among " << kinds.join(", ").toStdString();
+}
+
 } // namespace
 
 // An ISOBUS sprayer of another maker (one boom of sixteen sections placed by their
@@ -598,6 +684,11 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     // While the task runs, its totals come up with rows of the sprayer's totals.
     ShownTotals(QStringLiteral("task-totals.png"));
     ASSERT_FALSE(HasFatalFailure());
+    // Then the sprayer restarts and counts from 0 again while the task goes on.
+    peer->Heard();
+    const QVector<QVector<qint64>> beforeRestart = ReportedTotals(peer->Lines());
+    peer = RestartSprayer(std::move(peer), 4);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Switch(false));
     StopTask(*peer);
     ASSERT_FALSE(HasFatalFailure());
@@ -635,26 +726,32 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     EXPECT_TRUE(keys.contains(TotalAreaDdi)) << keys.join(' ').toStdString();
     EXPECT_TRUE(keys.contains(WorkStateDdi)) << keys.join(' ').toStdString();
 
-    // The task's totals are what the sprayer reported: each the value of one of its
-    // reports (the console asks for each on its own, while the sprayer goes on counting).
+    // The task's totals are what the sprayer counted in both its runs: what it reported
+    // last before it restarted and one of its reports after (the console asks for each on
+    // its own, while the sprayer goes on counting); a farm office bills by them.
     const QJsonObject totals = task.value(QStringLiteral("totals")).toObject();
     peer->Heard();
     const QVector<QVector<qint64>> reported = ReportedTotals(peer->Lines());
+    ASSERT_FALSE(beforeRestart.isEmpty());
+    ASSERT_FALSE(reported.isEmpty());
     const QString ddis[] = {TotalAreaDdi, EffectiveTimeDdi, TotalVolumeDdi};
     for (int total = 0; total < 3; ++total) {
         SCOPED_TRACE(ddis[total].toStdString());
         ASSERT_TRUE(totals.contains(ddis[total]));
         const qint64 kept = qint64(totals.value(ddis[total]).toDouble());
-        EXPECT_GT(kept, 0);
-        EXPECT_TRUE(std::any_of(reported.begin(), reported.end(),
-                                [&](const QVector<qint64> &report) { return report[total] == kept; }))
-            << "kept " << kept << ", never reported";
+        EXPECT_GT(kept, reported.last()[total]) << "only the second run's total is kept";
+        EXPECT_TRUE(std::any_of(beforeRestart.begin(), beforeRestart.end(), [&](const QVector<qint64> &first) {
+            return std::any_of(reported.begin(), reported.end(),
+                               [&](const QVector<qint64> &second) { return first[total] + second[total] == kept; });
+        })) << "kept " << kept << ", not what the two runs reported";
     }
-    // Task Totals of the stopped task gave the same, in hectares, hours and litres.
+    // Task Totals of the stopped task gave the same, in hectares, hours, minutes and
+    // seconds, and litres, and the sprayer's lifetime volume in its own unit.
     const QMap<QString, QString> expectedTotals {
         {QStringLiteral("Area"), ShownTotal(totals, TotalAreaDdi, 10000.0, "ha")},
-        {QStringLiteral("Time"), ShownTotal(totals, EffectiveTimeDdi, 3600.0, "h")},
-        {QStringLiteral("Volume"), ShownTotal(totals, TotalVolumeDdi, 1.0, "L")}};
+        {QStringLiteral("Time"), ShownDuration(totals, EffectiveTimeDdi)},
+        {QStringLiteral("Volume"), ShownTotal(totals, TotalVolumeDdi, 1.0, "L")},
+        {QStringLiteral("Lifetime Total Volume"), QStringLiteral("123456 l")}};
     EXPECT_EQ(stoppedTotals, expectedTotals);
 
     // The summary beside the task data gives the task's worked area as the sprayer
@@ -670,7 +767,7 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     });
     ASSERT_NE(sprayer, devices.end()) << QJsonDocument(devices).toJson().toStdString();
     EXPECT_EQ(sprayer->toObject().value(QStringLiteral("elements")).toInt(), 19);
-    EXPECT_EQ(sprayer->toObject().value(QStringLiteral("processData")).toInt(), 7);
+    EXPECT_EQ(sprayer->toObject().value(QStringLiteral("processData")).toInt(), 8);
     EXPECT_EQ(sprayer->toObject().value(QStringLiteral("properties")).toInt(), 52);
     EXPECT_EQ(sprayer->toObject().value(QStringLiteral("presentations")).toInt(), 5);
     bool areaShown = false;
@@ -689,6 +786,8 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
 
     // Every file of the export is one the standard's schemas take.
     EXPECT_EQ(TestSupport::TaskDataFolderSchemaErrors(exported).join(QLatin1Char('\n')).toStdString(), "");
+    // Once the receiver gave the time, every stamp of the task is of its clock.
+    ExpectOneClock(task, exported);
 
     // The sprayer comes back counting no area (its area total stays 0), its device
     // description kept. A second task is driven, stopped and exported: its time keeps the
@@ -697,7 +796,9 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     peer.reset();
     peer = StartSprayer({QStringLiteral("no-area")}, QStringLiteral("activated kept"));
     ASSERT_TRUE(peer->Lines().contains(QStringLiteral("activated kept")));
-    NewTask();
+    // Its customer's name is longer than task data takes: the row takes what it can.
+    const QString longCustomer = QStringLiteral("Agricultural Contractors Northern Valley");
+    NewTask(longCustomer);
     ASSERT_FALSE(HasFatalFailure());
     RunTask(*peer, 8);
     ASSERT_FALSE(HasFatalFailure());
@@ -718,6 +819,9 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     ASSERT_FALSE(secondTask.isEmpty()) << QJsonDocument(readAgain).toJson().toStdString();
     const QJsonObject noAreaTask = TaskNamed(readAgain, secondTask);
     SCOPED_TRACE(QJsonDocument(noAreaTask).toJson().toStdString());
+    EXPECT_EQ(noAreaTask.value(QStringLiteral("customer")).toString(), longCustomer.left(32));
+    EXPECT_EQ(TestSupport::TaskDataFolderSchemaErrors(secondExport).join(QLatin1Char('\n')).toStdString(), "");
+    ExpectOneClock(noAreaTask, secondExport);
     EXPECT_EQ(StatusOf(noAreaTask), QStringLiteral("3")) << "a stopped task is paused";
     const QJsonObject noAreaKept = noAreaTask.value(QStringLiteral("totals")).toObject();
     EXPECT_EQ(noAreaKept.value(TotalAreaDdi).toDouble(-1.0), 0.0) << "the time keeps the area the sprayer reported";
@@ -728,7 +832,7 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     const double workedHectares = worked.section(QLatin1Char(' '), 0, 0).toDouble();
     EXPECT_GT(workedHectares, 0.0);
     EXPECT_FALSE(noAreaTotals.contains(QStringLiteral("Area"))) << "the sprayer's area of 0 stands beside the console's";
-    EXPECT_EQ(noAreaTotals.value(QStringLiteral("Time")), ShownTotal(noAreaKept, EffectiveTimeDdi, 3600.0, "h"));
+    EXPECT_EQ(noAreaTotals.value(QStringLiteral("Time")), ShownDuration(noAreaKept, EffectiveTimeDdi));
     EXPECT_EQ(noAreaTotals.value(QStringLiteral("Volume")), ShownTotal(noAreaKept, TotalVolumeDdi, 1.0, "L"));
     // The summary gives the console's worked area too, as it stood at the export.
     const double summaryHectares = SummaryRow(secondTask).value(QStringLiteral("Worked area (ha)")).toDouble();

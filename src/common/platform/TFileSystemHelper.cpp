@@ -300,3 +300,44 @@ bool TFileSystemHelper::DeleteDirGeneric(const QString &path, bool continueOnErr
         return true;
     return folder.dir().rmdir(folder.fileName());
 }
+
+bool TFileSystemHelper::IsPlainFile(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool TFileSystemHelper::OpenPlainFile(QFile &file, const QString &path, QIODevice::OpenMode mode)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status;
+    if (::lstat(native.constData(), &status) != 0)
+        return false;
+    const auto refuse = [&native](const struct stat &found) {
+        qWarning("File: %s is not opened: %s", native.constData(),
+                 S_ISLNK(found.st_mode) ? "a link is not followed" : "not a plain file");
+        return false;
+    };
+    if (!S_ISREG(status.st_mode))
+        return refuse(status);
+    const bool writes = mode & QIODevice::WriteOnly;
+    const int fd = ::open(native.constData(), (writes ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            qWarning("File: %s is not opened: a link is not followed", native.constData());
+        return false;
+    }
+    // What was opened may have been put in the place since the look before.
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return refuse(status);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.close();
+    file.setFileName(path);
+    if (!file.open(fd, writes ? QIODevice::ReadWrite : QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}

@@ -4,8 +4,11 @@
 #include "PlatformExport.h"
 
 #include <QRegExp>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+
+class QFile;
 
 class QObject;
 
@@ -72,6 +75,15 @@ public:
     // Deletes the visible entries of the folder path, recursively, and with removeFolder
     // the folder itself. A symbolic link is removed, never followed.
     static bool DeleteDirGeneric(const QString &path, bool continueOnError, bool removeFolder);
+
+    // Whether path names a plain file itself: not a link (never followed), a folder, a
+    // pipe or a device.
+    static bool IsPlainFile(const QString &path);
+    // Opens path into file (read only, or read and write) only when it is a plain file
+    // itself, checked before and once more after the opening, so that neither a link nor
+    // a pipe or device put in its place in between is opened; a pipe's opening never
+    // waits. False, with the file closed and the reason logged, otherwise.
+    static bool OpenPlainFile(QFile &file, const QString &path, QIODevice::OpenMode mode);
 };
 
 #endif

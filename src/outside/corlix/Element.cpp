@@ -131,8 +131,9 @@ namespace TC::Task_data::Attributes::Client {
 
 QString DecimalText(double value, const Format &format)
 {
+    // No number at all: nothing task data takes.
     if (!std::isfinite(value))
-        return QString::number(value, 'g', 15);
+        return QString();
     value = std::clamp(value, format.minimum, format.maximum);
     int places = format.decimals;
     if (places < 0) {
@@ -492,13 +493,85 @@ int RootAttributeRank(const QString &key)
 // Elements left out of a written document, because the files they name are not carried.
 using NodeSet = QSet<const Node *>;
 
-void WriteElement(QXmlStreamWriter &xml, const NodePtr &node, bool isRoot, const NodeSet &leftOut)
+// A device's localisation label as the standard takes it: its reserved last byte, written
+// first, is 0xFF, and no other byte is (0xFF is an unset byte). A label with one unset
+// tells no locale a farm office could read, and becomes one that tells English in
+// metric units.
+QString LocalisationLabel(const QString &text)
+{
+    const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
+    if (bytes.size() != 7 || !QRegularExpression(QStringLiteral("^[0-9A-Fa-f]{14}$")).match(text).hasMatch()
+        || bytes.mid(1).contains(char(0xFF)))
+        return QStringLiteral("FF0000000F6E65");
+    return bytes.at(0) == char(0xFF) ? text : QStringLiteral("FF") + text.mid(2);
+}
+
+// The most characters the standard takes in a text attribute of an element (names,
+// addresses, unit designators), by element code and attribute letter.
+int MaximumTextLength(const QString &code, const QString &key)
+{
+    static const QHash<QString, int> lengths = [] {
+        QHash<QString, int> table;
+        for (const char *name :
+             {"BSN.B", "CCT.B", "CCG.B", "CCL.B", "CAN.C", "CTP.B", "CVT.B", "CPC.B", "CTR.B", "CTR.C", "CTR.D",
+              "CTR.E", "CTR.G", "CTR.H", "CTR.I", "DVC.B", "DVC.C", "DVC.E", "DET.D", "DPD.E", "DPT.D", "DVP.E",
+              "FRM.B", "FRM.C", "FRM.D", "FRM.F", "FRM.G", "FRM.H", "GGP.B", "GPN.B", "GPN.M", "LSG.B", "OTQ.B",
+              "PFD.B", "PFD.C", "PNT.B", "PLN.B", "PDT.B", "PGP.B", "TSK.B", "TZN.B", "VPN.E", "WKR.B", "WKR.C",
+              "WKR.D", "WKR.E", "WKR.G", "WKR.H", "WKR.I", "WKR.L"})
+            table.insert(QLatin1String(name), 32);
+        for (const char *name : {"CTR.F", "FRM.E", "WKR.F"})
+            table.insert(QLatin1String(name), 10);
+        for (const char *name : {"CTR.J", "CTR.K", "CTR.L", "WKR.J", "WKR.K"})
+            table.insert(QLatin1String(name), 20);
+        for (const char *name : {"CTR.M", "WKR.M"})
+            table.insert(QLatin1String(name), 64);
+        return table;
+    }();
+    return lengths.value(code + QLatin1Char('.') + key, 0);
+}
+
+// A point or position whose place is no number (a coordinate that does not read as one)
+// is none.
+bool Placed(const Node &node)
+{
+    QStringList keys;
+    if (node.code == QLatin1String("PNT"))
+        keys = QStringList {QStringLiteral("C"), QStringLiteral("D")};
+    else if (node.code == QLatin1String("PTN"))
+        keys = QStringList {QStringLiteral("A"), QStringLiteral("B")};
+    return std::all_of(keys.cbegin(), keys.cend(), [&node](const QString &key) {
+        const Attribute *attribute = node.find(key);
+        bool number = false;
+        const double value = attribute && attribute->included ? attribute->text.toDouble(&number) : 0.0;
+        return !attribute || !attribute->included || (number && std::isfinite(value));
+    });
+}
+
+void WriteElement(QXmlStreamWriter &xml, const NodePtr &node, bool isRoot, const NodeSet &leftOut, int &unplaced)
 {
     xml.writeStartElement(node->code);
     QVector<Attribute> attributes;
     for (const Attribute &attribute : qAsConst(node->attributes)) {
-        if (attribute.included)
-            attributes.append(attribute);
+        if (!attribute.included)
+            continue;
+        attributes.append(attribute);
+        if (node->code == QLatin1String("DVC") && attribute.key == QLatin1String("G"))
+            attributes.last().text = LocalisationLabel(attribute.text);
+        // A longer name (typed in another program, or read from a boundary's table) is
+        // written as far as the standard takes it.
+        const int length = MaximumTextLength(node->code, attribute.key);
+        if (length > 0 && attribute.text.size() > length) {
+            int cut = length;
+            // A character is never cut in two.
+            if (attribute.text.at(cut - 1).isHighSurrogate())
+                --cut;
+            attributes.last().text = attribute.text.left(cut);
+            const Attribute *id = node->find(QStringLiteral("A"));
+            qWarning("Task data: %s \"%s\" of %s is longer than the %d characters task data takes; it is written "
+                     "as \"%s\"",
+                     qPrintable(node->code + QLatin1Char('.') + attribute.key), qPrintable(attribute.text),
+                     qPrintable(id ? id->text : node->code), length, qPrintable(attributes.last().text));
+        }
     }
     std::stable_sort(attributes.begin(), attributes.end(), [isRoot](const Attribute &a, const Attribute &b) {
         if (isRoot)
@@ -510,8 +583,12 @@ void WriteElement(QXmlStreamWriter &xml, const NodePtr &node, bool isRoot, const
     for (const Attribute &attribute : qAsConst(attributes))
         xml.writeAttribute(attribute.key, attribute.text);
     for (const NodePtr &child : qAsConst(node->children)) {
-        if (!leftOut.contains(child.get()))
-            WriteElement(xml, child, false, leftOut);
+        if (leftOut.contains(child.get()))
+            continue;
+        if (!Placed(*child))
+            ++unplaced;
+        else
+            WriteElement(xml, child, false, leftOut, unplaced);
     }
     xml.writeEndElement();
 }
@@ -636,6 +713,16 @@ bool CopyReferencedFiles(const NodePtr &root, const QString &ownFolder, const QS
             return present.contains(key) ? Readable(present.value(key)) : there.contains(key);
         });
         if (!carried) {
+            // Said, so that a farm office missing the file learns why.
+            const QString why = files.isEmpty() ? QStringLiteral("names no plain file") : [&] {
+                for (const QString &name : files) {
+                    if (!present.contains(name.toLower()) && !there.contains(name.toLower()))
+                        return QStringLiteral("lacks %1").arg(name);
+                }
+                return QStringLiteral("has a file that does not read whole");
+            }();
+            qWarning("Task data: %s %s; it is left out of the copy in %s", qPrintable(node->code), qPrintable(why),
+                     qPrintable(target));
             leftOut.insert(node.get());
             continue;
         }
@@ -728,8 +815,12 @@ bool Element_man::save_to_xml(const QByteArray &path, bool) const
     QXmlStreamWriter xml(&output);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
-    WriteElement(xml, root, true, leftOut);
+    int unplaced = 0;
+    WriteElement(xml, root, true, leftOut, unplaced);
     xml.writeEndDocument();
+    if (unplaced > 0)
+        qWarning("Task data: %d points without a place that is a number are left out of %s", unplaced,
+                 qPrintable(file));
     // The document's own files stay where the console records them, wherever a copy goes.
     return !xml.hasError() && output.commit();
 }

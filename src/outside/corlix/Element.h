@@ -142,7 +142,8 @@ public:
         T value {};
         return get(value);
     }
-    // include false marks the attribute absent.
+    // include false marks the attribute absent. A decimal that is no number (NaN, an
+    // infinity) has no text: it stands as present and unreadable, never written.
     void set(const T &value, bool include)
     {
         if (!m_Node)

@@ -1,5 +1,6 @@
 #include "Element_widget.h"
 
+#include "ScreenGlobals.h"
 #include "UI_config.h"
 
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
@@ -25,6 +27,8 @@ namespace {
 using namespace Elements::Client;
 
 constexpr int EditorWidth = 420;
+// The most characters task data takes for a name (a designator).
+constexpr int NameLength = 32;
 
 // An attribute an editor offers: the configuration's name for it, its letter, the code
 // of the element it links to (none for a value of its own) and whether a name typed in
@@ -140,13 +144,33 @@ void Element_widget::ShowWindow(bool restore)
 
 void Element_widget::place_centred(QWidget *window, int width)
 {
-    window->resize(qMax(width, window->sizeHint().width()), window->sizeHint().height());
     QRect over;
     if (const QWidget *parent = window->parentWidget())
         over = QRect(QPoint(0, 0), parent->size());
     else if (const QScreen *screen = window->screen())
         over = screen->geometry();
-    window->move(over.center() - QPoint(window->width() / 2, window->height() / 2));
+    // Over the whole panel, a window stands above the dashboard, whose blocks take the
+    // presses below it.
+    if (over.height() >= SCREEN_HEIGHT && over.height() > TYPICAL_DASHBOARD_HEIGHT)
+        over.setBottom(over.bottom() - TYPICAL_DASHBOARD_HEIGHT);
+    // The size its rows need as they stand now, not as they stood before a change of
+    // rows took effect: a window that grew after its placing would reach below it. Rows
+    // just added to a window that shows would show only once the events are handled;
+    // they show now, so that they count.
+    if (window->isVisible()) {
+        for (QWidget *child : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!child->isWindow() && !child->isVisible()
+                && !(child->testAttribute(Qt::WA_WState_ExplicitShowHide) && child->testAttribute(Qt::WA_WState_Hidden)))
+                child->show();
+        }
+    }
+    if (QLayout *layout = window->layout())
+        layout->activate();
+    const QSize needed = window->sizeHint().expandedTo(window->minimumSizeHint());
+    window->resize(qMax(width, needed.width()), qMin(needed.height(), over.height()));
+    QPoint corner = over.center() - QPoint(window->width() / 2, window->height() / 2);
+    corner.setY(qMax(over.top(), qMin(corner.y(), over.bottom() + 1 - window->height())));
+    window->move(corner);
 }
 
 void Element_widget::Set_element(const Elements::Client::Element &element)
@@ -227,6 +251,8 @@ void Element_widget::BuildRows()
             row.text = new QLineEdit(m_Element.get_attribute(row.key), this);
             if (name == QLatin1String("area"))
                 row.text->setValidator(new QIntValidator(0, std::numeric_limits<int>::max(), row.text));
+            else
+                row.text->setMaxLength(NameLength);
             editor = row.text;
         } else {
             row.linkCode = QLatin1String(attribute.linkCode);
@@ -236,6 +262,7 @@ void Element_widget::BuildRows()
             row.choice->setEditable(true);
             row.adds = attribute.typedNameAdds;
             row.choice->setInsertPolicy(QComboBox::NoInsert);
+            row.choice->lineEdit()->setMaxLength(NameLength);
             row.choice->addItem(QString(), QString());
             row.choice->setItemData(0, QSize(0, touch_height), Qt::SizeHintRole);
             const QString linked = m_Element.has_attribute(row.key) ? m_Element.get_attribute(row.key) : QString();

@@ -3,6 +3,7 @@
 #include "ECU.h"
 #include "Isoman_tc_clients.h"
 #include "Iso_protocol.h"
+#include "TLocalTime.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,8 +12,21 @@
 #include <QThread>
 
 #include <algorithm>
+#include <limits>
 
 namespace Isoman::TC {
+
+namespace {
+
+// The console's clock, the one its task names, files and the receiver's time follow, as
+// a moment of the console's own day: task data writes it without a zone.
+QDateTime ConsoleNow()
+{
+    const QDateTime now = TLocalTime::currentDateTime();
+    return QDateTime(now.date(), now.time(), Qt::LocalTime);
+}
+
+} // namespace
 
 void Server::start_task(int time_type)
 {
@@ -21,11 +35,16 @@ void Server::start_task(int time_type)
         return;
     m_running = true;
     m_timeType = time_type;
+    // What the implement counted is kept across a pause of the task, not into another.
+    if (!m_selected.same(m_totalsTask)) {
+        m_counted.clear();
+        m_totalsTask = m_selected;
+    }
     if (m_selected.valid()) {
         m_selected.status().set(::TC::Task_data::Elements::Client::Task::Running, true);
         // Each start is logged as a time element of its type, open until the stop.
         m_runningTime = m_selected.create_time(true);
-        m_runningTime.start().set(QDateTime::currentDateTime(), true);
+        m_runningTime.start().set(ConsoleNow(), true);
         m_runningTime.type().set(quint8(time_type), true);
         open_time_log_locked();
     }
@@ -39,7 +58,7 @@ void Server::stop_task()
     if (m_running)
         close_time_log_locked();
     if (m_running && m_runningTime.valid())
-        m_runningTime.stop().set(QDateTime::currentDateTime(), true);
+        m_runningTime.stop().set(ConsoleNow(), true);
     m_runningTime = ::TC::Task_data::Elements::Client::Time();
     m_running = false;
     m_timeType = 0;
@@ -312,6 +331,24 @@ void Server::keep_total_locked(int dlv)
     value.value().set(m_totals.value(dlv), true);
 }
 
+qint32 Server::counted_locked(const QPair<quint16, QString> &key, qint32 reported)
+{
+    // A total only grows while the implement counts; one lower than it last reported is
+    // the implement counting anew from 0 (its control unit restarted). A farm office bills
+    // by the task's totals, so what was counted before stays in them.
+    Counted &counted = m_counted[key];
+    if (counted.reported && reported < counted.last) {
+        counted.before += counted.last;
+        qInfo("Task controller: the total of DDI 0x%04x of %s went back from %d to %d; the task keeps the %lld "
+              "counted before",
+              key.first, qPrintable(key.second), counted.last, reported, counted.before);
+    }
+    counted.last = reported;
+    counted.reported = true;
+    return qint32(qBound<qint64>(std::numeric_limits<qint32>::min(), counted.before + reported,
+                                 std::numeric_limits<qint32>::max()));
+}
+
 QByteArray Server::kept_pool_locked(const QByteArray &rawName) const
 {
     if (m_poolFolder.isEmpty())
@@ -415,13 +452,16 @@ void Server::log_value(const Implement_control::ECU &ecu, int element, quint16 d
     const int dlv = dlv_locked(ecu, element, ddi);
     if (dlv < 0)
         return;
-    if (!m_timeLog.write(QDateTime::currentDateTime(), position, {{dlv, value}}))
-        qWarning("Task controller: a record of time log %u could not be written", m_timeLog.number());
     if (total) {
+        const QPair<quint16, QString> key = qMakePair(ddi, element_id_locked(ecu, element));
+        value = counted_locked(key, value);
         m_totals.insert(dlv, value);
-        m_totalDlvs.insert(dlv, qMakePair(ddi, element_id_locked(ecu, element)));
-        keep_total_locked(dlv);
+        m_totalDlvs.insert(dlv, key);
     }
+    if (!m_timeLog.write(ConsoleNow(), position, {{dlv, value}}))
+        qWarning("Task controller: a record of time log %u could not be written", m_timeLog.number());
+    if (total)
+        keep_total_locked(dlv);
 }
 
 quint32 Server::time_log_number() const

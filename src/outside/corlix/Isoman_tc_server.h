@@ -102,7 +102,8 @@ public:
     // The running task's logging. The implement's device joins the task data as the
     // task logs its first value; each logged value names its device element there.
     // A value marked total also goes into the totals of the task's time element as
-    // the task stops. Nothing is logged while no task runs or none is selected.
+    // it comes; a total that goes back (the implement counting anew) adds to what it
+    // counted before, in the time element and the time log alike. Nothing is logged while no task runs or none is selected.
     void log_value(const Implement_control::ECU &ecu, int element, quint16 ddi, qint32 value, bool total,
                    const Iso::Position *position);
     // Adds the value to the time log's header before its first record.
@@ -124,6 +125,9 @@ private:
     void open_time_log_locked();
     void close_time_log_locked();
     void keep_total_locked(int dlv);
+    // The task's total of the value (its DDI and device element) for what the implement
+    // reported now, with what it counted before it last began anew.
+    qint32 counted_locked(const QPair<quint16, QString> &key, qint32 reported);
 
     mutable QMutex m_mutex;
     QWaitCondition m_saveEnded;
@@ -151,6 +155,16 @@ private:
     // The last value of each logged total, by the time log's value index.
     QMap<int, qint32> m_totals;
     QMap<int, QPair<quint16, QString>> m_totalDlvs;
+    // Per logged total (DDI, device element): the implement's last report and what it had
+    // counted before it began anew, for the task they were counted in.
+    struct Counted
+    {
+        qint32 last = 0;
+        qint64 before = 0;
+        bool reported = false;
+    };
+    QMap<QPair<quint16, QString>, Counted> m_counted;
+    ::TC::Task_data::Elements::Client::Task m_totalsTask;
 };
 
 } // namespace Isoman::TC

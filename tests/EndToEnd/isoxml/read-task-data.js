@@ -2,13 +2,18 @@
 // farm office would, with the isoxml package, and prints what it found as one JSON object:
 //   node read-task-data.js FOLDER
 // { warnings, tasks: [{ id, designator, status, customer, farm, partfield,
-//   totals: { "<DDI hex>": value }, timeLogs: [{ file, records, positions, valueKeys,
+//   totals: { "<DDI hex>": value }, stamps, timeLogs: [{ file, records, positions, valueKeys,
 //   lastValues, values, errors }] }], devices }
 // where each of a time log's values tells how the device that logged it describes it
 // (values: [{ key, processData, unit, scale, offset, decimals }]) and devices lists each
 // device with the counts of its parts ({ designator, elements, processData, properties,
-// presentations }).
+// presentations }), and stamps lists every moment the task carries (its times' starts and
+// stops, its allocations' stamps, its time logs' first and last records) as
+// { what, at } with at in "YYYY-MM-DDTHH:MM:SS", the task data's moments as written.
 'use strict';
+
+// Task data's moments carry no zone: read and written in UTC they stay as written.
+process.env.TZ = 'UTC';
 
 const fs = require('fs');
 const path = require('path');
@@ -37,9 +42,26 @@ async function main() {
       for (const value of time.attributes.DataLogValue || [])
         totals[value.attributes.ProcessDataDDI] = value.attributes.ProcessDataValue;
     }
+    const stamps = [];
+    const stamp = (what, moment) => {
+      if (moment !== undefined && moment !== null && moment !== '')
+        stamps.push({ what, at: new Date(moment).toISOString().slice(0, 19) });
+    };
+    for (const time of a.Time || []) {
+      stamp('time start', time.attributes.Start);
+      stamp('time stop', time.attributes.Stop);
+    }
+    for (const allocation of [...(a.DeviceAllocation || []), ...(a.ProductAllocation || [])]) {
+      for (const allocationStamp of allocation.attributes.AllocationStamp || [])
+        stamp(`${allocation.tag || 'allocation'} stamp`, allocationStamp.attributes.Start);
+    }
     const timeLogs = (a.TimeLog || []).map(log => {
       const info = log.parseBinaryFile ? log.parseBinaryFile() : { timeLogs: [], valuesInfo: [] };
       const records = info.timeLogs || [];
+      if (records.length > 0) {
+        stamp('first record', records[0].time);
+        stamp('last record', records[records.length - 1].time);
+      }
       const lastValues = {};
       for (const record of records)
         Object.assign(lastValues, record.values);
@@ -73,6 +95,7 @@ async function main() {
       farm: designatorOf(a.FarmIdRef, 'FarmDesignator'),
       partfield: designatorOf(a.PartfieldIdRef, 'PartfieldDesignator'),
       totals,
+      stamps,
       timeLogs,
     };
   });

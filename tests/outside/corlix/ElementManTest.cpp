@@ -10,12 +10,15 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
+#include <limits>
 
 using namespace TC::Task_data::Elements::Client;
 
@@ -492,4 +495,92 @@ TEST_F(ElementManTest, PositionsAndScalesAreWrittenInThePrecisionAndRangeTheSche
     const Device readDevice(again.get_child(Device::Kind, 0));
     for (int s = 0; s < int(std::size(scales)); ++s)
         EXPECT_DOUBLE_EQ(readDevice.get_value_presentations(s).scale().get(), scales[s]) << s;
+}
+
+// What the schemas refuse is never written: a scale beyond the range of a value
+// presentation comes out at the nearest end of it, a decimal in the 15 significant digits
+// a double holds (with 16, 0.1 + 0.7 reads 0.7999999999999999), a point whose place is no
+// number is left out, a name is cut to the length the standard takes, and a localisation
+// label's reserved byte is written as 0xFF.
+TEST_F(ElementManTest, NoValueIsWrittenThatTheSchemasRefuse)
+{
+    const struct
+    {
+        double scale;
+        const char *written;
+    } scales[] = {
+        {1e-12, "0.000000001"},
+        {5e9, "100000000"},
+        {0.1 + 0.7, "0.8"},
+        {1.0 / 3.0, "0.333333333333333"},
+    };
+    const struct
+    {
+        double north;
+        double east;
+    } places[] = {
+        {std::nan(""), 9.0},
+        {52.0, std::numeric_limits<double>::infinity()},
+        {-std::numeric_limits<double>::infinity(), 9.0},
+        {52.5, 9.5}, // the one that stays
+    };
+    const struct
+    {
+        const char *read;
+        const char *written;
+    } labels[] = {
+        {"000000000F6564", "FF0000000F6564"}, // the reserved byte not 0xFF
+        {"FF0000000F6E65", "FF0000000F6E65"}, // as the standard takes it
+        {"FFFF00000F6E65", "FF0000000F6E65"}, // an unset byte: no locale
+    };
+
+    for (const auto &label : labels) {
+        SCOPED_TRACE(label.read);
+        Element_man manager = Element_man::create();
+        ASSERT_TRUE(manager.load_from_xml_data(
+            QByteArray(PlacedSet).replace("G=\"FF000000006E65\"", QByteArray("G=\"") + label.read + '"'),
+            m_Folder.path()));
+        Task_data root = manager.get_client_root();
+        Element ring = root.get_child(QStringLiteral("PFD"), 0).get_child(QStringLiteral("PLN"), 0).get_child(
+            QStringLiteral("LSG"), 0);
+        for (const auto &place : places) {
+            Point point(ring.create_child(Point::Kind, true));
+            point.type().set(2, true);
+            point.north().set(place.north, true);
+            point.east().set(place.east, true);
+        }
+        Device device(root.get_child(Device::Kind, 0));
+        for (int s = 0; s < int(std::size(scales)); ++s) {
+            Device_value_presentation presentation = device.create_value_presentations(true);
+            presentation.object_id().set(quint16(10 + s), true);
+            presentation.offset().set(0, true);
+            presentation.scale().set(scales[s].scale, true);
+            presentation.number_of_decimals().set(2, true);
+        }
+        // A name longer than the standard takes, as another program or a boundary's table
+        // may give one: written as far as it takes it.
+        Element customer = root.create_child(QStringLiteral("CTR"), true);
+        customer.set_attribute(QStringLiteral("A"), QStringLiteral("CTR1"));
+        customer.set_attribute(QStringLiteral("B"), QStringLiteral("Agricultural Contractors Northern Valley"));
+        const QString file = Path("TASKDATA.XML");
+        ASSERT_TRUE(manager.save_to_xml(file.toUtf8(), false));
+        EXPECT_EQ(TestSupport::TaskDataSchemaErrors(file).toStdString(), "");
+
+        QDomDocument written;
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(written.setContent(&saved));
+        const QDomNodeList presentations = written.elementsByTagName(QStringLiteral("DVP"));
+        ASSERT_EQ(presentations.size(), int(std::size(scales)));
+        for (int s = 0; s < int(std::size(scales)); ++s)
+            EXPECT_EQ(presentations.at(s).toElement().attribute(QStringLiteral("C")).toStdString(), scales[s].written);
+        const QDomNodeList points = written.elementsByTagName(QStringLiteral("PNT"));
+        ASSERT_EQ(points.size(), 1);
+        EXPECT_EQ(points.at(0).toElement().attribute(QStringLiteral("C")), QStringLiteral("52.5"));
+        const QString writtenLabel
+            = written.elementsByTagName(QStringLiteral("DVC")).at(0).toElement().attribute(QStringLiteral("G"));
+        EXPECT_EQ(writtenLabel.toStdString(), label.written);
+        EXPECT_EQ(written.elementsByTagName(QStringLiteral("CTR")).at(0).toElement().attribute(QStringLiteral("B")),
+                  QStringLiteral("Agricultural Contractors Norther"));
+    }
 }

@@ -1,6 +1,7 @@
 #include "Element.h"
 #include "Element_widget.h"
 #include "Task.h"
+#include "ScreenGlobals.h"
 #include "UI_config.h"
 
 #include "TestSupport.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace element_widget_test {
 
@@ -213,3 +216,50 @@ TEST_F(ElementWidgetTest, AListedTasksStatusIsChangedWhereTheConfigurationAllows
 
 } // namespace element_widget_test
 
+
+namespace element_widget_test {
+
+// On a panel of either size the editor stands whole above the dashboard, also once a
+// listed task's rows replaced the list; and a name row takes no more than the 32
+// characters task data takes for a name.
+TEST_F(ElementWidgetTest, TheEditorStandsAboveTheDashboardAndNamesTakeWhatTaskDataTakes)
+{
+    const int width = SCREEN_WIDTH;
+    const int height = SCREEN_HEIGHT;
+    for (const QSize panel : {QSize(800, 600), QSize(1024, 768)}) {
+        SCOPED_TRACE(panel.width());
+        SCREEN_WIDTH = panel.width();
+        SCREEN_HEIGHT = panel.height();
+        QWidget screen;
+        screen.resize(panel);
+        screen.show();
+        Element_widget editor(&screen, Element());
+        Task task(m_Data.create_child(Task::Kind, true));
+        task.set_attribute(QStringLiteral("A"), QStringLiteral("TSK1"));
+        task.set_attribute(QStringLiteral("B"), QStringLiteral("Spraying"));
+        TC::Task_data::UI::Config config;
+        config.set_attribute_options(Task::Kind, QStringLiteral("status"), TC::Task_data::UI::Config::Attribute(true));
+        config.element_full_ids = {task.get_full_id()};
+        editor.set_config(&config);
+        editor.set_element(m_Data, true, Task_data(), -1, true);
+        editor.ShowWindow(false);
+        auto *list = editor.findChild<QListWidget *>(QStringLiteral("elements"));
+        ASSERT_NE(list, nullptr);
+        emit list->itemClicked(list->item(0));
+        ASSERT_NE(editor.findChild<QComboBox *>(QStringLiteral("status")), nullptr);
+        const QRect room(0, 0, panel.width(), panel.height() - TYPICAL_DASHBOARD_HEIGHT);
+        EXPECT_TRUE(room.contains(editor.geometry())) << editor.geometry().top() << ".." << editor.geometry().bottom();
+        EXPECT_LE(std::abs(editor.geometry().center().y() - room.center().y()), 1) << "in the middle of the room";
+        EXPECT_GE(editor.height(), editor.minimumSizeHint().height()) << "its rows fit";
+        auto *name = editor.findChild<QLineEdit *>(QStringLiteral("designator"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->maxLength(), 32);
+        auto *customer = editor.findChild<QComboBox *>(QStringLiteral("customer"));
+        ASSERT_NE(customer, nullptr);
+        EXPECT_EQ(customer->lineEdit()->maxLength(), 32);
+    }
+    SCREEN_WIDTH = width;
+    SCREEN_HEIGHT = height;
+}
+
+} // namespace element_widget_test

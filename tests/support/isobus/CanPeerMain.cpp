@@ -30,8 +30,9 @@
 //     the same with a boom of sixteen 2.25 m sections placed by their offsets
 //     (TcClientSim::SprayerPool); its boom is element 2. Each second of a task its
 //     totals grow (area, effective time, volume) and it prints
-//     "totals <area m2> <seconds> <volume l>". With no-area it is an implement that
-//     counts no area: its area total stays 0 while time and volume grow.
+//     "totals <area m2> <seconds> <volume l>"; its lifetime volume stays at
+//     SprayerLifetimeLitres. With no-area it is an implement that counts no area: its
+//     area total stays 0 while time and volume grow.
 //   agterm_can_peer vt <bus> <version label> <ms>
 //     an implement's working set on the console's virtual terminal (see VtClientPeer.h)
 //     with the 7-character version label, printing each step's outcome, for ms.
@@ -75,6 +76,8 @@ constexpr quint32 StartPgn = 0xEF00;
 // What the sprayer's boom works in a second: 36 m wide at 3 m/s, about 185 l/ha.
 constexpr qint32 SprayedAreaPerSecond = 108;
 constexpr qint32 SprayedVolumePerSecond = 2;
+// What the sprayer has sprayed in its life before the task, in litres.
+constexpr qint32 SprayerLifetimeLitres = 123456;
 constexpr quint32 BurstPgn = 0xFF00;
 
 // The frame numbers that came, and where the order broke first.
@@ -239,6 +242,8 @@ int RunImplement(QCoreApplication &application, const QStringList &arguments)
         return 1;
     }
     Say(implement.Transferred() ? "activated transferred" : "activated kept");
+    if (sprayer)
+        implement.SetValue(0, TcClientSim::LifetimeTotalVolume, SprayerLifetimeLitres);
     QTimer report;
     bool active = false;
     // The sprayer's totals grow each second of a task, its sections worked by the

@@ -134,10 +134,11 @@ QByteArray TcClientSim::SprayerPool(int sections, int sectionWidth, quint8 struc
     constexpr int Metres = 44;
     Pool pool;
     pool.Device(0, QStringLiteral("Sprayer"), structureLabel)
-        .Element(1, 1, QStringLiteral("Sprayer"), 0, 0, {10, 11, 12, Connector, Boom});
+        .Element(1, 1, QStringLiteral("Sprayer"), 0, 0, {10, 11, 12, 13, Connector, Boom});
     pool.ProcessData(10, TotalArea, QStringLiteral("Area"), Time | Total, Area)
         .ProcessData(11, EffectiveTotalTime, QStringLiteral("Time"), Total, Seconds)
-        .ProcessData(12, TotalVolume, QStringLiteral("Volume"), Total, Litres);
+        .ProcessData(12, TotalVolume, QStringLiteral("Volume"), Total, Litres)
+        .ProcessData(13, LifetimeTotalVolume, QStringLiteral("Lifetime Total Volume"), Total, Litres);
     pool.Element(Connector, 6, QStringLiteral("Hitch"), 1, 1, {20, 21})
         .Property(20, OffsetX, 0, QStringLiteral("X"), Metres)
         .Property(21, OffsetY, 0, QStringLiteral("Y"), Metres);

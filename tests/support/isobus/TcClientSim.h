@@ -70,6 +70,7 @@ public:
     static constexpr quint16 ActualWorkingWidth = 67;
     static constexpr quint16 TotalVolume = 80;
     static constexpr quint16 EffectiveTotalTime = 119;
+    static constexpr quint16 LifetimeTotalVolume = 325;
     static constexpr quint16 OffsetX = 134;
     static constexpr quint16 OffsetY = 135;
 

@@ -592,7 +592,8 @@ bool TImportTaskData::ReplaceInternalTaskData(const QString &path, QStringList &
         // The main file under the name its copy took.
         if (imported)
             damaged = TTaskDataHelper::TrimDamagedTaskDataFiles(
-                TFileSystemHelper::FileCopyLowerCaseDestFilename(internal + QLatin1Char('/') + QFileInfo(path).fileName()));
+                TFileSystemHelper::FileCopyLowerCaseDestFilename(internal + QLatin1Char('/') + QFileInfo(path).fileName()),
+                QFileInfo(path).absolutePath());
     }
 
     if (!imported) {

@@ -9,6 +9,8 @@
 #include <QTreeView>
 #include <QtGlobal>
 
+#include <utility>
+
 namespace TC::Task_data::Elements::Client {
 class Task;
 }
@@ -20,12 +22,22 @@ class TTaskTotals : public QTreeView
     Q_OBJECT
 
 public:
-    // One logged value in ISO units.
+    // One logged value in ISO units. A value whose DDI the console has no unit for is
+    // shown as its device presents it, when it does: (value + offset) x scale with that
+    // many decimals, in its unit.
     struct SRecord
     {
+        SRecord() = default;
+        SRecord(quint16 ddiOf, QString nameOf, qint32 valueOf) : ddi(ddiOf), name(std::move(nameOf)), value(valueOf) {}
+
         quint16 ddi = 0;
         QString name;
         qint32 value = 0;
+        bool presented = false;
+        qint32 offset = 0;
+        double scale = 1.0;
+        int decimals = 0;
+        QString unit;
     };
     struct SElement
     {
@@ -53,9 +65,15 @@ public:
     // view and the rooms the name and the value are drawn in, for a test that walks the
     // console.
     Q_INVOKABLE QStringList ShownRows() const;
+    // The width the view needs to show every name, value and unit whole, as its font
+    // measures them when FitColumns last ran (SetTotals runs it), which also sets the
+    // value and unit columns to their widest text plus 10 pixels.
+    int WidthNeeded() const { return m_WidthNeeded; }
+    void FitColumns();
 
 private:
     static void ShowConsoleAreaWhereNoneReported(QList<SDevice> &devices, double consoleWorkedArea);
+    int m_WidthNeeded = 0;
 
 protected:
     void drawBranches(QPainter *, const QRect &, const QModelIndex &) const override {}
@@ -75,7 +93,12 @@ public:
 
     TTaskTotals *GetView() const { return m_Totals; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void FitTotals();
+
     TTaskTotals *m_Totals = nullptr;
 };
 

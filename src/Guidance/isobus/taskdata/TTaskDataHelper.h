@@ -299,9 +299,11 @@ public:
     // --- Reading task-data folders -------------------------------------------------------
     // Whether the folder holds an entry named "TASKDATA", file or folder.
     static bool HasTaskDataFolder(const QString &folder);
-    // Every file of the set of that main file: its absolute path first, then the
-    // canonical paths of its external files, and of the time-log pairs and grid files of
-    // the tasks of the main and task files. Empty when the main file is not there.
+    // Every file of the set of that main file: its absolute path first, then the paths of
+    // its external files, and of the time-log pairs and grid files of the tasks of the
+    // main and task files. Only plain files are listed, never one through a link, a pipe
+    // or a device (the log says which were left out). Empty when the main file is not
+    // there, or is no plain file in a folder of its own.
     static QStringList ReadTaskDataFolder(const QString &path);
     // Writes the set's task data without its tasks as the internal main task-data file;
     // false, and nothing written, when the file holds no task data.
@@ -310,8 +312,11 @@ public:
     // against what their headers and descriptions give: a time log keeps its whole
     // records and loses what follows them; a time log without both its files or whose
     // header does not read, and a grid without its file or short of its cells, lose
-    // their files and their elements. One text for each, naming it.
-    static QStringList TrimDamagedTaskDataFiles(const QString &path);
+    // their files and their elements; so does an attached file (the link list) that is
+    // missing or, being XML, does not read whole. One text for each, naming it. A time
+    // log none of whose files came is told by what its set's folder (source, the one
+    // the set was read from, when given) lacked.
+    static QStringList TrimDamagedTaskDataFiles(const QString &path, const QString &source = QString());
 
     // --- Element types and access by type -------------------------------------------------
     // The catalogue of task-data element types, in the order of their display names.

@@ -172,7 +172,9 @@ void TTaskDataHelper::AddDeviceAllocation(Task task, quint64 name, quint64 mask)
     allocation.master_mask().set(mask, true);
     allocation.master_mask().set_flag_included(true);
     Allocation_stamp stamp = allocation.create_allocation_stamp(true);
-    stamp.start().set(TLocalTime::currentDateTime(), true);
+    // The console's own day, written without a zone like every other stamp of the task.
+    const QDateTime now = TLocalTime::currentDateTime();
+    stamp.start().set(QDateTime(now.date(), now.time(), Qt::LocalTime), true);
     stamp.type().set(EffectiveStampType, true);
     const TGPSInfoProxy gps;
     const int fix = gps.GetFixQuality();

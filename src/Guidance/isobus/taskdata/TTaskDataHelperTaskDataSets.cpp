@@ -2,6 +2,7 @@
 
 #include "TaskDataAllocation.h"
 
+#include "TFileSystemHelper.h"
 #include "TSystemSettings.h"
 
 #include <QDate>
@@ -33,28 +34,37 @@ bool IsPlainName(const QString &name)
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-// The canonical paths of the plain files of the folder named exactly fileName,
-// letter case ignored, in name order. Names from the data are compared as they
-// are, never as patterns.
+// The paths of the plain files of the folder named exactly fileName, letter case
+// ignored, in name order. Names from the data are compared as they are, never as
+// patterns. A link is never followed (a drive's link may name the console's secrets),
+// nor is a pipe or device taken, whose reading may never end: the log says which entry
+// was left out.
 QStringList FindFiles(const QDir &folder, const QString &fileName)
 {
     QStringList found;
     if (!IsPlainName(fileName))
         return found;
-    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList entries
+        = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (entry.fileName().compare(fileName, Qt::CaseInsensitive) == 0)
-            found.append(entry.canonicalFilePath());
+        if (entry.fileName().compare(fileName, Qt::CaseInsensitive) != 0)
+            continue;
+        if (TFileSystemHelper::IsPlainFile(entry.absoluteFilePath()))
+            found.append(entry.absoluteFilePath());
+        else
+            qWarning("Task data: %s is left out: %s", qPrintable(entry.absoluteFilePath()),
+                     entry.isSymLink() ? "a link is not followed" : "not a plain file");
     }
     return found;
 }
 
-// The document of the file; an empty one when it cannot be read or parsed.
+// The document of the file; an empty one when it cannot be read or parsed, or is no
+// plain file.
 QDomDocument ReadDocument(const QString &path, bool *ok = nullptr)
 {
     QDomDocument document;
-    QFile file(path);
-    const bool read = file.open(QIODevice::ReadOnly) && document.setContent(&file);
+    QFile file;
+    const bool read = TFileSystemHelper::OpenPlainFile(file, path, QIODevice::ReadOnly) && document.setContent(&file);
     if (!read)
         document = QDomDocument();
     if (ok)
@@ -128,8 +138,8 @@ bool ReadOrderedNode(QXmlStreamReader &xml, QDomNode parent, SOrderedDocument &o
 // The file's document with its attribute orders; false when it cannot be read or parsed.
 bool ReadOrderedDocument(const QString &path, SOrderedDocument &ordered)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!TFileSystemHelper::OpenPlainFile(file, path, QIODevice::ReadOnly))
         return false;
     QXmlStreamReader xml(&file);
     xml.setNamespaceProcessing(false);
@@ -227,8 +237,8 @@ QDateTime TimeLogStart(const QString &header, const QString &binary)
     const QDomElement root = ReadDocument(header).documentElement();
     if (root.isNull() || !root.hasAttribute(QStringLiteral("A")) || !root.attribute(QStringLiteral("A")).isEmpty())
         return QDateTime();
-    QFile file(binary);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!TFileSystemHelper::OpenPlainFile(file, binary, QIODevice::ReadOnly))
         return QDateTime();
     const QByteArray first = file.read(6);
     if (first.size() < 6)
@@ -341,7 +351,7 @@ void RemoveFiles(const QDir &folder, const QString &fileName)
 // Checks a time log's pair of files: records cut short at the end go, the whole records
 // stay. A time log that lacks a file, or whose header does not read, cannot be read at
 // all: its files go, and true tells that its element must go too.
-bool CheckTimeLog(const QDir &folder, const QString &name, QStringList &damage)
+bool CheckTimeLog(const QDir &folder, const QString &name, QStringList &damage, const QString &source)
 {
     if (!IsPlainName(name))
         return false;
@@ -355,6 +365,13 @@ bool CheckTimeLog(const QDir &folder, const QString &name, QStringList &damage)
         damage.append(QStringLiteral("Time log %1 %2: it was left out").arg(name, why));
         return true;
     };
+    // A set brings a time log's files only as a pair: what its own folder lacked tells.
+    const bool sourceHeader = !source.isEmpty() && !FindFiles(QDir(source), xml).isEmpty();
+    const bool sourceBinary = !source.isEmpty() && !FindFiles(QDir(source), bin).isEmpty();
+    if (header.isEmpty() && binary.isEmpty() && sourceBinary && !sourceHeader)
+        return leaveOut(QStringLiteral("has no header %1").arg(xml.toUpper()));
+    if (header.isEmpty() && binary.isEmpty() && sourceHeader && !sourceBinary)
+        return leaveOut(QStringLiteral("has no records file %1").arg(bin.toUpper()));
     if (header.isEmpty() && binary.isEmpty())
         return leaveOut(QStringLiteral("has neither its header nor its records"));
     if (header.isEmpty())
@@ -365,8 +382,8 @@ bool CheckTimeLog(const QDir &folder, const QString &name, QStringList &damage)
     const QDomElement time = ReadDocument(header, &read).documentElement();
     if (!read || time.tagName() != QLatin1String("TIM"))
         return leaveOut(QStringLiteral("has a header %1 that does not read").arg(QFileInfo(header).fileName()));
-    QFile file(binary);
-    if (!file.open(QIODevice::ReadWrite))
+    QFile file;
+    if (!TFileSystemHelper::OpenPlainFile(file, binary, QIODevice::ReadWrite))
         return false;
     const QByteArray bytes = file.readAll();
     int records = 0;
@@ -382,6 +399,29 @@ bool CheckTimeLog(const QDir &folder, const QString &name, QStringList &damage)
                       .arg(records)
                       .arg(bytes.size() - whole));
     return false;
+}
+
+// An attached file (the link list among them) that is not there, or an XML one that
+// does not read whole, which a reader meets and rejects the whole set for: its file goes,
+// and true tells that its element must go too.
+bool CheckAttachedFile(const QDir &folder, const QString &name, QStringList &damage)
+{
+    if (!IsPlainName(name))
+        return false;
+    const QString path = FindFiles(folder, name).value(0);
+    if (path.isEmpty()) {
+        damage.append(QStringLiteral("Attached file %1 is missing: it was left out").arg(name));
+        return true;
+    }
+    if (!name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+        return false;
+    bool read = false;
+    ReadDocument(path, &read);
+    if (read)
+        return false;
+    QFile::remove(path);
+    damage.append(QStringLiteral("Attached file %1 does not read whole: it was left out").arg(name));
+    return true;
 }
 
 // The bytes a grid's description gives its file: one per cell for a grid of zone codes,
@@ -481,8 +521,11 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path)
 {
     QStringList files;
     const QFileInfo main(path);
-    if (!main.isFile())
+    // Neither the main file nor its folder is read through a link.
+    if (!TFileSystemHelper::IsPlainFile(path) || QFileInfo(main.absolutePath()).isSymLink()) {
+        qWarning("Task data: %s is not read: it is no plain file in a folder of its own", qPrintable(path));
         return files;
+    }
     const QDir folder = main.absoluteDir();
     files.append(main.absoluteFilePath());
     files.append(GetExternalFiles(path, QString()));
@@ -546,7 +589,7 @@ bool TTaskDataHelper::ImportCodingData(const QString &path)
     return true;
 }
 
-QStringList TTaskDataHelper::TrimDamagedTaskDataFiles(const QString &path)
+QStringList TTaskDataHelper::TrimDamagedTaskDataFiles(const QString &path, const QString &source)
 {
     QStringList damage;
     const QFileInfo main(path);
@@ -563,13 +606,17 @@ QStringList TTaskDataHelper::TrimDamagedTaskDataFiles(const QString &path)
         QList<QDomElement> leftOut;
         for (const QDomElement &task : ElementsNamed(ordered.document, QStringLiteral("TSK"))) {
             for (const QDomElement &timeLog : ElementsNamed(task, QStringLiteral("TLG"))) {
-                if (CheckTimeLog(folder, timeLog.attribute(QStringLiteral("A")), damage))
+                if (CheckTimeLog(folder, timeLog.attribute(QStringLiteral("A")), damage, source))
                     leftOut.append(timeLog);
             }
             for (const QDomElement &grid : ElementsNamed(task, QStringLiteral("GRD"))) {
                 if (CheckGrid(folder, grid, task, damage))
                     leftOut.append(grid);
             }
+        }
+        for (const QDomElement &attached : ElementsNamed(ordered.document, QStringLiteral("AFE"))) {
+            if (CheckAttachedFile(folder, attached.attribute(QStringLiteral("A")), damage))
+                leftOut.append(attached);
         }
         for (QDomElement &element : leftOut)
             element.parentNode().removeChild(element);

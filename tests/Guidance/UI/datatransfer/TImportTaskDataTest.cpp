@@ -8,6 +8,7 @@
 #include "TProgressDialog.h"
 #include "TUserLogAccessor.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTest>
@@ -16,6 +17,8 @@
 
 #include <atomic>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -375,6 +378,38 @@ TEST_F(TImportTaskDataTest, NoImportWhileATaskRunsOrWithoutTheTaskController)
     m_Window->GetOverwriteMessage()->OnYes();
     EXPECT_EQ(Shown(*m_Window->GetInformationMessage()), QStringLiteral("Import Task Data: Importing task data failed."));
     EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old"));
+}
+
+} // namespace
+
+namespace {
+
+// A drive's set whose time log's records link to the console's key and whose second time
+// log's header is a pipe: the import neither copies the key nor waits on the pipe, takes
+// what is a plain file, and says which file of each time log was missing.
+TEST_F(TImportTaskDataTest, AnImportTakesNoLinkNorPipeAndNamesAMissingHalfOfATimeLog)
+{
+    TUserLogAccessor log;
+    UserLogAccessorPtr = &log;
+    const QString key = Internal(QStringLiteral(".UserLevels-key"));
+    Write(key, "the console's key");
+    Write(Usb("TASKDATA/TASKDATA.XML"),
+          TaskData("1", "<TSK A=\"TSK1\" B=\"Spraying\"><TLG A=\"TLG00001\"/><TLG A=\"TLG00002\"/></TSK>"));
+    Write(Usb("TASKDATA/TLG00001.XML"), "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/></TIM>");
+    ASSERT_TRUE(QFile::link(key, Usb("TASKDATA/TLG00001.BIN")));
+    Write(Usb("TASKDATA/TLG00002.BIN"), QByteArray(14, '\x01') + QByteArray(1, '\0'));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Usb("TASKDATA/TLG00002.XML")).constData(), 0600), 0);
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    EXPECT_FALSE(m_Window->isVisible()) << "the import went through";
+    EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList {"TASKDATA.xml"})
+        << "neither the key nor the pipe came";
+    const QStringList damage {QStringLiteral("Time log TLG00001 has no records file TLG00001.BIN: it was left out"),
+                              QStringLiteral("Time log TLG00002 has no header TLG00002.XML: it was left out")};
+    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()),
+              QStringLiteral("Import Task Data: Task data imported. Damaged files:\n") + damage.join(QLatin1Char('\n')));
+    EXPECT_EQ(Read(key), QByteArray("the console's key"));
+    UserLogAccessorPtr = nullptr;
 }
 
 } // namespace

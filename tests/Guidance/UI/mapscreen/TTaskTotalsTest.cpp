@@ -1,5 +1,7 @@
 #include "MapScreenEnvironment.h"
 
+#include "ScreenGlobals.h"
+
 #include "TTaskTotals.h"
 #include "TUnitAbbreviations.h"
 #include "Task.h"
@@ -228,4 +230,50 @@ TEST(TTaskTotalsTest, TheConsolesWorkedAreaStandsInForAMissingAreaTotal)
         EXPECT_EQ(areas, expected);
         Element_man::destroy(manager);
     }
+}
+
+// Every total shows its unit and its whole name: a time as hours, minutes and seconds, a
+// value whose DDI the console has no unit for as the implement presents it (its offset,
+// scale, decimals and unit), and the popup wide enough for the longest name.
+TEST(TTaskTotalsTest, EveryTotalShowsItsUnitAndItsWholeName)
+{
+    TMapScreenEnvironment env;
+    const QByteArray logged = QByteArrayLiteral(R"(<?xml version="1.0"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="0" ManagementSoftwareManufacturer="Farm Office">
+  <DVC A="DVC1" B="Sprayer" D="0000000000000100">
+    <DET A="DET1" B="1" C="1" D="Sprayer" E="0" F="0"><DOR A="10"/><DOR A="11"/><DOR A="12"/></DET>
+    <DPD A="10" B="0145" C="1" D="16" E="Lifetime Total Volume of the Main Tank" F="20"/>
+    <DPD A="11" B="0077" C="1" D="16" E="Time"/>
+    <DPD A="12" B="0146" C="1" D="16" E="Counted"/>
+    <DVP A="20" B="4" C="0.5" D="1" E="l"/>
+  </DVC>
+  <TSK A="TSK1" B="Spraying" G="4"><TIM A="2026-05-01T09:00:00" D="4">
+    <DLV A="0145" B="246908" C="DET1"/><DLV A="0077" B="3725" C="DET1"/><DLV A="0146" B="7" C="DET1"/>
+  </TIM></TSK>
+</ISO11783_TaskData>
+)");
+    using namespace TC::Task_data::Elements::Client;
+    Element_man manager = Element_man::create();
+    ASSERT_TRUE(manager.load_from_xml_data(logged, QString()));
+    TTaskTotalsPopup popup(nullptr);
+    popup.SetTask(manager.get_client_root().get_tasks(0));
+    popup.ShowWindow(false);
+    QStringList rows;
+    for (const QString &row : popup.GetView()->ShownRows()) {
+        const QStringList fields = row.split(QLatin1Char('\t'));
+        ASSERT_EQ(fields.size(), 7);
+        rows << fields[0] + QLatin1Char('=') + fields[1];
+        // The name's room holds the whole name.
+        const QStringList room = fields[4].split(QLatin1Char(','));
+        ASSERT_EQ(room.size(), 5);
+        EXPECT_GE(room[2].toInt(), QFontMetrics(popup.GetView()->font()).horizontalAdvance(fields[0]))
+            << fields[0].toStdString() << " is cut";
+    }
+    // (246908 + 4) x 0.5 litres to one decimal; 3725 s; a DDI presented by nothing.
+    EXPECT_EQ(rows, QStringList({QStringLiteral("Counted=7"),
+                                 QStringLiteral("Lifetime Total Volume of the Main Tank=123456.0 l"),
+                                 QStringLiteral("Time=1:02:05 ") + TUnitAbbreviations::UnitAbbreviations[131]}));
+    EXPECT_GT(popup.width(), 350) << "the popup grows for the long name";
+    EXPECT_LE(popup.width(), SCREEN_WIDTH);
+    Element_man::destroy(manager);
 }

@@ -4,6 +4,7 @@
 #include "Iso_position.h"
 #include "Isoman_own_names.h"
 #include "Task.h"
+#include "TLocalTime.h"
 #include "TcClientSim.h"
 #include "FeatureNumbers.h"
 
@@ -42,6 +43,8 @@ struct Logged
     QStringList dlvs; // "DDI element", DDI in four hex digits
     struct Record
     {
+        quint32 msOfDay = 0;
+        quint16 daysSince1980 = 0;
         qint32 north = 0;
         qint32 east = 0;
         quint8 status = 0;
@@ -76,7 +79,9 @@ Logged ReadTimeLog(const QString &folder, const QString &stem)
         if (at + 6 + 13 + 1 > bytes.size())
             return Logged {log.dlvs, log.records, false};
         Logged::Record record;
-        at += 6; // time of day and date
+        record.msOfDay = qFromLittleEndian<quint32>(data + at);
+        record.daysSince1980 = qFromLittleEndian<quint16>(data + at + 4);
+        at += 6;
         record.north = qFromLittleEndian<qint32>(data + at);
         record.east = qFromLittleEndian<qint32>(data + at + 4);
         record.status = data[at + 12];
@@ -376,6 +381,98 @@ TEST_F(TCTaskLogTest, TotalsAreAskedForAtTheStartAndAsTheTaskGoesOn)
     EXPECT_TRUE(xml.contains(QStringLiteral("<DLV A=\"0077\" B=\"3700\""))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<DLV A=\"0050\" B=\"1200\""))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<DLV A=\"0074\" B=\"41000\""))) << xml.toStdString();
+}
+
+// A sprayer whose control unit restarts in the middle of a task counts its totals anew
+// from 0: the task keeps what it had counted before, in its time and its time log, and
+// after a pause goes on from there; a total that grows stays as reported.
+TEST_F(TCTaskLogTest, TotalsThatGoBackAddToWhatTheImplementCountedBefore)
+{
+    TcClientSim sprayer(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 62, true), 0x93);
+    ASSERT_TRUE(sprayer.Connect(Tc, TcClientSim::SprayerPool(16, 2250)));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().size() == 2; }));
+    sprayer.SetValue(0, TcClientSim::EffectiveTotalTime, 93);
+    sprayer.SetValue(0, TcClientSim::TotalVolume, 105);
+    Position(52.0, 9.0);
+    m_Manager->StartTask();
+    ASSERT_TRUE(sprayer.WaitFor([&] { return sprayer.Requests() >= 5; }, 30000)) << sprayer.Requests();
+    // Each step is asked for once more before the next, so that the task hears them all.
+    const auto report = [&](qint32 seconds, qint32 litres) {
+        sprayer.SetValue(0, TcClientSim::EffectiveTotalTime, seconds);
+        sprayer.SetValue(0, TcClientSim::TotalVolume, litres);
+        const int asked = sprayer.Requests();
+        return sprayer.WaitFor([&] { return sprayer.Requests() >= asked + 4; }, 30000);
+    };
+    ASSERT_TRUE(report(5, 7)) << "the restarted sprayer counts anew";
+    ASSERT_TRUE(report(68, 83));
+    m_Manager->StopTask();
+    m_Manager->SaveTaskData(false);
+    const auto times = [this] {
+        QFile saved(m_File);
+        EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QString xml = QString::fromUtf8(saved.readAll());
+        QStringList found;
+        const QRegularExpression dlv(QStringLiteral("<DLV A=\"(0077|0050)\" B=\"(-?\\d+)\""));
+        for (auto match = dlv.globalMatch(xml); match.hasNext();) {
+            const auto m = match.next();
+            found << m.captured(1) + QLatin1Char('=') + m.captured(2);
+        }
+        return found;
+    };
+    EXPECT_EQ(times(), (QStringList {QStringLiteral("0077=161"), QStringLiteral("0050=188")}));
+    // The time log's last values are the task's totals too.
+    QMap<QString, qint32> last;
+    for (const Logged::Record &record : ReadTimeLog(m_Drive.path(), QStringLiteral("TLG00001")).records) {
+        for (auto value = record.values.constBegin(); value != record.values.constEnd(); ++value)
+            last.insert(value.key().left(4), value.value());
+    }
+    EXPECT_EQ(last.value(QStringLiteral("0050")), 188);
+
+    // Resumed, the sprayer counts on from what it last reported.
+    m_Manager->SelectTask(m_Manager->GetSelectedTask());
+    m_Manager->StartTask();
+    ASSERT_TRUE(report(70, 90));
+    m_Manager->StopTask();
+    m_Manager->SaveTaskData(false);
+    EXPECT_EQ(times(), (QStringList {QStringLiteral("0077=161"), QStringLiteral("0050=188"), QStringLiteral("0077=163"),
+                                     QStringLiteral("0050=195")}));
+}
+
+// Once the receiver has set the console's clock (here 200 days and an hour behind the
+// machine's), the task's time and every record of its time log carry that clock.
+TEST_F(TCTaskLogTest, EveryStampOfATaskIsTheConsolesClock)
+{
+    const int offset = TLocalTime::GetOffset();
+    TLocalTime::SetOffset(-(200 * 86400 + 3600));
+    Position(52.0, 9.0);
+    const QDateTime before = TLocalTime::currentDateTime();
+    m_Manager->StartTask();
+    ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->MeasuredValuesSent() >= 4; }, 30000));
+    m_Manager->StopTask();
+    const QDateTime after = TLocalTime::currentDateTime();
+    m_Manager->SaveTaskData(false);
+    TLocalTime::SetOffset(offset);
+
+    // Written as the console's own day: no zone.
+    const auto plain = [](const QDateTime &moment) { return moment.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); };
+    QFile saved(m_File);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(saved.readAll());
+    const QRegularExpressionMatch time
+        = QRegularExpression(QStringLiteral("<TIM A=\"([^\"]+)\" B=\"([^\"]+)\"")).match(xml);
+    ASSERT_TRUE(time.hasMatch()) << xml.toStdString();
+    for (const QString &stamp : {time.captured(1), time.captured(2)}) {
+        EXPECT_GE(stamp, plain(before.addSecs(-1))) << xml.toStdString();
+        EXPECT_LE(stamp, plain(after.addSecs(1))) << xml.toStdString();
+    }
+    const Logged log = ReadTimeLog(m_Drive.path(), QStringLiteral("TLG00001"));
+    ASSERT_FALSE(log.records.isEmpty());
+    for (const Logged::Record &record : log.records) {
+        const QDateTime stamp(QDate(1980, 1, 1).addDays(record.daysSince1980), QTime(0, 0).addMSecs(int(record.msOfDay)),
+                              Qt::UTC);
+        EXPECT_GE(stamp, before.addSecs(-1));
+        EXPECT_LE(stamp, after.addSecs(1));
+    }
 }
 
 // An activated pool is kept: the same implement back on the bus finds its structure label

@@ -8,12 +8,16 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using TC::Task_data::Elements::Client::Element_man;
 using TC::Task_data::Elements::Client::Task_data;
@@ -471,4 +475,78 @@ TEST_F(TaskDataSetTest, TimeLogsAndGridsThatDoNotReadAreLeftOutWithTheirElements
     const QByteArray whole = TestSupport::ReadFile(Path("TASKDATA.XML"));
     EXPECT_TRUE(TTaskDataHelper::TrimDamagedTaskDataFiles(Path("TASKDATA.XML")).isEmpty());
     EXPECT_EQ(TestSupport::ReadFile(Path("TASKDATA.XML")), whole);
+}
+
+// What a set's folder lacked tells which of a time log's files is missing, and an
+// attached file that is not there or, the link list, does not read whole is left out
+// with its element and named.
+TEST_F(TaskDataSetTest, AMissingHalfOfATimeLogAndACutLinkListAreNamed)
+{
+    QTemporaryDir drive;
+    ASSERT_TRUE(drive.isValid());
+    const auto onDrive = [&drive](const QString &name, const QByteArray &bytes) {
+        ASSERT_TRUE(TestSupport::WriteFile(drive.filePath(name), bytes));
+    };
+    onDrive("TLG00001.XML", "<TIM A=\"\" D=\"4\"/>");
+    onDrive("TLG00002.BIN", FirstRecord(At(9)));
+    const QString linkList = "<?xml version=\"1.0\"?>\n<ISO11783LinkList VersionMajor=\"4\" VersionMinor=\"3\">"
+                             "<LGP A=\"LGP1\" B=\"1\"><LNK A=\"TSK1\" B=\"{1}\"/></LGP></ISO11783LinkList>\n";
+    Write("TASKDATA.XML", TaskData("<TSK A=\"TSK1\"><TLG A=\"TLG00001\"/><TLG A=\"TLG00002\"/></TSK>"
+                                   "<AFE A=\"LINKLIST.XML\" B=\"1\"/><AFE A=\"PHOTO.JPG\" B=\"2\"/>"));
+    Write("LINKLIST.XML", linkList.left(linkList.size() / 2));
+    EXPECT_EQ(TTaskDataHelper::TrimDamagedTaskDataFiles(Path("TASKDATA.XML"), drive.path()),
+              QStringList({"Time log TLG00001 has no records file TLG00001.BIN: it was left out",
+                           "Time log TLG00002 has no header TLG00002.XML: it was left out",
+                           "Attached file LINKLIST.XML does not read whole: it was left out",
+                           "Attached file PHOTO.JPG is missing: it was left out"}));
+    EXPECT_TRUE(Read("TASKDATA.XML").elementsByTagName("AFE").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Path("LINKLIST.XML")));
+
+    // A whole link list stays, and so does its element.
+    Write("TASKDATA.XML", TaskData("<AFE A=\"LINKLIST.XML\" B=\"1\"/>"));
+    Write("LINKLIST.XML", linkList);
+    EXPECT_TRUE(TTaskDataHelper::TrimDamagedTaskDataFiles(Path("TASKDATA.XML")).isEmpty());
+    EXPECT_EQ(Read("TASKDATA.XML").elementsByTagName("AFE").size(), 1);
+}
+
+// A drive's set is read through no link and opens no pipe or device: a time log's binary
+// linked to the console's key, an external file that is a pipe, a grid's file that is a
+// device node (a pipe where none can be made), an attached file that is a link to a
+// folder and a set folder that is a link all stay out, and the key stays where it is.
+TEST_F(TaskDataSetTest, ASetIsReadThroughNoLinkAndOpensNoPipeOrDevice)
+{
+    const QString key = Path("internal/.UserLevels-key");
+    ASSERT_TRUE(QDir(m_Folder.path()).mkpath("internal"));
+    ASSERT_TRUE(TestSupport::WriteFile(key, "the console's key"));
+    ASSERT_TRUE(QDir(m_Folder.path()).mkpath("drive/TASKDATA"));
+    const QString set = Path("drive/TASKDATA");
+    const auto at = [&set](const char *name) { return set + QLatin1Char('/') + QLatin1String(name); };
+    ASSERT_TRUE(TestSupport::WriteFile(
+        at("TASKDATA.XML"),
+        TaskData("<XFR A=\"CTR00001\" B=\"1\"/><TSK A=\"TSK1\"><TLG A=\"TLG00001\"/><TLG A=\"TLG00002\"/>"
+                 "<GRD E=\"1\" F=\"1\" G=\"GRD00001\" I=\"1\"/></TSK><AFE A=\"PHOTOS\" B=\"2\"/>")
+            .toUtf8()));
+    ASSERT_TRUE(TestSupport::WriteFile(at("TLG00001.XML"), "<TIM A=\"\" D=\"4\"/>"));
+    ASSERT_TRUE(QFile::link(key, at("TLG00001.BIN")));
+    ASSERT_TRUE(TestSupport::WriteFile(at("TLG00002.XML"), "<TIM A=\"\" D=\"4\"/>"));
+    ASSERT_TRUE(TestSupport::WriteFile(at("TLG00002.BIN"), FirstRecord(At(9))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at("CTR00001.XML")).constData(), 0600), 0);
+    if (::mknod(QFile::encodeName(at("GRD00001.BIN")).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(at("GRD00001.BIN")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(Path("internal"), at("PHOTOS")));
+    ASSERT_TRUE(QFile::link(set, Path("drive/LINKED")));
+
+    // Each would hold the reading up at its opening, or hand the key on, if it were taken.
+    EXPECT_EQ(TTaskDataHelper::ReadTaskDataFolder(at("TASKDATA.XML")),
+              QStringList({at("TASKDATA.XML"), at("TLG00002.BIN"), at("TLG00002.XML")}));
+    EXPECT_TRUE(TTaskDataHelper::GetExternalFiles(at("TASKDATA.XML"), QString()).isEmpty());
+    EXPECT_TRUE(TTaskDataHelper::ReadTaskDataFolder(Path("drive/LINKED/TASKDATA.XML")).isEmpty())
+        << "a set folder that is a link is not read";
+    const QStringList damage = TTaskDataHelper::TrimDamagedTaskDataFiles(at("TASKDATA.XML"));
+    EXPECT_TRUE(damage.contains("Time log TLG00001 has no records file TLG00001.BIN: it was left out"))
+        << damage.join('\n').toStdString();
+    EXPECT_TRUE(damage.contains("Grid GRD00001 has no file GRD00001.BIN: it was left out"))
+        << damage.join('\n').toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(key), QByteArray("the console's key"));
+    EXPECT_TRUE(QFileInfo(at("TLG00001.BIN")).isSymLink()) << "the link is neither followed nor rewritten";
 }
