@@ -29,10 +29,17 @@ protected:
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
         QString error;
-        m_Link = Can_socket_link::Open(QStringLiteral("vcan0"), [this](const Frame &frame, qint64 us) {
-            QMutexLocker locker(&m_Mutex);
-            m_Heard.append({frame, us});
-        }, &error);
+        m_Link = Can_socket_link::Open(
+            QStringLiteral("vcan0"),
+            [this](const Frame &frame, qint64 us) {
+                QMutexLocker locker(&m_Mutex);
+                m_Heard.append({frame, us});
+            },
+            &error,
+            [this](const QString &reason) {
+                QMutexLocker locker(&m_Mutex);
+                m_States.append(reason);
+            });
         ASSERT_TRUE(m_Link) << error.toStdString();
         ASSERT_TRUE(m_Wire.IsValid());
     }
@@ -40,6 +47,11 @@ protected:
     {
         QMutexLocker locker(&m_Mutex);
         return m_Heard;
+    }
+    QStringList States()
+    {
+        QMutexLocker locker(&m_Mutex);
+        return m_States;
     }
     // The link's frames and the wire's cross: each side hears the other.
     void ExpectBothWays(quint8 number)
@@ -62,6 +74,7 @@ protected:
     RawCanSocket m_Wire;
     QMutex m_Mutex;
     QVector<QPair<Frame, qint64>> m_Heard;
+    QStringList m_States;
 };
 
 } // namespace
@@ -119,6 +132,43 @@ TEST_F(CanSocketLinkKernelTest, ExtendedDataFramesAreHeardAndOthersFilteredOut)
                   QByteArray("ABCDEFGH", expected[i]->length));
         EXPECT_GE(heard[i].second, before - 1000);
         EXPECT_LE(heard[i].second, QDateTime::currentMSecsSinceEpoch() * 1000 + 1000);
+    }
+}
+
+// The interface goes down and comes back, or is removed while the console runs and made
+// again: the link says why it cannot reach it, and once it is back, that it is, and its
+// frames cross both ways again without the link being opened anew.
+TEST_F(CanSocketLinkKernelTest, AnInterfaceThatGoesAndComesBackIsReachedAgain)
+{
+    struct SCase
+    {
+        const char *what;
+        const char *away;
+        const char *back;
+        const char *reason;
+    };
+    const SCase cases[] = {
+        {"down and up", "ip link set vcan0 down", "ip link set vcan0 up", "interface down: Network is down"},
+        {"removed and made again", "ip link del dev vcan0", "ip link add dev vcan0 type vcan && ip link set vcan0 up",
+         "interface removed: No such device"},
+    };
+    quint8 number = 0;
+    ExpectBothWays(number++);
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = States().size();
+        ASSERT_TRUE(RunShell(QString::fromLatin1(c.away)));
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return States().size() > before && States().last() == c.reason; }))
+            << States().join(" | ").toStdString();
+        // Frames for the interface meanwhile are dropped, not kept: the link does not hang.
+        const quint8 bytes[1] = {0};
+        m_Link->Transmit(Frame::make(6, 0xFF30, 0xFF, 0x86, bytes, 1));
+        EXPECT_TRUE(m_Link->Flush(30000));
+        ASSERT_TRUE(RunShell(QString::fromLatin1(c.back)));
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return States().last().isEmpty(); })) << States().join(" | ").toStdString();
+        // The wire's side: a socket of the interface that is there now.
+        ASSERT_TRUE(m_Wire.Reopen());
+        ExpectBothWays(number++);
     }
 }
 

@@ -20,16 +20,23 @@ QString CanMachineMissing()
     return QString();
 }
 
-bool Run(const QString &command)
+bool RunShell(const QString &command)
 {
     return QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}) == 0;
 }
 
 RawCanSocket::RawCanSocket(const char *interface)
 {
+    Reopen(interface);
+}
+
+bool RawCanSocket::Reopen(const char *interface)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
     m_fd = ::socket(PF_CAN, SOCK_RAW | SOCK_CLOEXEC, CAN_RAW);
     if (m_fd < 0)
-        return;
+        return false;
     sockaddr_can address {};
     address.can_family = AF_CAN;
     address.can_ifindex = int(::if_nametoindex(interface));
@@ -39,6 +46,7 @@ RawCanSocket::RawCanSocket(const char *interface)
         ::close(m_fd);
         m_fd = -1;
     }
+    return m_fd >= 0;
 }
 
 RawCanSocket::~RawCanSocket()

@@ -12,7 +12,7 @@
 // it has them, else why not.
 QString CanMachineMissing();
 // A shell command line run to its end; true when it exited 0.
-bool Run(const QString &command);
+bool RunShell(const QString &command);
 
 // A raw CAN socket of the kernel on vcan0: the other side of the wire, as candump and
 // cansend see it. Frames of every kind, those of other sockets of this machine too.
@@ -25,6 +25,8 @@ public:
     RawCanSocket &operator=(const RawCanSocket &) = delete;
 
     bool IsValid() const { return m_fd >= 0; }
+    // Opens it again, on the interface of that name there is now.
+    bool Reopen(const char *interface = "vcan0");
     int Descriptor() const { return m_fd; }
     // Only frames with this identifier (the flags included: CAN_EFF_FLAG for 29 bits).
     void Only(canid_t canId);
