@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace kernel_address_claim_test {
 
@@ -56,7 +57,7 @@ TEST(KernelAddressClaimTest, TheLowerNameKeepsTheAddressAndTheHigherMoves)
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("etc/corlix")));
     ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
                                        "[Interfaces]\nclaim-lower=vcan0\nclaim-higher=vcan0\nclaim-lower-first=vcan0\n"
-                                       "claim-higher-first=vcan0\n"));
+                                       "claim-higher-first=vcan0\nclaim-contest=vcan0\n"));
     TestSupport::SystemRootGuard sysroot(root.path());
 
     const JIN_name::NAME console(2, 0, 6, 128, 0, 0, 1201, 4000, true);
@@ -135,6 +136,52 @@ TEST(KernelAddressClaimTest, TheLowerNameKeepsTheAddressAndTheHigherMoves)
         candump.kill();
         candump.waitForFinished();
     }
+}
+
+// A node that claims the console's address without asking first, with a higher NAME, is
+// answered at once: the console claims it again, and keeps it.
+TEST(KernelAddressClaimTest, AClaimOfTheConsolesAddressIsAnswered)
+{
+    const QString missing = CanMachineMissing();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("etc/corlix")));
+    ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
+                                       "[Interfaces]\nclaim-answer=vcan0\n"));
+    TestSupport::SystemRootGuard sysroot(root.path());
+    const JIN_name::NAME console(2, 0, 6, 128, 0, 0, 1201, 4001, true);
+    Iso_manager stack;
+    ASSERT_EQ(stack.add_bus("claim-answer", false, false, false, false, false), 0);
+    int address = -1;
+    QObject::connect(&stack, &Iso_manager::local_name_event,
+                     [&](Iso::name_reg_id_t, unsigned int, JIN_name::NAME &, unsigned char claimed) { address = claimed; });
+    stack.start();
+    stack.register_local_name(0, console, Preferred);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return address == Preferred; }));
+
+    RawCanSocket wire;
+    wire.Only(0x00EE0000u | CAN_EFF_FLAG, 0x03FF0000u);
+    quint8 higher[8];
+    const quint64 other = console.value() + 1;
+    for (int i = 0; i < 8; ++i)
+        higher[i] = quint8(other >> (8 * i));
+    ASSERT_TRUE(wire.Send(0x18EEFF00u | Preferred | CAN_EFF_FLAG, higher, 8));
+    // The stack hears the claim through the event loop, which the wait runs.
+    std::optional<can_frame> answer;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        while ((answer = wire.Receive(0))) {
+            quint64 name = 0;
+            for (int i = 7; i >= 0; --i)
+                name = (name << 8) | answer->data[i];
+            if ((answer->can_id & 0x3FFFF00u) == 0xEEFF00u && name == console.value())
+                return true;
+        }
+        return false;
+    })) << "the console did not answer the claim of its address";
+    EXPECT_EQ(answer->can_id & 0xFFu, Preferred);
+    EXPECT_EQ(address, Preferred);
 }
 
 } // namespace kernel_address_claim_test

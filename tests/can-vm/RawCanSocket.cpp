@@ -55,9 +55,9 @@ RawCanSocket::~RawCanSocket()
         ::close(m_fd);
 }
 
-void RawCanSocket::Only(canid_t canId)
+void RawCanSocket::Only(canid_t canId, canid_t mask)
 {
-    const can_filter filter {canId, CAN_EFF_FLAG | CAN_RTR_FLAG | ((canId & CAN_EFF_FLAG) ? CAN_EFF_MASK : CAN_SFF_MASK)};
+    const can_filter filter {canId, CAN_EFF_FLAG | CAN_RTR_FLAG | mask};
     ::setsockopt(m_fd, SOL_CAN_RAW, CAN_RAW_FILTER, &filter, sizeof filter);
 }
 

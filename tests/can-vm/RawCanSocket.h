@@ -28,8 +28,9 @@ public:
     // Opens it again, on the interface of that name there is now.
     bool Reopen(const char *interface = "vcan0");
     int Descriptor() const { return m_fd; }
-    // Only frames with this identifier (the flags included: CAN_EFF_FLAG for 29 bits).
-    void Only(canid_t canId);
+    // Only frames whose identifier's bits in the mask are those of canId (the flags
+    // included: CAN_EFF_FLAG for 29 bits).
+    void Only(canid_t canId, canid_t mask = CAN_EFF_MASK);
     bool Send(canid_t canId, const void *data, int length);
     // The next frame, waiting up to ms; with its kernel stamp (microseconds) when asked.
     std::optional<can_frame> Receive(int ms = 30000, qint64 *stampUs = nullptr);
