@@ -6,11 +6,15 @@
 #include <QDateTime>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QProcess>
 #include <QVector>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <optional>
 
 namespace can_socket_link_kernel_test {
 
@@ -170,6 +174,62 @@ TEST_F(CanSocketLinkKernelTest, AnInterfaceThatGoesAndComesBackIsReachedAgain)
         ASSERT_TRUE(m_Wire.Reopen());
         ExpectBothWays(number++);
     }
+}
+
+// cangen floods the interface with extended frames as fast as the kernel takes them while
+// nothing takes the link's frames (the bus's thread is held): the link stays bounded, and
+// each frame of its own still leaves among the flood before the next is sent.
+TEST(CanSocketLinkKernelFlood, AFloodKeepsTheLinkBoundedAndItsOwnFramesLeave)
+{
+    const QString missing = CanMachineMissing();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    std::mutex held;
+    std::unique_lock<std::mutex> holding(held);
+    std::atomic<int> heard {0};
+    QString error;
+    auto link = Can_socket_link::Open(QStringLiteral("vcan0"), [&](const Frame &, qint64) {
+        std::lock_guard<std::mutex> wait(held);
+        ++heard;
+    }, &error);
+    ASSERT_TRUE(link) << error.toStdString();
+    RawCanSocket own;
+    own.Only(0x18FF4086u | CAN_EFF_FLAG);
+    RawCanSocket flooded;
+    flooded.Only(0x18EFFF80u | CAN_EFF_FLAG);
+    const qint64 heapBefore = TestSupport::HeapBytes();
+    QProcess cangen;
+    cangen.start(QStringLiteral("cangen"), {QStringLiteral("vcan0"), QStringLiteral("-g"), QStringLiteral("0"),
+                                            QStringLiteral("-e"), QStringLiteral("-I"), QStringLiteral("18EFFF80"),
+                                            QStringLiteral("-L"), QStringLiteral("8")});
+    ASSERT_TRUE(cangen.waitForStarted());
+    // The flood runs: its frames are on the wire.
+    int floodSeen = 0;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        while (flooded.Receive(0))
+            ++floodSeen;
+        return floodSeen > int(Corlix::Can::Bus_link::RingFrames);
+    }, 120000));
+    for (quint8 number = 0; number < 50; ++number) {
+        const quint8 bytes[1] = {number};
+        link->Transmit(Frame::make(6, 0xFF40, 0xFF, 0x86, bytes, 1));
+        std::optional<can_frame> sent;
+        while ((sent = own.Receive(30000)) && sent->data[0] != number) {
+        }
+        ASSERT_TRUE(sent) << "frame " << int(number) << " did not leave during the flood";
+        ASSERT_EQ(cangen.state(), QProcess::Running);
+    }
+    const qint64 grown = TestSupport::HeapBytes() - heapBefore;
+    EXPECT_LT(grown, 16 * 1024 * 1024) << "the link grew by " << grown << " bytes";
+    cangen.kill();
+    cangen.waitForFinished();
+    // Held all along, the bus's thread then takes at most a ring's worth: the rest was
+    // lost, not queued.
+    holding.unlock();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return heard >= int(Corlix::Can::Bus_link::RingFrames); }, 120000));
+    TestSupport::WaitUntil([&] { return heard > int(Corlix::Can::Bus_link::RingFrames) + 1; }, 500);
+    EXPECT_LE(heard.load(), int(Corlix::Can::Bus_link::RingFrames) + 1);
+    link.reset();
 }
 
 } // namespace can_socket_link_kernel_test
