@@ -49,7 +49,8 @@ bool ConsoleProcess::Start()
     m_Process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/agterm"), QStringList());
     if (!m_Process.waitForStarted(60000))
         return false;
-    return TestSupport::WaitUntil([this] { return QFile::exists(PowerDownMarker()); }, 20000);
+    // Generous: a loaded machine, or one emulated, starts it slowly.
+    return TestSupport::WaitUntil([this] { return QFile::exists(PowerDownMarker()); }, 120000);
 }
 
 bool ConsoleProcess::Signal(int signal)

@@ -7,10 +7,13 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 
-IsobusPeer::IsobusPeer(const QStringList &arguments, const QString &sysroot)
+IsobusPeer::IsobusPeer(const QStringList &arguments, const QString &sysroot, bool rootSettings)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("AGTERM_ISO_BUS"), sysroot + QStringLiteral("/run/iso-bus"));
+    if (rootSettings)
+        environment.insert(QStringLiteral("AGTERM_SYSROOT"), sysroot);
+    else
+        environment.insert(QStringLiteral("AGTERM_ISO_BUS"), sysroot + QStringLiteral("/run/iso-bus"));
     m_Process.setProcessEnvironment(environment);
     m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_Process.start(QString::fromUtf8(TestSupport::TestPath("CanPeer")), arguments);

@@ -13,7 +13,9 @@
 class IsobusPeer
 {
 public:
-    IsobusPeer(const QStringList &arguments, const QString &sysroot);
+    // On the bus the socket folder "run/iso-bus" below the system root carries, or with
+    // rootSettings the bus as the system root's own settings file sets it (a CAN interface).
+    IsobusPeer(const QStringList &arguments, const QString &sysroot, bool rootSettings = false);
     ~IsobusPeer();
     IsobusPeer(const IsobusPeer &) = delete;
     IsobusPeer &operator=(const IsobusPeer &) = delete;

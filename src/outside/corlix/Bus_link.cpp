@@ -220,6 +220,8 @@ void Bus_link::ReadLoop()
         waits.assign({{m_wake, POLLIN, 0}, {m_readFd, short(acceptBlocked ? 0 : POLLIN), 0}});
         for (int connection : connections)
             waits.push_back({connection, POLLIN, 0});
+        if (m_reading == Reading::Descriptor)
+            ReadWaits(waits);
         const int waitMs = acceptBlocked ? AcceptRetryMs : m_wake >= 0 ? -1 : WakeLessPollMs;
         const int ready = ::poll(waits.data(), nfds_t(waits.size()), waitMs);
         if (ready < 0 && errno != EINTR)
@@ -228,13 +230,21 @@ void Bus_link::ReadLoop()
             acceptBlocked = false;
         if ((waits[0].revents & POLLIN) || m_stopping)
             break;
-        if (waits[1].revents & (POLLERR | POLLHUP | POLLNVAL) && !(waits[1].revents & POLLIN))
+        // An error on a descriptor of its own is the link's to handle: reading it clears
+        // it, and the frames behind it are read on.
+        if (m_reading == Reading::Descriptor && (waits[1].revents & POLLERR)) {
+            if (!ReadFault())
+                break;
+        } else if (waits[1].revents & (POLLERR | POLLHUP | POLLNVAL) && !(waits[1].revents & POLLIN)) {
             break;
+        }
         arrived.clear();
         int senders = 0;
         if (m_reading == Reading::Descriptor) {
             if (waits[1].revents & POLLIN)
                 Drain(m_readFd, arrived);
+            if (waits.size() > 2)
+                ReadWoken(waits.data() + 2, waits.size() - 2);
         } else {
             std::vector<int> ended;
             for (std::size_t i = 2; i < waits.size(); ++i) {

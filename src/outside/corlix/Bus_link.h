@@ -88,6 +88,13 @@ protected:
     virtual void RoomWaits(std::vector<pollfd> &) {}
     virtual void Resume() {}
     virtual bool Backlogged() const { return false; }
+    // A link whose descriptor can fail and come back (an interface that goes down or
+    // away): on the reading thread, what it does with an error on the descriptor (false:
+    // the descriptor is done for, the reader stops), what the reader waits on besides it,
+    // and what it does when one of those is ready.
+    virtual bool ReadFault() { return false; }
+    virtual void ReadWaits(std::vector<pollfd> &) {}
+    virtual void ReadWoken(const pollfd *, std::size_t) {}
 
 private:
     void ReadLoop();

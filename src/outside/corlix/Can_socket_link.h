@@ -14,6 +14,12 @@ namespace Corlix::Can {
 // receipt. The interface's own controller queues what it cannot send at once; when its
 // queue is full the link waits for room.
 //
+// An interface that goes down, or away, while the link is open is reported (the state
+// receiver hears why, the reason as Open gives it) and watched through the kernel's link
+// notices: once an interface of that name is up again the link binds to it again, frames
+// flow again, and the state receiver hears an empty reason. Meanwhile frames to send are
+// dropped, as its controller would drop them.
+//
 // Which buses go over an interface, and which, is the setting file
 // "/etc/corlix/can-sockets.ini" (under the system root): group "Interfaces", key the bus
 // name, value the interface ("can0", "vcan0").
@@ -22,23 +28,41 @@ class Can_socket_link : public Bus_link
 public:
     // The interface configured for the bus; empty when it has none.
     static QString ConfiguredInterface(const QString &busName);
+    // Why the interface cannot be reached now ("ioctl SIOCGIFINDEX: No such device"), or
+    // empty once it can again; called on the link's reading thread.
+    using StateReceiver = std::function<void(const QString &error)>;
+
     // Opens a raw CAN socket on the interface; null when that fails, with the reason in
     // error ("socket: Address family not supported by protocol").
-    static std::unique_ptr<Can_socket_link> Open(const QString &interface, Receiver receiver, QString *error);
+    static std::unique_ptr<Can_socket_link> Open(const QString &interface, Receiver receiver, QString *error,
+                                                 StateReceiver state = {});
     // Carries the frames over a descriptor that is open already and reads and writes
     // whole struct can_frame datagrams, as a raw CAN socket does; the link owns it.
-    static std::unique_ptr<Can_socket_link> Adopt(int descriptor, const QString &interface, Receiver receiver);
+    static std::unique_ptr<Can_socket_link> Adopt(int descriptor, const QString &interface, Receiver receiver,
+                                                  StateReceiver state = {});
     ~Can_socket_link() override;
 
     QString Interface() const { return m_interface; }
 
 private:
-    Can_socket_link(int descriptor, const QString &interface, Receiver receiver);
+    Can_socket_link(int descriptor, const QString &interface, Receiver receiver, StateReceiver state);
     void SendFrame(const Frame &frame) override;
+    bool ReadFault() override;
+    void ReadWaits(std::vector<pollfd> &waits) override;
+    void ReadWoken(const pollfd *ready, std::size_t count) override;
+    // Binds again to the interface of that name once it is there and up.
+    void Recover();
 
     const int m_socket;
     const QString m_interface;
+    const StateReceiver m_state;
     bool m_reportedSendError = false;
+    // The reading thread's: the interface is not reached, the socket is unbound from it
+    // (the interface went away), and the kernel's link notices watched meanwhile.
+    bool m_faulted = false;
+    int m_faultError = 0;
+    bool m_unbound = false;
+    int m_notices = -1;
 };
 
 } // namespace Corlix::Can

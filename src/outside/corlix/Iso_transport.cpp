@@ -314,8 +314,11 @@ void Transport::on_clear_to_send(const Key &key, Tx &tx, const quint8 *data, qin
         finish_tx(key, false);
         return;
     }
-    // Never more than the receiver granted nor than this stack announced.
-    const int packets = qMin(qMin(count, tx.packets - next + 1), PacketsPerCts);
+    // As many as the receiver granted, up to the end: a receiver waits for every packet
+    // it granted before it grants more. The transport protocol's announcement caps the
+    // grant; the extended protocol's announces none (a receiver may grant 255).
+    const int granted = qMin(count, tx.packets - next + 1);
+    const int packets = extended ? granted : qMin(granted, PacketsPerCts);
     if (extended) {
         quint8 offset[8] = {ExtDataOffset, quint8(packets), 0, 0, 0, 0, 0, 0};
         PutLe(offset + 2, quint32(next - 1), 3);

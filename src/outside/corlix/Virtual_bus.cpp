@@ -44,7 +44,9 @@ VirtualBus::VirtualBus(const QString &name)
     const QString interface = Can_socket_link::ConfiguredInterface(name);
     if (!interface.isEmpty()) {
         QString error;
-        m_link = Can_socket_link::Open(interface, receiver, &error);
+        m_link = Can_socket_link::Open(interface, receiver, &error, [this, interface](const QString &reason) {
+            LinkChanged(reason.isEmpty() ? QString() : QStringLiteral("interface %1: %2").arg(interface, reason));
+        });
         if (!m_link)
             m_linkError = QStringLiteral("interface %1: %2").arg(interface, error);
         return;
@@ -53,6 +55,34 @@ VirtualBus::VirtualBus(const QString &name)
 }
 
 VirtualBus::~VirtualBus() = default;
+
+QString VirtualBus::LinkError() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_linkError;
+}
+
+void VirtualBus::WatchLink(QObject *context, std::function<void(const QString &)> changed)
+{
+    QMutexLocker locker(&m_mutex);
+    m_linkWatchers.append({QPointer<QObject>(context), std::move(changed)});
+}
+
+void VirtualBus::LinkChanged(const QString &error)
+{
+    QList<QPair<QPointer<QObject>, std::function<void(const QString &)>>> watchers;
+    {
+        QMutexLocker locker(&m_mutex);
+        m_linkError = error;
+        watchers = m_linkWatchers;
+    }
+    for (const auto &watcher : qAsConst(watchers)) {
+        if (!watcher.first)
+            continue;
+        const auto changed = watcher.second;
+        QMetaObject::invokeMethod(watcher.first.data(), [changed, error] { changed(error); }, Qt::QueuedConnection);
+    }
+}
 
 void VirtualBus::FromOutside(const Frame &frame, qint64 receivedUs)
 {

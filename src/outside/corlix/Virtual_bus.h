@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace Corlix::Can {
@@ -81,8 +82,13 @@ public:
 
     // Why the link the settings name could not be opened ("interface can0: socket:
     // Address family not supported by protocol"); empty when it is open or none is set.
-    // The bus then stays in-process.
-    QString LinkError() const { return m_linkError; }
+    // The bus then stays in-process. A CAN interface that goes down or away later gives
+    // the reason until it is back.
+    QString LinkError() const;
+    // Calls changed with the new LinkError in the context object's thread whenever the
+    // link's interface goes down or away, or is back (an empty reason), for as long as
+    // the context lives.
+    void WatchLink(QObject *context, std::function<void(const QString &error)> changed);
 
     // The most recent frames on the bus with the milliseconds since the bus was made,
     // oldest first (a frame from outside at the time it was received); at most TapSize
@@ -106,8 +112,12 @@ private:
     QList<QPointer<Endpoint>> m_endpoints;
     QElapsedTimer m_clock;
     std::deque<Tapped> m_tap;
+    // The link's state changed (on the link's reading thread).
+    void LinkChanged(const QString &error);
+
     std::unique_ptr<Bus_link> m_link;
     QString m_linkError;
+    QList<QPair<QPointer<QObject>, std::function<void(const QString &)>>> m_linkWatchers;
 };
 
 } // namespace Corlix::Can

@@ -313,7 +313,9 @@ TEST(Iso_transport, SendingFollowsTheReceiversFlowControl)
                 break;
             const int before = wire.sent.size();
             wire.Connection(extended, extended ? ExtCts(grant, next) : Cts(grant, next));
-            const int expected = qMin(qMin(grant, 16), packets - next + 1);
+            // As many as granted: the transport protocol's announcement caps it at 16, the
+            // extended protocol announces no cap.
+            const int expected = qMin(extended ? grant : qMin(grant, 16), packets - next + 1);
             ASSERT_EQ(wire.sent.size() - before, expected + (extended ? 1 : 0));
             if (extended)
                 EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(wire.sent[before].data), 8).toHex(),

@@ -286,18 +286,34 @@ void TISO_Manager::AddBuses(int controllerType, bool tcManagerStarts)
         if (bus.isEmpty() || reported.contains(bus))
             continue;
         reported.append(bus);
-        const QString error = Corlix::Can::VirtualBus::Get(bus).LinkError();
-        if (error.isEmpty())
-            continue;
-        const QString message = QStringLiteral("CAN bus %1 cannot be opened (%2); its implements are not reached")
-                                    .arg(bus, error);
-        if (UserLogAccessorPtr)
-            UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
-        qWarning("%s", qPrintable(message));
-        if (m_mainThreadAPI)
-            QMetaObject::invokeMethod(m_mainThreadAPI, "OnBusLinkFailed", Qt::QueuedConnection, Q_ARG(QString, bus),
-                                      Q_ARG(QString, error));
+        Corlix::Can::VirtualBus &link = Corlix::Can::VirtualBus::Get(bus);
+        // An interface that goes away, or down, while the console runs is told the same way,
+        // and so is its return.
+        if (!m_watchedBusLinks.contains(bus)) {
+            m_watchedBusLinks.append(bus);
+            link.WatchLink(this, [this, bus](const QString &error) { ReportBusLink(bus, error); });
+        }
+        const QString error = link.LinkError();
+        if (!error.isEmpty())
+            ReportBusLink(bus, error);
     }
+}
+
+void TISO_Manager::ReportBusLink(const QString &bus, const QString &error)
+{
+    const QString message = error.isEmpty()
+        ? QStringLiteral("CAN bus %1 is reached again").arg(bus)
+        : QStringLiteral("CAN bus %1 cannot be opened (%2); its implements are not reached").arg(bus, error);
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
+    qWarning("%s", qPrintable(message));
+    if (!m_mainThreadAPI)
+        return;
+    if (error.isEmpty())
+        QMetaObject::invokeMethod(m_mainThreadAPI, "OnBusLinkRestored", Qt::QueuedConnection, Q_ARG(QString, bus));
+    else
+        QMetaObject::invokeMethod(m_mainThreadAPI, "OnBusLinkFailed", Qt::QueuedConnection, Q_ARG(QString, bus),
+                                  Q_ARG(QString, error));
 }
 
 void TISO_Manager::Finalise()

@@ -190,6 +190,9 @@ private slots:
 
 private:
     void AddBuses(int controllerType, bool tcManagerStarts);
+    // The bus's CAN interface cannot be reached (why), or can again (empty): the user log
+    // and the alarm say so.
+    void ReportBusLink(const QString &bus, const QString &error);
     void ApplyConfigParam(EParamID id);
     bool CreateTarkelJINClient();
     bool CreateKovrimJINClient();
@@ -204,6 +207,8 @@ private:
 
     TISO_Manager_client *m_jinClients[3] = {nullptr, nullptr, nullptr};
     int m_busNumbers[3] = {-1, -1, -1};
+    // The buses whose link is watched for an interface that goes and comes back.
+    QStringList m_watchedBusLinks;
     QList<int> m_ecuReadyList;
     bool m_taskControllerStarted = false;
     bool m_initialised = false;

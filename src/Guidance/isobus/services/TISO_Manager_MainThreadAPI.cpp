@@ -73,6 +73,13 @@ void TISO_Manager_MainThreadAPI::OnBusLinkFailed(const QString &bus, const QStri
     alarms->ActivateAlarm(m_busLinkAlarm);
 }
 
+void TISO_Manager_MainThreadAPI::OnBusLinkRestored(const QString &)
+{
+    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+    if (alarms && m_busLinkAlarm)
+        alarms->DeactivateAlarm(m_busLinkAlarm);
+}
+
 void TISO_Manager_MainThreadAPI::OnIsomanInitialized()
 {
     m_initialised = true;

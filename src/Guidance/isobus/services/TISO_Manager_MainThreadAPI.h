@@ -43,6 +43,8 @@ public slots:
     void SendAuxConfig();
     // The CAN interface of the bus could not be opened: an alarm tells the operator.
     void OnBusLinkFailed(const QString &bus, const QString &error);
+    // The bus's CAN interface, gone or down while the console ran, is back.
+    void OnBusLinkRestored(const QString &bus);
 
 private:
     // The console ISO client of the ISO bus; null when there is none.

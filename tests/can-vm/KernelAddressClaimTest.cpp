@@ -1,0 +1,187 @@
+#include "Iso_manager.h"
+#include "RawCanSocket.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+
+namespace kernel_address_claim_test {
+
+namespace {
+
+constexpr quint8 Preferred = 0x80;
+
+// The last address each NAME claimed, from candump's log lines
+// ("(stamp) vcan0 18EEFF80#<NAME, little-endian>"); a Cannot Claim comes from 0xFE.
+std::map<quint64, int> LastClaims(const QByteArray &log)
+{
+    std::map<quint64, int> claims;
+    for (const QByteArray &line : log.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 3)
+            continue;
+        const QList<QByteArray> frame = fields[2].split('#');
+        bool ok = false;
+        const quint32 id = frame.value(0).toUInt(&ok, 16);
+        if (!ok || frame.value(1).size() != 16 || ((id >> 8) & 0x3FF00) != 0xEE00)
+            continue;
+        const QByteArray bytes = QByteArray::fromHex(frame[1]);
+        quint64 name = 0;
+        for (int i = 7; i >= 0; --i)
+            name = (name << 8) | quint8(bytes[i]);
+        claims[name] = int(id & 0xFF);
+    }
+    return claims;
+}
+
+} // namespace
+
+// The console's control function and the kernel's address-claim daemon (j1939acd) claim
+// the same preferred address, the daemon with a lower NAME and with a higher one, after the
+// console holds it and before: the lower NAME ends up with the address, and the higher one,
+// both self-configurable here, moves to another, as the wire (candump) shows.
+TEST(KernelAddressClaimTest, TheLowerNameKeepsTheAddressAndTheHigherMoves)
+{
+    const QString missing = CanMachineMissing();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("etc/corlix")));
+    ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
+                                       "[Interfaces]\nclaim-lower=vcan0\nclaim-higher=vcan0\nclaim-lower-first=vcan0\n"
+                                       "claim-higher-first=vcan0\nclaim-contest=vcan0\n"));
+    TestSupport::SystemRootGuard sysroot(root.path());
+
+    const JIN_name::NAME console(2, 0, 6, 128, 0, 0, 1201, 4000, true);
+    struct SCase
+    {
+        const char *bus;
+        quint64 daemon;
+        // The daemon holds the address first, or the console does.
+        bool daemonFirst;
+    };
+    const SCase cases[] = {
+        {"claim-lower", console.value() - 1, false},
+        {"claim-higher", console.value() + 1, false},
+        {"claim-lower-first", console.value() - 1, true},
+        {"claim-higher-first", console.value() + 1, true},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.bus);
+        const bool consoleKeeps = console.value() < c.daemon;
+        QProcess candump;
+        // Line by line, not in blocks, into the pipe.
+        candump.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("candump"), QStringLiteral("-L"),
+                                                 QStringLiteral("vcan0,00EE0000:03FF0000")});
+        ASSERT_TRUE(candump.waitForStarted());
+        // candump listens once it shows a claim of its own marker.
+        RawCanSocket wire;
+        QByteArray log;
+        ASSERT_TRUE(TestSupport::WaitUntil([&] {
+            wire.Send(0x18EEFFFEu | CAN_EFF_FLAG, "\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+            log += candump.readAllStandardOutput();
+            return log.contains("18EEFFFE#");
+        }));
+
+        Iso_manager stack;
+        ASSERT_EQ(stack.add_bus(c.bus, false, false, false, false, false), 0);
+        int address = -1;
+        QObject::connect(&stack, &Iso_manager::local_name_event,
+                         [&](Iso::name_reg_id_t, unsigned int, JIN_name::NAME &, unsigned char claimed) { address = claimed; });
+        stack.start();
+        QProcess daemon;
+        daemon.setProcessChannelMode(QProcess::ForwardedChannels);
+        const auto startDaemon = [&] {
+            daemon.start(QStringLiteral("j1939acd"), {QStringLiteral("-r"), QStringLiteral("128-143"), QStringLiteral("-a"),
+                                                       QStringLiteral("128"), QString::number(c.daemon, 16),
+                                                       QStringLiteral("vcan0")});
+            return daemon.waitForStarted();
+        };
+        if (c.daemonFirst) {
+            ASSERT_TRUE(startDaemon());
+            ASSERT_TRUE(TestSupport::WaitUntil([&] {
+                log += candump.readAllStandardOutput();
+                const std::map<quint64, int> claims = LastClaims(log);
+                return claims.count(c.daemon) && claims.at(c.daemon) == Preferred;
+            })) << log.toStdString();
+            stack.register_local_name(0, console, Preferred);
+        } else {
+            stack.register_local_name(0, console, Preferred);
+            ASSERT_TRUE(TestSupport::WaitUntil([&] { return address == Preferred; }));
+            ASSERT_TRUE(startDaemon());
+        }
+        const quint64 winner = consoleKeeps ? console.value() : c.daemon;
+        const quint64 loser = consoleKeeps ? c.daemon : console.value();
+        std::map<quint64, int> claims;
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                log += candump.readAllStandardOutput();
+                claims = LastClaims(log);
+                return claims.count(winner) && claims[winner] == Preferred && claims.count(loser)
+                    && claims[loser] != Preferred && claims[loser] != 0xFE && address == claims[console.value()];
+            },
+            60000))
+            << log.toStdString();
+        EXPECT_EQ(address, consoleKeeps ? Preferred : claims[loser]);
+        daemon.kill();
+        daemon.waitForFinished();
+        candump.kill();
+        candump.waitForFinished();
+    }
+}
+
+// A node that claims the console's address without asking first, with a higher NAME, is
+// answered at once: the console claims it again, and keeps it.
+TEST(KernelAddressClaimTest, AClaimOfTheConsolesAddressIsAnswered)
+{
+    const QString missing = CanMachineMissing();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("etc/corlix")));
+    ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
+                                       "[Interfaces]\nclaim-answer=vcan0\n"));
+    TestSupport::SystemRootGuard sysroot(root.path());
+    const JIN_name::NAME console(2, 0, 6, 128, 0, 0, 1201, 4001, true);
+    Iso_manager stack;
+    ASSERT_EQ(stack.add_bus("claim-answer", false, false, false, false, false), 0);
+    int address = -1;
+    QObject::connect(&stack, &Iso_manager::local_name_event,
+                     [&](Iso::name_reg_id_t, unsigned int, JIN_name::NAME &, unsigned char claimed) { address = claimed; });
+    stack.start();
+    stack.register_local_name(0, console, Preferred);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return address == Preferred; }));
+
+    RawCanSocket wire;
+    wire.Only(0x00EE0000u | CAN_EFF_FLAG, 0x03FF0000u);
+    quint8 higher[8];
+    const quint64 other = console.value() + 1;
+    for (int i = 0; i < 8; ++i)
+        higher[i] = quint8(other >> (8 * i));
+    ASSERT_TRUE(wire.Send(0x18EEFF00u | Preferred | CAN_EFF_FLAG, higher, 8));
+    // The stack hears the claim through the event loop, which the wait runs.
+    std::optional<can_frame> answer;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        while ((answer = wire.Receive(0))) {
+            quint64 name = 0;
+            for (int i = 7; i >= 0; --i)
+                name = (name << 8) | answer->data[i];
+            if ((answer->can_id & 0x3FFFF00u) == 0xEEFF00u && name == console.value())
+                return true;
+        }
+        return false;
+    })) << "the console did not answer the claim of its address";
+    EXPECT_EQ(answer->can_id & 0xFFu, Preferred);
+    EXPECT_EQ(address, Preferred);
+}
+
+} // namespace kernel_address_claim_test

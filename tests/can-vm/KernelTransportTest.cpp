@@ -1,0 +1,205 @@
+#include "Iso_manager.h"
+#include "RawCanSocket.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <linux/can/j1939.h>
+#include <net/if.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kernel_transport_test {
+
+namespace {
+
+constexpr quint8 Console = 0x80;
+constexpr quint8 Peer = 0x90;
+// ECU to virtual terminal and back: what pools and their answers travel by.
+constexpr quint32 ToConsolePgn = 0xE700;
+constexpr quint32 FromConsolePgn = 0xE600;
+
+// A J1939 socket of the kernel at a fixed address on vcan0: the kernel does the transport
+// sessions, both ways, for what it sends and what comes to its address.
+class J1939Socket
+{
+public:
+    explicit J1939Socket(quint8 address)
+    {
+        m_fd = ::socket(PF_CAN, SOCK_DGRAM | SOCK_CLOEXEC, CAN_J1939);
+        // A whole pool in one send.
+        const int bytes = 4 * 1024 * 1024;
+        if (m_fd >= 0)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+        sockaddr_can own = Address(address, J1939_NO_PGN);
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&own), sizeof own) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~J1939Socket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool IsValid() const { return m_fd >= 0; }
+    bool Send(quint8 to, quint32 pgn, const QByteArray &data)
+    {
+        const sockaddr_can peer = Address(to, pgn);
+        const ssize_t sent = ::sendto(m_fd, data.constData(), size_t(data.size()), 0,
+                                      reinterpret_cast<const sockaddr *>(&peer), sizeof peer);
+        if (sent != data.size())
+            std::fprintf(stderr, "J1939 send of %d bytes: %zd (%s)\n", int(data.size()), sent, std::strerror(errno));
+        return sent == data.size();
+    }
+    // The next message whole, of its PGN; empty when none came in ms.
+    QByteArray Receive(quint32 pgn, int ms)
+    {
+        QByteArray buffer(1 << 20, '\0');
+        pollfd ready {m_fd, POLLIN, 0};
+        while (::poll(&ready, 1, ms) == 1) {
+            sockaddr_can from {};
+            socklen_t length = sizeof from;
+            const ssize_t size = ::recvfrom(m_fd, buffer.data(), size_t(buffer.size()), 0,
+                                            reinterpret_cast<sockaddr *>(&from), &length);
+            if (size >= 0 && from.can_addr.j1939.pgn == pgn)
+                return buffer.left(int(size));
+        }
+        return QByteArray();
+    }
+
+private:
+    static sockaddr_can Address(quint8 address, quint32 pgn)
+    {
+        sockaddr_can result {};
+        result.can_family = AF_CAN;
+        result.can_ifindex = int(::if_nametoindex("vcan0"));
+        result.can_addr.j1939.name = J1939_NO_NAME;
+        result.can_addr.j1939.addr = address;
+        result.can_addr.j1939.pgn = pgn;
+        return result;
+    }
+    int m_fd = -1;
+};
+
+QByteArray Pattern(int size, int seed)
+{
+    QByteArray data(size, '\0');
+    for (int i = 0; i < size; ++i)
+        data[i] = char((i * 7 + seed + i / 251) & 0xFF);
+    return data;
+}
+
+// The console's stack on vcan0 with a control function at its own address, taking what
+// comes by the transport protocols for one PGN.
+class KernelTransportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = CanMachineMissing();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        ASSERT_TRUE(m_Root.isValid());
+        ASSERT_TRUE(QDir(m_Root.path()).mkpath(QStringLiteral("etc/corlix")));
+        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
+                                           "[Interfaces]\ntransport=vcan0\n"));
+        m_Sysroot = std::make_unique<TestSupport::SystemRootGuard>(m_Root.path());
+        m_Stack = std::make_unique<Iso_manager>();
+        ASSERT_EQ(m_Stack->add_bus("transport", false, false, false, false, false), 0);
+        ASSERT_TRUE(m_Stack->register_pgn(0, ToConsolePgn, true));
+        QObject::connect(m_Stack.get(), &Iso_manager::transport_message_event,
+                         [this](unsigned int, quint8 source, quint8 destination, quint32 pgn, const QByteArray &data) {
+                             if (source == Peer && destination == Console && pgn == ToConsolePgn)
+                                 m_Received.append(data);
+                         });
+        const Iso::name_reg_id_t id = m_Stack->register_local_name(0, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 4100, false),
+                                                                   Console);
+        m_Stack->start();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Stack->local_address(id) == Console; }));
+    }
+
+    QTemporaryDir m_Root;
+    std::unique_ptr<TestSupport::SystemRootGuard> m_Sysroot;
+    std::unique_ptr<Iso_manager> m_Stack;
+    QList<QByteArray> m_Received;
+};
+
+} // namespace
+
+// Messages the kernel sends by the transport protocol and by the extended one, a pool's
+// size among them, reach the console whole; and the console's own reach the kernel whole.
+TEST_F(KernelTransportTest, MessagesCrossWholeByBothTransportProtocolsBothWays)
+{
+    J1939Socket peer(Peer);
+    ASSERT_TRUE(peer.IsValid());
+    const int sizes[] = {9, 1785, 1786, 120000};
+    for (const int size : sizes) {
+        SCOPED_TRACE(size);
+        const QByteArray data = Pattern(size, size);
+        m_Received.clear();
+        ASSERT_TRUE(peer.Send(Console, ToConsolePgn, data));
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_Received.isEmpty(); }, 120000)) << "not taken whole";
+        EXPECT_EQ(m_Received.first().size(), size);
+        EXPECT_TRUE(m_Received.first() == data);
+
+        const QByteArray answer = Pattern(size, size + 1);
+        ASSERT_TRUE(m_Stack->send_message(0, Console, Peer, 7, FromConsolePgn, answer));
+        QByteArray heard;
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return !(heard = peer.Receive(FromConsolePgn, 0)).isEmpty(); }, 120000))
+            << "the console's message did not arrive";
+        EXPECT_EQ(heard.size(), size);
+        EXPECT_TRUE(heard == answer);
+    }
+}
+
+// A sender killed in the middle of a long message: the console gives the session up and
+// takes the next one from the same sender whole.
+TEST_F(KernelTransportTest, ASessionWhoseSenderIsKilledLeavesTheConsoleReadyForTheNext)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString big = files.filePath(QStringLiteral("pool"));
+    ASSERT_TRUE(TestSupport::WriteFile(big, Pattern(2000000, 3)));
+    RawCanSocket wire;
+    // Data of the extended transport protocol from the peer: the session runs.
+    wire.Only(0x00C70000u | CAN_EFF_FLAG | Peer, 0x03FF00FFu);
+    QProcess sender;
+    sender.setProcessChannelMode(QProcess::ForwardedChannels);
+    sender.start(QStringLiteral("j1939cat"), {QStringLiteral("-i"), big, QStringLiteral("vcan0:0x%1").arg(Peer, 0, 16),
+                                              QStringLiteral(":0x%1,0x%2").arg(Console, 0, 16).arg(ToConsolePgn, 0, 16)});
+    ASSERT_TRUE(sender.waitForStarted());
+    int packets = 0;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        while (wire.Receive(0))
+            ++packets;
+        return packets >= 100;
+    }, 120000));
+    sender.kill();
+    sender.waitForFinished();
+    EXPECT_TRUE(m_Received.isEmpty());
+
+    J1939Socket peer(Peer);
+    ASSERT_TRUE(peer.IsValid());
+    const QByteArray next = Pattern(5000, 9);
+    // The kernel's own session of the killed sender may still be ending: it is sent again
+    // until the console took it.
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        if (m_Received.isEmpty())
+            peer.Send(Console, ToConsolePgn, next);
+        return TestSupport::WaitUntil([&] { return !m_Received.isEmpty(); }, 5000);
+    }, 120000));
+    EXPECT_TRUE(m_Received.last() == next);
+}
+
+} // namespace kernel_transport_test
