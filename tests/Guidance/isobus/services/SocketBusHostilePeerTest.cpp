@@ -880,3 +880,72 @@ TEST_F(SocketBusHostilePeer, AProcessThatEndsTakesItsSocketAlong)
 }
 
 } // namespace socket_bus_hostile_test
+
+namespace socket_bus_hostile_test {
+
+// A sender that has thousands of frames waiting, beside one that sends one: a round of
+// reading takes a share of each, so the other's frame comes after the flood's first
+// share, not after the whole flood. Both connect while the console has no descriptor
+// for them, so that both are taken in the same round with their frames waiting.
+TEST_F(SocketBusHostilePeer, ASendersFloodLeavesTheOthersTheirShareOfARound)
+{
+    constexpr int Flood = 5000;
+    const int flood = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    const int other = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_GE(flood, 0);
+    ASSERT_GE(other, 0);
+    // Room for the whole flood in flight, beyond what a stock system lets a sender ask for.
+    const int bytes = 32 * 1024 * 1024;
+    if (::setsockopt(flood, SOL_SOCKET, SO_SNDBUFFORCE, &bytes, sizeof bytes) != 0) {
+        ::close(flood);
+        ::close(other);
+        GTEST_SKIP() << "only a privileged sender can hold that many frames in flight";
+    }
+    sockaddr_un address;
+    ASSERT_TRUE(Address(OwnSocket(), address));
+
+    // No descriptor is left for the console to take a connection with.
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    limit.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    const bool connected = ::connect(flood, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+        && ::connect(other, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    // A send that finds no room fails rather than waits for a reader that cannot come.
+    ::fcntl(flood, F_SETFL, ::fcntl(flood, F_GETFL) | O_NONBLOCK);
+    int sent = 0;
+    for (int number = 1; connected && number <= Flood; ++number)
+        sent += SendRaw(flood, 0x18FF0079u | CAN_EFF_FLAG, number) ? 1 : 0;
+    const bool otherSent = connected && SendRaw(other, GoodSenderId, 1);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(connected);
+    ASSERT_EQ(sent, Flood);
+    ASSERT_TRUE(otherSent);
+
+    const auto numbersFrom = [this](quint8 source) {
+        QVector<int> numbers;
+        for (const TestCanNode::Heard &heard : m_Node->ReceivedOf(0xFF00)) {
+            if (heard.frame.source() == source)
+                numbers.push_back(Numbered(heard.frame.data));
+        }
+        return numbers;
+    };
+    ASSERT_TRUE(m_Node->WaitFor([&] { return numbersFrom(0x79).size() == Flood && numbersFrom(0x7A).size() == 1; }, 60000))
+        << "heard " << numbersFrom(0x79).size() << " of the flood";
+    // Where the other's frame came among the flood's.
+    int floodBefore = 0;
+    for (const TestCanNode::Heard &heard : m_Node->ReceivedOf(0xFF00)) {
+        if (heard.frame.source() == 0x7A)
+            break;
+        floodBefore += heard.frame.source() == 0x79 ? 1 : 0;
+    }
+    EXPECT_LE(floodBefore, Corlix::Can::Bus_link::ReadRoundFrames);
+    ::close(flood);
+    ::close(other);
+}
+
+} // namespace socket_bus_hostile_test
