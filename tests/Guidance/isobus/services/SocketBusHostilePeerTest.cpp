@@ -949,3 +949,51 @@ TEST_F(SocketBusHostilePeer, ASendersFloodLeavesTheOthersTheirShareOfARound)
 }
 
 } // namespace socket_bus_hostile_test
+
+namespace socket_bus_hostile_test {
+
+// A peer that lets the console's connection go (as the console lets an idle sender's go)
+// is connected to again at a frame sent a second later, though the folder has not changed
+// since long before; the frames after that reach it.
+TEST_F(SocketBusHostilePeer, APeerThatLetsItsConnectionGoIsConnectedToAgain)
+{
+    const QString path = QDir(m_Folder).filePath(QStringLiteral("99999997.cansock"));
+    const int listener = Listen(path, 8);
+    ASSERT_GE(listener, 0);
+    const auto accepted = [listener] {
+        pollfd wait {listener, POLLIN, 0};
+        return ::poll(&wait, 1, 20) == 1 ? ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    };
+    int connection = -1;
+    ASSERT_TRUE(m_Node->WaitFor(
+        [&] {
+            Send(0);
+            connection = accepted();
+            return connection >= 0;
+        },
+        60000));
+    ::close(connection);
+    // The folder last changed long ago: only the retry connects again.
+    const timespec longAgo[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(m_Folder).constData(), longAgo, 0), 0);
+    int number = 0;
+    ASSERT_TRUE(m_Node->WaitFor(
+        [&] {
+            Send(++number);
+            connection = accepted();
+            return connection >= 0;
+        },
+        60000))
+        << "not connected again after " << number << " frames";
+    Send(++number);
+    can_frame raw {};
+    pollfd wait {connection, POLLIN, 0};
+    int last = 0;
+    while (last != number && ::poll(&wait, 1, 60000) == 1 && ::recv(connection, &raw, sizeof raw, 0) == ssize_t(sizeof raw))
+        last = Numbered(raw.data);
+    EXPECT_EQ(last, number);
+    ::close(connection);
+    ::close(listener);
+}
+
+} // namespace socket_bus_hostile_test
