@@ -66,6 +66,16 @@ QString Destination(const QFileInfo &entry, QRegExp sourceRegExp, const QString 
     return path;
 }
 
+// The folder of path that the first length characters name, the request's own root: the
+// whole of them when they end at a name's end, else the folder above.
+QString TrustedRoot(const QString &path, int length)
+{
+    if (length >= path.size() || path.at(length) == QLatin1Char('/') || (length > 0 && path.at(length - 1) == QLatin1Char('/')))
+        return path.left(length);
+    const int slash = path.lastIndexOf(QLatin1Char('/'), length - 1);
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
 // The destination root for entry: a "%1" in it stands for the entry's complete base name.
 QString RootFor(const QString &prefix, const QFileInfo &entry)
 {
@@ -270,15 +280,24 @@ void TFileCopyTask::CopyNextEntry()
 
 bool TFileCopyTask::CopyFile(const QFileInfo &source, QRegExp sourceRegExp, const QString &prefix)
 {
+    const QString path = source.absoluteFilePath();
     const QString target = Destination(source, sourceRegExp, prefix);
+    // Below the roots the request names, a drive's folders may be links to anywhere: the
+    // copy goes through folders of their own only, on either side, and reads no link.
+    const int matched = sourceRegExp.indexIn(path) == 0 ? sourceRegExp.matchedLength() : -1;
+    const QString sourceRoot = matched >= 0 ? TrustedRoot(path, matched) : source.absolutePath();
+    const QString targetRoot = matched >= 0 ? TrustedRoot(target, prefix.size()) : QFileInfo(target).absolutePath();
+    if (!TFileSystemHelper::NoLinkBelow(sourceRoot, path))
+        return false;
     if (source.isDir()) {
         // A folder that cannot be made shows up as the failed copy of the files meant for it.
-        QDir().mkpath(target);
+        TFileSystemHelper::MakePathBelow(targetRoot, target);
         return true;
     }
 
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    return TFileSystemHelper::FileCopyWithProgress(source.absoluteFilePath(), target, this, "OnBytesWritten", true);
+    if (!TFileSystemHelper::MakePathBelow(targetRoot, QFileInfo(target).absolutePath()))
+        return false;
+    return TFileSystemHelper::FileCopyWithProgress(path, target, this, "OnBytesWritten", true, false);
 }
 
 bool TFileCopyTask::OnBytesWritten(qint64 bytes)

@@ -153,7 +153,7 @@ bool TFileSystemHelper::Unzip(QString archive, QString folder)
 }
 
 bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QString &destination,
-                                             QObject *receiver, const char *slot, bool setTime)
+                                             QObject *receiver, const char *slot, bool setTime, bool sourceLinks)
 {
     // A link in the copy's place goes, not what it points to: the copy is never written
     // through it.
@@ -170,7 +170,8 @@ bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QStrin
 
     // Only a plain file is copied: a pipe or device named as one would hold the copy up
     // at its opening, or without end at its reading.
-    const int sourceFd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int sourceFd = ::open(QFile::encodeName(source).constData(),
+                                O_RDONLY | O_CLOEXEC | O_NONBLOCK | (sourceLinks ? 0 : O_NOFOLLOW));
     struct stat status;
     if (sourceFd < 0)
         return false;
@@ -181,14 +182,28 @@ bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QStrin
     }
     ::fcntl(sourceFd, F_SETFL, ::fcntl(sourceFd, F_GETFL) & ~O_NONBLOCK);
     QFile in;
-    QFile out(target);
-    // Unbuffered, so that a short write (a full medium) shows at the write itself.
+    QFile out;
     if (!in.open(sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(sourceFd);
         return false;
     }
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // Opened as a name of its own: a link or pipe put in its place since is neither
+    // written through nor waited on.
+    const int targetFd = ::open(QFile::encodeName(target).constData(),
+                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+    if (targetFd < 0)
         return false;
+    if (::fstat(targetFd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        qWarning("File copy: %s is not written: not a plain file", qPrintable(target));
+        ::close(targetFd);
+        return false;
+    }
+    ::fcntl(targetFd, F_SETFL, ::fcntl(targetFd, F_GETFL) & ~O_NONBLOCK);
+    // Unbuffered, so that a short write (a full medium) shows at the write itself.
+    if (!out.open(targetFd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(targetFd);
+        return false;
+    }
 
     const bool reports = receiver && slot;
     qint64 lastReport = TLocalTime::getCurrentTime();
@@ -244,6 +259,72 @@ bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QStrin
 bool TFileSystemHelper::FileCopy(const QString &source, const QString &destination, bool setTime)
 {
     return FileCopyWithProgress(source, destination, nullptr, nullptr, setTime);
+}
+
+namespace {
+
+// The folders of path below root, each with the one above it, outermost first; empty when
+// path is not below root.
+QStringList FoldersBelow(const QString &root, const QString &path)
+{
+    const QString base = QDir::cleanPath(root);
+    const QString cleaned = QDir::cleanPath(path);
+    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    if (!cleaned.startsWith(prefix))
+        return {};
+    QStringList folders;
+    QString folder = base;
+    const QStringList names = cleaned.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &name : names) {
+        folder += (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
+        folders << folder;
+    }
+    return folders;
+}
+
+bool IsOwnFolder(const QString &folder, bool *missing = nullptr)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(folder).constData(), &status) != 0) {
+        if (missing)
+            *missing = errno == ENOENT;
+        return false;
+    }
+    if (S_ISDIR(status.st_mode))
+        return true;
+    qWarning("File copy: %s is not gone through: %s", qPrintable(folder),
+             S_ISLNK(status.st_mode) ? "a link is not followed" : "not a folder");
+    return false;
+}
+
+} // namespace
+
+bool TFileSystemHelper::NoLinkBelow(const QString &root, const QString &path)
+{
+    QStringList folders = FoldersBelow(root, path);
+    // The last is the file itself, whose own opening checks it.
+    if (!folders.isEmpty())
+        folders.removeLast();
+    for (const QString &folder : qAsConst(folders)) {
+        if (!IsOwnFolder(folder))
+            return false;
+    }
+    return true;
+}
+
+bool TFileSystemHelper::MakePathBelow(const QString &root, const QString &path)
+{
+    if (!QDir().mkpath(root))
+        return false;
+    for (const QString &folder : FoldersBelow(root, path)) {
+        bool missing = false;
+        if (IsOwnFolder(folder, &missing))
+            continue;
+        if (!missing || (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
+            || !IsOwnFolder(folder))
+            return false;
+    }
+    return true;
 }
 
 bool TFileSystemHelper::CopyDir(const QString &source, const QString &destination)

@@ -65,9 +65,19 @@ public:
     // bytes, at the write, the flush or the close, makes the copy fail. A copy that fails
     // after the target was opened is left as far as it was written. The copy is always a
     // new file, with the console's own mode, never the source's.
+    // With sourceLinks false a source that is a link is not copied: only what the name
+    // itself holds is read, never what a link points to. The copy never writes through a
+    // link: a link in its place goes.
     static bool FileCopyWithProgress(const QString &source, const QString &destination,
-                                     QObject *receiver, const char *slot, bool setTime);
+                                     QObject *receiver, const char *slot, bool setTime, bool sourceLinks = true);
     static bool FileCopy(const QString &source, const QString &destination, bool setTime);
+
+    // For copies to and from a drive, whose folders may be links to anywhere: whether
+    // every folder of path below root is a folder of its own, not a link (root itself is
+    // trusted; a path not below it has none); and the folders of path below root made
+    // where missing, false when one of them is a link or no folder.
+    static bool NoLinkBelow(const QString &root, const QString &path);
+    static bool MakePathBelow(const QString &root, const QString &path);
 
     // Copies the visible files and folders of source into destination, recursively.
     static bool CopyDir(const QString &source, const QString &destination);

@@ -70,8 +70,10 @@ struct Arrival
 };
 
 // Takes the frames the descriptor holds now, in batches, up to a round's share: a sender
-// that floods is read again on the next round, after the others.
-void Drain(int fd, std::vector<Arrival> &arrived)
+// that floods is read again on the next round, after the others. A datagram that is no
+// frame is dropped; the first one of each sender is logged, with why, under the sender's
+// name.
+void Drain(int fd, std::vector<Arrival> &arrived, bool &toldDropped, const char *sender)
 {
     int taken = 0;
     constexpr int Batch = 64;
@@ -100,15 +102,24 @@ void Drain(int fd, std::vector<Arrival> &arrived)
         if (count <= 0)
             return;
         for (int i = 0; i < count; ++i) {
-            Frame frame;
-            if (!Bus_link::Decode(datagrams[i], long(messages[i].msg_len), frame))
+            // A sender that has gone reads as an empty record, which is no frame either.
+            const long length = long(messages[i].msg_len);
+            if (length == 0)
                 continue;
+            const char *refusal = Bus_link::Refusal(datagrams[i], length);
+            if (refusal) {
+                if (!toldDropped)
+                    std::fprintf(stderr, "CAN link: frames from %s dropped: %s\n", sender, refusal);
+                toldDropped = true;
+                continue;
+            }
+            Frame frame;
+            Bus_link::Decode(datagrams[i], length, frame);
             const qint64 stamp = StampOf(messages[i].msg_hdr);
             order = std::max(order, stamp);
             arrived.push_back({frame, stamp, order});
         }
-        // A connection whose sender has gone reads as empty records without end; an
-        // empty record is no frame either way.
+        // A connection whose sender has gone reads as empty records without end.
         if (messages[count - 1].msg_len == 0)
             return;
         taken += count;
@@ -127,29 +138,85 @@ std::size_t SenderLimit()
     return std::size_t(std::max<rlim_t>(1, std::min<rlim_t>(Bus_link::MaxSenders, limit.rlim_cur / 16)));
 }
 
-// Every connection waiting on the listening socket, read without waiting; false when the
-// process has no descriptor left for them.
-bool AcceptAll(int listener, std::vector<int> &connections, bool &refusedSome)
+qint64 SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A sender connected to a listening link.
+struct Sender
+{
+    int fd;
+    // The process that connected, as the kernel knows it; 0 when it does not say.
+    pid_t pid;
+    // When its last frame came (or it connected), on the steady clock.
+    qint64 heardMs;
+    bool toldDropped = false;
+    char name[32];
+};
+
+// What the accepts of the listening link have refused or let go, each said once.
+struct AcceptReports
+{
+    bool refusedFull = false;
+    bool refusedProcess = false;
+    bool replacedIdle = false;
+};
+
+// Takes up to AcceptRoundConnections of the connections waiting on the listening socket,
+// without waiting, so that a flood of connections leaves the reading of frames its turn;
+// false when the process has no descriptor left for them. Only the senders' places are
+// bounded: a process takes at most PlacesPerProcess of them, and a newcomer finding every
+// place taken takes the one of the sender idle longest, once that one has sent nothing
+// for IdlePlaceMs; otherwise the newcomer is refused.
+bool AcceptSome(int listener, std::vector<Sender> &senders, AcceptReports &reports)
 {
     const std::size_t limit = SenderLimit();
-    for (;;) {
+    for (int round = 0; round < Bus_link::AcceptRoundConnections; ++round) {
         const int connection = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (connection < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
             return errno != EMFILE && errno != ENFILE;
         }
-        // Closed at once, so that it waits on neither side.
-        if (connections.size() >= limit) {
+        const pid_t pid = Bus_link::PeerProcess(connection);
+        const qint64 now = SteadyMs();
+        const auto held = std::count_if(senders.begin(), senders.end(),
+                                        [pid](const Sender &sender) { return pid != 0 && sender.pid == pid; });
+        // Refused ones are closed at once, so that they wait on neither side.
+        if (held >= Bus_link::PlacesPerProcess) {
             ::close(connection);
-            if (!refusedSome)
-                std::fprintf(stderr, "CAN socket bus: more than %zu senders, the others are refused\n", limit);
-            refusedSome = true;
+            if (!reports.refusedProcess)
+                std::fprintf(stderr, "CAN socket bus: process %d holds %d senders' places, its others are refused\n",
+                             int(pid), Bus_link::PlacesPerProcess);
+            reports.refusedProcess = true;
             continue;
         }
+        if (senders.size() >= limit) {
+            const auto idlest = std::min_element(senders.begin(), senders.end(), [](const Sender &a, const Sender &b) {
+                return a.heardMs < b.heardMs;
+            });
+            if (idlest == senders.end() || now - idlest->heardMs < Bus_link::IdlePlaceMs) {
+                ::close(connection);
+                if (!reports.refusedFull)
+                    std::fprintf(stderr, "CAN socket bus: %zu senders all sending, the others are refused\n", limit);
+                reports.refusedFull = true;
+                continue;
+            }
+            if (!reports.replacedIdle)
+                std::fprintf(stderr, "CAN socket bus: %zu senders, a newcomer takes the place of the one idle longest\n",
+                             limit);
+            reports.replacedIdle = true;
+            ::close(idlest->fd);
+            senders.erase(idlest);
+        }
         AskForStamps(connection);
-        connections.push_back(connection);
+        Sender sender {connection, pid, now, false, {}};
+        std::snprintf(sender.name, sizeof sender.name, "process %d", int(pid));
+        senders.push_back(sender);
     }
+    return true;
 }
 
 } // namespace
@@ -206,20 +273,22 @@ void Bus_link::ReadLoop()
     priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
     pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
 
-    // The senders connected to a listening link, each on a connection of its own.
-    std::vector<int> connections;
+    // The senders connected to a listening link, each on a connection of its own, served
+    // in the order they connected; each round reads a share of every one that has frames.
+    std::vector<Sender> senders;
     std::vector<pollfd> waits;
     std::vector<Arrival> arrived;
     quint64 lost = 0;
     bool reportedLoss = false;
-    bool refusedSenders = false;
+    bool toldDropped = false;
+    AcceptReports reports;
     bool acceptBlocked = false;
     for (;;) {
         // Connections that cannot be taken for want of descriptors are tried again once
         // one ends, or after a while, rather than waking the reader again and again.
         waits.assign({{m_wake, POLLIN, 0}, {m_readFd, short(acceptBlocked ? 0 : POLLIN), 0}});
-        for (int connection : connections)
-            waits.push_back({connection, POLLIN, 0});
+        for (const Sender &sender : senders)
+            waits.push_back({sender.fd, POLLIN, 0});
         if (m_reading == Reading::Descriptor)
             ReadWaits(waits);
         const int waitMs = acceptBlocked ? AcceptRetryMs : m_wake >= 0 ? -1 : WakeLessPollMs;
@@ -239,37 +308,43 @@ void Bus_link::ReadLoop()
             break;
         }
         arrived.clear();
-        int senders = 0;
+        int heard = 0;
         if (m_reading == Reading::Descriptor) {
             if (waits[1].revents & POLLIN)
-                Drain(m_readFd, arrived);
+                Drain(m_readFd, arrived, toldDropped, "the interface");
             if (waits.size() > 2)
                 ReadWoken(waits.data() + 2, waits.size() - 2);
         } else {
+            const qint64 now = SteadyMs();
             std::vector<int> ended;
             for (std::size_t i = 2; i < waits.size(); ++i) {
                 if (!waits[i].revents)
                     continue;
+                Sender &sender = senders[i - 2];
                 // What a sender sent before it closed its end is still read.
                 const std::size_t had = arrived.size();
-                Drain(waits[i].fd, arrived);
-                senders += arrived.size() > had ? 1 : 0;
+                Drain(sender.fd, arrived, sender.toldDropped, sender.name);
+                if (arrived.size() > had) {
+                    ++heard;
+                    sender.heardMs = now;
+                }
                 if (waits[i].revents & (POLLERR | POLLHUP | POLLNVAL))
-                    ended.push_back(waits[i].fd);
+                    ended.push_back(sender.fd);
             }
             for (int connection : ended) {
                 ::close(connection);
-                connections.erase(std::find(connections.begin(), connections.end(), connection));
+                senders.erase(std::find_if(senders.begin(), senders.end(),
+                                           [connection](const Sender &sender) { return sender.fd == connection; }));
                 acceptBlocked = false;
             }
             // A sender that has just connected may have sent already: it is read on the
             // next round, at once.
             if (waits[1].revents & POLLIN)
-                acceptBlocked = !AcceptAll(m_readFd, connections, refusedSenders);
+                acceptBlocked = !AcceptSome(m_readFd, senders, reports);
         }
         // Frames from several senders in the kernel's order of their arrival, as they
         // would have followed each other on the wire; each sender's own stay in order.
-        if (senders > 1)
+        if (heard > 1)
             std::stable_sort(arrived.begin(), arrived.end(),
                              [](const Arrival &a, const Arrival &b) { return a.order < b.order; });
         std::size_t head = m_ringHead.load(std::memory_order_relaxed);
@@ -294,8 +369,8 @@ void Bus_link::ReadLoop()
             std::fprintf(stderr, "CAN link: frames from outside lost, nobody took them\n");
         }
     }
-    for (int connection : connections)
-        ::close(connection);
+    for (const Sender &sender : senders)
+        ::close(sender.fd);
     if (lost)
         std::fprintf(stderr, "CAN link: %llu frames from outside lost in all\n", static_cast<unsigned long long>(lost));
     m_readerDone = true;
@@ -411,14 +486,38 @@ void Bus_link::Encode(const Frame &frame, unsigned char out[16])
     std::memcpy(out, &raw, sizeof raw);
 }
 
-bool Bus_link::Decode(const unsigned char *datagram, long length, Frame &frame)
+pid_t Bus_link::PeerProcess(int fd)
+{
+    ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 || length != sizeof credentials)
+        return 0;
+    return credentials.pid;
+}
+
+const char *Bus_link::Refusal(const unsigned char *datagram, long length)
 {
     if (length != long(sizeof(can_frame)))
+        return "not a 16-byte CAN frame";
+    can_frame raw;
+    std::memcpy(&raw, datagram, sizeof raw);
+    if (!(raw.can_id & CAN_EFF_FLAG))
+        return "the extended-id flag (CAN_EFF_FLAG) is not set";
+    if (raw.can_id & CAN_RTR_FLAG)
+        return "a remote request";
+    if (raw.can_id & CAN_ERR_FLAG)
+        return "an error frame";
+    if (raw.len > 8)
+        return "more than 8 data bytes";
+    return nullptr;
+}
+
+bool Bus_link::Decode(const unsigned char *datagram, long length, Frame &frame)
+{
+    if (Refusal(datagram, length))
         return false;
     can_frame raw;
     std::memcpy(&raw, datagram, sizeof raw);
-    if (!(raw.can_id & CAN_EFF_FLAG) || (raw.can_id & (CAN_RTR_FLAG | CAN_ERR_FLAG)) || raw.len > 8)
-        return false;
     frame.id = raw.can_id & CAN_EFF_MASK;
     frame.dlc = raw.len;
     std::memset(frame.data, 0, 8);

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <poll.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -36,6 +37,14 @@ namespace Corlix::Can {
 // queue of frames to send holds OutgoingFrames, and a listening link serves at most
 // MaxSenders connections, fewer where the process's descriptor limit is low, so that
 // the console's own files always find descriptors.
+//
+// Nor can whoever takes those places first shut the others out: a round of reading takes
+// at most AcceptRoundConnections new connections, so that a flood of connections leaves
+// the senders their reads; one process (as the kernel names the one that connected)
+// holds at most PlacesPerProcess places; and a newcomer that finds every place taken
+// takes the place of the sender idle longest, once that one has sent nothing for
+// IdlePlaceMs. A datagram that is no frame is dropped, and the first of each sender is
+// logged with the reason.
 class Bus_link
 {
 public:
@@ -51,6 +60,9 @@ public:
     static constexpr std::size_t OutgoingFrames = 1 << 16;
     static constexpr int ReadRoundFrames = 2048;
     static constexpr int MaxSenders = 64;
+    static constexpr int AcceptRoundConnections = 16;
+    static constexpr int PlacesPerProcess = 16;
+    static constexpr int IdlePlaceMs = 1000;
 
     // Queues the frame for the bus; never waits. A frame that finds the queue full is
     // dropped (counted, logged once).
@@ -63,6 +75,12 @@ public:
     // is not an extended-id data frame of at most 8 bytes.
     static void Encode(const Frame &frame, unsigned char out[16]);
     static bool Decode(const unsigned char *datagram, long length, Frame &frame);
+    // Why a datagram is no such frame ("the extended-id flag (CAN_EFF_FLAG) is not set");
+    // null when it is one.
+    static const char *Refusal(const unsigned char *datagram, long length);
+    // The process at the other end of a local connection, as the kernel names it: the
+    // one that connected, or for a connection made, the one listening; 0 when unknown.
+    static pid_t PeerProcess(int fd);
 
     // The bus's entry in a group of the setting file "/etc/corlix/can-sockets.ini"
     // (under the system root); empty when it has none.

@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <cstring>
 #include <ctime>
+#include <cstdlib>
+#include <mutex>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -90,6 +93,36 @@ int ConnectTo(const QString &path, int &removed)
     return fd;
 }
 
+// The sockets this process listens on. A bus lives as long as the process, and so does
+// its link: the process's own socket goes when it ends, not left behind for the others
+// to find refusing.
+std::mutex ownSocketsMutex;
+
+std::vector<QByteArray> &OwnSockets()
+{
+    // Never destroyed: it is read when the process ends.
+    static auto *paths = new std::vector<QByteArray>;
+    return *paths;
+}
+
+void RemoveOwnSockets()
+{
+    std::lock_guard<std::mutex> lock(ownSocketsMutex);
+    for (const QByteArray &path : OwnSockets())
+        ::unlink(path.constData());
+}
+
+void ListOwnSocket(const QByteArray &path, bool listed)
+{
+    std::lock_guard<std::mutex> lock(ownSocketsMutex);
+    static const bool removedAtExit = std::atexit(RemoveOwnSockets) == 0;
+    (void)removedAtExit;
+    std::vector<QByteArray> &paths = OwnSockets();
+    paths.erase(std::remove(paths.begin(), paths.end(), path), paths.end());
+    if (listed)
+        paths.push_back(path);
+}
+
 // Why the folder may not carry the bus; empty when it may.
 QString FolderRefusal(const QString &folder)
 {
@@ -144,6 +177,7 @@ std::unique_ptr<Socket_bus_link> Socket_bus_link::Open(const QString &folder, Re
         QFile::remove(ownPath);
         return nullptr;
     }
+    ListOwnSocket(QFile::encodeName(ownPath), true);
     return std::unique_ptr<Socket_bus_link>(new Socket_bus_link(fd, folder, ownPath, std::move(receiver)));
 }
 
@@ -152,6 +186,8 @@ struct Socket_bus_link::Peer
     QString path;
     // This process's connection to the peer; -1 while there is none.
     int connection = -1;
+    // The process listening there, as the kernel names it; 0 when it does not say.
+    pid_t process = 0;
     // Frames that found its connection full, oldest first.
     std::deque<Record> queue;
     // Its queue was full since it last emptied: frames to it are being dropped.
@@ -177,6 +213,7 @@ Socket_bus_link::~Socket_bus_link()
     }
     ::close(m_listener);
     QFile::remove(m_ownPath);
+    ListOwnSocket(QFile::encodeName(m_ownPath), false);
 }
 
 void Socket_bus_link::SendFrame(const Frame &frame)
@@ -187,10 +224,19 @@ void Socket_bus_link::SendFrame(const Frame &frame)
     timespec changed {0, 0};
     timespec clock {0, 0};
     ::clock_gettime(CLOCK_REALTIME, &clock);
+    // A peer that has no connection (it let this one go, or had no room) is connected to
+    // again at the first frame a second after the last try.
+    timespec steady {0, 0};
+    ::clock_gettime(CLOCK_MONOTONIC, &steady);
+    const qint64 nowMs = qint64(steady.tv_sec) * 1000 + steady.tv_nsec / 1000000;
+    const bool retry = nowMs >= m_retryMs && std::any_of(m_peers.begin(), m_peers.end(), [](const Peer &peer) {
+                           return peer.connection < 0;
+                       });
     if (!FolderTime(QFile::encodeName(m_folder), changed) || changed.tv_sec != m_listed.tv_sec
-        || changed.tv_nsec != m_listed.tv_nsec || clock.tv_sec - changed.tv_sec < 2) {
+        || changed.tv_nsec != m_listed.tv_nsec || clock.tv_sec - changed.tv_sec < 2 || retry) {
         RefreshPeers();
         m_listed = changed;
+        m_retryMs = nowMs + ReconnectMs;
     }
     unsigned char record[16];
     Encode(frame, record);
@@ -203,12 +249,19 @@ void Socket_bus_link::RefreshPeers()
         QDir(m_folder).entryList({QStringLiteral("*") + SocketSuffix}, QDir::System | QDir::Files);
     std::vector<Peer> fresh;
     int removed = 0;
+    int connected = 0;
+    int waiting = 0;
+    bool refusedProcess = false;
     for (const QString &name : names) {
-        if (fresh.size() >= std::size_t(MaxSenders))
+        if (connected >= MaxSenders)
             break;
         Peer peer;
         peer.path = QDir(m_folder).filePath(name);
         if (peer.path == m_ownPath)
+            continue;
+        // Only a socket is a peer: a file or a link of that name takes no place.
+        struct stat status;
+        if (::lstat(QFile::encodeName(peer.path).constData(), &status) != 0 || !S_ISSOCK(status.st_mode))
             continue;
         for (Peer &known : m_peers) {
             if (known.path == peer.path) {
@@ -217,14 +270,35 @@ void Socket_bus_link::RefreshPeers()
             }
         }
         // Bound but not listening yet, or with no room for a connection: tried again
-        // when the folder is read anew.
+        // when the folder is read anew, or a second later.
         if (peer.connection < 0) {
             peer.connection = ConnectTo(peer.path, removed);
             peer.queue.clear();
+            peer.process = peer.connection >= 0 ? PeerProcess(peer.connection) : 0;
         }
-        if (peer.connection >= 0 || QFile::exists(peer.path))
+        // One process listening on many sockets is one peer, whose other sockets take
+        // no more than its share of the places.
+        const pid_t process = peer.process;
+        if (peer.connection >= 0 && process != 0
+            && std::count_if(fresh.begin(), fresh.end(),
+                             [process](const Peer &other) { return other.connection >= 0 && other.process == process; })
+                >= PlacesPerProcess) {
+            if (!refusedProcess && !m_toldProcessBound)
+                std::fprintf(stderr, "CAN socket bus: process %d listens on more than %d sockets in %s, its others are skipped\n",
+                             int(process), PlacesPerProcess, qPrintable(m_folder));
+            refusedProcess = true;
+            ::close(peer.connection);
+            continue;
+        }
+        if (peer.connection >= 0) {
+            ++connected;
             fresh.push_back(std::move(peer));
+        } else if (waiting < MaxSenders && QFile::exists(peer.path)) {
+            ++waiting;
+            fresh.push_back(std::move(peer));
+        }
     }
+    m_toldProcessBound = m_toldProcessBound || refusedProcess;
     if (removed)
         std::fprintf(stderr, "CAN socket bus: removed %d sockets left behind by processes that ended in %s\n", removed,
                      qPrintable(m_folder));

@@ -30,8 +30,10 @@ namespace Corlix::Can {
 // The folder is refused unless it is the process's own and writable by nobody else:
 // whoever can write there can read every frame, replace the process's socket or inject
 // frames. The process's socket takes connections only from its own user. A socket there
-// that refuses connections was left behind by a process that was killed: it is removed.
-// At most Bus_link::MaxSenders peers are connected to.
+// that refuses connections was left behind by a process that was killed: it is removed;
+// the process's own goes when the process ends. Only sockets there are peers, at most
+// Bus_link::MaxSenders of them are connected to, and a process that listens on many takes
+// at most Bus_link::PlacesPerProcess of those places.
 //
 // Which buses go over sockets, and where, is the setting file "/etc/corlix/can-sockets.ini"
 // (under the system root): group "Sockets", key the bus name, value the socket folder.
@@ -39,6 +41,9 @@ class Socket_bus_link : public Bus_link
 {
 public:
     static constexpr std::size_t PeerQueueFrames = 1 << 16;
+    // How soon a peer that let its connection go, or had no room for it, is connected to
+    // again (at the first frame sent after that).
+    static constexpr int ReconnectMs = 1000;
 
     // The socket folder configured for the bus; empty when the bus stays in-process.
     static QString ConfiguredFolder(const QString &busName);
@@ -65,6 +70,8 @@ private:
     // The sending thread's own.
     std::vector<Peer> m_peers;
     timespec m_listed {-1, -1};
+    qint64 m_retryMs = 0;
+    bool m_toldProcessBound = false;
 };
 
 } // namespace Corlix::Can

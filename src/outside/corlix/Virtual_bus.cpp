@@ -13,7 +13,17 @@
 
 namespace Corlix::Can {
 
-Endpoint::~Endpoint() = default;
+Endpoint::~Endpoint()
+{
+    QList<VirtualBus *> buses;
+    {
+        QMutexLocker inbox(&m_inboxMutex);
+        buses = m_buses;
+    }
+    // Frames are put into an endpoint under its bus's lock: once detached, none is.
+    for (VirtualBus *bus : buses)
+        bus->Detach(this);
+}
 
 namespace {
 
@@ -105,13 +115,21 @@ void VirtualBus::Attach(Endpoint *endpoint)
     QMutexLocker locker(&m_mutex);
     if (!m_endpoints.contains(endpoint))
         m_endpoints.append(endpoint);
+    QMutexLocker inbox(&endpoint->m_inboxMutex);
+    if (!endpoint->m_buses.contains(this))
+        endpoint->m_buses.append(this);
 }
 
 void VirtualBus::Detach(Endpoint *endpoint)
 {
     QMutexLocker locker(&m_mutex);
-    m_endpoints.removeAll(endpoint);
+    // Only an endpoint still attached is touched: one detached before may have gone.
+    const bool attached = endpoint && m_endpoints.removeAll(endpoint) > 0;
     m_endpoints.removeAll(nullptr);
+    if (attached) {
+        QMutexLocker inbox(&endpoint->m_inboxMutex);
+        endpoint->m_buses.removeAll(this);
+    }
 }
 
 bool VirtualBus::Send(Endpoint *sender, const Frame &frame)

@@ -22,7 +22,8 @@ class Bus_link;
 class VirtualBus;
 
 // A node's connection to a bus. Frames reach Receive in the thread the endpoint lives
-// in, never the frames it sent itself.
+// in, never the frames it sent itself. An endpoint destroyed while attached is detached
+// from every bus first, so that no frame is put into it as it goes.
 //
 // Frames wait for the endpoint's thread in an inbox of InboxFrames, some half a minute of
 // a full bus: an endpoint whose thread falls further behind, under a flood from outside,
@@ -48,6 +49,8 @@ private:
     };
     QMutex m_inboxMutex;
     std::deque<Arrived> m_inbox;
+    // The buses it is attached to; under the inbox's mutex.
+    QList<VirtualBus *> m_buses;
     // A call to take the inbox is on its way to the endpoint's thread.
     bool m_inboxPosted = false;
     quint64 m_inboxDropped = 0;

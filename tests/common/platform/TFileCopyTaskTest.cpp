@@ -475,3 +475,75 @@ TEST_F(TFileCopyTaskTest, LinksLoopsAndPipesOnADriveAreLeftOut)
     EXPECT_EQ(TestSupport::ReadFile(Path("console/.UserLevels-key")), QByteArray("secret key"));
     EXPECT_FALSE(QFileInfo(Path("linked-copy")).isSymLink());
 }
+
+// A drive whose folders are links to folders outside it, on either side of a copy (a
+// backup onto it, a restore from it): nothing is written or read through them, and what
+// they point to stays as it was.
+TEST_F(TFileCopyTaskTest, FoldersThatAreLinksAreNeitherWrittenNorReadThrough)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Path("console/.UserLevels-key"), "secret key"));
+    ASSERT_TRUE(QDir().mkpath(Path("outside")));
+    const struct
+    {
+        const char *name;
+        const char *sourceFile; // written below the source unless it is reached through a link
+        const char *linkAt; // a link to a folder outside, below the source or the destination
+        const char *linkTo;
+        QStringList entries;
+    } cases[] = {
+        {"onto a drive whose Users is a link", "Users/op/prefs.ini", "dst/Users", "outside", {"Users"}},
+        {"from a drive whose Users is a link", nullptr, "src/Users", "console", {"Users/.UserLevels-key"}},
+        {"from a folder deeper down that is a link", nullptr, "src/Users/op", "console", {"Users/op/.UserLevels-key"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Source()).removeRecursively();
+        QDir(Destination()).removeRecursively();
+        if (c.sourceFile)
+            ASSERT_TRUE(TestSupport::WriteFile(Source() + "/" + c.sourceFile, "[prefs]\n"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(c.linkAt)).absolutePath()));
+        ASSERT_TRUE(QFile::link(Path(c.linkTo), Path(c.linkAt)));
+
+        TFileCopyTask task(TFileCopyTask::OverwriteAll);
+        TaskSignals seen(task);
+        task.CopyFiles(Entries(c.entries), Source(), Destination(), 100);
+        EXPECT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+        EXPECT_EQ(seen.FilesCopied(), 0);
+        EXPECT_TRUE(TreeContents(Path("outside")).isEmpty());
+        EXPECT_EQ(TreeContents(Path("console")), (QMap<QString, QByteArray>{{".UserLevels-key", "secret key"}}));
+        const QMap<QString, QByteArray> copied = TreeContents(Destination());
+        for (const QString &file : copied.keys())
+            EXPECT_FALSE(file.endsWith(QLatin1String("key"))) << file.toStdString();
+    }
+}
+
+// A link already in a copy's place, under its name or in the lower-case form the copy
+// takes, is replaced by the copy; what it points to stays as it was.
+TEST_F(TFileCopyTaskTest, ACopyOntoALinkReplacesTheLink)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Path("console/.UserLevels-key"), "secret key"));
+    const struct
+    {
+        const char *source;
+        const char *linkInPlace;
+    } cases[] = {
+        {"Users/op/prefs.ini", "Users/op/prefs.ini"},
+        {"Users/op/notes.TXT", "Users/op/notes.txt"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        ASSERT_TRUE(TestSupport::WriteFile(Source() + "/" + c.source, "copied"));
+        const QString inPlace = Destination() + "/" + c.linkInPlace;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(inPlace).absolutePath()));
+        ASSERT_TRUE(QFile::link(Path("console/.UserLevels-key"), inPlace));
+
+        TFileCopyTask task(TFileCopyTask::OverwriteAll);
+        TaskSignals seen(task);
+        task.CopyFiles(Entries({c.source}), Source(), Destination(), 0);
+        EXPECT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+        EXPECT_EQ(seen.FilesCopied(), 1);
+        EXPECT_FALSE(QFileInfo(inPlace).isSymLink());
+        EXPECT_EQ(TestSupport::ReadFile(inPlace), QByteArray("copied"));
+        EXPECT_EQ(TestSupport::ReadFile(Path("console/.UserLevels-key")), QByteArray("secret key"));
+    }
+}

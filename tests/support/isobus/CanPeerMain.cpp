@@ -49,6 +49,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -59,6 +60,8 @@
 #include <ctime>
 #include <optional>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -296,7 +299,9 @@ bool ShareBusIn(QTemporaryDir &root, const QString &bus, const QString &folder)
     QDir tree(root.path());
     QFile settings(tree.filePath(QStringLiteral("etc/corlix/can-sockets.ini")));
     if (!root.isValid() || !tree.mkpath(QStringLiteral("etc/corlix")) || !tree.mkpath(QStringLiteral("run"))
-        || !QDir().mkpath(folder)
+        || !QDir().mkpath(QFileInfo(folder).absolutePath())
+        // The bus takes only a folder nobody else writes in, whatever the umask.
+        || (!QFileInfo::exists(folder) && ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU) != 0)
         || !QFile::link(QDir(folder).absolutePath(), tree.filePath(QStringLiteral("run/iso-bus")))
         || !settings.open(QIODevice::WriteOnly))
         return false;

@@ -4,6 +4,7 @@
 #include "TMessageDialog.h"
 #include "TProcessLauncher.h"
 #include "TSystemRoot.h"
+#include "ThreadNaming.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -17,7 +18,14 @@
 #include <linux/input.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,16 +39,63 @@ const char ServiceScript[] = "/etc/init.d/teamviewer";
 // The makers' picture behind the warning.
 constexpr int WarningBackground = 98;
 
-// The process's command line, its words joined by single spaces.
-QByteArray CommandLineOf(const QString &processes, const QString &process)
+// The command line of the process in the folder, its words joined by single spaces, at
+// most a page of it; empty when it has none.
+QByteArray CommandLineOf(int processes, const char *process)
 {
-    QFile file(processes + QLatin1Char('/') + process + QStringLiteral("/cmdline"));
-    if (!file.open(QIODevice::ReadOnly))
+    char path[64];
+    std::snprintf(path, sizeof path, "%s/cmdline", process);
+    const int fd = ::openat(processes, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
         return QByteArray();
-    QByteArray text = file.readAll();
-    if (text.endsWith('\0'))
-        text.chop(1);
-    return text.replace('\0', ' ');
+    char text[4096];
+    qint64 length = 0;
+    for (ssize_t got; length < qint64(sizeof text) && (got = ::read(fd, text + length, sizeof text - size_t(length))) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        length += got;
+    }
+    ::close(fd);
+    QByteArray line(text, int(length));
+    if (line.endsWith('\0'))
+        line.chop(1);
+    return line.replace('\0', ' ');
+}
+
+// The first process under the /proc folder whose command line names the program, as
+// "<number>: <command line>"; empty when none does.
+QString FindRemoteSupportProcess(const QString &folder)
+{
+    const int processes = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (processes < 0)
+        return QString();
+    DIR *entries = ::fdopendir(::dup(processes));
+    QString seen;
+    for (dirent *entry = entries ? ::readdir(entries) : nullptr; entry && seen.isEmpty(); entry = ::readdir(entries)) {
+        // Only a process's folder is named by its number.
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+            continue;
+        const QByteArray line = CommandLineOf(processes, entry->d_name);
+        if (line.contains(RemoteSupportProgram))
+            seen = QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(entry->d_name), QString::fromLocal8Bit(line));
+    }
+    if (entries)
+        ::closedir(entries);
+    ::close(processes);
+    return seen;
+}
+
+// The warning's last line: the process taken for the remote-support program, its command
+// line cut to what the window holds.
+QString SeenLine(const QString &seen)
+{
+    if (seen.isEmpty())
+        return QString();
+    constexpr int Longest = 90;
+    const QString shown = seen.size() > Longest ? seen.left(Longest - 3) + QStringLiteral("...") : seen;
+    return QStringLiteral("\n\n") + TRemoteAssistanceManager::tr("Seen running: process %1").arg(shown);
 }
 
 // The console keeps one override cursor of its own (the blank one); changing it in place
@@ -57,16 +112,86 @@ void ShowCursor(Qt::CursorShape shape)
 
 const char TRemoteAssistanceManager::KeypadDevice[] = "/dev/input/keypad";
 
+// The looks at the processes, on a thread of their own: a look reads every process's
+// command line, tens of milliseconds on a busy console, which no request of the operator
+// waits for. Each look tells the manager what it found when that differs from the look
+// before, or when the manager asked for it.
+struct TRemoteAssistanceManager::Scan
+{
+    Scan(TRemoteAssistanceManager *manager, const QString &seen)
+        : folder(TSystemRoot::Resolve(QStringLiteral("/proc")))
+        , told(seen)
+        , thread([this, manager] { Run(manager); })
+    {
+    }
+    ~Scan()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+    void Ask(int newGeneration)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            generation = newGeneration;
+            asked = true;
+        }
+        wake.notify_all();
+    }
+    void Run(TRemoteAssistanceManager *manager)
+    {
+        NameCurrentThread(QStringLiteral("RemoteAssistanceScan"));
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait_for(lock, std::chrono::milliseconds(ScanIntervalMs), [this] { return stopping || asked; });
+            if (stopping)
+                return;
+            const bool wasAsked = asked;
+            asked = false;
+            const int lookedAt = generation;
+            lock.unlock();
+            const QString seen = FindRemoteSupportProcess(folder);
+            lock.lock();
+            if (stopping)
+                return;
+            if (seen == told && !wasAsked)
+                continue;
+            told = seen;
+            // Delivered in the manager's thread; the manager stops this thread before it goes.
+            QMetaObject::invokeMethod(
+                manager, [manager, lookedAt, seen] { manager->OnScanned(lookedAt, seen); }, Qt::QueuedConnection);
+        }
+    }
+
+    const QString folder;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    bool asked = false;
+    int generation = 0;
+    QString told;
+    std::thread thread;
+};
+
 TRemoteAssistanceManager::TRemoteAssistanceManager()
 {
     OpenKeypad();
+    // The first look is made here, so that the first request finds the state known.
+    m_Seen = FindRemoteSupportProcess(TSystemRoot::Resolve(QStringLiteral("/proc")));
+    m_Running = !m_Seen.isEmpty();
+    m_Scan = std::make_unique<Scan>(this, m_Seen);
     // A support person already connected points at the screen.
-    if (IsRemoteAssistanceRunning())
+    if (m_Running)
         ShowCursor(Qt::PointingHandCursor);
 }
 
 TRemoteAssistanceManager::~TRemoteAssistanceManager()
 {
+    m_Scan.reset();
     // The background may have freed the warning with itself already.
     delete m_WarningDialog.data();
     delete m_KeypadNotifier;
@@ -127,26 +252,40 @@ TMessageDialog *TRemoteAssistanceManager::GetWarningDialog() const
 
 bool TRemoteAssistanceManager::IsRemoteAssistanceRunning()
 {
-    const bool wasRunning = m_Running;
-    m_Running = false;
-    const QDir processes(TSystemRoot::Resolve(QStringLiteral("/proc")));
-    if (processes.exists()) {
-        const QStringList entries =
-            processes.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::DirsFirst | QDir::Name | QDir::IgnoreCase);
-        for (const QString &entry : entries) {
-            if (!entry.isEmpty() && CommandLineOf(processes.path(), entry).contains(RemoteSupportProgram)) {
-                m_Running = true;
-                break;
-            }
-        }
-    }
-    if (m_Running != wasRunning) {
-        if (m_Running)
-            emit RemoteAssistanceStarted();
-        else
-            emit RemoteAssistanceStopped();
-    }
     return m_Running;
+}
+
+void TRemoteAssistanceManager::RequestScan()
+{
+    m_Scan->Ask(++m_ScanGeneration);
+}
+
+void TRemoteAssistanceManager::OnScanned(int generation, const QString &seen)
+{
+    if (generation != m_ScanGeneration)
+        return;
+    const bool wasRunning = m_Running;
+    m_Seen = seen;
+    m_Running = !seen.isEmpty();
+    if (m_Running == wasRunning) {
+        // The warning names the process seen now.
+        if (m_Running && IsRequestPending() && m_WarningDialog && m_WarningDialog->isVisible())
+            ShowWarning();
+        return;
+    }
+    if (m_Running) {
+        emit RemoteAssistanceStarted();
+        return;
+    }
+    // Nothing naming the program is left: the warning goes, and what it held back is
+    // refused, not granted unasked; the operator asks again, and is answered at once.
+    if (IsRequestPending()) {
+        if (m_WarningDialog)
+            m_WarningDialog->HideWindow();
+        m_KeyEchoSeen = false;
+        ResolvePendingRequests(false);
+    }
+    emit RemoteAssistanceStopped();
 }
 
 bool TRemoteAssistanceManager::StartRemoteAssistance()
@@ -157,6 +296,7 @@ bool TRemoteAssistanceManager::StartRemoteAssistance()
     RunServiceScript(QStringLiteral("start"));
     // The program may take a while to appear; the next look at the processes tells.
     m_Running = true;
+    RequestScan();
     emit RemoteAssistanceStarted();
     return true;
 }
@@ -168,6 +308,8 @@ bool TRemoteAssistanceManager::StopRemoteAssistance()
     ShowCursor(Qt::BlankCursor);
     RunServiceScript(QStringLiteral("stop"));
     m_Running = false;
+    m_Seen.clear();
+    RequestScan();
     emit RemoteAssistanceStopped();
     return true;
 }
@@ -227,7 +369,7 @@ void TRemoteAssistanceManager::ShowWarning()
     m_WarningDialog->SetMessage(
         tr("A safety critical feature (%1) has been selected with Remote Assistance running.").arg(joined)
         + QStringLiteral("\n\n") + tr("To allow, press the \"Auto Brightness\" key.") + QStringLiteral("\n\n")
-        + tr("To disallow, press the \"Cancel\" button."));
+        + tr("To disallow, press the \"Cancel\" button.") + SeenLine(m_Seen));
     m_WarningDialog->ShowWindow(true);
 }
 

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QString>
+
+#include <memory>
 
 class QKeyEvent;
 class QSocketNotifier;
@@ -23,9 +26,15 @@ public:
     ~TRemoteAssistanceManager() override;
 
     // Whether the remote-support program runs: a process under the system root's /proc
-    // whose program, the first word of its command line, is the program's path exactly.
-    // A change since the last look is announced.
+    // whose command line names the program. The processes are looked through on a thread
+    // of the manager's own, at its construction, every ScanIntervalMs and at once after
+    // each start and stop of the service; this reads what the last look found, and a
+    // change is announced as it is found.
     bool IsRemoteAssistanceRunning() override;
+    static constexpr int ScanIntervalMs = 2000;
+    // The process the last look found naming the program: its number and command line;
+    // empty while none does.
+    QString SeenProcess() const { return m_Seen; }
     // False when the service does not run, respectively already runs.
     virtual bool StopRemoteAssistance();
     virtual bool StartRemoteAssistance();
@@ -69,6 +78,11 @@ protected:
     virtual void RunServiceScript(const QString &action);
 
 private:
+    struct Scan;
+    // What a look at the processes found, in the manager's thread; a look begun before
+    // the latest start or stop of the service is out of date and dropped.
+    void OnScanned(int generation, const QString &seen);
+    void RequestScan();
     bool IsRequestPending() const;
     void ResolvePendingRequests(bool accepted);
     // Holds the pending requests back behind the warning, or accepts them at once.
@@ -86,6 +100,9 @@ private:
     bool m_KeyEchoSeen = false;
     bool m_KeyEchoExpected = false;
     bool m_Running = false;
+    QString m_Seen;
+    int m_ScanGeneration = 0;
+    std::unique_ptr<Scan> m_Scan;
     bool m_DoubleClickEngagePending = false;
     bool m_VirtualEngagePending = false;
     bool m_MasterSwitchPending = false;

@@ -90,18 +90,23 @@ protected:
     }
 
     // A gzip-compressed tar archive of the files, made by the system's tar.
-    // An archive of one file of that size, holes only on the disk here (truncate's size).
-    QByteArray SizedArchive(const QString &name, const QString &size, const QStringList &options)
+    // An archive of files of that size each, holes only on the disk here (truncate's size).
+    QByteArray SizedArchive(const QString &name, const QString &size, const QStringList &options, int members = 1)
     {
         const QString folder = m_Work.path() + "/" + name;
         QDir().mkpath(folder);
-        if (QProcess::execute("truncate", {"-s", size, folder + "/" + name + ".bin"}) != 0)
+        QStringList files;
+        for (int i = 0; i < members; ++i)
+            files << QStringLiteral("%1-%2.bin").arg(name).arg(i);
+        QStringList truncate {"-s", size};
+        for (const QString &file : files)
+            truncate << folder + "/" + file;
+        if (QProcess::execute("truncate", truncate) != 0)
             return QByteArray();
         QProcess tar;
-        tar.start("tar", QStringList {"-czf", m_Work.path() + "/" + name + ".tgz", "-C", folder} + options
-                             + QStringList {name + ".bin"});
+        tar.start("tar", QStringList {"-czf", m_Work.path() + "/" + name + ".tgz", "-C", folder} + options + files);
         tar.waitForFinished(120000);
-        QFile::remove(folder + "/" + name + ".bin");
+        QDir(folder).removeRecursively();
         return TestSupport::ReadFile(m_Work.path() + "/" + name + ".tgz");
     }
     QByteArray Archive(const TTree &files, const QStringList &extraArguments = {})
@@ -266,6 +271,9 @@ TEST_F(TCropvaneThreadTest, AnArchiveReachingOutsideItsFolderIsRefused)
         // 300 MiB of zeros.
         {"sparse member of 10 GiB", SizedArchive("huge", "10G", {"-S"})},
         {"member of 300 MiB of zeros", SizedArchive("zeros", "300M", {})},
+        // Bounded in all, not by member: two of 150 MiB each; and by the count of members.
+        {"two sparse members of 150 MiB", SizedArchive("pair", "150M", {"-S"}, 2)},
+        {"10,001 empty members", SizedArchive("many", "0", {}, 10001)},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);

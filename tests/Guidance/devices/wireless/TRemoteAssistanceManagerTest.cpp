@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
+
+#include <time.h>
 
 #include <fcntl.h>
 #include <linux/input.h>
@@ -355,7 +358,8 @@ TEST(TRemoteAssistanceServiceTest, AProgramEndedFromOutsideIsAnnouncedOnce)
     ASSERT_TRUE(manager.StartRemoteAssistance());
     QSignalSpy stopped(&manager, &TRemoteAssistanceManager::RemoteAssistanceStopped);
     system.EndProgram();
-    EXPECT_FALSE(manager.IsRemoteAssistanceRunning());
+    // Found at the next look at the processes.
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !manager.IsRemoteAssistanceRunning(); }, 60000));
     EXPECT_FALSE(manager.IsRemoteAssistanceRunning());
     EXPECT_EQ(stopped.count(), 1);
     RestoreCursor();
@@ -398,6 +402,70 @@ TEST(TRemoteAssistanceServiceTest, StartsAndStopsChangeTheConsolesCursorWithoutS
     }
     QApplication::restoreOverrideCursor();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    RestoreCursor();
+}
+
+// A process that only names the program (a log viewer) holds the request back; the
+// warning says which process it saw, and goes as soon as that process has ended, the
+// request refused rather than granted unasked. The next request is answered at once.
+TEST(TRemoteAssistanceServiceTest, TheWarningNamesTheProcessAndGoesWithIt)
+{
+    TRemoteSupportSystem system;
+    QDir().mkpath(system.Path("/proc/3131"));
+    TestSupport::WriteFile(system.Path("/proc/3131/cmdline"), QByteArray("less\0/var/log/TeamViewer.exe.log\0", 33));
+    TRemoteAssistanceManager manager;
+    QSignalSpy stopped(&manager, &TRemoteAssistanceManager::RemoteAssistanceStopped);
+    QStringList answers;
+    QObject::connect(&manager, &TRemoteAssistanceManager::MasterSwitchConfirm,
+                     [&answers](bool accepted) { answers << QStringLiteral("master %1").arg(accepted); });
+    manager.RequestMasterSwitch();
+    TMessageDialog *warning = manager.GetWarningDialog();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_TRUE(warning->isVisible());
+    EXPECT_TRUE(warning->GetMessage().contains(QStringLiteral("3131: less /var/log/TeamViewer.exe.log")))
+        << warning->GetMessage().toStdString();
+    EXPECT_TRUE(answers.isEmpty());
+
+    QDir(system.Path("/proc/3131")).removeRecursively();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !warning->isVisible(); }, 60000));
+    EXPECT_EQ(answers, QStringList {QStringLiteral("master 0")});
+    EXPECT_EQ(stopped.count(), 1);
+    manager.RequestMasterSwitch();
+    EXPECT_EQ(answers, (QStringList {QStringLiteral("master 0"), QStringLiteral("master 1")}));
+    RestoreCursor();
+}
+
+// A request reads what the last look at the processes found: however many processes
+// the table holds, the requests together cost the requesting thread less than one look
+// at them (here, the manager's construction, which makes the first).
+TEST(TRemoteAssistanceServiceTest, ARequestCostsItsThreadNoLookAtTheProcesses)
+{
+    TRemoteSupportSystem system;
+    for (int process = 2000; process < 5000; ++process) {
+        const QString folder = system.Path("/proc") + QStringLiteral("/%1").arg(process);
+        QDir().mkpath(folder);
+        TestSupport::WriteFile(folder + QStringLiteral("/cmdline"), QByteArray("/usr/bin/worker\0--quiet\0", 24));
+    }
+    const auto threadCpuNs = [] {
+        timespec now {};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    };
+    qint64 started = threadCpuNs();
+    auto manager = std::make_unique<TRemoteAssistanceManager>();
+    const qint64 oneLook = threadCpuNs() - started;
+    int accepted = 0;
+    QObject::connect(manager.get(), &TRemoteAssistanceManager::MasterSwitchConfirm, [&accepted](bool yes) { accepted += yes; });
+    QObject::connect(manager.get(), &TRemoteAssistanceManager::VirtualEngageConfirm, [&accepted](bool yes) { accepted += yes; });
+    started = threadCpuNs();
+    for (int i = 0; i < 10; ++i) {
+        manager->RequestMasterSwitch();
+        manager->RequestVirtualEngage();
+    }
+    const qint64 requests = threadCpuNs() - started;
+    EXPECT_EQ(accepted, 20);
+    EXPECT_LT(requests, oneLook) << "20 requests took " << requests << " ns of the thread, one look " << oneLook;
+    manager.reset();
     RestoreCursor();
 }
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -74,6 +75,169 @@ int Numbered(const unsigned char *data)
 {
     return int(quint32(data[0]) | (quint32(data[1]) << 8) | (quint32(data[2]) << 16) | (quint32(data[3]) << 24));
 }
+
+// Another process of the console's own user holding places on the bus: connections to
+// the console's socket that send nothing, connections made and closed again without end,
+// or sockets of its own in the bus's folder, named to come first, that take the console's
+// connections and read nothing. Asked, it says how many places the console gives it
+// (connections the console keeps open), or for the churn, how many it made.
+class Holder
+{
+public:
+    enum class Kind { IdleConnections, Churn, Listeners };
+
+    Holder(Kind kind, const QString &where, int count)
+    {
+        int toParent[2];
+        int toChild[2];
+        if (::pipe2(toParent, O_CLOEXEC) != 0 || ::pipe2(toChild, O_CLOEXEC) != 0)
+            return;
+        const QByteArray path = QFile::encodeName(where);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            // Nothing of the console's (its connections, its socket) nor of the other
+            // holders' pipes stays open here: their ends must see this one's closes.
+            const int low = std::min(toChild[0], toParent[1]);
+            const int high = std::max(toChild[0], toParent[1]);
+            ::close_range(3, unsigned(low) - 1, 0);
+            ::close_range(unsigned(low) + 1, unsigned(high) - 1, 0);
+            ::close_range(unsigned(high) + 1, ~0U, 0);
+            Run(kind, path, count, toChild[0], toParent[1]);
+        }
+        ::close(toParent[1]);
+        ::close(toChild[0]);
+        m_ask = toChild[1];
+        m_answer = toParent[0];
+        m_ready = Answer() == count;
+    }
+    ~Holder()
+    {
+        if (m_pid <= 0)
+            return;
+        ::close(m_ask);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        ::close(m_answer);
+    }
+    // Its connections or sockets are all made.
+    bool Ready() const { return m_ready; }
+    int Held()
+    {
+        const char ask = 1;
+        return ::write(m_ask, &ask, 1) == 1 ? Answer() : -1;
+    }
+
+private:
+    int Answer()
+    {
+        pollfd wait {m_answer, POLLIN, 0};
+        int value = -1;
+        if (::poll(&wait, 1, 120000) != 1 || ::read(m_answer, &value, sizeof value) != sizeof value)
+            return -1;
+        return value;
+    }
+
+    // In the child: only system calls from here on, into arrays of its own (another thread
+    // may have held the allocator when it was forked).
+    [[noreturn]] static void Run(Kind kind, const QByteArray &where, int count, int asked, int answer)
+    {
+        constexpr int Most = 128;
+        static int fds[Most];
+        static int accepted[4 * Most];
+        static pollfd waits[Most + 1];
+        int made = 0;
+        int taken = 0;
+        count = std::min(count, Most);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const auto at = [&address](const char *path) {
+            std::memset(address.sun_path, 0, sizeof address.sun_path);
+            std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+            return reinterpret_cast<const sockaddr *>(&address);
+        };
+        for (int i = 0; kind != Kind::Churn && i < count; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+            if (kind == Kind::IdleConnections) {
+                // Connected while the console still takes them, or refused by it.
+                if (::connect(fd, at(where.constData()), sizeof address) != 0)
+                    ::_exit(3);
+            } else {
+                char path[108];
+                std::snprintf(path, sizeof path, "%s/10000%03d.cansock", where.constData(), i);
+                if (::bind(fd, at(path), sizeof address) != 0 || ::listen(fd, 8) != 0)
+                    ::_exit(3);
+            }
+            fds[i] = fd;
+        }
+        if (::write(answer, &count, sizeof count) != sizeof count)
+            ::_exit(1);
+        for (;;) {
+            int waiting = 1;
+            waits[0] = {asked, POLLIN, 0};
+            for (int i = 0; kind == Kind::Listeners && i < count; ++i)
+                waits[waiting++] = {fds[i], POLLIN, 0};
+            if (::poll(waits, nfds_t(waiting), kind == Kind::Churn ? 0 : 1000) < 0)
+                ::_exit(1);
+            for (int i = 1; i < waiting; ++i) {
+                if ((waits[i].revents & POLLIN) && taken < 4 * Most)
+                    accepted[taken++] = ::accept4(waits[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
+            }
+            if (waits[0].revents) {
+                char ask;
+                if (::read(asked, &ask, 1) != 1)
+                    ::_exit(0);
+                int held = made;
+                if (kind != Kind::Churn) {
+                    held = 0;
+                    const int *open = kind == Kind::Listeners ? accepted : fds;
+                    for (int i = 0; i < (kind == Kind::Listeners ? taken : count); ++i) {
+                        pollfd alive {open[i], POLLRDHUP, 0};
+                        held += ::poll(&alive, 1, 0) == 0 ? 1 : 0;
+                    }
+                }
+                if (::write(answer, &held, sizeof held) != sizeof held)
+                    ::_exit(1);
+            }
+            for (int i = 0; kind == Kind::Churn && i < 1000; ++i) {
+                const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+                made += ::connect(fd, at(where.constData()), sizeof address) == 0 ? 1 : 0;
+                ::close(fd);
+            }
+        }
+    }
+
+    pid_t m_pid = -1;
+    int m_ask = -1;
+    int m_answer = -1;
+    bool m_ready = false;
+};
+
+// A sender of the test's own on the console's socket, from address 0x7A; -1 when it could
+// not connect. It waits for room in the backlog as a peer's connect does not, so that a
+// flood of connections cannot keep it out altogether.
+int ConnectSender(const QString &socket)
+{
+    sockaddr_un address;
+    const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    if (fd < 0 || !Address(socket, address) || ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool SendRaw(int fd, quint32 canId, int number, int length = 16)
+{
+    can_frame raw {};
+    raw.can_id = canId;
+    raw.len = 8;
+    for (int byte = 0; byte < 4; ++byte)
+        raw.data[byte] = quint8((number >> (8 * byte)) & 0xFF);
+    return ::send(fd, &raw, size_t(length), MSG_NOSIGNAL) == ssize_t(length);
+}
+
+constexpr quint32 GoodSenderId = 0x18FF007Au | CAN_EFF_FLAG;
 
 // A peer of the test's own in the bus's folder: it takes the console's connection and
 // reads the numbered frames on it, at once or one every delayMs, until it is destroyed.
@@ -180,6 +344,29 @@ protected:
                 return m_Node->WaitFor([&] { return peer.Reached(); }, 100);
             },
             60000));
+    }
+    // The numbered frames the console heard from the test's sender at 0x7A, in order.
+    QVector<int> HeardFromSender() const
+    {
+        QVector<int> numbers;
+        for (const TestCanNode::Heard &heard : m_Node->ReceivedOf(0xFF00)) {
+            if (heard.frame.source() == 0x7A)
+                numbers.push_back(Numbered(heard.frame.data));
+        }
+        return numbers;
+    }
+    // Connects the test's sender, sends the frames numbered 1 to count and waits until the
+    // console has heard them; what it heard.
+    QVector<int> SenderJoinsAndSends(int count)
+    {
+        const int sender = ConnectSender(OwnSocket());
+        EXPECT_GE(sender, 0);
+        for (int number = 1; sender >= 0 && number <= count; ++number)
+            EXPECT_TRUE(SendRaw(sender, GoodSenderId, number));
+        m_Node->WaitFor([&] { return HeardFromSender().size() >= count; }, 60000);
+        if (sender >= 0)
+            ::close(sender);
+        return HeardFromSender();
     }
     QString OwnSocket() const
     {
@@ -480,6 +667,333 @@ TEST(SocketBusFolder, OnlyAnOwnFolderNobodyElseWritesCarriesTheBus)
             EXPECT_EQ(status.st_mode & 0777, mode_t(0600));
         }
     }
+}
+
+} // namespace socket_bus_hostile_test
+
+namespace socket_bus_hostile_test {
+
+// What the process writes on its standard error while one lives, for the console's
+// one-line reports.
+class StderrCapture
+{
+public:
+    StderrCapture()
+        : m_saved(::dup(STDERR_FILENO))
+    {
+        m_file.open();
+        std::fflush(stderr);
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { Restore(); }
+    QString Text()
+    {
+        Restore();
+        m_file.seek(0);
+        return QString::fromLocal8Bit(m_file.readAll());
+    }
+
+private:
+    void Restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved;
+};
+
+// A listener that joins while others hold places in the folder hears every frame sent
+// from then on: files and links named as sockets take no place, and one process
+// listening on many sockets, named to come first, takes only its share.
+TEST_F(SocketBusHostilePeer, WhatFillsTheFolderFirstCannotShutOutAListenerThatJoins)
+{
+    constexpr int Frames = 200;
+    const int places = Corlix::Can::Bus_link::MaxSenders;
+    // Sixty-four plain files, and links to a socket, all named to come first.
+    RawPeer target(m_Root.path(), QStringLiteral("target.cansock"), 0);
+    ASSERT_TRUE(target.Listening());
+    for (int i = 0; i < places; ++i) {
+        const QString name = QDir(m_Folder).filePath(QStringLiteral("1%1.cansock").arg(i, 6, 10, QLatin1Char('0')));
+        if (i % 2)
+            ASSERT_TRUE(TestSupport::WriteFile(name, "x"));
+        else
+            ASSERT_TRUE(QFile::link(m_Root.filePath(QStringLiteral("target.cansock")), name));
+    }
+    // And another process listening on sixty-four sockets named to come before the rest.
+    Holder many(Holder::Kind::Listeners, m_Folder, places);
+    ASSERT_TRUE(many.Ready());
+    RawPeer good(m_Folder, QStringLiteral("99999998.cansock"), 0);
+    ASSERT_TRUE(good.Listening());
+    for (int number = 1; number <= Frames; ++number)
+        Send(number);
+    EXPECT_TRUE(m_Node->WaitFor([&] { return good.Last() == Frames; }, 60000)) << "heard " << good.Heard();
+    EXPECT_TRUE(good.Gapless());
+    EXPECT_FALSE(target.Reached()) << "a link in the folder was taken for a peer";
+    EXPECT_EQ(many.Held(), Corlix::Can::Bus_link::PlacesPerProcess);
+}
+
+// Senders that hold places and send nothing give way to one that joins later, which gets
+// every frame through; one process takes no more than its share, and the bound of places
+// holds.
+TEST_F(SocketBusHostilePeer, IdleSendersCannotShutOutASenderThatJoins)
+{
+    using Corlix::Can::Bus_link;
+    const struct
+    {
+        const char *name;
+        int processes;
+        int each;
+        int heldBefore; // places the idle ones hold once the console has taken them
+        int heldAfter; // once the sender has joined
+    } cases[] = {
+        {"64 idle connections of four processes", 4, 16, Bus_link::MaxSenders, Bus_link::MaxSenders - 1},
+        {"65 idle connections of five processes", 5, 13, Bus_link::MaxSenders, Bus_link::MaxSenders - 1},
+        {"64 idle connections of one process", 1, 64, Bus_link::PlacesPerProcess, Bus_link::PlacesPerProcess},
+    };
+    const int descriptorsBefore = OpenDescriptors();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Node->ClearReceived();
+        // The connections of the case before are all gone.
+        ASSERT_TRUE(m_Node->WaitFor([&] { return OpenDescriptors() <= descriptorsBefore; }, 60000));
+        std::vector<std::unique_ptr<Holder>> idle;
+        for (int i = 0; i < c.processes; ++i) {
+            idle.push_back(std::make_unique<Holder>(Holder::Kind::IdleConnections, OwnSocket(), c.each));
+            ASSERT_TRUE(idle.back()->Ready());
+        }
+        const auto held = [&] {
+            int sum = 0;
+            for (const auto &holder : idle)
+                sum += holder->Held();
+            return sum;
+        };
+        // Taken by the console: its descriptors, beside the two of each holder's pipes.
+        ASSERT_TRUE(m_Node->WaitFor(
+            [&] {
+                return OpenDescriptors() - descriptorsBefore >= c.heldBefore + 2 * c.processes && held() == c.heldBefore;
+            },
+            60000))
+            << "held " << held() << ", descriptors " << OpenDescriptors() - descriptorsBefore;
+        // Longer than a place is kept for a sender that sends nothing.
+        m_Node->Run(Bus_link::IdlePlaceMs + 200);
+        const QVector<int> heard = SenderJoinsAndSends(100);
+        ASSERT_EQ(heard.size(), 100);
+        EXPECT_EQ(heard.last(), 100);
+        EXPECT_EQ(held(), c.heldAfter);
+    }
+}
+
+// Connections made and closed again as fast as two processes can, beside 63 that send
+// nothing: the frames of a sender that joins are read as they come; none is lost for
+// want of room while the console takes connections.
+TEST_F(SocketBusHostilePeer, ConnectionChurnLeavesTheReadsTheirTurn)
+{
+    constexpr int Frames = 500;
+    std::vector<std::unique_ptr<Holder>> idle;
+    const int descriptorsBefore = OpenDescriptors();
+    for (int each : {16, 16, 16, 15}) {
+        idle.push_back(std::make_unique<Holder>(Holder::Kind::IdleConnections, OwnSocket(), each));
+        ASSERT_TRUE(idle.back()->Ready());
+    }
+    ASSERT_TRUE(m_Node->WaitFor([&] { return OpenDescriptors() - descriptorsBefore >= 63 + 2 * 4; }, 60000));
+    // Longer than a place is kept for a sender that sends nothing.
+    m_Node->Run(Corlix::Can::Bus_link::IdlePlaceMs + 200);
+    Holder churn1(Holder::Kind::Churn, OwnSocket(), 0);
+    Holder churn2(Holder::Kind::Churn, OwnSocket(), 0);
+    ASSERT_TRUE(churn1.Ready() && churn2.Ready());
+    ASSERT_TRUE(m_Node->WaitFor([&] { return churn1.Held() > 10000; }, 60000)) << "the churn does not run";
+
+    const int sender = ConnectSender(OwnSocket());
+    ASSERT_GE(sender, 0);
+    const int bytes = 4 * 1024 * 1024;
+    ::setsockopt(sender, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
+    // A sender as a controller is: it never waits, and a frame that finds no room is lost.
+    int lost = 0;
+    for (int number = 1; number <= Frames; ++number) {
+        can_frame raw {};
+        raw.can_id = GoodSenderId;
+        raw.len = 8;
+        std::memcpy(raw.data, &number, 4);
+        lost += ::send(sender, &raw, sizeof raw, MSG_DONTWAIT | MSG_NOSIGNAL) == ssize_t(sizeof raw) ? 0 : 1;
+        m_Node->Run(1);
+    }
+    const int churned = churn1.Held() + churn2.Held();
+    EXPECT_EQ(lost, 0) << churned << " connections churned";
+    EXPECT_TRUE(m_Node->WaitFor([&] { return HeardFromSender().size() == Frames - lost; }, 60000))
+        << "heard " << HeardFromSender().size();
+    ::close(sender);
+}
+
+// A datagram that is no frame is dropped with its reason, said once for each sender; the
+// frames around it get through.
+TEST_F(SocketBusHostilePeer, ADroppedFrameIsReportedOncePerSender)
+{
+    const struct
+    {
+        const char *name;
+        quint32 canId;
+        int length;
+        const char *reason;
+    } cases[] = {
+        {"a standard id", 0x0CFF007Au, 16, "CAN_EFF_FLAG"},
+        {"a short datagram", GoodSenderId, 8, "not a 16-byte CAN frame"},
+        {"a remote request", GoodSenderId | CAN_RTR_FLAG, 16, "remote request"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Node->ClearReceived();
+        StderrCapture log;
+        const int sender = ConnectSender(OwnSocket());
+        ASSERT_GE(sender, 0);
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(SendRaw(sender, c.canId, 100 + i, c.length));
+            ASSERT_TRUE(SendRaw(sender, GoodSenderId, i + 1));
+        }
+        ASSERT_TRUE(m_Node->WaitFor([&] { return HeardFromSender().size() == 3; }, 60000));
+        m_Node->Run(50);
+        EXPECT_EQ(HeardFromSender(), QVector<int>({1, 2, 3}));
+        ::close(sender);
+        const QString text = log.Text();
+        EXPECT_EQ(text.count(QLatin1String(c.reason)), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("process %1").arg(QCoreApplication::applicationPid())))
+            << text.toStdString();
+    }
+}
+
+// A process on the bus that ends as it should takes its socket with it, though its bus
+// lives as long as the process.
+TEST_F(SocketBusHostilePeer, AProcessThatEndsTakesItsSocketAlong)
+{
+    QProcess peer;
+    StartCanPeer(peer, {m_Bus, QStringLiteral("7"), QStringLiteral("144"), QStringLiteral("500")});
+    ASSERT_TRUE(peer.waitForStarted(60000));
+    const QString socket = QDir(m_Folder).filePath(QStringLiteral("%1.cansock").arg(peer.processId()));
+    ASSERT_TRUE(m_Node->WaitFor([&] { return QFileInfo::exists(socket); }, 60000));
+    ASSERT_TRUE(peer.waitForFinished(120000));
+    EXPECT_EQ(peer.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(socket));
+}
+
+} // namespace socket_bus_hostile_test
+
+namespace socket_bus_hostile_test {
+
+// A sender that has thousands of frames waiting, beside one that sends one: a round of
+// reading takes a share of each, so the other's frame comes after the flood's first
+// share, not after the whole flood. Both connect while the console has no descriptor
+// for them, so that both are taken in the same round with their frames waiting.
+TEST_F(SocketBusHostilePeer, ASendersFloodLeavesTheOthersTheirShareOfARound)
+{
+    constexpr int Flood = 5000;
+    const int flood = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    const int other = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    ASSERT_GE(flood, 0);
+    ASSERT_GE(other, 0);
+    // Room for the whole flood in flight, beyond what a stock system lets a sender ask for.
+    const int bytes = 32 * 1024 * 1024;
+    if (::setsockopt(flood, SOL_SOCKET, SO_SNDBUFFORCE, &bytes, sizeof bytes) != 0) {
+        ::close(flood);
+        ::close(other);
+        GTEST_SKIP() << "only a privileged sender can hold that many frames in flight";
+    }
+    sockaddr_un address;
+    ASSERT_TRUE(Address(OwnSocket(), address));
+
+    // No descriptor is left for the console to take a connection with.
+    rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    limit.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    const bool connected = ::connect(flood, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0
+        && ::connect(other, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    // A send that finds no room fails rather than waits for a reader that cannot come.
+    ::fcntl(flood, F_SETFL, ::fcntl(flood, F_GETFL) | O_NONBLOCK);
+    int sent = 0;
+    for (int number = 1; connected && number <= Flood; ++number)
+        sent += SendRaw(flood, 0x18FF0079u | CAN_EFF_FLAG, number) ? 1 : 0;
+    const bool otherSent = connected && SendRaw(other, GoodSenderId, 1);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(connected);
+    ASSERT_EQ(sent, Flood);
+    ASSERT_TRUE(otherSent);
+
+    const auto numbersFrom = [this](quint8 source) {
+        QVector<int> numbers;
+        for (const TestCanNode::Heard &heard : m_Node->ReceivedOf(0xFF00)) {
+            if (heard.frame.source() == source)
+                numbers.push_back(Numbered(heard.frame.data));
+        }
+        return numbers;
+    };
+    ASSERT_TRUE(m_Node->WaitFor([&] { return numbersFrom(0x79).size() == Flood && numbersFrom(0x7A).size() == 1; }, 60000))
+        << "heard " << numbersFrom(0x79).size() << " of the flood";
+    // Where the other's frame came among the flood's.
+    int floodBefore = 0;
+    for (const TestCanNode::Heard &heard : m_Node->ReceivedOf(0xFF00)) {
+        if (heard.frame.source() == 0x7A)
+            break;
+        floodBefore += heard.frame.source() == 0x79 ? 1 : 0;
+    }
+    EXPECT_LE(floodBefore, Corlix::Can::Bus_link::ReadRoundFrames);
+    ::close(flood);
+    ::close(other);
+}
+
+} // namespace socket_bus_hostile_test
+
+namespace socket_bus_hostile_test {
+
+// A peer that lets the console's connection go (as the console lets an idle sender's go)
+// is connected to again at a frame sent a second later, though the folder has not changed
+// since long before; the frames after that reach it.
+TEST_F(SocketBusHostilePeer, APeerThatLetsItsConnectionGoIsConnectedToAgain)
+{
+    const QString path = QDir(m_Folder).filePath(QStringLiteral("99999997.cansock"));
+    const int listener = Listen(path, 8);
+    ASSERT_GE(listener, 0);
+    const auto accepted = [listener] {
+        pollfd wait {listener, POLLIN, 0};
+        return ::poll(&wait, 1, 20) == 1 ? ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+    };
+    int connection = -1;
+    ASSERT_TRUE(m_Node->WaitFor(
+        [&] {
+            Send(0);
+            connection = accepted();
+            return connection >= 0;
+        },
+        60000));
+    ::close(connection);
+    // The folder last changed long ago: only the retry connects again.
+    const timespec longAgo[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(m_Folder).constData(), longAgo, 0), 0);
+    int number = 0;
+    ASSERT_TRUE(m_Node->WaitFor(
+        [&] {
+            Send(++number);
+            connection = accepted();
+            return connection >= 0;
+        },
+        60000))
+        << "not connected again after " << number << " frames";
+    Send(++number);
+    can_frame raw {};
+    pollfd wait {connection, POLLIN, 0};
+    int last = 0;
+    while (last != number && ::poll(&wait, 1, 60000) == 1 && ::recv(connection, &raw, sizeof raw, 0) == ssize_t(sizeof raw))
+        last = Numbered(raw.data);
+    EXPECT_EQ(last, number);
+    ::close(connection);
+    ::close(listener);
 }
 
 } // namespace socket_bus_hostile_test
