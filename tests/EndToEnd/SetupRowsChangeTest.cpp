@@ -127,11 +127,15 @@ QString TimeOfDay(int minutes)
     return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
+// The console is started again as if this many minutes after it stopped: a clock set by
+// touch must have run on by them, which a restart at once would not tell apart from a
+// clock that starts again at the time it was set.
+constexpr int RestartMinutesLater = 10;
+
 // Whether a row shows what it was given: the same text, or for a time, the time given as
-// far on as the clock may have run since. A clock row runs on from the receiver's time,
-// and a replayed drive's receiver starts its time again with the drive at a restart: the
-// clock may stand as far before the time given as after it.
-bool ShowsAsGiven(EValueKind kind, const QString &shown, const QString &given, qint64 sinceMs)
+// far on as the clock has run since, the minutes passed while the console was stopped
+// (the gap) and those the test measured (within the minute the row shows).
+bool ShowsAsGiven(EValueKind kind, const QString &shown, const QString &given, qint64 sinceMs, int gapMinutes = 0)
 {
     if (kind != EValueKind::Time)
         return shown == given;
@@ -139,8 +143,8 @@ bool ShowsAsGiven(EValueKind kind, const QString &shown, const QString &given, q
     const int set = Minutes(given);
     if (now < 0 || set < 0)
         return false;
-    const int apart = (now - set + 1440) % 1440;
-    return std::min(apart, 1440 - apart) <= sinceMs / 60000 + 1;
+    const int apart = (now - set - gapMinutes + 2 * 1440) % 1440;
+    return apart <= sinceMs / 60000 + 1;
 }
 
 // Another number the keypad takes: the middle of its limits in the decimals shown (or an
@@ -682,14 +686,18 @@ void SetupRowsSweep::CheckAndPutBack(const SStep &page, const std::vector<SChang
         const bool held = m_Console.WaitFor(
             [&](const TShownWidgets &now) {
                 const SShownWidget *again = PageRow(now, page, row->label);
-                return again && ShowsAsGiven(row->kind, again->text, row->changed, m_Since.elapsed() - row->changedAt);
+                return again
+                    && ShowsAsGiven(row->kind, again->text, row->changed, m_Since.elapsed() - row->changedAt,
+                                    RestartMinutesLater);
             },
             &widgets, 10000);
         m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows) + QStringLiteral("-restarted-") + row->label)));
         shown = PageRow(widgets, page, row->label);
         ASSERT_NE(shown, nullptr);
-        EXPECT_TRUE(held) << "after the restart " << row->label.toStdString() << " (" << KindName(row->kind)
-                          << ") shows " << shown->text.toStdString() << ", not " << row->changed.toStdString();
+        EXPECT_TRUE(held) << "after the restart " << RestartMinutesLater << " minutes later "
+                          << row->label.toStdString() << " (" << KindName(row->kind) << ") shows "
+                          << shown->text.toStdString() << ", not " << row->changed.toStdString()
+                          << (row->kind == EValueKind::Time ? " run on by the minutes since" : "");
 
         // Put back: a clock is given the time it would show had it not been set.
         const int ran = row->kind == EValueKind::Time ? (Minutes(shown->text) - Minutes(row->changed) + 1440) % 1440 : 0;
@@ -745,9 +753,9 @@ namespace {
 // (option, number, time, text) given another allowed value by touch (an option, a number
 // typed on the keypad, a time, a text typed on the on-screen keyboard), and the named
 // rows of the feature switches the option named. The pages left by Exit, the console
-// stopped and started again on the same drive once for the group, each page opened again
-// shows every change, which the drive's files hold; each row is then put back, and the
-// files hold what they held before.
+// stopped and started again on the same drive once for the group, as if minutes later,
+// each page opened again shows every change, which the drive's files hold; each row is
+// then put back, and the files hold what they held before.
 TEST_P(SetupRowsSweep, ChangedRowsHoldAfterARestart)
 {
     const SSweptGroup &group = *GetParam().group;
@@ -777,7 +785,7 @@ TEST_P(SetupRowsSweep, ChangedRowsHoldAfterARestart)
     for (const SRowChange *change : named)
         EXPECT_EQ(NotKept(m_Console, *change), std::string()) << change->row;
 
-    StartTheGroup(true);
+    StartTheGroup(true, RestartMinutesLater);
     ASSERT_FALSE(HasFatalFailure());
     {
         const QMap<QString, QString> restarted = Keyed(Held());

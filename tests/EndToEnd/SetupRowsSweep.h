@@ -370,9 +370,10 @@ public:
 protected:
     // The group's console started (or started again on the drive the last one left), its
     // notice and its NH3 warning acknowledged, its start alarms put away.
-    void StartTheGroup(bool again)
+    // Started again, it may be started as if minutes later (its receiver's time moved on).
+    void StartTheGroup(bool again, int minutesLater = 0)
     {
-        ASSERT_TRUE(again ? m_Console.Restart() : m_Console.Start());
+        ASSERT_TRUE(again ? m_Console.Restart(minutesLater) : m_Console.Start());
         AcknowledgeTheNotice(m_Console, m_Pictures);
         ASSERT_FALSE(HasFatalFailure());
         if (GetParam().group->nh3) {

@@ -99,10 +99,11 @@ bool TWalkedConsole::Start()
     return StartSession(false);
 }
 
-bool TWalkedConsole::Restart()
+bool TWalkedConsole::Restart(int minutesLater)
 {
     if (m_Session.state() != QProcess::NotRunning || m_Display.isEmpty())
         return false;
+    m_ReceiverAhead += minutesLater * 60;
     const QSettings settings(DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
     m_StartedWithReceiverTime = settings.value(QStringLiteral("Parameters/12741")).toBool();
     return StartSession(true);
@@ -121,6 +122,7 @@ bool TWalkedConsole::StartSession(bool keepDrive)
     environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("widgettree"));
     environment.insert(QStringLiteral("AGTERM_WIDGET_TREE"), m_TreeFile);
     environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), m_Folder);
+    environment.insert(QStringLiteral("AGTERM_RECEIVER_AHEAD"), QString::number(m_ReceiverAhead));
     m_Session.setProcessEnvironment(environment);
     m_Session.setProcessChannelMode(QProcess::MergedChannels);
     QStringList arguments {m_Build};
