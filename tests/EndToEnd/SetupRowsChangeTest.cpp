@@ -167,16 +167,6 @@ QString OtherNumber(const QString &typed, const QString &limits)
     return QString::number(other, 'f', decimals);
 }
 
-// The widget of that type inside the area, null for none.
-const SShownWidget *Inside(const TShownWidgets &widgets, const QRect &area, const QString &type)
-{
-    for (const SShownWidget &widget : widgets.All()) {
-        if (widget.type == type && area.contains(widget.area))
-            return &widget;
-    }
-    return nullptr;
-}
-
 // The options of an open list: each offered row but its Cancel and OK.
 QVector<const SShownWidget *> Options(const TShownWidgets &widgets, const SShownWidget &list)
 {
@@ -384,46 +374,9 @@ void SetupRowsSweep::Enter(EValueKind kind, const SShownWidget &open, const QStr
         TypeOnKeypad(m_Console, editor.area, kind == EValueKind::Time ? QString(value).remove(QLatin1Char(':')) : value,
                      widgets);
         return;
-    case EValueKind::Text: {
-        const SShownWidget *entry = widgets.Find(QStringLiteral("TTextEditWidget"));
-        const QRect area = entry ? entry->area : QRect();
-        const SShownWidget *field = Inside(widgets, area, QStringLiteral("QLineEdit"));
-        const SShownWidget *keys = widgets.FindNamed(QStringLiteral("OnScreenKeyboard"));
-        ASSERT_TRUE(field && keys) << "the text entry shows no field and keys: " << Describe(widgets).toStdString();
-        const QString held = field->text;
-        const auto key = [&](const QString &name) {
-            const SShownWidget *button = widgets.FindNamed(QStringLiteral("Key ") + name);
-            EXPECT_TRUE(button && keys->area.contains(button->area)) << "no key " << name.toStdString();
-            if (button)
-                m_Console.Tap(Centre(*button));
-        };
-        for (int typed = 0; typed < held.size(); ++typed)
-            key(QStringLiteral("Delete"));
-        for (const QChar character : value) {
-            if (character == QLatin1Char(' ')) {
-                key(QStringLiteral("Space"));
-            } else if (character.isUpper()) {
-                key(QStringLiteral("Shift"));
-                key(QString(character.toLower()));
-                key(QStringLiteral("Shift"));
-            } else {
-                key(QString(character));
-            }
-        }
-        const bool typed = m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                const SShownWidget *shown = Inside(now, area, QStringLiteral("QLineEdit"));
-                return shown && shown->text == value;
-            },
-            &widgets);
-        const SShownWidget *shown = Inside(widgets, area, QStringLiteral("QLineEdit"));
-        if (!typed)
-            m_Console.Grab(m_Pictures.filePath(QStringLiteral("untyped.png")));
-        ASSERT_TRUE(typed) << "the field shows " << (shown ? shown->text.toStdString() : std::string("nothing"))
-                           << ", not " << value.toStdString() << " (it held " << held.toStdString() << ")";
-        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("TextEditOK"))));
+    case EValueKind::Text:
+        TypeOnTheKeyboard(m_Console, value, widgets);
         return;
-    }
     }
 }
 

@@ -281,6 +281,15 @@ QStringList SettingsHeld(const TWalkedConsole &console);
 // before shows in its field, and then its closing key (OK, or Cancel to leave it).
 void TypeOnKeypad(TWalkedConsole &console, const QRect &pad, const QString &typed, TShownWidgets &widgets,
                   const QString &closing = QStringLiteral("OK"));
+// The open text editor (the one that shows the on-screen keyboard), its field and its keys;
+// false, and all null, when none is open.
+bool OpenTextEditor(const TShownWidgets &widgets, const SShownWidget **editor, const SShownWidget **field,
+                    const SShownWidget **keys);
+// The text typed on the open text editor's on-screen keyboard in place of what its field
+// held, key by key (Shift for a capital), until the field shows it; then its closing
+// button (its OK, or Cancel to leave it) is tapped.
+void TypeOnTheKeyboard(TWalkedConsole &console, const QString &text, TShownWidgets &widgets,
+                       const QString &closing = QStringLiteral("TextEditOK"));
 
 } // namespace Walking
 

@@ -1,10 +1,15 @@
 #include "TTextEditWidget.h"
 
+#include "ScreenGlobals.h"
 #include "TKeyboard.h"
+#include "TScreen.h"
 
 #include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -19,17 +24,73 @@ constexpr int KeyRowCount = int(sizeof KeyRows / sizeof *KeyRows) + 1;
 // A key a finger hits: no key row lower than this.
 constexpr int SmallestKeyHeight = 34;
 
+// Opens the field's editor at a touch on the field.
+class TTouchTyping : public QObject
+{
+public:
+    TTouchTyping(QLineEdit *field, const QString &prompt) : QObject(field), m_Field(field), m_Prompt(prompt)
+    {
+        field->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_Field || event->type() != QEvent::MouseButtonRelease || !m_Field->isEnabled()
+            || m_Field->isReadOnly())
+            return false;
+        QWidget *window = m_Field->window();
+        if (!m_Editor || m_Editor->parentWidget() != window) {
+            delete m_Editor.data();
+            m_Editor = new TTextEditWidget(window);
+            m_Editor->setObjectName(m_Field->objectName() + QStringLiteral("Text"));
+            m_Editor->SetAllowEmpty(true);
+            QObject::connect(m_Editor, &TTextEditWidget::NewText, m_Field, [this](const QString &text) {
+                m_Field->setText(text);
+                emit m_Field->editingFinished();
+            });
+            QObject::connect(m_Field, &QObject::destroyed, m_Editor, &QObject::deleteLater);
+        }
+        m_Editor->SetPrompt(m_Prompt);
+        m_Editor->SetMaxLength(m_Field->maxLength());
+        m_Editor->GetLineEdit()->setValidator(m_Field->validator());
+        m_Editor->GetLineEdit()->setEchoMode(m_Field->echoMode());
+        m_Editor->SetValue(m_Field->text());
+        const int height = std::max(m_Field->height(), SmallestKeyHeight + 6);
+        const QPoint at = m_Field->mapTo(window, QPoint(0, (m_Field->height() - height) / 2));
+        m_Editor->ShowAt(QRect(QPoint(0, std::max(0, at.y())), QSize(window->width(), height)), window->rect());
+        m_Editor->GetLineEdit()->setFocus();
+        m_Editor->GetLineEdit()->selectAll();
+        return true;
+    }
+
+private:
+    QLineEdit *m_Field;
+    QString m_Prompt;
+    QPointer<TTextEditWidget> m_Editor;
+};
+
 } // namespace
+
+void TTextEditWidget::TypeOnTouch(QLineEdit *field, const QString &prompt)
+{
+    if (field)
+        new TTouchTyping(field, prompt);
+}
 
 TTextEditWidget::TTextEditWidget(QWidget *parent)
     : QWidget(parent)
     , m_Edit(new QLineEdit(this))
+    , m_Prompt(new QLabel(this))
     , m_Bar(new QWidget(this))
 {
     // OK and Cancel beside the field, for a finger as for the Enter key.
     m_Edit->setParent(m_Bar);
+    m_Prompt->setParent(m_Bar);
+    m_Prompt->setObjectName(QStringLiteral("TextEditPrompt"));
+    m_Prompt->hide();
     auto *layout = new QHBoxLayout(m_Bar);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_Prompt);
     layout->addWidget(m_Edit, 1);
     auto *ok = new QPushButton(tr("OK"), m_Bar);
     ok->setObjectName(QStringLiteral("TextEditOK"));
@@ -42,6 +103,10 @@ TTextEditWidget::TTextEditWidget(QWidget *parent)
     setAutoFillBackground(true);
     connect(m_Edit, &QLineEdit::returnPressed, this, &TTextEditWidget::Finish);
     connect(m_Edit, &QLineEdit::textEdited, this, &TTextEditWidget::OnTextEdited);
+    // A touch panel has no keys of its own: the editor types on the main screen's
+    // on-screen keyboard, in the operator's layout.
+    if (MainScreen)
+        m_Keyboard = MainScreen->GetKeyboard();
     hide();
 }
 
@@ -102,22 +167,50 @@ void TTextEditWidget::SetHideButtonPress(bool hide)
     m_Edit->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+void TTextEditWidget::SetPrompt(const QString &prompt)
+{
+    m_Prompt->setText(prompt);
+    m_Prompt->setVisible(!prompt.isEmpty());
+}
+
+void TTextEditWidget::SetGeometry(const QRect &area)
+{
+    const QRect room = parentWidget() ? parentWidget()->rect() : area;
+    QRect field = area;
+    if (area.isEmpty()) {
+        // A field of a finger's height across the top of the room.
+        field = QRect(room.topLeft(), QSize(room.width(), std::max(m_Bar->sizeHint().height(), SmallestKeyHeight + 6)));
+    }
+    if (!m_Keyboard) {
+        m_FieldTop = -1;
+        setGeometry(area.isEmpty() ? field : area);
+    } else {
+        PlaceWithKeys(field, room);
+    }
+    LayOut();
+}
+
+void TTextEditWidget::PlaceWithKeys(const QRect &field, const QRect &room)
+{
+    const int below = room.bottom() - field.bottom();
+    const int above = field.top() - room.top();
+    QRect area = field;
+    if (below >= above)
+        area.setBottom(room.bottom());
+    else
+        area.setTop(room.top());
+    m_FieldTop = field.top() - area.top();
+    m_FieldHeight = field.height();
+    setGeometry(area);
+}
+
 void TTextEditWidget::ShowAt(const QRect &field, const QRect &room)
 {
     if (!m_Keyboard) {
         m_FieldTop = -1;
         setGeometry(field);
     } else {
-        const int below = room.bottom() - field.bottom();
-        const int above = field.top() - room.top();
-        QRect area = field;
-        if (below >= above)
-            area.setBottom(room.bottom());
-        else
-            area.setTop(room.top());
-        m_FieldTop = field.top() - area.top();
-        m_FieldHeight = field.height();
-        setGeometry(area);
+        PlaceWithKeys(field, room);
     }
     LayOut();
     show();

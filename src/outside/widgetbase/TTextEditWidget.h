@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TKeyboard;
@@ -29,15 +30,28 @@ public:
     // Whether OK may hand on an empty text.
     void SetAllowEmpty(bool allow) { m_AllowEmpty = allow; }
     bool AllowsEmpty() const { return m_AllowEmpty; }
-    // The on-screen keyboard the editor types with; none by default. Not owned.
+    // The on-screen keyboard the editor types with; the main screen's by default, none
+    // without a main screen. Not owned.
     void SetKeyboard(TKeyboard *keyboard) { m_Keyboard = keyboard; }
     TKeyboard *GetKeyboard() const { return m_Keyboard; }
     QLineEdit *GetLineEdit() const { return m_Edit; }
+    // What the field asks for ("Implement Name"), shown before it while the editor is open,
+    // since the field covers the row or list that said so; none by default.
+    void SetPrompt(const QString &prompt);
+    // The editor at that place of its parent, the keys in the rest of the parent (as
+    // ShowAt). An empty area places the editor itself: across its parent's top, the
+    // keys below. Not shown by this.
+    void SetGeometry(const QRect &area);
     // Shows the editor with its field, OK and Cancel at the field's place in the parent;
     // with an on-screen keyboard its keys take the room's part below the field, or above
     // it where more is left there. The editor shown by a plain geometry shows no keys
     // unless that geometry leaves room for them under the field.
     void ShowAt(const QRect &field, const QRect &room);
+
+    // A plain line edit of a window typed by touch: a touch on it opens an editor over it,
+    // with the on-screen keyboard in the rest of its window and the prompt before it, and
+    // OK gives the field the text typed. The editor belongs to the field.
+    static void TypeOnTouch(QLineEdit *field, const QString &prompt);
 
     // After every change the operator made to the text: the character entered, or the
     // null character when the change came without one (a deletion, a paste). Nothing
@@ -60,10 +74,12 @@ private:
     void OnTextEdited(const QString &text);
     void BuildKeys();
     void LayOut();
+    void PlaceWithKeys(const QRect &field, const QRect &room);
     void TypeKey(QChar key);
     void ShiftKeys(bool shifted);
 
     QLineEdit *m_Edit;
+    QLabel *m_Prompt;
     QWidget *m_Bar;
     QWidget *m_Keys = nullptr;
     QList<QPushButton *> m_LetterKeys;
