@@ -34,6 +34,17 @@ const std::vector<SRowChange> RowChanges = {
      "Reverse Detection", "Enabled", "Parameters.ini", "Parameters/12664", "true", SRowChange::Holds},
 };
 
+// Rows that a named change puts out of use: the page then draws them greyed, in an ink
+// that stands out less than the changed row's, and offers them to no touch.
+const struct
+{
+    const char *page;
+    const char *row;
+    const char *greyed[2];
+} GreyedByAChange[] = {
+    {"TLightbarWidth", "Light Bar", {"LED Spacing:", "LED Mode:"}},
+};
+
 // Rows the sweep leaves as they are, and why.
 const std::vector<SReadOnlyRow> UnchangedRows = {
     {"TLanguage", "Language", "another language renames the pages and menus that the sweep opens by their names"},
@@ -451,6 +462,10 @@ void SetupRowsSweep::ChangeRow(const SStep &page, int tab, const QString &label,
     if (opened == EEditor::Options) {
         kind = int(EValueKind::Option);
         const QVector<const SShownWidget *> options = Options(widgets, *editor);
+        // An option names what it is in full: no empty brackets where a name was left out.
+        for (const SShownWidget *option : options)
+            EXPECT_FALSE(option->name.contains(QLatin1String("()"))) << "the option " << option->name.toStdString();
+        EXPECT_FALSE(touched.text.contains(QLatin1String("()"))) << "the row shows " << touched.text.toStdString();
         const bool several = Within(widgets, editor->area, {QStringLiteral("OK")}) != nullptr;
         for (const SShownWidget *option : options) {
             if (given.isEmpty() && (several || option->name != touched.text))
@@ -603,6 +618,21 @@ void SetupRowsSweep::ChangeThePage(const SStep &page, const std::vector<const SR
         ChangeRow(page, 0, label, change, widgets, done, changed, &reopen);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(!changed.empty() && changed.back().named == change) << change->row << " took no change";
+        for (const auto &greyed : GreyedByAChange) {
+            if (QLatin1String(greyed.page) != QLatin1String(page.shows) || label != QLatin1String(greyed.row))
+                continue;
+            const TShownWidgets measured = m_Console.Widgets(true);
+            const SShownWidget *row = PageRow(measured, page, label);
+            ASSERT_NE(row, nullptr);
+            for (const char *name : greyed.greyed) {
+                const SShownWidget *other = PageRow(measured, page, QString::fromLatin1(name));
+                ASSERT_NE(other, nullptr) << "the page shows no " << name;
+                EXPECT_FALSE(other->enabled) << name << " is offered with " << change->row << " " << change->choice;
+                EXPECT_LT(other->contrast, row->contrast)
+                    << name << " is drawn as " << change->row << " (" << other->ink.toStdString() << " on "
+                    << other->background.toStdString() << "), not greyed";
+            }
+        }
     }
     const int tabs = int(Tabs(widgets, page).size());
     for (int tab = 0; tab < std::max(1, tabs); ++tab) {

@@ -214,7 +214,7 @@ void WriteAll(int fd, const std::string &bytes)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s STREAM LINK [EPOCHS_PER_SECOND]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s STREAM LINK [EPOCHS_PER_SECOND [AHEAD_SECONDS]]\n", argv[0]);
         return 2;
     }
     const std::vector<std::vector<std::string>> epochs = ReadEpochs(argv[1]);

@@ -1,6 +1,5 @@
 #include "Element_widget.h"
 
-#include "TTextEditWidget.h"
 #include "UI_config.h"
 
 #include <QComboBox>
@@ -252,11 +251,6 @@ void Element_widget::BuildRows()
         editor->setObjectName(name);
         editor->setMinimumHeight(touch_height);
         m_Form->addRow(tr(attribute.label), editor);
-        // A touch panel types a name on the on-screen keyboard.
-        if (row.text)
-            TTextEditWidget::TypeOnTouch(row.text, tr(attribute.label));
-        else if (row.choice && row.choice->isEditable())
-            TTextEditWidget::TypeOnTouch(row.choice->lineEdit(), tr(attribute.label));
         m_Rows.append(row);
     }
 }

@@ -1,7 +1,9 @@
 #include "TPropertyWidget.h"
 
+#include "ScreenGlobals.h"
 #include "TEditWidget.h"
 #include "TFileSystemHelper.h"
+#include "TScreen.h"
 #include "TTextEditWidget.h"
 
 #include <QDir>
@@ -255,9 +257,15 @@ void TPropertyWidget::OpenEditor()
 void TPropertyWidget::OpenTextEditor()
 {
     QWidget *over = window();
+    // A row of a window of its own (a dialog over the main screen) types on a window of
+    // the editor's own over the whole screen: the dialog leaves the keys no room.
+    const QWidget *screen = MainScreen ? MainScreen->window() : nullptr;
+    const bool ownWindow = screen && over != screen;
     if (!m_TextEditor || m_TextEditor->parentWidget() != over) {
         delete m_TextEditor.data();
         m_TextEditor = new TTextEditWidget(over);
+        if (ownWindow)
+            m_TextEditor->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         m_TextEditor->setObjectName(objectName() + QStringLiteral("Text"));
         connect(m_TextEditor, &TTextEditWidget::NewText, this, &TPropertyWidget::EnterText);
         connect(m_TextEditor, &TTextEditWidget::Cancel, this, &TPropertyWidget::CancelEditing);
@@ -268,8 +276,11 @@ void TPropertyWidget::OpenTextEditor()
     m_TextEditor->GetLineEdit()->setEchoMode(m_HideText ? QLineEdit::Password : QLineEdit::Normal);
     m_TextEditor->SetValue(m_Text);
     const int height = std::max(this->height(), 40);
-    const QPoint at = mapTo(over, QPoint(0, (this->height() - height) / 2));
-    m_TextEditor->ShowAt(QRect(QPoint(0, at.y()), QSize(over->width(), height)), over->rect());
+    const QPoint middle(0, (this->height() - height) / 2);
+    const QRect room = ownWindow ? QRect(MainScreen->mapToGlobal(QPoint()), MainScreen->size()) : over->rect();
+    const int top = ownWindow ? mapToGlobal(middle).y() : mapTo(over, middle).y();
+    m_TextEditor->ShowAt(QRect(room.left(), std::clamp(top, room.top(), room.bottom() - height), room.width(), height),
+                         room);
     m_TextEditor->GetLineEdit()->setFocus();
     // What is typed first replaces the name proposed.
     m_TextEditor->GetLineEdit()->selectAll();

@@ -5,11 +5,9 @@
 #include "TScreen.h"
 
 #include <QGridLayout>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -24,58 +22,7 @@ constexpr int KeyRowCount = int(sizeof KeyRows / sizeof *KeyRows) + 1;
 // A key a finger hits: no key row lower than this.
 constexpr int SmallestKeyHeight = 34;
 
-// Opens the field's editor at a touch on the field.
-class TTouchTyping : public QObject
-{
-public:
-    TTouchTyping(QLineEdit *field, const QString &prompt) : QObject(field), m_Field(field), m_Prompt(prompt)
-    {
-        field->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != m_Field || event->type() != QEvent::MouseButtonRelease || !m_Field->isEnabled()
-            || m_Field->isReadOnly())
-            return false;
-        QWidget *window = m_Field->window();
-        if (!m_Editor || m_Editor->parentWidget() != window) {
-            delete m_Editor.data();
-            m_Editor = new TTextEditWidget(window);
-            m_Editor->setObjectName(m_Field->objectName() + QStringLiteral("Text"));
-            m_Editor->SetAllowEmpty(true);
-            QObject::connect(m_Editor, &TTextEditWidget::NewText, m_Field, [this](const QString &text) {
-                m_Field->setText(text);
-                emit m_Field->editingFinished();
-            });
-            QObject::connect(m_Field, &QObject::destroyed, m_Editor, &QObject::deleteLater);
-        }
-        m_Editor->SetPrompt(m_Prompt);
-        m_Editor->SetMaxLength(m_Field->maxLength());
-        m_Editor->GetLineEdit()->setValidator(m_Field->validator());
-        m_Editor->GetLineEdit()->setEchoMode(m_Field->echoMode());
-        m_Editor->SetValue(m_Field->text());
-        const int height = std::max(m_Field->height(), SmallestKeyHeight + 6);
-        const QPoint at = m_Field->mapTo(window, QPoint(0, (m_Field->height() - height) / 2));
-        m_Editor->ShowAt(QRect(QPoint(0, std::max(0, at.y())), QSize(window->width(), height)), window->rect());
-        m_Editor->GetLineEdit()->setFocus();
-        m_Editor->GetLineEdit()->selectAll();
-        return true;
-    }
-
-private:
-    QLineEdit *m_Field;
-    QString m_Prompt;
-    QPointer<TTextEditWidget> m_Editor;
-};
-
 } // namespace
-
-void TTextEditWidget::TypeOnTouch(QLineEdit *field, const QString &prompt)
-{
-    if (field)
-        new TTouchTyping(field, prompt);
-}
 
 TTextEditWidget::TTextEditWidget(QWidget *parent)
     : QWidget(parent)

@@ -48,11 +48,6 @@ public:
     // unless that geometry leaves room for them under the field.
     void ShowAt(const QRect &field, const QRect &room);
 
-    // A plain line edit of a window typed by touch: a touch on it opens an editor over it,
-    // with the on-screen keyboard in the rest of its window and the prompt before it, and
-    // OK gives the field the text typed. The editor belongs to the field.
-    static void TypeOnTouch(QLineEdit *field, const QString &prompt);
-
     // After every change the operator made to the text: the character entered, or the
     // null character when the change came without one (a deletion, a paste). Nothing
     // in the base.

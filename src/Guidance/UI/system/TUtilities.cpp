@@ -226,6 +226,12 @@ void TUtilities::hideEvent(QHideEvent *event)
         m_process->close();
     if (m_waitTimer->isActive())
         m_waitTimer->stop();
+    // A question of the page goes with it: left unanswered over the next page, its Yes
+    // would act on a page no longer shown.
+    for (const EDialog question : {ProvisionConfirm, ResetConfirm, RestoreConfirm, DeleteConfirm}) {
+        if (m_dialogs[question])
+            m_dialogs[question]->hide();
+    }
     TGuidanceInfoProxy().SetEngageAllowed(true);
     TInlineEdit::hideEvent(event);
 }
