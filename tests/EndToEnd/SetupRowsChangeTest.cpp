@@ -34,6 +34,17 @@ const std::vector<SRowChange> RowChanges = {
      "Reverse Detection", "Enabled", "Parameters.ini", "Parameters/12664", "true", SRowChange::Holds},
 };
 
+// Rows that a named change puts out of use: the page then draws them greyed, in an ink
+// that stands out less than the changed row's, and offers them to no touch.
+const struct
+{
+    const char *page;
+    const char *row;
+    const char *greyed[2];
+} GreyedByAChange[] = {
+    {"TLightbarWidth", "Light Bar", {"LED Spacing:", "LED Mode:"}},
+};
+
 // Rows the sweep leaves as they are, and why.
 const std::vector<SReadOnlyRow> UnchangedRows = {
     {"TLanguage", "Language", "another language renames the pages and menus that the sweep opens by their names"},
@@ -127,11 +138,15 @@ QString TimeOfDay(int minutes)
     return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
+// The console is started again as if this many minutes after it stopped: a clock set by
+// touch must have run on by them, which a restart at once would not tell apart from a
+// clock that starts again at the time it was set.
+constexpr int RestartMinutesLater = 10;
+
 // Whether a row shows what it was given: the same text, or for a time, the time given as
-// far on as the clock may have run since. A clock row runs on from the receiver's time,
-// and a replayed drive's receiver starts its time again with the drive at a restart: the
-// clock may stand as far before the time given as after it.
-bool ShowsAsGiven(EValueKind kind, const QString &shown, const QString &given, qint64 sinceMs)
+// far on as the clock has run since, the minutes passed while the console was stopped
+// (the gap) and those the test measured (within the minute the row shows).
+bool ShowsAsGiven(EValueKind kind, const QString &shown, const QString &given, qint64 sinceMs, int gapMinutes = 0)
 {
     if (kind != EValueKind::Time)
         return shown == given;
@@ -139,8 +154,8 @@ bool ShowsAsGiven(EValueKind kind, const QString &shown, const QString &given, q
     const int set = Minutes(given);
     if (now < 0 || set < 0)
         return false;
-    const int apart = (now - set + 1440) % 1440;
-    return std::min(apart, 1440 - apart) <= sinceMs / 60000 + 1;
+    const int apart = (now - set - gapMinutes + 2 * 1440) % 1440;
+    return apart <= sinceMs / 60000 + 1;
 }
 
 // Another number the keypad takes: the middle of its limits in the decimals shown (or an
@@ -161,16 +176,6 @@ QString OtherNumber(const QString &typed, const QString &limits)
             other = std::abs(value - low) < step / 2.0 ? high : low;
     }
     return QString::number(other, 'f', decimals);
-}
-
-// The widget of that type inside the area, null for none.
-const SShownWidget *Inside(const TShownWidgets &widgets, const QRect &area, const QString &type)
-{
-    for (const SShownWidget &widget : widgets.All()) {
-        if (widget.type == type && area.contains(widget.area))
-            return &widget;
-    }
-    return nullptr;
 }
 
 // The options of an open list: each offered row but its Cancel and OK.
@@ -380,46 +385,9 @@ void SetupRowsSweep::Enter(EValueKind kind, const SShownWidget &open, const QStr
         TypeOnKeypad(m_Console, editor.area, kind == EValueKind::Time ? QString(value).remove(QLatin1Char(':')) : value,
                      widgets);
         return;
-    case EValueKind::Text: {
-        const SShownWidget *entry = widgets.Find(QStringLiteral("TTextEditWidget"));
-        const QRect area = entry ? entry->area : QRect();
-        const SShownWidget *field = Inside(widgets, area, QStringLiteral("QLineEdit"));
-        const SShownWidget *keys = widgets.FindNamed(QStringLiteral("OnScreenKeyboard"));
-        ASSERT_TRUE(field && keys) << "the text entry shows no field and keys: " << Describe(widgets).toStdString();
-        const QString held = field->text;
-        const auto key = [&](const QString &name) {
-            const SShownWidget *button = widgets.FindNamed(QStringLiteral("Key ") + name);
-            EXPECT_TRUE(button && keys->area.contains(button->area)) << "no key " << name.toStdString();
-            if (button)
-                m_Console.Tap(Centre(*button));
-        };
-        for (int typed = 0; typed < held.size(); ++typed)
-            key(QStringLiteral("Delete"));
-        for (const QChar character : value) {
-            if (character == QLatin1Char(' ')) {
-                key(QStringLiteral("Space"));
-            } else if (character.isUpper()) {
-                key(QStringLiteral("Shift"));
-                key(QString(character.toLower()));
-                key(QStringLiteral("Shift"));
-            } else {
-                key(QString(character));
-            }
-        }
-        const bool typed = m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                const SShownWidget *shown = Inside(now, area, QStringLiteral("QLineEdit"));
-                return shown && shown->text == value;
-            },
-            &widgets);
-        const SShownWidget *shown = Inside(widgets, area, QStringLiteral("QLineEdit"));
-        if (!typed)
-            m_Console.Grab(m_Pictures.filePath(QStringLiteral("untyped.png")));
-        ASSERT_TRUE(typed) << "the field shows " << (shown ? shown->text.toStdString() : std::string("nothing"))
-                           << ", not " << value.toStdString() << " (it held " << held.toStdString() << ")";
-        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("TextEditOK"))));
+    case EValueKind::Text:
+        TypeOnTheKeyboard(m_Console, value, widgets);
         return;
-    }
     }
 }
 
@@ -494,6 +462,10 @@ void SetupRowsSweep::ChangeRow(const SStep &page, int tab, const QString &label,
     if (opened == EEditor::Options) {
         kind = int(EValueKind::Option);
         const QVector<const SShownWidget *> options = Options(widgets, *editor);
+        // An option names what it is in full: no empty brackets where a name was left out.
+        for (const SShownWidget *option : options)
+            EXPECT_FALSE(option->name.contains(QLatin1String("()"))) << "the option " << option->name.toStdString();
+        EXPECT_FALSE(touched.text.contains(QLatin1String("()"))) << "the row shows " << touched.text.toStdString();
         const bool several = Within(widgets, editor->area, {QStringLiteral("OK")}) != nullptr;
         for (const SShownWidget *option : options) {
             if (given.isEmpty() && (several || option->name != touched.text))
@@ -646,6 +618,21 @@ void SetupRowsSweep::ChangeThePage(const SStep &page, const std::vector<const SR
         ChangeRow(page, 0, label, change, widgets, done, changed, &reopen);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(!changed.empty() && changed.back().named == change) << change->row << " took no change";
+        for (const auto &greyed : GreyedByAChange) {
+            if (QLatin1String(greyed.page) != QLatin1String(page.shows) || label != QLatin1String(greyed.row))
+                continue;
+            const TShownWidgets measured = m_Console.Widgets(true);
+            const SShownWidget *row = PageRow(measured, page, label);
+            ASSERT_NE(row, nullptr);
+            for (const char *name : greyed.greyed) {
+                const SShownWidget *other = PageRow(measured, page, QString::fromLatin1(name));
+                ASSERT_NE(other, nullptr) << "the page shows no " << name;
+                EXPECT_FALSE(other->enabled) << name << " is offered with " << change->row << " " << change->choice;
+                EXPECT_LT(other->contrast, row->contrast)
+                    << name << " is drawn as " << change->row << " (" << other->ink.toStdString() << " on "
+                    << other->background.toStdString() << "), not greyed";
+            }
+        }
     }
     const int tabs = int(Tabs(widgets, page).size());
     for (int tab = 0; tab < std::max(1, tabs); ++tab) {
@@ -682,14 +669,18 @@ void SetupRowsSweep::CheckAndPutBack(const SStep &page, const std::vector<SChang
         const bool held = m_Console.WaitFor(
             [&](const TShownWidgets &now) {
                 const SShownWidget *again = PageRow(now, page, row->label);
-                return again && ShowsAsGiven(row->kind, again->text, row->changed, m_Since.elapsed() - row->changedAt);
+                return again
+                    && ShowsAsGiven(row->kind, again->text, row->changed, m_Since.elapsed() - row->changedAt,
+                                    RestartMinutesLater);
             },
             &widgets, 10000);
         m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows) + QStringLiteral("-restarted-") + row->label)));
         shown = PageRow(widgets, page, row->label);
         ASSERT_NE(shown, nullptr);
-        EXPECT_TRUE(held) << "after the restart " << row->label.toStdString() << " (" << KindName(row->kind)
-                          << ") shows " << shown->text.toStdString() << ", not " << row->changed.toStdString();
+        EXPECT_TRUE(held) << "after the restart " << RestartMinutesLater << " minutes later "
+                          << row->label.toStdString() << " (" << KindName(row->kind) << ") shows "
+                          << shown->text.toStdString() << ", not " << row->changed.toStdString()
+                          << (row->kind == EValueKind::Time ? " run on by the minutes since" : "");
 
         // Put back: a clock is given the time it would show had it not been set.
         const int ran = row->kind == EValueKind::Time ? (Minutes(shown->text) - Minutes(row->changed) + 1440) % 1440 : 0;
@@ -745,9 +736,9 @@ namespace {
 // (option, number, time, text) given another allowed value by touch (an option, a number
 // typed on the keypad, a time, a text typed on the on-screen keyboard), and the named
 // rows of the feature switches the option named. The pages left by Exit, the console
-// stopped and started again on the same drive once for the group, each page opened again
-// shows every change, which the drive's files hold; each row is then put back, and the
-// files hold what they held before.
+// stopped and started again on the same drive once for the group, as if minutes later,
+// each page opened again shows every change, which the drive's files hold; each row is
+// then put back, and the files hold what they held before.
 TEST_P(SetupRowsSweep, ChangedRowsHoldAfterARestart)
 {
     const SSweptGroup &group = *GetParam().group;
@@ -777,7 +768,7 @@ TEST_P(SetupRowsSweep, ChangedRowsHoldAfterARestart)
     for (const SRowChange *change : named)
         EXPECT_EQ(NotKept(m_Console, *change), std::string()) << change->row;
 
-    StartTheGroup(true);
+    StartTheGroup(true, RestartMinutesLater);
     ASSERT_FALSE(HasFatalFailure());
     {
         const QMap<QString, QString> restarted = Keyed(Held());

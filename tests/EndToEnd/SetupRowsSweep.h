@@ -370,9 +370,10 @@ public:
 protected:
     // The group's console started (or started again on the drive the last one left), its
     // notice and its NH3 warning acknowledged, its start alarms put away.
-    void StartTheGroup(bool again)
+    // Started again, it may be started as if minutes later (its receiver's time moved on).
+    void StartTheGroup(bool again, int minutesLater = 0)
     {
-        ASSERT_TRUE(again ? m_Console.Restart() : m_Console.Start());
+        ASSERT_TRUE(again ? m_Console.Restart(minutesLater) : m_Console.Start());
         AcknowledgeTheNotice(m_Console, m_Pictures);
         ASSERT_FALSE(HasFatalFailure());
         if (GetParam().group->nh3) {
@@ -388,6 +389,14 @@ protected:
     {
         OpenSetupPage(m_Console, page, widgets);
         ASSERT_FALSE(HasFatalFailure());
+        // The map's own buttons give way to the setup window, whose title runs across them.
+        const SShownWidget *setup = widgets.Find(QStringLiteral("TSetupManager"));
+        if (!setup)
+            setup = widgets.Find(QString::fromLatin1(page.shows));
+        for (const SShownWidget &widget : widgets.All()) {
+            EXPECT_FALSE(setup && widget.type == QLatin1String("TPermanentToolBar") && setup->area.intersects(widget.area))
+                << "the map's buttons lie over the setup window at " << widget.area.x() << "," << widget.area.y();
+        }
         m_Console.WaitFor([&](const TShownWidgets &now) { return !PageRows(now, page).isEmpty(); }, &widgets, 5000);
         SelectTheFirstEntry(page, widgets);
     }
@@ -832,6 +841,28 @@ protected:
                 m_Console.Tap(Centre(*exit));
                 ASSERT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets))
                     << "Exit leaves no main screen: " << Describe(widgets).toStdString();
+                OpenSetupPage(m_Console, page, widgets);
+                return;
+            }
+            // A question the row asks goes with its page: left by Back unanswered, it is
+            // not left over the page before.
+            if (kind == EEditor::Window && editor && editor->type == QLatin1String("TMessageDialog")) {
+                SCOPED_TRACE(label.toStdString());
+                const SShownWidget *back = widgets.FindNamed(QStringLiteral("Previous Setup Step"));
+                if (!back || !back->enabled)
+                    return;
+                m_Console.Tap(Centre(*back));
+                const bool gone = m_Console.WaitFor(
+                    [&](const TShownWidgets &now) {
+                        const SShownWidget *shown = now.Find(QString::fromLatin1(page.shows));
+                        return !now.Find(QStringLiteral("TMessageDialog")) && (!shown || !PageRow(now, page, label));
+                    },
+                    &widgets);
+                m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows) + QStringLiteral("-back"))));
+                EXPECT_TRUE(gone) << "the question stays over the page Back leads to: " << Describe(widgets).toStdString();
+                EXPECT_TRUE(Held() == held) << "the question left unanswered stored:\n" << SettingsChanged(held, Held());
+                LeaveSetupPage(m_Console);
+                ASSERT_FALSE(HasFatalFailure());
                 OpenSetupPage(m_Console, page, widgets);
                 return;
             }

@@ -99,10 +99,11 @@ bool TWalkedConsole::Start()
     return StartSession(false);
 }
 
-bool TWalkedConsole::Restart()
+bool TWalkedConsole::Restart(int minutesLater)
 {
     if (m_Session.state() != QProcess::NotRunning || m_Display.isEmpty())
         return false;
+    m_ReceiverAhead += minutesLater * 60;
     const QSettings settings(DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
     m_StartedWithReceiverTime = settings.value(QStringLiteral("Parameters/12741")).toBool();
     return StartSession(true);
@@ -121,6 +122,7 @@ bool TWalkedConsole::StartSession(bool keepDrive)
     environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("widgettree"));
     environment.insert(QStringLiteral("AGTERM_WIDGET_TREE"), m_TreeFile);
     environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), m_Folder);
+    environment.insert(QStringLiteral("AGTERM_RECEIVER_AHEAD"), QString::number(m_ReceiverAhead));
     m_Session.setProcessEnvironment(environment);
     m_Session.setProcessChannelMode(QProcess::MergedChannels);
     QStringList arguments {m_Build};
@@ -1045,6 +1047,85 @@ void TypeOnKeypad(TWalkedConsole &console, const QRect &pad, const QString &type
             &widgets))
             << "the key " << key.toStdString() << " is not typed";
     }
+}
+
+// The open text editor: the one that shows the on-screen keyboard, its field and the keys.
+bool OpenTextEditor(const TShownWidgets &widgets, const SShownWidget **editor, const SShownWidget **field,
+                    const SShownWidget **keys)
+{
+    *editor = *field = *keys = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type != QLatin1String("TTextEditWidget") || widget.area.isEmpty())
+            continue;
+        const SShownWidget *shownKeys = nullptr;
+        const SShownWidget *shownField = nullptr;
+        for (const SShownWidget &inside : widgets.All()) {
+            if (!widget.area.contains(inside.area))
+                continue;
+            if (inside.name == QLatin1String("OnScreenKeyboard"))
+                shownKeys = &inside;
+            else if (inside.type == QLatin1String("QLineEdit"))
+                shownField = &inside;
+        }
+        if (shownKeys && shownField) {
+            *editor = &widget;
+            *field = shownField;
+            *keys = shownKeys;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TypeOnTheKeyboard(TWalkedConsole &console, const QString &text, TShownWidgets &widgets, const QString &closing)
+{
+    const SShownWidget *editor = nullptr;
+    const SShownWidget *field = nullptr;
+    const SShownWidget *keys = nullptr;
+    ASSERT_TRUE(console.WaitFor(
+        [&](const TShownWidgets &now) { return OpenTextEditor(now, &editor, &field, &keys); }, &widgets))
+        << "no text editor shows its field and the on-screen keyboard: " << Describe(widgets).toStdString();
+    const QRect area = editor->area;
+    const QRect keyboard = keys->area;
+    const QString held = field->text;
+    const auto key = [&](const QString &name) {
+        const SShownWidget *button = widgets.FindNamed(QStringLiteral("Key ") + name);
+        EXPECT_TRUE(button && keyboard.contains(button->area)) << "no key " << name.toStdString();
+        if (button)
+            console.Tap(Centre(*button));
+    };
+    for (int typed = 0; typed < held.size(); ++typed)
+        key(QStringLiteral("Delete"));
+    for (const QChar character : text) {
+        if (character == QLatin1Char(' ')) {
+            key(QStringLiteral("Space"));
+        } else if (character.isUpper()) {
+            key(QStringLiteral("Shift"));
+            key(QString(character.toLower()));
+            key(QStringLiteral("Shift"));
+        } else {
+            key(QString(character));
+        }
+    }
+    const auto inArea = [&](const TShownWidgets &now, const QString &type, const QString &name) {
+        for (const SShownWidget &widget : now.All()) {
+            if (area.contains(widget.area) && widget.type == type && (name.isEmpty() || widget.name == name))
+                return &widget;
+        }
+        return static_cast<const SShownWidget *>(nullptr);
+    };
+    const bool typed = console.WaitFor(
+        [&](const TShownWidgets &now) {
+            const SShownWidget *shown = inArea(now, QStringLiteral("QLineEdit"), QString());
+            return shown && shown->text == text;
+        },
+        &widgets);
+    const SShownWidget *shown = inArea(widgets, QStringLiteral("QLineEdit"), QString());
+    ASSERT_TRUE(typed) << "the field shows " << (shown ? shown->text.toStdString() : std::string("nothing"))
+                       << ", not " << text.toStdString() << " (it held " << held.toStdString() << ")";
+    const SShownWidget *close = inArea(widgets, QStringLiteral("QPushButton"), closing);
+    ASSERT_NE(close, nullptr) << "the editor has no " << closing.toStdString();
+    console.Tap(Centre(*close));
 }
 
 } // namespace Walking

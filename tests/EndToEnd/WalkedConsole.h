@@ -108,8 +108,10 @@ public:
     // Starts the display and the run command's session; false when either did not start.
     bool Start();
     // Starts the session again on the same display and the internal drive the last one
-    // left (the run command's AGTERM_KEEP_DRIVE), once that one has ended (Stop).
-    bool Restart();
+    // left (the run command's AGTERM_KEEP_DRIVE), once that one has ended (Stop). Minutes
+    // later starts it as if that long after: its receiver tells a time that much further
+    // on (the session's AGTERM_RECEIVER_AHEAD), as the receiver would after the wait.
+    bool Restart(int minutesLater = 0);
     // Whether the session started on a drive whose settings already hold that the clock
     // runs on the receiver's time (a former session took it): the console then does not
     // announce the local time again.
@@ -154,6 +156,8 @@ private:
     QString m_Build;
     QString m_Seed;
     bool m_StartedWithReceiverTime = false;
+    // How far the session's receiver tells the time ahead of the system's, in seconds.
+    int m_ReceiverAhead = 0;
     QSize m_Panel;
     // The session's own folder, apart from the run command's and the other tests'.
     QString m_Folder;
@@ -277,6 +281,15 @@ QStringList SettingsHeld(const TWalkedConsole &console);
 // before shows in its field, and then its closing key (OK, or Cancel to leave it).
 void TypeOnKeypad(TWalkedConsole &console, const QRect &pad, const QString &typed, TShownWidgets &widgets,
                   const QString &closing = QStringLiteral("OK"));
+// The open text editor (the one that shows the on-screen keyboard), its field and its keys;
+// false, and all null, when none is open.
+bool OpenTextEditor(const TShownWidgets &widgets, const SShownWidget **editor, const SShownWidget **field,
+                    const SShownWidget **keys);
+// The text typed on the open text editor's on-screen keyboard in place of what its field
+// held, key by key (Shift for a capital), until the field shows it; then its closing
+// button (its OK, or Cancel to leave it) is tapped.
+void TypeOnTheKeyboard(TWalkedConsole &console, const QString &text, TShownWidgets &widgets,
+                       const QString &closing = QStringLiteral("TextEditOK"));
 
 } // namespace Walking
 

@@ -2,13 +2,19 @@
 // console reads it as if a GNSS receiver were on its serial line.
 //
 // Usage:
-//   nmea_replay STREAM LINK [EPOCHS_PER_SECOND]
+//   nmea_replay STREAM LINK [EPOCHS_PER_SECOND [AHEAD_SECONDS]]
 // The terminal's slave side is made reachable at LINK (a symbolic link, replaced when it
 // exists), typically $AGTERM_SYSROOT/dev/ttyS0. Each epoch (the sentences from one GGA to
 // the next) is written in one piece, EPOCHS_PER_SECOND epochs a second (default 10). At
-// the end of the stream it starts again from the top, its times going on from where the
-// last round ended, as a receiver's clock does. SIGINT or SIGTERM end it; the link is
-// removed on the way out.
+// the end of the stream it starts again from the top. SIGINT or SIGTERM end it; the link
+// is removed on the way out.
+//
+// Like a receiver, it tells the present time: the times and dates of the recording are
+// moved on so that its first epoch tells the moment the replay starts (in UTC, the
+// system's clock AHEAD_SECONDS on, default 0), and each pass over the stream goes on in
+// time from where the last ended. A console takes its UTC from the receiver, so a replay
+// started again later must not tell the recording's hour again; AHEAD_SECONDS lets a test
+// start the receiver as if that much time had passed since the last start.
 //
 // A receiver that hangs can be played too: SIGUSR1 makes it repeat its last epoch byte
 // for byte, SIGUSR2 makes its clock stand still at the last epoch's time while the
@@ -21,10 +27,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -33,13 +39,14 @@
 namespace {
 
 volatile sig_atomic_t Stop = 0;
-volatile sig_atomic_t Repeating = 0;
-volatile sig_atomic_t ClockStopped = 0;
 
 void OnSignal(int)
 {
     Stop = 1;
 }
+
+volatile sig_atomic_t Repeating = 0;
+volatile sig_atomic_t ClockStopped = 0;
 
 void OnRepeat(int)
 {
@@ -51,125 +58,170 @@ void OnClockStop(int)
     ClockStopped = !ClockStopped;
 }
 
-constexpr long long MillisecondsPerDay = 24LL * 3600 * 1000;
+constexpr long long DayMs = 86400000LL;
 
-// The UTC time field of the sentences that carry one (its index among the fields), 0 for
-// the others.
-int TimeField(const std::string &line)
+// The milliseconds of the day a time field "hhmmss.ss" tells; -1 when it tells none.
+long long MillisecondsOfDay(const std::string &field)
 {
-    if (line.size() < 7 || line[0] != '$')
-        return 0;
-    const std::string name = line.substr(3, 3);
-    if (name == "GGA" || name == "RMC" || name == "ZDA" || name == "GNS")
+    if (field.size() < 6 || field.find_first_not_of("0123456789.") != std::string::npos)
+        return -1;
+    const int hours = std::atoi(field.substr(0, 2).c_str());
+    const int minutes = std::atoi(field.substr(2, 2).c_str());
+    const double seconds = std::atof(field.substr(4).c_str());
+    if (hours > 23 || minutes > 59 || seconds >= 61.0)
+        return -1;
+    return (hours * 3600LL + minutes * 60LL) * 1000LL + (long long)(seconds * 1000.0 + 0.5);
+}
+
+// The fields of a sentence between its '$' and its '*', and whether it had that form.
+bool SplitSentence(const std::string &line, std::vector<std::string> &fields)
+{
+    const size_t star = line.rfind('*');
+    if (line.size() < 7 || line[0] != '$' || star == std::string::npos)
+        return false;
+    fields.clear();
+    size_t start = 1;
+    for (size_t comma; (comma = line.find(',', start)) != std::string::npos && comma < star; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start, star - start));
+    return true;
+}
+
+unsigned Checksum(const std::string &body)
+{
+    unsigned sum = 0;
+    for (const char c : body)
+        sum ^= (unsigned char)c;
+    return sum;
+}
+
+// The sentence of those fields, its checksum as far off the right one as the recorded
+// sentence's was (a damaged sentence of the recording stays damaged).
+std::string JoinSentence(const std::vector<std::string> &fields, const std::string &recorded)
+{
+    std::string body;
+    for (size_t i = 0; i < fields.size(); ++i)
+        body += (i ? "," : "") + fields[i];
+    const size_t star = recorded.rfind('*');
+    const unsigned given = unsigned(std::strtoul(recorded.substr(star + 1, 2).c_str(), nullptr, 16));
+    const unsigned error = given ^ Checksum(recorded.substr(1, star - 1));
+    char tail[4];
+    std::snprintf(tail, sizeof tail, "*%02X", (Checksum(body) ^ error) & 0xFF);
+    return "$" + body + tail;
+}
+
+// Where a sentence keeps its time of day; -1 for a sentence without one.
+int TimeField(const std::string &type)
+{
+    if (type.size() < 5)
+        return -1;
+    const std::string kind = type.substr(type.size() - 3);
+    if (kind == "GGA" || kind == "RMC" || kind == "ZDA" || kind == "GNS" || kind == "GST")
         return 1;
-    if (name == "GLL")
+    if (kind == "GLL")
         return 5;
-    return 0;
+    return -1;
 }
 
-// hhmmss.ss as milliseconds of the day; -1 when the field is not a time.
-long long Milliseconds(const std::string &field)
+// The recording's moments moved to the replay's: each time-bearing sentence tells the
+// moment (in milliseconds since 1970, UTC) that lies as far after the replay's start as
+// its own time lies after the recording's first.
+class TRestamper
 {
-    if (field.size() < 6)
-        return -1;
-    const double value = std::atof(field.c_str());
-    const long long whole = static_cast<long long>(value);
-    const double seconds = value - double(whole / 100 * 100);
-    return (whole / 10000 * 3600 + whole / 100 % 100 * 60) * 1000 + std::llround(seconds * 1000.0);
-}
+public:
+    TRestamper(long long firstTimeOfDay, long long startMs) : m_First(firstTimeOfDay), m_Start(startMs) {}
 
-// Milliseconds of the day as hhmmss with the decimals of the field it replaces.
-std::string TimeText(long long milliseconds, int decimals)
-{
-    milliseconds = (milliseconds % MillisecondsPerDay + MillisecondsPerDay) % MillisecondsPerDay;
-    const long long seconds = milliseconds / 1000;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld%02lld%0*.*f", seconds / 3600, seconds / 60 % 60,
-                  decimals > 0 ? decimals + 3 : 2, decimals, double(milliseconds % 60000) / 1000.0);
-    return text;
-}
+    // The moment a time-bearing sentence tells on this pass; -1 for any other line.
+    long long Moment(const std::string &line, long long passMs) const
+    {
+        std::vector<std::string> fields;
+        if (!SplitSentence(line, fields))
+            return -1;
+        const int field = TimeField(fields[0]);
+        if (field < 0 || int(fields.size()) <= field)
+            return -1;
+        const long long time = MillisecondsOfDay(fields[size_t(field)]);
+        return time < 0 ? -1 : m_Start + passMs + (time - m_First + DayMs) % DayMs;
+    }
 
-// The epoch with its times moved on by shift milliseconds, or all set to fixed where that
-// is not negative; each changed sentence gets its checksum anew.
-std::string Retimed(const std::string &epoch, long long shift, long long fixed)
-{
-    if (shift == 0 && fixed < 0)
-        return epoch;
-    std::string out;
-    size_t start = 0;
-    while (start < epoch.size()) {
-        size_t end = epoch.find("\r\n", start);
-        end = end == std::string::npos ? epoch.size() : end;
-        std::string line = epoch.substr(start, end - start);
-        start = end + 2;
-        const int field = TimeField(line);
-        const size_t star = line.rfind('*');
-        if (field > 0 && star != std::string::npos) {
-            size_t from = 0;
-            for (int i = 0; i < field && from != std::string::npos; ++i)
-                from = line.find(',', from + 1);
-            const size_t to = from == std::string::npos ? std::string::npos : line.find_first_of(",*", from + 1);
-            const long long time = to == std::string::npos ? -1 : Milliseconds(line.substr(from + 1, to - from - 1));
-            if (time >= 0) {
-                const std::string old = line.substr(from + 1, to - from - 1);
-                const size_t point = old.find('.');
-                const int decimals = point == std::string::npos ? 0 : int(old.size() - point - 1);
-                line.replace(from + 1, to - from - 1, TimeText(fixed >= 0 ? fixed : time + shift, decimals));
-                unsigned checksum = 0;
-                const size_t newStar = line.rfind('*');
-                for (size_t i = 1; i < newStar; ++i)
-                    checksum ^= static_cast<unsigned char>(line[i]);
-                char digits[3];
-                std::snprintf(digits, sizeof digits, "%02X", checksum);
-                line = line.substr(0, newStar + 1) + digits;
-            }
+    // The line as the receiver tells it on this pass, at the moment fixed where that is not
+    // negative; a line of no known form as it was.
+    std::string Line(const std::string &line, long long passMs, long long fixed = -1) const
+    {
+        long long moment = Moment(line, passMs);
+        if (moment < 0)
+            return line;
+        if (fixed >= 0)
+            moment = fixed;
+        std::vector<std::string> fields;
+        SplitSentence(line, fields);
+        const int field = TimeField(fields[0]);
+        const std::time_t seconds = std::time_t(moment / 1000);
+        std::tm utc{};
+        gmtime_r(&seconds, &utc);
+        // The fraction as precise as the recording gives it.
+        const std::string &old = fields[size_t(field)];
+        const size_t dot = old.find('.');
+        const int decimals = dot == std::string::npos ? 0 : int(old.size() - dot - 1);
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d%02d%02d", utc.tm_hour, utc.tm_min, utc.tm_sec);
+        std::string stamped = text;
+        if (decimals > 0) {
+            std::snprintf(text, sizeof text, "%03lld", moment % 1000);
+            stamped += "." + std::string(text).substr(0, size_t(std::min(decimals, 3)));
+            stamped.append(size_t(std::max(0, decimals - 3)), '0');
         }
-        out += line + "\r\n";
+        fields[size_t(field)] = stamped;
+        const std::string kind = fields[0].substr(fields[0].size() - 3);
+        if (kind == "RMC" && fields.size() > 9 && fields[9].size() == 6) {
+            std::snprintf(text, sizeof text, "%02d%02d%02d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year % 100);
+            fields[9] = text;
+        } else if (kind == "ZDA" && fields.size() > 4) {
+            fields[2] = std::to_string(100 + utc.tm_mday).substr(1);
+            fields[3] = std::to_string(101 + utc.tm_mon).substr(1);
+            fields[4] = std::to_string(1900 + utc.tm_year);
+        }
+        return JoinSentence(fields, line);
     }
-    return out;
-}
 
-// The GGA time of an epoch in milliseconds of the day, -1 without one.
-long long EpochTime(const std::string &epoch)
-{
-    const std::string line = epoch.substr(0, epoch.find("\r\n"));
-    if (line.compare(0, 6, "$GPGGA") != 0)
-        return -1;
-    const size_t from = line.find(',');
-    const size_t to = line.find(',', from + 1);
-    return to == std::string::npos ? -1 : Milliseconds(line.substr(from + 1, to - from - 1));
-}
+private:
+    long long m_First;
+    long long m_Start;
+};
 
-// How long one round of the stream lasts: from its first GGA to its last, and one more
-// cycle (as long as the last).
-long long RoundLength(const std::vector<std::string> &epochs)
-{
-    std::vector<long long> times;
-    for (const std::string &epoch : epochs) {
-        const long long time = EpochTime(epoch);
-        if (time >= 0)
-            times.push_back(time);
-    }
-    if (times.size() < 2)
-        return 0;
-    const auto span = [](long long from, long long to) { return ((to - from) % MillisecondsPerDay + MillisecondsPerDay) % MillisecondsPerDay; };
-    return span(times.front(), times.back()) + span(times[times.size() - 2], times.back());
-}
-
-// The stream cut at each GGA, with the receiver's line ends.
-std::vector<std::string> ReadEpochs(const char *path)
+// The stream cut at each GGA, each epoch's lines without their line ends.
+std::vector<std::vector<std::string>> ReadEpochs(const char *path)
 {
     std::ifstream file(path);
-    std::vector<std::string> epochs;
+    std::vector<std::vector<std::string>> epochs;
     std::string line;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.compare(0, 6, "$GPGGA") == 0 || epochs.empty())
             epochs.emplace_back();
-        epochs.back() += line + "\r\n";
+        epochs.back().push_back(line);
     }
     return epochs;
+}
+
+// The time of day of the first GGA that tells one, and of the last; -1 for none.
+void StreamTimes(const std::vector<std::vector<std::string>> &epochs, long long &first, long long &last)
+{
+    first = last = -1;
+    std::vector<std::string> fields;
+    for (const std::vector<std::string> &epoch : epochs) {
+        for (const std::string &line : epoch) {
+            if (line.compare(0, 6, "$GPGGA") != 0 || !SplitSentence(line, fields) || fields.size() < 2)
+                continue;
+            const long long time = MillisecondsOfDay(fields[1]);
+            if (time < 0)
+                continue;
+            if (first < 0)
+                first = time;
+            last = time;
+        }
+    }
 }
 
 // Writes all of bytes unless the console is gone or a signal came.
@@ -192,10 +244,10 @@ void WriteAll(int fd, const std::string &bytes)
 int main(int argc, char **argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s STREAM LINK [EPOCHS_PER_SECOND]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s STREAM LINK [EPOCHS_PER_SECOND [AHEAD_SECONDS]]\n", argv[0]);
         return 2;
     }
-    const std::vector<std::string> epochs = ReadEpochs(argv[1]);
+    const std::vector<std::vector<std::string>> epochs = ReadEpochs(argv[1]);
     if (epochs.empty()) {
         std::fprintf(stderr, "nmea_replay: no sentences in %s\n", argv[1]);
         return 1;
@@ -205,6 +257,23 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "nmea_replay: epochs per second must be positive\n");
         return 2;
     }
+    char *end = nullptr;
+    const long long ahead = argc > 4 ? std::strtoll(argv[4], &end, 10) : 0;
+    if (argc > 4 && (end == argv[4] || *end != '\0')) {
+        std::fprintf(stderr, "nmea_replay: AHEAD_SECONDS must be a whole number\n");
+        return 2;
+    }
+    long long first = 0;
+    long long last = 0;
+    StreamTimes(epochs, first, last);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    // The replay's start to the whole second, with the recording's fraction, so that
+    // each time keeps the fraction it was recorded with.
+    const long long firstTime = first < 0 ? 0 : first;
+    const TRestamper restamper(firstTime, ((long long)now.tv_sec + ahead) * 1000 + firstTime % 1000);
+    // A pass lasts from the first epoch's time to one epoch after the last.
+    const long long passLength = first < 0 ? 0 : (last - first + DayMs) % DayMs + (long long)(1000.0 / rate + 0.5);
 
     const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
@@ -230,20 +299,25 @@ int main(int argc, char **argv)
     auto next = std::chrono::steady_clock::now();
     // While nothing reads the terminal its buffer fills and the writes wait, as a
     // receiver's bytes would wait in a serial line's buffer.
-    const long long round = RoundLength(epochs);
-    long long shift = 0;
-    std::string last;
+    long long passes = 0;
+    std::string bytes;
+    long long lastMoment = -1;
     long long stoppedAt = -1;
     for (size_t epoch = 0; !Stop; epoch = (epoch + 1) % epochs.size()) {
-        if (epoch == 0 && !last.empty())
-            shift += round;
         if (!ClockStopped)
             stoppedAt = -1;
         else if (stoppedAt < 0)
-            stoppedAt = EpochTime(last);
-        if (!Repeating || last.empty())
-            last = Retimed(epochs[epoch], shift, stoppedAt);
-        WriteAll(master, last);
+            stoppedAt = lastMoment;
+        if (!Repeating || bytes.empty()) {
+            bytes.clear();
+            for (const std::string &line : epochs[epoch])
+                bytes += restamper.Line(line, passes * passLength, stoppedAt) + "\r\n";
+            if (!epochs[epoch].empty() && stoppedAt < 0)
+                lastMoment = restamper.Moment(epochs[epoch].front(), passes * passLength);
+        }
+        WriteAll(master, bytes);
+        if (epoch + 1 == epochs.size())
+            ++passes;
         next += interval;
         std::this_thread::sleep_until(next);
     }

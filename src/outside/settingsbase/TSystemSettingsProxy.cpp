@@ -257,8 +257,11 @@ int TSystemSettingsProxy::GetMainMemoryInfo(quint32 &total, quint32 &free) const
         return -1;
     bool haveTotal = false, haveFree = false, haveAvailable = false;
     quint32 memFree = 0;
-    while (!file.atEnd()) {
-        const QList<QByteArray> fields = file.readLine(256).simplified().split(' ');
+    // A file of /proc tells no size, so it is at its end before it is read: it is read
+    // whole (a few kilobytes) rather than line by line to its end.
+    const QList<QByteArray> lines = file.read(64 * 1024).split('\n');
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 2)
             continue;
         bool ok = false;

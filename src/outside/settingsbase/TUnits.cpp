@@ -1,5 +1,6 @@
 #include "TUnits.h"
 
+#include "TConfigManager.h"
 #include "TUnitAbbreviations.h"
 
 #include <QLocale>
@@ -100,6 +101,27 @@ void TUnits::GetValueAndUnitStringInContext(double value, QString &valueText, QS
 EUnitsType TUnits::GetLiquidVolumePerAreaUnits()
 {
     return LitresPerHectare;
+}
+
+EUnitsType TUnits::GetAreaUnits()
+{
+    constexpr EUnitsType Hectares = EUnitsType(8);
+    constexpr EUnitsType Acres = EUnitsType(9);
+    constexpr EParamID MetricUnitsParam = EParamID(12742);
+    constexpr EParamID AreaUnitDefaultParam = EParamID(12747);
+    constexpr EParamID AreaUnitParam = EParamID(12755);
+    if (!ConfigManager)
+        return Hectares;
+    // The row's default follows the units system; a unit chosen is kept apart.
+    if (ConfigManager->GetParam(AreaUnitDefaultParam).toBool())
+        return ConfigManager->GetParam(MetricUnitsParam).toBool() ? Hectares : Acres;
+    return ConfigManager->GetParam(AreaUnitParam).toInt() == 1 ? Acres : Hectares;
+}
+
+double TUnits::HectaresInAreaUnits(double hectares)
+{
+    constexpr double AcresPerHectare = 2.4710538146716532;
+    return GetAreaUnits() == EUnitsType(9) ? hectares * AcresPerHectare : hectares;
 }
 
 EUnitsType TUnits::GetDryVolumePerAreaUnits()

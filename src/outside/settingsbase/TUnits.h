@@ -59,6 +59,11 @@ public:
 
     // The operator's units of liquid and dry rates per area and of dry rates per hour.
     static EUnitsType GetLiquidVolumePerAreaUnits();
+    // The unit of areas the operator chose (the Area Units of the regional units, or the
+    // default of the units system): hectares (8) or acres (9); and a figure in hectares,
+    // or hectares an hour, in that unit.
+    static EUnitsType GetAreaUnits();
+    static double HectaresInAreaUnits(double hectares);
     // The units a granular and a liquid product's density are shown in.
     static EUnitsType GetDryDensityUnits();
     static EUnitsType GetLiquidDensityUnits();

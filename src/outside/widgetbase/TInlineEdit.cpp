@@ -10,6 +10,7 @@
 #include "TTextEditWidget.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDate>
 #include <QEvent>
 #include <QFontInfo>
@@ -28,6 +29,8 @@ namespace {
 constexpr int InlineRowHeight = 36;
 // How far a finger may move between its press and its release for a touch, not a pan.
 constexpr int TouchSlop = 12;
+// The ink of a row that does not apply: grey, yet at 4.5 to 1 on the dark page.
+const QColor DisabledRowInk(150, 150, 150);
 // The keypad's size, kept inside the screen.
 constexpr int KeypadWidth = 320;
 constexpr int KeypadHeight = 300;
@@ -205,8 +208,11 @@ void TInlineEdit::paintEvent(QPaintEvent *)
         }
         const QString label = row.Label.isEmpty() ? row.Title : row.Label;
         const SRowRooms rooms = RowRooms(width(), y);
+        // A row that does not apply now opens nothing: it is drawn greyed, still readable.
+        painter.setPen(row.Enabled ? palette().color(QPalette::WindowText) : DisabledRowInk);
         painter.drawText(rooms.label, RowLabelFlags, label);
         painter.drawText(rooms.value, RowValueFlags, ValueText(row));
+        painter.setPen(palette().color(QPalette::WindowText));
         painter.drawLine(8, y + InlineRowHeight - 1, width() - 8, y + InlineRowHeight - 1);
         y += InlineRowHeight;
     }

@@ -1,13 +1,17 @@
 #include "TPropertyWidget.h"
 
+#include "ScreenGlobals.h"
 #include "TEditWidget.h"
 #include "TFileSystemHelper.h"
+#include "TScreen.h"
+#include "TTextEditWidget.h"
 
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -193,10 +197,16 @@ TEditWidget *TPropertyWidget::GetOpenEditor() const
 }
 
 // A list row opens its options, a number row the keypad, centred over the row's window;
-// the choice made there is the row's, as ChooseOption and EnterNumber take it.
+// the choice made there is the row's, as ChooseOption and EnterNumber take it. A text
+// row opens its field over the row, with the on-screen keyboard in the rest of the
+// window, as EnterText takes what is typed.
 void TPropertyWidget::OpenEditor()
 {
     const bool list = m_Kind == ListProperty || m_Item.Kind == TEditItem::ChoiceKind;
+    if (!list && m_Kind == TextProperty) {
+        OpenTextEditor();
+        return;
+    }
     if (!list && m_Kind != NumberProperty)
         return;
     QWidget *over = TEditWidget::HostFor(this);
@@ -242,6 +252,38 @@ void TPropertyWidget::OpenEditor()
     }
     m_Editor->show();
     m_Editor->raise();
+}
+
+void TPropertyWidget::OpenTextEditor()
+{
+    QWidget *over = window();
+    // A row of a window of its own (a dialog over the main screen) types on a window of
+    // the editor's own over the whole screen: the dialog leaves the keys no room.
+    const QWidget *screen = MainScreen ? MainScreen->window() : nullptr;
+    const bool ownWindow = screen && over != screen;
+    if (!m_TextEditor || m_TextEditor->parentWidget() != over) {
+        delete m_TextEditor.data();
+        m_TextEditor = new TTextEditWidget(over);
+        if (ownWindow)
+            m_TextEditor->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        m_TextEditor->setObjectName(objectName() + QStringLiteral("Text"));
+        connect(m_TextEditor, &TTextEditWidget::NewText, this, &TPropertyWidget::EnterText);
+        connect(m_TextEditor, &TTextEditWidget::Cancel, this, &TPropertyWidget::CancelEditing);
+    }
+    m_TextEditor->SetPrompt(m_Name->text());
+    m_TextEditor->SetMaxLength(m_Item.MaxLength > 0 ? m_Item.MaxLength : 32767);
+    m_TextEditor->SetAllowEmpty(m_AllowEmptyStrings);
+    m_TextEditor->GetLineEdit()->setEchoMode(m_HideText ? QLineEdit::Password : QLineEdit::Normal);
+    m_TextEditor->SetValue(m_Text);
+    const int height = std::max(this->height(), 40);
+    const QPoint middle(0, (this->height() - height) / 2);
+    const QRect room = ownWindow ? QRect(MainScreen->mapToGlobal(QPoint()), MainScreen->size()) : over->rect();
+    const int top = ownWindow ? mapToGlobal(middle).y() : mapTo(over, middle).y();
+    m_TextEditor->ShowAt(QRect(room.left(), std::clamp(top, room.top(), room.bottom() - height), room.width(), height),
+                         room);
+    m_TextEditor->GetLineEdit()->setFocus();
+    // What is typed first replaces the name proposed.
+    m_TextEditor->GetLineEdit()->selectAll();
 }
 
 void TPropertyWidget::CancelEditing()

@@ -14,6 +14,7 @@
 class QLabel;
 class QPushButton;
 class TEditWidget;
+class TTextEditWidget;
 
 // One property row: its name with an icon on the left and its value on a button on the
 // right. A click on the button opens the row's editor (a list of options, a number or
@@ -189,6 +190,9 @@ private:
     // Opens the row's editor over its window.
     void OpenEditor();
     QPointer<TEditWidget> m_Editor;
+    // A text row's field and keys, over the row's window.
+    QPointer<TTextEditWidget> m_TextEditor;
+    void OpenTextEditor();
 };
 
 #endif

@@ -595,7 +595,9 @@ void TScreen::PlacePermanentToolBar()
     auto *toolBar = qobject_cast<TBaseToolBar *>(m_PermanentToolBar);
     if (!toolBar)
         return;
-    if (toolBar->GetButtonCount() == 0) {
+    // The map's buttons give way to the setup window, whose title runs across the top
+    // where they lie: they are the map's, and come back with it.
+    if (toolBar->GetButtonCount() == 0 || (IsSetupWindowShown() && ShowsFullView(m_ShownCanvas))) {
         toolBar->hide();
         return;
     }

@@ -52,7 +52,9 @@ void TTaskWindow::ShowWindow(bool modal)
         setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
         PlaceOverMainScreen();
     } else if (m_FullScreen && MainScreen && parentWidget() == MainScreen) {
+        // Over the main screen's views on a page of its own, its texts light on it.
         setGeometry(MainScreen->GetViewArea());
+        ApplyBackground();
     } else if (m_PreferredPositionSet) {
         // A window its owner placed (a wizard over the setup window) opens there on a
         // page of its own, not at its parent's corner with the screen showing through.

@@ -1,9 +1,12 @@
 #include "TTextEditWidget.h"
 
+#include "ScreenGlobals.h"
 #include "TKeyboard.h"
+#include "TScreen.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -24,12 +27,17 @@ constexpr int SmallestKeyHeight = 34;
 TTextEditWidget::TTextEditWidget(QWidget *parent)
     : QWidget(parent)
     , m_Edit(new QLineEdit(this))
+    , m_Prompt(new QLabel(this))
     , m_Bar(new QWidget(this))
 {
     // OK and Cancel beside the field, for a finger as for the Enter key.
     m_Edit->setParent(m_Bar);
+    m_Prompt->setParent(m_Bar);
+    m_Prompt->setObjectName(QStringLiteral("TextEditPrompt"));
+    m_Prompt->hide();
     auto *layout = new QHBoxLayout(m_Bar);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_Prompt);
     layout->addWidget(m_Edit, 1);
     auto *ok = new QPushButton(tr("OK"), m_Bar);
     ok->setObjectName(QStringLiteral("TextEditOK"));
@@ -42,6 +50,10 @@ TTextEditWidget::TTextEditWidget(QWidget *parent)
     setAutoFillBackground(true);
     connect(m_Edit, &QLineEdit::returnPressed, this, &TTextEditWidget::Finish);
     connect(m_Edit, &QLineEdit::textEdited, this, &TTextEditWidget::OnTextEdited);
+    // A touch panel has no keys of its own: the editor types on the main screen's
+    // on-screen keyboard, in the operator's layout.
+    if (MainScreen)
+        m_Keyboard = MainScreen->GetKeyboard();
     hide();
 }
 
@@ -102,22 +114,50 @@ void TTextEditWidget::SetHideButtonPress(bool hide)
     m_Edit->setEchoMode(hide ? QLineEdit::Password : QLineEdit::Normal);
 }
 
+void TTextEditWidget::SetPrompt(const QString &prompt)
+{
+    m_Prompt->setText(prompt);
+    m_Prompt->setVisible(!prompt.isEmpty());
+}
+
+void TTextEditWidget::SetGeometry(const QRect &area)
+{
+    const QRect room = parentWidget() ? parentWidget()->rect() : area;
+    QRect field = area;
+    if (area.isEmpty()) {
+        // A field of a finger's height across the top of the room.
+        field = QRect(room.topLeft(), QSize(room.width(), std::max(m_Bar->sizeHint().height(), SmallestKeyHeight + 6)));
+    }
+    if (!m_Keyboard) {
+        m_FieldTop = -1;
+        setGeometry(area.isEmpty() ? field : area);
+    } else {
+        PlaceWithKeys(field, room);
+    }
+    LayOut();
+}
+
+void TTextEditWidget::PlaceWithKeys(const QRect &field, const QRect &room)
+{
+    const int below = room.bottom() - field.bottom();
+    const int above = field.top() - room.top();
+    QRect area = field;
+    if (below >= above)
+        area.setBottom(room.bottom());
+    else
+        area.setTop(room.top());
+    m_FieldTop = field.top() - area.top();
+    m_FieldHeight = field.height();
+    setGeometry(area);
+}
+
 void TTextEditWidget::ShowAt(const QRect &field, const QRect &room)
 {
     if (!m_Keyboard) {
         m_FieldTop = -1;
         setGeometry(field);
     } else {
-        const int below = room.bottom() - field.bottom();
-        const int above = field.top() - room.top();
-        QRect area = field;
-        if (below >= above)
-            area.setBottom(room.bottom());
-        else
-            area.setTop(room.top());
-        m_FieldTop = field.top() - area.top();
-        m_FieldHeight = field.height();
-        setGeometry(area);
+        PlaceWithKeys(field, room);
     }
     LayOut();
     show();

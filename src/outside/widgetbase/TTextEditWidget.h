@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TKeyboard;
@@ -29,10 +30,18 @@ public:
     // Whether OK may hand on an empty text.
     void SetAllowEmpty(bool allow) { m_AllowEmpty = allow; }
     bool AllowsEmpty() const { return m_AllowEmpty; }
-    // The on-screen keyboard the editor types with; none by default. Not owned.
+    // The on-screen keyboard the editor types with; the main screen's by default, none
+    // without a main screen. Not owned.
     void SetKeyboard(TKeyboard *keyboard) { m_Keyboard = keyboard; }
     TKeyboard *GetKeyboard() const { return m_Keyboard; }
     QLineEdit *GetLineEdit() const { return m_Edit; }
+    // What the field asks for ("Implement Name"), shown before it while the editor is open,
+    // since the field covers the row or list that said so; none by default.
+    void SetPrompt(const QString &prompt);
+    // The editor at that place of its parent, the keys in the rest of the parent (as
+    // ShowAt). An empty area places the editor itself: across its parent's top, the
+    // keys below. Not shown by this.
+    void SetGeometry(const QRect &area);
     // Shows the editor with its field, OK and Cancel at the field's place in the parent;
     // with an on-screen keyboard its keys take the room's part below the field, or above
     // it where more is left there. The editor shown by a plain geometry shows no keys
@@ -60,10 +69,12 @@ private:
     void OnTextEdited(const QString &text);
     void BuildKeys();
     void LayOut();
+    void PlaceWithKeys(const QRect &field, const QRect &room);
     void TypeKey(QChar key);
     void ShiftKeys(bool shifted);
 
     QLineEdit *m_Edit;
+    QLabel *m_Prompt;
     QWidget *m_Bar;
     QWidget *m_Keys = nullptr;
     QList<QPushButton *> m_LetterKeys;

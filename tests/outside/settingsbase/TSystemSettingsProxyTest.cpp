@@ -148,3 +148,25 @@ TEST_F(TSystemSettingsProxyTest, LogFilesStayOnTheirDrive)
     }
     EXPECT_FALSE(QFileInfo::exists(m_Second.filePath(QStringLiteral("media/Tests"))));
 }
+
+// The memory the machine has available, read from its process file system as the console
+// reads it (the system tree's /proc leads to the machine's, as the run command links it):
+// a file there tells no size until it is read.
+TEST_F(TSystemSettingsProxyTest, AvailableMemoryIsReadFromTheMachinesProcFiles)
+{
+    if (!QFileInfo(QStringLiteral("/proc/meminfo")).isReadable())
+        GTEST_SKIP() << "this machine has no /proc/meminfo";
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc"), m_Second.filePath(QStringLiteral("proc"))));
+    qputenv("AGTERM_SYSROOT", m_Second.path().toLocal8Bit());
+    quint32 total = 0;
+    quint32 available = 0;
+    ASSERT_EQ(TSystemSettingsProxy().GetMainMemoryInfo(total, available), 0);
+    EXPECT_GT(total, 0u);
+    EXPECT_GT(available, 0u);
+    EXPECT_LE(available, total);
+
+    // A system tree without a process file system tells nothing, rather than no memory.
+    qputenv("AGTERM_SYSROOT", m_First.path().toLocal8Bit());
+    EXPECT_EQ(TSystemSettingsProxy().GetMainMemoryInfo(total, available), -1);
+    EXPECT_EQ(total, 0u);
+}

@@ -1,3 +1,4 @@
+#include "TConfigManager.h"
 #include "TUnitAbbreviations.h"
 #include "TUnits.h"
 
@@ -87,4 +88,35 @@ TEST(UnitsTest, TheConsolesRateUnitsAreMetric)
     EXPECT_TRUE(info.customUnit.isEmpty());
 }
 
+// Areas follow the unit of areas the operator chose: the units system's default (hectares
+// on a metric console, acres on another) or the unit picked apart from it.
+TEST(UnitsTest, AreasAreInTheUnitChosen)
+{
+    TConfigManager config;
+    TConfigManager *previous = ConfigManager;
+    ConfigManager = &config;
+    const struct
+    {
+        bool metric;
+        bool byDefault;
+        int chosen;
+        int unit;
+    } cases[] = {
+        {true, true, 1, 8},
+        {false, true, 0, 9},
+        {true, false, 1, 9},
+        {false, false, 0, 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "metric " << c.metric << ", default " << c.byDefault << ", chosen " << c.chosen);
+        config.SetParam(EParamID(12742), c.metric, false);
+        config.SetParam(EParamID(12747), c.byDefault, false);
+        config.SetParam(EParamID(12755), c.chosen, false);
+        EXPECT_EQ(int(TUnits::GetAreaUnits()), c.unit);
+        EXPECT_NEAR(TUnits::HectaresInAreaUnits(1.8), c.unit == 9 ? 4.4479 : 1.8, 1e-4);
+    }
+    ConfigManager = previous;
+}
+
 } // namespace
+

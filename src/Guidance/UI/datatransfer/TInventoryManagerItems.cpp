@@ -58,14 +58,15 @@ void TInventoryManager::OnRename()
         ShowRenameFailed(tr("Please select an entry to rename"));
         return;
     }
-    // Over the top of the list it renames in, across its width, the name ready to type.
-    m_RenameEdit->adjustSize();
-    const QPoint list = m_FileList->mapTo(this, QPoint(0, 0));
-    m_RenameEdit->setGeometry(list.x(), list.y(), m_FileList->width(), m_RenameEdit->height());
+    // The entry places itself (its field across the window's top, the on-screen keyboard
+    // below it), the name ready to type over.
+    m_RenameEdit->SetGeometry(QRect(0, 0, 0, 0));
+    m_RenameEdit->SetPrompt(tr("New Name"));
     m_RenameEdit->SetValue(text);
     m_RenameEdit->show();
     m_RenameEdit->raise();
     m_RenameEdit->GetLineEdit()->setFocus();
+    m_RenameEdit->GetLineEdit()->selectAll();
 }
 
 void TInventoryManager::OnNewText(QString newName)

@@ -256,7 +256,8 @@ double TDiagnosticAddressManager::GetConsoleValue(int code, QString *valueText, 
     case 5: {
         quint32 total = 0;
         quint32 free = 0;
-        TSystemSettingsProxy().GetMainMemoryInfo(total, free);
+        if (TSystemSettingsProxy().GetMainMemoryInfo(total, free) != 0)
+            return out.NotAvailable();
         const quint32 megabytes = free >> 10;
         out.Value(Display(megabytes, 0) + QStringLiteral(" MB"));
         out.Unit(QStringLiteral("MB"));

@@ -261,10 +261,11 @@ void TGuidanceBlock::UpdateAreas()
     }
     // The figure with the unit of its kind: the stand-in gauges carry no unit of their own.
     const auto text = [](float squareMetres) {
-        const double hectares = TUnits::ConvertSqMetersToHectares(squareMetres);
+        // In the unit of areas the operator chose.
+        const double area = TUnits::HectaresInAreaUnits(TUnits::ConvertSqMetersToHectares(squareMetres));
         QString value;
         QString unit;
-        TUnits::GetValueAndUnitString(hectares, value, unit, EUnitsType(8), hectares < 10.0 ? 2 : 1,
+        TUnits::GetValueAndUnitString(area, value, unit, TUnits::GetAreaUnits(), area < 10.0 ? 2 : 1,
                                       TUnits::NoThreshold, 1.0f);
         return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
     };

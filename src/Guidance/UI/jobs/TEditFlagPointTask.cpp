@@ -164,7 +164,8 @@ void TEditFlagPointTask::RenameFlagPoint()
     QPoint topLeft = mapToGlobal(QPoint(0, 0));
     if (QWidget *screen = m_RenameEditor->parentWidget())
         topLeft = screen->mapFromGlobal(topLeft);
-    m_RenameEditor->setGeometry(QRect(topLeft, QSize(std::max(width(), 1), TASK_WINDOW_BUTTON_HEIGHT)));
+    m_RenameEditor->SetGeometry(QRect(topLeft, QSize(std::max(width(), 1), TASK_WINDOW_BUTTON_HEIGHT)));
+    m_RenameEditor->SetPrompt(tr("Flag Name"));
     m_RenameEditor->show();
     m_RenameEditor->raise();
     m_RenameEditor->GetLineEdit()->setFocus();

@@ -33,22 +33,27 @@ const EParamID ImplementParam = EParamID(12709);
 // The ISO NAME of the active implement's ECU, whose logged totals the task page shows.
 const EParamID ImplementECUNameParam = EParamID(6566);
 
-// Units types of the formatter.
-const EUnitsType AreaUnits = EUnitsType(8);
-const EUnitsType ProductivityUnits = EUnitsType(19);
+// Units types of the formatter: an area and an area an hour in the unit of areas chosen.
+enum class EAreaFigure
+{
+    Area,
+    PerHour,
+};
 const EUnitsType FuelVolumeUnits = EUnitsType(20);
 const EUnitsType FuelPerAreaUnits = EUnitsType(30);
 const EUnitsType FuelPerDistanceUnits = EUnitsType(32);
 const EUnitsType FuelPerHourUnits = EUnitsType(72);
 
-// An area, or an area an hour, in hectares: the value string with the unit it is in, at
-// the precision the units give a figure of its size.
-QString AreaText(double squareMetres, EUnitsType type)
+// An area, or an area an hour, in the console's unit of areas: the value string with the
+// unit it is in, at the precision the units give a figure of its size.
+QString AreaText(double squareMetres, EAreaFigure figure = EAreaFigure::Area)
 {
+    const bool acres = TUnits::GetAreaUnits() == EUnitsType(9);
+    const EUnitsType type = figure == EAreaFigure::Area ? EUnitsType(acres ? 9 : 8) : EUnitsType(acres ? 19 : 18);
     QString value;
     QString unit;
-    TUnits::GetValueAndUnitString(TUnits::ConvertSqMetersToHectares(squareMetres), value, unit, type,
-                                  TUnits::DynamicPrecision, TUnits::NoThreshold, 1.0f);
+    TUnits::GetValueAndUnitString(TUnits::HectaresInAreaUnits(TUnits::ConvertSqMetersToHectares(squareMetres)), value,
+                                  unit, type, TUnits::DynamicPrecision, TUnits::NoThreshold, 1.0f);
     return unit.isEmpty() ? value : value + QLatin1Char(' ') + unit;
 }
 
@@ -104,11 +109,10 @@ void TJobs::FormatFigures(const SJobFigures &figures, bool metric, bool us, QStr
     const double toFinish = std::max(1.0, productivity > 0.0 ? remaining / productivity * 60.0 : 1.0);
     const double totalMinutes = std::max(1.0, double(figures.totalHours) * 60.0);
     const double productiveMinutes = std::max(1.0, double(figures.productiveHours) * 60.0);
-    statistics << AreaText(figures.workedArea, AreaUnits) << AreaText(figures.boundaryArea, AreaUnits)
-               << AreaText(remaining, AreaUnits)
+    statistics << AreaText(figures.workedArea) << AreaText(figures.boundaryArea) << AreaText(remaining)
                // The distance with its unit, as every figure of the page.
                << TUnits::GetDistanceStringAdaptive(metric, figures.distance, true, false) << Duration(totalMinutes)
-               << Duration(productiveMinutes) << AreaText(productivity, ProductivityUnits) << Duration(toFinish);
+               << Duration(productiveMinutes) << AreaText(productivity, EAreaFigure::PerHour) << Duration(toFinish);
     fuel << TUnits::GetVolumeString(metric, us, float(figures.fuelUsed), FuelVolumeUnits, -1, nullptr, 1.0f)
                 + QStringLiteral(" / ")
                 + TUnits::GetVolumePerTimeString(metric, us, float(figures.fuelRate), false, FuelPerHourUnits, 0, 1.0f,

@@ -26,6 +26,7 @@
 #include "TVerdaController.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -82,6 +83,13 @@ void TNewVehicle::Setup()
     ok->setFixedSize(OB_HEIGHT * 2, OB_HEIGHT);
     ok->move(SETUP_WINDOW_WIDTH - ok->width(), top);
     connect(ok, &QPushButton::clicked, this, &TNewVehicle::OnOk);
+    m_Ok = ok;
+    m_NoTemplates = new QLabel(tr("No vehicle templates are on this console."), this);
+    m_NoTemplates->setObjectName(QStringLiteral("NoVehicleTemplates"));
+    m_NoTemplates->setWordWrap(true);
+    m_NoTemplates->setAlignment(Qt::AlignCenter);
+    m_NoTemplates->setGeometry(m_Selector->geometry().adjusted(OB_HEIGHT / 2, 0, -OB_HEIGHT / 2, 0));
+    connect(m_Selector, &TListControl::SelectionChanged, this, &TNewVehicle::UpdateUpButton);
     TPushButton *up = AddControlButton(NewVehicleUpButton, QStringLiteral("icon-up"), tr("Go up one level to the parent folder"));
     connect(up, &QPushButton::clicked, this, &TNewVehicle::OnUp);
     connect(m_Selector, &TFileTemplateSelector::Click, this, &TNewVehicle::OnClick);
@@ -96,6 +104,12 @@ void TNewVehicle::UpdateUpButton()
 {
     if (TPushButton *up = GetControlButton(NewVehicleUpButton))
         up->setVisible(m_Selector && !m_Selector->AtTopLevel());
+    // OK takes the template chosen: with none there is nothing to take.
+    const bool empty = !m_Selector || m_Selector->GetItemCount() == 0;
+    if (m_NoTemplates)
+        m_NoTemplates->setVisible(empty);
+    if (m_Ok)
+        m_Ok->setEnabled(m_Selector && m_Selector->GetSelectedRow() >= 0);
 }
 
 void TNewVehicle::showEvent(QShowEvent *event)

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QList>
 
+class QLabel;
+class QPushButton;
 class TFileTemplateSelector;
 
 // "Select New Vehicle Template": a new vehicle profile from one of the factory's vehicle
@@ -54,6 +56,9 @@ private:
     void UpdateUpButton();
 
     TFileTemplateSelector *m_Selector = nullptr;
+    // Said over an empty list: the console holds no vehicle templates.
+    QLabel *m_NoTemplates = nullptr;
+    QPushButton *m_Ok = nullptr;
     QFileInfo m_Template;
     int m_ChosenType = NoVehicleType;
     bool m_RestartConfirmed = false;

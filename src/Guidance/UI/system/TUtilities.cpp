@@ -221,6 +221,13 @@ void TUtilities::showEvent(QShowEvent *event)
 
 void TUtilities::hideEvent(QHideEvent *event)
 {
+    // The page's questions and notices go with it: left over the next page, a question's
+    // Yes would act on a page no longer shown, and a notice would speak of it. What the
+    // tool's end reports, after this, is shown.
+    for (TMessageDialog *dialog : m_dialogs) {
+        if (dialog)
+            dialog->hide();
+    }
     // Closing kills the tool; its error report ends the provisioning.
     if (m_process->state() != QProcess::NotRunning)
         m_process->close();

@@ -208,7 +208,9 @@ void TSwitchBoxSetup::RefreshProperties()
                 QString text = tr("External ECU Sense");
                 if (m_implementFunction == Sprayer) {
                     const QString channel = ConsoleParam(ChannelNameParam + ConsoleParam(SenseChannelParam).toInt()).toString();
-                    text += QLatin1Char(' ') + QStringLiteral("(%1)").arg(channel);
+                    // A sense channel without a name is not named in empty brackets.
+                    if (!channel.trimmed().isEmpty())
+                        text += QLatin1Char(' ') + QStringLiteral("(%1)").arg(channel);
                 }
                 source.Options.setAt(1, text);
             }

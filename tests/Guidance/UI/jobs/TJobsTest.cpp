@@ -291,6 +291,49 @@ TEST_F(TJobsTest, NotesRoundTripThroughTheEditor)
 // The derived figures: no productive time gives no productivity and one minute to
 // finish; a few productive seconds show as a minute; a coverage past the boundary
 // leaves nothing remaining.
+// The areas and the productivity are in the unit of areas the operator chose, the value
+// converted with the unit: a metric console set to acres shows acres and acres an hour.
+TEST_F(TJobsTest, AreasAndProductivityAreInTheUnitOfAreasChosen)
+{
+    // The units' names for this test alone: the others read the figures without them.
+    std::vector<QString> names(std::begin(TUnitAbbreviations::UnitAbbreviations),
+                               std::end(TUnitAbbreviations::UnitAbbreviations));
+    TUnitAbbreviations::Initialize();
+    m_Config.SetParam(EParamID(12742), true, false);
+    const struct
+    {
+        bool byDefault;
+        int chosen;
+        double worked;
+        const char *unit;
+        double productivity;
+        const char *rateUnit;
+    } cases[] = {
+        {true, 1, 4.0, "ha", 2.0, "ha/h"},
+        {false, 0, 4.0, "ha", 2.0, "ha/h"},
+        {false, 1, 9.884, "ac", 4.942, "ac/h"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        m_Config.SetParam(EParamID(12747), c.byDefault, false);
+        m_Config.SetParam(EParamID(12755), c.chosen, false);
+        TJobs::SJobFigures figures;
+        figures.workedArea = 40000.0f;
+        figures.productiveHours = 2.0f;
+        figures.totalHours = 3.0f;
+        QStringList statistics;
+        QStringList fuel;
+        TJobs::FormatFigures(figures, true, false, statistics, fuel);
+        ASSERT_EQ(statistics.size(), TJobs::StatisticsRows);
+        for (const auto &[shown, value, unit] : {std::make_tuple(statistics[0], c.worked, c.unit),
+                                                  std::make_tuple(statistics[6], c.productivity, c.rateUnit)}) {
+            EXPECT_NEAR(shown.section(QLatin1Char(' '), 0, 0).toDouble(), value, 0.01) << shown.toStdString();
+            EXPECT_EQ(shown.section(QLatin1Char(' '), 1), QLatin1String(unit)) << shown.toStdString();
+        }
+    }
+    std::copy(names.begin(), names.end(), std::begin(TUnitAbbreviations::UnitAbbreviations));
+}
+
 TEST_F(TJobsTest, DerivedFiguresKeepTheirFloors)
 {
     const struct
