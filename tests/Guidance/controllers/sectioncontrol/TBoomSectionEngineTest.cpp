@@ -252,3 +252,49 @@ TEST_F(TBoomSectionEngineTest, ARequestReachesTheSectionsAfterTheChannelsOnOrOff
 }
 
 } // namespace boom_section_engine_test
+
+namespace boom_section_engine_test {
+
+// A valve that opens 0.6 s and closes 0.3 s after its command, at 9.5 m/s with a decision
+// every metre: the decisions are taken 11.4 m beyond the ground they are held for, and a
+// section turns on where the next 5.7 m are bare (its command then lasts 0.9 s and more)
+// and off where the next 11.4 m are worked. Each decision stands for the metre up to the
+// next one, and the oldest for the ground here: the ground that must agree is reached
+// by whole decisions.
+TEST(TBoomSectionEngineHoldTest, ASectionSwitchesOnlyWhereItsNewStateHoldsAheadForItsDelays)
+{
+    struct SCase
+    {
+        const char *what;
+        float speed;
+        std::string ahead;
+        std::string held;
+    };
+    const std::string bare12(12, '0');
+    const std::vector<SCase> cases = {
+        {"6 decisions bare, too short to switch on for", 9.5f, bare12 + "111111" + std::string(14, '0'), std::string(32, '0')},
+        {"7 decisions bare, switched on where they begin", 9.5f, bare12 + "1111111" + std::string(13, '0'),
+         std::string(24, '0') + "1111111" + "0"},
+        {"a worked gap of 12 decisions is worked over", 9.5f, bare12 + std::string(10, '1') + bare12 + std::string(10, '1'),
+         std::string(24, '0') + std::string(20, '1')},
+        {"one of 13 switches off", 9.5f, bare12 + std::string(10, '1') + std::string(13, '0') + std::string(10, '1'),
+         std::string(24, '0') + std::string(10, '1') + std::string(11, '0')},
+        {"standing, every decision is for the ground here", 0.0f, "0110100", "0110100"},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TBoomSectionEngine engine;
+        engine.SetSectionWidths({3.0f});
+        engine.SetSectionDelays({{0.6f, 0.3f}}, {});
+        EXPECT_FLOAT_EQ(engine.HoldTime(), 1.2f);
+        std::string held;
+        float north = 0.0f;
+        for (const char decision : c.ahead) {
+            held += Text(engine.HoldDecision(TBoomSectionState(1, decision == '1'), TWorldPoint(50.0f, north), c.speed));
+            north += 1.0f;
+        }
+        EXPECT_EQ(held, c.held);
+    }
+}
+
+} // namespace boom_section_engine_test
