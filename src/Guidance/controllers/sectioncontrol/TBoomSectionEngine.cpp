@@ -48,8 +48,10 @@ int BlockedInBlock(const quint16 *samples)
 {
 #ifdef __SSE2__
     const __m128i values = _mm_load_si128(reinterpret_cast<const __m128i *>(samples));
-    // Two mask bits a sample.
-    return __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpgt_epi16(values, _mm_setzero_si128())))) / 2;
+    // A 1 in each lane whose sample is above 0, summed over the bytes of each half.
+    const __m128i ones = _mm_srli_epi16(_mm_cmpgt_epi16(values, _mm_setzero_si128()), 15);
+    const __m128i sums = _mm_sad_epu8(ones, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
 #else
     int blocked = 0;
     for (int k = 0; k < 8; ++k)
@@ -320,10 +322,10 @@ TBoomSectionState TBoomSectionEngine::ComputeSectionStates(const TCelledQuadBuff
                                           -(m12 * origin.x + m22 * origin.y)));
     const TWorldPoint across = m_GridWidth * normal;
     const TWorldPoint back = -m_Depth * m_Direction;
-    const TWorldPoint corners[4] = {origin, origin + across, origin + back, origin + across + back};
+    m_Corners = {origin, origin + across, origin + across + back, origin + back};
     m_Box.minX = m_Box.maxX = origin.x;
     m_Box.minY = m_Box.maxY = origin.y;
-    for (const TWorldPoint &corner : corners) {
+    for (const TWorldPoint &corner : m_Corners) {
         m_Box.minX = std::min(m_Box.minX, corner.x);
         m_Box.maxX = std::max(m_Box.maxX, corner.x);
         m_Box.minY = std::min(m_Box.minY, corner.y);
@@ -353,11 +355,16 @@ TBoomSectionState TBoomSectionEngine::ComputeSectionStates(const TCelledQuadBuff
 // footprint comes within a pixel's reach of the edge of what was gathered.
 constexpr float NearMargin = 10.0f;
 
+// A quad that misses the footprint by more than a pixel or two, the most its grown
+// edges reach, draws nothing into the grid.
+float TBoomSectionEngine::NearReach() const
+{
+    return std::max({0.5f, 2.0f / m_AcrossScale, 2.0f / m_AlongScale});
+}
+
 void TBoomSectionEngine::GatherNear(SNearQuads &near, const void *owner, const std::vector<const TQuadBuffer *> &buffers)
 {
-    // A quad that misses the footprint's box by more than a pixel or two, the most its
-    // grown edges reach, draws nothing into the grid.
-    const float reach = std::max({0.5f, 2.0f / m_AcrossScale, 2.0f / m_AlongScale});
+    const float reach = NearReach();
     const TCellPoint cell = m_FrontPoint.ToCellPoint();
     bool again = !near.quads || near.owner != owner || !(near.cell == cell) || near.sources.size() != buffers.size()
         || m_Box.minX - reach < near.box.minX || m_Box.minY - reach < near.box.minY || m_Box.maxX + reach > near.box.maxX
@@ -417,7 +424,43 @@ void TBoomSectionEngine::DrawRegion(const TCelledQuadBuffer *region)
     ForCellsAround(m_FrontPoint.ToCellPoint(), 1,
                    [&](const TCellPoint &cell) { m_NearCells.push_back(region->GetCell(cell)); });
     GatherNear(m_NearRegion, region, m_NearCells);
-    m_Rasteriser->RasteriseQuadBuffer(m_NearRegion.quads.get());
+    // Mostly the footprint lies well inside one of the region's quads: all of it is open.
+    const TQuadBuffer &quads = *m_NearRegion.quads;
+    for (int q = 0; q < quads.m_QuadCount; ++q) {
+        if (HoldsFootprint(quads.m_X.data() + 4 * q, quads.m_Y.data() + 4 * q)) {
+            m_Rasteriser->ClearTiles(Open);
+            return;
+        }
+    }
+    m_Rasteriser->RasteriseQuadBuffer(&quads);
+}
+
+// Whether the convex quad holds the footprint with room to spare: more than its drawn
+// edges grow by, so that every sample of the grid would be drawn.
+bool TBoomSectionEngine::HoldsFootprint(const float *xs, const float *ys) const
+{
+    const float reach = NearReach();
+    double area = 0.0;
+    for (int k = 0; k < 4; ++k)
+        area += double(xs[k]) * ys[(k + 1) % 4] - double(xs[(k + 1) % 4]) * ys[k];
+    if (area == 0.0)
+        return false;
+    const double turn = area > 0.0 ? 1.0 : -1.0;
+    for (int k = 0; k < 4; ++k) {
+        const double ex = double(xs[(k + 1) % 4]) - xs[k];
+        const double ey = double(ys[(k + 1) % 4]) - ys[k];
+        const double length = std::hypot(ex, ey);
+        // The repeated corner of a triangle.
+        if (length < 1e-6)
+            continue;
+        for (const TWorldPoint &corner : m_Corners) {
+            // Distance to the inner side of the edge.
+            const double inside = turn * (ex * (double(corner.y) - ys[k]) - ey * (double(corner.x) - xs[k])) / length;
+            if (inside <= double(reach))
+                return false;
+        }
+    }
+    return true;
 }
 
 void TBoomSectionEngine::DrawCoverage(TPath *coverage)

@@ -6,6 +6,7 @@
 #include "TOnOffEventScheduler.h"
 #include "TWorldPoint.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -122,6 +123,8 @@ private:
         std::unique_ptr<TQuadBuffer> quads;
     };
     void GatherNear(SNearQuads &near, const void *owner, const std::vector<const TQuadBuffer *> &buffers);
+    float NearReach() const;
+    bool HoldsFootprint(const float *xs, const float *ys) const;
 
     void SizeCoverageGrid();
     void LabelSamples();
@@ -164,7 +167,8 @@ private:
     SNearQuads m_NearRegion;
     SNearQuads m_NearCoverage;
     std::vector<const TQuadBuffer *> m_NearCells;
-    // The footprint's world box this epoch.
+    // The footprint's corners and world box this epoch.
+    std::array<TWorldPoint, 4> m_Corners;
     SBox m_Box;
     double m_Travelled = 0.0;
     TWorldPoint m_LastPoint;

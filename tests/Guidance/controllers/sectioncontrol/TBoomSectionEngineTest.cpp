@@ -21,6 +21,7 @@ namespace {
 const TWorldPoint South(0.0f, 1.0f);
 
 
+using SectionControlTest::AddCoverage;
 using SectionControlTest::CoveredPath;
 using SectionControlTest::Rectangle;
 
@@ -94,6 +95,30 @@ TEST_F(TBoomSectionEngineTest, TheEndSectionsFollowTheOuterPercentageTheOthersTh
         m_Engine.SetOverlapPercentages(c.inner, c.outer);
         EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, path.get())), c.states) << c.inner << "/" << c.outer;
     }
+}
+
+// The engine keeps the quads near its footprint from epoch to epoch: what is worked or
+// redrawn in between must count at the next one.
+TEST_F(TBoomSectionEngineTest, WorkAddedAndABoundaryRedrawnBetweenEpochsCountAtTheNext)
+{
+    const auto path = CoveredPath({});
+    TCelledQuadBuffer field(1);
+    const float value = 1.0f;
+    field.AddPolygonSet({Rectangle(0.0f, 0.0f, 90.0f, 90.0f)}, &value);
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(&field, path.get())), "11111111");
+
+    // Sections 0 and 1 come onto worked ground, then, the boom a little further on, 2 and
+    // 3 as well.
+    AddCoverage(*path, Rectangle(53.0f, 40.0f, 60.0f, 60.0f));
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(&field, path.get())), "00111111");
+    m_Engine.SetSectionGeometry(TWorldPoint(50.0f, 50.3f), South, 1.0f);
+    AddCoverage(*path, Rectangle(50.0f, 40.0f, 53.0f, 60.0f));
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(&field, path.get())), "00001111");
+
+    // The boundary drawn again, west of x = 47: sections 6 and 7 are outside.
+    field.Clear();
+    field.AddPolygonSet({Rectangle(47.0f, 0.0f, 90.0f, 90.0f)}, &value);
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(&field, path.get())), "00001100");
 }
 
 TEST_F(TBoomSectionEngineTest, CoverageStoredTwoCellsAwayIsNotSeen)
