@@ -351,6 +351,11 @@ TBoomSectionState TBoomSectionEngine::ComputeSectionStates(const TCelledQuadBuff
     return result;
 }
 
+// A region's cell whose quads cover this much of it lies wholly inside the region: its
+// pieces do not overlap.
+constexpr float CellArea = TCellPoint::CellSize * TCellPoint::CellSize;
+constexpr float FilledCellSlack = 0.01f;
+
 // Quads are gathered this far around the footprint, and gathered again once the
 // footprint comes within a pixel's reach of the edge of what was gathered.
 constexpr float NearMargin = 10.0f;
@@ -415,6 +420,25 @@ void TBoomSectionEngine::GatherNear(SNearQuads &near, const void *owner, const s
 void TBoomSectionEngine::DrawRegion(const TCelledQuadBuffer *region)
 {
     if (!region) {
+        m_Rasteriser->ClearTiles(Open);
+        return;
+    }
+    // Mostly the footprint lies in cells the region fills whole: all of it is open.
+    const float reach = NearReach();
+    bool filled = true;
+    ForCellsAround(m_FrontPoint.ToCellPoint(), 1, [&](const TCellPoint &cell) {
+        if (!filled || TCellPoint::CellMax(cell.column) < m_Box.minX - reach
+            || TCellPoint::CellMin(cell.column) > m_Box.maxX + reach || TCellPoint::CellMax(cell.row) < m_Box.minY - reach
+            || TCellPoint::CellMin(cell.row) > m_Box.maxY + reach)
+            return;
+        const TQuadBuffer *quads = region->GetCell(cell);
+        filled = quads && std::fabs(quads->GetArea()) >= CellArea - FilledCellSlack;
+    });
+    const bool inside = filled && m_Box.minX - reach >= TCellPoint::CellMin(m_FrontPoint.ToCellPoint().column - 1)
+        && m_Box.maxX + reach <= TCellPoint::CellMax(m_FrontPoint.ToCellPoint().column + 1)
+        && m_Box.minY - reach >= TCellPoint::CellMin(m_FrontPoint.ToCellPoint().row - 1)
+        && m_Box.maxY + reach <= TCellPoint::CellMax(m_FrontPoint.ToCellPoint().row + 1);
+    if (inside) {
         m_Rasteriser->ClearTiles(Open);
         return;
     }
