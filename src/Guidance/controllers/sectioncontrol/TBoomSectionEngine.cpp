@@ -31,9 +31,8 @@ constexpr int MaximumGridCells = 200;
 constexpr int PixelsPerCell = 4;
 constexpr float MinimumLookAheadTime = 0.25f;
 
-// Sample labels: outside every footprint, and a block of samples of several.
+// The label of a sample outside every footprint.
 constexpr std::int16_t NoSection = -1;
-constexpr std::int16_t MixedBlock = -2;
 
 // Pixel values of the grid.
 constexpr int Open = 0;
@@ -43,21 +42,28 @@ constexpr int Blocked = 1;
 constexpr int WriteMode = TQuadRasteriser::WriteReplace;
 constexpr int GrownEdges = TQuadRasteriser::EdgeGrow;
 
-// How many of a block's eight samples (one aligned vector) hold a value above 0.
-int BlockedInBlock(const quint16 *samples)
+// Bit k set where sample k of a block (one aligned vector of eight) holds a value above 0.
+unsigned BlockedSamples(const quint16 *samples)
 {
 #ifdef __SSE2__
     const __m128i values = _mm_load_si128(reinterpret_cast<const __m128i *>(samples));
-    // A 1 in each lane whose sample is above 0, summed over the bytes of each half.
-    const __m128i ones = _mm_srli_epi16(_mm_cmpgt_epi16(values, _mm_setzero_si128()), 15);
-    const __m128i sums = _mm_sad_epu8(ones, _mm_setzero_si128());
-    return _mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4);
+    // Two mask bits a sample: the odd ones are kept, packed into a byte.
+    const __m128i above = _mm_cmpgt_epi16(values, _mm_setzero_si128());
+    return unsigned(_mm_movemask_epi8(_mm_packs_epi16(above, _mm_setzero_si128())));
 #else
-    int blocked = 0;
+    unsigned blocked = 0;
     for (int k = 0; k < 8; ++k)
-        blocked += qint16(samples[k]) > 0 ? 1 : 0;
+        blocked |= qint16(samples[k]) > 0 ? 1u << k : 0u;
     return blocked;
 #endif
+}
+
+// The bits set in a byte.
+int SamplesIn(unsigned bits)
+{
+    bits = (bits & 0x55u) + ((bits >> 1) & 0x55u);
+    bits = (bits & 0x33u) + ((bits >> 2) & 0x33u);
+    return int((bits & 0x0Fu) + (bits >> 4));
 }
 
 int GridCells(float extent)
@@ -264,37 +270,43 @@ void TBoomSectionEngine::LabelSamples()
             return;
     }
     m_SampleSections = std::move(labels);
-    // Most blocks of eight samples lie in one footprint or in none.
-    m_BlockSections.clear();
+    // Each block of eight samples as the footprints it holds a part of, with the samples
+    // of each.
+    m_BlockParts.clear();
+    m_BlockPartEnds.clear();
     for (std::size_t first = 0; first < m_SampleSections.size(); first += 8) {
-        const std::int16_t section = m_SampleSections[first];
-        const bool uniform = std::all_of(m_SampleSections.begin() + std::ptrdiff_t(first),
-                                         m_SampleSections.begin() + std::ptrdiff_t(first + 8),
-                                         [section](std::int16_t other) { return other == section; });
-        m_BlockSections.push_back(uniform ? section : MixedBlock);
+        const std::size_t begin = m_BlockParts.size();
+        for (std::size_t k = 0; k < 8; ++k) {
+            const std::int16_t section = m_SampleSections[first + k];
+            if (section == NoSection)
+                continue;
+            auto known = std::find_if(m_BlockParts.begin() + std::ptrdiff_t(begin), m_BlockParts.end(),
+                                      [section](const SBlockPart &part) { return part.section == section; });
+            if (known == m_BlockParts.end()) {
+                m_BlockParts.push_back({section, 0});
+                known = m_BlockParts.end() - 1;
+            }
+            known->samples |= 1u << k;
+        }
+        m_BlockPartEnds.push_back(std::uint32_t(m_BlockParts.size()));
     }
 }
 
 void TBoomSectionEngine::CountBlocked()
 {
     m_BlockedCounts.assign(m_Sections.size(), 0);
-    const std::int16_t *block = m_BlockSections.data();
-    const std::int16_t *label = m_SampleSections.data();
+    const SBlockPart *part = m_BlockParts.data();
+    const std::uint32_t *end = m_BlockPartEnds.data();
     for (int row = 0; row < m_Rasteriser->GetTilesY(); ++row) {
         for (int column = 0; column < m_Rasteriser->GetTilesX(); ++column) {
             const TQuadRasteriser::STile &tile = m_Rasteriser->GetTile(column, row);
-            for (int b = 0; b < 4; ++b, ++block, label += 8) {
-                if (*block == NoSection)
+            for (int b = 0; b < 4; ++b, ++end) {
+                const SBlockPart *last = m_BlockParts.data() + *end;
+                if (part == last)
                     continue;
-                const quint16 *samples = tile.samples[b];
-                if (*block != MixedBlock) {
-                    m_BlockedCounts[std::size_t(*block)] += BlockedInBlock(samples);
-                    continue;
-                }
-                for (int k = 0; k < 8; ++k) {
-                    if (label[k] >= 0 && qint16(samples[k]) > 0)
-                        ++m_BlockedCounts[std::size_t(label[k])];
-                }
+                const unsigned blocked = BlockedSamples(tile.samples[b]);
+                for (; part != last; ++part)
+                    m_BlockedCounts[std::size_t(part->section)] += SamplesIn(blocked & part->samples);
             }
         }
     }

@@ -161,8 +161,15 @@ private:
     // For each sample of the grid, tile by tile, the section whose footprint counts it,
     // -1 for none; empty where that would not count as the footprints do.
     std::vector<std::int16_t> m_SampleSections;
-    // The same for each block of eight samples, where they all share it.
-    std::vector<std::int16_t> m_BlockSections;
+    // The same block by block: the footprints that have samples in each block of eight,
+    // bit k for sample k, and where each block's parts end.
+    struct SBlockPart
+    {
+        std::int16_t section;
+        std::uint16_t samples;
+    };
+    std::vector<SBlockPart> m_BlockParts;
+    std::vector<std::uint32_t> m_BlockPartEnds;
     std::vector<int> m_BlockedCounts;
     SNearQuads m_NearRegion;
     SNearQuads m_NearCoverage;
