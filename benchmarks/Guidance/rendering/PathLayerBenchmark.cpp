@@ -145,7 +145,7 @@ BENCHMARK(CoverageLayerFrame)
     ->ArgsProduct({{0, 2}, {200}, {12}, {100, 1000, 3000}, {1}, {0, 2}})
     ->Args({0, 28, 12, 1000, 1, 2})
     ->Args({0, 16, 12, 3000, 1, 2})
-    ->ArgsProduct({{0}, {0}, {120, 12}, {1000}, {0}, {1}})
+    ->ArgsProduct({{0}, {0}, {120, 12}, {1000}, {0}, {1, 2}})
     ->ArgsProduct({{2}, {200}, {120, 12}, {1000}, {0}, {1}})
     ->Unit(benchmark::kMillisecond);
 
