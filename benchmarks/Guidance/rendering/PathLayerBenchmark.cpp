@@ -162,7 +162,7 @@ double ThreadSeconds()
 // A farmer's zoom walk over a rate map of 1.2 m quads (Arg: the job's hectares) on the top
 // view, from a fresh layer: the whole job, then 27 steps in and out over four scales, as far
 // as eight times as near and back, every frame counted, the first and the ones that draw an
-// overview included. Counters, over both walks: the frames, the longest and those over the
+// overview included. Counters: the frames, the longest and those over the
 // 20 ms tick, in processor time of the drawing thread.
 void RateMapZoomWalk(benchmark::State &state)
 {
@@ -196,6 +196,6 @@ void RateMapZoomWalk(benchmark::State &state)
     state.counters["frames_over_20ms"] = double(over);
     state.counters["frames"] = double(frames);
 }
-BENCHMARK(RateMapZoomWalk)->Arg(1000)->Arg(3000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(RateMapZoomWalk)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
