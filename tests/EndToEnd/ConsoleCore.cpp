@@ -115,11 +115,19 @@ void ConsoleCore::StartFeed(int count, int intervalMs)
 
 void ConsoleCore::StartFeed(int count, std::function<int(int)> intervalMs)
 {
-    m_Feeder = std::thread([this, count, intervalMs = std::move(intervalMs)] {
+    std::vector<int> epochs;
+    for (int i = 0; i < std::min(count, int(m_Track.Epochs().size())); ++i)
+        epochs.push_back(i);
+    StartFeedOf(std::move(epochs), std::move(intervalMs));
+}
+
+void ConsoleCore::StartFeedOf(std::vector<int> epochs, std::function<int(int)> intervalMs)
+{
+    m_Feeder = std::thread([this, epochs = std::move(epochs), intervalMs = std::move(intervalMs)] {
         auto next = std::chrono::steady_clock::now();
-        const int last = std::min(count, int(m_Track.Epochs().size())) - 1;
+        const int last = int(epochs.size()) - 1;
         for (int i = 0; i <= last && !m_StopFeed; ++i) {
-            const QByteArray bytes = QByteArray(m_Track.Epochs()[i].bytes).replace("\n", "\r\n");
+            const QByteArray bytes = QByteArray(m_Track.Epochs()[epochs[std::size_t(i)]].bytes).replace("\n", "\r\n");
             for (int written = 0; written < bytes.size() && !m_StopFeed;) {
                 const ssize_t n =
                     ::write(m_Receiver.Master(), bytes.constData() + written, size_t(bytes.size() - written));

@@ -63,6 +63,9 @@ public:
     void StartFeed(int count, int intervalMs);
     // The same, each epoch intervalMs(index) after the one before.
     void StartFeed(int count, std::function<int(int)> intervalMs);
+    // The drive's epochs of the given indices in that order, the i-th written
+    // intervalMs(i) after the one before: a drive driven again in part.
+    void StartFeedOf(std::vector<int> epochs, std::function<int(int)> intervalMs);
     // How many epochs have been written so far, and whether all of the drive has been.
     int Fed() const { return m_Fed; }
     bool FedWhole() const { return m_Fed == m_Track.Epochs().size(); }

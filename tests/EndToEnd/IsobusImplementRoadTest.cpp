@@ -91,7 +91,7 @@ TEST(IsobusImplementRoadTest, TheSectionEngineSwitchesAnIsobusImplementsSections
     const QString prefix = QStringLiteral("set 1 290 ");
     for (const QString &line : lines) {
         if (line.startsWith(prefix))
-            left.push_back(line.mid(prefix.size()).toInt());
+            left.push_back(line.mid(prefix.size()).section(QLatin1Char(' '), 0, 0).toInt());
     }
     controller.ShutDown(false);
 

@@ -35,10 +35,20 @@ bool IsobusPeer::Heard()
 std::vector<qint32> IsobusPeer::Set(int element, int ddi) const
 {
     std::vector<qint32> values;
+    for (const std::pair<qint64, qint32> &value : SetAt(element, ddi))
+        values.push_back(value.second);
+    return values;
+}
+
+std::vector<std::pair<qint64, qint32>> IsobusPeer::SetAt(int element, int ddi) const
+{
+    std::vector<std::pair<qint64, qint32>> values;
     const QString prefix = QStringLiteral("set %1 %2 ").arg(element).arg(ddi);
     for (const QString &line : m_Lines) {
-        if (line.startsWith(prefix))
-            values.push_back(line.mid(prefix.size()).toInt());
+        if (!line.startsWith(prefix))
+            continue;
+        const QStringList fields = line.mid(prefix.size()).split(QLatin1Char(' '));
+        values.emplace_back(fields.value(1).toLongLong(), fields.value(0).toInt());
     }
     return values;
 }

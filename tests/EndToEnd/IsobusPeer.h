@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 // The ISOBUS implement's test peer (agterm_can_peer) in a process of its own on the
@@ -25,6 +26,8 @@ public:
     const QStringList &Lines() const { return m_Lines; }
     // The values it was set for the element and DDI, in order.
     std::vector<qint32> Set(int element, int ddi) const;
+    // The same, each with the milliseconds since the peer started when it came.
+    std::vector<std::pair<qint64, qint32>> SetAt(int element, int ddi) const;
 
     // The system root's settings that put the console's bus of that name on that folder.
     static bool ShareBus(const QString &sysroot, const QString &bus);

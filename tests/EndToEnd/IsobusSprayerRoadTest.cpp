@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,30 @@ constexpr int BoomDistanceParam = 36;
 constexpr int BoomLateralParam = 42;
 // Epochs of the drive are a tenth of a second apart.
 constexpr double EpochSeconds = 0.1;
+
+// Where the first pass ends and the turn begins, metres north of the start.
+constexpr double TurnNorth = 400.0;
+// The sections' commands on the bus, one run of each: on or off, and the milliseconds
+// of the peer's clock at which it began.
+struct SCommand
+{
+    qint64 at = 0;
+    bool on = false;
+};
+
+std::vector<std::vector<SCommand>> SectionCommands(const std::vector<std::pair<qint64, qint32>> &setpoints)
+{
+    std::vector<std::vector<SCommand>> commands(Sections);
+    for (const auto &[at, value] : setpoints) {
+        for (int section = 0; section < Sections; ++section) {
+            // Two bits a section, 1 for on.
+            const bool on = (quint32(value) >> (2 * section) & 3u) == 1u;
+            if (commands[std::size_t(section)].empty() || commands[std::size_t(section)].back().on != on)
+                commands[std::size_t(section)].push_back({at, on});
+        }
+    }
+    return commands;
+}
 
 // The boom's section states in a record of the per-point data; -1 when it has none.
 qint64 BoomMask(const PbfJobPpd &point)
@@ -69,7 +94,9 @@ class IsobusSprayerRoadTest : public ::testing::TestWithParam<bool>
 // drive the first pass is worked unbroken from where the sections first open to the
 // headland, and in the turns and where the pass back overlaps the first no section
 // changes twice within its valve's on and off delays together, also when the sprayer's
-// control unit restarts before the first turn and is adopted again.
+// control unit restarts before the first turn and is adopted again. Driven again over its
+// own work at receiver pace through the turn, no section's command on the bus lasts
+// less than those delays together.
 TEST_P(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbrokenAndSwitchesWithinItsDelays)
 {
     const bool restart = GetParam();
@@ -84,6 +111,8 @@ TEST_P(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbroke
 
     const QStringList arguments = {QStringLiteral("sprayer"), core.IsoBus(), QString::number(TaskController),
                                    QStringLiteral("300000")};
+    // The sprayer's clock runs from about here.
+    const qint64 sprayerStart = core.Elapsed();
     auto sprayer = std::make_unique<IsobusPeer>(arguments, sysroot);
     ASSERT_TRUE(TestSupport::WaitUntil(
         [&] { return !sprayer->Heard() || sprayer->Lines().contains(QStringLiteral("activated transferred")); }, 30000))
@@ -117,7 +146,40 @@ TEST_P(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbroke
     }
     ASSERT_GT(lastOfFirstPass, 100);
 
-    core.StartFeed(track.Epochs().size(), 25);
+    // Without a restart the drive goes on 100 m into the pass back, and is then driven
+    // again from 60 m before the turn to 70 m into the pass back, all over worked
+    // ground: from 40 m before the turn at receiver pace, where the console's delays,
+    // counted in time, meet the ground they are for; everywhere else four times as fast.
+    // From 2 s after the feed has slowed the sections' commands are watched on the bus.
+    const auto firstEpoch = [&](int from, const std::function<bool(const RecordedDrive::SLocal &)> &where) {
+        for (int epoch = from; epoch < track.Epochs().size(); ++epoch) {
+            const RecordedDrive::SEpoch &at = track.Epochs()[epoch];
+            if (at.complete && where(track.Local(at.latitude, at.longitude)))
+                return epoch;
+        }
+        return -1;
+    };
+    const int turn = firstEpoch(0, [](const RecordedDrive::SLocal &at) { return at.north > TurnNorth + 5.0; });
+    const int passBack = firstEpoch(turn, [](const RecordedDrive::SLocal &at) { return at.north < TurnNorth - 100.0; });
+    const int againFrom = firstEpoch(0, [](const RecordedDrive::SLocal &at) { return at.north > TurnNorth - 60.0; });
+    const int slowFrom = firstEpoch(0, [](const RecordedDrive::SLocal &at) { return at.north > TurnNorth - 40.0; });
+    const int againTo = firstEpoch(turn, [](const RecordedDrive::SLocal &at) { return at.north < TurnNorth - 70.0; });
+    ASSERT_TRUE(turn > 0 && passBack > 0 && againFrom > 0 && slowFrom > againFrom && againTo > turn);
+    std::vector<int> epochs;
+    for (int epoch = 0; epoch < (restart ? track.Epochs().size() : passBack); ++epoch)
+        epochs.push_back(epoch);
+    const int loop = int(epochs.size());
+    for (int epoch = againFrom; !restart && epoch < againTo; ++epoch)
+        epochs.push_back(epoch);
+    const int slowAt = loop + slowFrom - againFrom;
+    core.StartFeedOf(epochs, [slowAt, slowFrom, loop, restart](int index) {
+        return index > slowAt || (!restart && index > slowFrom && index < loop) ? 100 : 25;
+    });
+    qint64 watchedFrom = 0;
+    if (!restart) {
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { sprayer->Heard(); return core.Fed() > slowAt; }, 200000));
+        watchedFrom = core.Elapsed() + 2000 - sprayerStart;
+    }
     if (restart) {
         ASSERT_TRUE(TestSupport::WaitUntil([&] { sprayer->Heard(); return core.Fed() >= lastOfFirstPass - 100; }, 200000));
         sprayer.reset();
@@ -127,7 +189,9 @@ TEST_P(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbroke
             << sprayer->Lines().join(" | ").toStdString();
         ASSERT_LT(core.Fed(), lastOfFirstPass + 50) << "the sprayer came back only in the turn";
     }
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { sprayer->Heard(); return core.FedWhole(); }, 200000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { sprayer->Heard(); return core.Fed() == int(epochs.size()); }, 300000));
+    // The commands of the last epochs reach the sprayer.
+    TestSupport::WaitUntil([&] { sprayer->Heard(); return false; }, 1000);
     controller.ShutDown(false);
 
     // The boom's section states record by record, as the implement reported them, each
@@ -139,8 +203,12 @@ TEST_P(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbroke
     std::vector<std::pair<int, qint64>> states;
     for (int record = 0; record < points.size(); ++record) {
         const qint64 mask = BoomMask(points[record]);
+        const int epoch = track.NearestEpoch(steerPoints[record].latitude, steerPoints[record].longitude);
+        // The records of the drive's first time through.
+        if (!states.empty() && epoch < states.back().first - 100)
+            break;
         if (mask >= 0)
-            states.emplace_back(track.NearestEpoch(steerPoints[record].latitude, steerPoints[record].longitude), mask);
+            states.emplace_back(epoch, mask);
     }
     ASSERT_FALSE(states.empty());
 
@@ -162,6 +230,27 @@ TEST_P(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbroke
     EXPECT_TRUE(std::any_of(states.begin(), states.end(), [&](const std::pair<int, qint64> &state) {
         return state.first > lastOfFirstPass + 100 && state.second != 0;
     })) << "no section opens after the first turn";
+
+    if (!restart) {
+        // Driven again over its own work, through the turn and onto the pass back, a
+        // section is told "on" only for a stretch of bare ground long enough that the
+        // command lasts its valve's on and off delays together, time for the valve to open
+        // and to close again: a gap the first turn left is worked, a speck is not. The
+        // console decides once an epoch and the task controller sends what changed; the
+        // sprayer hears each command a little late, by up to an epoch.
+        const std::vector<std::vector<SCommand>> commands = SectionCommands(sprayer->SetAt(2, 290));
+        const qint64 shortest = qint64((ConsoleDrive::OnDelay + ConsoleDrive::OffDelay) * 1000.0) - 100;
+        for (int section = 0; section < Sections; ++section) {
+            const std::vector<SCommand> &runs = commands[std::size_t(section)];
+            for (std::size_t run = 0; run + 1 < runs.size(); ++run) {
+                if (runs[run].at < watchedFrom)
+                    continue;
+                EXPECT_GE(runs[run + 1].at - runs[run].at, shortest)
+                    << "section " << section + 1 << " was told " << (runs[run].on ? "on" : "off") << " at "
+                    << runs[run].at << " ms and otherwise at " << runs[run + 1].at << " ms";
+            }
+        }
+    }
 
     // No section goes back within its valve's on and off delays together, anywhere on the
     // drive.

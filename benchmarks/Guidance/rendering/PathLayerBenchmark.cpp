@@ -9,7 +9,10 @@
 
 #include <QColor>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -145,8 +148,54 @@ BENCHMARK(CoverageLayerFrame)
     ->ArgsProduct({{0, 2}, {200}, {12}, {100, 1000, 3000}, {1}, {0, 2}})
     ->Args({0, 28, 12, 1000, 1, 2})
     ->Args({0, 16, 12, 3000, 1, 2})
-    ->ArgsProduct({{0}, {0}, {120, 12}, {1000}, {0}, {1}})
+    ->ArgsProduct({{0}, {0}, {120, 12}, {1000}, {0}, {1, 2}})
     ->ArgsProduct({{2}, {200}, {120, 12}, {1000}, {0}, {1}})
     ->Unit(benchmark::kMillisecond);
+
+double ThreadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+// A farmer's zoom walk over a rate map of 1.2 m quads (Arg: the job's hectares) on the top
+// view, from a fresh layer: the whole job, then 27 steps in and out over four scales, as far
+// as eight times as near and back, every frame counted, the first and the ones that draw an
+// overview included. Counters: the frames, the longest and those over the
+// 20 ms tick, in processor time of the drawing thread.
+void RateMapZoomWalk(benchmark::State &state)
+{
+    const int hectares = int(state.range(0));
+    TPath &path = CachedField(hectares, 12, true);
+    const float whole = 450.0f / FieldSide(hectares);
+    const int walk[] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 3, 2, 1, 0, 0, 1, 2, 1, 0, 1, 2, 3, 2, 1, 0, 1, 0};
+    double longest = 0.0;
+    int over = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        TScene scene(800, 480, true);
+        scene.SetViewMode(0);
+        scene.SetCameraPosition(TWorldPoint(0, 0));
+        TPathLayer layer(&scene, 0);
+        layer.SetColorMapping(CoverageScale());
+        layer.SetPath(&path, AppliedRateDisplay, 0, 1);
+        for (int step = -1; step < int(std::size(walk)); ++step) {
+            scene.SetZoom(whole * float(1 << (step < 0 ? 0 : walk[step])));
+            const double start = ThreadSeconds();
+            scene.BeginFrame();
+            layer.Render();
+            benchmark::ClobberMemory();
+            const double took = ThreadSeconds() - start;
+            longest = std::max(longest, took);
+            over += took > 0.020 ? 1 : 0;
+            ++frames;
+        }
+    }
+    state.counters["longest_frame_ms"] = 1000.0 * longest;
+    state.counters["frames_over_20ms"] = double(over);
+    state.counters["frames"] = double(frames);
+}
+BENCHMARK(RateMapZoomWalk)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

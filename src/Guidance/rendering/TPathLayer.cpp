@@ -357,8 +357,10 @@ void TPathLayer::Render()
 
 bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
 {
-    // A report's layer draws one frame, which the overview would only make slower.
-    if (m_Frame < 2)
+    // A report's layer draws one frame, which the overview would only make slower. The
+    // coverage alone joins into strips of one level that a frame draws faster than it
+    // samples the overview.
+    if (m_Frame < 2 || m_DisplayType == CoverageDisplay)
         return false;
     const QTransform &t = m_Transform;
     const double weight = t.m33();

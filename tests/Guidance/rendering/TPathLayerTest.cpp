@@ -563,15 +563,16 @@ constexpr int LargeJobSteps = 1000;
 
 float BlockRate(int pass, int step, int round)
 {
-    return float(((pass / 5) * 7 + (step / 50) * 3 + round) % 31);
+    return float((((pass / 5) * 7 + (step / 50) * 3 + round) % 31 + 31) % 31);
 }
 
-void RecordLargeJobPasses(TCelledQuadBuffer &buffer, int firstPass, int passes, int round)
+// Passes west of the job's first have negative numbers; passes begin at south.
+void RecordLargeJobPasses(TCelledQuadBuffer &buffer, int firstPass, int passes, int round, float south = -600.0f)
 {
     for (int pass = firstPass; pass < firstPass + passes; ++pass)
         for (int step = 0; step < LargeJobSteps; ++step) {
             const float values[ValuesPerQuad] = {10.0f, 0.0f, BlockRate(pass, step, round)};
-            const float x = -1800.0f + 12.0f * float(pass), y = -600.0f + 1.2f * float(step);
+            const float x = -1800.0f + 12.0f * float(pass), y = south + 1.2f * float(step);
             buffer.AddQuad(Square(x, y, x + 12.0f, y + 1.2f), values);
         }
 }
@@ -608,7 +609,7 @@ void RecordLargeJobPasses(TCelledQuadBuffer &buffer, int firstPass, int passes, 
 
 // A top view of a job of some 300,000 quads draws from its overview: zooming in and back out,
 // following the vehicle, a view that stays while the coverage grows, more coverage in new
-// cells and over old ones, and the job cleared and recorded anew show in every frame what a
+// cells beyond the overview's margin on each side of the job and over old ones, and the job cleared and recorded anew show in every frame what a
 // fresh layer's first frame, which draws the job's quads, shows, to within a pixel along the
 // edges of the rates' blocks.
 TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
@@ -624,11 +625,17 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
         int newPasses;
         int overlaps;
         bool recordedAnew;
+        // New passes west of the job, and north and south of its first passes.
+        int westPasses = 0;
+        int northPasses = 0;
+        int southPasses = 0;
     };
     const Step steps[] = {
         {0.05f, 0.0f, 0.0f, 0, 0, false},   {0.1f, 0.0f, 0.0f, 0, 0, false},  {0.05f, 0.0f, 0.0f, 0, 0, false},
         {0.1f, 300.0f, 40.0f, 0, 0, false}, {0.1f, 1500.0f, 44.0f, 40, 0, false}, {0.1f, 1500.0f, 44.0f, 0, 0, false},
-        {0.1f, 1500.0f, 44.0f, 5, 0, false}, {0.05f, 0.0f, 0.0f, 0, 5, false},
+        {0.1f, 1500.0f, 44.0f, 5, 0, false}, {0.1f, -1700.0f, 44.0f, 0, 0, false, 50, 0, 0},
+        {0.1f, -1500.0f, 1300.0f, 0, 0, false, 0, 25, 0}, {0.1f, -1500.0f, -1300.0f, 0, 0, false, 0, 0, 25},
+        {0.05f, 0.0f, 0.0f, 0, 5, false},
         {0.07f, -200.0f, 0.0f, 0, 0, true}, {0.07f, -200.0f, 0.0f, 0, 0, false}};
     struct Mode
     {
@@ -642,6 +649,7 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
         m_Path.sharedBuffer.reset();
         RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
         int passes = LargeJobPasses;
+        int westPasses = 0;
         TScene scene(200, 100, false);
         TopView(scene);
         TPathLayer layer(&scene, 0);
@@ -653,6 +661,10 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
             const Step &step = steps[s];
             RecordLargeJobPasses(Root(), passes, step.newPasses, 0);
             passes += step.newPasses;
+            RecordLargeJobPasses(Root(), -westPasses - step.westPasses, step.westPasses, 0);
+            westPasses += step.westPasses;
+            RecordLargeJobPasses(Root(), 0, step.northPasses, 0, 600.0f);
+            RecordLargeJobPasses(Root(), 0, step.southPasses, 0, -1800.0f);
             RecordLargeJobPasses(Root(), 0, step.overlaps, 1);
             if (step.recordedAnew) {
                 m_Path.ClearCoverage();

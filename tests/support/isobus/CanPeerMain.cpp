@@ -23,8 +23,9 @@
 //     a sprayer with two booms of eight sections and a rate channel as a client of the
 //     task controller (TcClientSim::ImplementPool): prints "activated transferred" or
 //     "activated kept" (or "refused"), then "task active" once the task controller says
-//     a task runs, "set <element> <DDI> <value>" for each value it sets (the implement
-//     follows its setpoints), and "measured <count>" each second: the values sent on the
+//     a task runs, "set <element> <DDI> <value> <ms>" for each value it sets, with the
+//     milliseconds since the peer started when the value came (the implement follows
+//     its setpoints), and "measured <count>" each second: the values sent on the
 //     task controller's measurements so far; "task inactive" once the task has stopped.
 //   agterm_can_peer sprayer <bus> <task controller> <ms> [no-area]
 //     the same with a boom of sixteen 2.25 m sections placed by their offsets
@@ -234,9 +235,11 @@ int RunImplement(QCoreApplication &application, const QStringList &arguments)
     const bool sprayer = arguments[1] == QLatin1String("sprayer");
     const bool countsArea = arguments.size() < 6 || arguments[5] != QLatin1String("no-area");
     TcClientSim implement(arguments[2], JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, sprayer ? 4721 : 4720, true), 0x86);
-    QObject::connect(&implement, &TcClientSim::ValueSet, &application, [](int element, quint16 ddi, qint32 value) {
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(&implement, &TcClientSim::ValueSet, &application, [&clock](int element, quint16 ddi, qint32 value) {
         Say(QByteArray("set ") + QByteArray::number(element) + ' ' + QByteArray::number(ddi) + ' '
-            + QByteArray::number(value));
+            + QByteArray::number(value) + ' ' + QByteArray::number(clock.elapsed()));
     });
     QTimer::singleShot(arguments[4].toInt(), &application, &QCoreApplication::quit);
     const QByteArray pool = sprayer ? TcClientSim::SprayerPool(16, 2250, 0x02) : TcClientSim::ImplementPool(2, 8);

@@ -4,6 +4,7 @@
 #include "WPVectorHelpers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <unordered_map>
 
@@ -92,8 +93,18 @@ std::vector<TWorldPoint> MergedOutline(const std::array<TWorldPoint, 3> &x, cons
 
 } // namespace
 
+namespace {
+
+std::uint64_t NextGeneration()
+{
+    static std::atomic<std::uint64_t> generations {0};
+    return ++generations;
+}
+
+} // namespace
+
 TQuadBuffer::TQuadBuffer(int valuesPerQuad)
-    : m_ValuesPerQuad(valuesPerQuad)
+    : m_ValuesPerQuad(valuesPerQuad), m_Generation(NextGeneration())
 {
     m_Values.reserve(1);
     m_X.reserve(4);
@@ -168,6 +179,7 @@ void TQuadBuffer::Clear()
     m_Y.clear();
     m_QuadCount = 0;
     m_Area = 0.0f;
+    m_Generation = NextGeneration();
 }
 
 void TQuadBuffer::Triangulate(const std::vector<std::vector<TWorldPoint>> &rings, const float *values)

@@ -4,6 +4,8 @@
 #include "AlignedFloatVector.h"
 #include "TBaseQuadBuffer.h"
 
+#include <cstdint>
+
 // A flat store of quads with their values, their total signed area and their bounding
 // box. A triangle is stored as a quad whose fourth corner repeats the first.
 //
@@ -31,6 +33,9 @@ public:
 
     // The signed area of the quads as added, square metres.
     float GetArea() const { return m_Area; }
+    // Different for every buffer and after every Clear: with the quad count it tells a
+    // reader that keeps quads it has seen whether the buffer only grew since.
+    std::uint64_t GetGeneration() const { return m_Generation; }
 
     AlignedFloatVector m_Values;  // quad q owns elements q*n .. q*n+n-1
     int m_ValuesPerQuad;
@@ -43,6 +48,9 @@ public:
     float m_MaxX = 0.0f;
     float m_MinY = 0.0f;
     float m_MaxY = 0.0f;
+
+private:
+    std::uint64_t m_Generation;
 };
 
 #endif

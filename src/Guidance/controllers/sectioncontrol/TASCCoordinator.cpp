@@ -516,13 +516,13 @@ void TASCCoordinator::UpdateSections(bool gpsValid, float speed, bool reversing,
             if (boom < m_LookAheadStates.size())
                 m_LookAheadStates[boom] = m_Predictor.GetState();
         }
-        DecideBoom(record, gpsValid, reversing, masterOn, dt, limited);
+        DecideBoom(record, gpsValid, reversing, masterOn, lookSpeed, dt, limited);
     }
     emit ManualStateLimited(limited);
 }
 
-void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool reversing, bool masterOn, float dt,
-                                 bool &limited)
+void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool reversing, bool masterOn,
+                                 float lookSpeed, float dt, bool &limited)
 {
     TFeatureManager *features = ConsoleFeatures();
     const int boom = record.BoomIndex;
@@ -545,17 +545,21 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
     const TCelledQuadBuffer *inclusion = cache ? cache->GetInclusionRegion() : nullptr;
     const int limitMode = ConsoleParam(LimitModeParam).toInt();
     const TWorldPoint heading = m_Predictor.GetImplementHeading();
+    // The coverage and the limits are read the hold time beyond the delay budget, on from
+    // the predicted boom along its heading; the held decision is that of the budget's
+    // ground, for which the boundary is read.
+    const TWorldPoint holdAhead = heading * (lookSpeed * main.HoldTime());
     const bool depthFeature = IsFeatureAvailable(ImplementDepthFeature);
     TBoomSectionState decision;
     if (depthFeature && record.RearEngine && record.LimitEngine) {
         const bool limitedMode = limitMode == SafetyZoneMode || limitMode == HeadlandMode;
         const TCelledQuadBuffer *limitRegion = limitedMode && cache ? cache->GetLimitRegion() : nullptr;
-        main.SetSectionGeometry(m_Predictor.GetSectionPoint(boom), heading, 0.0f);
+        main.SetSectionGeometry(m_Predictor.GetSectionPoint(boom) + holdAhead, heading, 0.0f);
         TBoomSectionState front = main.ComputeSectionStates(limitRegion, path);
 
         TBoomSectionEngine &rear = *record.RearEngine;
         rear.SetOverlapPercentages(inner, outer);
-        rear.SetSectionGeometry(m_Predictor.GetSectionRearPoint(boom), heading, 0.0f);
+        rear.SetSectionGeometry(m_Predictor.GetSectionRearPoint(boom) + holdAhead, heading, 0.0f);
         TBoomSectionEngine &limit = *record.LimitEngine;
         limit.SetSectionGeometry(m_Predictor.GetSectionPoint(boom), heading, float(ConsoleParam(BoomDepthParam + boom).toDouble()));
         limit.SetEdgeMargin(float(ConsoleParam(LimitEdgeMarginParam + boom).toDouble()));
@@ -567,13 +571,16 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
             front = front.SectionWiseAND(rear.ComputeSectionStates(limitRegion, path));
         else if (signedDepth < -DepthCombination)
             front = front.SectionWiseOR(rear.ComputeSectionStates(limitRegion, path));
+        front = main.HoldDecision(front, m_Predictor.GetSectionPoint(boom), lookSpeed);
         decision = limitMode == FieldBoundaryMode && HasRegion(inclusion) ? front.SectionWiseAND(boundary) : front;
         limit.UpdateSchedulers(boundary, dt);
     } else {
         const bool useLimit = limitMode != UnlimitedMode && logic->UsesLimitRegion();
         const TCelledQuadBuffer *limitRegion = useLimit && cache ? cache->GetLimitRegion() : nullptr;
-        main.SetSectionGeometry(m_Predictor.GetSectionPoint(boom), heading, float(ConsoleParam(BoomDepthParam + boom).toDouble()));
-        decision = main.ComputeSectionStates(limitRegion, path);
+        main.SetSectionGeometry(m_Predictor.GetSectionPoint(boom) + holdAhead, heading,
+                                float(ConsoleParam(BoomDepthParam + boom).toDouble()));
+        decision = main.HoldDecision(main.ComputeSectionStates(limitRegion, path), m_Predictor.GetSectionPoint(boom),
+                                     lookSpeed);
         limited = limited || (decision.AnyOn() && requested.AllOff());
     }
 

@@ -133,7 +133,7 @@ private:
     void BuildBoomRecords();
     void BuildSectionWidths();
     void BuildDelays();
-    void DecideBoom(TBoomController &record, bool gpsValid, bool reversing, bool masterOn, float dt,
+    void DecideBoom(TBoomController &record, bool gpsValid, bool reversing, bool masterOn, float lookSpeed, float dt,
                     bool &limited);
     float TakeEpochStep();
     void UpdateImplementWorking();

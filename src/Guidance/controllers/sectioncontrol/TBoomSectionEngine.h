@@ -2,9 +2,13 @@
 #define TBOOMSECTIONENGINE_H
 
 #include "TBoomSectionState.h"
+#include "TCellPoint.h"
 #include "TOnOffEventScheduler.h"
 #include "TWorldPoint.h"
 
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -37,6 +41,11 @@ public:
         TOnOffEventScheduler RequestScheduler;
         std::vector<TOnOffEventScheduler> ChannelSchedulers;
         bool Requested = true;
+        // The state held for the ground of the delay budget, and the seconds of ground
+        // beyond it that must agree before it turns on, and before it turns off.
+        bool Held = false;
+        float BareToTurnOn = 0.0f;
+        float CoveredToTurnOff = 0.0f;
     };
 
     TBoomSectionEngine();
@@ -71,6 +80,15 @@ public:
     TBoomSectionState GetChannelStates(unsigned channel) const;
     // The largest delay budget of the boom, seconds.
     float LookAheadTime() const { return m_LookAheadTime; }
+    // How much further ahead than the delay budget the decisions are taken, seconds: the
+    // span of ground over which a section's new state must hold before it switches.
+    float HoldTime() const { return m_HoldTime; }
+    // The decision of ComputeSectionStates, taken speed x HoldTime() beyond point (the
+    // boom at the delay budget), and those of the epochs before, brought back to the
+    // ground at point: a section switches only when its new state holds on the ground
+    // ahead for long enough that its command stays as it is for at least its on delay
+    // plus its off delay; otherwise it stays as it is. Once per decision, speed in m/s.
+    TBoomSectionState HoldDecision(const TBoomSectionState &computed, const TWorldPoint &point, float speed);
 
     const std::vector<TSection> &GetSections() const { return m_Sections; }
     TWorldPoint GetFrontPoint() const { return m_FrontPoint; }
@@ -79,7 +97,38 @@ public:
     float GetGridWidth() const { return m_GridWidth; }
 
 private:
+    // The quads of the nine cells around the front point that reach near the footprint,
+    // kept from epoch to epoch: the footprint moves a little each epoch and the region
+    // and the coverage only grow, so only quads added since are looked at again.
+    struct SBox
+    {
+        float minX = 0.0f;
+        float minY = 0.0f;
+        float maxX = -1.0f;
+        float maxY = -1.0f;
+    };
+    struct SNearSource
+    {
+        const TQuadBuffer *buffer = nullptr;
+        std::uint64_t generation = 0;
+        int seen = 0;
+    };
+    struct SNearQuads
+    {
+        const void *owner = nullptr;
+        TCellPoint cell;
+        // The world box the quads were gathered for.
+        SBox box;
+        std::vector<SNearSource> sources;
+        std::unique_ptr<TQuadBuffer> quads;
+    };
+    void GatherNear(SNearQuads &near, const void *owner, const std::vector<const TQuadBuffer *> &buffers);
+    float NearReach() const;
+    bool HoldsFootprint(const float *xs, const float *ys) const;
+
     void SizeCoverageGrid();
+    void LabelSamples();
+    void CountBlocked();
     void DrawRegion(const TCelledQuadBuffer *region);
     void DrawCoverage(TPath *coverage);
     bool IsSectionOn(int section, int blocked) const;
@@ -100,6 +149,36 @@ private:
     TWorldPoint m_Direction;
     bool m_Dirty = true;
     float m_LookAheadTime = 0.25f;
+    float m_HoldTime = 0.0f;
+    // The decisions taken ahead, oldest first, each with where it was taken: metres of
+    // the boom's travel, counted on from the point of the previous decision.
+    struct SDecisionAhead
+    {
+        double at = 0.0;
+        TBoomSectionState states;
+    };
+    std::deque<SDecisionAhead> m_DecisionsAhead;
+    // For each sample of the grid, tile by tile, the section whose footprint counts it,
+    // -1 for none; empty where that would not count as the footprints do.
+    std::vector<std::int16_t> m_SampleSections;
+    // The same block by block: the footprints that have samples in each block of eight,
+    // bit k for sample k, and where each block's parts end.
+    struct SBlockPart
+    {
+        std::int16_t section;
+        std::uint16_t samples;
+    };
+    std::vector<SBlockPart> m_BlockParts;
+    std::vector<std::uint32_t> m_BlockPartEnds;
+    std::vector<int> m_BlockedCounts;
+    SNearQuads m_NearRegion;
+    SNearQuads m_NearCoverage;
+    std::vector<const TQuadBuffer *> m_NearCells;
+    // The footprint's corners and world box this epoch.
+    std::array<TWorldPoint, 4> m_Corners;
+    SBox m_Box;
+    double m_Travelled = 0.0;
+    TWorldPoint m_LastPoint;
 };
 
 #endif

@@ -86,7 +86,12 @@ bool TRemoteValidation::CheckCommandLine(const QString &procDir, const QString &
 {
     bool readable = false;
     const QByteArray content = ReadCommandLine(procDir, pid, readable);
-    if (!readable || !IsExpectedCommandLine(content))
+    return readable && MatchCommandLine(pid, content);
+}
+
+bool TRemoteValidation::MatchCommandLine(const QString &pid, const QByteArray &content)
+{
+    if (!IsExpectedCommandLine(content))
         return false;
     m_PendingStartedCorrectly = true;
     m_ProcessId = pid;
@@ -99,7 +104,12 @@ bool TRemoteValidation::CheckProcessName(const QString &procDir, const QString &
         return false;
     bool readable = false;
     const QByteArray content = ReadCommandLine(procDir, pid, readable);
-    if (!readable || !content.contains(m_Name.toLatin1()))
+    return readable && MatchProcessName(content);
+}
+
+bool TRemoteValidation::MatchProcessName(const QByteArray &content)
+{
+    if (!IsPlainName() || !content.contains(m_Name.toLatin1()))
         return false;
     if (!m_PendingProcessSeen) {
         m_PendingProcessSeen = true;

@@ -41,6 +41,9 @@ public:
     // Whether the process's command line names the program, for the duplicate test: the
     // first such process of a scan is the program, every further one a duplicate.
     virtual bool CheckProcessName(const QString &procDir, const QString &pid);
+    // The same for a command line read already: a scan reads each process's once.
+    bool MatchCommandLine(const QString &pid, const QByteArray &content);
+    bool MatchProcessName(const QByteArray &content);
     // The process found last still runs as expected.
     virtual bool CheckStillRunning(const QString &procDir);
     virtual bool ValidateProgramFile();
@@ -63,8 +66,11 @@ public:
 private:
     // Whether the name is one file name, so that the program path stays in "/usr/bin".
     bool IsPlainName() const;
+
+public:
     static QByteArray ReadCommandLine(const QString &procDir, const QString &pid, bool &readable);
 
+private:
     const int m_Uid;
     const QString m_Name;
     const QString m_ExpectedDigest;

@@ -170,17 +170,25 @@ bool TRemoteValidationManager::QuickTestPasses()
 
 void TRemoteValidationManager::ScanProcesses(const QString &procDir)
 {
+    if (m_Entries.isEmpty())
+        return;
     const QStringList processes =
         QDir(procDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    // Each process's command line is read once, whatever the number of programs; only
+    // the numbered entries are processes ("self" is the console again).
     for (const QString &pid : processes) {
-        if (pid.isEmpty())
+        if (pid.isEmpty() || !pid.at(0).isDigit())
+            continue;
+        bool readable = false;
+        const QByteArray content = TRemoteValidation::ReadCommandLine(procDir, pid, readable);
+        if (!readable)
             continue;
         for (const auto &entry : qAsConst(m_Entries)) {
-            if (entry.second->CheckCommandLine(procDir, pid))
+            if (entry.second->MatchCommandLine(pid, content))
                 break;
         }
         for (const auto &entry : qAsConst(m_Entries))
-            entry.second->CheckProcessName(procDir, pid);
+            entry.second->MatchProcessName(content);
     }
 }
 

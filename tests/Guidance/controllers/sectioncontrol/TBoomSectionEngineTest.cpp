@@ -21,6 +21,7 @@ namespace {
 const TWorldPoint South(0.0f, 1.0f);
 
 
+using SectionControlTest::AddCoverage;
 using SectionControlTest::CoveredPath;
 using SectionControlTest::Rectangle;
 
@@ -94,6 +95,30 @@ TEST_F(TBoomSectionEngineTest, TheEndSectionsFollowTheOuterPercentageTheOthersTh
         m_Engine.SetOverlapPercentages(c.inner, c.outer);
         EXPECT_EQ(Text(m_Engine.ComputeSectionStates(nullptr, path.get())), c.states) << c.inner << "/" << c.outer;
     }
+}
+
+// The engine keeps the quads near its footprint from epoch to epoch: what is worked or
+// redrawn in between must count at the next one.
+TEST_F(TBoomSectionEngineTest, WorkAddedAndABoundaryRedrawnBetweenEpochsCountAtTheNext)
+{
+    const auto path = CoveredPath({});
+    TCelledQuadBuffer field(1);
+    const float value = 1.0f;
+    field.AddPolygonSet({Rectangle(0.0f, 0.0f, 90.0f, 90.0f)}, &value);
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(&field, path.get())), "11111111");
+
+    // Sections 0 and 1 come onto worked ground, then, the boom a little further on, 2 and
+    // 3 as well.
+    AddCoverage(*path, Rectangle(53.0f, 40.0f, 60.0f, 60.0f));
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(&field, path.get())), "00111111");
+    m_Engine.SetSectionGeometry(TWorldPoint(50.0f, 50.3f), South, 1.0f);
+    AddCoverage(*path, Rectangle(50.0f, 40.0f, 53.0f, 60.0f));
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(&field, path.get())), "00001111");
+
+    // The boundary drawn again, west of x = 47: sections 6 and 7 are outside.
+    field.Clear();
+    field.AddPolygonSet({Rectangle(47.0f, 0.0f, 90.0f, 90.0f)}, &value);
+    EXPECT_EQ(Text(m_Engine.ComputeSectionStates(&field, path.get())), "00001100");
 }
 
 TEST_F(TBoomSectionEngineTest, CoverageStoredTwoCellsAwayIsNotSeen)
@@ -249,6 +274,52 @@ TEST_F(TBoomSectionEngineTest, ARequestReachesTheSectionsAfterTheChannelsOnOrOff
         scheduled += Drive(m_Engine, "1")[0];
     }
     EXPECT_EQ(scheduled, "1000000011111000");
+}
+
+} // namespace boom_section_engine_test
+
+namespace boom_section_engine_test {
+
+// A valve that opens 0.6 s and closes 0.3 s after its command, at 9.5 m/s with a decision
+// every metre: the decisions are taken 11.4 m beyond the ground they are held for, and a
+// section turns on where the next 5.7 m are bare (its command then lasts 0.9 s and more)
+// and off where the next 11.4 m are worked. Each decision stands for the metre up to the
+// next one, and the oldest for the ground here: the ground that must agree is reached
+// by whole decisions.
+TEST(TBoomSectionEngineHoldTest, ASectionSwitchesOnlyWhereItsNewStateHoldsAheadForItsDelays)
+{
+    struct SCase
+    {
+        const char *what;
+        float speed;
+        std::string ahead;
+        std::string held;
+    };
+    const std::string bare12(12, '0');
+    const std::vector<SCase> cases = {
+        {"6 decisions bare, too short to switch on for", 9.5f, bare12 + "111111" + std::string(14, '0'), std::string(32, '0')},
+        {"7 decisions bare, switched on where they begin", 9.5f, bare12 + "1111111" + std::string(13, '0'),
+         std::string(24, '0') + "1111111" + "0"},
+        {"a worked gap of 12 decisions is worked over", 9.5f, bare12 + std::string(10, '1') + bare12 + std::string(10, '1'),
+         std::string(24, '0') + std::string(20, '1')},
+        {"one of 13 switches off", 9.5f, bare12 + std::string(10, '1') + std::string(13, '0') + std::string(10, '1'),
+         std::string(24, '0') + std::string(10, '1') + std::string(11, '0')},
+        {"standing, every decision is for the ground here", 0.0f, "0110100", "0110100"},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        TBoomSectionEngine engine;
+        engine.SetSectionWidths({3.0f});
+        engine.SetSectionDelays({{0.6f, 0.3f}}, {});
+        EXPECT_FLOAT_EQ(engine.HoldTime(), 1.2f);
+        std::string held;
+        float north = 0.0f;
+        for (const char decision : c.ahead) {
+            held += Text(engine.HoldDecision(TBoomSectionState(1, decision == '1'), TWorldPoint(50.0f, north), c.speed));
+            north += 1.0f;
+        }
+        EXPECT_EQ(held, c.held);
+    }
 }
 
 } // namespace boom_section_engine_test
