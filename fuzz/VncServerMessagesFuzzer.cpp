@@ -114,6 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             ReadBackFailed("a frame larger than the console shows");
         if (!TVncClientThread::IsAcceptableDesktop(width, height) && log.GetEntries().isEmpty())
             ReadBackFailed("a desktop refused without a word");
+        if (!frame.isNull())
+            Taken();
         Touch(double(frame.width()));
     }
     UserLogAccessorPtr = nullptr;
