@@ -56,11 +56,13 @@ function(agterm_write_suites)
   endforeach()
   # And the whole program once, all its tests in one process in their own order: a test
   # that leaves something behind fails a later one of another suite there, which a suite a
-  # process would hide. It starts among the first, being the longest.
+  # process would hide. It runs once its suites have ended, so that no test of the program
+  # runs twice at a time in one folder.
   set(whole "${AGTERM_SUITES_NAME}.whole")
   string(APPEND script
     "add_test([==[${whole}]==] [==[${AGTERM_SUITES_EXECUTABLE}]==] --gtest_also_run_disabled_tests)\n"
-    "set_tests_properties([==[${whole}]==] PROPERTIES WORKING_DIRECTORY [==[${AGTERM_SUITES_WORKING_DIR}]==] COST 900")
+    "set_tests_properties([==[${whole}]==] PROPERTIES WORKING_DIRECTORY [==[${AGTERM_SUITES_WORKING_DIR}]==] COST 900"
+    " DEPENDS [==[${suites}]==]")
   foreach(item IN LISTS AGTERM_SUITES_PROPERTIES)
     string(APPEND script " [==[${item}]==]")
   endforeach()
