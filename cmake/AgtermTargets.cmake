@@ -444,12 +444,15 @@ endif()
 endfunction()
 
 # agterm_benchmark(<name> [LIBS ...]): Google Benchmark executable of the calling folder
-# and its sub-folders, not run by ctest.
+# and its sub-folders, not run by ctest. Its own sources take the test programs' options:
+# the tree that measures builds them with its own flags, the sanitized tree only runs each
+# once.
 function(agterm_benchmark name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   _agterm_tree(sources include_dirs "*.cpp")
   set(target bench_${name})
   add_executable(${target} ${sources})
+  target_compile_options(${target} PRIVATE ${AGTERM_TEST_PROGRAM_OPTIONS})
   target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
 endfunction()
 

@@ -54,6 +54,22 @@ function(agterm_write_suites)
     endforeach()
     string(APPEND script ")\n")
   endforeach()
+  # And the whole program once, all its tests in one process in their own order: a test
+  # that leaves something behind fails a later one of another suite there, which a suite a
+  # process would hide. It runs once its suites have ended, so that no test of the program
+  # runs twice at a time in one folder. A program of one suite runs whole already.
+  list(LENGTH suites suite_count)
+  if(suite_count GREATER 1)
+    set(whole "${AGTERM_SUITES_NAME}.whole")
+    string(APPEND script
+      "add_test([==[${whole}]==] [==[${AGTERM_SUITES_EXECUTABLE}]==] --gtest_also_run_disabled_tests)\n"
+      "set_tests_properties([==[${whole}]==] PROPERTIES WORKING_DIRECTORY [==[${AGTERM_SUITES_WORKING_DIR}]==] COST 900"
+      " DEPENDS [==[${suites}]==]")
+    foreach(item IN LISTS AGTERM_SUITES_PROPERTIES)
+      string(APPEND script " [==[${item}]==]")
+    endforeach()
+    string(APPEND script " TIMEOUT 2400)\n")
+  endif()
   file(WRITE "${AGTERM_SUITES_CTEST_FILE}" "${script}")
 endfunction()
 

@@ -119,8 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     TABLinePattern reader;
     double aLatitude = 0.0, aLongitude = 0.0, bLatitude = 0.0, bLongitude = 0.0;
-    if (reader.ReadFile(file, aLatitude, aLongitude, bLatitude, bLongitude))
+    if (reader.ReadFile(file, aLatitude, aLongitude, bLatitude, bLongitude)) {
         Touch(aLatitude + aLongitude + bLatitude + bLongitude);
+        Taken();
+    }
     QByteArray base;
     reader.GetBasePosition(base);
     Touch(base);

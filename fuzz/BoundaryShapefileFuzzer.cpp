@@ -45,6 +45,8 @@ void Read(const QString &fieldFolder)
 {
     TFieldBoundarySet set;
     BoundaryHelpers::LoadBoundariesFromShapeFiles(set, fieldFolder, Reference);
+    if (!set.GetBoundaries().empty())
+        Taken();
     TouchBoundaries(set);
     set.SetReferencePoint(NextReference);
     TouchBoundaries(set);

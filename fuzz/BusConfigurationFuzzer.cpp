@@ -9,6 +9,7 @@
 #include "TSystemRoot.h"
 
 #include <QFile>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -46,9 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TRunFolder run;
     const QByteArray root = qgetenv("AGTERM_SYSROOT");
     qputenv("AGTERM_SYSROOT", QFile::encodeName(run.Path()));
+    // Where the buses' sockets go without a file: a folder the file moved was read from it.
+    QStringList unconfigured;
+    for (const QString &bus : Buses)
+        unconfigured << Corlix::Can::Socket_bus_link::ConfiguredFolder(bus);
     run.Write(QStringLiteral("etc/corlix/can-sockets.ini"), QByteArray(reinterpret_cast<const char *>(data), int(size)));
     for (const QString &bus : Buses) {
         const QString folder = Corlix::Can::Socket_bus_link::ConfiguredFolder(bus);
+        if (!unconfigured.contains(folder))
+            Taken();
         if (folder.startsWith(QLatin1Char('/')) && !folder.startsWith(run.Path()))
             ReadBackFailed("a socket folder outside the system root");
         Touch(folder);

@@ -72,12 +72,17 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Corlix::Can::VirtualBus &bus = Corlix::Can::VirtualBus::Get(BusName);
+    bool whole = size > 0;
     for (size_t offset = 0; offset + 1 <= size; offset += 16) {
         Frame frame;
         const long length = long(std::min<size_t>(16, size - offset));
         if (Socket_bus_link::Decode(data + offset, length, frame))
             bus.Send(Peer, frame);
+        else
+            whole = false;
     }
+    if (whole)
+        FuzzSupport::Taken();
     QCoreApplication::processEvents();
     return 0;
 }

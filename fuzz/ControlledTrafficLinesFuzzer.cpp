@@ -52,6 +52,8 @@ void UseLines()
     std::vector<std::vector<TWorldPoint>> lines;
     std::vector<QColor> colours;
     Manager->GetRenderableLines(lines, colours);
+    if (!lines.empty())
+        Taken();
     Touch(double(colours.size()));
     for (const std::vector<TWorldPoint> &line : lines)
         Touch(line);

@@ -337,6 +337,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.SplitLegacyFile(job, layout.legacyBoomCount);
     std::vector<TCoverageSegment> restored;
     file.ReadAll(true, Reference, restored);
+    if (!restored.empty())
+        Taken();
     TouchSamples(restored);
     const TGeographicPoint plane = file.GetReference();
     Touch(plane);

@@ -141,8 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     double latitude = 0.0;
     double longitude = 0.0;
-    if (TCurvePattern::ReadFileReference(path, latitude, longitude))
+    if (TCurvePattern::ReadFileReference(path, latitude, longitude)) {
         Touch(latitude + longitude);
+        Taken();
+    }
     {
         TCurvePattern curve;
         curve.SetSwathWidth(TGlobalVehImplementState().GetWorkingWidth());

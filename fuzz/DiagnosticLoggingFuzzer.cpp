@@ -48,6 +48,9 @@ void TouchSettings()
 
 // Points the console's drives into the input's folder: the internal drive, and a drive
 // inserted (the system root's USB mount).
+// The prefix of a page that found no set-up, known once the fuzzer starts.
+QString UnconfiguredPrefix;
+
 void UseDrives(const QString &run)
 {
     qputenv(DriveVariable, QFile::encodeName(run + QStringLiteral("/internal/")));
@@ -93,6 +96,19 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     Start();
     QuietWarnings();
     WriteSeeds(*argc, *argv, Seeds);
+    {
+        const TRunFolder run;
+        UseDrives(run.Path());
+        TLoggingWidget::ResetSharedState();
+        {
+            TLoggingWidget page(nullptr, nullptr, false);
+            page.Setup();
+            page.OnRefresh();
+            UnconfiguredPrefix = TLoggingWidget::GetFileNamePrefix();
+        }
+        DeletePendingObjects();
+        TLoggingWidget::ResetSharedState();
+    }
     return 0;
 }
 
@@ -110,6 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         auto full = std::make_unique<TLoggingWidget>(nullptr, nullptr, false);
         full->Setup();
         full->OnRefresh();
+        if (TLoggingWidget::GetFileNamePrefix() != UnconfiguredPrefix)
+            Taken();
         TouchSettings();
 
         // The drive's set-up chosen on the compact page.

@@ -47,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static TVerdaController controller;
     const QString path = QDir(TVerdaController::FirmwarePackageFolder()).filePath(PackageFile);
     WriteFile(path, QByteArray(reinterpret_cast<const char *>(data), int(size)));
-    Touch(controller.GetInstalledFirmwareVersion(Sable4Receiver, FirmwareKind));
+    const QString version = controller.GetInstalledFirmwareVersion(Sable4Receiver, FirmwareKind);
+    if (!version.isEmpty())
+        Taken();
+    Touch(version);
     Touch(controller.GetInstalledFirmwareVersion(Sable4Receiver, BootloaderKind));
     QFile::remove(path);
     return 0;

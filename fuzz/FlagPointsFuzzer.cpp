@@ -66,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TouchPoints(points);
     const QList<TFlagPoint> loaded = points.GetFlagPoints();
     if (!loaded.isEmpty()) {
+        Taken();
         const int id = loaded.front().m_Id;
         points.SetFlagPointType(id, loaded.back().m_Type + 1);
         points.SetFlagPointName(id, loaded.back().m_Name);

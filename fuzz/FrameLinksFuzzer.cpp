@@ -272,6 +272,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         else
             (record.link == 1 ? ecus : boxes).Run(record);
     }
+    // Whole records alone: the last one came whole too.
+    if (size % RecordSize == 0)
+        Taken();
     // The ports' announcements go with the ports.
     QCoreApplication::removePostedEvents(nullptr);
     return 0;

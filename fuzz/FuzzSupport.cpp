@@ -305,6 +305,15 @@ void QuietWarnings()
     });
 }
 
+void Taken()
+{
+    static bool said = false;
+    if (said)
+        return;
+    said = true;
+    std::fprintf(stderr, "taken whole: the reader took an input whole\n");
+}
+
 void ReadBackFailed(const char *what)
 {
     std::fprintf(stderr, "read-back failed: %s\n", what);

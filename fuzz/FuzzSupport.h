@@ -91,6 +91,12 @@ void DeletePendingObjects();
 // only critical and fatal messages are printed.
 void QuietWarnings();
 
+// The reader took the input whole: a file loaded, every message of it decoded. Said once
+// a run on the standard error ("taken whole"): the test command runs each fuzzer over its
+// seeds first and fails it when none of them gets this far, so that a fuzzer cut off from
+// its reader (a loader never handed down, a seed its reader refuses) cannot pass.
+void Taken();
+
 // A read-back check failed: says which, and ends the fuzzer as a finding.
 [[noreturn]] void ReadBackFailed(const char *what);
 

@@ -71,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (files.size() > 1) {
         QDomElement windows;
         if (TGlobalHomeScreenManager::ReadLayoutXml(files.at(1), windows)) {
+            Taken();
             TObstructionManager obstructions;
             TWindowManager(&obstructions).RestoreStateFromSnapShot(windows);
         }

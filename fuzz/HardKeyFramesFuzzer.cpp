@@ -146,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QCoreApplication::sendPostedEvents();
         if (h.frames != before + (frame ? 1 : 0))
             ReadBackFailed(frame ? "a message of 8 bytes that made no frame" : "a frame out of another message");
+        if (frame)
+            Taken();
     }
     return 0;
 }

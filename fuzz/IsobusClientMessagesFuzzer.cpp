@@ -174,5 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (Peer->taskController != taskController || Peer->terminal != terminal)
         ReadBackFailed("a server moved to another address");
+    // Every message went to the client, which still answers.
+    if (size >= 3)
+        Taken();
     return 0;
 }

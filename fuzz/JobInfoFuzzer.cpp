@@ -157,6 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     TJobInfo job;
     job.RestoreFromSettings(file);
+    if (!job.GetJobName().isEmpty())
+        Taken();
     TouchJob(job);
     TCollectingConfig stored;
     TConfigManager *const installed = ConfigManager;

@@ -87,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     TFieldBoundarySet set;
     BoundaryHelpers::LoadBoundariesFromShapeFiles(set, run.FilePath(QStringLiteral("Field")), Reference);
+    if (!set.GetBoundaries().empty())
+        Taken();
     TouchBoundaries(set);
     set.SetReferencePoint(NextReference);
     TouchBoundaries(set);

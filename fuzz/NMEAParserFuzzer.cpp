@@ -30,8 +30,10 @@ public:
 void TakeAll(TNMEAParser &parser)
 {
     volatile double sink = 0.0;
-    if (const TGGAData *gga = parser.TakeGGA())
+    if (const TGGAData *gga = parser.TakeGGA()) {
         sink = gga->Latitude;
+        FuzzSupport::Taken();
+    }
     if (const TGSVData *satellites = parser.TakeGPSSatellites())
         sink = satellites->Satellites[TGSVData::MaxSatellites - 1].SNR;
     if (const TGSVData *satellites = parser.TakeGlonassSatellites())

@@ -128,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     server.AnswerXml(files.size() > 1 ? files.at(1) : QByteArray());
     Invoke("OnLoginAndGetLocationList");
     if (Exchange->IsLoggedIn()) {
+        Taken();
         server.AnswerXml(files.size() > 2 ? files.at(2) : QByteArray());
         for (size_t i = 3; i < files.size(); ++i) {
             TAnswer download;

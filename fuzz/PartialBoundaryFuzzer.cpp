@@ -48,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                    QByteArray(reinterpret_cast<const char *>(data), int(size)));
     TPartialBoundary partial;
     partial.Load(path, Reference);
+    if (!partial.GetPoints().empty() || !partial.GetTail().empty())
+        Taken();
     Touch(partial.GetPoints());
     Touch(partial.GetTail());
     const std::vector<TWorldPoint> tail = partial.GetTail();

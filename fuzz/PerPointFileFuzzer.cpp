@@ -76,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         TFieldValueMap map;
         TDataLoader::LoadPerPointDataIntoMap(path, &map, Reference);
+        if (map.HasData())
+            Taken();
         Touch(double(map.GetMinimumValue()));
         Touch(double(map.GetMaximumValue()));
     }

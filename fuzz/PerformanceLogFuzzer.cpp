@@ -63,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     TPerformanceTest test;
     SPerformanceTestResults results;
-    if (test.GetResults(results))
+    if (test.GetResults(results)) {
         TouchResults(results);
+        Taken();
+    }
     test.DiscardLog();
 
     QByteArray copy = bytes;

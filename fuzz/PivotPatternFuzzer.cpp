@@ -155,7 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     double latitude = 0.0;
     double longitude = 0.0;
-    if (TPivotPattern::ReadReference(file, latitude, longitude))
+    if (TPivotPattern::ReadReference(file, latitude, longitude)) {
         Touch(latitude + longitude);
+        Taken();
+    }
     return 0;
 }

@@ -127,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!TTaskDataHelper::HoldsPrescription(writtenTask, sourceTask))
             ReadBackFailed("the job's file does not hold what was copied into its task");
         CompareTreatments(sourceTask, writtenTask);
+        Taken();
     }
     return 0;
 }

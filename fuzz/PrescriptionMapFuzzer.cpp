@@ -48,8 +48,9 @@ std::vector<QByteArray> Seeds(const QString &folder)
     for (int i = 0; i < 2; ++i) {
         const double x0 = Reference.longitude + 0.001 * i;
         const double y0 = Reference.latitude;
-        const double x[] = {x0, x0 + 0.001, x0 + 0.001, x0, x0};
-        const double y[] = {y0, y0, y0 + 0.001, y0 + 0.001, y0};
+        // Clockwise: the outer ring of a polygon (one the other way round is a hole).
+        const double x[] = {x0, x0, x0 + 0.001, x0 + 0.001, x0};
+        const double y[] = {y0, y0 + 0.001, y0 + 0.001, y0, y0};
         SHPObject *object = SHPCreateSimpleObject(SHPT_POLYGON, 5, x, y, nullptr);
         SHPWriteObject(shp, -1, object);
         SHPDestroyObject(object);
@@ -122,8 +123,12 @@ void BuildQuads(const QString &shapePath, const QString &tablePath)
     for (unsigned column : {0u, 1u, 7u}) {
         layer.SetShapefileSource(&table, column, &map, 0);
         Touch(double(layer.GetGridQuads()->m_QuadCount));
-        if (const TQuadBuffer *polygons = layer.GetPolygonQuads())
+        if (const TQuadBuffer *polygons = layer.GetPolygonQuads()) {
+            // The map's rates came out as the layer's quads.
+            if (polygons->m_QuadCount > 0)
+                Taken();
             Touch(double(polygons->m_QuadCount) + double(polygons->GetArea()));
+        }
         scene.BeginFrame();
         layer.Render();
     }

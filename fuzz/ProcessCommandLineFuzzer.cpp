@@ -40,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     for (const QString &name : {QStringLiteral("agapp"), QStringLiteral("../agapp")}) {
         TRemoteValidation record(1, name, QString());
-        Touch(double(record.CheckCommandLine(procDir, Process)));
+        const bool started = record.CheckCommandLine(procDir, Process);
+        if (started)
+            Taken();
+        Touch(double(started));
         Touch(double(record.CheckProcessName(procDir, Process)));
         Touch(double(record.CheckProcessName(procDir, Process)));
         record.CommitStartedCorrectly();

@@ -76,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QByteArray &line : QByteArray(bytes, end).split('\n'))
         receiver.HandleReply(line);
     CheckKept(receiver);
+    if (!receiver.GetFirmwareVersion().isEmpty() || !receiver.GetSerialNumber().isEmpty())
+        FuzzSupport::Taken();
     controller.m_gpsAPI = nullptr;
     QCoreApplication::processEvents();
     FuzzSupport::DeletePendingObjects();

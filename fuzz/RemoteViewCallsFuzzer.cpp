@@ -164,12 +164,25 @@ struct TConsoleSide
     std::vector<std::vector<QMetaMethod>> members;
 };
 
+// Calls to every adaptor in turn, with small arguments, and then with large ones.
+std::vector<QByteArray> Seeds(const QString &)
+{
+    QByteArray small;
+    QByteArray large;
+    for (int call = 0; call < 32; ++call) {
+        small += QByteArray(1, char(call)) + char(call / 4) + QByteArray(12, char(call % 3));
+        large += QByteArray(1, char(call)) + char(call * 7) + QByteArray(12, '\x7f');
+    }
+    return {small, large};
+}
+
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::Start();
     FuzzSupport::QuietWarnings();
+    FuzzSupport::WriteSeeds(*argc, *argv, Seeds);
     return 0;
 }
 
@@ -185,8 +198,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (members.empty())
             continue;
         const QMetaMethod &member = members[input.Byte() % members.size()];
-        if (MakeArguments(member, input, values))
+        if (MakeArguments(member, input, values)) {
             Call(console->adaptors[which], member, values);
+            FuzzSupport::Taken();
+        }
     }
     QCoreApplication::processEvents();
     FuzzSupport::DeletePendingObjects();

@@ -33,6 +33,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -387,6 +388,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i : {ParametersFile, ImplementProfileFile, JobProfileFile})
         ScanKeys(file(i), stored);
     TouchParams(config, stored, implementProfile);
+    // The store holds a value its file named.
+    if (std::any_of(stored.ids.begin(), stored.ids.end(), [&config](int id) { return config.HasParam(EParamID(id)); }))
+        Taken();
     SKeys profileKeys;
     ScanKeys(file(PathProfileFile), profileKeys);
     TouchProfile(*profile, profileKeys);

@@ -15,7 +15,9 @@
 #include "TFlagPointsData.h"
 #include "TGeographicPoint.h"
 #include "TJobExportRecord.h"
+#include "TJobExportResult.h"
 #include "TRect.h"
+#include "TStoredJobLoader.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 
@@ -109,6 +111,10 @@ std::vector<QByteArray> Seeds(const QString &folder)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     Start();
+    // The controllers hand the record their loader at the console's start; without it a
+    // record loads nothing at all.
+    static TStoredJobLoader loader;
+    TJobExportRecord::SetLoader(&loader);
     SetUpConfiguration();
     WriteJobAndImplement();
     WriteSeeds(*argc, *argv, Seeds);
@@ -130,7 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     TJobExportRecord record;
-    Touch(double(record.Load(JobFolder())));
+    const int loaded = record.Load(JobFolder());
+    if (loaded == TJobExportResult::Success)
+        Taken();
+    Touch(double(loaded));
     Touch(record.reference);
     TRect extents[TJobExportRecord::ExtentCount];
     record.GetExtents(extents);

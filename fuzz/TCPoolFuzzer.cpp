@@ -89,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Isoman::TC::Client_handler::parse_pool(pool, QByteArray::fromHex("1F0000E000801EA0")));
     if (!ecu)
         return 0;
+    FuzzSupport::Taken();
     for (int index = 0; index < ecu->get_num_tc_objects(); ++index) {
         const Implement_control::TC_obj_info *info = ecu->tc_info_by_index(index);
         FuzzSupport::Touch(double(info->object_id));

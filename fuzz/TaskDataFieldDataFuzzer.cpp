@@ -92,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!manager.load_from_xml(main.toUtf8()))
         return 0;
     const Task_data root = manager.get_client_root();
+    if (root.num_partfields() > 0)
+        Taken();
     for (int index = 0; index < root.num_partfields() && index < 8; ++index) {
         const Partfield field = root.get_partfields(index);
         const QString fieldFolder = folder.FilePath(QStringLiteral("Field%1").arg(index));

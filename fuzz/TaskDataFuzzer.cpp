@@ -81,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     Task_data root = manager.get_client_root();
+    if (root.valid())
+        Taken();
     Walk(root, 0);
     for (int index = 0; index < root.num_tasks(); ++index) {
         const Task task = root.get_tasks(index);

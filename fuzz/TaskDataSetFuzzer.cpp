@@ -72,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         folder.Write(QString::fromLatin1(SetFiles[index - 1]), files[index]);
 
     Touch(double(TTaskDataHelper::HasTaskDataFolder(folder.Path())));
-    for (const QString &path : TTaskDataHelper::ReadTaskDataFolder(main))
+    const QStringList listed = TTaskDataHelper::ReadTaskDataFolder(main);
+    if (!listed.isEmpty())
+        Taken();
+    for (const QString &path : listed)
         Touch(path);
     for (const QString &damage : TTaskDataHelper::TrimDamagedTaskDataFiles(main))
         Touch(damage);

@@ -119,6 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         L levels(nullptr);
         for (int level = L::Easy; level < L::LevelCount; ++level) {
             const auto userLevel = L::EUserLevel(level);
+            if (levels.HasPassword(userLevel))
+                Taken();
             Touch(double(levels.HasPassword(userLevel)) + double(levels.IsPasswordModifiable(userLevel))
                   + double(levels.CanChangePasswordWithoutOld(userLevel)));
         }

@@ -1,8 +1,9 @@
-// What a display server sends the remote view's client, played by a server in this
-// process on the loopback address: the handshake with a desktop size from the input, then
-// the input's bytes as the server's messages, then the end of the connection. The client
-// thread reads them as it reads the console's display server, until it gives up or the
-// bytes end.
+// What a display server sends the remote view's client: the handshake with a desktop size
+// from the input, then the input's bytes as the server's messages, then the end of the
+// connection, all of it waiting in a socket before the client reads. The client serves
+// that connection in the fuzzer's own thread as it serves the console's display server,
+// until it gives up or the bytes end: no server thread and no wait on a clock, so that an
+// input takes as long on a busy machine as on an idle one, and a time-out is a hang.
 //
 // Read-back: the client always ends; a frame it holds is no larger than the console
 // shows; a desktop it refused left a line in the user log.
@@ -18,14 +19,15 @@
 #include <QImage>
 #include <QUrl>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <vector>
 
 namespace {
 
 using namespace FuzzSupport;
-
-TScriptedVncServer *Server = nullptr;
 
 const auto Word = &TScriptedVncServer::Word;
 const auto Rectangle = &TScriptedVncServer::Rectangle;
@@ -80,9 +82,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     Start();
     QuietWarnings();
     WriteSeeds(*argc, *argv, Seeds);
-    Server = new TScriptedVncServer;
-    if (!Server->IsListening())
-        qFatal("no server on the loopback address");
     return 0;
 }
 
@@ -92,31 +91,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const int width = data[0] << 8 | data[1];
     const int height = data[2] << 8 | data[3];
-    Server->SetScript(TScriptedVncServer::Handshake(width, height) +
-                      QByteArray(reinterpret_cast<const char *>(data) + 4, int(size - 4)));
+    const QByteArray script = TScriptedVncServer::Handshake(width, height) +
+                              QByteArray(reinterpret_cast<const char *>(data) + 4, int(size - 4));
+    // The server's end gets the whole script and its end at once; what the client writes
+    // back stays unread in the socket, which holds far more than an input makes it write.
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        qFatal("no socket pair");
+    for (int sent = 0; sent < script.size();) {
+        const ssize_t n = ::send(ends[1], script.constData() + sent, size_t(script.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            qFatal("the script does not fit into the socket");
+        sent += int(n);
+    }
+    ::shutdown(ends[1], SHUT_WR);
     TUserLogAccessor log;
     UserLogAccessorPtr = &log;
     {
-        TVncClientThread client(nullptr, QUrl(Server->GetUrl()));
-        // The bytes end with the connection; the client then stops instead of trying again.
-        QObject::connect(
-            &client, &TVncClientThread::ConnectionChanged, &client,
-            [&client](bool connected) {
-                if (!connected)
-                    client.Stop();
-            },
-            Qt::DirectConnection);
-        client.start();
-        client.wait();
+        // The URL names the server in what the client logs.
+        TVncClientThread client(nullptr, QUrl(QStringLiteral("vnc://127.0.0.1:5901")));
+        client.ServeConnection(ends[0]);
         const QImage frame = client.GetImage(0, 0, 0, 0);
         const QSize largest = TVncClientThread::LargestDesktop();
         if (!frame.isNull() && (frame.width() > largest.width() || frame.height() > largest.height()))
             ReadBackFailed("a frame larger than the console shows");
         if (!TVncClientThread::IsAcceptableDesktop(width, height) && log.GetEntries().isEmpty())
             ReadBackFailed("a desktop refused without a word");
+        if (!frame.isNull())
+            Taken();
         Touch(double(frame.width()));
     }
     UserLogAccessorPtr = nullptr;
+    ::close(ends[1]);
     DeletePendingObjects();
     return 0;
 }

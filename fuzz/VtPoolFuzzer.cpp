@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzSupport::Touch(double(error.object));
     if (!error.ok())
         return 0;
+    FuzzSupport::Taken();
     const Object *workingSet = pool.working_set();
     const quint16 mask = quint16(workingSet->at(A::WsActiveMask));
     Painter painter(pool);

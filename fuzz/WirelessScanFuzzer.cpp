@@ -5,16 +5,63 @@
 // Read-back: every network listed has a name of at most 32 characters, a known
 // encryption type and a level a driver can report; a signal read is scaled to 0..100.
 
+#include "FuzzSupport.h"
 #include "TWirelessNetworkScan.h"
 #include "TWirelessNetworkSignal.h"
 
+#include <linux/wireless.h>
+
 #include <QByteArray>
 #include <QString>
+
+#include <vector>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+namespace {
+
+// One event of the kernel's scan stream: its length with the head, its kind, its value.
+QByteArray Event(quint16 kind, const QByteArray &value)
+{
+    const quint16 length = quint16(4 + value.size());
+    QByteArray event;
+    event.append(char(length & 0xFF)).append(char(length >> 8)).append(char(kind & 0xFF)).append(char(kind >> 8));
+    return event + value;
+}
+
+// A network's name as the stream carries it: its length and flags, then its bytes.
+QByteArray Name(const QByteArray &name)
+{
+    return QByteArray(1, char(name.size())) + QByteArray(1, '\0') + QByteArray("\1\0", 2) + name;
+}
+
+// Two networks as a driver lists them: an open one and one announcing WPA2 in its
+// elements, each with its address, name, signal and encryption.
+std::vector<QByteArray> Seeds(const QString &)
+{
+    const QByteArray address = QByteArray("\1\0\x02\x11\x22\x33\x44\x55", 8) + QByteArray(8, '\0');
+    // Quality 60 of 70, a level of -56 dBm.
+    const QByteArray signal("\x3c\xc8\0\x08", 4);
+    const QByteArray open = QByteArray("\0\0\0\x80", 4);
+    const QByteArray encrypted = QByteArray("\0\0\0\0", 4);
+    const QByteArray rsn("\x16\0\0\0\x30\x14\x01\0\0\x0f\xac\x04\x01\0\0\x0f\xac\x04\x01\0\0\x0f\xac\x02\0\0", 26);
+    const QByteArray scan = Event(SIOCGIWAP, address) + Event(SIOCGIWESSID, Name("Yard")) + Event(IWEVQUAL, signal)
+        + Event(SIOCGIWENCODE, open) + Event(SIOCGIWAP, address) + Event(SIOCGIWESSID, Name("Workshop"))
+        + Event(IWEVQUAL, signal) + Event(SIOCGIWENCODE, encrypted) + Event(IWEVGENIE, rsn);
+    return {scan};
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    FuzzSupport::Start();
+    FuzzSupport::WriteSeeds(*argc, *argv, Seeds);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -23,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::unique_ptr<char[]> results(new char[size]);
     std::memcpy(results.get(), data, size);
     const TWirelessAccessPoints table = TWirelessNetworkScan::DecodeScanResults(results.get(), int(size));
+    if (!table.isEmpty())
+        FuzzSupport::Taken();
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
         const SWirelessAccessPoint &record = it.value();
         if (it.key().isEmpty() || it.key().size() > 32 || record.encryption < WirelessOpen

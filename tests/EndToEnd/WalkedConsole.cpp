@@ -78,11 +78,15 @@ TWalkedConsole::~TWalkedConsole()
 
 bool TWalkedConsole::Start()
 {
-    // A display of the panel's size; it names itself once it listens.
+    // A display of the panel's size; it names itself once it listens. Other programs may
+    // connect to it while the console starts (every console lists the windows of the
+    // remote-view display, whichever server holds that number here): without -noreset, the
+    // server would reset each time such a client leaves it the last, and refuse the console
+    // that connects meanwhile.
     const QString size = QStringLiteral("%1x%2").arg(m_Panel.width()).arg(m_Panel.height());
-    m_Xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                          QStringLiteral("0"), size + QStringLiteral("x24"), QStringLiteral("-nolisten"),
-                                          QStringLiteral("tcp")});
+    m_Xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                          QStringLiteral("-screen"), QStringLiteral("0"), size + QStringLiteral("x24"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_Xvfb.waitForStarted(10000))
         return false;
     QByteArray number;
@@ -134,6 +138,12 @@ bool TWalkedConsole::StartSession(bool keepDrive)
     return m_Session.waitForStarted(10000);
 }
 
+bool TWalkedConsole::Ended() const
+{
+    // Known once the event loop has seen the process end: every wait here runs it.
+    return m_Session.state() == QProcess::NotRunning;
+}
+
 bool TWalkedConsole::Stop(QString *output)
 {
     // A session that has ended has no id: kill(0) would signal the test's whole group.
@@ -157,7 +167,8 @@ TShownWidgets TWalkedConsole::Widgets(bool measured)
         if (measured)
             file.write("measure");
     }
-    if (!TestSupport::WaitUntil([&] { return !QFile::exists(request); }, 30000)) {
+    // A console that has ended answers no more: what it said is shown when the walk fails.
+    if (!TestSupport::WaitUntil([&] { return !QFile::exists(request) || Ended(); }, 30000) || Ended()) {
         QFile::remove(request);
         return TShownWidgets();
     }
@@ -207,10 +218,12 @@ bool TWalkedConsole::WaitFor(const std::function<bool(const TShownWidgets &)> &c
                              int timeoutMs)
 {
     TShownWidgets seen;
-    const bool met = TestSupport::WaitUntil(
+    bool met = false;
+    TestSupport::WaitUntil(
         [&] {
             seen = Widgets();
-            return condition(seen);
+            met = condition(seen);
+            return met || Ended();
         },
         timeoutMs);
     if (last)
@@ -409,7 +422,8 @@ void AcknowledgeTheNotice(TWalkedConsole &console, const QDir &pictures, TShownW
     // Under the sanitizers on two busy cores a console took more than two minutes to show it.
     ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TLegal")); },
                                 &widgets, 300000))
-        << "the console shows no legal notice";
+        << (console.Ended() ? "the console's session ended before it showed the legal notice"
+                            : "the console shows no legal notice");
     // The notice shows while the console is still starting; the operator reads it while
     // the console starts its controller, and acknowledges it after.
     ASSERT_TRUE(TestSupport::WaitUntil(

@@ -119,6 +119,9 @@ public:
     // Ends the session as Ctrl-C does; its output, and whether it ended with the console's
     // exit code 6 after saving.
     bool Stop(QString *output);
+    // Whether the session has ended (a console that could not start, or one stopped): a
+    // wait for what it shows then gives up at once.
+    bool Ended() const;
 
     QSize Panel() const { return m_Panel; }
     // The whole panel, for what the console shows anywhere on it.

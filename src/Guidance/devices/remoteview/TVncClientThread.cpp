@@ -372,7 +372,35 @@ void TVncClientThread::run()
     quit();
 }
 
-bool TVncClientThread::Connect()
+void TVncClientThread::ServeConnection(int socket)
+{
+    m_Delivered = false;
+    m_Refusal.clear();
+    m_PasswordOffered = false;
+    if (Connect(socket))
+        RunConnection();
+    ReleaseClient();
+    QMutexLocker locker(&m_Mutex);
+    m_Connected = false;
+}
+
+bool TVncClientThread::InitialiseOn(int socket)
+{
+    m_Client->sock = socket;
+    bool started = InitialiseRFBConnection(m_Client);
+    if (started) {
+        m_Client->width = m_Client->si.framebufferWidth;
+        m_Client->height = m_Client->si.framebufferHeight;
+        started = m_Client->MallocFrameBuffer(m_Client) && SetFormatAndEncodings(m_Client)
+            && SendFramebufferUpdateRequest(m_Client, 0, 0, m_Client->width, m_Client->height, FALSE);
+    }
+    // As the library's start does when it fails: the client goes, and the socket with it.
+    if (!started)
+        ReleaseClient();
+    return started;
+}
+
+bool TVncClientThread::Connect(int socket)
 {
     QMutexLocker locker(&m_Mutex);
     QFile passwordFile(PasswordPath());
@@ -394,7 +422,7 @@ bool TVncClientThread::Connect()
     m_Client->serverHost = strdup(m_Host.toUtf8().constData());
     m_Client->serverPort = m_Port;
     locker.unlock();
-    if (!rfbInitClient(m_Client, nullptr, nullptr)) {
+    if (!(socket < 0 ? rfbInitClient(m_Client, nullptr, nullptr) : InitialiseOn(socket))) {
         // The library has released the client. A handshake that fails after the password
         // was given, for no reason of the console's own, fails on the password.
         m_Client = nullptr;

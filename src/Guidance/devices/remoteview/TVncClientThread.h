@@ -29,6 +29,12 @@ public:
 
     void Stop() override;
 
+    // Serves a display server's connection already made on the socket, which the client
+    // owns from then on, in the calling thread until the connection ends or the client
+    // gives up on it: the handshake, the checks and the frames of the thread's own
+    // connections, without the thread's waits between attempts.
+    void ServeConnection(int socket);
+
     // Whether the thread holds a connection to the display server now.
     bool IsConnected() const;
 
@@ -96,8 +102,11 @@ private:
     static TVncClientThread *ThreadOf(_rfbClient *client);
 
     bool IsFinishing() const;
-    // One attempt: true when the handshake succeeded and the client is connected.
-    bool Connect();
+    // One attempt, on the socket given or else to the URL's server: true when the
+    // handshake succeeded and the client is connected.
+    bool Connect(int socket = -1);
+    // What the library's own start does once it has connected, on the socket given.
+    bool InitialiseOn(int socket);
     // Serves the connection until it ends or the thread is stopped.
     void RunConnection();
     void ReleaseClient();

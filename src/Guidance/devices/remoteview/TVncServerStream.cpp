@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int BytesPerPixel = 4;
+constexpr int PixelBytes = 4;
 constexpr int TileSize = 16;
 // The library itself takes no longer cut text.
 constexpr long MaxCutText = 1 << 20;
@@ -126,7 +126,7 @@ long TVncServerStream::Rectangle(const unsigned char *data, long size)
     long payload = -1;
     switch (encoding) {
     case Raw:
-        payload = inside ? long(w) * h * BytesPerPixel : -1;
+        payload = inside ? long(w) * h * PixelBytes : -1;
         break;
     case CopyRect:
         payload = inside ? 4 : -1;
@@ -145,7 +145,7 @@ long TVncServerStream::Rectangle(const unsigned char *data, long size)
         if (!small)
             payload = -1;
         else if (encoding == RichCursor)
-            payload = long(w) * h * BytesPerPixel + mask;
+            payload = long(w) * h * PixelBytes + mask;
         else
             payload = w * h > 0 ? 6 + 2 * mask : 0;
         if (small && w * h > 0 && RectangleHead + payload <= size)
@@ -220,18 +220,18 @@ long TVncServerStream::HextileLength(const unsigned char *data, long size, int w
                 return 0;
             const unsigned char sub = data[at++];
             if (sub & TileRaw) {
-                at += long(tw) * th * BytesPerPixel;
+                at += long(tw) * th * PixelBytes;
                 continue;
             }
             if (sub & BackgroundSpecified)
-                at += BytesPerPixel;
+                at += PixelBytes;
             if (sub & ForegroundSpecified)
-                at += BytesPerPixel;
+                at += PixelBytes;
             if (sub & AnySubrects) {
                 if (at >= size)
                     return 0;
                 const int count = data[at++];
-                at += long(count) * ((sub & SubrectsColoured) ? BytesPerPixel + 2 : 2);
+                at += long(count) * ((sub & SubrectsColoured) ? PixelBytes + 2 : 2);
             }
         }
     }

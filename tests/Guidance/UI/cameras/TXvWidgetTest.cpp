@@ -68,7 +68,8 @@ class XvDisplayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+        m_Xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                              QStringLiteral("-screen"),
                                               QStringLiteral("0"), QStringLiteral("800x480x24"),
                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         ASSERT_TRUE(m_Xvfb.waitForStarted(30000));

@@ -7,7 +7,10 @@
 
 TTestXDisplay::TTestXDisplay()
 {
-    m_Server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+    // Kept up as clients come and go: a server that resets when its last client leaves
+    // refuses the one that connects meanwhile.
+    m_Server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                            QStringLiteral("-screen"),
                                             QStringLiteral("0"), QStringLiteral("320x240x24"),
                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!m_Server.waitForStarted(10000))

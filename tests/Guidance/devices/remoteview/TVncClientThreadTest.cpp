@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 #include <memory>
 
 #if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
@@ -367,9 +369,16 @@ TEST_F(THostileServer, PointerShapesAreFreedAsTheyCome)
         return qint64(__sanitizer_get_current_allocated_bytes()) - qint64(before);
     };
     heldAfter(1);
-    const qint64 one = heldAfter(1);
-    const qint64 ten = heldAfter(TVncServerStream::MaxShapesPerSecond);
-    EXPECT_LT(ten - one, 4 * 256 * 256) << "shapes' masks kept: " << ten - one << " bytes";
+    // What else the process does meanwhile (the threads and caches of the tests before, in
+    // a run of the whole program) only ever adds to a count: the least of a few is the
+    // shapes' own.
+    qint64 kept = std::numeric_limits<qint64>::max();
+    for (int attempt = 0; attempt < 3 && kept >= 4 * 256 * 256; ++attempt) {
+        const qint64 one = heldAfter(1);
+        const qint64 ten = heldAfter(TVncServerStream::MaxShapesPerSecond);
+        kept = std::min(kept, ten - one);
+    }
+    EXPECT_LT(kept, 4 * 256 * 256) << "shapes' masks kept: " << kept << " bytes";
 }
 #endif
 
