@@ -14,7 +14,7 @@
 
 using namespace Walking;
 
-namespace {
+namespace text_entry_walk {
 
 // Every field that takes a name, typed by touch on the on-screen keyboard as a console
 // without keys takes it: the field opens its editor over it, with the keyboard on the
@@ -273,4 +273,4 @@ TEST_P(TextEntryWalk, EveryNameFieldTakesItsNameOnTheKeysAndKeepsIt)
 
 INSTANTIATE_TEST_SUITE_P(Panels, TextEntryWalk, ::testing::ValuesIn(Panels), PanelName);
 
-} // namespace
+} // namespace text_entry_walk
