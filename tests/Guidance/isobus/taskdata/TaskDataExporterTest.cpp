@@ -88,6 +88,7 @@ protected:
             Task task = m_TaskData.create_tasks(true);
             task.id().set(number, true);
             task.designator().set(QStringLiteral("Spraying %1").arg(number), true);
+            task.status().set(1, true);
         }
     }
 
@@ -137,6 +138,13 @@ protected:
         m_Exporter.StartExport(QDir(destination.isEmpty() ? m_Usb.path() : destination), ExportName, m_TaskData, isoXml,
                                items, QLatin1Char(','), behaviour);
         EXPECT_TRUE(TestSupport::WaitUntil([&] { return finished && !running; }));
+        // Whatever a farm office gets passes the standard's schemas.
+        if (isoXml && m_SchemaChecked && QFileInfo::exists(ExportedFile())) {
+            EXPECT_EQ(TestSupport::TaskDataFolderSchemaErrors(QFileInfo(ExportedFile()).path())
+                          .join(QLatin1Char('\n'))
+                          .toStdString(),
+                      "");
+        }
         return events;
     }
 
@@ -149,6 +157,8 @@ protected:
     TTaskDataExporter m_Exporter;
     QMutex m_NameMutex;
     QByteArray m_ExportThreadName;
+    // Off for a set that came in with faults of its own, which its test compares instead.
+    bool m_SchemaChecked = true;
 };
 
 TEST_F(TaskDataExporterTest, ProgressAndResultFollowTheStepsOfTheExport)
@@ -288,7 +298,7 @@ TEST_F(TaskDataExporterTest, TheSetOnTheDriveHoldsTheTimeLogsWithTheAllocationsI
     qToLittleEndian<quint16>(quint16(QDate(1980, 1, 1).daysTo(day)), firstRecord.data() + 4);
     // One whole record: its start, north and east, and no values; a grid of its 4 x 4 cells.
     const QByteArray log = firstRecord + QByteArray(8, '\x01') + QByteArray(1, '\0');
-    const QByteArray header = "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/></TIM>\n";
+    const QByteArray header = "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\" D=\"\"/></TIM>\n";
     const QByteArray grid(16, '\x05');
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/TLG00001.xml", header));
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/TLG00001.bin", log));
@@ -299,7 +309,7 @@ TEST_F(TaskDataExporterTest, TheSetOnTheDriveHoldsTheTimeLogsWithTheAllocationsI
     <PAN A="PDT1" E="DET1"><ASP A="2026-05-01T10:00:00" D="1"/></PAN>
     <PAN A="PDT1" E="DET1"><ASP A="2026-05-01T08:00:00" D="1"/></PAN>
     <GRD A="0" B="0" C="0.0001" D="0.0001" E="4" F="4" G="GRD00001" I="1"/>
-    <TLG A="TLG00001"/>
+    <TLG A="TLG00001" C="1"/>
   </TSK>
 </ISO11783_TaskData>
 )"));
@@ -613,6 +623,7 @@ TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStabl
     EXPECT_EQ(boundaries.GetBoundaries()[1].m_RegionType, RegionTypeExcluded);
 
     // Out again.
+    m_SchemaChecked = false;
     EXPECT_EQ(Export(true, {}).last(), "finished 12 0");
     const QString set = QFileInfo(ExportedFile()).path();
     const QByteArray exported = TestSupport::ReadFile(ExportedFile());
