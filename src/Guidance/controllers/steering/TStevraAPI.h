@@ -124,6 +124,15 @@ public:
     // The receiver drift, handed to the controller as the offsets it corrects by.
     void SetDriftOffsets(float north, float east) override;
     void SetSteeringSystemType(int type, bool swather) override;
+    // The controller's own words on a vehicle that differs, its valve and its roll and
+    // pitch; empty texts and 0 degrees without a link.
+    QString GetVehicleProfileMismatchText() const override;
+    QString GetVehicleGeometryMismatchText() const override;
+    QString GetRecheckGeometryMismatchText() const override;
+    QString GetRecheckProfileMismatchText() const override;
+    QString GetValveType() const override;
+    double GetRoll() const override;
+    double GetPitch() const override;
     QString GetControllerVersionText() const override;
     QString GetControllerIdentText() const override;
     double GetGuidanceOutputA() const override;
