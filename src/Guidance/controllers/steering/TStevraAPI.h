@@ -164,6 +164,10 @@ public:
     // along, since the controller last came up.
     bool IsWaylineSynchronized() const override;
     bool IsRecording() const override;
+    // A pivot wayline of two points or more is held; while a pivot is recorded, the
+    // distance by which its circle does not close yet is what the controller reports.
+    bool HasPivotPath() const override;
+    bool IsPivotDistanceActive() const override;
     bool IsRecordingPaused() const override;
     bool IsGuidancePathAvailable(int swath) const override;
     void SetPathOffset(double distance, int side) override;
