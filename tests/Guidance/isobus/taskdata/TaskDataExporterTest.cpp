@@ -77,13 +77,13 @@ protected:
     }
     void TearDown() override { qputenv("AGTERM_INTERNAL_DRIVE", m_SavedDrive); }
 
-    // A customer and two tasks.
+    // A customer, whose name is longer than task data takes, and two tasks.
     void MakeTaskData()
     {
         m_TaskData = Task_data(QStringLiteral("Belvor Precision Agriculture"));
         Customer customer = m_TaskData.create_customers(true);
         customer.id().set(1, true);
-        customer.designator().set(QStringLiteral("Farmer"), true);
+        customer.designator().set(QStringLiteral("Agricultural Contractors Northern Valley"), true);
         for (int number = 1; number <= 2; ++number) {
             Task task = m_TaskData.create_tasks(true);
             task.id().set(number, true);
@@ -202,6 +202,9 @@ TEST_F(TaskDataExporterTest, ProgressAndResultFollowTheStepsOfTheExport)
             const Task_data exported = ReadBack(ExportedFile());
             ASSERT_TRUE(exported.valid()) << row.name;
             EXPECT_EQ(exported.num_tasks(), 2) << row.name << ": the whole task data, whatever the items";
+            ASSERT_EQ(exported.num_customers(), 1) << row.name;
+            EXPECT_EQ(exported.get_customers(0).designator().get(), QStringLiteral("Agricultural Contractors Norther"))
+                << row.name << ": as far as task data takes it";
             EXPECT_EQ(exported.data_xfer_origin().get(), 2) << row.name;
             EXPECT_EQ(m_TaskData.data_xfer_origin().get(), 2) << row.name << ": stamped on the live data";
             EXPECT_EQ(m_TaskData.num_tasks(), 0) << row.name << ": then the tasks left it";
