@@ -152,6 +152,10 @@ public:
     int GetControllerStatusValue() const override { return 0; }
     void SetControllerOffsets(float, float) override {}
     void SetSteeringSystemType(int, bool) override {}
+    QString GetMismatchText(int) const override { return QString(); }
+    QString GetValveType() const override { return QString(); }
+    double GetRollAngle() const override { return 0.0; }
+    double GetPitchAngle() const override { return 0.0; }
     QString GetControllerVersionText() const override { return QString(); }
     QString GetControllerIdentText() const override { return QString(); }
     double GetGuidanceOutputA() const override { return 0.0; }

@@ -123,6 +123,16 @@ public:
     virtual void SetParameter(int identifier, float value, bool flag) = 0;
     virtual void SetAntennaSettings(bool enabled, double first, double second, double third) = 0;
     virtual QString GetControllerModel() const = 0;
+    // What differs between the console's vehicle and the controller's copy, in the
+    // controller's words: which 0 the profile, 1 the geometry, 2 the geometry and 3 the
+    // profile on a later check. Empty while nothing differs.
+    virtual QString GetMismatchText(int which) const = 0;
+    // The name of the steering valve the controller drives ("PVED", ...); empty while
+    // none is known.
+    virtual QString GetValveType() const = 0;
+    // The vehicle's roll and pitch as the controller's sensors measure them, degrees.
+    virtual double GetRollAngle() const = 0;
+    virtual double GetPitchAngle() const = 0;
     // Fills a block of StevraGeometryBlockSize bytes.
     virtual void GetCalibrationResults(char *results) = 0;
     // Counted since the link was created; the reason code of the last one.

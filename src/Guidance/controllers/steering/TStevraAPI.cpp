@@ -534,6 +534,48 @@ void TStevraAPI::SetSteeringSystemType(int type, bool swather)
         m_Link->SetSteeringSystemType(type, swather);
 }
 
+QString TStevraAPI::GetVehicleProfileMismatchText() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetMismatchText(0) : QString();
+}
+
+QString TStevraAPI::GetVehicleGeometryMismatchText() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetMismatchText(1) : QString();
+}
+
+QString TStevraAPI::GetRecheckGeometryMismatchText() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetMismatchText(2) : QString();
+}
+
+QString TStevraAPI::GetRecheckProfileMismatchText() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetMismatchText(3) : QString();
+}
+
+QString TStevraAPI::GetValveType() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetValveType() : QString();
+}
+
+double TStevraAPI::GetRoll() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetRollAngle() : 0.0;
+}
+
+double TStevraAPI::GetPitch() const
+{
+    QReadLocker locker(&m_LinkLock);
+    return m_Link ? m_Link->GetPitchAngle() : 0.0;
+}
+
 QString TStevraAPI::GetControllerVersionText() const
 {
     QReadLocker locker(&m_LinkLock);

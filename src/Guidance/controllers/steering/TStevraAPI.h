@@ -124,6 +124,15 @@ public:
     // The receiver drift, handed to the controller as the offsets it corrects by.
     void SetDriftOffsets(float north, float east) override;
     void SetSteeringSystemType(int type, bool swather) override;
+    // The controller's own words on a vehicle that differs, its valve and its roll and
+    // pitch; empty texts and 0 degrees without a link.
+    QString GetVehicleProfileMismatchText() const override;
+    QString GetVehicleGeometryMismatchText() const override;
+    QString GetRecheckGeometryMismatchText() const override;
+    QString GetRecheckProfileMismatchText() const override;
+    QString GetValveType() const override;
+    double GetRoll() const override;
+    double GetPitch() const override;
     QString GetControllerVersionText() const override;
     QString GetControllerIdentText() const override;
     double GetGuidanceOutputA() const override;
@@ -155,6 +164,10 @@ public:
     // along, since the controller last came up.
     bool IsWaylineSynchronized() const override;
     bool IsRecording() const override;
+    // A pivot wayline of two points or more is held; while a pivot is recorded, the
+    // distance by which its circle does not close yet is what the controller reports.
+    bool HasPivotPath() const override;
+    bool IsPivotDistanceActive() const override;
     bool IsRecordingPaused() const override;
     bool IsGuidancePathAvailable(int swath) const override;
     void SetPathOffset(double distance, int side) override;

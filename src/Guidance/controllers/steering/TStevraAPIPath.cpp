@@ -327,6 +327,21 @@ bool TStevraAPI::IsRecording() const
     return m_Recording;
 }
 
+bool TStevraAPI::HasPivotPath() const
+{
+    QWriteLocker path(&m_PathLock);
+    if (m_PatternKind != PivotKind || !m_PathExists)
+        return false;
+    BuildPathCache();
+    return m_PathCache.size() > 1;
+}
+
+bool TStevraAPI::IsPivotDistanceActive() const
+{
+    QReadLocker path(&m_PathLock);
+    return m_Recording && m_PatternKind == PivotKind && m_Engine;
+}
+
 bool TStevraAPI::IsRecordingPaused() const
 {
     QReadLocker path(&m_PathLock);

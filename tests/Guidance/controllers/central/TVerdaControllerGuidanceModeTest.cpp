@@ -268,6 +268,28 @@ TEST_F(TVerdaControllerGuidanceModeTest, AResendGivesTheSteeringEverythingAgain)
                                               QStringLiteral("Pivot")}));
 }
 
+// The steering system goes to the controller with the swather's flag, which only a
+// system of type 1 on a swather carries.
+TEST_F(TVerdaControllerGuidanceModeTest, TheSteeringSystemCarriesTheSwathersFlagOnlyForTypeOne)
+{
+    const struct
+    {
+        int type;
+        int vehicle;
+        const char *sent;
+    } cases[] = {{1, 5, "SystemType(1,1)"}, {1, 2, "SystemType(1,0)"}, {2, 5, "SystemType(2,0)"},
+                 {0, 0, "SystemType(0,0)"}};
+    SetMode(1);
+    for (const auto &c : cases) {
+        m_Config.SetParam(EParamID(12913), c.type, false);
+        m_Config.SetParam(EParamID(12917), c.vehicle, false);
+        m_Steering.calls.clear();
+        m_Controller->ResendGuidanceToSteering();
+        EXPECT_EQ(m_Steering.calls.filter(QStringLiteral("SystemType")), QStringList {QLatin1String(c.sent)})
+            << c.type << " on vehicle type " << c.vehicle;
+    }
+}
+
 TEST_F(TVerdaControllerGuidanceModeTest, TheSelectionModeIsAnnouncedOnlyWhenItChanges)
 {
     QSignalSpy spy(m_Controller.get(), &TVerdaController::GuidanceSelectionModeChangedSignal);

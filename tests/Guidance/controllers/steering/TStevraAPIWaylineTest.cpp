@@ -167,9 +167,11 @@ TEST_F(TStevraAPIWaylineTest, TheSpacingIsTheWidthLessTheOverlapAndThePathOffset
 
 TEST_F(TStevraAPIWaylineTest, PivotCirclesGrowInwardsWithTheSwathAndEndAt10000Metres)
 {
+    EXPECT_FALSE(m_Link->HasPivotPath());
     m_Link->SetPatternPivot();
     m_Link->SetPivot(TWorldPoint(10.0f, -20.0f), 100.0);
     ASSERT_TRUE(m_Link->HasPath());
+    EXPECT_TRUE(m_Link->HasPivotPath());
     const struct
     {
         int swath;
@@ -251,6 +253,7 @@ TEST_F(TStevraAPIWaylineTest, SwathAvailabilityFollowsTheWaylineAndTheTroubleCod
 
     m_Link->ClearPath();
     EXPECT_FALSE(m_Link->HasPath());
+    EXPECT_FALSE(m_Link->HasPivotPath());
     EXPECT_FALSE(m_Link->IsGuidancePathAvailable(2));
     TWorldPoint centre;
     double radius = 0.0;
@@ -377,7 +380,12 @@ TEST_F(TStevraAPIWaylineTest, WithSteeringOnAndNoControllerGuidanceTheEngineGuid
 TEST_F(TStevraAPIWaylineTest, PivotRecordingProgressRisesAsTheCircleFits)
 {
     EXPECT_EQ(m_Link->GetRecordingPercent(), 0) << "not recording";
+    m_Link->SetPatternCurve(false, false, false);
+    m_Link->StartRecording();
+    EXPECT_FALSE(m_Link->IsPivotDistanceActive()) << "a curve closes no circle";
+    m_Link->FinishRecording();
     m_Link->SetPatternPivot();
+    EXPECT_FALSE(m_Link->IsPivotDistanceActive()) << "not recording";
     const auto onCircle = [this](double degrees, double radius) {
         const double a = degrees * Pi / 180.0;
         m_Link->AddRecordingPoint(radius * std::cos(a), -radius * std::sin(a), 0.0);
@@ -386,6 +394,7 @@ TEST_F(TStevraAPIWaylineTest, PivotRecordingProgressRisesAsTheCircleFits)
     // The engine fits a circle from the seventh point on, to every third point; points
     // 2 degrees apart on a circle of 200 m fit it exactly.
     m_Link->StartRecording();
+    EXPECT_TRUE(m_Link->IsPivotDistanceActive());
     for (int degrees = 0; degrees <= 10; degrees += 2)
         onCircle(degrees, 200.0);
     double distance = 0.0;
@@ -420,6 +429,8 @@ TEST_F(TStevraAPIWaylineTest, PivotRecordingProgressRisesAsTheCircleFits)
     EXPECT_LT(last, 100);
     m_Link->FinishRecording();
     EXPECT_EQ(m_Link->GetRecordingPercent(), 0) << "closed";
+    EXPECT_FALSE(m_Link->IsPivotDistanceActive());
+    EXPECT_TRUE(m_Link->HasPivotPath()) << "the recorded circle";
 }
 
 } // namespace

@@ -375,6 +375,10 @@ TEST_F(SteeringLinkFixture, WithoutALinkTheControllerOperationsGiveTheirNeutralV
     m_Link->Engage();
     m_Link->Disengage();
     m_Link->SetControllerValue(1, 2.0f, true);
+    EXPECT_EQ(m_Link->GetVehicleGeometryMismatchText(), QString());
+    EXPECT_EQ(m_Link->GetValveType(), QString());
+    EXPECT_EQ(m_Link->GetRoll(), 0.0);
+    EXPECT_EQ(m_Link->GetPitch(), 0.0);
 }
 
 } // namespace
@@ -390,4 +394,25 @@ TEST_F(TStevraAPIControllerTest, DriftOffsetsAndTheSteeringSystemReachTheControl
     steering.SetSteeringSystemType(3, false);
     EXPECT_EQ(m_Fake->calls, QStringList({"SetControllerOffsets(-0.25,1.5)", "SetControllerOffsets(-2,-0.5)",
                                           "SetSteeringSystemType(1,true)", "SetSteeringSystemType(3,false)"}));
+}
+
+// What the controller says of a vehicle that differs from the console's, the valve it
+// drives and the vehicle's roll and pitch are the link's answers, each to its own question.
+TEST_F(TStevraAPIControllerTest, MismatchTextsValveAndAnglesAreTheControllers)
+{
+    m_Fake->answers["GetMismatchText0"] = "Profile: wheelbase 3.10 m in the controller";
+    m_Fake->answers["GetMismatchText1"] = "Geometry: antenna height 3.20 m in the controller";
+    m_Fake->answers["GetMismatchText2"] = "Geometry changed since start-up";
+    m_Fake->answers["GetMismatchText3"] = "Profile changed since start-up";
+    m_Fake->answers["GetValveType"] = "PVED";
+    m_Fake->answers["GetRollAngle"] = -2.5;
+    m_Fake->answers["GetPitchAngle"] = 1.25;
+    const TSteeringAPI &steering = *m_Link;
+    EXPECT_EQ(steering.GetVehicleProfileMismatchText(), "Profile: wheelbase 3.10 m in the controller");
+    EXPECT_EQ(steering.GetVehicleGeometryMismatchText(), "Geometry: antenna height 3.20 m in the controller");
+    EXPECT_EQ(steering.GetRecheckGeometryMismatchText(), "Geometry changed since start-up");
+    EXPECT_EQ(steering.GetRecheckProfileMismatchText(), "Profile changed since start-up");
+    EXPECT_EQ(steering.GetValveType(), "PVED");
+    EXPECT_EQ(steering.GetRoll(), -2.5);
+    EXPECT_EQ(steering.GetPitch(), 1.25);
 }

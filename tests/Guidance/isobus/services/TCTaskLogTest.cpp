@@ -5,6 +5,7 @@
 #include "Isoman_own_names.h"
 #include "Task.h"
 #include "TLocalTime.h"
+#include "TaskDataSchema.h"
 #include "TcClientSim.h"
 #include "FeatureNumbers.h"
 
@@ -238,6 +239,8 @@ TEST_F(TCTaskLogTest, ARunningTaskMeasuresDrivesAndLogsTheImplement)
     const QString areaDet = log.dlvs.filter(QStringLiteral("0074 ")).value(0).mid(5);
     EXPECT_TRUE(xml.contains(QStringLiteral("<DET A=\"%1\"").arg(areaDet))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<DLV A=\"0074\" B=\"5400\" C=\"%1\"").arg(areaDet))) << xml.toStdString();
+    // The log's header, which an export carries as it is, passes the standard's schema.
+    EXPECT_EQ(TestSupport::TaskDataSchemaErrors(m_Drive.filePath(stem + ".xml")).toStdString(), "");
     Element_man::destroy(reader);
 }
 

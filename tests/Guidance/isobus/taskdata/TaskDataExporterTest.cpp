@@ -77,17 +77,18 @@ protected:
     }
     void TearDown() override { qputenv("AGTERM_INTERNAL_DRIVE", m_SavedDrive); }
 
-    // A customer and two tasks.
+    // A customer, whose name is longer than task data takes, and two tasks.
     void MakeTaskData()
     {
         m_TaskData = Task_data(QStringLiteral("Belvor Precision Agriculture"));
         Customer customer = m_TaskData.create_customers(true);
         customer.id().set(1, true);
-        customer.designator().set(QStringLiteral("Farmer"), true);
+        customer.designator().set(QStringLiteral("Agricultural Contractors Northern Valley"), true);
         for (int number = 1; number <= 2; ++number) {
             Task task = m_TaskData.create_tasks(true);
             task.id().set(number, true);
             task.designator().set(QStringLiteral("Spraying %1").arg(number), true);
+            task.status().set(1, true);
         }
     }
 
@@ -137,6 +138,13 @@ protected:
         m_Exporter.StartExport(QDir(destination.isEmpty() ? m_Usb.path() : destination), ExportName, m_TaskData, isoXml,
                                items, QLatin1Char(','), behaviour);
         EXPECT_TRUE(TestSupport::WaitUntil([&] { return finished && !running; }));
+        // Whatever a farm office gets passes the standard's schemas.
+        if (isoXml && m_SchemaChecked && QFileInfo::exists(ExportedFile())) {
+            EXPECT_EQ(TestSupport::TaskDataFolderSchemaErrors(QFileInfo(ExportedFile()).path())
+                          .join(QLatin1Char('\n'))
+                          .toStdString(),
+                      "");
+        }
         return events;
     }
 
@@ -149,6 +157,8 @@ protected:
     TTaskDataExporter m_Exporter;
     QMutex m_NameMutex;
     QByteArray m_ExportThreadName;
+    // Off for a set that came in with faults of its own, which its test compares instead.
+    bool m_SchemaChecked = true;
 };
 
 TEST_F(TaskDataExporterTest, ProgressAndResultFollowTheStepsOfTheExport)
@@ -192,6 +202,9 @@ TEST_F(TaskDataExporterTest, ProgressAndResultFollowTheStepsOfTheExport)
             const Task_data exported = ReadBack(ExportedFile());
             ASSERT_TRUE(exported.valid()) << row.name;
             EXPECT_EQ(exported.num_tasks(), 2) << row.name << ": the whole task data, whatever the items";
+            ASSERT_EQ(exported.num_customers(), 1) << row.name;
+            EXPECT_EQ(exported.get_customers(0).designator().get(), QStringLiteral("Agricultural Contractors Norther"))
+                << row.name << ": as far as task data takes it";
             EXPECT_EQ(exported.data_xfer_origin().get(), 2) << row.name;
             EXPECT_EQ(m_TaskData.data_xfer_origin().get(), 2) << row.name << ": stamped on the live data";
             EXPECT_EQ(m_TaskData.num_tasks(), 0) << row.name << ": then the tasks left it";
@@ -288,7 +301,7 @@ TEST_F(TaskDataExporterTest, TheSetOnTheDriveHoldsTheTimeLogsWithTheAllocationsI
     qToLittleEndian<quint16>(quint16(QDate(1980, 1, 1).daysTo(day)), firstRecord.data() + 4);
     // One whole record: its start, north and east, and no values; a grid of its 4 x 4 cells.
     const QByteArray log = firstRecord + QByteArray(8, '\x01') + QByteArray(1, '\0');
-    const QByteArray header = "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/></TIM>\n";
+    const QByteArray header = "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\" D=\"\"/></TIM>\n";
     const QByteArray grid(16, '\x05');
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/TLG00001.xml", header));
     ASSERT_TRUE(TestSupport::WriteFile(InternalFolder() + "/TLG00001.bin", log));
@@ -299,7 +312,7 @@ TEST_F(TaskDataExporterTest, TheSetOnTheDriveHoldsTheTimeLogsWithTheAllocationsI
     <PAN A="PDT1" E="DET1"><ASP A="2026-05-01T10:00:00" D="1"/></PAN>
     <PAN A="PDT1" E="DET1"><ASP A="2026-05-01T08:00:00" D="1"/></PAN>
     <GRD A="0" B="0" C="0.0001" D="0.0001" E="4" F="4" G="GRD00001" I="1"/>
-    <TLG A="TLG00001"/>
+    <TLG A="TLG00001" C="1"/>
   </TSK>
 </ISO11783_TaskData>
 )"));
@@ -613,6 +626,7 @@ TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStabl
     EXPECT_EQ(boundaries.GetBoundaries()[1].m_RegionType, RegionTypeExcluded);
 
     // Out again.
+    m_SchemaChecked = false;
     EXPECT_EQ(Export(true, {}).last(), "finished 12 0");
     const QString set = QFileInfo(ExportedFile()).path();
     const QByteArray exported = TestSupport::ReadFile(ExportedFile());

@@ -368,6 +368,13 @@ public:
     {
         Note(QStringLiteral("SetSteeringSystemType"), {type, swather});
     }
+    QString GetMismatchText(int which) const override
+    {
+        return Answer(QStringLiteral("GetMismatchText%1").arg(which)).toString();
+    }
+    QString GetValveType() const override { return Answer(QStringLiteral("GetValveType")).toString(); }
+    double GetRollAngle() const override { return Answer(QStringLiteral("GetRollAngle"), 0.0).toDouble(); }
+    double GetPitchAngle() const override { return Answer(QStringLiteral("GetPitchAngle"), 0.0).toDouble(); }
     QString GetControllerVersionText() const override
     {
         return Answer(QStringLiteral("GetControllerVersionText")).toString();
