@@ -569,8 +569,6 @@ TEST_F(IsoBusFixture, AnImplementInAnotherProcessIsDrivenAndLoggedByATask)
             const QString read = QString::fromLatin1(peer.readLine().trimmed());
             if (read.startsWith(QLatin1String("measured ")))
                 measured = read.mid(9).toInt();
-            else if (read.startsWith(QLatin1String("set ")))
-                lines.append(read.section(QLatin1Char(' '), 0, 3)); // without when it came
             else
                 lines.append(read);
         }
