@@ -132,6 +132,18 @@ function(_agterm_unity target)
   endforeach()
 endfunction()
 
+# Options for the code the moc generates for a folder's or stand-in library's classes (its
+# meta-objects, signals and property tables), after the build's flags: the sanitized tree
+# compiles it without optimisation and without the fuzzers' coverage, a third of its compile
+# time; no reader's input steers it, and the address and undefined-behaviour checks stay.
+set(AGTERM_GENERATED_CODE_OPTIONS "" CACHE STRING "Compile options of the console's moc-generated code")
+function(_agterm_generated_options target)
+  if(AGTERM_GENERATED_CODE_OPTIONS)
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+      TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${AGTERM_GENERATED_CODE_OPTIONS}")
+  endif()
+endfunction()
+
 # agterm_plugin(<target>): a library that the console (or a test program) loads by file name
 # and hands its own objects. The programs export none of their symbols, so under clang's
 # undefined-behaviour checks two of them cannot work across that boundary: the vptr check
@@ -219,6 +231,7 @@ function(agterm_folder name)
   target_precompile_headers(${target} REUSE_FROM agterm_pch)
   set_target_properties(${target} PROPERTIES AUTORCC_EXECUTABLE "${AGTERM_RCC_WITHOUT_PATHS}")
   _agterm_unity(${target})
+  _agterm_generated_options(${target})
   set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_FOLDERS ${target})
   if(ARG_LIBS)
     set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_LIBS ${ARG_LIBS})
@@ -241,6 +254,7 @@ function(agterm_outside_library name)
     platshim ${ARG_LIBS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   _agterm_unity(${target})
+  _agterm_generated_options(${target})
   set_property(GLOBAL APPEND PROPERTY AGTERM_OUTSIDE_LIBS ${target})
 endfunction()
 

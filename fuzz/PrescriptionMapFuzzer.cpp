@@ -11,6 +11,7 @@
 // FuzzSupport::FileSeparator; a file the input leaves out is missing.
 
 #include "FuzzSupport.h"
+#include "LocalPlaneConversion.h"
 #include "TDbfFileProxy.h"
 #include "TGeographicPoint.h"
 #include "TQuadBuffer.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -33,10 +35,27 @@ using namespace FuzzSupport;
 
 const TGeographicPoint Reference(52.2, 8.1, 60.0);
 
-// A table of rates and a map of two rate polygons, as a prescription tool writes them.
-std::vector<QByteArray> Seeds(const QString &folder)
+// One ring of the field plane (metres east and south of the reference) as a part of a
+// shapefile's object: longitudes and latitudes appended in the ring's order.
+void AppendRing(const std::vector<TWorldPoint> &ring, std::vector<double> &x, std::vector<double> &y)
 {
-    const QString base = folder + QStringLiteral("/rx");
+    for (const TWorldPoint &point : ring) {
+        const TGeographicPoint geographic = LocalToGeo(point, Reference);
+        x.push_back(geographic.longitude);
+        y.push_back(geographic.latitude);
+    }
+}
+
+struct SRatePolygon
+{
+    std::vector<std::vector<TWorldPoint>> rings;
+    double rate;
+};
+
+// A table of rates and a map of the polygons, as a prescription tool writes them.
+QByteArray MapFiles(const QString &folder, const QString &name, const std::vector<SRatePolygon> &polygons)
+{
+    const QString base = folder + QLatin1Char('/') + name;
     const QByteArray layer = QFile::encodeName(base);
     SHPHandle shp = SHPCreate(layer.constData(), SHPT_POLYGON);
     DBFHandle dbf = DBFCreate(layer.constData());
@@ -45,23 +64,69 @@ std::vector<QByteArray> Seeds(const QString &folder)
     DBFAddField(dbf, "RATE", FTDouble, 12, 2);
     DBFAddNativeFieldType(dbf, "FACTOR", 'F', 10, 3);
     DBFAddField(dbf, "NAME", FTString, 16, 0);
-    for (int i = 0; i < 2; ++i) {
-        const double x0 = Reference.longitude + 0.001 * i;
-        const double y0 = Reference.latitude;
-        // Clockwise: the outer ring of a polygon (one the other way round is a hole).
-        const double x[] = {x0, x0, x0 + 0.001, x0 + 0.001, x0};
-        const double y[] = {y0, y0 + 0.001, y0 + 0.001, y0, y0};
-        SHPObject *object = SHPCreateSimpleObject(SHPT_POLYGON, 5, x, y, nullptr);
+    for (size_t i = 0; i < polygons.size(); ++i) {
+        std::vector<double> x;
+        std::vector<double> y;
+        std::vector<int> starts;
+        for (const std::vector<TWorldPoint> &ring : polygons[i].rings) {
+            starts.push_back(int(x.size()));
+            AppendRing(ring, x, y);
+        }
+        SHPObject *object = SHPCreateObject(SHPT_POLYGON, -1, int(starts.size()), starts.data(), nullptr,
+                                            int(x.size()), x.data(), y.data(), nullptr, nullptr);
         SHPWriteObject(shp, -1, object);
         SHPDestroyObject(object);
-        DBFWriteDoubleAttribute(dbf, i, 0, 120.5 + i);
-        DBFWriteDoubleAttribute(dbf, i, 1, 0.25 * i);
-        DBFWriteStringAttribute(dbf, i, 2, i ? "12.5 high" : "low");
+        const int record = int(i);
+        DBFWriteDoubleAttribute(dbf, record, 0, polygons[i].rate);
+        DBFWriteDoubleAttribute(dbf, record, 1, 0.25 * double(i % 4));
+        DBFWriteStringAttribute(dbf, record, 2, i % 2 ? "12.5 high" : "low");
     }
     SHPClose(shp);
     DBFClose(dbf);
-    return {JoinFiles({ReadFile(base + TSystemSettings::ShpExtension), ReadFile(base + TSystemSettings::ShxExtension),
-                       ReadFile(base + TSystemSettings::DbfExtension)})};
+    return JoinFiles({ReadFile(base + TSystemSettings::ShpExtension), ReadFile(base + TSystemSettings::ShxExtension),
+                      ReadFile(base + TSystemSettings::DbfExtension)});
+}
+
+// A square of the plane, clockwise on the map (an outer ring: one the other way round is a
+// hole), closed.
+std::vector<TWorldPoint> Square(double east, double south, double side)
+{
+    const auto at = [](double x, double y) { return TWorldPoint(float(x), float(y)); };
+    return {at(east, south), at(east, south - side), at(east + side, south - side), at(east + side, south),
+            at(east, south)};
+}
+
+// Three kinds of map the layer draws differently: two rate polygons of unequal sides, which
+// it triangulates; a grid of equal square cells, three rates in blocks, which it rasterises
+// and merges; and polygons of many corners, one with a hole, which it triangulates around
+// the hole.
+std::vector<QByteArray> Seeds(const QString &folder)
+{
+    std::vector<SRatePolygon> rectangles;
+    for (int i = 0; i < 2; ++i) {
+        std::vector<TWorldPoint> ring = Square(70.0 * i, 0.0, 70.0);
+        for (TWorldPoint &point : ring)
+            point.y *= 1.6f;
+        rectangles.push_back({{ring}, 120.5 + i});
+    }
+    std::vector<SRatePolygon> grid;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column)
+            grid.push_back({{Square(10.0 * column, -10.0 * row, 10.0)}, 100.0 + 20.0 * ((row / 2 + column / 2) % 3)});
+    }
+    std::vector<TWorldPoint> outline;
+    std::vector<TWorldPoint> hole;
+    constexpr int Corners = 12;
+    for (int k = 0; k <= Corners; ++k) {
+        // Clockwise on the map: the angle runs from north towards east.
+        const double angle = 2.0 * M_PI * (k % Corners) / Corners;
+        const double reach = k % 2 ? 40.0 : 25.0;
+        outline.push_back(TWorldPoint(float(reach * std::sin(angle)), float(-reach * std::cos(angle))));
+        hole.insert(hole.begin(), TWorldPoint(float(8.0 * std::sin(angle)), float(-8.0 * std::cos(angle))));
+    }
+    const std::vector<SRatePolygon> shapes {{{outline, hole}, 80.0}, {{Square(50.0, 0.0, 30.0)}, 140.0}};
+    return {MapFiles(folder, QStringLiteral("rx"), rectangles), MapFiles(folder, QStringLiteral("grid"), grid),
+            MapFiles(folder, QStringLiteral("shapes"), shapes)};
 }
 
 void ReadTable(const QString &path)
@@ -122,7 +187,10 @@ void BuildQuads(const QString &shapePath, const QString &tablePath)
     // The rate column, another one and one beyond the table.
     for (unsigned column : {0u, 1u, 7u}) {
         layer.SetShapefileSource(&table, column, &map, 0);
-        Touch(double(layer.GetGridQuads()->m_QuadCount));
+        const int gridQuads = layer.GetGridQuads()->m_QuadCount;
+        if (gridQuads > 0)
+            Taken();
+        Touch(double(gridQuads));
         if (const TQuadBuffer *polygons = layer.GetPolygonQuads()) {
             // The map's rates came out as the layer's quads.
             if (polygons->m_QuadCount > 0)

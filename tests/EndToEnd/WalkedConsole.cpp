@@ -78,27 +78,10 @@ TWalkedConsole::~TWalkedConsole()
 
 bool TWalkedConsole::Start()
 {
-    // A display of the panel's size; it names itself once it listens. Other programs may
-    // connect to it while the console starts (every console lists the windows of the
-    // remote-view display, whichever server holds that number here): without -noreset, the
-    // server would reset each time such a client leaves it the last, and refuse the console
-    // that connects meanwhile.
-    const QString size = QStringLiteral("%1x%2").arg(m_Panel.width()).arg(m_Panel.height());
-    m_Xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                                          QStringLiteral("-screen"), QStringLiteral("0"), size + QStringLiteral("x24"),
-                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!m_Xvfb.waitForStarted(10000))
+    // A display of the panel's size, of its own.
+    m_Display = TestSupport::StartDisplay(m_Xvfb, m_Panel);
+    if (m_Display.isEmpty())
         return false;
-    QByteArray number;
-    if (!TestSupport::WaitUntil(
-            [&] {
-                m_Xvfb.waitForReadyRead(100);
-                number += m_Xvfb.readAllStandardOutput();
-                return number.contains('\n');
-            },
-            30000))
-        return false;
-    m_Display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
     QDir(m_Folder).removeRecursively();
     return StartSession(false);
 }

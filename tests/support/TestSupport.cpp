@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QProcess>
+#include <QSize>
 #include <QThread>
 
 #if defined(__has_include)
@@ -79,6 +81,27 @@ QByteArray ReadFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+QString StartDisplay(QProcess &server, const QSize &screen)
+{
+    const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
+    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                          QStringLiteral("-screen"), QStringLiteral("0"), size,
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!server.waitForStarted(30000))
+        return QString();
+    QByteArray number;
+    const bool named = WaitUntil(
+        [&] {
+            server.waitForReadyRead(100);
+            number += server.readAllStandardOutput();
+            return number.contains('\n') || server.state() == QProcess::NotRunning;
+        },
+        30000);
+    if (!named || !number.contains('\n'))
+        return QString();
+    return QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 }
 
 QStringList LogMessages(const TUserLogAccessor &log, const QString &source)

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QProcess;
+class QSize;
+
 #include <functional>
 #include <string>
 
@@ -21,6 +24,14 @@ bool WriteFile(const QString &path, const QByteArray &bytes);
 
 // The whole content of path, empty when it cannot be read.
 QByteArray ReadFile(const QString &path);
+
+// Starts server as a virtual display of a screen of that size on the first free display
+// number, which it names once it listens: the display's name (":N"), empty when it did not
+// start. It stays up as clients come and go: every console lists the windows of the
+// remote-view display, whichever test's display holds that number, and a server that reset
+// each time such a client left it the last would refuse the client connecting meanwhile.
+// The caller ends server.
+QString StartDisplay(QProcess &server, const QSize &screen);
 
 // The bytes the process's heap holds: under the address sanitizer its own count, which
 // leaves out the memory it keeps back from reuse (a measure of growth that its quarantine

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QHash>
 #include <QProcess>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -68,19 +69,10 @@ class XvDisplayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                                              QStringLiteral("-screen"),
-                                              QStringLiteral("0"), QStringLiteral("800x480x24"),
-                                              QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        ASSERT_TRUE(m_Xvfb.waitForStarted(30000));
-        QByteArray number;
-        ASSERT_TRUE(TestSupport::WaitUntil([&] {
-            m_Xvfb.waitForReadyRead(100);
-            number += m_Xvfb.readAllStandardOutput();
-            return number.contains('\n');
-        }));
+        const QString display = TestSupport::StartDisplay(m_Xvfb, QSize(800, 480));
+        ASSERT_FALSE(display.isEmpty()) << "no display";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number.trimmed()));
+        environment.insert(QStringLiteral("DISPLAY"), display);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         QProcess probe;
         probe.setProcessEnvironment(environment);

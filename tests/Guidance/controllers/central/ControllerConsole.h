@@ -10,6 +10,7 @@
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
+#include "TGPSInfoProxy.h"
 #include "TStevraAPI.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
@@ -60,6 +61,8 @@ protected:
             for (const char *name : {"RemoteView", "RemoteData", "RemoteViewECU", "RemoteViewCamera"})
                 QDBusConnection::systemBus().unregisterService(QStringLiteral("com.belvor.%1").arg(QLatin1String(name)));
         }
+        // A reference point left set would give the next test's console a job on its field.
+        TGPSInfoProxy().ClearReferenceData();
         UserLogAccessorPtr = nullptr;
         ConfigManager = nullptr;
         qunsetenv("AGTERM_INTERNAL_DRIVE");

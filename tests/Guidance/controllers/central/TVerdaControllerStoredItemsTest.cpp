@@ -1,3 +1,4 @@
+#include <QProcess>
 #include "ControllerConsole.h"
 
 #include "RecordingSteering.h"
@@ -378,6 +379,7 @@ TEST_F(TVerdaControllerStoredItems, AFieldRenameTakesItsBoundariesAndWhenActiveI
     Write(farm + "/Field1/Zones/Field1/Field1.shp");
     EXPECT_TRUE(controller.RenameDataItem(farm + "/Field1", "Home", &reason)) << qPrintable(reason);
     EXPECT_EQ(Entries(farm), (QStringList {"Home", "Meadow"}));
+    { QProcess::execute("find", {farm + "/Field1", "-ls"}); } // DEBUG
     EXPECT_EQ(Entries(farm + "/Home/Boundaries"), QStringList {"Home"});
     EXPECT_EQ(Entries(farm + "/Home/Zones"), QStringList {"Home"});
     EXPECT_EQ(m_Config.GetParam(EParamID(12715)).toString(), QStringLiteral("Home"));

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -34,6 +35,26 @@ const QByteArray Salt = "test salt";
 QString SaltedDigest(const QByteArray &salt, const QByteArray &content)
 {
     return QString::fromLatin1(QCryptographicHash::hash(salt + content, QCryptographicHash::Sha1).toHex());
+}
+
+// A socket bound to the X port of a display on 127.0.0.1 that no other server holds, the
+// number of that display in *display; -1 when none is free. Bound without listening, it
+// refuses every client: a display that cannot be opened, whatever else runs beside.
+int BindDisplayPort(int *display)
+{
+    for (int number = 100; number < 1000; ++number) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(6000 + number));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+            *display = number;
+            return socket;
+        }
+        ::close(socket);
+    }
+    return -1;
 }
 
 // The system tree a check reads: processes under proc, programs under usr/bin and the
@@ -350,7 +371,11 @@ TEST_F(RemoteValidationTest, DisplayThatCannotBeOpenedIsACaution)
 {
     ScopedFixedFeatures features({});
     RunExpectedProgram();
-    TRemoteValidationManager::SetDisplayName(QStringLiteral(":65000"));
+    int display = 0;
+    const int refusing = BindDisplayPort(&display);
+    ASSERT_GE(refusing, 0);
+    const auto closing = qScopeGuard([refusing] { ::close(refusing); });
+    TRemoteValidationManager::SetDisplayName(QStringLiteral("127.0.0.1:%1").arg(display));
     Manager();
     Check(true);
     EXPECT_EQ(TakeCautions(), QList<bool>({true}));
@@ -383,20 +408,11 @@ class TBreakingXServer
 public:
     TBreakingXServer()
     {
-        for (int display = 100; display < 1000 && m_Listener < 0; ++display) {
-            const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address {};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(quint16(6000 + display));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
-                && ::listen(listener, 1) == 0) {
-                m_Listener = listener;
-                m_Display = display;
-            } else {
-                ::close(listener);
-            }
-        }
+        const int listener = BindDisplayPort(&m_Display);
+        if (listener >= 0 && ::listen(listener, 1) == 0)
+            m_Listener = listener;
+        else if (listener >= 0)
+            ::close(listener);
         if (m_Listener >= 0)
             m_Thread = std::thread([this] { Serve(); });
     }

@@ -2,29 +2,14 @@
 
 #include "TestSupport.h"
 
+#include <QSize>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 TTestXDisplay::TTestXDisplay()
+    : m_Name(TestSupport::StartDisplay(m_Server, QSize(320, 240)))
 {
-    // Kept up as clients come and go: a server that resets when its last client leaves
-    // refuses the one that connects meanwhile.
-    m_Server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                                            QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("320x240x24"),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!m_Server.waitForStarted(10000))
-        return;
-    QByteArray number;
-    const bool named = TestSupport::WaitUntil(
-        [&] {
-            m_Server.waitForReadyRead(100);
-            number += m_Server.readAllStandardOutput();
-            return number.contains('\n');
-        },
-        30000);
-    if (named)
-        m_Name = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
 }
 
 TTestXDisplay::~TTestXDisplay()
