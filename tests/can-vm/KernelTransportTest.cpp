@@ -70,7 +70,7 @@ protected:
 TEST_F(KernelTransportTest, MessagesCrossWholeByBothTransportProtocolsBothWays)
 {
     J1939Socket peer(Peer);
-    ASSERT_TRUE(peer.IsValid());
+    ASSERT_TRUE(peer.IsValid() && peer.TellEnds());
     const int sizes[] = {9, 1785, 1786, 120000};
     for (const int size : sizes) {
         SCOPED_TRACE(size);
@@ -78,6 +78,9 @@ TEST_F(KernelTransportTest, MessagesCrossWholeByBothTransportProtocolsBothWays)
         m_Received.clear();
         ASSERT_TRUE(peer.Send(Console, ToConsolePgn, data));
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_Received.isEmpty(); }, 120000)) << "not taken whole";
+        // The console acknowledged the whole message: the kernel's session ended well.
+        QString why;
+        EXPECT_EQ(peer.End(120000, &why), J1939Socket::EEnd::Acknowledged) << why.toStdString();
         EXPECT_EQ(m_Received.first().size(), size);
         EXPECT_TRUE(m_Received.first() == data);
 
