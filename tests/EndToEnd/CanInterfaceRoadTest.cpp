@@ -55,8 +55,8 @@ QByteArray Sha1Of(const QString &path)
                                           : QByteArray();
 }
 
-// The tests' implement whose messages the kernel's J1939 sockets carry (agterm_j1939_peer)
-// on vcan0, and the lines it prints.
+// The tests' implement whose messages the kernel's J1939 sockets carry (agterm_j1939_peer),
+// and the lines it prints.
 class J1939Peer
 {
 public:
@@ -100,9 +100,9 @@ private:
     QStringList m_Lines;
 };
 
-// The real program set up for an ISOBUS implement, its ISO bus "can0" on the kernel's
-// virtual CAN interface vcan0 as the bus settings name it. Only where vcan0 exists and
-// may be changed: in the CAN machine (tests/can-vm).
+// The real program set up for an ISOBUS implement, its ISO bus "can0" on a virtual CAN
+// interface of the kernel (vcan0 unless a test chooses another) as the bus settings name
+// it. Only where vcan0 exists and may be changed: in the CAN machine (tests/can-vm).
 class CanInterfaceRoadTest : public ::testing::Test
 {
 protected:
@@ -114,8 +114,14 @@ protected:
         ASSERT_TRUE(ConsoleDrive::WriteForTheProgram(m_Drive.path()));
         ASSERT_TRUE(IsobusPeer::MakeIsobusImplement(ConsoleDrive::ImplementProfile(m_Drive.path())));
         ASSERT_TRUE(QDir().mkpath(m_Sysroot.filePath(QStringLiteral("etc/corlix"))));
-        ASSERT_TRUE(TestSupport::WriteFile(m_Sysroot.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
-                                           "[Interfaces]\ncan0=vcan0\n"));
+        ASSERT_TRUE(UseInterface("vcan0"));
+    }
+
+    // The console's bus "can0" goes over that interface.
+    bool UseInterface(const char *interface)
+    {
+        return TestSupport::WriteFile(m_Sysroot.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
+                                      QByteArray("[Interfaces]\ncan0=") + interface + '\n');
     }
 
     bool Start()
@@ -234,6 +240,11 @@ TEST_F(CanInterfaceRoadTest, TheConsoleOnVcanAdoptsTheImplementAndOutlivesTheInt
 // of its pool's session leaves the terminal ready for the next.
 TEST_F(CanInterfaceRoadTest, TheKernelsSessionsCarryAPoolToTheTerminalAndADeviceDescriptionToTheTaskController)
 {
+    // An interface of its own, which no other test changes: this one may run beside them.
+    const char *const interface = "vcan2";
+    if (::if_nametoindex(interface) == 0)
+        GTEST_SKIP() << "no CAN interface " << interface << ": runs in the CAN machine (tests/can-vm/run-in-can-vm)";
+    ASSERT_TRUE(UseInterface(interface));
     {
         QSettings features(m_Drive.filePath(QStringLiteral("Features.ini")), QSettings::IniFormat);
         const QString terminal = QString::number(VirtualTerminalFeature);
@@ -245,7 +256,7 @@ TEST_F(CanInterfaceRoadTest, TheKernelsSessionsCarryAPoolToTheTerminalAndADevice
     ASSERT_TRUE(Start());
     const QString address = QStringLiteral("0x81");
     {
-        J1939Peer killed({QStringLiteral("vt"), QStringLiteral("vcan0"), address, QStringLiteral("600000"),
+        J1939Peer killed({QStringLiteral("vt"), QString::fromLatin1(interface), address, QStringLiteral("600000"),
                           QStringLiteral("killed-after"), QStringLiteral("2000")});
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return !killed.Heard(); }, 900000)) << killed.Lines().toStdString();
         EXPECT_EQ(killed.Process().exitStatus(), QProcess::CrashExit) << killed.Lines().toStdString();
@@ -257,7 +268,7 @@ TEST_F(CanInterfaceRoadTest, TheKernelsSessionsCarryAPoolToTheTerminalAndADevice
         EXPECT_EQ(supported[1].toInt(), supported[0].toInt() + 2);
     }
 
-    J1939Peer workingSet({QStringLiteral("vt"), QStringLiteral("vcan0"), address, QStringLiteral("600000")});
+    J1939Peer workingSet({QStringLiteral("vt"), QString::fromLatin1(interface), address, QStringLiteral("600000")});
     ASSERT_TRUE(workingSet.WaitFor(QStringLiteral("ready"))) << workingSet.Lines().toStdString() << UserLog();
     EXPECT_EQ(workingSet.Step(QStringLiteral("etp")), QStringLiteral("acknowledged"));
     EXPECT_EQ(workingSet.Step(QStringLiteral("end")), QStringLiteral("00ffffffff00")) << "no error in the pool";
@@ -270,7 +281,7 @@ TEST_F(CanInterfaceRoadTest, TheKernelsSessionsCarryAPoolToTheTerminalAndADevice
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(Sha1Of(stored[0]), pool[1].toLatin1());
 
-    J1939Peer client({QStringLiteral("tc"), QStringLiteral("vcan0"), QStringLiteral("0x82"),
+    J1939Peer client({QStringLiteral("tc"), QString::fromLatin1(interface), QStringLiteral("0x82"),
                       QString::number(TaskController), QStringLiteral("1200"), QStringLiteral("600000")});
     ASSERT_TRUE(client.WaitFor(QStringLiteral("ready"))) << client.Lines().toStdString() << UserLog();
     EXPECT_EQ(client.Step(QStringLiteral("pool-transfer")), QStringLiteral("00"));
