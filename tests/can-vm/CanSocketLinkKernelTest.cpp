@@ -185,7 +185,6 @@ TEST(CanSocketLinkKernelFlood, AFloodKeepsTheLinkBoundedAndItsOwnFramesLeave)
     if (!missing.isEmpty())
         GTEST_SKIP() << missing.toStdString();
     std::mutex held;
-    std::unique_lock<std::mutex> holding(held);
     std::atomic<int> heard {0};
     QString error;
     auto link = Can_socket_link::Open(QStringLiteral("vcan0"), [&](const Frame &, qint64) {
@@ -193,6 +192,9 @@ TEST(CanSocketLinkKernelFlood, AFloodKeepsTheLinkBoundedAndItsOwnFramesLeave)
         ++heard;
     }, &error);
     ASSERT_TRUE(link) << error.toStdString();
+    // Let go before the link ends, also when the test stops early: the link's end waits
+    // for its thread.
+    std::unique_lock<std::mutex> holding(held);
     RawCanSocket own;
     own.Only(0x18FF4086u | CAN_EFF_FLAG);
     RawCanSocket flooded;

@@ -17,9 +17,12 @@ namespace kernel_address_claim_test {
 namespace {
 
 constexpr quint8 Preferred = 0x80;
+// The machine's second interface: once the kernel's address claiming ran on an interface,
+// this kernel waits for ever to remove it, and the other tests remove vcan0.
+constexpr const char *ClaimsInterface = "vcan1";
 
 // The last address each NAME claimed, from candump's log lines
-// ("(stamp) vcan0 18EEFF80#<NAME, little-endian>"); a Cannot Claim comes from 0xFE.
+// ("(stamp) vcan1 18EEFF80#<NAME, little-endian>"); a Cannot Claim comes from 0xFE.
 std::map<quint64, int> LastClaims(const QByteArray &log)
 {
     std::map<quint64, int> claims;
@@ -56,8 +59,9 @@ TEST(KernelAddressClaimTest, TheLowerNameKeepsTheAddressAndTheHigherMoves)
     ASSERT_TRUE(root.isValid());
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("etc/corlix")));
     ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
-                                       "[Interfaces]\nclaim-lower=vcan0\nclaim-higher=vcan0\nclaim-lower-first=vcan0\n"
-                                       "claim-higher-first=vcan0\nclaim-contest=vcan0\n"));
+                                       QByteArray("[Interfaces]\n") + "claim-lower=" + ClaimsInterface + "\nclaim-higher="
+                                           + ClaimsInterface + "\nclaim-lower-first=" + ClaimsInterface
+                                           + "\nclaim-higher-first=" + ClaimsInterface + "\n"));
     TestSupport::SystemRootGuard sysroot(root.path());
 
     const JIN_name::NAME console(2, 0, 6, 128, 0, 0, 1201, 4000, true);
@@ -80,10 +84,10 @@ TEST(KernelAddressClaimTest, TheLowerNameKeepsTheAddressAndTheHigherMoves)
         QProcess candump;
         // Line by line, not in blocks, into the pipe.
         candump.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("candump"), QStringLiteral("-L"),
-                                                 QStringLiteral("vcan0,00EE0000:03FF0000")});
+                                                 QStringLiteral("%1,00EE0000:03FF0000").arg(ClaimsInterface)});
         ASSERT_TRUE(candump.waitForStarted());
         // candump listens once it shows a claim of its own marker.
-        RawCanSocket wire;
+        RawCanSocket wire(ClaimsInterface);
         QByteArray log;
         ASSERT_TRUE(TestSupport::WaitUntil([&] {
             wire.Send(0x18EEFFFEu | CAN_EFF_FLAG, "\x01\x02\x03\x04\x05\x06\x07\x08", 8);
@@ -102,7 +106,7 @@ TEST(KernelAddressClaimTest, TheLowerNameKeepsTheAddressAndTheHigherMoves)
         const auto startDaemon = [&] {
             daemon.start(QStringLiteral("j1939acd"), {QStringLiteral("-r"), QStringLiteral("128-143"), QStringLiteral("-a"),
                                                        QStringLiteral("128"), QString::number(c.daemon, 16),
-                                                       QStringLiteral("vcan0")});
+                                                       QString::fromLatin1(ClaimsInterface)});
             return daemon.waitForStarted();
         };
         if (c.daemonFirst) {
@@ -149,7 +153,7 @@ TEST(KernelAddressClaimTest, AClaimOfTheConsolesAddressIsAnswered)
     ASSERT_TRUE(root.isValid());
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("etc/corlix")));
     ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
-                                       "[Interfaces]\nclaim-answer=vcan0\n"));
+                                       QByteArray("[Interfaces]\nclaim-answer=") + ClaimsInterface + "\n"));
     TestSupport::SystemRootGuard sysroot(root.path());
     const JIN_name::NAME console(2, 0, 6, 128, 0, 0, 1201, 4001, true);
     Iso_manager stack;
@@ -161,7 +165,7 @@ TEST(KernelAddressClaimTest, AClaimOfTheConsolesAddressIsAnswered)
     stack.register_local_name(0, console, Preferred);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return address == Preferred; }));
 
-    RawCanSocket wire;
+    RawCanSocket wire(ClaimsInterface);
     wire.Only(0x00EE0000u | CAN_EFF_FLAG, 0x03FF0000u);
     quint8 higher[8];
     const quint64 other = console.value() + 1;

@@ -1,4 +1,5 @@
 #include "Iso_manager.h"
+#include "J1939Socket.h"
 #include "RawCanSocket.h"
 
 #include "TestSupport.h"
@@ -9,16 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <linux/can/j1939.h>
-#include <net/if.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace kernel_transport_test {
 
 namespace {
@@ -28,69 +19,6 @@ constexpr quint8 Peer = 0x90;
 // ECU to virtual terminal and back: what pools and their answers travel by.
 constexpr quint32 ToConsolePgn = 0xE700;
 constexpr quint32 FromConsolePgn = 0xE600;
-
-// A J1939 socket of the kernel at a fixed address on vcan0: the kernel does the transport
-// sessions, both ways, for what it sends and what comes to its address.
-class J1939Socket
-{
-public:
-    explicit J1939Socket(quint8 address)
-    {
-        m_fd = ::socket(PF_CAN, SOCK_DGRAM | SOCK_CLOEXEC, CAN_J1939);
-        // A whole pool in one send.
-        const int bytes = 4 * 1024 * 1024;
-        if (m_fd >= 0)
-            ::setsockopt(m_fd, SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes);
-        sockaddr_can own = Address(address, J1939_NO_PGN);
-        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr *>(&own), sizeof own) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-    ~J1939Socket()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool IsValid() const { return m_fd >= 0; }
-    bool Send(quint8 to, quint32 pgn, const QByteArray &data)
-    {
-        const sockaddr_can peer = Address(to, pgn);
-        const ssize_t sent = ::sendto(m_fd, data.constData(), size_t(data.size()), 0,
-                                      reinterpret_cast<const sockaddr *>(&peer), sizeof peer);
-        if (sent != data.size())
-            std::fprintf(stderr, "J1939 send of %d bytes: %zd (%s)\n", int(data.size()), sent, std::strerror(errno));
-        return sent == data.size();
-    }
-    // The next message whole, of its PGN; empty when none came in ms.
-    QByteArray Receive(quint32 pgn, int ms)
-    {
-        QByteArray buffer(1 << 20, '\0');
-        pollfd ready {m_fd, POLLIN, 0};
-        while (::poll(&ready, 1, ms) == 1) {
-            sockaddr_can from {};
-            socklen_t length = sizeof from;
-            const ssize_t size = ::recvfrom(m_fd, buffer.data(), size_t(buffer.size()), 0,
-                                            reinterpret_cast<sockaddr *>(&from), &length);
-            if (size >= 0 && from.can_addr.j1939.pgn == pgn)
-                return buffer.left(int(size));
-        }
-        return QByteArray();
-    }
-
-private:
-    static sockaddr_can Address(quint8 address, quint32 pgn)
-    {
-        sockaddr_can result {};
-        result.can_family = AF_CAN;
-        result.can_ifindex = int(::if_nametoindex("vcan0"));
-        result.can_addr.j1939.name = J1939_NO_NAME;
-        result.can_addr.j1939.addr = address;
-        result.can_addr.j1939.pgn = pgn;
-        return result;
-    }
-    int m_fd = -1;
-};
 
 QByteArray Pattern(int size, int seed)
 {
@@ -142,7 +70,7 @@ protected:
 TEST_F(KernelTransportTest, MessagesCrossWholeByBothTransportProtocolsBothWays)
 {
     J1939Socket peer(Peer);
-    ASSERT_TRUE(peer.IsValid());
+    ASSERT_TRUE(peer.IsValid() && peer.TellEnds());
     const int sizes[] = {9, 1785, 1786, 120000};
     for (const int size : sizes) {
         SCOPED_TRACE(size);
@@ -150,6 +78,9 @@ TEST_F(KernelTransportTest, MessagesCrossWholeByBothTransportProtocolsBothWays)
         m_Received.clear();
         ASSERT_TRUE(peer.Send(Console, ToConsolePgn, data));
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_Received.isEmpty(); }, 120000)) << "not taken whole";
+        // The console acknowledged the whole message: the kernel's session ended well.
+        QString why;
+        EXPECT_EQ(peer.End(120000, &why), J1939Socket::EEnd::Acknowledged) << why.toStdString();
         EXPECT_EQ(m_Received.first().size(), size);
         EXPECT_TRUE(m_Received.first() == data);
 

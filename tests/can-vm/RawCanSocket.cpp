@@ -13,8 +13,8 @@
 
 QString CanMachineMissing()
 {
-    if (::if_nametoindex("vcan0") == 0)
-        return QStringLiteral("no CAN interface vcan0: these tests run in the CAN machine (tests/can-vm/run-in-can-vm)");
+    if (::if_nametoindex("vcan0") == 0 || ::if_nametoindex("vcan1") == 0)
+        return QStringLiteral("no CAN interfaces vcan0 and vcan1: these tests run in the CAN machine (tests/can-vm/run-in-can-vm)");
     if (::geteuid() != 0)
         return QStringLiteral("not root: the tests take vcan0 down and remove it");
     return QString();

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-// What the tests here need of the machine they run in: a virtual CAN interface "vcan0"
-// and the right to change it (they run as root in tests/can-vm/run-in-can-vm). Empty when
+// What the tests here need of the machine they run in: the virtual CAN interfaces "vcan0"
+// and "vcan1" and the right to change them (they run as root in tests/can-vm/run-in-can-vm). Empty when
 // it has them, else why not.
 QString CanMachineMissing();
 // A shell command line run to its end; true when it exited 0.
