@@ -55,6 +55,9 @@ constexpr double OverviewScales = 4.0;
 // makes it drawn anew: an eighth of the job's extent, at least a cell.
 constexpr float OverviewMarginShare = 0.125f;
 constexpr float OverviewMinMargin = 100.0f;
+// How many recorded quads a frame draws into an overview still being drawn: a few milliseconds
+// of a frame, where the whole 3000 ha job takes some 200 ms.
+constexpr long OverviewStepQuads = 1L << 16;
 
 float Cross(float ax, float ay, float bx, float by)
 {
@@ -272,7 +275,13 @@ void TPathLayer::SetColorMapping(const TColorMapper &mapper)
 void TPathLayer::ForgetDrawn()
 {
     ForgetKeptTiles();
-    m_Overview = SOverview();
+    m_Overviews.clear();
+    m_SampledOverview = -1;
+}
+
+bool TPathLayer::IsBuildingOverview() const
+{
+    return std::any_of(m_Overviews.begin(), m_Overviews.end(), [](const SOverview &o) { return !o.ready; });
 }
 
 void TPathLayer::ForgetKeptTiles()
@@ -321,6 +330,10 @@ void TPathLayer::Render()
         if (depthsChanged || !(m_Transform == m_KeptTransform))
             ForgetKeptTiles();
         const bool fromOverview = PrepareOverview(depths);
+        // A frame drawn while the view's overview is being drawn shows it coarser or draws the
+        // quads: a view that stays takes its overview once it is done.
+        if (m_Provisional)
+            ForgetKeptTiles();
         // Writes add up or keep the higher level, so the recorded quads may go first and
         // the live coverage after them.
         if (m_TilesKept)
@@ -335,12 +348,12 @@ void TPathLayer::Render()
             if (fromOverview) {
                 SampleOverview();
                 if (m_CountKept)
-                    m_KeptQuads = m_Overview.quads;
+                    m_KeptQuads = m_Overviews[std::size_t(m_SampledOverview)].quads;
             } else {
                 DrawRecorded(false);
             }
         }
-        if (viewStayed && (!m_TilesKept || m_KeptQuads.size() != keptQuads || m_NewQuadsDrawn)) {
+        if (viewStayed && !m_Provisional && (!m_TilesKept || m_KeptQuads.size() != keptQuads || m_NewQuadsDrawn)) {
             m_Rasteriser->CopyTiles(m_KeptTiles);
             m_KeptTransform = m_Transform;
             m_TilesKept = true;
@@ -360,6 +373,8 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     // A report's layer draws one frame, which the overview would only make slower. The
     // coverage alone joins into strips of one level that a frame draws faster than it
     // samples the overview.
+    m_SampledOverview = -1;
+    m_Provisional = false;
     if (m_Frame < 2 || m_DisplayType == CoverageDisplay)
         return false;
     const QTransform &t = m_Transform;
@@ -395,7 +410,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
             measure(m_Path->GetSectionQuadBuffer(level));
     measure(m_Path->GetQuadBufferRoot());
     if (quads < OverviewQuads) {
-        m_Overview = SOverview();
+        m_Overviews.clear();
         return false;
     }
     // A top view: the weight does not change over the job, and the view keeps the overview's
@@ -407,39 +422,99 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     if (!(a * d - b * c > 0.0))
         return false;
     const double pixelsPerMetre = std::max(std::hypot(a, b), std::hypot(c, d));
-    SOverview &overview = m_Overview;
-    const bool serves = overview.raster && overview.depths == depths && overview.pixelsPerMetre >= pixelsPerMetre
-                        && overview.pixelsPerMetre <= OverviewScales * pixelsPerMetre
-                        && band(1.0 / overview.pixelsPerMetre) == band(weight) && minX >= overview.minX
-                        && minY >= overview.minY && maxX <= overview.maxX && maxY <= overview.maxY;
-    if (!serves) {
-        overview = SOverview();
+    // Overviews that no longer hold the whole job, or hold other levels, serve no view again.
+    m_Overviews.erase(std::remove_if(m_Overviews.begin(), m_Overviews.end(),
+                                     [&](const SOverview &o) {
+                                         return o.depths != depths || minX < o.minX || minY < o.minY
+                                                || maxX > o.maxX || maxY > o.maxY;
+                                     }),
+                      m_Overviews.end());
+    // The levels of an overview's scale are the view's: it may be sampled, if coarser or finer.
+    const auto holdsView = [&](const SOverview &o) { return band(1.0 / o.pixelsPerMetre) == band(weight); };
+    const auto serving = std::find_if(m_Overviews.begin(), m_Overviews.end(), [&](const SOverview &o) {
+        return holdsView(o) && o.pixelsPerMetre >= pixelsPerMetre && o.pixelsPerMetre <= OverviewScales * pixelsPerMetre;
+    });
+    std::ptrdiff_t ownIndex = serving - m_Overviews.begin();
+    if (serving == m_Overviews.end()) {
+        ownIndex = -1;
         int exponent = 0;
         const double mantissa = std::frexp(pixelsPerMetre, &exponent);
         const double scale = std::ldexp(1.0, mantissa == 0.5 ? exponent - 1 : exponent);
         const float margin = std::max(OverviewMinMargin, OverviewMarginShare * std::max(maxX - minX, maxY - minY));
         const double width = std::ceil(double(maxX - minX + 2.0f * margin) * scale);
         const double height = std::ceil(double(maxY - minY + 2.0f * margin) * scale);
-        if (!(width * height <= OverviewPixels) || band(1.0 / scale) != band(weight))
-            return false;
-        overview.pixelsPerMetre = scale;
-        overview.minX = minX - margin;
-        overview.minY = minY - margin;
-        overview.maxX = maxX + margin;
-        overview.maxY = maxY + margin;
-        overview.depths = depths;
-        // Laid out like the top view, which carries its scale in the weight.
-        overview.transform = QTransform(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, -overview.minX, -overview.minY, 1.0 / scale);
-        // The samples at the pixels' centres.
-        overview.raster = std::make_unique<TQuadRasteriser>();
-        overview.raster->Init(int(width), int(height), true);
-        overview.raster->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);
-        DrawIntoOverview(false);
-    } else if (!DrawIntoOverview(true)) {
-        overview.raster->ClearTiles(0);
-        overview.quads.clear();
-        DrawIntoOverview(false);
+        if (width * height <= OverviewPixels && band(1.0 / scale) == band(weight)) {
+            // The scale shown longest ago makes room.
+            if (m_Overviews.size() >= KeptOverviews)
+                m_Overviews.erase(std::min_element(m_Overviews.begin(), m_Overviews.end(),
+                                                   [](const SOverview &a, const SOverview &b) { return a.used < b.used; }));
+            SOverview &overview = m_Overviews.emplace_back();
+            overview.pixelsPerMetre = scale;
+            overview.minX = minX - margin;
+            overview.minY = minY - margin;
+            overview.maxX = maxX + margin;
+            overview.maxY = maxY + margin;
+            overview.depths = depths;
+            // Laid out like the top view, which carries its scale in the weight.
+            overview.transform =
+                QTransform(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, -overview.minX, -overview.minY, 1.0 / scale);
+            // The samples at the pixels' centres.
+            overview.raster = std::make_unique<TQuadRasteriser>();
+            overview.raster->Init(int(width), int(height), true);
+            overview.raster->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);
+            RestartOverview(overview);
+            ownIndex = std::ptrdiff_t(m_Overviews.size()) - 1;
+        }
     }
+    // A view too near for an overview of its own draws its quads; the overviews stay for the
+    // scales it comes back to.
+    if (ownIndex < 0)
+        return false;
+    SOverview &own = m_Overviews[std::size_t(ownIndex)];
+    own.used = m_Frame;
+    // Until one overview is done, nothing but the quads could show the job, and a frame of the
+    // quads joins them at the view's scale, which takes about as long as the whole overview.
+    const bool firstOverview =
+        std::none_of(m_Overviews.begin(), m_Overviews.end(), [](const SOverview &o) { return o.ready; });
+    if (!own.ready)
+        DrawOverviewStep(own, firstOverview ? std::numeric_limits<long>::max() : OverviewStepQuads);
+    // A cell that was replaced leaves the overview drawn afresh.
+    if (own.ready && !DrawIntoOverview(own))
+        RestartOverview(own);
+    m_Provisional = !own.ready;
+    // A frame of a view whose overview is done carries on with the overview of another scale
+    // shown lately.
+    if (own.ready) {
+        SOverview *building = nullptr;
+        for (SOverview &o : m_Overviews)
+            if (!o.ready && (!building || o.used > building->used))
+                building = &o;
+        if (building)
+            DrawOverviewStep(*building, OverviewStepQuads);
+    }
+    int chosen = int(ownIndex);
+    if (!own.ready) {
+        // Meanwhile the nearest scale done serves, else the quads.
+        chosen = -1;
+        double nearest = std::numeric_limits<double>::max();
+        for (std::size_t i = 0; i < m_Overviews.size(); ++i) {
+            const SOverview &o = m_Overviews[i];
+            const double apart = std::fabs(std::log2(o.pixelsPerMetre / pixelsPerMetre));
+            if (o.ready && holdsView(o) && apart < nearest) {
+                nearest = apart;
+                chosen = int(i);
+            }
+        }
+        if (chosen < 0)
+            return false;
+        SOverview &other = m_Overviews[std::size_t(chosen)];
+        other.used = m_Frame;
+        if (!DrawIntoOverview(other)) {
+            RestartOverview(other);
+            return false;
+        }
+    }
+    const SOverview &overview = m_Overviews[std::size_t(chosen)];
     bool invertible = false;
     const QTransform toOverview = t.inverted(&invertible) * overview.transform;
     if (!invertible || !(toOverview.m33() != 0.0))
@@ -449,34 +524,92 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
                               toOverview.m22(), toOverview.dx(),  toOverview.dy()};
     for (int i = 0; i < 6; ++i)
         m_ToOverview[i] = float(affine[i] / w);
+    m_SampledOverview = chosen;
     return true;
+}
+
+void TPathLayer::RestartOverview(SOverview &overview)
+{
+    overview.raster->ClearTiles(0);
+    overview.quads.clear();
+    overview.pending.clear();
+    overview.next = 0;
+    overview.ready = false;
+    // Every level's cells, as DrawRecorded draws them: those of levels the overview's scale
+    // does not draw are only counted.
+    const auto add = [&overview](const TCelledQuadBuffer *cells, int level) {
+        if (cells)
+            for (std::size_t c = 0; c < cells->m_Cells.size(); ++c)
+                overview.pending.emplace_back(level, int(c));
+    };
+    for (int level = 0; level < m_Path->GetLevelCount(); ++level)
+        add(m_Path->GetSectionQuadBuffer(level), level);
+    add(m_Path->GetQuadBufferRoot(), -1);
+}
+
+void TPathLayer::DrawOverviewStep(SOverview &overview, long quads)
+{
+    QTransform view;
+    bool countKept = false;
+    SwapInOverview(overview, view, countKept);
+    long drawn = 0;
+    while (overview.next < overview.pending.size() && drawn < quads) {
+        const auto [level, index] = overview.pending[overview.next++];
+        const TCelledQuadBuffer *cells = level < 0 ? m_Path->GetQuadBufferRoot() : m_Path->GetSectionQuadBuffer(level);
+        if (!cells || std::size_t(index) >= cells->m_Cells.size())
+            continue;
+        const TQuadBuffer *buffer = cells->GetCell(cells->m_Cells[std::size_t(index)]);
+        if (!buffer)
+            continue;
+        const float nearDepth = level < 0 ? 0.0f : m_LevelDepths[size_t(level)];
+        const float farDepth = level < 0 ? std::numeric_limits<float>::max() : m_LevelDepths[size_t(level) + 1];
+        m_Rasteriser->SetDepthRange(nearDepth, farDepth);
+        DrawQuadBuffer(buffer, true);
+        m_KeptQuads[buffer] = buffer->m_QuadCount;
+        const bool drawnHere = nearDepth <= m_Transform.m33() && m_Transform.m33() < farDepth;
+        drawn += drawnHere ? std::max(1, buffer->m_QuadCount) : 1;
+    }
+    SwapOutOverview(overview, view, countKept);
+    if (overview.next >= overview.pending.size()) {
+        std::vector<std::pair<int, int>>().swap(overview.pending);
+        overview.next = 0;
+        overview.ready = true;
+    }
 }
 
 void TPathLayer::SampleOverview()
 {
-    m_Rasteriser->SampleTiles(*m_Overview.raster, m_ToOverview);
+    m_Rasteriser->SampleTiles(*m_Overviews[std::size_t(m_SampledOverview)].raster, m_ToOverview);
 }
 
-bool TPathLayer::DrawIntoOverview(bool sinceDrawn)
+void TPathLayer::SwapInOverview(SOverview &overview, QTransform &view, bool &countKept)
 {
-    std::swap(m_Rasteriser, m_Overview.raster);
-    std::swap(m_KeptQuads, m_Overview.quads);
-    const QTransform view = m_Transform;
-    const bool countKept = m_CountKept;
-    m_Transform = m_Overview.transform;
+    std::swap(m_Rasteriser, overview.raster);
+    std::swap(m_KeptQuads, overview.quads);
+    view = m_Transform;
+    countKept = m_CountKept;
+    m_Transform = overview.transform;
     m_Rasteriser->SetTransform(m_Transform);
     m_CountKept = true;
     m_DrawnLevel = -1;
-    bool drawn = true;
-    if (sinceDrawn)
-        drawn = DrawRecorded(true);
-    else
-        DrawRecorded(false);
+}
+
+void TPathLayer::SwapOutOverview(SOverview &overview, const QTransform &view, bool countKept)
+{
     m_Transform = view;
     m_CountKept = countKept;
     m_DrawnLevel = -1;
-    std::swap(m_KeptQuads, m_Overview.quads);
-    std::swap(m_Rasteriser, m_Overview.raster);
+    std::swap(m_KeptQuads, overview.quads);
+    std::swap(m_Rasteriser, overview.raster);
+}
+
+bool TPathLayer::DrawIntoOverview(SOverview &overview)
+{
+    QTransform view;
+    bool countKept = false;
+    SwapInOverview(overview, view, countKept);
+    const bool drawn = DrawRecorded(true);
+    SwapOutOverview(overview, view, countKept);
     return drawn;
 }
 

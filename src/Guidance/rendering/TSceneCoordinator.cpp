@@ -286,7 +286,10 @@ TLayer *TSceneCoordinator::GetLayer(TLayer::ELayerType type) const
 void TSceneCoordinator::OnRenderTimer()
 {
     ++m_TicksSinceRender;
-    if (!m_RedrawRequested && m_TicksSinceRender <= MaxQuietTicks)
+    // An overview of the coverage is drawn a part each frame: the frames go on until it is done.
+    const bool overviewPending =
+        !m_PreviousShown && m_CoverageLayer->IsVisible() && m_CoverageLayer->IsBuildingOverview();
+    if (!m_RedrawRequested && !overviewPending && m_TicksSinceRender <= MaxQuietTicks)
         return;
     Render();
     m_RedrawRequested = false;
