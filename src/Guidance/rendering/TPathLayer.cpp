@@ -435,6 +435,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
         return holdsView(o) && o.pixelsPerMetre >= pixelsPerMetre && o.pixelsPerMetre <= OverviewScales * pixelsPerMetre;
     });
     std::ptrdiff_t ownIndex = serving - m_Overviews.begin();
+    bool created = false;
     if (serving == m_Overviews.end()) {
         ownIndex = -1;
         int exponent = 0;
@@ -464,54 +465,71 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
             overview.raster->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);
             RestartOverview(overview);
             ownIndex = std::ptrdiff_t(m_Overviews.size()) - 1;
+            created = true;
         }
     }
-    // A view too near for an overview of its own draws its quads; the overviews stay for the
-    // scales it comes back to.
-    if (ownIndex < 0)
-        return false;
-    SOverview &own = m_Overviews[std::size_t(ownIndex)];
-    own.used = m_Frame;
-    // Until one overview is done, nothing but the quads could show the job, and a frame of the
-    // quads joins them at the view's scale, which takes about as long as the whole overview.
-    const bool firstOverview =
-        std::none_of(m_Overviews.begin(), m_Overviews.end(), [](const SOverview &o) { return o.ready; });
-    if (!own.ready)
-        DrawOverviewStep(own, firstOverview ? std::numeric_limits<long>::max() : OverviewStepQuads);
-    // A cell that was replaced leaves the overview drawn afresh.
-    if (own.ready && !DrawIntoOverview(own))
-        RestartOverview(own);
-    m_Provisional = !own.ready;
-    // A frame of a view whose overview is done carries on with the overview of another scale
-    // shown lately.
-    if (own.ready) {
-        SOverview *building = nullptr;
-        for (SOverview &o : m_Overviews)
-            if (!o.ready && (!building || o.used > building->used))
-                building = &o;
-        if (building)
-            DrawOverviewStep(*building, OverviewStepQuads);
-    }
-    int chosen = int(ownIndex);
-    if (!own.ready) {
-        // Meanwhile the nearest scale done serves, else the quads.
-        chosen = -1;
+    // Meanwhile the nearest scale whose overview is done serves, brought up to date; -1 where
+    // none does.
+    const auto nearestDone = [&]() {
+        int nearestIndex = -1;
         double nearest = std::numeric_limits<double>::max();
         for (std::size_t i = 0; i < m_Overviews.size(); ++i) {
             const SOverview &o = m_Overviews[i];
             const double apart = std::fabs(std::log2(o.pixelsPerMetre / pixelsPerMetre));
             if (o.ready && holdsView(o) && apart < nearest) {
                 nearest = apart;
-                chosen = int(i);
+                nearestIndex = int(i);
             }
         }
-        if (chosen < 0)
-            return false;
-        SOverview &other = m_Overviews[std::size_t(chosen)];
+        if (nearestIndex < 0)
+            return -1;
+        SOverview &other = m_Overviews[std::size_t(nearestIndex)];
         other.used = m_Frame;
         if (!DrawIntoOverview(other)) {
             RestartOverview(other);
+            return -1;
+        }
+        return nearestIndex;
+    };
+    int chosen = int(ownIndex);
+    if (ownIndex < 0) {
+        // A view too near for an overview of its own draws its quads, joined at its scale; the
+        // overviews stay for the scales it comes back to. Until the cells it shows are joined,
+        // a few a frame, the nearest overview shows it coarser.
+        if (JoinViewCells(OverviewStepQuads))
             return false;
+        chosen = nearestDone();
+        if (chosen < 0)
+            return false;
+        m_Provisional = true;
+    } else {
+        SOverview &own = m_Overviews[std::size_t(ownIndex)];
+        own.used = m_Frame;
+        // Until one overview is done, nothing but the quads could show the job, and a frame of the
+        // quads joins them at the view's scale, which takes about as long as the whole overview.
+        const bool firstOverview =
+            std::none_of(m_Overviews.begin(), m_Overviews.end(), [](const SOverview &o) { return o.ready; });
+        // A new raster takes a frame's share of the time to set up: its cells are drawn from the
+        // next frame on.
+        if (!own.ready && (firstOverview || !created))
+            DrawOverviewStep(own, firstOverview ? std::numeric_limits<long>::max() : OverviewStepQuads);
+        // A cell that was replaced leaves the overview drawn afresh.
+        if (own.ready && !DrawIntoOverview(own))
+            RestartOverview(own);
+        m_Provisional = !own.ready;
+        if (own.ready) {
+            // A frame of a view whose overview is done carries on with the overview of another
+            // scale shown lately.
+            SOverview *building = nullptr;
+            for (SOverview &o : m_Overviews)
+                if (!o.ready && (!building || o.used > building->used))
+                    building = &o;
+            if (building)
+                DrawOverviewStep(*building, OverviewStepQuads);
+        } else {
+            chosen = nearestDone();
+            if (chosen < 0)
+                return false;
         }
     }
     const SOverview &overview = m_Overviews[std::size_t(chosen)];
@@ -530,7 +548,9 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
 
 void TPathLayer::RestartOverview(SOverview &overview)
 {
-    overview.raster->ClearTiles(0);
+    // A raster that holds no quad is clear: a new one's pages are left untouched.
+    if (!overview.quads.empty())
+        overview.raster->ClearTiles(0);
     overview.quads.clear();
     overview.pending.clear();
     overview.next = 0;
@@ -697,34 +717,8 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
     // their levels, which are worked out once.
     const int slot = ValueSlot();
     SJoinedCell &cell = JoinedCell(buffer, tolerance, slot);
-    if (cell.quadCount != buffer->m_QuadCount || cell.tolerance != tolerance || cell.slot != slot) {
-        cell.quadCount = buffer->m_QuadCount;
-        cell.tolerance = tolerance;
-        cell.slot = slot;
-        cell.x.clear();
-        cell.y.clear();
-        cell.levels.clear();
-        cell.runs.reset();
-        if (tolerance > 0.0f)
-            JoinQuads(buffer, tolerance, [&cell](const float *xs, const float *ys, int level) {
-                cell.x.insert(cell.x.end(), xs, xs + 4);
-                cell.y.insert(cell.y.end(), ys, ys + 4);
-                cell.levels.push_back(level);
-            });
-        cell.joined = tolerance > 0.0f && 2 * cell.levels.size() <= std::size_t(buffer->m_QuadCount);
-        if (!cell.joined) {
-            std::vector<float>().swap(cell.x);
-            std::vector<float>().swap(cell.y);
-            std::vector<int>().swap(cell.levels);
-            auto runs = std::make_shared<SStripRuns>();
-            runs->levels.reserve(std::size_t(buffer->m_QuadCount));
-            JoinQuads(buffer, 0.0f, [&runs](const float *, const float *, int level) {
-                runs->levels.push_back(quint16(std::min(level, MaxStripLevel)));
-            });
-            JoinStrips(buffer, tolerance, *runs);
-            cell.runs = SharedRuns(buffer, cell, std::move(runs));
-        }
-    }
+    if (cell.quadCount != buffer->m_QuadCount || cell.tolerance != tolerance || cell.slot != slot)
+        JoinCell(buffer, cell, tolerance, slot);
     if (!cell.joined) {
         DrawStrips(buffer, cell);
         return;
@@ -736,6 +730,85 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
         std::copy_n(cell.y.data() + 4 * q, 4, ys);
         DrawJoinedQuad(xs, ys, cell.levels[q]);
     }
+}
+
+void TPathLayer::JoinCell(const TQuadBuffer *buffer, SJoinedCell &cell, float tolerance, int slot)
+{
+    cell.quadCount = buffer->m_QuadCount;
+    cell.tolerance = tolerance;
+    cell.slot = slot;
+    cell.x.clear();
+    cell.y.clear();
+    cell.levels.clear();
+    cell.runs.reset();
+    // A cell of which more than every other quad stays alone (rates that change from quad to
+    // quad) is drawn from its runs: its joined quads are not kept once that is clear.
+    const std::size_t most = std::size_t(buffer->m_QuadCount) / 2;
+    bool fewJoin = !(tolerance > 0.0f);
+    if (!fewJoin)
+        JoinQuads(buffer, tolerance, [&cell, &fewJoin, most](const float *xs, const float *ys, int level) {
+            if (fewJoin || cell.levels.size() == most) {
+                fewJoin = true;
+                return;
+            }
+            cell.x.insert(cell.x.end(), xs, xs + 4);
+            cell.y.insert(cell.y.end(), ys, ys + 4);
+            cell.levels.push_back(level);
+        });
+    cell.joined = !fewJoin;
+    if (cell.joined)
+        return;
+    std::vector<float>().swap(cell.x);
+    std::vector<float>().swap(cell.y);
+    std::vector<int>().swap(cell.levels);
+    auto runs = std::make_shared<SStripRuns>();
+    runs->levels.reserve(std::size_t(buffer->m_QuadCount));
+    JoinQuads(buffer, 0.0f, [&runs](const float *, const float *, int level) {
+        runs->levels.push_back(quint16(std::min(level, MaxStripLevel)));
+    });
+    JoinStrips(buffer, tolerance, *runs);
+    cell.runs = SharedRuns(buffer, cell, std::move(runs));
+}
+
+bool TPathLayer::IsCellJoined(const TQuadBuffer *buffer, float tolerance, int slot) const
+{
+    const auto kept = m_JoinedCells.find(buffer);
+    if (kept == m_JoinedCells.end())
+        return false;
+    return std::any_of(std::begin(kept->second.scales), std::end(kept->second.scales), [&](const SJoinedCell &cell) {
+        return cell.quadCount == buffer->m_QuadCount && cell.tolerance == tolerance && cell.slot == slot;
+    });
+}
+
+bool TPathLayer::JoinViewCells(long quads)
+{
+    const int slot = ValueSlot();
+    long joined = 0;
+    bool all = true;
+    const auto join = [&](const TCelledQuadBuffer *cells, float nearDepth, float farDepth) {
+        if (!cells)
+            return;
+        m_Rasteriser->SetDepthRange(nearDepth, farDepth);
+        for (const TCellPoint &point : cells->m_Cells) {
+            const TQuadBuffer *buffer = cells->GetCell(point);
+            if (!buffer || (buffer->m_QuadCount > SmallBufferQuads && !m_Rasteriser->IsBufferVisible(buffer)))
+                continue;
+            const float tolerance = JoinTolerance(buffer);
+            if (IsCellJoined(buffer, tolerance, slot))
+                continue;
+            if (joined >= quads) {
+                all = false;
+                return;
+            }
+            JoinCell(buffer, JoinedCell(buffer, tolerance, slot), tolerance, slot);
+            joined += std::max(1, buffer->m_QuadCount);
+        }
+    };
+    for (int level = 0; level < m_Path->GetLevelCount() && all; ++level)
+        join(m_Path->GetSectionQuadBuffer(level), m_LevelDepths[size_t(level)], m_LevelDepths[size_t(level) + 1]);
+    if (all)
+        join(m_Path->GetQuadBufferRoot(), 0.0f, std::numeric_limits<float>::max());
+    return all;
 }
 
 TPathLayer::SJoinedCell &TPathLayer::JoinedCell(const TQuadBuffer *buffer, float tolerance, int slot)

@@ -149,6 +149,12 @@ private:
     // The cell's quads joined for the tolerance and value slot, joined afresh where no kept
     // scale serves.
     SJoinedCell &JoinedCell(const TQuadBuffer *buffer, float tolerance, int slot);
+    // Joins the cell's quads for the tolerance and value slot into the kept scale.
+    void JoinCell(const TQuadBuffer *buffer, SJoinedCell &cell, float tolerance, int slot);
+    bool IsCellJoined(const TQuadBuffer *buffer, float tolerance, int slot) const;
+    // Joins the cells this view draws that no kept scale serves, whole cells of about this many
+    // quads; true when every one of them is joined.
+    bool JoinViewCells(long quads);
     // The runs of another kept scale of the cell where they are the same as these.
     std::shared_ptr<const SStripRuns> SharedRuns(const TQuadBuffer *buffer, const SJoinedCell &cell,
                                                  std::shared_ptr<const SStripRuns> runs);
