@@ -167,8 +167,8 @@ double ThreadSeconds()
 // as eight times as near and back, every frame counted, the first and the ones that draw an
 // overview included. Counters: the frames, the longest and those over the
 // 20 ms tick, in processor time of the drawing thread; the frames of the job's whole view
-// before the first zoom step (the map opening: the first draws the quads, the next the first
-// overview), and the longest frame of the zoom steps after them.
+// before the first zoom step (the map opening, as the map view's layer draws it: the first
+// frame draws the first overview), and the longest frame of the zoom steps after them.
 void RateMapZoomWalk(benchmark::State &state)
 {
     const int hectares = int(state.range(0));
@@ -187,6 +187,7 @@ void RateMapZoomWalk(benchmark::State &state)
         TPathLayer layer(&scene, 0);
         layer.SetColorMapping(CoverageScale());
         layer.SetPath(&path, AppliedRateDisplay, 0, 1);
+        layer.SetDrawnEveryTick(true);
         for (int step = -1; step < int(std::size(walk)); ++step) {
             scene.SetZoom(whole * float(1 << (step < 0 ? 0 : walk[step])));
             const double start = ThreadSeconds();

@@ -375,7 +375,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     // samples the overview.
     m_SampledOverview = -1;
     m_Provisional = false;
-    if (m_Frame < 2 || m_DisplayType == CoverageDisplay)
+    if ((m_Frame < 2 && !m_DrawnEveryTick) || m_DisplayType == CoverageDisplay)
         return false;
     const QTransform &t = m_Transform;
     const double weight = t.m33();

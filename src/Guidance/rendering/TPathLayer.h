@@ -41,6 +41,10 @@ public:
     void SetScene(TScene *scene) override;
     void Render() override;
     ELayerType GetLayerType() const override { return CoverageLayer; }
+    // A map view's layer draws every tick: a large job's first frame draws its overview, which
+    // the next frames take, rather than the quads. A report's layer draws one frame, which the
+    // overview would only make slower.
+    void SetDrawnEveryTick(bool everyTick) { m_DrawnEveryTick = everyTick; }
     // Whether the overview of the view's scale is still being drawn, a part each frame: the
     // frames meanwhile take another overview or the recorded quads, and the next ones finish it.
     bool IsBuildingOverview() const;
@@ -228,6 +232,7 @@ private:
     // The overview this frame samples, and whether this frame shows the view as its own
     // overview will: a frame drawn meanwhile is not kept for a view that stays.
     int m_SampledOverview = -1;
+    bool m_DrawnEveryTick = false;
     bool m_Provisional = false;
     // From the view's raster to the overview's, as SampleTiles takes it.
     float m_ToOverview[6] = {};

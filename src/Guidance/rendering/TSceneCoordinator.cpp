@@ -170,6 +170,7 @@ void TSceneCoordinator::CreateScene(int width, int height)
     m_ControlledTrafficLinesLayer = std::make_unique<TControlledTrafficShapefileLayer>(scene);
     m_ControlledTrafficNumbersLayer = std::make_unique<TControlledTrafficShapefileLineNumbersLayer>(scene, m_IsMiniView);
     m_CoverageLayer = std::make_unique<TPathLayer>(scene, m_ViewIndex);
+    m_CoverageLayer->SetDrawnEveryTick(true);
     m_VehicleLayer = std::make_unique<TVehicleLayer>(scene, m_ViewIndex, TLayer::VehicleLayer);
     m_ImplementLayer = std::make_unique<TImplementLayer>(scene, m_ViewIndex, TLayer::ImplementLayer);
     m_SecondVehicleLayer = std::make_unique<TVehicleLayer>(scene, m_ViewIndex, TLayer::SecondVehicleLayer);

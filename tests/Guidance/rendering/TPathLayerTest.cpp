@@ -696,7 +696,8 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
     }
 }
 
-// A zoom to a scale that needs an overview of its own: the overview is drawn over several
+// A map view's layer draws a large job's first overview in its first frame. A zoom to a scale
+// that needs an overview of its own: the overview is drawn over several
 // frames, each of which shows the job to within a pixel (the coarser overview of the scale
 // before stands in meanwhile), and a view that stays while it is drawn then shows what the
 // finished overview shows. Zooming back to the scale before and in again draws no overview.
@@ -719,8 +720,9 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
     TPathLayer layer(&scene, 0);
     layer.SetColorMapping(Scale());
     layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    // A map view's layer: its first frame draws the first overview whole.
+    layer.SetDrawnEveryTick(true);
     scene.SetZoom(wide);
-    Frame(layer, scene);
     EXPECT_TRUE(WithinAPixel(Frame(layer, scene), exactWide, 200, 100));
     ASSERT_FALSE(layer.IsBuildingOverview());
 
