@@ -57,7 +57,7 @@ constexpr float OverviewMarginShare = 0.125f;
 constexpr float OverviewMinMargin = 100.0f;
 // How many recorded quads a frame draws into an overview still being drawn: a few milliseconds
 // of a frame, where the whole 3000 ha job takes some 200 ms.
-constexpr long OverviewStepQuads = 1L << 16;
+constexpr long OverviewStepQuads = 1L << 15;
 
 float Cross(float ax, float ay, float bx, float by)
 {
