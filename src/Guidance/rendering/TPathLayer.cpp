@@ -281,7 +281,7 @@ void TPathLayer::ForgetDrawn()
 
 bool TPathLayer::IsBuildingOverview() const
 {
-    return std::any_of(m_Overviews.begin(), m_Overviews.end(), [](const SOverview &o) { return !o.ready; });
+    return m_WorkLeft;
 }
 
 void TPathLayer::ForgetKeptTiles()
@@ -375,6 +375,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     // samples the overview.
     m_SampledOverview = -1;
     m_Provisional = false;
+    m_WorkLeft = false;
     if ((m_Frame < 2 && !m_DrawnEveryTick) || m_DisplayType == CoverageDisplay)
         return false;
     const QTransform &t = m_Transform;
@@ -498,6 +499,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
         // a few a frame, the nearest overview shows it coarser.
         if (JoinViewCells(OverviewStepQuads))
             return false;
+        m_WorkLeft = true;
         chosen = nearestDone();
         if (chosen < 0)
             return false;
@@ -524,9 +526,12 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
             for (SOverview &o : m_Overviews)
                 if (!o.ready && (!building || o.used > building->used))
                     building = &o;
-            if (building)
+            if (building) {
                 DrawOverviewStep(*building, OverviewStepQuads);
+                m_WorkLeft = !building->ready;
+            }
         } else {
+            m_WorkLeft = true;
             chosen = nearestDone();
             if (chosen < 0)
                 return false;

@@ -45,8 +45,10 @@ public:
     // the next frames take, rather than the quads. A report's layer draws one frame, which the
     // overview would only make slower.
     void SetDrawnEveryTick(bool everyTick) { m_DrawnEveryTick = everyTick; }
-    // Whether the overview of the view's scale is still being drawn, a part each frame: the
-    // frames meanwhile take another overview or the recorded quads, and the next ones finish it.
+    // Whether the last frame left an overview, or the joins of the cells a view too near for
+    // one draws, to be finished a part each frame by the next frames of its view: the frames
+    // meanwhile take another overview or the recorded quads. A view that leaves (a perspective
+    // view, a smaller job) leaves nothing to do.
     bool IsBuildingOverview() const;
 
 private:
@@ -233,6 +235,7 @@ private:
     // overview will: a frame drawn meanwhile is not kept for a view that stays.
     int m_SampledOverview = -1;
     bool m_DrawnEveryTick = false;
+    bool m_WorkLeft = false;
     bool m_Provisional = false;
     // From the view's raster to the overview's, as SampleTiles takes it.
     float m_ToOverview[6] = {};

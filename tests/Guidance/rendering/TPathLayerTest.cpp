@@ -697,10 +697,11 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
 }
 
 // A map view's layer draws a large job's first overview in its first frame. A zoom to a scale
-// that needs an overview of its own: the overview is drawn over several
-// frames, each of which shows the job to within a pixel (the coarser overview of the scale
-// before stands in meanwhile), and a view that stays while it is drawn then shows what the
-// finished overview shows. Zooming back to the scale before and in again draws no overview.
+// that needs an overview of its own: the overview is drawn over several frames, each of which
+// shows the job to within a pixel (the coarser overview of the scale before stands in
+// meanwhile), and a view that stays while it is drawn then shows what the finished overview
+// shows; a perspective view in between leaves nothing to finish. Zooming back to the scale
+// before and in again draws no overview.
 TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
 {
     RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
@@ -726,6 +727,15 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
     EXPECT_TRUE(WithinAPixel(Frame(layer, scene), exactWide, 200, 100));
     ASSERT_FALSE(layer.IsBuildingOverview());
 
+    scene.SetZoom(near);
+    Frame(layer, scene);
+    EXPECT_TRUE(layer.IsBuildingOverview());
+    // A perspective view in between leaves nothing for its frames to finish; the overview
+    // goes on when the view comes back.
+    scene.SetViewMode(2);
+    Frame(layer, scene);
+    EXPECT_FALSE(layer.IsBuildingOverview());
+    TopView(scene);
     scene.SetZoom(near);
     std::vector<quint32> shown = Frame(layer, scene);
     EXPECT_TRUE(layer.IsBuildingOverview());
