@@ -103,14 +103,17 @@ void CoverageLayerFrame(benchmark::State &state)
     layer.SetColorMapping(CoverageScale());
     layer.SetPath(&path, rates ? AppliedRateDisplay : CoverageDisplay, rates ? 0 : -1, 1);
     // The console draws every tick: the first frame, which joins the cells' quads, is not
-    // the one measured; nor, for a job of more quads than the overview takes, is the frame
-    // that draws the overview at the scales of a zoom step, which the console draws once.
+    // the one measured; nor, for a job of more quads than the overview takes, are the frames
+    // that draw the overviews of the scales of a zoom step, which the console draws once
+    // (RateMapZoomWalk counts them).
     scene.BeginFrame();
     layer.Render();
     for (const float first : {rescale ? 2.0f * zoom : zoom, zoom}) {
         scene.SetZoom(first);
-        scene.BeginFrame();
-        layer.Render();
+        for (int frame = 0; frame == 0 || (layer.IsBuildingOverview() && frame < 1000); ++frame) {
+            scene.BeginFrame();
+            layer.Render();
+        }
     }
     bool zoomedIn = false;
     float cameraY = 0.0f;
@@ -163,7 +166,9 @@ double ThreadSeconds()
 // view, from a fresh layer: the whole job, then 27 steps in and out over four scales, as far
 // as eight times as near and back, every frame counted, the first and the ones that draw an
 // overview included. Counters: the frames, the longest and those over the
-// 20 ms tick, in processor time of the drawing thread.
+// 20 ms tick, in processor time of the drawing thread; the frames of the job's whole view
+// before the first zoom step (the map opening, as the map view's layer draws it: the first
+// frame draws the first overview), and the longest frame of the zoom steps after them.
 void RateMapZoomWalk(benchmark::State &state)
 {
     const int hectares = int(state.range(0));
@@ -171,6 +176,8 @@ void RateMapZoomWalk(benchmark::State &state)
     const float whole = 450.0f / FieldSide(hectares);
     const int walk[] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 3, 2, 1, 0, 0, 1, 2, 1, 0, 1, 2, 3, 2, 1, 0, 1, 0};
     double longest = 0.0;
+    double opening = 0.0;
+    double longestStep = 0.0;
     int over = 0;
     int frames = 0;
     for (auto _ : state) {
@@ -180,6 +187,7 @@ void RateMapZoomWalk(benchmark::State &state)
         TPathLayer layer(&scene, 0);
         layer.SetColorMapping(CoverageScale());
         layer.SetPath(&path, AppliedRateDisplay, 0, 1);
+        layer.SetDrawnEveryTick(true);
         for (int step = -1; step < int(std::size(walk)); ++step) {
             scene.SetZoom(whole * float(1 << (step < 0 ? 0 : walk[step])));
             const double start = ThreadSeconds();
@@ -188,12 +196,18 @@ void RateMapZoomWalk(benchmark::State &state)
             benchmark::ClobberMemory();
             const double took = ThreadSeconds() - start;
             longest = std::max(longest, took);
+            if (step <= 0)
+                opening += took;
+            else
+                longestStep = std::max(longestStep, took);
             over += took > 0.020 ? 1 : 0;
             ++frames;
         }
     }
     state.counters["longest_frame_ms"] = 1000.0 * longest;
     state.counters["frames_over_20ms"] = double(over);
+    state.counters["opening_ms"] = 1000.0 * opening;
+    state.counters["longest_step_ms"] = 1000.0 * longestStep;
     state.counters["frames"] = double(frames);
 }
 BENCHMARK(RateMapZoomWalk)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -55,6 +55,9 @@ constexpr double OverviewScales = 4.0;
 // makes it drawn anew: an eighth of the job's extent, at least a cell.
 constexpr float OverviewMarginShare = 0.125f;
 constexpr float OverviewMinMargin = 100.0f;
+// How many recorded quads a frame draws into an overview still being drawn: a few milliseconds
+// of a frame, where the whole 3000 ha job takes some 200 ms.
+constexpr long OverviewStepQuads = 1L << 15;
 
 float Cross(float ax, float ay, float bx, float by)
 {
@@ -272,7 +275,13 @@ void TPathLayer::SetColorMapping(const TColorMapper &mapper)
 void TPathLayer::ForgetDrawn()
 {
     ForgetKeptTiles();
-    m_Overview = SOverview();
+    m_Overviews.clear();
+    m_SampledOverview = -1;
+}
+
+bool TPathLayer::IsBuildingOverview() const
+{
+    return m_WorkLeft;
 }
 
 void TPathLayer::ForgetKeptTiles()
@@ -321,6 +330,10 @@ void TPathLayer::Render()
         if (depthsChanged || !(m_Transform == m_KeptTransform))
             ForgetKeptTiles();
         const bool fromOverview = PrepareOverview(depths);
+        // A frame drawn while the view's overview is being drawn shows it coarser or draws the
+        // quads: a view that stays takes its overview once it is done.
+        if (m_Provisional)
+            ForgetKeptTiles();
         // Writes add up or keep the higher level, so the recorded quads may go first and
         // the live coverage after them.
         if (m_TilesKept)
@@ -335,12 +348,12 @@ void TPathLayer::Render()
             if (fromOverview) {
                 SampleOverview();
                 if (m_CountKept)
-                    m_KeptQuads = m_Overview.quads;
+                    m_KeptQuads = m_Overviews[std::size_t(m_SampledOverview)].quads;
             } else {
                 DrawRecorded(false);
             }
         }
-        if (viewStayed && (!m_TilesKept || m_KeptQuads.size() != keptQuads || m_NewQuadsDrawn)) {
+        if (viewStayed && !m_Provisional && (!m_TilesKept || m_KeptQuads.size() != keptQuads || m_NewQuadsDrawn)) {
             m_Rasteriser->CopyTiles(m_KeptTiles);
             m_KeptTransform = m_Transform;
             m_TilesKept = true;
@@ -360,7 +373,10 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     // A report's layer draws one frame, which the overview would only make slower. The
     // coverage alone joins into strips of one level that a frame draws faster than it
     // samples the overview.
-    if (m_Frame < 2 || m_DisplayType == CoverageDisplay)
+    m_SampledOverview = -1;
+    m_Provisional = false;
+    m_WorkLeft = false;
+    if ((m_Frame < 2 && !m_DrawnEveryTick) || m_DisplayType == CoverageDisplay)
         return false;
     const QTransform &t = m_Transform;
     const double weight = t.m33();
@@ -395,7 +411,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
             measure(m_Path->GetSectionQuadBuffer(level));
     measure(m_Path->GetQuadBufferRoot());
     if (quads < OverviewQuads) {
-        m_Overview = SOverview();
+        m_Overviews.clear();
         return false;
     }
     // A top view: the weight does not change over the job, and the view keeps the overview's
@@ -407,39 +423,121 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     if (!(a * d - b * c > 0.0))
         return false;
     const double pixelsPerMetre = std::max(std::hypot(a, b), std::hypot(c, d));
-    SOverview &overview = m_Overview;
-    const bool serves = overview.raster && overview.depths == depths && overview.pixelsPerMetre >= pixelsPerMetre
-                        && overview.pixelsPerMetre <= OverviewScales * pixelsPerMetre
-                        && band(1.0 / overview.pixelsPerMetre) == band(weight) && minX >= overview.minX
-                        && minY >= overview.minY && maxX <= overview.maxX && maxY <= overview.maxY;
-    if (!serves) {
-        overview = SOverview();
+    // Overviews that no longer hold the whole job, or hold other levels, serve no view again.
+    m_Overviews.erase(std::remove_if(m_Overviews.begin(), m_Overviews.end(),
+                                     [&](const SOverview &o) {
+                                         return o.depths != depths || minX < o.minX || minY < o.minY
+                                                || maxX > o.maxX || maxY > o.maxY;
+                                     }),
+                      m_Overviews.end());
+    // The levels of an overview's scale are the view's: it may be sampled, if coarser or finer.
+    const auto holdsView = [&](const SOverview &o) { return band(1.0 / o.pixelsPerMetre) == band(weight); };
+    const auto serving = std::find_if(m_Overviews.begin(), m_Overviews.end(), [&](const SOverview &o) {
+        return holdsView(o) && o.pixelsPerMetre >= pixelsPerMetre && o.pixelsPerMetre <= OverviewScales * pixelsPerMetre;
+    });
+    std::ptrdiff_t ownIndex = serving - m_Overviews.begin();
+    bool created = false;
+    if (serving == m_Overviews.end()) {
+        ownIndex = -1;
         int exponent = 0;
         const double mantissa = std::frexp(pixelsPerMetre, &exponent);
         const double scale = std::ldexp(1.0, mantissa == 0.5 ? exponent - 1 : exponent);
         const float margin = std::max(OverviewMinMargin, OverviewMarginShare * std::max(maxX - minX, maxY - minY));
         const double width = std::ceil(double(maxX - minX + 2.0f * margin) * scale);
         const double height = std::ceil(double(maxY - minY + 2.0f * margin) * scale);
-        if (!(width * height <= OverviewPixels) || band(1.0 / scale) != band(weight))
-            return false;
-        overview.pixelsPerMetre = scale;
-        overview.minX = minX - margin;
-        overview.minY = minY - margin;
-        overview.maxX = maxX + margin;
-        overview.maxY = maxY + margin;
-        overview.depths = depths;
-        // Laid out like the top view, which carries its scale in the weight.
-        overview.transform = QTransform(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, -overview.minX, -overview.minY, 1.0 / scale);
-        // The samples at the pixels' centres.
-        overview.raster = std::make_unique<TQuadRasteriser>();
-        overview.raster->Init(int(width), int(height), true);
-        overview.raster->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);
-        DrawIntoOverview(false);
-    } else if (!DrawIntoOverview(true)) {
-        overview.raster->ClearTiles(0);
-        overview.quads.clear();
-        DrawIntoOverview(false);
+        if (width * height <= OverviewPixels && band(1.0 / scale) == band(weight)) {
+            // The scale shown longest ago makes room.
+            if (m_Overviews.size() >= KeptOverviews)
+                m_Overviews.erase(std::min_element(m_Overviews.begin(), m_Overviews.end(),
+                                                   [](const SOverview &a, const SOverview &b) { return a.used < b.used; }));
+            SOverview &overview = m_Overviews.emplace_back();
+            overview.pixelsPerMetre = scale;
+            overview.minX = minX - margin;
+            overview.minY = minY - margin;
+            overview.maxX = maxX + margin;
+            overview.maxY = maxY + margin;
+            overview.depths = depths;
+            // Laid out like the top view, which carries its scale in the weight.
+            overview.transform =
+                QTransform(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, -overview.minX, -overview.minY, 1.0 / scale);
+            // The samples at the pixels' centres.
+            overview.raster = std::make_unique<TQuadRasteriser>();
+            overview.raster->Init(int(width), int(height), true);
+            overview.raster->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);
+            RestartOverview(overview);
+            ownIndex = std::ptrdiff_t(m_Overviews.size()) - 1;
+            created = true;
+        }
     }
+    // Meanwhile the nearest scale whose overview is done serves, brought up to date; -1 where
+    // none does.
+    const auto nearestDone = [&]() {
+        int nearestIndex = -1;
+        double nearest = std::numeric_limits<double>::max();
+        for (std::size_t i = 0; i < m_Overviews.size(); ++i) {
+            const SOverview &o = m_Overviews[i];
+            const double apart = std::fabs(std::log2(o.pixelsPerMetre / pixelsPerMetre));
+            if (o.ready && holdsView(o) && apart < nearest) {
+                nearest = apart;
+                nearestIndex = int(i);
+            }
+        }
+        if (nearestIndex < 0)
+            return -1;
+        SOverview &other = m_Overviews[std::size_t(nearestIndex)];
+        other.used = m_Frame;
+        if (!DrawIntoOverview(other)) {
+            RestartOverview(other);
+            return -1;
+        }
+        return nearestIndex;
+    };
+    int chosen = int(ownIndex);
+    if (ownIndex < 0) {
+        // A view too near for an overview of its own draws its quads, joined at its scale; the
+        // overviews stay for the scales it comes back to. Until the cells it shows are joined,
+        // a few a frame, the nearest overview shows it coarser.
+        if (JoinViewCells(OverviewStepQuads))
+            return false;
+        m_WorkLeft = true;
+        chosen = nearestDone();
+        if (chosen < 0)
+            return false;
+        m_Provisional = true;
+    } else {
+        SOverview &own = m_Overviews[std::size_t(ownIndex)];
+        own.used = m_Frame;
+        // Until one overview is done, nothing but the quads could show the job, and a frame of the
+        // quads joins them at the view's scale, which takes about as long as the whole overview.
+        const bool firstOverview =
+            std::none_of(m_Overviews.begin(), m_Overviews.end(), [](const SOverview &o) { return o.ready; });
+        // A new raster takes a frame's share of the time to set up: its cells are drawn from the
+        // next frame on.
+        if (!own.ready && (firstOverview || !created))
+            DrawOverviewStep(own, firstOverview ? std::numeric_limits<long>::max() : OverviewStepQuads);
+        // A cell that was replaced leaves the overview drawn afresh.
+        if (own.ready && !DrawIntoOverview(own))
+            RestartOverview(own);
+        m_Provisional = !own.ready;
+        if (own.ready) {
+            // A frame of a view whose overview is done carries on with the overview of another
+            // scale shown lately.
+            SOverview *building = nullptr;
+            for (SOverview &o : m_Overviews)
+                if (!o.ready && (!building || o.used > building->used))
+                    building = &o;
+            if (building) {
+                DrawOverviewStep(*building, OverviewStepQuads);
+                m_WorkLeft = !building->ready;
+            }
+        } else {
+            m_WorkLeft = true;
+            chosen = nearestDone();
+            if (chosen < 0)
+                return false;
+        }
+    }
+    const SOverview &overview = m_Overviews[std::size_t(chosen)];
     bool invertible = false;
     const QTransform toOverview = t.inverted(&invertible) * overview.transform;
     if (!invertible || !(toOverview.m33() != 0.0))
@@ -449,34 +547,94 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
                               toOverview.m22(), toOverview.dx(),  toOverview.dy()};
     for (int i = 0; i < 6; ++i)
         m_ToOverview[i] = float(affine[i] / w);
+    m_SampledOverview = chosen;
     return true;
+}
+
+void TPathLayer::RestartOverview(SOverview &overview)
+{
+    // A raster that holds no quad is clear: a new one's pages are left untouched.
+    if (!overview.quads.empty())
+        overview.raster->ClearTiles(0);
+    overview.quads.clear();
+    overview.pending.clear();
+    overview.next = 0;
+    overview.ready = false;
+    // Every level's cells, as DrawRecorded draws them: those of levels the overview's scale
+    // does not draw are only counted.
+    const auto add = [&overview](const TCelledQuadBuffer *cells, int level) {
+        if (cells)
+            for (std::size_t c = 0; c < cells->m_Cells.size(); ++c)
+                overview.pending.emplace_back(level, int(c));
+    };
+    for (int level = 0; level < m_Path->GetLevelCount(); ++level)
+        add(m_Path->GetSectionQuadBuffer(level), level);
+    add(m_Path->GetQuadBufferRoot(), -1);
+}
+
+void TPathLayer::DrawOverviewStep(SOverview &overview, long quads)
+{
+    QTransform view;
+    bool countKept = false;
+    SwapInOverview(overview, view, countKept);
+    long drawn = 0;
+    while (overview.next < overview.pending.size() && drawn < quads) {
+        const auto [level, index] = overview.pending[overview.next++];
+        const TCelledQuadBuffer *cells = level < 0 ? m_Path->GetQuadBufferRoot() : m_Path->GetSectionQuadBuffer(level);
+        if (!cells || std::size_t(index) >= cells->m_Cells.size())
+            continue;
+        const TQuadBuffer *buffer = cells->GetCell(cells->m_Cells[std::size_t(index)]);
+        if (!buffer)
+            continue;
+        const float nearDepth = level < 0 ? 0.0f : m_LevelDepths[size_t(level)];
+        const float farDepth = level < 0 ? std::numeric_limits<float>::max() : m_LevelDepths[size_t(level) + 1];
+        m_Rasteriser->SetDepthRange(nearDepth, farDepth);
+        DrawQuadBuffer(buffer, true);
+        m_KeptQuads[buffer] = buffer->m_QuadCount;
+        const bool drawnHere = nearDepth <= m_Transform.m33() && m_Transform.m33() < farDepth;
+        drawn += drawnHere ? std::max(1, buffer->m_QuadCount) : 1;
+    }
+    SwapOutOverview(overview, view, countKept);
+    if (overview.next >= overview.pending.size()) {
+        std::vector<std::pair<int, int>>().swap(overview.pending);
+        overview.next = 0;
+        overview.ready = true;
+    }
 }
 
 void TPathLayer::SampleOverview()
 {
-    m_Rasteriser->SampleTiles(*m_Overview.raster, m_ToOverview);
+    m_Rasteriser->SampleTiles(*m_Overviews[std::size_t(m_SampledOverview)].raster, m_ToOverview);
 }
 
-bool TPathLayer::DrawIntoOverview(bool sinceDrawn)
+void TPathLayer::SwapInOverview(SOverview &overview, QTransform &view, bool &countKept)
 {
-    std::swap(m_Rasteriser, m_Overview.raster);
-    std::swap(m_KeptQuads, m_Overview.quads);
-    const QTransform view = m_Transform;
-    const bool countKept = m_CountKept;
-    m_Transform = m_Overview.transform;
+    std::swap(m_Rasteriser, overview.raster);
+    std::swap(m_KeptQuads, overview.quads);
+    view = m_Transform;
+    countKept = m_CountKept;
+    m_Transform = overview.transform;
     m_Rasteriser->SetTransform(m_Transform);
     m_CountKept = true;
     m_DrawnLevel = -1;
-    bool drawn = true;
-    if (sinceDrawn)
-        drawn = DrawRecorded(true);
-    else
-        DrawRecorded(false);
+}
+
+void TPathLayer::SwapOutOverview(SOverview &overview, const QTransform &view, bool countKept)
+{
     m_Transform = view;
     m_CountKept = countKept;
     m_DrawnLevel = -1;
-    std::swap(m_KeptQuads, m_Overview.quads);
-    std::swap(m_Rasteriser, m_Overview.raster);
+    std::swap(m_KeptQuads, overview.quads);
+    std::swap(m_Rasteriser, overview.raster);
+}
+
+bool TPathLayer::DrawIntoOverview(SOverview &overview)
+{
+    QTransform view;
+    bool countKept = false;
+    SwapInOverview(overview, view, countKept);
+    const bool drawn = DrawRecorded(true);
+    SwapOutOverview(overview, view, countKept);
     return drawn;
 }
 
@@ -564,34 +722,8 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
     // their levels, which are worked out once.
     const int slot = ValueSlot();
     SJoinedCell &cell = JoinedCell(buffer, tolerance, slot);
-    if (cell.quadCount != buffer->m_QuadCount || cell.tolerance != tolerance || cell.slot != slot) {
-        cell.quadCount = buffer->m_QuadCount;
-        cell.tolerance = tolerance;
-        cell.slot = slot;
-        cell.x.clear();
-        cell.y.clear();
-        cell.levels.clear();
-        cell.runs.reset();
-        if (tolerance > 0.0f)
-            JoinQuads(buffer, tolerance, [&cell](const float *xs, const float *ys, int level) {
-                cell.x.insert(cell.x.end(), xs, xs + 4);
-                cell.y.insert(cell.y.end(), ys, ys + 4);
-                cell.levels.push_back(level);
-            });
-        cell.joined = tolerance > 0.0f && 2 * cell.levels.size() <= std::size_t(buffer->m_QuadCount);
-        if (!cell.joined) {
-            std::vector<float>().swap(cell.x);
-            std::vector<float>().swap(cell.y);
-            std::vector<int>().swap(cell.levels);
-            auto runs = std::make_shared<SStripRuns>();
-            runs->levels.reserve(std::size_t(buffer->m_QuadCount));
-            JoinQuads(buffer, 0.0f, [&runs](const float *, const float *, int level) {
-                runs->levels.push_back(quint16(std::min(level, MaxStripLevel)));
-            });
-            JoinStrips(buffer, tolerance, *runs);
-            cell.runs = SharedRuns(buffer, cell, std::move(runs));
-        }
-    }
+    if (cell.quadCount != buffer->m_QuadCount || cell.tolerance != tolerance || cell.slot != slot)
+        JoinCell(buffer, cell, tolerance, slot);
     if (!cell.joined) {
         DrawStrips(buffer, cell);
         return;
@@ -603,6 +735,85 @@ void TPathLayer::DrawQuadBuffer(const TQuadBuffer *buffer, bool stored)
         std::copy_n(cell.y.data() + 4 * q, 4, ys);
         DrawJoinedQuad(xs, ys, cell.levels[q]);
     }
+}
+
+void TPathLayer::JoinCell(const TQuadBuffer *buffer, SJoinedCell &cell, float tolerance, int slot)
+{
+    cell.quadCount = buffer->m_QuadCount;
+    cell.tolerance = tolerance;
+    cell.slot = slot;
+    cell.x.clear();
+    cell.y.clear();
+    cell.levels.clear();
+    cell.runs.reset();
+    // A cell of which more than every other quad stays alone (rates that change from quad to
+    // quad) is drawn from its runs: its joined quads are not kept once that is clear.
+    const std::size_t most = std::size_t(buffer->m_QuadCount) / 2;
+    bool fewJoin = !(tolerance > 0.0f);
+    if (!fewJoin)
+        JoinQuads(buffer, tolerance, [&cell, &fewJoin, most](const float *xs, const float *ys, int level) {
+            if (fewJoin || cell.levels.size() == most) {
+                fewJoin = true;
+                return;
+            }
+            cell.x.insert(cell.x.end(), xs, xs + 4);
+            cell.y.insert(cell.y.end(), ys, ys + 4);
+            cell.levels.push_back(level);
+        });
+    cell.joined = !fewJoin;
+    if (cell.joined)
+        return;
+    std::vector<float>().swap(cell.x);
+    std::vector<float>().swap(cell.y);
+    std::vector<int>().swap(cell.levels);
+    auto runs = std::make_shared<SStripRuns>();
+    runs->levels.reserve(std::size_t(buffer->m_QuadCount));
+    JoinQuads(buffer, 0.0f, [&runs](const float *, const float *, int level) {
+        runs->levels.push_back(quint16(std::min(level, MaxStripLevel)));
+    });
+    JoinStrips(buffer, tolerance, *runs);
+    cell.runs = SharedRuns(buffer, cell, std::move(runs));
+}
+
+bool TPathLayer::IsCellJoined(const TQuadBuffer *buffer, float tolerance, int slot) const
+{
+    const auto kept = m_JoinedCells.find(buffer);
+    if (kept == m_JoinedCells.end())
+        return false;
+    return std::any_of(std::begin(kept->second.scales), std::end(kept->second.scales), [&](const SJoinedCell &cell) {
+        return cell.quadCount == buffer->m_QuadCount && cell.tolerance == tolerance && cell.slot == slot;
+    });
+}
+
+bool TPathLayer::JoinViewCells(long quads)
+{
+    const int slot = ValueSlot();
+    long joined = 0;
+    bool all = true;
+    const auto join = [&](const TCelledQuadBuffer *cells, float nearDepth, float farDepth) {
+        if (!cells)
+            return;
+        m_Rasteriser->SetDepthRange(nearDepth, farDepth);
+        for (const TCellPoint &point : cells->m_Cells) {
+            const TQuadBuffer *buffer = cells->GetCell(point);
+            if (!buffer || (buffer->m_QuadCount > SmallBufferQuads && !m_Rasteriser->IsBufferVisible(buffer)))
+                continue;
+            const float tolerance = JoinTolerance(buffer);
+            if (IsCellJoined(buffer, tolerance, slot))
+                continue;
+            if (joined >= quads) {
+                all = false;
+                return;
+            }
+            JoinCell(buffer, JoinedCell(buffer, tolerance, slot), tolerance, slot);
+            joined += std::max(1, buffer->m_QuadCount);
+        }
+    };
+    for (int level = 0; level < m_Path->GetLevelCount() && all; ++level)
+        join(m_Path->GetSectionQuadBuffer(level), m_LevelDepths[size_t(level)], m_LevelDepths[size_t(level) + 1]);
+    if (all)
+        join(m_Path->GetQuadBufferRoot(), 0.0f, std::numeric_limits<float>::max());
+    return all;
 }
 
 TPathLayer::SJoinedCell &TPathLayer::JoinedCell(const TQuadBuffer *buffer, float tolerance, int slot)

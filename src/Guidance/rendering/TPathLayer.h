@@ -41,6 +41,15 @@ public:
     void SetScene(TScene *scene) override;
     void Render() override;
     ELayerType GetLayerType() const override { return CoverageLayer; }
+    // A map view's layer draws every tick: a large job's first frame draws its overview, which
+    // the next frames take, rather than the quads. A report's layer draws one frame, which the
+    // overview would only make slower.
+    void SetDrawnEveryTick(bool everyTick) { m_DrawnEveryTick = everyTick; }
+    // Whether the last frame left an overview, or the joins of the cells a view too near for
+    // one draws, to be finished a part each frame by the next frames of its view: the frames
+    // meanwhile take another overview or the recorded quads. A view that leaves (a perspective
+    // view, a smaller job) leaves nothing to do.
+    bool IsBuildingOverview() const;
 
 private:
     void InitRasteriser();
@@ -146,6 +155,12 @@ private:
     // The cell's quads joined for the tolerance and value slot, joined afresh where no kept
     // scale serves.
     SJoinedCell &JoinedCell(const TQuadBuffer *buffer, float tolerance, int slot);
+    // Joins the cell's quads for the tolerance and value slot into the kept scale.
+    void JoinCell(const TQuadBuffer *buffer, SJoinedCell &cell, float tolerance, int slot);
+    bool IsCellJoined(const TQuadBuffer *buffer, float tolerance, int slot) const;
+    // Joins the cells this view draws that no kept scale serves, whole cells of about this many
+    // quads; true when every one of them is joined.
+    bool JoinViewCells(long quads);
     // The runs of another kept scale of the cell where they are the same as these.
     std::shared_ptr<const SStripRuns> SharedRuns(const TQuadBuffer *buffer, const SJoinedCell &cell,
                                                  std::shared_ptr<const SStripRuns> runs);
@@ -175,7 +190,10 @@ private:
     // to which each frame adds only the quads recorded since. A frame's samples then each take
     // the overview's sample where they fall, which lies within half an overview pixel of them,
     // so that a view that follows the vehicle or zooms does not draw the job again; one overview
-    // serves views down to a quarter of its scale.
+    // serves views down to a quarter of its scale. An overview is drawn a few cells a frame, so
+    // that no frame waits for the whole job; until it is done, a frame samples the overview of
+    // another scale, coarser or finer, or draws the quads. The overviews of the last scales
+    // shown are kept, so that zooming back does not draw the job again.
     struct SOverview
     {
         std::unique_ptr<TQuadRasteriser> raster;
@@ -186,17 +204,39 @@ private:
         std::vector<float> depths;
         // How many quads of each cell buffer it holds.
         std::unordered_map<const TQuadBuffer *, int> quads;
+        // The cells still to draw, by level (-1 for the root's) and place among the level's
+        // cells, from next on; none once it holds the job.
+        std::vector<std::pair<int, int>> pending;
+        std::size_t next = 0;
+        bool ready = false;
+        // The frame it was last shown or drawn in.
+        unsigned used = 0;
     };
-    // Builds the overview for this view or brings it up to date; false where this view draws
-    // the recorded quads itself: a report's single frame, a perspective view, a job of fewer
-    // quads or one too large for an overview at this scale.
+    // Chooses the overview this view samples, drawing a part of the one of its scale or
+    // bringing it up to date; false where this view draws the recorded quads itself: a
+    // report's single frame, a perspective view, a job of fewer quads, one too large for an
+    // overview at this scale, or no overview yet drawn that holds the view.
     bool PrepareOverview(const std::vector<float> &depths);
+    // Starts drawing the overview afresh, a part each frame.
+    void RestartOverview(SOverview &overview);
+    // Draws the next cells of an overview still being drawn, whole cells of about this many quads.
+    void DrawOverviewStep(SOverview &overview, long quads);
     // The view's tiles take the overview's samples, where the overview serves the view.
     void SampleOverview();
-    // Draws the recorded quads into the overview, all or those since: the overview's raster,
-    // transform and counts take the view's place meanwhile. False as for DrawRecorded.
-    bool DrawIntoOverview(bool sinceDrawn);
-    SOverview m_Overview;
+    // Draws the recorded quads since into an overview that holds the job: the overview's
+    // raster, transform and counts take the view's place meanwhile. False as for DrawRecorded.
+    bool DrawIntoOverview(SOverview &overview);
+    // Gives the overview's raster, transform and counts the view's place, or gives them back.
+    void SwapInOverview(SOverview &overview, QTransform &view, bool &countKept);
+    void SwapOutOverview(SOverview &overview, const QTransform &view, bool countKept);
+    static constexpr std::size_t KeptOverviews = 3;
+    std::vector<SOverview> m_Overviews;
+    // The overview this frame samples, and whether this frame shows the view as its own
+    // overview will: a frame drawn meanwhile is not kept for a view that stays.
+    int m_SampledOverview = -1;
+    bool m_DrawnEveryTick = false;
+    bool m_WorkLeft = false;
+    bool m_Provisional = false;
     // From the view's raster to the overview's, as SampleTiles takes it.
     float m_ToOverview[6] = {};
 };

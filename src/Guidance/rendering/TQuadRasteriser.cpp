@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -259,10 +260,14 @@ void TQuadRasteriser::Init(int width, int height, bool aliased)
     m_TilesX = width / 4 + 2;
     m_TilesY = height / 4 + 2;
     const size_t tileBytes = size_t(m_TilesX) * size_t(m_TilesY) * sizeof(STile);
-    m_Tiles = static_cast<STile *>(AllocateAligned(tileBytes, "tile array"));
+    // Zeroed by the allocator: a large raster's pages are then only touched where it is drawn,
+    // rather than all at once here. malloc's blocks are aligned for SSE.
+    static_assert(alignof(std::max_align_t) >= 16, "tiles need 16-byte alignment");
+    m_Tiles = static_cast<STile *>(std::calloc(std::max<size_t>(tileBytes, 16), 1));
+    if (!m_Tiles)
+        qFatal("TQuadRasteriser: cannot allocate the tile array (%zu bytes)", tileBytes);
     m_TransformLanes = static_cast<float *>(AllocateAligned(TransformLaneCount * 4 * sizeof(float), "transform"));
     m_Accumulator = static_cast<quint16 *>(AllocateAligned(AccumulatorLanes * sizeof(quint16), "accumulator"));
-    std::memset(static_cast<void *>(m_Tiles), 0, tileBytes);
     m_ColorTable[0] = 0;
     SetModes(WriteAdd, EdgeExact);
     SetTransform(QTransform());

@@ -170,6 +170,7 @@ void TSceneCoordinator::CreateScene(int width, int height)
     m_ControlledTrafficLinesLayer = std::make_unique<TControlledTrafficShapefileLayer>(scene);
     m_ControlledTrafficNumbersLayer = std::make_unique<TControlledTrafficShapefileLineNumbersLayer>(scene, m_IsMiniView);
     m_CoverageLayer = std::make_unique<TPathLayer>(scene, m_ViewIndex);
+    m_CoverageLayer->SetDrawnEveryTick(true);
     m_VehicleLayer = std::make_unique<TVehicleLayer>(scene, m_ViewIndex, TLayer::VehicleLayer);
     m_ImplementLayer = std::make_unique<TImplementLayer>(scene, m_ViewIndex, TLayer::ImplementLayer);
     m_SecondVehicleLayer = std::make_unique<TVehicleLayer>(scene, m_ViewIndex, TLayer::SecondVehicleLayer);
@@ -286,7 +287,10 @@ TLayer *TSceneCoordinator::GetLayer(TLayer::ELayerType type) const
 void TSceneCoordinator::OnRenderTimer()
 {
     ++m_TicksSinceRender;
-    if (!m_RedrawRequested && m_TicksSinceRender <= MaxQuietTicks)
+    // An overview of the coverage is drawn a part each frame: the frames go on until it is done.
+    const bool overviewPending =
+        !m_PreviousShown && m_CoverageLayer->IsVisible() && m_CoverageLayer->IsBuildingOverview();
+    if (!m_RedrawRequested && !overviewPending && m_TicksSinceRender <= MaxQuietTicks)
         return;
     Render();
     m_RedrawRequested = false;

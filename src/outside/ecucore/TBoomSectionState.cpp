@@ -23,24 +23,6 @@ bool TBoomSectionState::AnyOn() const
     return std::any_of(m_Words.begin(), m_Words.end(), [](std::uint32_t word) { return word != 0; });
 }
 
-void TBoomSectionState::Set(unsigned int index, bool state)
-{
-    const unsigned int word = index / BitsPerWord;
-    if (word >= m_Words.size())
-        return;
-    const std::uint32_t bit = std::uint32_t(1) << (index % BitsPerWord);
-    if (state)
-        m_Words[word] |= bit;
-    else
-        m_Words[word] &= ~bit;
-}
-
-bool TBoomSectionState::Get(unsigned int index) const
-{
-    const unsigned int word = index / BitsPerWord;
-    return word < m_Words.size() && (m_Words[word] >> (index % BitsPerWord) & 1u) != 0;
-}
-
 void TBoomSectionState::Toggle(unsigned int index)
 {
     Set(index, !Get(index));
@@ -77,8 +59,15 @@ bool TBoomSectionState::operator==(const TBoomSectionState &other) const
 void TBoomSectionState::Resize(unsigned int sections, bool state)
 {
     m_Words.resize(WordsFor(sections), 0);
-    for (unsigned int index = m_Count; index < sections; ++index)
-        Set(index, state);
+    // A word at a time: every section epoch makes several states of each boom.
+    for (unsigned int index = m_Count; index < sections;) {
+        const unsigned int bit = index % BitsPerWord;
+        const unsigned int count = std::min(BitsPerWord - bit, sections - index);
+        const std::uint32_t mask = (count == BitsPerWord ? ~std::uint32_t(0) : (std::uint32_t(1) << count) - 1u) << bit;
+        std::uint32_t &word = m_Words[index / BitsPerWord];
+        word = state ? word | mask : word & ~mask;
+        index += count;
+    }
     m_Count = sections;
 }
 

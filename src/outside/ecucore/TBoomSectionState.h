@@ -22,9 +22,21 @@ public:
     bool AnyOn() const;
     bool AllOff() const { return !AnyOn(); }
 
-    // An index beyond the words is ignored (Set, Toggle) or reads as off (Get).
-    void Set(unsigned int index, bool state);
-    bool Get(unsigned int index) const;
+    // An index beyond the words is ignored (Set, Toggle) or reads as off (Get). Inline: the
+    // section epoch sets and reads every section of several states.
+    void Set(unsigned int index, bool state)
+    {
+        const unsigned int word = index / 32;
+        if (word >= m_Words.size())
+            return;
+        const std::uint32_t bit = std::uint32_t(1) << (index % 32);
+        m_Words[word] = state ? m_Words[word] | bit : m_Words[word] & ~bit;
+    }
+    bool Get(unsigned int index) const
+    {
+        const unsigned int word = index / 32;
+        return word < m_Words.size() && (m_Words[word] >> (index % 32) & 1u) != 0;
+    }
     void Toggle(unsigned int index);
     // Every bit of every word, spare bits included.
     void SetAll(bool state);

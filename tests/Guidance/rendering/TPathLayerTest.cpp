@@ -695,3 +695,77 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
         EXPECT_GT(sampled, 0);
     }
 }
+
+// A map view's layer draws a large job's first overview in its first frame. A zoom to a scale
+// that needs an overview of its own: the overview is drawn over several frames, each of which
+// shows the job to within a pixel (the coarser overview of the scale before stands in
+// meanwhile), and a view that stays while it is drawn then shows what the finished overview
+// shows; a perspective view in between leaves nothing to finish. Zooming back to the scale
+// before and in again draws no overview.
+TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
+{
+    RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
+    const auto exactAt = [this](float zoom) {
+        TScene freshScene(200, 100, false);
+        TopView(freshScene);
+        freshScene.SetZoom(zoom);
+        TPathLayer fresh(&freshScene, 0);
+        fresh.SetColorMapping(Scale());
+        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        return Frame(fresh, freshScene);
+    };
+    const float wide = 0.05f, near = 0.1f;
+    const std::vector<quint32> exactWide = exactAt(wide), exactNear = exactAt(near);
+    TScene scene(200, 100, false);
+    TopView(scene);
+    TPathLayer layer(&scene, 0);
+    layer.SetColorMapping(Scale());
+    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    // A map view's layer: its first frame draws the first overview whole.
+    layer.SetDrawnEveryTick(true);
+    scene.SetZoom(wide);
+    EXPECT_TRUE(WithinAPixel(Frame(layer, scene), exactWide, 200, 100));
+    ASSERT_FALSE(layer.IsBuildingOverview());
+
+    scene.SetZoom(near);
+    Frame(layer, scene);
+    EXPECT_TRUE(layer.IsBuildingOverview());
+    // A perspective view in between leaves nothing for its frames to finish; the overview
+    // goes on when the view comes back.
+    scene.SetViewMode(2);
+    Frame(layer, scene);
+    EXPECT_FALSE(layer.IsBuildingOverview());
+    TopView(scene);
+    scene.SetZoom(near);
+    std::vector<quint32> shown = Frame(layer, scene);
+    EXPECT_TRUE(layer.IsBuildingOverview());
+    int frames = 1;
+    while (layer.IsBuildingOverview() && frames < 1000) {
+        EXPECT_TRUE(WithinAPixel(shown, exactNear, 200, 100)) << "frame " << frames;
+        shown = Frame(layer, scene);
+        ++frames;
+    }
+    EXPECT_GT(frames, 2);
+    EXPECT_FALSE(layer.IsBuildingOverview());
+    // Another layer whose overview at this scale is done, drawn by a view that came to it.
+    TScene otherScene(200, 100, false);
+    TopView(otherScene);
+    TPathLayer other(&otherScene, 0);
+    other.SetColorMapping(Scale());
+    other.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    otherScene.SetZoom(near);
+    for (int frame = 0; frame < 1000 && (frame < 2 || other.IsBuildingOverview()); ++frame)
+        Frame(other, otherScene);
+    otherScene.SetZoom(wide);
+    Frame(other, otherScene);
+    otherScene.SetZoom(near);
+    const std::vector<quint32> finished = Frame(other, otherScene);
+    EXPECT_TRUE(WithinAPixel(finished, exactNear, 200, 100));
+    EXPECT_TRUE(Frame(layer, scene) == finished) << "the view that stayed shows another drawing";
+
+    for (const float zoom : {wide, near}) {
+        scene.SetZoom(zoom);
+        EXPECT_TRUE(WithinAPixel(Frame(layer, scene), zoom == wide ? exactWide : exactNear, 200, 100));
+        EXPECT_FALSE(layer.IsBuildingOverview()) << "zoom " << zoom;
+    }
+}
