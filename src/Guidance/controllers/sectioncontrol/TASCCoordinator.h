@@ -9,11 +9,11 @@
 #include "TVehImplementState.h"
 #include "TWorldPoint.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QReadWriteLock>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -57,12 +57,15 @@ public:
     // (on, off) delays in seconds.
     using TDelays = std::pair<float, float>;
 
-    // One GPS epoch as the GPS coordinator left it: its GPS record and the vehicle and
-    // implement state placed at its position.
+    using TClock = std::chrono::steady_clock;
+
+    // One GPS epoch as the GPS coordinator left it: its GPS record, the vehicle and
+    // implement state placed at its position, and when it was taken.
     struct TEpoch
     {
         TGPSDataEx GPSData;
         TVehImplementState Vehicle;
+        TClock::time_point TakenAt;
     };
 
     TASCCoordinator();
@@ -129,13 +132,14 @@ protected:
 private:
     static TEpoch CaptureEpoch();
     void HandleEpoch(const TEpoch &epoch);
-    void UpdateSections(bool gpsValid, float speed, bool reversing, const TVehImplementState &vehicle);
+    void UpdateSections(bool gpsValid, float speed, bool reversing, const TVehImplementState &vehicle,
+                        TClock::time_point at);
     void BuildBoomRecords();
     void BuildSectionWidths();
     void BuildDelays();
     void DecideBoom(TBoomController &record, bool gpsValid, bool reversing, bool masterOn, float lookSpeed, float dt,
                     bool &limited);
-    float TakeEpochStep();
+    float TakeEpochStep(TClock::time_point at);
     void UpdateImplementWorking();
     void UpdateWorkedAreas();
     void UpdateHeadlandState();
@@ -154,9 +158,10 @@ private:
     TWorldPoint m_SteerPoint;
     float m_GPSHeading = 0.0f;
     TLookAheadPredictor m_Predictor;
-    // Never started before the first decision: the first step is then measured from
-    // midnight, far longer than any delay, so that the first decision passes at once.
-    QElapsedTimer m_EpochClock;
+    // When the last decision's epoch was taken; none before the first decision, whose step
+    // is then measured from midnight, far longer than any delay, so that it passes at once.
+    bool m_DecidedBefore = false;
+    TClock::time_point m_LastDecisionAt;
     std::vector<TBoomController> m_BoomControllers;
     std::vector<std::vector<std::uint32_t>> m_ChannelLists;
     QTimer *m_NoGPSTimer;
