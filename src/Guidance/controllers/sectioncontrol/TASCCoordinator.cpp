@@ -32,6 +32,7 @@
 
 #include <QCoreApplication>
 #include <QReadLocker>
+#include <QThread>
 #include <QTime>
 #include <QTimer>
 #include <QWriteLocker>
@@ -297,6 +298,13 @@ void TASCCoordinator::PostEpoch()
 {
     const TEpoch epoch = CaptureEpoch();
     QMetaObject::invokeMethod(this, [this, epoch] { HandleEpoch(epoch); }, Qt::QueuedConnection);
+}
+
+void TASCCoordinator::FinishTakenEpochs()
+{
+    // Queued calls are served in the order they came: this one comes after the epochs.
+    if (isRunning() && QThread::currentThread() != thread())
+        QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
 }
 
 void TASCCoordinator::HandleEpoch(const TEpoch &epoch)

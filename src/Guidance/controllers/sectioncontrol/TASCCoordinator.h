@@ -98,6 +98,11 @@ public:
     // One section decision for every boom, from the vehicle as it is now.
     void UpdateSections(bool gpsValid, float speed, bool reversing);
 
+    // Returns once every epoch taken before the call has been handled, so that what they
+    // record is in the job before it is stored and closed. Called from another thread;
+    // returns at once while the coordinator's thread does not run.
+    void FinishTakenEpochs();
+
     // The booms in processing order, for reading on the coordinator's thread.
     const std::vector<TBoomController> &GetBoomControllers() const { return m_BoomControllers; }
     const std::vector<std::vector<std::uint32_t>> &GetChannelLists() const { return m_ChannelLists; }

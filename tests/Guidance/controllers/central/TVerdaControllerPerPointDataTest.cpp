@@ -23,11 +23,14 @@
 #include "TNitrovaManager.h"
 #include "TWorldModel.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -412,6 +415,55 @@ TEST_F(TVerdaControllerPerPointData, EpochsThatWaitForTheSectionControlThreadKee
         EXPECT_NEAR(latitude, latitudes[epoch], 1e-9);
         EXPECT_EQ(altitude, 100.0 + epoch);
     }
+}
+
+// The console is shut down while epochs still wait for the section-control thread: they
+// are recorded before the per-point data is closed, not dropped with the thread.
+TEST_F(TVerdaControllerPerPointData, EpochsWaitingAtShutDownAreRecorded)
+{
+    ASSERT_TRUE(QDir(m_Drive.path()).mkpath(QStringLiteral("Jobs/Wheat")));
+    const QString folder = m_Drive.filePath(QStringLiteral("Jobs/Wheat"));
+    TSystemSettingsProxy().SetActiveJobFolder(folder);
+    TVerdaController &controller = BuildRecording();
+    SetAppFeatures(m_Features.get());
+    TGPSReferenceData reference;
+    reference.Latitude = 52.0;
+    reference.Longitude = 5.0;
+    TGPSInfoProxy().SetReferenceData(reference);
+    ASSERT_TRUE(TPerPointDataProxyJob().Open());
+    TASCCoordinator *sectionControl = controller.m_ascCoordinator;
+    ASSERT_NE(sectionControl, nullptr);
+    sectionControl->start();
+
+    // The thread is held up until the shut-down has begun.
+    QSemaphore held;
+    QMetaObject::invokeMethod(sectionControl, [&held] { held.acquire(); }, Qt::QueuedConnection);
+    constexpr int Epochs = 5;
+    for (int epoch = 0; epoch < Epochs; ++epoch) {
+        TGlobalVehImplementState().UpdatePosition(TWorldPoint(0.0f, -10.0f * float(epoch)), TWorldPoint(0.0f, -1.0f));
+        TGPSDataEx gps;
+        gps.FixQuality = 4;
+        gps.Altitude = 100.0 + epoch;
+        TGPSInfoProxy().SetGPSDataEx(gps, true);
+        sectionControl->PostEpoch();
+    }
+    std::thread release([this, &held] {
+        QDeadlineTimer deadline(60000);
+        while (!LogMessages(QStringLiteral("TVerdaController::ShutDown")).contains(QStringLiteral("Shutting Down"))
+               && !deadline.hasExpired())
+            QThread::msleep(1);
+        held.release();
+    });
+    controller.ShutDown(false);
+    release.join();
+    EXPECT_FALSE(sectionControl->isRunning());
+    SetAppFeatures(nullptr);
+    TGPSInfoProxy().ClearReferenceData();
+    TGPSInfoProxy().Reset();
+
+    const PpdTestFile::SFile file = PpdTestFile::Decode(folder + QStringLiteral("/Wheat_PPD.pbz"));
+    ASSERT_TRUE(file.valid);
+    EXPECT_EQ(PpdTestFile::Points(file).size(), Epochs);
 }
 
 TEST_F(TVerdaControllerPerPointData, NothingIsRecordedUntilEveryGateIsOpen)
