@@ -286,7 +286,8 @@ bool TASCCoordinator::IsRequestGatedByMasterSwitch(int boom)
 
 TASCCoordinator::TEpoch TASCCoordinator::CaptureEpoch()
 {
-    return {TGPSInfoProxy().GetGPSDataEx(), TGlobalVehImplementState().GetVehicleImplementState(), TClock::now()};
+    return {TGPSInfoProxy().GetGPSDataEx(), TGlobalVehImplementState().GetVehicleImplementState(), TClock::now(),
+            VerdaControllerPtr && VerdaControllerPtr->IsMasterSwitchOn()};
 }
 
 void TASCCoordinator::OnGPSData()
@@ -338,7 +339,7 @@ void TASCCoordinator::HandleEpoch(const TEpoch &epoch)
         RecordJobRates();
         RecordCoverage(state);
         RecordRates();
-        VerdaControllerPtr->UpdateJobPerPointData(m_GPSData, state);
+        VerdaControllerPtr->UpdateJobPerPointData(m_GPSData, state, epoch.MasterOn);
     }
     RecordBoundaryPoint();
     RecordCropSensor();

@@ -60,12 +60,14 @@ public:
     using TClock = std::chrono::steady_clock;
 
     // One GPS epoch as the GPS coordinator left it: its GPS record, the vehicle and
-    // implement state placed at its position, and when it was taken.
+    // implement state placed at its position, when it was taken and whether the master
+    // switch was on then.
     struct TEpoch
     {
         TGPSDataEx GPSData;
         TVehImplementState Vehicle;
         TClock::time_point TakenAt;
+        bool MasterOn = false;
     };
 
     TASCCoordinator();
