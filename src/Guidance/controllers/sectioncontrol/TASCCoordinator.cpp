@@ -484,7 +484,7 @@ void TASCCoordinator::BuildDelays()
 
 // Seconds from the previous decision's epoch to this one's, as they were taken, not as
 // this thread came to them: epochs that waited for a busy thread and are then handled
-// one straight after the other are as far apart as the receiver sent them. A decision
+// one straight after the other are as far apart as they came from the receiver. A decision
 // taken before the epoch of the previous one (a no-GPS tick between late epochs) counts
 // no time. Before the first one the clock has not run, and the step is measured from
 // midnight, as a clock never started reads.

@@ -123,7 +123,8 @@ public slots:
     // Connected directly to the GPS coordinator's epoch signal, so that it runs on the
     // GPS thread before the next epoch replaces the shared state: takes the epoch there
     // and queues it to the coordinator's thread. Epochs that wait there while this
-    // thread is busy are each handled with their own record and position.
+    // thread is busy are each handled with their own record, position, time and master
+    // switch.
     void PostEpoch();
     void OnConfigManagerChanged(EParamID param);
     void OnNoGPSTimer();
