@@ -39,7 +39,8 @@ constexpr double Slack = 0.05;
 
 // Where the later passes cross the start of the first pass the drive comes at receiver
 // pace: the console holds a section's off decision for the difference of the valve delays
-// in wall-clock time. Everywhere else four times as fast, which keeps the test short.
+// in the time between the epochs as they reached it. Everywhere else four times as fast,
+// which keeps the test short.
 std::vector<int> FeedIntervals(const RecordedDrive &track)
 {
     std::vector<int> intervals;
@@ -160,10 +161,11 @@ TEST(SectionDelayRoadTest, SectionsSwitchAheadOfTheWorkedGroundByTheirValveDelay
             // The section that overlapped the pass back was off already.
             EXPECT_EQ(third[boom].before, ConsoleDrive::Sections - 1);
             EXPECT_EQ(third[boom].after, 0);
-            // Heading north. The hold is counted in wall-clock time between decisions:
-            // when the console's threads lag, an epoch handled late counts its wait too,
-            // so the hold may end an epoch or two early (two late epochs in a row on a
-            // loaded machine), or a few late after a burst.
+            // Heading north. The hold is counted in the time between the epochs as they
+            // reached the console, however late its section thread handles them; an
+            // epoch that reached it late (the feed or the receiver's reader got no
+            // processor) brings its wait along, so the hold may end an epoch or two
+            // early, or a few late after a burst.
             const double early = edge[boom] - third[boom].at.north;
             const double expected = Speed * (DecisionLead + ConsoleDrive::OffDelay);
             EXPECT_LE(early, expected + 2 * EpochTravel + Slack);

@@ -211,10 +211,12 @@ public:
 
     // Turns one GPS epoch into a per-point sample of the active job, the set-up record
     // first when the job's per-point data file has none yet. Runs on the section-control
-    // coordinator's thread. The positions come from the vehicle state given, the one of
-    // the epoch; without it, from the vehicle state as it is now.
+    // coordinator's thread. The positions and the master switch come from the vehicle
+    // state and the switch as they were at the epoch; without them, as they are now: an
+    // epoch handled late, after the switch went off, is still recorded, and one from
+    // before it came on is not.
     void UpdateJobPerPointData(const TGPSDataEx &gps);
-    void UpdateJobPerPointData(const TGPSDataEx &gps, const TVehImplementState &vehicle);
+    void UpdateJobPerPointData(const TGPSDataEx &gps, const TVehImplementState &vehicle, bool masterOn);
     // The set-up record and the sample that an epoch hands to the per-point data.
     SJobPerPointDataInitialSetup BuildPerPointDataSetup() const;
     SJobPerPointData BuildPerPointData(const TGPSDataEx &gps) const;

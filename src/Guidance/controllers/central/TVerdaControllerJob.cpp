@@ -202,14 +202,14 @@ float TVerdaController::ImplementHeading(const TWorldPoint &direction)
 
 void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &gps)
 {
-    UpdateJobPerPointData(gps, TGlobalVehImplementState().GetVehicleImplementState());
+    UpdateJobPerPointData(gps, TGlobalVehImplementState().GetVehicleImplementState(), IsMasterSwitchOn());
 }
 
-void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &gps, const TVehImplementState &vehicle)
+void TVerdaController::UpdateJobPerPointData(const TGPSDataEx &gps, const TVehImplementState &vehicle, bool masterOn)
 {
     TPerPointDataProxyJob perPointData;
     if (!m_features || !m_features->IsEnabled(PerPointDataFeature) || !WorldModel.m_FieldValueMap.IsValid()
-        || !GetJobActiveFlag() || !IsMasterSwitchOn()) {
+        || !GetJobActiveFlag() || !masterOn) {
         if (perPointData.IsOpen())
             perPointData.WriteDue();
         return;

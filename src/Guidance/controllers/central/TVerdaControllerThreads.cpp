@@ -278,6 +278,10 @@ void TVerdaController::ShutDown(bool)
         return;
     LogLifeCycle(QStringLiteral("Shutting Down"), "TVerdaController::ShutDown");
     m_shutDownInProgress = true;
+    // Epochs still waiting for a busy section-control thread are recorded before the job
+    // is stored and its per-point data closed.
+    if (m_ascCoordinator)
+        m_ascCoordinator->FinishTakenEpochs();
     WorldModel.CancelPPDLoad();
     if (m_featureManager) {
         if (TVRCThread *prescriptions = m_featureManager->GetVRCThread())

@@ -32,6 +32,7 @@
 
 #include <QCoreApplication>
 #include <QReadLocker>
+#include <QThread>
 #include <QTime>
 #include <QTimer>
 #include <QWriteLocker>
@@ -285,7 +286,8 @@ bool TASCCoordinator::IsRequestGatedByMasterSwitch(int boom)
 
 TASCCoordinator::TEpoch TASCCoordinator::CaptureEpoch()
 {
-    return {TGPSInfoProxy().GetGPSDataEx(), TGlobalVehImplementState().GetVehicleImplementState()};
+    return {TGPSInfoProxy().GetGPSDataEx(), TGlobalVehImplementState().GetVehicleImplementState(), TClock::now(),
+            VerdaControllerPtr && VerdaControllerPtr->IsMasterSwitchOn()};
 }
 
 void TASCCoordinator::OnGPSData()
@@ -299,6 +301,13 @@ void TASCCoordinator::PostEpoch()
     QMetaObject::invokeMethod(this, [this, epoch] { HandleEpoch(epoch); }, Qt::QueuedConnection);
 }
 
+void TASCCoordinator::FinishTakenEpochs()
+{
+    // Queued calls are served in the order they came: this one comes after the epochs.
+    if (isRunning() && QThread::currentThread() != thread())
+        QMetaObject::invokeMethod(this, [] {}, Qt::BlockingQueuedConnection);
+}
+
 void TASCCoordinator::HandleEpoch(const TEpoch &epoch)
 {
     m_NoGPSTicks = 0;
@@ -309,7 +318,7 @@ void TASCCoordinator::HandleEpoch(const TEpoch &epoch)
     UpdateBoomGeometry();
     // A loaded console handles an epoch after the receiver has moved on: the decision is
     // taken from the vehicle of the epoch, the one its coverage and records are made at.
-    UpdateSections(true, m_GPSData.Speed, m_GPSData.Reversing, epoch.Vehicle);
+    UpdateSections(true, m_GPSData.Speed, m_GPSData.Reversing, epoch.Vehicle, epoch.TakenAt);
     UpdateImplementWorking();
     if (m_EpochCount++ > WorkedAreaEpochs) {
         UpdateWorkedAreas();
@@ -330,7 +339,7 @@ void TASCCoordinator::HandleEpoch(const TEpoch &epoch)
         RecordJobRates();
         RecordCoverage(state);
         RecordRates();
-        VerdaControllerPtr->UpdateJobPerPointData(m_GPSData, state);
+        VerdaControllerPtr->UpdateJobPerPointData(m_GPSData, state, epoch.MasterOn);
     }
     RecordBoundaryPoint();
     RecordCropSensor();
@@ -473,23 +482,33 @@ void TASCCoordinator::BuildDelays()
     m_DelaysBuilt = true;
 }
 
-// Seconds since the previous decision. Before the first one the clock has not run, and
-// the step is measured from midnight, as a clock never started reads.
-float TASCCoordinator::TakeEpochStep()
+// Seconds from the previous decision's epoch to this one's, as they were taken, not as
+// this thread came to them: epochs that waited for a busy thread and are then handled
+// one straight after the other are as far apart as they came from the receiver. A decision
+// taken before the epoch of the previous one (a no-GPS tick between late epochs) counts
+// no time. Before the first one the clock has not run, and the step is measured from
+// midnight, as a clock never started reads.
+float TASCCoordinator::TakeEpochStep(TClock::time_point at)
 {
-    if (!m_EpochClock.isValid()) {
-        m_EpochClock.start();
+    if (!m_DecidedBefore) {
+        m_DecidedBefore = true;
+        m_LastDecisionAt = at;
         return float(QTime::currentTime().msecsSinceStartOfDay()) * 0.001f;
     }
-    return float(m_EpochClock.restart()) * 0.001f;
+    if (at <= m_LastDecisionAt)
+        return 0.0f;
+    const std::chrono::duration<float> step = at - m_LastDecisionAt;
+    m_LastDecisionAt = at;
+    return step.count();
 }
 
 void TASCCoordinator::UpdateSections(bool gpsValid, float speed, bool reversing)
 {
-    UpdateSections(gpsValid, speed, reversing, TGlobalVehImplementState().GetVehicleImplementState());
+    UpdateSections(gpsValid, speed, reversing, TGlobalVehImplementState().GetVehicleImplementState(), TClock::now());
 }
 
-void TASCCoordinator::UpdateSections(bool gpsValid, float speed, bool reversing, const TVehImplementState &vehicle)
+void TASCCoordinator::UpdateSections(bool gpsValid, float speed, bool reversing, const TVehImplementState &vehicle,
+                                     TClock::time_point at)
 {
     TFeatureManager *features = ConsoleFeatures();
     if (!features)
@@ -499,7 +518,7 @@ void TASCCoordinator::UpdateSections(bool gpsValid, float speed, bool reversing,
     m_Predictor.AdvanceVehicleState(lookSpeed * DecisionLead);
     if (ConsoleParam(ControllerTypeParam).toInt() != NoControllerType)
         m_Predictor.AdvanceVehicleState(lookSpeed * ControllerLead);
-    const float dt = TakeEpochStep();
+    const float dt = TakeEpochStep(at);
     const bool masterOn = VerdaControllerPtr->IsMasterSwitchOn();
 
     TBoundaryInclusionRegionCache *cache = ConsoleRegionCache();

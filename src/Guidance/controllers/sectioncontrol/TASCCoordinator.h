@@ -9,11 +9,11 @@
 #include "TVehImplementState.h"
 #include "TWorldPoint.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QReadWriteLock>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -57,12 +57,17 @@ public:
     // (on, off) delays in seconds.
     using TDelays = std::pair<float, float>;
 
-    // One GPS epoch as the GPS coordinator left it: its GPS record and the vehicle and
-    // implement state placed at its position.
+    using TClock = std::chrono::steady_clock;
+
+    // One GPS epoch as the GPS coordinator left it: its GPS record, the vehicle and
+    // implement state placed at its position, when it was taken and whether the master
+    // switch was on then.
     struct TEpoch
     {
         TGPSDataEx GPSData;
         TVehImplementState Vehicle;
+        TClock::time_point TakenAt;
+        bool MasterOn = false;
     };
 
     TASCCoordinator();
@@ -95,6 +100,11 @@ public:
     // One section decision for every boom, from the vehicle as it is now.
     void UpdateSections(bool gpsValid, float speed, bool reversing);
 
+    // Returns once every epoch taken before the call has been handled, so that what they
+    // record is in the job before it is stored and closed. Called from another thread;
+    // returns at once while the coordinator's thread does not run.
+    void FinishTakenEpochs();
+
     // The booms in processing order, for reading on the coordinator's thread.
     const std::vector<TBoomController> &GetBoomControllers() const { return m_BoomControllers; }
     const std::vector<std::vector<std::uint32_t>> &GetChannelLists() const { return m_ChannelLists; }
@@ -113,7 +123,8 @@ public slots:
     // Connected directly to the GPS coordinator's epoch signal, so that it runs on the
     // GPS thread before the next epoch replaces the shared state: takes the epoch there
     // and queues it to the coordinator's thread. Epochs that wait there while this
-    // thread is busy are each handled with their own record and position.
+    // thread is busy are each handled with their own record, position, time and master
+    // switch.
     void PostEpoch();
     void OnConfigManagerChanged(EParamID param);
     void OnNoGPSTimer();
@@ -129,13 +140,14 @@ protected:
 private:
     static TEpoch CaptureEpoch();
     void HandleEpoch(const TEpoch &epoch);
-    void UpdateSections(bool gpsValid, float speed, bool reversing, const TVehImplementState &vehicle);
+    void UpdateSections(bool gpsValid, float speed, bool reversing, const TVehImplementState &vehicle,
+                        TClock::time_point at);
     void BuildBoomRecords();
     void BuildSectionWidths();
     void BuildDelays();
     void DecideBoom(TBoomController &record, bool gpsValid, bool reversing, bool masterOn, float lookSpeed, float dt,
                     bool &limited);
-    float TakeEpochStep();
+    float TakeEpochStep(TClock::time_point at);
     void UpdateImplementWorking();
     void UpdateWorkedAreas();
     void UpdateHeadlandState();
@@ -154,9 +166,10 @@ private:
     TWorldPoint m_SteerPoint;
     float m_GPSHeading = 0.0f;
     TLookAheadPredictor m_Predictor;
-    // Never started before the first decision: the first step is then measured from
-    // midnight, far longer than any delay, so that the first decision passes at once.
-    QElapsedTimer m_EpochClock;
+    // When the last decision's epoch was taken; none before the first decision, whose step
+    // is then measured from midnight, far longer than any delay, so that it passes at once.
+    bool m_DecidedBefore = false;
+    TClock::time_point m_LastDecisionAt;
     std::vector<TBoomController> m_BoomControllers;
     std::vector<std::vector<std::uint32_t>> m_ChannelLists;
     QTimer *m_NoGPSTimer;

@@ -23,11 +23,15 @@
 #include "TNitrovaManager.h"
 #include "TWorldModel.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -108,6 +112,69 @@ protected:
         WorldModel.GetFlagPoints();
         controller.m_featureManager->GetDeviceLogic()->SetMasterSwitchOn(true);
         return controller;
+    }
+
+    // A console recording into the job "Wheat" whose section-control thread runs but is
+    // held up until held is released, as a busy one is while the epochs come in.
+    TASCCoordinator *BuildHeldRecording(QSemaphore &held)
+    {
+        EXPECT_TRUE(QDir(m_Drive.path()).mkpath(QStringLiteral("Jobs/Wheat")));
+        TSystemSettingsProxy().SetActiveJobFolder(JobFolder());
+        TVerdaController &controller = BuildRecording();
+        SetAppFeatures(m_Features.get());
+        TGPSReferenceData reference;
+        reference.Latitude = 52.0;
+        reference.Longitude = 5.0;
+        TGPSInfoProxy().SetReferenceData(reference);
+        EXPECT_TRUE(TPerPointDataProxyJob().Open());
+        TASCCoordinator *sectionControl = controller.m_ascCoordinator;
+        if (!sectionControl)
+            return nullptr;
+        sectionControl->start();
+        QMetaObject::invokeMethod(sectionControl, [&held] { held.acquire(); }, Qt::QueuedConnection);
+        return sectionControl;
+    }
+    QString JobFolder() const { return m_Drive.filePath(QStringLiteral("Jobs/Wheat")); }
+    // An epoch as the GPS thread posts it: it replaces the shared GPS record and vehicle
+    // state before the next. Returns the latitude of its position.
+    static double PostEpoch(TASCCoordinator *sectionControl, int epoch)
+    {
+        TGlobalVehImplementState vehicle;
+        vehicle.UpdatePosition(TWorldPoint(0.0f, -10.0f * float(epoch)), TWorldPoint(0.0f, -1.0f));
+        double latitude = 0.0;
+        double longitude = 0.0;
+        EXPECT_TRUE(TGPSInfoProxy().WorldPointToLatLon(vehicle.GetVehicleReferencePoint(), latitude, longitude));
+        TGPSDataEx gps;
+        gps.FixQuality = 4;
+        gps.Altitude = 100.0 + epoch;
+        TGPSInfoProxy().SetGPSDataEx(gps, true);
+        sectionControl->PostEpoch();
+        return latitude;
+    }
+    // Lets the held thread go on and waits until it has handled what was posted.
+    static bool ReleaseAndFinish(TASCCoordinator *sectionControl, QSemaphore &held)
+    {
+        held.release();
+        QSemaphore handled;
+        QMetaObject::invokeMethod(sectionControl, [&handled] { handled.release(); }, Qt::QueuedConnection);
+        const bool finished = handled.tryAcquire(1, 60000);
+        sectionControl->Stop();
+        sectionControl->wait();
+        return finished;
+    }
+    // The records of the job's per-point data file, none without a file.
+    QVector<PbfJobPpd> RecordedPoints()
+    {
+        TPerPointDataProxyJob().Close(true);
+        SetAppFeatures(nullptr);
+        TGPSInfoProxy().ClearReferenceData();
+        TGPSInfoProxy().Reset();
+        const QString path = JobFolder() + QStringLiteral("/Wheat_PPD.pbz");
+        if (!QFile::exists(path))
+            return {};
+        const PpdTestFile::SFile file = PpdTestFile::Decode(path);
+        EXPECT_TRUE(file.valid);
+        return PpdTestFile::Points(file);
     }
 
     void TearDown() override
@@ -351,53 +418,16 @@ TEST_F(TVerdaControllerPerPointData, TheFirstEpochWritesTheSetUpBeforeItsSample)
 // those of the newest epoch.
 TEST_F(TVerdaControllerPerPointData, EpochsThatWaitForTheSectionControlThreadKeepTheirOwnPositions)
 {
-    ASSERT_TRUE(QDir(m_Drive.path()).mkpath(QStringLiteral("Jobs/Wheat")));
-    const QString folder = m_Drive.filePath(QStringLiteral("Jobs/Wheat"));
-    TSystemSettingsProxy().SetActiveJobFolder(folder);
-    TVerdaController &controller = BuildRecording();
-    SetAppFeatures(m_Features.get());
-    TGPSReferenceData reference;
-    reference.Latitude = 52.0;
-    reference.Longitude = 5.0;
-    TGPSInfoProxy().SetReferenceData(reference);
-    ASSERT_TRUE(TPerPointDataProxyJob().Open());
-    TASCCoordinator *sectionControl = controller.m_ascCoordinator;
-    ASSERT_NE(sectionControl, nullptr);
-    sectionControl->start();
-
-    // The thread is held up while the epochs come in, as the GPS thread posts them:
-    // each one replaces the shared GPS record and vehicle state before the next.
     QSemaphore held;
-    QMetaObject::invokeMethod(sectionControl, [&held] { held.acquire(); }, Qt::QueuedConnection);
+    TASCCoordinator *sectionControl = BuildHeldRecording(held);
+    ASSERT_NE(sectionControl, nullptr);
     constexpr int Epochs = 5;
     QVector<double> latitudes;
-    for (int epoch = 0; epoch < Epochs; ++epoch) {
-        TGlobalVehImplementState vehicle;
-        vehicle.UpdatePosition(TWorldPoint(0.0f, -10.0f * float(epoch)), TWorldPoint(0.0f, -1.0f));
-        double latitude = 0.0;
-        double longitude = 0.0;
-        ASSERT_TRUE(TGPSInfoProxy().WorldPointToLatLon(vehicle.GetVehicleReferencePoint(), latitude, longitude));
-        latitudes.append(latitude);
-        TGPSDataEx gps;
-        gps.FixQuality = 4;
-        gps.Altitude = 100.0 + epoch;
-        TGPSInfoProxy().SetGPSDataEx(gps, true);
-        sectionControl->PostEpoch();
-    }
-    held.release();
-    QSemaphore handled;
-    QMetaObject::invokeMethod(sectionControl, [&handled] { handled.release(); }, Qt::QueuedConnection);
-    ASSERT_TRUE(handled.tryAcquire(1, 10000));
-    sectionControl->Stop();
-    sectionControl->wait();
-    TPerPointDataProxyJob().Close(true);
-    SetAppFeatures(nullptr);
-    TGPSInfoProxy().ClearReferenceData();
-    TGPSInfoProxy().Reset();
+    for (int epoch = 0; epoch < Epochs; ++epoch)
+        latitudes.append(PostEpoch(sectionControl, epoch));
+    ASSERT_TRUE(ReleaseAndFinish(sectionControl, held));
 
-    const PpdTestFile::SFile file = PpdTestFile::Decode(folder + QStringLiteral("/Wheat_PPD.pbz"));
-    ASSERT_TRUE(file.valid);
-    const QVector<PbfJobPpd> points = PpdTestFile::Points(file);
+    const QVector<PbfJobPpd> points = RecordedPoints();
     ASSERT_EQ(points.size(), Epochs);
     double latitude = 0.0;
     double altitude = 0.0;
@@ -412,6 +442,57 @@ TEST_F(TVerdaControllerPerPointData, EpochsThatWaitForTheSectionControlThreadKee
         EXPECT_NEAR(latitude, latitudes[epoch], 1e-9);
         EXPECT_EQ(altitude, 100.0 + epoch);
     }
+}
+
+// Whether an epoch is recorded follows the master switch as it was at the epoch, not as
+// it is when the thread gets to it: the operator's switch between the two neither drops
+// the records of the ground worked nor adds records of ground that was not.
+TEST_F(TVerdaControllerPerPointData, EpochsWaitingWhileTheMasterSwitchChangesAreRecordedByItsStateAtThem)
+{
+    const struct
+    {
+        bool atEpochs;
+        bool whenHandled;
+        int records;
+    } cases[] = {{true, false, 3}, {false, true, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.atEpochs);
+        QSemaphore held;
+        TASCCoordinator *sectionControl = BuildHeldRecording(held);
+        ASSERT_NE(sectionControl, nullptr);
+        TBaseECUDeviceLogic *device = m_Controller->m_featureManager->GetDeviceLogic();
+        device->SetMasterSwitchOn(c.atEpochs);
+        for (int epoch = 0; epoch < 3; ++epoch)
+            PostEpoch(sectionControl, epoch);
+        device->SetMasterSwitchOn(c.whenHandled);
+        ASSERT_TRUE(ReleaseAndFinish(sectionControl, held));
+        EXPECT_EQ(RecordedPoints().size(), c.records);
+        QFile::remove(JobFolder() + QStringLiteral("/Wheat_PPD.pbz"));
+    }
+}
+
+// The console is shut down while epochs still wait for the section-control thread: they
+// are recorded before the per-point data is closed, not dropped with the thread.
+TEST_F(TVerdaControllerPerPointData, EpochsWaitingAtShutDownAreRecorded)
+{
+    // The thread is held up until the shut-down has begun.
+    QSemaphore held;
+    TASCCoordinator *sectionControl = BuildHeldRecording(held);
+    ASSERT_NE(sectionControl, nullptr);
+    constexpr int Epochs = 5;
+    for (int epoch = 0; epoch < Epochs; ++epoch)
+        PostEpoch(sectionControl, epoch);
+    std::thread release([this, &held] {
+        QDeadlineTimer deadline(60000);
+        while (!LogMessages(QStringLiteral("TVerdaController::ShutDown")).contains(QStringLiteral("Shutting Down"))
+               && !deadline.hasExpired())
+            QThread::msleep(1);
+        held.release();
+    });
+    m_Controller->ShutDown(false);
+    release.join();
+    EXPECT_FALSE(sectionControl->isRunning());
+    EXPECT_EQ(RecordedPoints().size(), Epochs);
 }
 
 TEST_F(TVerdaControllerPerPointData, NothingIsRecordedUntilEveryGateIsOpen)

@@ -207,6 +207,38 @@ TEST_F(TASCCoordinatorTest, AnEpochHandledLateLooksAheadFromItsOwnVehicle)
             << "boom " << boom;
 }
 
+// The delays count the time between the epochs as they came, not as a busy thread got to
+// them: epochs that waited and are then handled one straight after the other still
+// pass a delay that ran out between them.
+TEST_F(TASCCoordinatorTest, EpochsHandledLateCountTheTimeBetweenThemAsTheyCame)
+{
+    // Boom 0's command goes off 0.5 s after the decision.
+    SetSectionDelays(0, 0.5f, 0.0f);
+    TASCCoordinator &coordinator = *m_Coordinator;
+    coordinator.start();
+    QSemaphore held;
+    QMetaObject::invokeMethod(&coordinator, [&held] { held.acquire(); }, Qt::QueuedConnection);
+    TGPSDataEx gps;
+    gps.FixQuality = 4;
+    TGPSInfoProxy().SetGPSDataEx(gps, true);
+    coordinator.PostEpoch();
+    // Reversing: every section is decided off from here on.
+    gps.Reversing = true;
+    TGPSInfoProxy().SetGPSDataEx(gps, true);
+    coordinator.PostEpoch();
+    QElapsedTimer since;
+    since.start();
+    ASSERT_TRUE(TestSupport::WaitUntil([&since] { return since.elapsed() > 600; }, 60000));
+    coordinator.PostEpoch();
+    held.release();
+    QSemaphore handled;
+    QMetaObject::invokeMethod(&coordinator, [&handled] { handled.release(); }, Qt::QueuedConnection);
+    ASSERT_TRUE(handled.tryAcquire(1, 60000));
+    coordinator.Stop();
+    coordinator.wait();
+    EXPECT_EQ(Text(Boom(0).GetScheduledSectionStates()), "0");
+}
+
 TEST_F(TASCCoordinatorTest, ReversingUnderAutomaticControlSchedulesEverySectionOff)
 {
     m_Coordinator->UpdateBoomGeometry();
