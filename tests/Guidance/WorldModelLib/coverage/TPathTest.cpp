@@ -51,8 +51,19 @@ protected:
     void Tick(float x, float gpsQuality = 0.25f, float delay = 0.0f, bool sectionsOn = true)
     {
         path.SetBoomLine(TWorldPoint(x, 0.0f), East, TBoomSectionState(4, sectionsOn));
-        path.Update(NoValues, gpsQuality, delay);
+        // The timed flush comes at the first tick, as at the console's first update, and
+        // where a test makes it due by moving the last flush back; never from the test's own
+        // pace, since on a loaded machine two ticks may lie more than the interval apart.
+        const bool flushDue = path.lastFlushTime == 0
+                              || (path.lastFlushTime != seenFlushTime && path.lastUpdateTime - path.lastFlushTime >= 1000);
+        path.Update(NoValues, gpsQuality, delay, flushDue);
+        if (flushDue)
+            path.FlushSegments(false, false);
+        path.SyncSegments();
+        seenFlushTime = path.lastFlushTime;
     }
+
+    qint64 seenFlushTime = -1;
 
     qint64 StoredRecords() const { return (QFileInfo(fileName).size() - TCoverageFile::HeaderSize) / RecordBytes; }
 
