@@ -663,7 +663,11 @@ protected:
             },
             &widgets))
             << "the boom button opens no list of booms: " << Describe(widgets).toStdString();
-        Check("boom chooser", Settled([](const TShownWidgets &now) { return now.Find(QStringLiteral("TEditWidget")); }));
+        // The list lies over the page until a choice is made: its texts are checked.
+        const QStringList cut = Layout::CutTexts(
+            Settled([](const TShownWidgets &now) { return now.Find(QStringLiteral("TEditWidget")); }), m_Console.Screen());
+        EXPECT_TRUE(cut.isEmpty()) << "the boom list:\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("boom list.png")));
         EXPECT_TRUE(m_Console.Screen().contains(list) && list.left() >= SideColumn)
             << "the boom list at " << Place(list).toStdString() << " lies beside the panel or under the navigation column";
         const SShownWidget *row = Within(widgets, list, boom, QStringLiteral("ShownRow"));

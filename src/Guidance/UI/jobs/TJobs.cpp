@@ -447,6 +447,8 @@ void TJobs::BuildNotesPage()
     m_NotesLabel->setFont(m_StandardBoldFont);
     m_NotesLabel->SetTextColor(regularTextColor);
     m_NotesLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // On a button a label would take the button's text colour.
+    m_NotesLabel->setForegroundRole(QPalette::WindowText);
     onButton->addWidget(m_NotesLabel);
     layout->addWidget(m_NotesButton);
     layout->setCurrentWidget(m_NotesButton);
