@@ -213,7 +213,7 @@ QString Place(const QRect &area)
 }
 
 // The windows whose every figure is a quantity, stated with its unit.
-const QStringList WindowsOfQuantities = {QStringLiteral("TJobs")};
+const QStringList WindowsOfQuantities = {QStringLiteral("TJobs"), QStringLiteral("TDiagnosticsFullView")};
 
 struct SLayoutWalk
 {
@@ -770,6 +770,11 @@ protected:
         ASSERT_TRUE(TestSupport::WaitUntil(
             [&] {
                 widgets = m_Console.Widgets();
+                // An alarm raised meanwhile (a drive filling up) lies over the view's foot.
+                if (widgets.Find(QStringLiteral("TAlarmWidget"))) {
+                    PutAwayTheAlarm(m_Console, widgets);
+                    widgets = m_Console.Widgets();
+                }
                 if (const SShownWidget *list = widgets.Find(QStringLiteral("TEditWidget"))) {
                     if (const SShownWidget *cancel = FindElement(widgets, QStringLiteral("Cancel"));
                         cancel && list->area.contains(cancel->area))

@@ -141,6 +141,18 @@ protected:
         m_Console.Tap(Centre(*button));
     }
 
+    // The name entry opened over the setup window lies on its page: the setup window's
+    // status line above it stays in sight.
+    static void ExpectOnTheSetupPage(const TShownWidgets &widgets)
+    {
+        const SShownWidget *entry = widgets.Find(QStringLiteral("TNewFile"));
+        const SShownWidget *status = widgets.FindNamed(QStringLiteral("SetupStatusLine"));
+        ASSERT_NE(entry, nullptr);
+        if (status)
+            EXPECT_FALSE(entry->area.intersects(status->area))
+                << "the name entry lies over the setup window's status line \"" << status->text.toStdString() << "\"";
+    }
+
     // The internal drive holds the folder.
     bool Holds(const QString &folder) const { return QFileInfo(m_Console.DrivePath(folder)).isDir(); }
     // The vehicle in use as the drive's settings keep it.
@@ -185,6 +197,7 @@ TEST_P(TextEntryWalk, EveryNameFieldTakesItsNameOnTheKeysAndKeepsIt)
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("implement-step%1.png").arg(step)));
     }
     ASSERT_NE(widgets.Find(QStringLiteral("TNewFile")), nullptr) << "no name entry: " << Describe(widgets).toStdString();
+    ExpectOnTheSetupPage(widgets);
     TouchTheRow(QStringLiteral("TNewFile"), QStringLiteral("Implement Name"), widgets);
     ASSERT_FALSE(HasFatalFailure());
     TypeTheName(QStringLiteral("Implement Name"), QStringLiteral("Boom 36"), widgets);
@@ -231,6 +244,7 @@ TEST_P(TextEntryWalk, EveryNameFieldTakesItsNameOnTheKeysAndKeepsIt)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TNewFile")); }, &widgets))
         << "OK on the chosen template asks for no name: " << Describe(widgets).toStdString();
+    ExpectOnTheSetupPage(widgets);
     TouchTheRow(QStringLiteral("TNewFile"), QStringLiteral("Vehicle Name"), widgets);
     ASSERT_FALSE(HasFatalFailure());
     TypeTheName(QStringLiteral("Vehicle Name"), QStringLiteral("Tractor 7"), widgets);
