@@ -197,9 +197,17 @@ QStringList BareTabs(const TShownWidgets &widgets)
 QStringList EmptyFaces(const TShownWidgets &widgets)
 {
     QStringList faults;
-    for (const SShownWidget &widget : widgets.All()) {
+    const QVector<SShownWidget> &all = widgets.All();
+    for (int at = 0; at < all.size(); ++at) {
+        const SShownWidget &widget = all[at];
         // A table's corner button is drawn as its header's corner, never with a face.
-        if (widget.interactive && !widget.face && Shown(widget) && widget.type != QLatin1String("QTableCornerButton"))
+        if (!widget.interactive || widget.face || !Shown(widget) || widget.type == QLatin1String("QTableCornerButton"))
+            continue;
+        // A button that draws nothing itself shows the text of a label laid on it.
+        bool labelled = false;
+        for (const SShownWidget &inside : all)
+            labelled = labelled || (inside.parent == at && !inside.textArea.isEmpty() && !inside.text.trimmed().isEmpty());
+        if (!labelled)
             faults << QStringLiteral("empty face: ") + Named(widget);
     }
     return faults;

@@ -82,6 +82,9 @@ std::vector<SCase> Cases()
     SShownWidget blankCell = Text(QStringLiteral("ShownRow"), QString(), QRect(421, 74, 99, 30), 1);
     blankCell.textArea = QRect();
     blankCell.face = false;
+    SShownWidget clearButton = Text(QStringLiteral("TClearButton"), QString(), QRect(81, 93, 702, 443));
+    clearButton.textArea = QRect();
+    clearButton.face = false;
     return {
         {"a label against its window's edge", {Window(), atEdge}, "against the window's edge: "},
         {"a caption against one side of its face", {Window(), flushCaption}, "against its face's edge: "},
@@ -89,6 +92,10 @@ std::vector<SCase> Cases()
         {"a table's cell of grey text", {Window(), table, greyCell}, "faint: "},
         {"a label of that grey", {Window(), greyLabel}, nullptr},
         {"a table's cell given a picture it does not show", {Window(), table, blankCell}, "empty face: "},
+        {"a clear button with a label laid on it",
+         {Window(), clearButton, Text(QStringLiteral("QLabel"), QStringLiteral("Notes"), QRect(100, 120, 400, 30), 1)},
+         nullptr},
+        {"a clear button with nothing on it", {Window(), clearButton}, "empty face: "},
         {"a text of 8 px", {Window(), small}, "small: "},
         {"a text of 9 px", {Window(), least}, nullptr},
         {"a row's text on too close a background", {Window(), faint}, "faint: "},

@@ -181,6 +181,20 @@ const std::vector<SLayoutGroup> SeededTextGroups = {
      },
      false,
      {"Toggle view between file system navigator and task data file list"}},
+    // The third levels of the set-up sprayer's implement menu, whose items are narrowed to
+    // fit the panel's width, each with its longest caption.
+    {"sprayermenus", "sprayer",
+     {
+         {"Sprayer", "Setup>Implement", EOutcome::Menu, "TConfigMenuElement", "Pressure Control", "Exit Setup Manager"},
+         {"ECU", "Setup>Implement", EOutcome::Menu, "TConfigMenuElement", "ECU Simulation", "Exit Setup Manager"},
+     }},
+    // The seeder's implement menu of many items, and its seeder menu below it.
+    {"seedermenus", "seeder",
+     {
+         {"Implement", "Setup", EOutcome::Menu, "TConfigMenuElement", "Operator Inputs", "Exit Setup Manager"},
+         {"Seeder", "Setup>Implement", EOutcome::Menu, "TConfigMenuElement", "Speed Source", "Exit Setup Manager"},
+     },
+     true},
     // The seeder's ECU with its tanks, and the user controls of each access level.
     {"seederpages", "seeder",
      {
@@ -192,8 +206,14 @@ const std::vector<SLayoutGroup> SeededTextGroups = {
 
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
 
+// An area as x,y wxh, for a failure's message.
+QString Place(const QRect &area)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+}
+
 // The windows whose every figure is a quantity, stated with its unit.
-const QStringList WindowsOfQuantities = {QStringLiteral("TJobs")};
+const QStringList WindowsOfQuantities = {QStringLiteral("TJobs"), QStringLiteral("TDiagnosticsFullView")};
 
 struct SLayoutWalk
 {
@@ -290,6 +310,32 @@ protected:
         return found;
     }
 
+    // A menu of the setup contents, opened along its path: once its element (the step's
+    // title) stands still, no text on the screen is cut and every element of that menu
+    // lies whole on the panel; then the setup window is left by the step's close.
+    void CheckSetupMenu(const SStep &step, TShownWidgets &widgets)
+    {
+        const QString key = QString::fromLatin1(step.title);
+        ASSERT_TRUE(m_Console.WaitUntilStill(key, widgets, true))
+            << step.element << " opens no menu with " << step.title << ": " << Describe(widgets).toStdString();
+        widgets = Settled([&](const TShownWidgets &now) { return FindElement(now, key) != nullptr; });
+        m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(step.menu) + QLatin1Char('>')
+                                                       + QString::fromLatin1(step.element))));
+        const SShownWidget *item = FindElement(widgets, key);
+        ASSERT_NE(item, nullptr);
+        const QStringList cut = Layout::CutTexts(widgets, m_Console.Screen());
+        EXPECT_TRUE(cut.isEmpty()) << step.element << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("TConfigMenuElement") && widget.parent == item->parent)
+                EXPECT_TRUE(m_Console.Screen().contains(widget.area))
+                    << step.element << ": \"" << widget.text.toStdString() << "\" at " << Place(widget.area).toStdString()
+                    << " runs off the panel";
+        }
+        const QString close = QString::fromLatin1(step.close);
+        ASSERT_TRUE(m_Console.WaitUntilStill(close, widgets, true)) << "no " << step.close;
+        m_Console.Tap(Centre(*FindElement(widgets, close)));
+    }
+
     // Each button pressed in the window that shows, and the page it leads to checked.
     void WalkOnward(const SStep &step, const std::vector<const char *> &onward, TShownWidgets widgets)
     {
@@ -327,6 +373,10 @@ protected:
                                                                           << Describe(widgets).toStdString();
                 m_Console.Tap(Centre(*FindElement(widgets, key)));
             }
+            if (shows == QLatin1String("TConfigMenuElement")) {
+                CheckSetupMenu(step, widgets);
+                return;
+            }
             widgets = Settled([&](const TShownWidgets &now) { return now.Find(QStringLiteral("TMenuToolbar"), shows); });
             ASSERT_TRUE(widgets.Find(QStringLiteral("TMenuToolbar"), shows)) << step.element << " opens no menu";
             Check(step.element, widgets);
@@ -357,6 +407,9 @@ protected:
             EXPECT_TRUE(TestSupport::WaitUntil([&] { return Colours(m_Console.Grab(), plot) > 3; }))
                 << step.element << " shows an empty graph";
         }
+        WalkWindow(step, widgets);
+        if (HasFatalFailure())
+            return;
         WalkOnward(step, onward, widgets);
         if (HasFatalFailure())
             return;
@@ -408,6 +461,9 @@ protected:
 
     // Where the step's window stands on the panel; a walk that checks that says how.
     virtual void CheckPlace(const SStep &, const TShownWidgets &) {}
+    // What the operator does in the step's window before it is put away, and checks there;
+    // widgets then holds what the console shows.
+    virtual void WalkWindow(const SStep &, TShownWidgets &) {}
 
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
     QDir m_Pictures;
@@ -475,6 +531,8 @@ const std::vector<SLayoutGroup> FitGroups = {
          {"Inventory Manager", Column, EOutcome::Window, "TInventoryManager", "Inventory Manager", nullptr},
          {"System Information", Column, EOutcome::Window, "TSystemInfomation", "System Information", nullptr},
          {"Job Information", Column, EOutcome::Window, "TJobs", "Job Statistics", nullptr},
+         {"System Diagnostics", Column, EOutcome::Window, "TDiagnosticsFullView", "Console Diagnostics", nullptr},
+         {"Auto Section Control", Column, EOutcome::Window, "TASCSetup", "Auto Section Control", nullptr},
          {"DashboardBlock13457", Column, EOutcome::Window, "TCustomizeEditWidget", "GPS", "Done"},
          {"DiagnosticsTab3", "System Diagnostics>MinimiseView", EOutcome::Window, "TDiagnostics", "Logging",
           "MiniViewClose"},
@@ -497,11 +555,6 @@ constexpr int DashboardStrip = 64;
 QRect MapArea(const QSize &panel)
 {
     return QRect(SideColumn, 0, panel.width() - 2 * SideColumn, panel.height() - DashboardStrip);
-}
-
-QString Place(const QRect &area)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
 }
 
 class PanelFitWalk : public LayoutWalk
@@ -557,6 +610,148 @@ protected:
             << map.bottom() + 1 << " or " << panel.height();
     }
 
+    // In the window the operator does what it offers beyond its first page.
+    void WalkWindow(const SStep &step, TShownWidgets &widgets) override
+    {
+        const QString shows = QString::fromLatin1(step.shows);
+        if (shows == QLatin1String("TJobs"))
+            WalkTheJobWindow(widgets);
+        else if (shows == QLatin1String("TDiagnosticsFullView"))
+            CheckTheGraph(widgets);
+        else if (shows == QLatin1String("TASCSetup"))
+            CheckLabelsOnOneLine(widgets, shows);
+    }
+
+    // The widget inside the area whose text (or name) is the key; the last listed, the one
+    // drawn on top. Null for none.
+    static const SShownWidget *Within(const TShownWidgets &widgets, const QRect &area, const QString &key,
+                                      const QString &type = QString())
+    {
+        const SShownWidget *found = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if ((widget.text == key || widget.name == key) && area.contains(widget.area) && !widget.area.isEmpty()
+                && (type.isEmpty() || widget.type == type))
+                found = &widget;
+        }
+        return found;
+    }
+
+    // Job Information: the boom whose coverage it counts is chosen on a list that opens on
+    // the panel, clear of the navigation column, and the figures then name that boom; the
+    // notes page opens the notes' editor at a touch on its words.
+    void WalkTheJobWindow(TShownWidgets &widgets)
+    {
+        const QRect window = widgets.Find(QStringLiteral("TJobs"))->area;
+        const SShownWidget *button = Within(widgets, window, QStringLiteral("Change Boom for coverage"));
+        ASSERT_NE(button, nullptr) << "Job Information offers no boom for its coverage: " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*button));
+        // The boom to choose: the list's last that is not the one shown (nor Cancel).
+        QString boom;
+        QRect list;
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *chooser = now.Find(QStringLiteral("TEditWidget"));
+                boom.clear();
+                for (const SShownWidget &widget : now.All()) {
+                    if (chooser && widget.type == QLatin1String("ShownRow") && chooser->area.contains(widget.area)
+                        && widget.name != QLatin1String("Cancel") && !widget.name.isEmpty()
+                        && widget.text != QLatin1String("chosen"))
+                        boom = widget.name;
+                }
+                list = chooser ? chooser->area : QRect();
+                return !boom.isEmpty();
+            },
+            &widgets))
+            << "the boom button opens no list of booms: " << Describe(widgets).toStdString();
+        // The list lies over the page until a choice is made: its texts are checked.
+        const QStringList cut = Layout::CutTexts(
+            Settled([](const TShownWidgets &now) { return now.Find(QStringLiteral("TEditWidget")); }), m_Console.Screen());
+        EXPECT_TRUE(cut.isEmpty()) << "the boom list:\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("boom list.png")));
+        EXPECT_TRUE(m_Console.Screen().contains(list) && list.left() >= SideColumn)
+            << "the boom list at " << Place(list).toStdString() << " lies beside the panel or under the navigation column";
+        const SShownWidget *row = Within(widgets, list, boom, QStringLiteral("ShownRow"));
+        ASSERT_NE(row, nullptr);
+        m_Console.Tap(Centre(*row));
+        const QString named = QStringLiteral(" (%1)").arg(boom);
+        EXPECT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                for (const SShownWidget &widget : now.All()) {
+                    if (widget.type == QLatin1String("QListWidgetItem") && widget.text.endsWith(named))
+                        return !now.Find(QStringLiteral("TEditWidget"));
+                }
+                return false;
+            },
+            &widgets))
+            << "the figures do not name the boom chosen, " << boom.toStdString() << ": " << Describe(widgets).toStdString();
+
+        const SShownWidget *tab = Within(widgets, window, QStringLiteral("Job Notes"));
+        ASSERT_NE(tab, nullptr) << "Job Information has no notes page";
+        m_Console.Tap(Centre(*tab));
+        const QString invitation = QStringLiteral("<Click to enter notes>");
+        widgets = Settled([&](const TShownWidgets &now) { return Within(now, window, invitation) != nullptr; });
+        Check("job notes", widgets);
+        const SShownWidget *words = Within(widgets, window, invitation);
+        ASSERT_NE(words, nullptr) << "the notes page does not invite notes";
+        m_Console.Tap(words->textArea.center());
+        const auto editing = [](const TShownWidgets &now) {
+            const SShownWidget *editor = nullptr;
+            const SShownWidget *field = nullptr;
+            const SShownWidget *keys = nullptr;
+            return OpenTextEditor(now, &editor, &field, &keys);
+        };
+        ASSERT_TRUE(m_Console.WaitFor(editing, &widgets))
+            << "a touch on the notes' words opens no editor: " << Describe(widgets).toStdString();
+        const SShownWidget *cancel = widgets.FindNamed(QStringLiteral("TextEditCancel"));
+        ASSERT_NE(cancel, nullptr);
+        m_Console.Tap(Centre(*cancel));
+        EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !editing(now); }, &widgets));
+    }
+
+    // The diagnostics' graph spans its column to the page's margin, where the row of its
+    // selector ends, and its line runs on across the graph as the samples come.
+    void CheckTheGraph(TShownWidgets &widgets)
+    {
+        const SShownWidget *graph = widgets.Find(QStringLiteral("TGraph"));
+        const SShownWidget *next = widgets.FindNamed(QStringLiteral("NextGraph"));
+        ASSERT_TRUE(graph && next) << Describe(widgets).toStdString();
+        EXPECT_GE(graph->area.right(), next->area.right() - 2)
+            << "the graph at " << Place(graph->area).toStdString() << " ends short of its selector's row, at x "
+            << next->area.right();
+        // Inside the frame: the rightmost column drawn in another colour than the ground.
+        const QRect plot = graph->area.adjusted(3, 23, -3, -3);
+        const auto reach = [plot](const QImage &picture) {
+            const QRgb ground = picture.pixel(plot.topRight());
+            for (int x = plot.right(); x > plot.left(); --x) {
+                for (int y = plot.top(); y <= plot.bottom(); ++y) {
+                    if (picture.pixel(x, y) != ground)
+                        return x;
+                }
+            }
+            return plot.left();
+        };
+        int reached = plot.left();
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                reached = reach(m_Console.Grab());
+                return reached > plot.center().x();
+            },
+            240000))
+            << "the graph's line reaches x " << reached << " of its plot " << Place(plot).toStdString();
+    }
+
+    // The window's labels have the room to show their words on one line.
+    void CheckLabelsOnOneLine(const TShownWidgets &widgets, const QString &type)
+    {
+        const QRect window = widgets.Find(type)->area;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("QLabel") && window.contains(widget.area) && widget.textPixels > 0
+                && !widget.text.trimmed().isEmpty())
+                EXPECT_LT(widget.textArea.height(), 2 * widget.textPixels)
+                    << "\"" << widget.text.toStdString() << "\" is wrapped in " << Place(widget.area).toStdString();
+        }
+    }
+
     // The full view's camera widget pressed, then its Select Camera Input: the list it opens,
     // checked, waited for until it offers the option.
     void OpenCameraList(const QString &option, TShownWidgets &widgets)
@@ -575,6 +770,11 @@ protected:
         ASSERT_TRUE(TestSupport::WaitUntil(
             [&] {
                 widgets = m_Console.Widgets();
+                // An alarm raised meanwhile (a drive filling up) lies over the view's foot.
+                if (widgets.Find(QStringLiteral("TAlarmWidget"))) {
+                    PutAwayTheAlarm(m_Console, widgets);
+                    widgets = m_Console.Widgets();
+                }
                 if (const SShownWidget *list = widgets.Find(QStringLiteral("TEditWidget"))) {
                     if (const SShownWidget *cancel = FindElement(widgets, QStringLiteral("Cancel"));
                         cancel && list->area.contains(cancel->area))

@@ -20,8 +20,9 @@ namespace text_entry_walk {
 // without keys takes it: the field opens its editor over it, with the keyboard on the
 // panel and the words of what it asks for before it; the name typed there is taken, and
 // it holds after a restart. The seeded sprayer's console (its master switch off, so that
-// no job in progress holds its implement) walks them all: a new implement named, then renamed in the inventory, and a new field; the
-// new vehicle's template list says what it holds.
+// no job in progress holds its implement) walks them all: a new implement named, then
+// renamed in the inventory, a new vehicle named from the console's factory template, and a
+// new field; the new vehicle's template list says what it holds.
 
 const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
 
@@ -140,8 +141,27 @@ protected:
         m_Console.Tap(Centre(*button));
     }
 
+    // The name entry opened over the setup window lies on its page: the setup window's
+    // status line above it stays in sight.
+    static void ExpectOnTheSetupPage(const TShownWidgets &widgets)
+    {
+        const SShownWidget *entry = widgets.Find(QStringLiteral("TNewFile"));
+        const SShownWidget *status = widgets.FindNamed(QStringLiteral("SetupStatusLine"));
+        ASSERT_NE(entry, nullptr);
+        if (status)
+            EXPECT_FALSE(entry->area.intersects(status->area))
+                << "the name entry lies over the setup window's status line \"" << status->text.toStdString() << "\"";
+    }
+
     // The internal drive holds the folder.
     bool Holds(const QString &folder) const { return QFileInfo(m_Console.DrivePath(folder)).isDir(); }
+    // The vehicle in use as the drive's settings keep it.
+    QString ActiveVehicle() const
+    {
+        return QSettings(m_Console.DrivePath(QStringLiteral("SystemSettings.ini")), QSettings::IniFormat)
+            .value(QStringLiteral("Active/Vehicle"))
+            .toString();
+    }
     // The field in use as the drive's settings keep it (its folder is made with its first job).
     QString ActiveField() const
     {
@@ -177,6 +197,7 @@ TEST_P(TextEntryWalk, EveryNameFieldTakesItsNameOnTheKeysAndKeepsIt)
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("implement-step%1.png").arg(step)));
     }
     ASSERT_NE(widgets.Find(QStringLiteral("TNewFile")), nullptr) << "no name entry: " << Describe(widgets).toStdString();
+    ExpectOnTheSetupPage(widgets);
     TouchTheRow(QStringLiteral("TNewFile"), QStringLiteral("Implement Name"), widgets);
     ASSERT_FALSE(HasFatalFailure());
     TypeTheName(QStringLiteral("Implement Name"), QStringLiteral("Boom 36"), widgets);
@@ -216,6 +237,24 @@ TEST_P(TextEntryWalk, EveryNameFieldTakesItsNameOnTheKeysAndKeepsIt)
         ASSERT_NE(ok, nullptr) << "the template list has no OK";
         EXPECT_FALSE(ok->enabled) << "OK is offered with no template chosen";
     }
+    // The tractor's template chosen, OK asks for the new vehicle's name.
+    Touch(QStringLiteral("QListWidgetItem"), QStringLiteral("Front Steer Tractor"), widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    TapIn(QStringLiteral("TNewVehicle"), QStringLiteral("OK"), widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TNewFile")); }, &widgets))
+        << "OK on the chosen template asks for no name: " << Describe(widgets).toStdString();
+    ExpectOnTheSetupPage(widgets);
+    TouchTheRow(QStringLiteral("TNewFile"), QStringLiteral("Vehicle Name"), widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    TypeTheName(QStringLiteral("Vehicle Name"), QStringLiteral("Tractor 7"), widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    TapIn(QStringLiteral("TNewFile"), QStringLiteral("OK"), widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &) { return ActiveVehicle() == QLatin1String("Tractor 7"); }))
+        << "the vehicle in use is " << ActiveVehicle().toStdString() << ", not the one typed";
+    EXPECT_TRUE(Holds(QStringLiteral("Vehicles/Tractor 7")));
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("vehicle-made.png")));
     LeaveSetupPage(m_Console);
     ASSERT_FALSE(HasFatalFailure());
 
@@ -267,6 +306,8 @@ TEST_P(TextEntryWalk, EveryNameFieldTakesItsNameOnTheKeysAndKeepsIt)
     EXPECT_TRUE(Holds(QStringLiteral("Implements/Boom 48")));
     EXPECT_FALSE(Holds(QStringLiteral("Implements/Boom 36")));
     EXPECT_EQ(ActiveField(), QStringLiteral("South"));
+    EXPECT_EQ(ActiveVehicle(), QStringLiteral("Tractor 7"));
+    EXPECT_TRUE(Holds(QStringLiteral("Vehicles/Tractor 7")));
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }

@@ -16,7 +16,7 @@ inline bool PressSetupMenuItem(TSetupManager &manager, const char *menu, const c
         menus = {manager.GetMenu(0)};
     for (TConfigMenu *shown : menus) {
         for (TConfigMenuElement *element : shown->GetItems()) {
-            if (element->text() == QLatin1String(caption) && element->IsItemVisible()) {
+            if (element->GetText(1) == QLatin1String(caption) && element->IsItemVisible()) {
                 element->click();
                 return true;
             }

@@ -2,8 +2,12 @@
 
 #include "TPixmapManager.h"
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QMetaMethod>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 
@@ -38,18 +42,50 @@ TConfigMenuElement::TConfigMenuElement(TConfigMenu *menu, int handle, int pixmap
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
     ShowPixmap();
+    FitCaption();
 }
 
 void TConfigMenuElement::SetPixmapId(int pixmapId)
 {
     m_PixmapId = pixmapId;
     ShowPixmap();
+    FitCaption();
 }
 
 void TConfigMenuElement::SetCaption(const QString &caption)
 {
     m_Caption = caption;
-    setText(caption);
+    FitCaption();
+}
+
+void TConfigMenuElement::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    FitCaption();
+}
+
+void TConfigMenuElement::FitCaption()
+{
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.text = m_Caption;
+    option.icon = icon();
+    option.iconSize = iconSize();
+    int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+    if (!icon().isNull())
+        room -= iconSize().width() + 4;
+    const QFontMetrics metrics(font());
+    QStringList lines;
+    for (const QString &word : m_Caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = lines.isEmpty() ? word : lines.last() + QLatin1Char(' ') + word;
+        if (!lines.isEmpty() && metrics.horizontalAdvance(longer) <= room)
+            lines.last() = longer;
+        else
+            lines << word;
+    }
+    const QString shown = metrics.horizontalAdvance(m_Caption) <= room ? m_Caption : lines.join(QLatin1Char('\n'));
+    if (text() != shown)
+        setText(shown);
 }
 
 void TConfigMenuElement::ShowPixmap()

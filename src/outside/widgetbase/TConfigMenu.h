@@ -37,8 +37,14 @@ public:
     // The large setup icons, set by the setup window for as long as it exists.
     static TPixmapManager *m_setupPixmapManager;
 
+protected:
+    // A menu narrowed to fit its room narrows its items: the caption then takes lines.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void ShowPixmap();
+    // The caption as drawn: broken at its spaces into the lines the face has room for.
+    void FitCaption();
 
     TConfigMenu *m_Menu;
     int m_Handle;

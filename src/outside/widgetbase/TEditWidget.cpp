@@ -119,11 +119,15 @@ void TEditWidget::Place(const QPoint &topLeft, const QSize &size, const QSize &,
         setGeometry(QRect(place, size));
         return;
     }
-    // A choice list opens at the point as tall as its options, kept on the screen.
+    // A choice list opens at the point as tall as its options, kept on the screen: one
+    // opened at a control by the screen's right edge opens to its left.
     const int height = std::min(ChoiceListHeight(), SCREEN_HEIGHT);
-    const int bottom = parentWidget() ? parentWidget()->mapFromGlobal(QPoint(0, SCREEN_HEIGHT)).y() : SCREEN_HEIGHT;
-    place.setY(std::max(bottom - SCREEN_HEIGHT, std::min(place.y(), bottom - height)));
-    setGeometry(QRect(place, QSize(std::max(size.width(), MinimumChoiceWidth), height)));
+    const int width = std::min(std::max(size.width(), MinimumChoiceWidth), SCREEN_WIDTH);
+    const QPoint screenEnd = parentWidget() ? parentWidget()->mapFromGlobal(QPoint(SCREEN_WIDTH, SCREEN_HEIGHT))
+                                            : QPoint(SCREEN_WIDTH, SCREEN_HEIGHT);
+    place.setY(std::max(screenEnd.y() - SCREEN_HEIGHT, std::min(place.y(), screenEnd.y() - height)));
+    place.setX(std::max(screenEnd.x() - SCREEN_WIDTH, std::min(place.x(), screenEnd.x() - width)));
+    setGeometry(QRect(place, QSize(width, height)));
 }
 
 int TEditWidget::ChoiceListHeight() const

@@ -329,14 +329,14 @@ private:
     const SNavigationRegistration *FindView(int index) const;
     // The setup window is the full window that asks to be closed.
     static bool IsSetupWindow(const QWidget *window);
-    // Whether the view in the full-view area is the setup window.
-    bool IsSetupWindowShown() const;
     static QWidget *WindowOf(const SNavigationRegistration &view);
     // Whether the canvas is the shown view's and holds that view's full window.
     bool ShowsFullView(const TCanvas *canvas) const;
     static QString ViewTitle(const SNavigationRegistration &view, const QWidget *window);
 
 public:
+    // Whether the view in the full-view area is the setup window.
+    bool IsSetupWindowShown() const;
     // Whether the button opens anything: a canvas that is a view of its own, or a
     // window that may be shown.
     bool HasViewToOpen(int index) const;

@@ -90,10 +90,18 @@ void TStackableWidget::PositionLevels()
         top += m_Maximised[level] ? m_LevelOffset : minimisedOffset;
     }
     // A deepest level that would start below the stack's end, out of sight, lifts the
-    // levels until it ends where the stack ends; the upper ones then go off the top.
+    // levels until it ends where the stack ends; one that would run past the foot of the
+    // stack's window (a stack reaching below its window) lifts them until it ends there.
+    // The upper ones then go off the top.
     int lift = 0;
-    if (!m_Levels.isEmpty() && tops.last() >= height())
-        lift = tops.last() + m_Levels.last()->height() - height();
+    if (!m_Levels.isEmpty()) {
+        const int bottom = tops.last() + m_Levels.last()->height();
+        if (tops.last() >= height())
+            lift = bottom - height();
+        const QWidget *window = parentWidget();
+        if (window && window->height() - y() < height())
+            lift = std::max(lift, bottom - (window->height() - y()));
+    }
     for (int level = 0; level < m_Levels.size(); ++level) {
         QWidget *widget = m_Levels[level];
         widget->move((width() - widget->width()) / 2, tops[level] - lift);

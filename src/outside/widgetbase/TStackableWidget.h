@@ -9,7 +9,8 @@
 // taken off from the top. Each level is centred across the widget. A maximised level
 // keeps the level offset to the next; a minimised one only its minimum height, the next
 // level lying over the rest of it. When the deepest level would lie below the widget's
-// end, the levels move up until it is in sight.
+// end, or run past the foot of a window that the widget reaches below, the levels move
+// up until it is in sight.
 class TStackableWidget : public QWidget
 {
     Q_OBJECT

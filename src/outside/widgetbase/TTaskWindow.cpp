@@ -52,8 +52,14 @@ void TTaskWindow::ShowWindow(bool modal)
         setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
         PlaceOverMainScreen();
     } else if (m_FullScreen && MainScreen && parentWidget() == MainScreen) {
-        // Over the main screen's views on a page of its own, its texts light on it.
-        setGeometry(MainScreen->GetViewArea());
+        // Over the main screen's views on a page of its own, its texts light on it; over
+        // the setup window, on the window's page, below its status line and between its
+        // columns of buttons.
+        if (MainScreen->IsSetupWindowShown())
+            setGeometry(NAVIGATION_BUTTON_WIDTH, STATUS_WINDOW_HEIGHT, MainScreen->width() - 2 * NAVIGATION_BUTTON_WIDTH,
+                        MainScreen->height() - STATUS_WINDOW_HEIGHT);
+        else
+            setGeometry(MainScreen->GetViewArea());
         ApplyBackground();
     } else if (m_PreferredPositionSet) {
         // A window its owner placed (a wizard over the setup window) opens there on a

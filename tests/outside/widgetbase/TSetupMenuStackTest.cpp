@@ -3,7 +3,9 @@
 #include "TConfigMenu.h"
 #include "TStackableWidget.h"
 
+#include <QFontMetrics>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -191,6 +193,61 @@ TEST(TStackableWidgetTest, LevelsAreAddedAndTakenOffAtTheTopAndKeepTheRoomTheyAr
         stack.RemoveWidget();
     for (auto &widget : widgets)
         widget->setParent(nullptr);
+}
+
+// The stack of the 800 x 600 panel begins 335 px down the setup window and reaches 10 px
+// below its foot: three levels, the table of contents minimised, lie whole on the window.
+TEST(TStackableWidgetTest, TheDeepestLevelEndsAtTheFootOfAWindowTheStackReachesBelow)
+{
+    constexpr int Full = 110;
+    constexpr int Small = 80;
+    QWidget window;
+    window.setGeometry(0, 0, 800, 600);
+    TStackableWidget stack {&window, Small, Full, false};
+    stack.setGeometry(0, 335, 800, 275);
+    stack.SetLevelOffset(Full);
+    window.show();
+    std::vector<QWidget *> levels;
+    for (int level = 0; level < 3; ++level) {
+        levels.push_back(new QWidget);
+        levels.back()->setFixedSize(400, Full);
+        stack.AddWidget(levels.back(), level > 0);
+    }
+    EXPECT_EQ(stack.mapTo(&window, levels[2]->geometry().bottomLeft()).y(), window.height() - 1);
+    EXPECT_EQ(levels[1]->y() - levels[0]->y(), Small);
+    EXPECT_EQ(levels[2]->y() - levels[1]->y(), Full);
+    // Two levels fit above the foot: they stay where the stack puts them.
+    stack.RemoveWidget();
+    EXPECT_EQ(levels[0]->y(), 0);
+}
+
+// Items narrowed to fit a wide menu break their captions into lines that fit the face; a
+// caption that fits stays on one line and the item keeps its caption whole.
+TEST_F(TSetupMenuStackTest, ANarrowedItemTakesItsCaptionOnLinesThatFit)
+{
+    auto *menu = new TConfigMenu(&m_Stack, false, 0, QStringLiteral("Wide"));
+    for (const char *caption : {"Pressure Control", "Operator Inputs", "Tank", "Flow", "Pressure", "Control Valve",
+                                "Pump Speed", "Speed Source", "Audio"})
+        menu->AddItem(0, QString::fromLatin1(caption), QString::fromLatin1(caption), 0, nullptr);
+    menu->SetMenuSize(MenuHeight);
+    m_Stack.ShowLevel(0, menu);
+    menu->OnShowMenu();
+    for (const TConfigMenuElement *element : menu->GetItems()) {
+        SCOPED_TRACE(element->GetText(1).toStdString());
+        ASSERT_LT(element->width(), 104);
+        const QStringList lines = element->text().split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.join(QLatin1Char(' ')), element->GetText(1));
+        const QFontMetrics metrics(element->font());
+        const int caption = metrics.horizontalAdvance(element->GetText(1));
+        if (caption > element->width())
+            EXPECT_GT(lines.size(), 1) << "a caption wider than its item on one line";
+        else if (caption < element->width() - 20)
+            EXPECT_EQ(lines.size(), 1) << "a caption that fits broken";
+        for (const QString &line : lines) {
+            if (line.contains(QLatin1Char(' ')))
+                EXPECT_LT(metrics.horizontalAdvance(line), element->width()) << line.toStdString();
+        }
+    }
 }
 
 } // namespace

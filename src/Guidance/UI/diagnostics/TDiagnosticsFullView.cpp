@@ -78,7 +78,9 @@ void TDiagnosticsFullView::Setup()
 {
     TFullWindow::Setup();
     if (SCREEN_HEIGHT == 600) {
-        setFixedSize(SCREEN_WIDTH - NAVBAR_WIDTH, FULL_WINDOW_HEIGHT);
+        // Its size until the screen gives it its place, clear of the dashboard: not a
+        // fixed one, which would keep it reaching under the dashboard.
+        resize(SCREEN_WIDTH - NAVBAR_WIDTH, FULL_WINDOW_HEIGHT);
         move(NAVBAR_WIDTH, FULL_WINDOW_Y_POS);
         SetFollowsPanelLayout(true);
         SetClearOfDashboard(true);

@@ -93,6 +93,7 @@ QPoint RightOf(const QWidget *widget)
 }
 
 constexpr int FullGraphHeight = 300;
+constexpr int GraphWidth = 350;
 constexpr int ShortestGraph = 100;
 constexpr int FullTroubleCodeListHeight = 154;
 
@@ -186,7 +187,7 @@ TDiagnosticsLayoutWidget::TDiagnosticsLayoutWidget(QWidget *parent, EDiagnosticC
     connect(m_nextChannel, &QPushButton::clicked, this, &TDiagnosticsLayoutWidget::OnNextChannel);
 
     m_graph = new TGraph(this, TDiagnosticAddressManager::NotAvailable);
-    m_graph->setFixedSize(350, 300);
+    m_graph->setFixedSize(GraphWidth, FullGraphHeight);
     m_graph->move(280, 0);
     connect(m_graph, &TGraph::GraphCollectNewData, this, &TDiagnosticsLayoutWidget::OnGraphCollectNewData);
 
@@ -450,8 +451,11 @@ void TDiagnosticsLayoutWidget::resizeEvent(QResizeEvent *event)
     m_channelSelector->setFixedWidth(262 - 2 * H);
     m_nextChannel->move(RightOf(m_channelSelector));
     const int graphHeight = GraphHeight(height());
+    // The graph spans its column to the page's margin, as the selector row below it and
+    // the line under that do: a wider page gives its samples more room.
+    m_graph->setFixedWidth(qMax(GraphWidth, width() - 290));
     if (SCREEN_HEIGHT < 600) {
-        m_graph->setFixedSize(350, graphHeight);
+        m_graph->setFixedHeight(graphHeight);
         m_previousGraph->move(285, graphHeight);
         m_graphSelector->move(H + 285, graphHeight);
         const int listTop = graphHeight + H + 45;

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWriteLocker>
@@ -433,16 +434,22 @@ void TJobs::BuildNotesPage()
     auto *page = new QWidget;
     auto *layout = new QStackedLayout(page);
     layout->setStackingMode(QStackedLayout::StackAll);
-    m_NotesLabel = new TLabel(page);
-    m_NotesLabel->setWordWrap(true);
-    m_NotesLabel->setFont(m_StandardBoldFont);
-    m_NotesLabel->SetTextColor(regularTextColor);
+    // The button takes the whole page and the notes lie on it, passing touches through:
+    // a touch anywhere on the page, also on the notes' words, opens the editor.
     m_NotesButton = new TClearButton(page);
     m_NotesButton->setObjectName(QStringLiteral("JobNotes"));
     m_NotesButton->setMinimumSize(10, 10);
-    m_NotesButton->setMaximumSize(400, 400);
     connect(m_NotesButton, &QPushButton::clicked, this, &TJobs::OnNotesButtonClicked);
-    layout->addWidget(m_NotesLabel);
+    auto *onButton = new QVBoxLayout(m_NotesButton);
+    onButton->setContentsMargins(0, 0, 0, 0);
+    m_NotesLabel = new TLabel(m_NotesButton);
+    m_NotesLabel->setWordWrap(true);
+    m_NotesLabel->setFont(m_StandardBoldFont);
+    m_NotesLabel->SetTextColor(regularTextColor);
+    m_NotesLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // On a button a label would take the button's text colour.
+    m_NotesLabel->setForegroundRole(QPalette::WindowText);
+    onButton->addWidget(m_NotesLabel);
     layout->addWidget(m_NotesButton);
     layout->setCurrentWidget(m_NotesButton);
     RefreshNotesLabel();
@@ -605,8 +612,11 @@ void TJobs::OnBoomButtonClicked()
 {
     if (ConsoleParam(BoomCountParam).toInt() < 2 || ConsoleParam(ActiveJobParam).toString().isEmpty() || !m_BoomEditor)
         return;
-    const QPoint anchor = m_PageStack->mapTo(this, QPoint(0, 0));
+    // The chooser opens under the button that asks for it, on the screen.
+    const QPoint anchor = m_BoomButton ? m_BoomButton->mapToGlobal(QPoint(0, m_BoomButton->height()))
+                                       : m_PageStack->mapToGlobal(QPoint(0, 0));
     m_BoomEditor->Place(anchor, QSize(80, 30), QSize(80, SCREEN_HEIGHT), false);
+    m_BoomEditor->raise();
     m_BoomEditor->SetValue(ConsoleParam(CoverageBoomParam).toInt());
     m_BoomEditor->show();
 }

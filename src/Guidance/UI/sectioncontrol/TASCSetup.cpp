@@ -193,7 +193,31 @@ void TASCSetup::showEvent(QShowEvent *event)
 {
     TMiniWindow::showEvent(event);
     OnTimeout();
+    LayOutRows();
+    UpdateBoundaryLimitChoices();
+    Refresh();
+}
+
+void TASCSetup::resizeEvent(QResizeEvent *event)
+{
+    TMiniWindow::resizeEvent(event);
+    LayOutRows();
+}
+
+// The rows take the mini window's content width; shown over the map as a full view, they
+// take half of it, so that their labels stay on one line beside their controls.
+void TASCSetup::LayOutRows()
+{
+    const int w = qMax(MINI_WINDOW_CONTENT_WIDTH, width() / 2);
+    if (m_ControlModeSlider)
+        m_ControlModeSlider->setGeometry(0, 5, w, 90);
+    if (m_ControlModeLabel)
+        m_ControlModeLabel->setGeometry(ASCSetupMargin, 5, w - 2 * ASCSetupMargin, 20);
+    if (m_ControlModeButton)
+        m_ControlModeButton->setGeometry(ASCSetupMargin, 5, w - 2 * ASCSetupMargin, ASCSetupRowHeight);
+    m_BoundaryLimitWidget->setGeometry(ASCSetupMargin, 78, w - 2 * ASCSetupMargin, ASCSetupRowHeight);
     const QRect limit = m_BoundaryLimitWidget->geometry();
+    m_MasterButton->move(ASCSetupMargin, limit.bottom() + 1);
     if (BoomsInUse() >= 2) {
         m_MasterButton->setFixedWidth(limit.width() / 2);
         m_BoomOverrideButton->setFixedSize(m_MasterButton->size());
@@ -205,8 +229,6 @@ void TASCSetup::showEvent(QShowEvent *event)
         m_BoomOverrideButton->move(m_MasterButton->pos());
         m_BoomOverrideButton->hide();
     }
-    UpdateBoundaryLimitChoices();
-    Refresh();
 }
 
 void TASCSetup::UpdateBoundaryLimitChoices()

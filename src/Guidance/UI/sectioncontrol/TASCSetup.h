@@ -61,8 +61,11 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void LayOutRows();
+
     TPushButton *m_MasterButton = nullptr;
     TPushButton *m_BoomOverrideButton = nullptr;
     TPropertyWidget *m_BoundaryLimitWidget = nullptr;

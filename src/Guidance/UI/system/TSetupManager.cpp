@@ -403,6 +403,14 @@ void TSetupManager::HideCurrentScreen()
     if (auto *page = qobject_cast<TSetupWindow *>(screen))
         disconnect(page, &TSetupWindow::ScrollAreaPanned, this, &TSetupManager::OnScrollAreaPanned);
     m_PageMarks->hide();
+    // A notice or question the page left open goes with it: over the next page its OK
+    // would answer for a page no longer shown. One the page raises as it goes stays.
+    if (MainScreen) {
+        for (TMessageDialog *dialog : MainScreen->findChildren<TMessageDialog *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (dialog->isVisible())
+                dialog->hide();
+        }
+    }
     screen->HideWindow();
 }
 

@@ -348,8 +348,11 @@ TEST_F(TSetupManagerLevelsTest, TheStackedLevelsMakeRoomForTheDeepestOnTallPanel
             ASSERT_TRUE(PressSetupMenuItem(setup, "", "Implement"));
             ASSERT_TRUE(PressSetupMenuItem(setup, "ImplementMenu", "Seeder"));
             ASSERT_TRUE(PressSetupMenuItem(setup, "SeederMenu", "Granular"));
-            EXPECT_EQ(stack.GetLevel(3)->geometry().bottom(), stack.height() - 1) << "four levels fill the stack";
-            EXPECT_EQ(stack.GetLevel(0)->y(), 0);
+            // The stack reaches 10 px below the window: the fourth ends at the window's
+            // foot, whole in sight, and the levels above keep their spacing.
+            EXPECT_EQ(stack.mapTo(&setup, stack.GetLevel(3)->geometry().bottomLeft()).y(), setup.height() - 1)
+                << "four levels end at the window's foot";
+            EXPECT_EQ(stack.GetLevel(0)->y(), setup.height() - stack.y() - stack.height());
         }
     }
     TSystemSettingsProxy().SetActiveImplement(QString());
