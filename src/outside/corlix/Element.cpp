@@ -561,11 +561,7 @@ void WriteElement(QXmlStreamWriter &xml, const NodePtr &node, bool isRoot, const
         // written as far as the standard takes it.
         const int length = MaximumTextLength(node->code, attribute.key);
         if (length > 0 && attribute.text.size() > length) {
-            int cut = length;
-            // A character is never cut in two.
-            if (attribute.text.at(cut - 1).isHighSurrogate())
-                --cut;
-            attributes.last().text = attribute.text.left(cut);
+            attributes.last().text = Element::WrittenText(node->code, attribute.key, attribute.text);
             const Attribute *id = node->find(QStringLiteral("A"));
             qWarning("Task data: %s \"%s\" of %s is longer than the %d characters task data takes; it is written "
                      "as \"%s\"",
@@ -867,6 +863,18 @@ QSet<QString> Element::get_linked_element_ids(int depth) const
         reached = next;
     }
     return ids;
+}
+
+QString Element::WrittenText(const QString &code, const QString &key, const QString &text)
+{
+    const int length = MaximumTextLength(code, key);
+    if (length <= 0 || text.size() <= length)
+        return text;
+    int cut = length;
+    // A character is never cut in two.
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut);
 }
 
 } // namespace TC::Task_data::Elements::Client

@@ -277,6 +277,10 @@ public:
     // depth steps; only elements of the same task data count.
     QSet<QString> get_linked_element_ids(int depth) const;
 
+    // The text of that attribute of an element of that code as a file holds it: a name
+    // longer than the standard takes is written as far as it takes.
+    static QString WrittenText(const QString &code, const QString &key, const QString &text);
+
 protected:
     explicit Element(Detail::NodePtr node) : m_Node(std::move(node)) {}
     // This element's node when it has the code, else none.

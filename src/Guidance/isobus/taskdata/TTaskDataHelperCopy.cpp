@@ -169,11 +169,14 @@ bool TTaskDataHelper::CopyGrid(const Grid &from, Task to)
 namespace {
 
 // The attributes of the two elements with those letters: each absent in both, or
-// present in both with the same text.
+// present in both with the same text as a file holds it (a name too long for task data
+// is written cut, and a copy read back from the file is not the less whole for it).
 bool SameAttributes(const Element &a, const Element &b, const QStringList &keys)
 {
     for (const QString &key : keys) {
-        if (a.has_attribute(key) != b.has_attribute(key) || a.get_attribute(key) != b.get_attribute(key))
+        if (a.has_attribute(key) != b.has_attribute(key)
+            || Element::WrittenText(a.GetKind(), key, a.get_attribute(key))
+                   != Element::WrittenText(b.GetKind(), key, b.get_attribute(key)))
             return false;
     }
     return true;

@@ -284,6 +284,30 @@ TEST_F(TaskDataCopyTest, ThePrescriptionIsHeldOnlyWhenAllThatWasTakenIsThere)
     }
 }
 
+// A product's name longer than task data takes is written cut: the job's file holds the
+// prescription all the same, and a name that differs where the file keeps it does not.
+TEST_F(TaskDataCopyTest, ANameWrittenCutStillHoldsThePrescription)
+{
+    const QString longName = QStringLiteral("Urea of the spring dressing, the second pass");
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed in the file" : "cut in the file");
+        SetUp();
+        m_From.get_products(0).set_attribute(QStringLiteral("B"), longName);
+        ASSERT_TRUE(TTaskDataHelper::CopyProductGroups(m_From, m_To));
+        ASSERT_TRUE(TTaskDataHelper::CopyProducts(m_From, m_To));
+        int options = TTaskDataHelper::CopyWholePrescription;
+        ASSERT_TRUE(TTaskDataHelper::CopyTaskTreatmentZones(Source(), m_Job, options));
+        const QString file = JobFolder() + "/TASKDATA.XML";
+        ASSERT_TRUE(m_To.get_element_man().save_to_xml(file.toUtf8(), false));
+        Task_data written = TTaskDataHelper::ReadTaskData(TestSupport::ReadFile(file));
+        ASSERT_EQ(written.num_tasks(), 1);
+        ASSERT_EQ(written.get_products(0).get_attribute(QStringLiteral("B")), longName.left(32));
+        if (renamed)
+            written.get_products(0).set_attribute(QStringLiteral("B"), QStringLiteral("Urea"));
+        EXPECT_EQ(TTaskDataHelper::HoldsPrescription(written.get_tasks(0), Source()), !renamed);
+    }
+}
+
 TEST_F(TaskDataCopyTest, InvalidHandlesCopyNothing)
 {
     int options = TTaskDataHelper::CopyWholePrescription;
