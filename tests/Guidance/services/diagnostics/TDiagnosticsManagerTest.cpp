@@ -151,12 +151,17 @@ TEST_F(TDiagnosticsManagerTest, FollowsEachChangeOfTheConsoleUntilStopped)
     EXPECT_FALSE(m_Manager->IsStarted()) << "Stop without Start does nothing";
     m_Manager->Start();
     ASSERT_TRUE(WaitUntilSubscribed());
-    console->SendDeviceSignal(Temperature, QStringLiteral("val_changed"), {35.5, false});
-    console->SendDeviceSignal(Supply, QStringLiteral("val_changed"), {13.9, true});
-    console->SendDeviceSignal(Battery, QStringLiteral("val_changed"), {3.1, false});
+    // The manager's connection may still take the service of the test before for the
+    // name's owner (the bus tells it of the new owner in its own time) and pass over what
+    // the new one sends: the same values are sent until they arrive.
     ASSERT_TRUE(TestSupport::WaitUntil([&] {
-        return m_Manager->GetTemperature() == 35.5 && m_Manager->GetSupplyVoltage() == 13.9
-            && m_Manager->GetBatteryVoltage() == 3.1;
+        if (m_Manager->GetTemperature() == 35.5 && m_Manager->GetSupplyVoltage() == 13.9
+            && m_Manager->GetBatteryVoltage() == 3.1)
+            return true;
+        console->SendDeviceSignal(Temperature, QStringLiteral("val_changed"), {35.5, false});
+        console->SendDeviceSignal(Supply, QStringLiteral("val_changed"), {13.9, true});
+        console->SendDeviceSignal(Battery, QStringLiteral("val_changed"), {3.1, false});
+        return false;
     }));
 
     m_Manager->Stop();
