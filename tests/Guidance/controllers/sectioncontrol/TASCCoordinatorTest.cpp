@@ -131,6 +131,24 @@ protected:
         global.UpdatePosition(position, South);
         global.UpdateImplementPosition(South, true, true);
     }
+    // Starts the coordinator's thread held up until held is released, as a busy one is
+    // while the epochs come in.
+    void StartHeld(QSemaphore &held)
+    {
+        m_Coordinator->start();
+        QMetaObject::invokeMethod(m_Coordinator.get(), [&held] { held.acquire(); }, Qt::QueuedConnection);
+    }
+    // Lets the held thread go on, waits until it has handled what was posted and stops it.
+    bool ReleaseAndStop(QSemaphore &held)
+    {
+        held.release();
+        QSemaphore handled;
+        QMetaObject::invokeMethod(m_Coordinator.get(), [&handled] { handled.release(); }, Qt::QueuedConnection);
+        const bool finished = handled.tryAcquire(1, 60000);
+        m_Coordinator->Stop();
+        m_Coordinator->wait();
+        return finished;
+    }
     std::vector<int> Order() const
     {
         std::vector<int> order;
@@ -185,10 +203,9 @@ TEST_F(TASCCoordinatorTest, BoomsAreVisitedByLookAheadTimeAndThePredictorAdvance
 TEST_F(TASCCoordinatorTest, AnEpochHandledLateLooksAheadFromItsOwnVehicle)
 {
     TASCCoordinator &coordinator = *m_Coordinator;
-    coordinator.start();
     // The thread is held up while the epoch comes in and the vehicle moves on.
     QSemaphore held;
-    QMetaObject::invokeMethod(&coordinator, [&held] { held.acquire(); }, Qt::QueuedConnection);
+    StartHeld(held);
     // Standing still, so that the look-ahead is the vehicle itself.
     TGPSDataEx gps;
     gps.FixQuality = 4;
@@ -196,12 +213,7 @@ TEST_F(TASCCoordinatorTest, AnEpochHandledLateLooksAheadFromItsOwnVehicle)
     PlaceVehicle(TWorldPoint(0.0f, 10.0f));
     coordinator.PostEpoch();
     PlaceVehicle(TWorldPoint(0.0f, 50.0f));
-    held.release();
-    QSemaphore handled;
-    QMetaObject::invokeMethod(&coordinator, [&handled] { handled.release(); }, Qt::QueuedConnection);
-    ASSERT_TRUE(handled.tryAcquire(1, 60000));
-    coordinator.Stop();
-    coordinator.wait();
+    ASSERT_TRUE(ReleaseAndStop(held));
     for (int boom = 0; boom < Booms; ++boom)
         EXPECT_EQ(coordinator.GetLookAheadState(unsigned(boom)).GetGPSPosition(), TWorldPoint(0.0f, 10.0f))
             << "boom " << boom;
@@ -215,9 +227,8 @@ TEST_F(TASCCoordinatorTest, EpochsHandledLateCountTheTimeBetweenThemAsTheyCame)
     // Boom 0's command goes off 0.5 s after the decision.
     SetSectionDelays(0, 0.5f, 0.0f);
     TASCCoordinator &coordinator = *m_Coordinator;
-    coordinator.start();
     QSemaphore held;
-    QMetaObject::invokeMethod(&coordinator, [&held] { held.acquire(); }, Qt::QueuedConnection);
+    StartHeld(held);
     TGPSDataEx gps;
     gps.FixQuality = 4;
     TGPSInfoProxy().SetGPSDataEx(gps, true);
@@ -230,12 +241,7 @@ TEST_F(TASCCoordinatorTest, EpochsHandledLateCountTheTimeBetweenThemAsTheyCame)
     since.start();
     ASSERT_TRUE(TestSupport::WaitUntil([&since] { return since.elapsed() > 600; }, 60000));
     coordinator.PostEpoch();
-    held.release();
-    QSemaphore handled;
-    QMetaObject::invokeMethod(&coordinator, [&handled] { handled.release(); }, Qt::QueuedConnection);
-    ASSERT_TRUE(handled.tryAcquire(1, 60000));
-    coordinator.Stop();
-    coordinator.wait();
+    ASSERT_TRUE(ReleaseAndStop(held));
     EXPECT_EQ(Text(Boom(0).GetScheduledSectionStates()), "0");
 }
 
