@@ -1,5 +1,6 @@
 #include "WalkedConsole.h"
 
+#include "DisplayClient.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
 
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTextStream>
+#include <QThread>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -239,45 +241,65 @@ bool TWalkedConsole::RunTool(const QString &program, const QStringList &argument
 
 bool TWalkedConsole::Grab(const QString &path)
 {
-    return RunTool(QDir(m_Build).filePath(QStringLiteral("bin/screen_grab")),
-                   {path, QStringLiteral("0"), QStringLiteral("0"), QString::number(m_Panel.width()),
-                    QString::number(m_Panel.height())});
+    const QImage picture = Grab();
+    return !picture.isNull() && picture.save(path, "PNG");
 }
 
 QImage TWalkedConsole::Grab()
 {
-    const QString path = QDir(m_Folder).filePath(QStringLiteral("grab.png"));
-    QFile::remove(path);
-    return Grab(path) ? QImage(path) : QImage();
+    // A walk waiting for a picture grabs at every turn of its wait: a few pictures a second
+    // see any change a console draws soon enough, and leave the processor to the console.
+    constexpr qint64 spacingMs = 200;
+    if (m_LastGrab.isValid() && m_LastGrab.elapsed() < spacingMs)
+        QThread::msleep(static_cast<unsigned long>(spacingMs - m_LastGrab.elapsed()));
+    m_LastGrab.start();
+    return GrabDisplay(m_Display, QRect(QPoint(0, 0), m_Panel));
+}
+
+void TWalkedConsole::PointerAt(const QPoint &at)
+{
+    // Taps come as a finger's do, apart: a second touch of the same place within Qt's
+    // double-click time would reach the console as a double click, which opens what a tap
+    // does not (a table cell's editor); and none comes sooner than a tenth of a second after
+    // the last, as they came when each was a program of its own.
+    constexpr qint64 apartMs = 100;
+    constexpr qint64 samePlaceApartMs = 500;
+    if (m_LastPointer.isValid()) {
+        const bool samePlace = (at - m_LastPointerAt).manhattanLength() <= 8;
+        const qint64 wait = (samePlace ? samePlaceApartMs : apartMs) - m_LastPointer.elapsed();
+        if (wait > 0)
+            QThread::msleep(static_cast<unsigned long>(wait));
+    }
+    m_LastPointer.start();
+    m_LastPointerAt = at;
 }
 
 void TWalkedConsole::Tap(const QPoint &at)
 {
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                        QStringLiteral("click"), QStringLiteral("1")});
+    PointerAt(at);
+    DrivePointer(m_Display, {SPointerStep {at, true, true, true}});
 }
 
 void TWalkedConsole::Press(const QPoint &at)
 {
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                                        QStringLiteral("mousedown"), QStringLiteral("1")});
+    PointerAt(at);
+    DrivePointer(m_Display, {SPointerStep {at, true, true, false}});
 }
 
 void TWalkedConsole::Release()
 {
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
+    DrivePointer(m_Display, {SPointerStep {QPoint(), false, false, true}});
 }
 
 void TWalkedConsole::Drag(const QPoint &from, const QPoint &to, int steps)
 {
-    QStringList arguments {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                           QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (int step = 1; step <= steps; ++step) {
-        const QPoint at = from + (to - from) * step / steps;
-        arguments << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y());
-    }
-    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
-    RunTool(QStringLiteral("xdotool"), arguments);
+    PointerAt(from);
+    QVector<SPointerStep> path {SPointerStep {from, true, true, false}};
+    for (int step = 1; step <= steps; ++step)
+        path.append(SPointerStep {from + (to - from) * step / steps, true, false, false});
+    path.append(SPointerStep {to, false, false, true});
+    DrivePointer(m_Display, path);
+    m_LastPointerAt = to;
 }
 
 void TWalkedConsole::Key(const QString &keys)

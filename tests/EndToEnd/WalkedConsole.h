@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QSize>
@@ -154,6 +155,7 @@ public:
 
 private:
     bool RunTool(const QString &program, const QStringList &arguments);
+    void PointerAt(const QPoint &at);
     bool StartSession(bool keepDrive);
 
     QString m_Build;
@@ -165,6 +167,9 @@ private:
     // The session's own folder, apart from the run command's and the other tests'.
     QString m_Folder;
     QString m_Display;
+    QElapsedTimer m_LastGrab;
+    QElapsedTimer m_LastPointer;
+    QPoint m_LastPointerAt;
     QString m_TreeFile;
     QProcess m_Xvfb;
     QProcess m_Session;
