@@ -389,12 +389,12 @@ set(AGTERM_TEST_PROGRAM_LINK_OPTIONS "" CACHE STRING "Link options of the test p
 
 # agterm_test(<name> [TIMEOUT seconds] [PROCESSORS count] [EACH_TEST_ALONE] [LIBS ...])
 # One GoogleTest executable for one source folder: the tests of the calling folder and of
-# its sub-folders, whose helpers they include by name. ctest runs each of its suites in a
-# process of its own (cmake/GTestSuites.cmake), or with EACH_TEST_ALONE each test (the
-# walks of whole consoles, each minutes long, whose lines should name the case). A test
-# may take 300 s unless TIMEOUT says otherwise, a suite three times that, and each counts
-# as one of ctest's parallel jobs unless PROCESSORS says more. The tests that run alone
-# start first: they are the longest.
+# its sub-folders, whose helpers they include by name. ctest runs the whole program in one
+# process (cmake/GTestSuites.cmake), or with EACH_TEST_ALONE each test in one (the walks of
+# whole consoles, each minutes long, whose lines should name the case). A test alone may take
+# 300 s unless TIMEOUT says otherwise, a whole program eight times that (on two loaded cores
+# the largest takes some ten minutes), and each counts as one of ctest's parallel jobs unless
+# PROCESSORS says more. The tests that run alone start first: they are the longest.
 function(agterm_test name)
   cmake_parse_arguments(ARG "EACH_TEST_ALONE" "TIMEOUT;PROCESSORS" "LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -430,19 +430,20 @@ function(agterm_test name)
       PROPERTIES ${environment} TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST 1000)
     return()
   endif()
-  math(EXPR suite_timeout "${ARG_TIMEOUT} * 3")
+  math(EXPR program_timeout "${ARG_TIMEOUT} * 8")
   set(executable "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${target}")
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   file(WRITE "${include_file}" "\
 if(EXISTS [==[${executable}]==])
-  if(NOT EXISTS [==[${ctest_file}]==] OR NOT [==[${ctest_file}]==] IS_NEWER_THAN [==[${executable}]==])
+  if(NOT EXISTS [==[${ctest_file}]==] OR NOT [==[${ctest_file}]==] IS_NEWER_THAN [==[${executable}]==]
+     OR NOT [==[${ctest_file}]==] IS_NEWER_THAN [==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
     set(AGTERM_SUITES_CMAKE [==[${CMAKE_COMMAND}]==])
     set(AGTERM_SUITES_NAME [==[${target}]==])
     set(AGTERM_SUITES_EXECUTABLE [==[${executable}]==])
     set(AGTERM_SUITES_CTEST_FILE [==[${ctest_file}]==])
     set(AGTERM_SUITES_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
-    set(AGTERM_SUITES_PROPERTIES [==[${environment};TIMEOUT;${suite_timeout};PROCESSORS;${ARG_PROCESSORS}]==])
+    set(AGTERM_SUITES_PROPERTIES [==[${environment};TIMEOUT;${program_timeout};PROCESSORS;${ARG_PROCESSORS}]==])
     include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
   endif()
   if(EXISTS [==[${ctest_file}]==])
