@@ -265,8 +265,10 @@ private:
     bool m_GPSOutputPortAlarmArmed = true;
     bool m_ReceiverPortAlarmArmed = true;
     TDriftCorrectionNotice m_DriftCorrectionNotice {this};
-    QList<Implement_control::ECU *> m_PendingISOECUs;
-    Implement_control::ECU *m_AskedISOECU = nullptr;
+    // The bus deletes an ECU whose working set leaves it (silent, its interface gone) while it
+    // may still wait here or be asked about: guarded pointers, which then read null.
+    QList<QPointer<Implement_control::ECU>> m_PendingISOECUs;
+    QPointer<Implement_control::ECU> m_AskedISOECU;
     TAppFeatures *m_Features;
     EExtMasterSwitch m_ExtMasterSwitch = EExtMasterSwitch::Off;
     std::unique_ptr<TImplementSoundEventManager> m_SoundEvents;

@@ -217,6 +217,12 @@ void TVerdaEventManager::OnImplementsDetected(QList<TImplementInfo> implements)
 
 void TVerdaEventManager::PromptNextPendingISOECU()
 {
+    // An ECU that left the bus while it waited is asked about no more.
+    m_PendingISOECUs.erase(std::remove_if(m_PendingISOECUs.begin(), m_PendingISOECUs.end(),
+                                          [](const QPointer<Implement_control::ECU> &ecu) {
+                                              return !ecu || !ecu->valid();
+                                          }),
+                           m_PendingISOECUs.end());
     if (m_AskedISOECU || m_PendingISOECUs.isEmpty())
         return;
     auto *question = qobject_cast<TMessageDialog *>(TScreenNavigator::GetScreen(NewISOECUQuestionScreen));

@@ -215,6 +215,33 @@ TEST_F(ISOBUSTest, YesOpensTheWizardAndItsCancelReleasesTheECUWithoutRefusingIt)
     EXPECT_TRUE(TakeQuestion());
 }
 
+// The bus deletes an ECU whose working set falls silent or whose interface goes, whether it
+// waits for its question or is being asked about: neither is touched again.
+TEST_F(ISOBUSTest, AnECUThatLeavesTheBusIsAskedAboutNoMore)
+{
+    auto waiting = std::make_unique<Implement_control::ECU>(RawName(4, 104, 2, 4));
+    auto invalidated = std::make_unique<Implement_control::ECU>(RawName(5, 105, 2, 5));
+    Implement_control::ECU staying(RawName(6, 106, 2, 6));
+    for (Implement_control::ECU *ecu : {waiting.get(), invalidated.get(), &staying})
+        ActivatePool(ecu);
+    waiting.reset();
+    invalidated->invalidate();
+    Manager().PromptNextPendingISOECU();
+    ASSERT_TRUE(TakeQuestion());
+    EXPECT_TRUE(Question()->GetMessage().contains(QStringLiteral("Manufacturer 106"))) << Question()->GetMessage().toStdString();
+    emit Question()->Cancel();
+
+    auto asked = std::make_unique<Implement_control::ECU>(RawName(4, 107, 2, 7));
+    ActivatePool(asked.get());
+    Manager().PromptNextPendingISOECU();
+    ASSERT_TRUE(TakeQuestion());
+    asked.reset();
+    emit Question()->Yes();
+    EXPECT_FALSE(TheWizard()->isVisible());
+    Manager().PromptNextPendingISOECU();
+    EXPECT_FALSE(TakeQuestion());
+}
+
 TEST_F(ISOBUSTest, ThreeECUsInOneBurstAreAskedAboutOneAfterTheOther)
 {
     Implement_control::ECU first(RawName(4, 101, 2, 1));
