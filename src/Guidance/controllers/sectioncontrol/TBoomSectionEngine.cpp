@@ -283,11 +283,13 @@ void TBoomSectionEngine::LabelSamples()
             auto known = std::find_if(m_BlockParts.begin() + std::ptrdiff_t(begin), m_BlockParts.end(),
                                       [section](const SBlockPart &part) { return part.section == section; });
             if (known == m_BlockParts.end()) {
-                m_BlockParts.push_back({section, 0});
+                m_BlockParts.push_back({section, 0, 0});
                 known = m_BlockParts.end() - 1;
             }
-            known->samples |= 1u << k;
+            known->samples = std::uint8_t(known->samples | 1u << k);
         }
+        for (auto part = m_BlockParts.begin() + std::ptrdiff_t(begin); part != m_BlockParts.end(); ++part)
+            part->count = std::uint8_t(SamplesIn(part->samples));
         m_BlockPartEnds.push_back(std::uint32_t(m_BlockParts.size()));
     }
 }
@@ -304,9 +306,17 @@ void TBoomSectionEngine::CountBlocked()
                 const SBlockPart *last = m_BlockParts.data() + *end;
                 if (part == last)
                     continue;
+                // Most blocks lie wholly in open or wholly in covered ground.
                 const unsigned blocked = BlockedSamples(tile.samples[b]);
-                for (; part != last; ++part)
-                    m_BlockedCounts[std::size_t(part->section)] += SamplesIn(blocked & part->samples);
+                if (blocked == 0) {
+                    part = last;
+                } else if (blocked == 0xFFu) {
+                    for (; part != last; ++part)
+                        m_BlockedCounts[std::size_t(part->section)] += part->count;
+                } else {
+                    for (; part != last; ++part)
+                        m_BlockedCounts[std::size_t(part->section)] += SamplesIn(blocked & part->samples);
+                }
             }
         }
     }
@@ -512,9 +522,11 @@ void TBoomSectionEngine::DrawCoverage(TPath *coverage)
     });
     GatherNear(m_NearCoverage, coverage, m_NearCells);
     m_Rasteriser->RasteriseQuadBuffer(m_NearCoverage.quads.get());
-    TQuadBuffer pending(PendingQuadValues);
-    coverage->AddCoverageQuad(&pending, 0, false);
-    m_Rasteriser->RasteriseQuadBuffer(&pending);
+    if (!m_PendingQuads)
+        m_PendingQuads = std::make_unique<TQuadBuffer>(PendingQuadValues);
+    m_PendingQuads->Clear();
+    coverage->AddCoverageQuad(m_PendingQuads.get(), 0, false);
+    m_Rasteriser->RasteriseQuadBuffer(m_PendingQuads.get());
 }
 
 // On while the blocked share of the footprint is below the percentage, with one pixel
