@@ -99,8 +99,3 @@ void TOnOffEventScheduler::Update(bool state, float dt)
     }
     Settle();
 }
-
-bool TOnOffEventScheduler::State() const
-{
-    return m_output;
-}

@@ -21,8 +21,8 @@ public:
     void SetTimes(float onDelay, float offDelay);
     // Feeds the desired state; dt is the time since the previous update in seconds.
     void Update(bool state, float dt);
-    // The delayed state.
-    bool State() const;
+    // The delayed state. Inline: every section's states are read each epoch.
+    bool State() const { return m_output; }
 
 private:
     // Run-length coded history: newest at the front, oldest (the output) at the back.
