@@ -302,12 +302,30 @@ void TBoomSectionEngine::CountBlocked()
     for (int row = 0; row < m_Rasteriser->GetTilesY(); ++row) {
         for (int column = 0; column < m_Rasteriser->GetTilesX(); ++column) {
             const TQuadRasteriser::STile &tile = m_Rasteriser->GetTile(column, row);
+            // Most tiles lie wholly in open or wholly in covered ground.
+            const SBlockPart *tileEnd = m_BlockParts.data() + end[3];
+            if (part == tileEnd) {
+                end += 4;
+                continue;
+            }
+            const unsigned tileBlocked = BlockedSamples(tile.samples[0]) | BlockedSamples(tile.samples[1]) << 8
+                | BlockedSamples(tile.samples[2]) << 16 | BlockedSamples(tile.samples[3]) << 24;
+            if (tileBlocked == 0u) {
+                part = tileEnd;
+                end += 4;
+                continue;
+            }
+            if (tileBlocked == 0xFFFFFFFFu) {
+                for (; part != tileEnd; ++part)
+                    m_BlockedCounts[std::size_t(part->section)] += part->count;
+                end += 4;
+                continue;
+            }
             for (int b = 0; b < 4; ++b, ++end) {
                 const SBlockPart *last = m_BlockParts.data() + *end;
                 if (part == last)
                     continue;
-                // Most blocks lie wholly in open or wholly in covered ground.
-                const unsigned blocked = BlockedSamples(tile.samples[b]);
+                const unsigned blocked = tileBlocked >> (8 * b) & 0xFFu;
                 if (blocked == 0) {
                     part = last;
                 } else if (blocked == 0xFFu) {
@@ -569,8 +587,14 @@ TBoomSectionState TBoomSectionEngine::HoldDecision(const TBoomSectionState &comp
         m_DecisionsAhead.pop_front();
 
     TBoomSectionState held(unsigned(m_Sections.size()), false);
+    const TBoomSectionState &oldest = m_DecisionsAhead.front().states;
     for (std::size_t i = 0; i < m_Sections.size(); ++i) {
         TSection &section = m_Sections[i];
+        // Mostly the ground here already says the state held.
+        if (oldest.Get(unsigned(i)) == section.Held) {
+            held.Set(unsigned(i), section.Held);
+            continue;
+        }
         const bool other = !section.Held;
         const double reach = here + double(speed) * double(section.Held ? section.CoveredToTurnOff : section.BareToTurnOn);
         // Each decision stands for the ground from where it was taken to where the next
