@@ -564,6 +564,7 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
     const TCelledQuadBuffer *inclusion = cache ? cache->GetInclusionRegion() : nullptr;
     const int limitMode = ConsoleParam(LimitModeParam).toInt();
     const TWorldPoint heading = m_Predictor.GetImplementHeading();
+    const TWorldPoint sectionPoint = m_Predictor.GetSectionPoint(boom);
     // The coverage and the limits are read the hold time beyond the delay budget, on from
     // the predicted boom along its heading; the held decision is that of the budget's
     // ground, for which the boundary is read.
@@ -573,14 +574,14 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
     if (depthFeature && record.RearEngine && record.LimitEngine) {
         const bool limitedMode = limitMode == SafetyZoneMode || limitMode == HeadlandMode;
         const TCelledQuadBuffer *limitRegion = limitedMode && cache ? cache->GetLimitRegion() : nullptr;
-        main.SetSectionGeometry(m_Predictor.GetSectionPoint(boom) + holdAhead, heading, 0.0f);
+        main.SetSectionGeometry(sectionPoint + holdAhead, heading, 0.0f);
         TBoomSectionState front = main.ComputeSectionStates(limitRegion, path);
 
         TBoomSectionEngine &rear = *record.RearEngine;
         rear.SetOverlapPercentages(inner, outer);
         rear.SetSectionGeometry(m_Predictor.GetSectionRearPoint(boom) + holdAhead, heading, 0.0f);
         TBoomSectionEngine &limit = *record.LimitEngine;
-        limit.SetSectionGeometry(m_Predictor.GetSectionPoint(boom), heading, float(ConsoleParam(BoomDepthParam + boom).toDouble()));
+        limit.SetSectionGeometry(sectionPoint, heading, float(ConsoleParam(BoomDepthParam + boom).toDouble()));
         limit.SetEdgeMargin(float(ConsoleParam(LimitEdgeMarginParam + boom).toDouble()));
         const TBoomSectionState boundary = limit.ComputeSectionStates(inclusion, nullptr);
 
@@ -590,16 +591,15 @@ void TASCCoordinator::DecideBoom(TBoomController &record, bool gpsValid, bool re
             front = front.SectionWiseAND(rear.ComputeSectionStates(limitRegion, path));
         else if (signedDepth < -DepthCombination)
             front = front.SectionWiseOR(rear.ComputeSectionStates(limitRegion, path));
-        front = main.HoldDecision(front, m_Predictor.GetSectionPoint(boom), lookSpeed);
+        front = main.HoldDecision(front, sectionPoint, lookSpeed);
         decision = limitMode == FieldBoundaryMode && HasRegion(inclusion) ? front.SectionWiseAND(boundary) : front;
         limit.UpdateSchedulers(boundary, dt);
     } else {
         const bool useLimit = limitMode != UnlimitedMode && logic->UsesLimitRegion();
         const TCelledQuadBuffer *limitRegion = useLimit && cache ? cache->GetLimitRegion() : nullptr;
-        main.SetSectionGeometry(m_Predictor.GetSectionPoint(boom) + holdAhead, heading,
+        main.SetSectionGeometry(sectionPoint + holdAhead, heading,
                                 float(ConsoleParam(BoomDepthParam + boom).toDouble()));
-        decision = main.HoldDecision(main.ComputeSectionStates(limitRegion, path), m_Predictor.GetSectionPoint(boom),
-                                     lookSpeed);
+        decision = main.HoldDecision(main.ComputeSectionStates(limitRegion, path), sectionPoint, lookSpeed);
         limited = limited || (decision.AnyOn() && requested.AllOff());
     }
 

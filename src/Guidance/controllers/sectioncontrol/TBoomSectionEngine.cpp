@@ -283,11 +283,13 @@ void TBoomSectionEngine::LabelSamples()
             auto known = std::find_if(m_BlockParts.begin() + std::ptrdiff_t(begin), m_BlockParts.end(),
                                       [section](const SBlockPart &part) { return part.section == section; });
             if (known == m_BlockParts.end()) {
-                m_BlockParts.push_back({section, 0});
+                m_BlockParts.push_back({section, 0, 0});
                 known = m_BlockParts.end() - 1;
             }
-            known->samples |= 1u << k;
+            known->samples = std::uint8_t(known->samples | 1u << k);
         }
+        for (auto part = m_BlockParts.begin() + std::ptrdiff_t(begin); part != m_BlockParts.end(); ++part)
+            part->count = std::uint8_t(SamplesIn(part->samples));
         m_BlockPartEnds.push_back(std::uint32_t(m_BlockParts.size()));
     }
 }
@@ -300,13 +302,39 @@ void TBoomSectionEngine::CountBlocked()
     for (int row = 0; row < m_Rasteriser->GetTilesY(); ++row) {
         for (int column = 0; column < m_Rasteriser->GetTilesX(); ++column) {
             const TQuadRasteriser::STile &tile = m_Rasteriser->GetTile(column, row);
+            // Most tiles lie wholly in open or wholly in covered ground.
+            const SBlockPart *tileEnd = m_BlockParts.data() + end[3];
+            if (part == tileEnd) {
+                end += 4;
+                continue;
+            }
+            const unsigned tileBlocked = BlockedSamples(tile.samples[0]) | BlockedSamples(tile.samples[1]) << 8
+                | BlockedSamples(tile.samples[2]) << 16 | BlockedSamples(tile.samples[3]) << 24;
+            if (tileBlocked == 0u) {
+                part = tileEnd;
+                end += 4;
+                continue;
+            }
+            if (tileBlocked == 0xFFFFFFFFu) {
+                for (; part != tileEnd; ++part)
+                    m_BlockedCounts[std::size_t(part->section)] += part->count;
+                end += 4;
+                continue;
+            }
             for (int b = 0; b < 4; ++b, ++end) {
                 const SBlockPart *last = m_BlockParts.data() + *end;
                 if (part == last)
                     continue;
-                const unsigned blocked = BlockedSamples(tile.samples[b]);
-                for (; part != last; ++part)
-                    m_BlockedCounts[std::size_t(part->section)] += SamplesIn(blocked & part->samples);
+                const unsigned blocked = tileBlocked >> (8 * b) & 0xFFu;
+                if (blocked == 0) {
+                    part = last;
+                } else if (blocked == 0xFFu) {
+                    for (; part != last; ++part)
+                        m_BlockedCounts[std::size_t(part->section)] += part->count;
+                } else {
+                    for (; part != last; ++part)
+                        m_BlockedCounts[std::size_t(part->section)] += SamplesIn(blocked & part->samples);
+                }
             }
         }
     }
@@ -512,9 +540,11 @@ void TBoomSectionEngine::DrawCoverage(TPath *coverage)
     });
     GatherNear(m_NearCoverage, coverage, m_NearCells);
     m_Rasteriser->RasteriseQuadBuffer(m_NearCoverage.quads.get());
-    TQuadBuffer pending(PendingQuadValues);
-    coverage->AddCoverageQuad(&pending, 0, false);
-    m_Rasteriser->RasteriseQuadBuffer(&pending);
+    if (!m_PendingQuads)
+        m_PendingQuads = std::make_unique<TQuadBuffer>(PendingQuadValues);
+    m_PendingQuads->Clear();
+    coverage->AddCoverageQuad(m_PendingQuads.get(), 0, false);
+    m_Rasteriser->RasteriseQuadBuffer(m_PendingQuads.get());
 }
 
 // On while the blocked share of the footprint is below the percentage, with one pixel
@@ -557,8 +587,14 @@ TBoomSectionState TBoomSectionEngine::HoldDecision(const TBoomSectionState &comp
         m_DecisionsAhead.pop_front();
 
     TBoomSectionState held(unsigned(m_Sections.size()), false);
+    const TBoomSectionState &oldest = m_DecisionsAhead.front().states;
     for (std::size_t i = 0; i < m_Sections.size(); ++i) {
         TSection &section = m_Sections[i];
+        // Mostly the ground here already says the state held.
+        if (oldest.Get(unsigned(i)) == section.Held) {
+            held.Set(unsigned(i), section.Held);
+            continue;
+        }
         const bool other = !section.Held;
         const double reach = here + double(speed) * double(section.Held ? section.CoveredToTurnOff : section.BareToTurnOn);
         // Each decision stands for the ground from where it was taken to where the next

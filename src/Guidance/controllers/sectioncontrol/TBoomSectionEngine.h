@@ -32,20 +32,22 @@ public:
     // (on, off) delays in seconds.
     using TDelays = std::pair<float, float>;
 
+    // What every epoch reads of a section comes first, with the schedulers' own first
+    // parts right after it.
     struct TSection
     {
         // Grid pixels inside the section's footprint.
         int FootprintPixels = 0;
         float Width = 0.0f;
-        TOnOffEventScheduler DecisionScheduler;
-        TOnOffEventScheduler RequestScheduler;
-        std::vector<TOnOffEventScheduler> ChannelSchedulers;
         bool Requested = true;
         // The state held for the ground of the delay budget, and the seconds of ground
         // beyond it that must agree before it turns on, and before it turns off.
         bool Held = false;
         float BareToTurnOn = 0.0f;
         float CoveredToTurnOff = 0.0f;
+        TOnOffEventScheduler DecisionScheduler;
+        TOnOffEventScheduler RequestScheduler;
+        std::vector<TOnOffEventScheduler> ChannelSchedulers;
     };
 
     TBoomSectionEngine();
@@ -162,15 +164,18 @@ private:
     // -1 for none; empty where that would not count as the footprints do.
     std::vector<std::int16_t> m_SampleSections;
     // The same block by block: the footprints that have samples in each block of eight,
-    // bit k for sample k, and where each block's parts end.
+    // bit k for sample k and how many bits that is, and where each block's parts end.
     struct SBlockPart
     {
         std::int16_t section;
-        std::uint16_t samples;
+        std::uint8_t samples;
+        std::uint8_t count;
     };
     std::vector<SBlockPart> m_BlockParts;
     std::vector<std::uint32_t> m_BlockPartEnds;
     std::vector<int> m_BlockedCounts;
+    // The coverage's piece not yet committed, drawn anew each epoch.
+    std::unique_ptr<TQuadBuffer> m_PendingQuads;
     SNearQuads m_NearRegion;
     SNearQuads m_NearCoverage;
     std::vector<const TQuadBuffer *> m_NearCells;

@@ -24,10 +24,22 @@ void TOnOffEventScheduler::SStage::SetLength(std::int32_t newLength)
     length = newLength;
     history.clear();
     history.emplace_front(false, newLength);
+    Settle();
+}
+
+void TOnOffEventScheduler::SStage::Settle()
+{
+    output = history.empty() ? fallback : history.back().first;
+    // A stage set to a negative length starts from a run that the first feed clamps.
+    single = history.size() == 1 && history.back().second >= 0;
 }
 
 void TOnOffEventScheduler::SStage::Feed(bool state, std::int32_t step)
 {
+    // Most stages of a boom hold one state for long stretches: the one run would grow by
+    // the step and lose it again at its old end.
+    if (single && step >= 0 && output == state)
+        return;
     if (!history.empty() && history.front().first == state)
         history.front().second += step;
     else
@@ -44,6 +56,7 @@ void TOnOffEventScheduler::SStage::Feed(bool state, std::int32_t step)
         remaining -= oldest.second;
         history.pop_back();
     }
+    Settle();
 }
 
 void TOnOffEventScheduler::SetTimes(float onDelay, float offDelay)
@@ -57,23 +70,32 @@ void TOnOffEventScheduler::SetTimes(float onDelay, float offDelay)
         m_filter.SetLength(Milliseconds(offDelay - onDelay));
     }
     m_onIsLonger = onIsLonger;
+    Settle();
+}
+
+// A stage of one run fed its own state keeps it; the filter's verdict is then that run's
+// state, which the delay, of one run of the same state, keeps too.
+void TOnOffEventScheduler::Settle()
+{
+    m_output = m_delay.output;
+    const bool steady = m_delay.single && (m_filter.length == 0 || (m_filter.single && m_filter.output == m_delay.output));
+    m_settled = steady ? std::int8_t(m_delay.output) : std::int8_t(-1);
 }
 
 void TOnOffEventScheduler::Update(bool state, float dt)
 {
     const std::int32_t step = Milliseconds(dt);
+    if (m_settled == std::int8_t(state) && step >= 0)
+        return;
     if (m_filter.length == 0) {
         m_delay.Feed(state, step);
-        return;
+    } else {
+        m_filter.Feed(state, step);
+        const auto isOn = [](const std::pair<bool, std::int32_t> &entry) { return entry.first; };
+        const bool verdict = m_filter.single ? m_filter.output
+            : m_onIsLonger                   ? std::all_of(m_filter.history.begin(), m_filter.history.end(), isOn)
+                                             : std::any_of(m_filter.history.begin(), m_filter.history.end(), isOn);
+        m_delay.Feed(verdict, step);
     }
-    m_filter.Feed(state, step);
-    const auto isOn = [](const std::pair<bool, std::int32_t> &entry) { return entry.first; };
-    const bool verdict = m_onIsLonger ? std::all_of(m_filter.history.begin(), m_filter.history.end(), isOn)
-                                      : std::any_of(m_filter.history.begin(), m_filter.history.end(), isOn);
-    m_delay.Feed(verdict, step);
-}
-
-bool TOnOffEventScheduler::State() const
-{
-    return m_delay.history.empty() ? m_delay.fallback : m_delay.history.back().first;
+    Settle();
 }

@@ -21,8 +21,8 @@ public:
     void SetTimes(float onDelay, float offDelay);
     // Feeds the desired state; dt is the time since the previous update in seconds.
     void Update(bool state, float dt);
-    // The delayed state.
-    bool State() const;
+    // The delayed state. Inline: every section's states are read each epoch.
+    bool State() const { return m_output; }
 
 private:
     // Run-length coded history: newest at the front, oldest (the output) at the back.
@@ -31,14 +31,27 @@ private:
         std::deque<std::pair<bool, std::int32_t>> history;
         std::int32_t length = -1;
         bool fallback = false;
+        // What the stage puts out: its oldest state, or the fallback without history.
+        // Kept apart from the history, which every section's state reads each epoch.
+        bool output = false;
+        // The history is one run: a steady stage fed its own state keeps it as it is.
+        bool single = false;
 
         void SetLength(std::int32_t newLength);
         void Feed(bool state, std::int32_t step);
+        void Settle();
     };
 
+    void Settle();
+
+    // The state whose feeding changes nothing while both stages hold one run of it (-1
+    // while they do not), and the delayed state: the only parts a steady section's update
+    // reads, kept ahead of the histories.
+    std::int8_t m_settled = -1;
+    bool m_output = false;
+    bool m_onIsLonger = false;
     SStage m_delay;
     SStage m_filter;
-    bool m_onIsLonger = false;
 };
 
 #endif

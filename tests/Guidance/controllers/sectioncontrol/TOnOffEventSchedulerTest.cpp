@@ -2,7 +2,71 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <random>
 #include <string>
+
+namespace on_off_event_scheduler_test {
+
+// The scheduler a millisecond at a time: each stage holds its length's worth of
+// milliseconds, and the last one to leave it is what it puts out (and what its window
+// still sees).
+class TMillisecondScheduler
+{
+public:
+    TMillisecondScheduler(int onMs, int offMs) { SetTimes(onMs, offMs); }
+
+    // A stage whose length changes starts again from off.
+    void SetTimes(int onMs, int offMs)
+    {
+        m_OnIsLonger = onMs > offMs;
+        const std::size_t delay = std::size_t(std::min(onMs, offMs));
+        const std::size_t filter = std::size_t(std::max(onMs, offMs) - std::min(onMs, offMs));
+        if (delay != m_Delay.samples.size())
+            m_Delay = SStage(delay);
+        if (filter != m_Filter.samples.size())
+            m_Filter = SStage(filter);
+    }
+
+    void Update(bool state, int stepMs)
+    {
+        if (m_Filter.samples.empty()) {
+            m_Delay.Feed(state, stepMs);
+            return;
+        }
+        m_Filter.Feed(state, stepMs);
+        const auto &seen = m_Filter.samples;
+        const bool last = m_Filter.left;
+        const bool verdict = m_OnIsLonger ? last && std::all_of(seen.begin(), seen.end(), [](bool on) { return on; })
+                                          : last || std::any_of(seen.begin(), seen.end(), [](bool on) { return on; });
+        m_Delay.Feed(verdict, stepMs);
+    }
+    bool State() const { return m_Delay.left; }
+
+private:
+    struct SStage
+    {
+        explicit SStage(std::size_t length) : samples(length, false) {}
+        void Feed(bool state, int stepMs)
+        {
+            for (int k = 0; k < stepMs; ++k) {
+                samples.push_back(state);
+                left = samples.front();
+                samples.pop_front();
+            }
+        }
+        std::deque<bool> samples;
+        bool left = false;
+    };
+
+    bool m_OnIsLonger = false;
+    SStage m_Delay {0};
+    SStage m_Filter {0};
+};
+
+} // namespace on_off_event_scheduler_test
 
 namespace {
 
@@ -97,4 +161,39 @@ TEST(OnOffEventScheduler, ChangingOneDelayRestartsOnlyItsStage)
     EXPECT_FALSE(other.State());
 }
 
+// A section holds its state for many epochs and then changes, at epochs that come
+// unevenly, some at once after the one before, and now and then its delays change:
+// however long it was steady, it switches when the millisecond model does.
+TEST(OnOffEventScheduler, SwitchesLikeTheMillisecondModelAfterLongSteadyStretches)
+{
+    const std::pair<int, int> delays[] = {{0, 0}, {300, 300}, {0, 600}, {600, 0}, {500, 200}, {200, 500}, {350, 0}};
+    constexpr int DelayCount = int(sizeof(delays) / sizeof(delays[0]));
+    const int steps[] = {0, 1, 33, 100, 100, 100, 250, 700};
+    std::mt19937 random(186);
+    for (int first = 0; first < DelayCount; ++first) {
+        auto delay = delays[first];
+        TOnOffEventScheduler scheduler;
+        scheduler.SetTimes(float(delay.first) / 1000.0f, float(delay.second) / 1000.0f);
+        on_off_event_scheduler_test::TMillisecondScheduler model(delay.first, delay.second);
+        bool state = false;
+        for (int epoch = 0; epoch < 3000; ++epoch) {
+            // Runs of a few epochs up to about a hundred.
+            if (random() % 40 == 0)
+                state = !state;
+            if (random() % 500 == 0) {
+                delay = delays[random() % DelayCount];
+                scheduler.SetTimes(float(delay.first) / 1000.0f, float(delay.second) / 1000.0f);
+                model.SetTimes(delay.first, delay.second);
+            }
+            const int step = steps[random() % (sizeof(steps) / sizeof(steps[0]))];
+            scheduler.Update(state, float(step) / 1000.0f);
+            model.Update(state, step);
+            ASSERT_EQ(scheduler.State(), model.State())
+                << "from " << delays[first].first << "/" << delays[first].second << " ms, now " << delay.first << "/"
+                << delay.second << " ms, epoch " << epoch;
+        }
+    }
+}
+
 } // namespace
+
