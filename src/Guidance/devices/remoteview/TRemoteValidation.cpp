@@ -12,6 +12,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QString ProgramFolder = QStringLiteral("/usr/bin/");
@@ -61,11 +67,40 @@ bool TRemoteValidation::CheckWindow(const QString &resName, const QString &resCl
     return true;
 }
 
+QByteArray TRemoteValidation::ReadCommandLine(int procDir, const char *pid, bool &readable)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "%s/cmdline", pid);
+    const int fd = ::openat(procDir, path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    readable = fd >= 0;
+    if (!readable)
+        return QByteArray();
+    // A command line has no size until it is read; a read that does not fill the buffer
+    // has reached its end, which saves most processes a second read.
+    QByteArray content;
+    char text[4096];
+    for (ssize_t got; (got = ::read(fd, text, sizeof text)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        content.append(text, int(got));
+        if (got < ssize_t(sizeof text))
+            break;
+    }
+    ::close(fd);
+    return content;
+}
+
 QByteArray TRemoteValidation::ReadCommandLine(const QString &procDir, const QString &pid, bool &readable)
 {
-    QFile file(procDir + QLatin1Char('/') + pid + QStringLiteral("/cmdline"));
-    readable = file.open(QIODevice::ReadOnly);
-    return readable ? file.readAll() : QByteArray();
+    const int folder = ::open(QFile::encodeName(procDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    readable = false;
+    if (folder < 0)
+        return QByteArray();
+    const QByteArray content = ReadCommandLine(folder, QFile::encodeName(pid).constData(), readable);
+    ::close(folder);
+    return content;
 }
 
 bool TRemoteValidation::IsExpectedCommandLine(const QByteArray &content) const

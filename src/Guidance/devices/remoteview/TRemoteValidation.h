@@ -68,7 +68,10 @@ private:
     bool IsPlainName() const;
 
 public:
+    // The whole command-line file of the process; readable is false when it cannot be
+    // opened. The first form reads it below an open /proc folder, as a scan of all does.
     static QByteArray ReadCommandLine(const QString &procDir, const QString &pid, bool &readable);
+    static QByteArray ReadCommandLine(int procDir, const char *pid, bool &readable);
 
 private:
     const int m_Uid;
