@@ -135,8 +135,8 @@ const char TRemoteAssistanceManager::KeypadDevice[] = "/dev/input/keypad";
 
 // The looks at the processes, on a thread of their own: a look reads every process's
 // command line, tens of milliseconds on a busy console, which no request of the operator
-// waits for. Each look tells the manager what it found when that differs from the look
-// before, or when the manager asked for it.
+// waits for once the first look is in. Each look tells the manager what it found when that
+// differs from the look before, when the manager asked for it, and the first time.
 struct TRemoteAssistanceManager::Scan
 {
     explicit Scan(TRemoteAssistanceManager *manager)
