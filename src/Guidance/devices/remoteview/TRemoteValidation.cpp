@@ -12,6 +12,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cerrno>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const QString ProgramFolder = QStringLiteral("/usr/bin/");
@@ -21,6 +27,22 @@ QMutex SaltMutex;
 bool IsEnforced()
 {
     return IsFeatureAvailable(EnforcedValidationFeature);
+}
+
+// The command-line file's content that holds exactly these words; empty when a word has
+// no Latin-1 form, for such a word is read from no file.
+QByteArray ExpectedBytes(const QStringList &words)
+{
+    QByteArray content;
+    for (int i = 0; i < words.size(); ++i) {
+        const QByteArray bytes = words.at(i).toLatin1();
+        if (QString::fromLatin1(bytes) != words.at(i))
+            return QByteArray();
+        content += bytes;
+        if (i + 1 < words.size())
+            content += '\0';
+    }
+    return content;
 }
 
 } // namespace
@@ -35,13 +57,16 @@ TRemoteValidation::TRemoteValidation(int uid, const QString &name, const QString
     , m_ExpectedDigest(expectedDigest)
     , m_ProgramPath(ProgramFolder + name)
     , m_ExpectedCommandLine({m_ProgramPath, QStringLiteral("-display"), RemoteDisplay, QString()})
+    , m_PlainName(!m_Name.isEmpty() && m_Name != QLatin1String(".") && m_Name != QLatin1String("..")
+                  && !m_Name.contains(QLatin1Char('/')) && !m_Name.contains(QChar(0)))
+    , m_NameBytes(m_Name.toLatin1())
+    , m_ExpectedBytes(ExpectedBytes(m_ExpectedCommandLine))
 {
 }
 
 bool TRemoteValidation::IsPlainName() const
 {
-    return !m_Name.isEmpty() && m_Name != QLatin1String(".") && m_Name != QLatin1String("..")
-        && !m_Name.contains(QLatin1Char('/')) && !m_Name.contains(QChar(0));
+    return m_PlainName;
 }
 
 bool TRemoteValidation::IsValid() const
@@ -61,25 +86,47 @@ bool TRemoteValidation::CheckWindow(const QString &resName, const QString &resCl
     return true;
 }
 
+QByteArray TRemoteValidation::ReadCommandLine(int procDir, const char *pid, bool &readable)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "%s/cmdline", pid);
+    const int fd = ::openat(procDir, path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    readable = fd >= 0;
+    if (!readable)
+        return QByteArray();
+    // A command line has no size until it is read; a read that does not fill the buffer
+    // has reached its end, which saves most processes a second read.
+    QByteArray content;
+    char text[4096];
+    for (ssize_t got; (got = ::read(fd, text, sizeof text)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        content.append(text, int(got));
+        if (got < ssize_t(sizeof text))
+            break;
+    }
+    ::close(fd);
+    return content;
+}
+
 QByteArray TRemoteValidation::ReadCommandLine(const QString &procDir, const QString &pid, bool &readable)
 {
-    QFile file(procDir + QLatin1Char('/') + pid + QStringLiteral("/cmdline"));
-    readable = file.open(QIODevice::ReadOnly);
-    return readable ? file.readAll() : QByteArray();
+    const int folder = ::open(QFile::encodeName(procDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    readable = false;
+    if (folder < 0)
+        return QByteArray();
+    const QByteArray content = ReadCommandLine(folder, QFile::encodeName(pid).constData(), readable);
+    ::close(folder);
+    return content;
 }
 
 bool TRemoteValidation::IsExpectedCommandLine(const QByteArray &content) const
 {
-    if (!IsPlainName())
-        return false;
-    const QList<QByteArray> parts = content.split('\0');
-    if (parts.size() != m_ExpectedCommandLine.size())
-        return false;
-    for (int i = 0; i < parts.size(); ++i) {
-        if (QString::fromLatin1(parts.at(i)) != m_ExpectedCommandLine.at(i))
-            return false;
-    }
-    return true;
+    // The file holds each word followed by a zero byte: the expected words joined so, the
+    // last (empty) one standing for the final zero, and nothing after it.
+    return IsPlainName() && !m_ExpectedBytes.isEmpty() && content == m_ExpectedBytes;
 }
 
 bool TRemoteValidation::CheckCommandLine(const QString &procDir, const QString &pid)
@@ -109,7 +156,7 @@ bool TRemoteValidation::CheckProcessName(const QString &procDir, const QString &
 
 bool TRemoteValidation::MatchProcessName(const QByteArray &content)
 {
-    if (!IsPlainName() || !content.contains(m_Name.toLatin1()))
+    if (!IsPlainName() || !content.contains(m_NameBytes))
         return false;
     if (!m_PendingProcessSeen) {
         m_PendingProcessSeen = true;

@@ -68,7 +68,10 @@ private:
     bool IsPlainName() const;
 
 public:
+    // The whole command-line file of the process; readable is false when it cannot be
+    // opened. The first form reads it below an open /proc folder, as a scan of all does.
     static QByteArray ReadCommandLine(const QString &procDir, const QString &pid, bool &readable);
+    static QByteArray ReadCommandLine(int procDir, const char *pid, bool &readable);
 
 private:
     const int m_Uid;
@@ -76,6 +79,11 @@ private:
     const QString m_ExpectedDigest;
     const QString m_ProgramPath;
     const QStringList m_ExpectedCommandLine;
+    // Made once: a scan holds every process's command line against them. The expected
+    // line's bytes are empty when the name has no Latin-1 form, which no line matches.
+    const bool m_PlainName;
+    const QByteArray m_NameBytes;
+    const QByteArray m_ExpectedBytes;
     QString m_ProcessId;
 
     // Read by the GUI thread's queries while a check runs.

@@ -8,8 +8,15 @@
 #include "TRemoteValidation.h"
 #include "TSystemRoot.h"
 
-#include <QDir>
+#include <QFile>
 #include <QMutexLocker>
+
+#include <algorithm>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -172,17 +179,29 @@ void TRemoteValidationManager::ScanProcesses(const QString &procDir)
 {
     if (m_Entries.isEmpty())
         return;
-    const QStringList processes =
-        QDir(procDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    // Each process's command line is read once, whatever the number of programs; only
-    // the numbered entries are processes ("self" is the console again).
-    for (const QString &pid : processes) {
-        if (pid.isEmpty() || !pid.at(0).isDigit())
-            continue;
+    // Read with the system's own calls: a machine's table holds thousands of processes,
+    // and this runs every two seconds while something is wrong.
+    const int folder = ::open(QFile::encodeName(procDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    DIR *listing = ::fdopendir(::dup(folder));
+    // Only the numbered entries are processes ("self" is the console again); in the order
+    // of their names as text, so that the first process found is the same at every scan.
+    std::vector<QByteArray> processes;
+    for (const dirent *entry = listing ? ::readdir(listing) : nullptr; entry; entry = ::readdir(listing)) {
+        if (entry->d_name[0] >= '0' && entry->d_name[0] <= '9')
+            processes.emplace_back(entry->d_name);
+    }
+    if (listing)
+        ::closedir(listing);
+    std::sort(processes.begin(), processes.end());
+    // Each process's command line is read once, whatever the number of programs.
+    for (const QByteArray &name : processes) {
         bool readable = false;
-        const QByteArray content = TRemoteValidation::ReadCommandLine(procDir, pid, readable);
+        const QByteArray content = TRemoteValidation::ReadCommandLine(folder, name.constData(), readable);
         if (!readable)
             continue;
+        const QString pid = QString::fromLatin1(name);
         for (const auto &entry : qAsConst(m_Entries)) {
             if (entry.second->MatchCommandLine(pid, content))
                 break;
@@ -190,6 +209,7 @@ void TRemoteValidationManager::ScanProcesses(const QString &procDir)
         for (const auto &entry : qAsConst(m_Entries))
             entry.second->MatchProcessName(content);
     }
+    ::close(folder);
 }
 
 bool TRemoteValidationManager::CheckFiles()

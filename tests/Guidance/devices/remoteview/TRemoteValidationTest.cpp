@@ -165,6 +165,8 @@ TEST_F(RemoteValidationTest, ProgramIsValidOnlyWithExactlyTheExpectedCommandLine
         {"other display", {"/usr/bin/agapp", "-display", ":0"}, true},
         {"extra argument", {"/usr/bin/agapp", "-display", ":1", "-debug"}, true},
         {"missing display", {"/usr/bin/agapp", "-display"}, true},
+        {"empty argument after", {"/usr/bin/agapp", "-display", ":1", ""}, true},
+        {"argument joined", {"/usr/bin/agapp", "-display:1"}, true},
     };
     for (const auto &c : cases) {
         WriteProcess("300", c.arguments);
@@ -178,6 +180,17 @@ TEST_F(RemoteValidationTest, ProgramIsValidOnlyWithExactlyTheExpectedCommandLine
         m_Manager.reset();
         RemoveProcess("300");
     }
+}
+
+// The command line is compared as text of Latin-1 bytes: a program name without that form
+// matches no command line, not even one where each such letter reads as a question mark.
+TEST(RemoteValidationRecordTest, ANameWithoutALatin1FormMatchesNoCommandLine)
+{
+    const TRemoteValidation latin(1, QStringLiteral("f\u00e4rm"), QString());
+    EXPECT_TRUE(latin.IsExpectedCommandLine(QByteArray("/usr/bin/f\xe4rm\0-display\0:1\0", 26)));
+    const TRemoteValidation euro(2, QStringLiteral("f\u20acrm"), QString());
+    EXPECT_FALSE(euro.IsExpectedCommandLine(QByteArray("/usr/bin/f?rm\0-display\0:1\0", 26)));
+    EXPECT_FALSE(euro.IsExpectedCommandLine(QByteArray()));
 }
 
 TEST_F(RemoteValidationTest, SecondProcessNamingTheProgramMakesItDuplicatedUntilItEnds)
