@@ -1,6 +1,6 @@
 #include "WalkedConsole.h"
 
-#include "DisplayClient.h"
+#include "DisplayPicture.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
 
@@ -256,50 +256,33 @@ QImage TWalkedConsole::Grab()
     return GrabDisplay(m_Display, QRect(QPoint(0, 0), m_Panel));
 }
 
-void TWalkedConsole::PointerAt(const QPoint &at)
-{
-    // Taps come as a finger's do, apart: a second touch of the same place within Qt's
-    // double-click time would reach the console as a double click, which opens what a tap
-    // does not (a table cell's editor); and none comes sooner than a tenth of a second after
-    // the last, as they came when each was a program of its own.
-    constexpr qint64 apartMs = 100;
-    constexpr qint64 samePlaceApartMs = 500;
-    if (m_LastPointer.isValid()) {
-        const bool samePlace = (at - m_LastPointerAt).manhattanLength() <= 8;
-        const qint64 wait = (samePlace ? samePlaceApartMs : apartMs) - m_LastPointer.elapsed();
-        if (wait > 0)
-            QThread::msleep(static_cast<unsigned long>(wait));
-    }
-    m_LastPointer.start();
-    m_LastPointerAt = at;
-}
-
 void TWalkedConsole::Tap(const QPoint &at)
 {
-    PointerAt(at);
-    DrivePointer(m_Display, {SPointerStep {at, true, true, true}});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                        QStringLiteral("click"), QStringLiteral("1")});
 }
 
 void TWalkedConsole::Press(const QPoint &at)
 {
-    PointerAt(at);
-    DrivePointer(m_Display, {SPointerStep {at, true, true, false}});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                                        QStringLiteral("mousedown"), QStringLiteral("1")});
 }
 
 void TWalkedConsole::Release()
 {
-    DrivePointer(m_Display, {SPointerStep {QPoint(), false, false, true}});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
 void TWalkedConsole::Drag(const QPoint &from, const QPoint &to, int steps)
 {
-    PointerAt(from);
-    QVector<SPointerStep> path {SPointerStep {from, true, true, false}};
-    for (int step = 1; step <= steps; ++step)
-        path.append(SPointerStep {from + (to - from) * step / steps, true, false, false});
-    path.append(SPointerStep {to, false, false, true});
-    DrivePointer(m_Display, path);
-    m_LastPointerAt = to;
+    QStringList arguments {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                           QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint at = from + (to - from) * step / steps;
+        arguments << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y());
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    RunTool(QStringLiteral("xdotool"), arguments);
 }
 
 void TWalkedConsole::Key(const QString &keys)
@@ -908,9 +891,22 @@ void OpenSetupPage(TWalkedConsole &console, const SStep &page, TShownWidgets &wi
         // The page asked for may still be drawing its title.
         if (console.WaitFor(shown, &widgets, 2000))
             return;
-        console.Tap(Centre(*widgets.FindNamed(menu)));
-        ASSERT_TRUE(console.WaitFor([&](const TShownWidgets &now) { return FindElement(now, first) != nullptr; }, &widgets))
-            << "Menu does not lead to the contents: " << Describe(widgets).toStdString();
+        // What that wait saw last may be another page coming or the window drawing anew:
+        // the way back to the contents is looked for once more.
+        if (!widgets.FindNamed(menu) && !FindElement(widgets, first)) {
+            ASSERT_TRUE(console.WaitFor(
+                [&](const TShownWidgets &now) { return shown(now) || FindElement(now, first) || onAPage(now); },
+                &widgets))
+                << "Setup shows neither the contents nor " << page.title << ": " << Describe(widgets).toStdString();
+            if (shown(widgets))
+                return;
+        }
+        if (const SShownWidget *back = FindElement(widgets, first) ? nullptr : widgets.FindNamed(menu)) {
+            console.Tap(Centre(*back));
+            ASSERT_TRUE(console.WaitFor([&](const TShownWidgets &now) { return FindElement(now, first) != nullptr; },
+                                        &widgets))
+                << "Menu does not lead to the contents: " << Describe(widgets).toStdString();
+        }
     }
     HideAnAlarm(console, widgets);
     SStep fromContents = page;

@@ -155,7 +155,6 @@ public:
 
 private:
     bool RunTool(const QString &program, const QStringList &arguments);
-    void PointerAt(const QPoint &at);
     bool StartSession(bool keepDrive);
 
     QString m_Build;
@@ -168,8 +167,6 @@ private:
     QString m_Folder;
     QString m_Display;
     QElapsedTimer m_LastGrab;
-    QElapsedTimer m_LastPointer;
-    QPoint m_LastPointerAt;
     QString m_TreeFile;
     QProcess m_Xvfb;
     QProcess m_Session;

@@ -1,14 +1,12 @@
-#include "DisplayClient.h"
+#include "DisplayPicture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include <cstring>
 #include <memory>
-#include <thread>
 
-namespace DisplayClient {
+namespace DisplayPicture {
 
 struct SDisplayCloser {
     void operator()(Display *display) const { XCloseDisplay(display); }
@@ -39,11 +37,11 @@ int Channel(unsigned long pixel, unsigned long mask)
     return static_cast<int>(value * 255 / top);
 }
 
-} // namespace DisplayClient
+} // namespace DisplayPicture
 
 QImage GrabDisplay(const QString &display, const QRect &area)
 {
-    using namespace DisplayClient;
+    using namespace DisplayPicture;
     const std::unique_ptr<Display, SDisplayCloser> connection(XOpenDisplay(display.toLocal8Bit().constData()));
     if (!connection)
         return QImage();
@@ -80,31 +78,3 @@ QImage GrabDisplay(const QString &display, const QRect &area)
     return picture;
 }
 
-bool DrivePointer(const QString &display, const QVector<SPointerStep> &steps)
-{
-    using namespace DisplayClient;
-    const std::unique_ptr<Display, SDisplayCloser> connection(XOpenDisplay(display.toLocal8Bit().constData()));
-    if (!connection)
-        return false;
-    Display *x = connection.get();
-    int event = 0, error = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(x, &event, &error, &major, &minor))
-        return false;
-    const int screen = DefaultScreen(x);
-    for (const SPointerStep &step : steps) {
-        if (step.move)
-            XTestFakeMotionEvent(x, screen, step.at.x(), step.at.y(), CurrentTime);
-        if (step.press)
-            XTestFakeButtonEvent(x, 1, True, CurrentTime);
-        // A finger rests on the glass for a moment: the console sees the press on its own
-        // before the release, as it did from a tool that took as long.
-        if (step.press && step.release) {
-            XSync(x, False);
-            std::this_thread::sleep_for(std::chrono::milliseconds(12));
-        }
-        if (step.release)
-            XTestFakeButtonEvent(x, 1, False, CurrentTime);
-        XSync(x, False);
-    }
-    return true;
-}
