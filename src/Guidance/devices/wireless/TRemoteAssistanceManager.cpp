@@ -17,7 +17,6 @@
 
 #include <linux/input.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -25,8 +24,6 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
-
-#include <time.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -59,9 +56,6 @@ QByteArray CommandLineOf(int processes, const char *process)
         if (got < 0)
             break;
         length += got;
-        // Short of what was asked: the end (most processes need no second read).
-        if (length < qint64(sizeof text))
-            break;
     }
     ::close(fd);
     QByteArray line(text, int(length));
@@ -114,33 +108,19 @@ void ShowCursor(Qt::CursorShape shape)
         QGuiApplication::setOverrideCursor(QCursor(shape));
 }
 
-qint64 ThreadCpuNs()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 } // namespace
-
-std::chrono::milliseconds TRemoteAssistanceManager::IntervalAfterLook(qint64 lookCpuNs)
-{
-    // The looks take at most a 1/LookShare of a core: on a machine of many processes they
-    // come further apart, rather than the console growing busy with what else runs there.
-    const qint64 paced = lookCpuNs / 1000000 * LookShare;
-    return std::chrono::milliseconds(std::max<qint64>(ScanIntervalMs, std::min<qint64>(paced, LongestScanIntervalMs)));
-}
 
 const char TRemoteAssistanceManager::KeypadDevice[] = "/dev/input/keypad";
 
 // The looks at the processes, on a thread of their own: a look reads every process's
 // command line, tens of milliseconds on a busy console, which no request of the operator
-// waits for once the first look is in. Each look tells the manager what it found when that
-// differs from the look before, when the manager asked for it, and the first time.
+// waits for. Each look tells the manager what it found when that differs from the look
+// before, or when the manager asked for it.
 struct TRemoteAssistanceManager::Scan
 {
-    explicit Scan(TRemoteAssistanceManager *manager)
+    Scan(TRemoteAssistanceManager *manager, const QString &seen)
         : folder(TSystemRoot::Resolve(QStringLiteral("/proc")))
+        , told(seen)
         , thread([this, manager] { Run(manager); })
     {
     }
@@ -166,22 +146,15 @@ struct TRemoteAssistanceManager::Scan
     {
         NameCurrentThread(QStringLiteral("RemoteAssistanceScan"));
         std::unique_lock<std::mutex> lock(mutex);
-        // The first look is made at once and always told: until it is in, requests wait.
-        bool first = true;
-        std::chrono::milliseconds interval(ScanIntervalMs);
         for (;;) {
-            if (!first)
-                wake.wait_for(lock, interval, [this] { return stopping || asked; });
+            wake.wait_for(lock, std::chrono::milliseconds(ScanIntervalMs), [this] { return stopping || asked; });
             if (stopping)
                 return;
-            const bool wasAsked = asked || first;
-            first = false;
+            const bool wasAsked = asked;
             asked = false;
             const int lookedAt = generation;
             lock.unlock();
-            const qint64 before = ThreadCpuNs();
             const QString seen = FindRemoteSupportProcess(folder);
-            interval = IntervalAfterLook(ThreadCpuNs() - before);
             lock.lock();
             if (stopping)
                 return;
@@ -207,10 +180,13 @@ struct TRemoteAssistanceManager::Scan
 TRemoteAssistanceManager::TRemoteAssistanceManager()
 {
     OpenKeypad();
-    // The first look is the thread's, off the console's start: a machine's processes can
-    // take tens of milliseconds to read. A support person already connected points at the
-    // screen once it is in.
-    m_Scan = std::make_unique<Scan>(this);
+    // The first look is made here, so that the first request finds the state known.
+    m_Seen = FindRemoteSupportProcess(TSystemRoot::Resolve(QStringLiteral("/proc")));
+    m_Running = !m_Seen.isEmpty();
+    m_Scan = std::make_unique<Scan>(this, m_Seen);
+    // A support person already connected points at the screen.
+    if (m_Running)
+        ShowCursor(Qt::PointingHandCursor);
 }
 
 TRemoteAssistanceManager::~TRemoteAssistanceManager()
@@ -288,21 +264,9 @@ void TRemoteAssistanceManager::OnScanned(int generation, const QString &seen)
 {
     if (generation != m_ScanGeneration)
         return;
-    const bool firstLook = !m_Looked;
-    m_Looked = true;
     const bool wasRunning = m_Running;
     m_Seen = seen;
     m_Running = !seen.isEmpty();
-    if (firstLook) {
-        if (m_Running) {
-            ShowCursor(Qt::PointingHandCursor);
-            emit RemoteAssistanceStarted();
-        }
-        // What was asked before anybody knew is answered now.
-        if (IsRequestPending())
-            HoldBackOrAccept();
-        return;
-    }
     if (m_Running == wasRunning) {
         // The warning names the process seen now.
         if (m_Running && IsRequestPending() && m_WarningDialog && m_WarningDialog->isVisible())
@@ -332,7 +296,6 @@ bool TRemoteAssistanceManager::StartRemoteAssistance()
     RunServiceScript(QStringLiteral("start"));
     // The program may take a while to appear; the next look at the processes tells.
     m_Running = true;
-    m_Looked = true;
     RequestScan();
     emit RemoteAssistanceStarted();
     return true;
@@ -345,7 +308,6 @@ bool TRemoteAssistanceManager::StopRemoteAssistance()
     ShowCursor(Qt::BlankCursor);
     RunServiceScript(QStringLiteral("stop"));
     m_Running = false;
-    m_Looked = true;
     m_Seen.clear();
     RequestScan();
     emit RemoteAssistanceStopped();
@@ -380,9 +342,7 @@ void TRemoteAssistanceManager::HoldBackOrAccept()
 {
     if (IsRemoteAssistanceRunning())
         ShowWarning();
-    // Before the first look nothing says that no remote person is on the console: the
-    // request waits for it (a blink, on the console's start only).
-    else if (HasLooked())
+    else
         ResolvePendingRequests(true);
 }
 

@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <chrono>
 #include <memory>
 
 class QKeyEvent;
@@ -28,20 +27,11 @@ public:
 
     // Whether the remote-support program runs: a process under the system root's /proc
     // whose command line names the program. The processes are looked through on a thread
-    // of the manager's own, at once when it is made, then every ScanIntervalMs or, where
-    // a look costs more than a 1/LookShare of that time, as far apart as keeps the looks
-    // to that share of a core (at most LongestScanIntervalMs), and at once after each
-    // start and stop of the service; this reads what the last look found (false before
-    // the first), and a change is announced as it is found.
+    // of the manager's own, at its construction, every ScanIntervalMs and at once after
+    // each start and stop of the service; this reads what the last look found, and a
+    // change is announced as it is found.
     bool IsRemoteAssistanceRunning() override;
     static constexpr int ScanIntervalMs = 2000;
-    static constexpr int LookShare = 200;
-    static constexpr int LongestScanIntervalMs = 30000;
-    // The time to the next look after one that took the thread that much CPU time.
-    static std::chrono::milliseconds IntervalAfterLook(qint64 lookCpuNs);
-    // Whether the first look is in, or the service was started or stopped here; until
-    // then a request waits, answered as soon as it is.
-    bool HasLooked() const { return m_Looked; }
     // The process the last look found naming the program: its number and command line;
     // empty while none does.
     QString SeenProcess() const { return m_Seen; }
@@ -110,7 +100,6 @@ private:
     bool m_KeyEchoSeen = false;
     bool m_KeyEchoExpected = false;
     bool m_Running = false;
-    bool m_Looked = false;
     QString m_Seen;
     int m_ScanGeneration = 0;
     std::unique_ptr<Scan> m_Scan;
