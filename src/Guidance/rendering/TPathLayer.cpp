@@ -469,8 +469,27 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
             created = true;
         }
     }
-    // Meanwhile the nearest scale whose overview is done serves, brought up to date; -1 where
-    // none does.
+    // Until one overview is done, nothing but the quads could show the job, and a frame of the
+    // quads joins them at the view's scale, which takes about as long as a whole overview. A map
+    // view's frames then show the first overview as far as it is drawn, the job appearing over
+    // a few frames; a layer that is not drawn every tick draws it whole, since no later frame
+    // might finish it. The first overview is the one drawn furthest.
+    const bool firstOverview =
+        std::none_of(m_Overviews.begin(), m_Overviews.end(), [](const SOverview &o) { return o.ready; });
+    const auto furthest = [&]() {
+        int index = -1;
+        for (std::size_t i = 0; i < m_Overviews.size(); ++i)
+            if (holdsView(m_Overviews[i])
+                && (index < 0 || m_Overviews[i].next > m_Overviews[std::size_t(index)].next))
+                index = int(i);
+        return index;
+    };
+    const auto firstBeingDrawn = [&]() {
+        const int index = firstOverview && m_DrawnEveryTick ? furthest() : -1;
+        return index >= 0 && m_Overviews[std::size_t(index)].next > 0 ? index : -1;
+    };
+    // Meanwhile the nearest scale whose overview is done serves, brought up to date; before
+    // any is done, the first one as far as it is drawn; -1 where none does.
     const auto nearestDone = [&]() {
         int nearestIndex = -1;
         double nearest = std::numeric_limits<double>::max();
@@ -483,7 +502,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
             }
         }
         if (nearestIndex < 0)
-            return -1;
+            return firstBeingDrawn();
         SOverview &other = m_Overviews[std::size_t(nearestIndex)];
         other.used = m_Frame;
         if (!DrawIntoOverview(other)) {
@@ -507,14 +526,16 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     } else {
         SOverview &own = m_Overviews[std::size_t(ownIndex)];
         own.used = m_Frame;
-        // Until one overview is done, nothing but the quads could show the job, and a frame of the
-        // quads joins them at the view's scale, which takes about as long as the whole overview.
-        const bool firstOverview =
-            std::none_of(m_Overviews.begin(), m_Overviews.end(), [](const SOverview &o) { return o.ready; });
         // A new raster takes a frame's share of the time to set up: its cells are drawn from the
-        // next frame on.
-        if (!own.ready && (firstOverview || !created))
-            DrawOverviewStep(own, firstOverview ? std::numeric_limits<long>::max() : OverviewStepQuads);
+        // next frame on, but for the first overview's, which shows the job from its first frame.
+        // While none is done, the first goes on whatever scale is shown.
+        if (firstOverview) {
+            const int first = furthest();
+            SOverview &drawn = m_Overviews[std::size_t(first < 0 ? ownIndex : first)];
+            DrawOverviewStep(drawn, m_DrawnEveryTick ? OverviewStepQuads : std::numeric_limits<long>::max());
+        } else if (!own.ready && !created) {
+            DrawOverviewStep(own, OverviewStepQuads);
+        }
         // A cell that was replaced leaves the overview drawn afresh.
         if (own.ready && !DrawIntoOverview(own))
             RestartOverview(own);

@@ -696,7 +696,7 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
     }
 }
 
-// A map view's layer draws a large job's first overview in its first frame. A zoom to a scale
+// A map view's layer draws a large job's first overview over its first frames. A zoom to a scale
 // that needs an overview of its own: the overview is drawn over several frames, each of which
 // shows the job to within a pixel (the coarser overview of the scale before stands in
 // meanwhile), and a view that stays while it is drawn then shows what the finished overview
@@ -721,10 +721,13 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
     TPathLayer layer(&scene, 0);
     layer.SetColorMapping(Scale());
     layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-    // A map view's layer: its first frame draws the first overview whole.
+    // A map view's layer: its first frames draw the first overview.
     layer.SetDrawnEveryTick(true);
     scene.SetZoom(wide);
-    EXPECT_TRUE(WithinAPixel(Frame(layer, scene), exactWide, 200, 100));
+    std::vector<quint32> opened = Frame(layer, scene);
+    for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame)
+        opened = Frame(layer, scene);
+    EXPECT_TRUE(WithinAPixel(opened, exactWide, 200, 100));
     ASSERT_FALSE(layer.IsBuildingOverview());
 
     scene.SetZoom(near);
@@ -768,4 +771,89 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
         EXPECT_TRUE(WithinAPixel(Frame(layer, scene), zoom == wide ? exactWide : exactNear, 200, 100));
         EXPECT_FALSE(layer.IsBuildingOverview()) << "zoom " << zoom;
     }
+}
+
+namespace firstoverview {
+
+// Each pixel the picture shows over the black background is one that the exact picture shows
+// there or beside it: the picture shows a part of the exact one.
+::testing::AssertionResult ShowsPartOf(const std::vector<quint32> &shown, const std::vector<quint32> &exact,
+                                       int width, int height)
+{
+    for (int y = 1; y + 1 < height; ++y)
+        for (int x = 1; x + 1 < width; ++x) {
+            const quint32 pixel = shown[std::size_t(y * width + x)];
+            if (pixel == 0xFF000000u)
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = exact[std::size_t((y + dy) * width + x + dx)] == pixel;
+            if (!near)
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " shows " << std::hex << pixel
+                                                     << ", which the exact picture does not show there";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+long Covered(const std::vector<quint32> &picture)
+{
+    return std::count_if(picture.begin(), picture.end(), [](quint32 pixel) { return pixel != 0xFF000000u; });
+}
+
+} // namespace firstoverview
+
+// No frame of a map view waits for a large job's first overview: the job appears over the first
+// frames, each showing a part of it and no less than the frame before, and the map keeps
+// drawing until it is whole; a zoom meanwhile shows the part drawn so far at the new scale
+// while the first overview goes on. Once it is done, the view shows what the job's quads
+// show, to within a pixel, at both scales.
+TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
+{
+    using firstoverview::Covered;
+    using firstoverview::ShowsPartOf;
+    RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
+    const auto exactAt = [this](float zoom) {
+        TScene freshScene(200, 100, false);
+        TopView(freshScene);
+        freshScene.SetZoom(zoom);
+        TPathLayer fresh(&freshScene, 0);
+        fresh.SetColorMapping(Scale());
+        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        return Frame(fresh, freshScene);
+    };
+    const float wide = 0.05f, near = 0.1f;
+    const std::vector<quint32> exactWide = exactAt(wide), exactNear = exactAt(near);
+    TScene scene(200, 100, false);
+    TopView(scene);
+    TPathLayer layer(&scene, 0);
+    layer.SetColorMapping(Scale());
+    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    layer.SetDrawnEveryTick(true);
+    scene.SetZoom(wide);
+    std::vector<quint32> shown = Frame(layer, scene);
+    ASSERT_TRUE(layer.IsBuildingOverview());
+    EXPECT_LT(Covered(shown), Covered(exactWide));
+    long covered = Covered(shown);
+    int frames = 1;
+    for (; frames < 3 && layer.IsBuildingOverview(); ++frames) {
+        EXPECT_TRUE(ShowsPartOf(shown, exactWide, 200, 100)) << "frame " << frames;
+        shown = Frame(layer, scene);
+        EXPECT_GE(Covered(shown), covered) << "frame " << frames;
+        covered = Covered(shown);
+    }
+    ASSERT_TRUE(layer.IsBuildingOverview()) << "the first overview took " << frames << " frames";
+    // A zoom before the first overview is done.
+    scene.SetZoom(near);
+    shown = Frame(layer, scene);
+    EXPECT_TRUE(layer.IsBuildingOverview());
+    EXPECT_TRUE(ShowsPartOf(shown, exactNear, 200, 100));
+    EXPECT_LT(Covered(shown), Covered(exactNear));
+    for (; frames < 1000 && layer.IsBuildingOverview(); ++frames)
+        shown = Frame(layer, scene);
+    EXPECT_FALSE(layer.IsBuildingOverview());
+    EXPECT_TRUE(WithinAPixel(shown, exactNear, 200, 100));
+    scene.SetZoom(wide);
+    EXPECT_TRUE(WithinAPixel(Frame(layer, scene), exactWide, 200, 100));
+    EXPECT_FALSE(layer.IsBuildingOverview());
 }
