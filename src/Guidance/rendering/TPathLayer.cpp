@@ -40,6 +40,8 @@ constexpr float JoinPixelFraction = 1.0f / 256.0f;
 // a third to two thirds of a pixel), the run is drawn as one quad whose samples each look
 // up the quad they fall in.
 constexpr float StripQuadPixels = 1.0f;
+// On a perspective view, a strip whose quads cover fewer pixels than this each on the screen.
+constexpr float StripPerspectiveQuadPixels = 4.0f;
 // A strip's levels and guesses are 16 bits: the rasteriser writes no level above this, and a
 // strip is cut where its guesses would no longer fit.
 constexpr int MaxStripLevel = 0x7fff;
@@ -982,25 +984,57 @@ void TPathLayer::DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell)
         return;
     }
     const float thinnest = StripQuadPixels * cell.tolerance / JoinPixelFraction;
-    const auto thin = [thinnest](const SStrip &strip) { return strip.spacing < thinnest; };
+    // A perspective view judges a cell's join tolerance at its corner nearest to the eye, while
+    // most of its strips' quads lie further off and smaller. There a strip whose quads are small
+    // on the screen is drawn as one too: the lookups of their few samples take less than
+    // setting up and filling each quad alone.
+    const QTransform &t = m_Transform;
+    const double reach = std::max({std::fabs(buffer->m_MinX), std::fabs(buffer->m_MaxX), std::fabs(buffer->m_MinY),
+                                   std::fabs(buffer->m_MaxY)});
+    const bool perspective = (std::fabs(t.m13()) + std::fabs(t.m23())) * reach > 1e-6 * t.m33();
+    const float m11 = float(t.m11()), m12 = float(t.m12()), m13 = float(t.m13());
+    const float m21 = float(t.m21()), m22 = float(t.m22()), m23 = float(t.m23());
+    const float m31 = float(t.dx()), m32 = float(t.dy()), m33 = float(t.m33());
+    const auto smallOnScreen = [&](std::size_t k, const SStrip &strip) {
+        const float *x = runs.stripX.data() + 4 * k;
+        const float *y = runs.stripY.data() + 4 * k;
+        float sx[4], sy[4];
+        for (int i = 0; i < 4; ++i) {
+            const float w = m13 * x[i] + m23 * y[i] + m33;
+            if (!(w > 0.0f))
+                return false;
+            sx[i] = (m11 * x[i] + m21 * y[i] + m31) / w;
+            sy[i] = (m12 * x[i] + m22 * y[i] + m32) / w;
+        }
+        const float area = 0.5f * std::fabs((sx[2] - sx[0]) * (sy[3] - sy[1]) - (sy[2] - sy[0]) * (sx[3] - sx[1]));
+        return area < StripPerspectiveQuadPixels * float(strip.count);
+    };
+    const auto thin = [&](std::size_t k) {
+        const SStrip &strip = runs.strips[k];
+        return strip.spacing < thinnest
+               || (perspective && std::isfinite(strip.spacing) && smallOnScreen(k, strip));
+    };
     // A strip's samples look up its cuts, guesses and levels in no order the processor can
     // foresee: the next strip's are fetched while this one is drawn.
-    const auto prefetch = [&runs, &thin](std::size_t k) {
-        if (k >= runs.strips.size() || !thin(runs.strips[k]))
-            return;
+    const auto prefetch = [&runs](std::size_t k) {
         const SStrip &strip = runs.strips[k];
         PrefetchRange(runs.cuts.data() + 3 * strip.cut, 3 * sizeof(float) * std::size_t(strip.count - 1));
         PrefetchRange(runs.guesses.data() + strip.guess, sizeof(quint16) * std::size_t(strip.count - 1));
         PrefetchRange(runs.levels.data() + strip.first, sizeof(quint16) * std::size_t(strip.count));
     };
-    prefetch(0);
+    bool nextThin = thin(0);
+    if (nextThin)
+        prefetch(0);
     alignas(16) float stripX[4];
     alignas(16) float stripY[4];
     for (std::size_t k = 0; k < runs.strips.size(); ++k) {
-        prefetch(k + 1);
+        const bool thisThin = nextThin;
+        nextThin = k + 1 < runs.strips.size() && thin(k + 1);
+        if (nextThin)
+            prefetch(k + 1);
         const SStrip &strip = runs.strips[k];
         const quint16 *levels = runs.levels.data() + strip.first;
-        if (thin(strip)) {
+        if (thisThin) {
             std::copy_n(runs.stripX.data() + 4 * k, 4, stripX);
             std::copy_n(runs.stripY.data() + 4 * k, 4, stripY);
             const TQuadRasteriser::SStripIndex index {strip.axis, runs.guesses.data() + strip.guess};

@@ -376,9 +376,17 @@ TEST_F(PathLayerTest, KeptQuadsFollowTheCoverageAndTheColours)
 // A whole field of quads thinner than a pixel, whose rates change from quad to quad, is
 // drawn pass by pass as strips; the same quads recorded in a shuffled order join nothing
 // and are drawn quad by quad. The two pictures agree but for at most one pixel in 50,
-// within a hair of an edge.
+// within a hair of an edge: on the top view, and on a perspective view whose near quads are
+// several pixels and whose far ones are drawn as strips.
 TEST_F(PathLayerTest, AFieldOfSubPixelQuadsDrawsAsItsQuadsOneByOne)
 {
+    struct View
+    {
+        const char *name;
+        int mode;
+        float zoom;
+    };
+    const View views[] = {{"top view", 0, 0.2f}, {"perspective", 2, 0.5f}};
     std::vector<std::vector<TWorldPoint>> quads;
     std::vector<float> rates;
     for (int pass = 0; pass < 20; ++pass)
@@ -390,7 +398,7 @@ TEST_F(PathLayerTest, AFieldOfSubPixelQuadsDrawsAsItsQuadsOneByOne)
     std::vector<std::size_t> shuffled(quads.size());
     for (std::size_t i = 0; i < shuffled.size(); ++i)
         shuffled[i] = (i * 7919) % shuffled.size();
-    const auto picture = [&](bool inOrder) {
+    const auto picture = [&](bool inOrder, const View &view) {
         TPath path(0);
         path.valueColumns[RateChannel] = 2;
         path.sharedBuffer = std::make_unique<TCelledQuadBuffer>(ValuesPerQuad);
@@ -400,8 +408,8 @@ TEST_F(PathLayerTest, AFieldOfSubPixelQuadsDrawsAsItsQuadsOneByOne)
             path.sharedBuffer->AddQuad(quads[q], values);
         }
         TScene scene(200, 100, false);
-        TopView(scene);
-        scene.SetZoom(0.2f);
+        scene.SetViewMode(view.mode);
+        scene.SetZoom(view.zoom);
         TPathLayer layer(&scene, 0);
         layer.SetColorMapping(Scale());
         layer.SetPath(&path, AppliedRateDisplay, RateChannel, 0);
@@ -409,14 +417,17 @@ TEST_F(PathLayerTest, AFieldOfSubPixelQuadsDrawsAsItsQuadsOneByOne)
         const quint32 *bits = scene.GetSurface()->GetBackBits();
         return std::vector<quint32>(bits, bits + 200 * 100);
     };
-    const std::vector<quint32> strips = picture(true);
-    const std::vector<quint32> single = picture(false);
-    long differing = 0;
-    for (std::size_t i = 0; i < strips.size(); ++i)
-        differing += strips[i] != single[i] ? 1 : 0;
-    EXPECT_GT(std::count(single.begin(), single.end(), 0xFF000000u), 0);
-    EXPECT_LT(std::count(single.begin(), single.end(), 0xFF000000u), 200 * 100 - 1500);
-    EXPECT_LE(differing * 50, 200 * 100);
+    for (const View &view : views) {
+        SCOPED_TRACE(view.name);
+        const std::vector<quint32> strips = picture(true, view);
+        const std::vector<quint32> single = picture(false, view);
+        long differing = 0;
+        for (std::size_t i = 0; i < strips.size(); ++i)
+            differing += strips[i] != single[i] ? 1 : 0;
+        EXPECT_GT(std::count(single.begin(), single.end(), 0xFF000000u), 0);
+        EXPECT_LT(std::count(single.begin(), single.end(), 0xFF000000u), 200 * 100 - 1500);
+        EXPECT_LE(differing * 50, 200 * 100);
+    }
 }
 
 // The tiles of a view that stays are kept; a frame after more coverage, a cell cleared
