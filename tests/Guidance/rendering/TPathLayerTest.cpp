@@ -6,12 +6,14 @@
 #include "TPath.h"
 #include "TScene.h"
 #include "TGlobalVehImplementState.h"
+#include "TView.h"
 
 #include <QColor>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -707,11 +709,159 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
     }
 }
 
+namespace farpart {
+
+// The most pixels a metre of the field along either of its axes spans on the screen at the
+// place (x, y) of the view.
+double MetreOnScreen(const QTransform &view, double x, double y)
+{
+    const QTransform inverse = view.inverted();
+    const double w = 1.0 / (inverse.m13() * x + inverse.m23() * y + inverse.m33());
+    return std::max(std::hypot(view.m11() - x * view.m13(), view.m12() - y * view.m13()),
+                    std::hypot(view.m21() - x * view.m23(), view.m22() - y * view.m23()))
+           / w;
+}
+
+// The pixels where the picture differs from the exact one all lie where a metre spans no more
+// than this many pixels: where a sample taken from an overview of as many pixels a metre lies
+// within half a pixel of the view on either axis.
+::testing::AssertionResult DiffersOnlyWhereCoarser(const std::vector<quint32> &shown,
+                                                    const std::vector<quint32> &exact, const QTransform &view,
+                                                    int width, double pixelsPerMetre)
+{
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == exact[i])
+            continue;
+        const double x = double(int(i) % width) + 0.5, y = double(int(i) / width) + 0.5;
+        const double metre = MetreOnScreen(view, x, y);
+        if (metre > pixelsPerMetre * 1.001)
+            return ::testing::AssertionFailure() << "pixel " << x << "," << y << " differs where a metre spans "
+                                                 << metre << " pixels";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Passes of 1,000 quads 1.2 m long side by side, whose rates change from block to block of so
+// many passes and quads.
+struct SJob
+{
+    const char *name;
+    float passWidth;
+    int passesABlock;
+    int quadsABlock;
+    // Whether the blocks are large enough on the screen that the picture shows each one within
+    // a pixel of its place.
+    bool largeBlocks;
+
+    void Record(TCelledQuadBuffer &buffer, int firstPass, int passes, int round) const
+    {
+        for (int pass = firstPass; pass < firstPass + passes; ++pass)
+            for (int step = 0; step < LargeJobSteps; ++step) {
+                const float rate = float(((pass / passesABlock) * 7 + (step / quadsABlock) * 3 + round) % 31);
+                const float values[ValuesPerQuad] = {10.0f, 0.0f, rate};
+                const float x = -1800.0f + passWidth * float(pass), y = -600.0f + 1.2f * float(step);
+                const TWorldPoint corners[4] = {{x, y}, {x + passWidth, y}, {x + passWidth, y + 1.2f}, {x, y + 1.2f}};
+                buffer.AddQuad(std::vector<TWorldPoint>(corners, corners + 4), values);
+            }
+    }
+};
+
+} // namespace farpart
+
+// A perspective view of a job of some 300,000 quads takes the far part of the view, where the
+// ground is coarser on the screen than the overview's pixels, from the overview, drawn over the
+// map view's frames, and draws the near part: following the vehicle, turning, while passes are
+// recorded over the job, and a view that stays while they are. Every frame differs from what a
+// fresh layer's first frame, which draws all of the quads, shows only where the overview's
+// samples lie within half a pixel of the view's on either axis; where the rates' blocks are
+// large, it shows them to within a pixel along their edges.
+TEST_F(PathLayerTest, ALargeJobsPerspectiveViewTakesItsFarPartFromTheOverview)
+{
+    struct Step
+    {
+        float cameraX;
+        float cameraY;
+        // Heading samples towards this direction before the frame; none for the one before.
+        float towardsX = 0.0f;
+        float towardsY = 0.0f;
+        // Passes recorded over the job's from this one on before the frame.
+        int overlapFrom = 0;
+        int overlaps = 0;
+    };
+    const Step steps[] = {{0.0f, 700.0f},
+                          {0.0f, 690.0f},
+                          {30.0f, 660.0f},
+                          {30.0f, 660.0f},
+                          {30.0f, 660.0f, 0.0f, 0.0f, 148, 3},
+                          {-900.0f, 700.0f, 0.3f, -1.0f},
+                          {-900.0f, 700.0f, 0.0f, 0.0f, 80, 2},
+                          {-900.0f, 700.0f},
+                          {1500.0f, -100.0f, -1.0f, 0.2f}};
+    // The second's edges lie off the overview's pixel grid, which starts at the job's corner.
+    const farpart::SJob jobs[] = {{"blocks of 60 m", 12.0f, 5, 50, true},
+                                  {"a rate each pass of 12.3 m and each 8.4 m", 12.3f, 1, 7, false}};
+    const auto perspective = [](TScene &view, const Step &step) {
+        view.SetViewMode(2);
+        view.SetZoom(0.5f);
+        view.SetCameraPosition(TWorldPoint(step.cameraX, step.cameraY));
+        if (step.towardsX != 0.0f || step.towardsY != 0.0f)
+            // More than the scene averages over.
+            for (int sample = 0; sample < 20; ++sample)
+                view.AddHeadingSample(TWorldPoint(step.towardsX, step.towardsY));
+    };
+    for (const farpart::SJob &job : jobs) {
+        SCOPED_TRACE(job.name);
+        m_Path.sharedBuffer.reset();
+        job.Record(Root(), 0, LargeJobPasses, 0);
+        TScene scene(200, 100, false);
+        TPathLayer layer(&scene, 0);
+        layer.SetColorMapping(Scale());
+        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        layer.SetDrawnEveryTick(true);
+        TScene freshScene(200, 100, false);
+        int sampled = 0;
+        for (std::size_t s = 0; s < std::size(steps); ++s) {
+            SCOPED_TRACE(s);
+            const Step &step = steps[s];
+            job.Record(Root(), step.overlapFrom, step.overlaps, 1);
+            perspective(scene, step);
+            perspective(freshScene, step);
+            TPathLayer fresh(&freshScene, 0);
+            fresh.SetColorMapping(Scale());
+            fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+            const std::vector<quint32> exact = Frame(fresh, freshScene);
+            EXPECT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
+                      4000);
+            const auto close = [&](const std::vector<quint32> &shown) {
+                // The finest overview of a job this large has half a pixel a metre.
+                EXPECT_TRUE(farpart::DiffersOnlyWhereCoarser(shown, exact, scene.GetView()->GetTransform(), 200, 0.5));
+                if (job.largeBlocks)
+                    EXPECT_TRUE(WithinAPixel(shown, exact, 200, 100));
+            };
+            // The first view's frames draw its overview, showing the quads meanwhile.
+            std::vector<quint32> shown = Frame(layer, scene);
+            if (s == 0) {
+                EXPECT_TRUE(layer.IsBuildingOverview());
+                for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame) {
+                    SCOPED_TRACE(frame);
+                    close(shown);
+                    shown = Frame(layer, scene);
+                }
+                EXPECT_FALSE(layer.IsBuildingOverview());
+            }
+            close(shown);
+            sampled += shown != exact ? 1 : 0;
+        }
+        // The far parts were the overview's: sampled up to half a pixel apart, some differ.
+        EXPECT_GT(sampled, 0);
+    }
+}
+
 // A map view's layer draws a large job's first overview over its first frames. A zoom to a scale
 // that needs an overview of its own: the overview is drawn over several frames, each of which
 // shows the job to within a pixel (the coarser overview of the scale before stands in
 // meanwhile), and a view that stays while it is drawn then shows what the finished overview
-// shows; a perspective view in between leaves nothing to finish. Zooming back to the scale
+// shows; a perspective view in between starts its own. Zooming back to the scale
 // before and in again draws no overview.
 TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
 {
@@ -744,11 +894,11 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
     scene.SetZoom(near);
     Frame(layer, scene);
     EXPECT_TRUE(layer.IsBuildingOverview());
-    // A perspective view in between leaves nothing for its frames to finish; the overview
+    // A perspective view in between starts the overview its far part takes; the top view's
     // goes on when the view comes back.
     scene.SetViewMode(2);
     Frame(layer, scene);
-    EXPECT_FALSE(layer.IsBuildingOverview());
+    EXPECT_TRUE(layer.IsBuildingOverview());
     TopView(scene);
     scene.SetZoom(near);
     std::vector<quint32> shown = Frame(layer, scene);
