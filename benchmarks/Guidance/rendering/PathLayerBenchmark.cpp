@@ -139,7 +139,8 @@ void CoverageLayerFrame(benchmark::State &state)
 // rates that change from quad to quad on the top view whole and near and on the perspective
 // view, up to a 3000 ha job; frames of a view that stays (the layer keeps its tiles), of a
 // view that follows the vehicle and after a zoom step (both drawn whole again, or for a job
-// of 1000 ha or more in a top view taken from the job's overview); and a view
+// of 1000 ha or more taken from the job's overview: the whole of a top view, the far part of a
+// perspective view); and a view
 // of the 1000 ha and the 3000 ha job zoomed in once (0.28 and 0.16 pixels a metre), which
 // fills the map view, following the vehicle.
 BENCHMARK(CoverageLayerFrame)
