@@ -139,7 +139,8 @@ void CoverageLayerFrame(benchmark::State &state)
 // rates that change from quad to quad on the top view whole and near and on the perspective
 // view, up to a 3000 ha job; frames of a view that stays (the layer keeps its tiles), of a
 // view that follows the vehicle and after a zoom step (both drawn whole again, or for a job
-// of 1000 ha or more in a top view taken from the job's overview); and a view
+// of 1000 ha or more taken from the job's overview: the whole of a top view, the far part of a
+// perspective view); and a view
 // of the 1000 ha and the 3000 ha job zoomed in once (0.28 and 0.16 pixels a metre), which
 // fills the map view, following the vehicle.
 BENCHMARK(CoverageLayerFrame)
@@ -167,8 +168,9 @@ double ThreadSeconds()
 // as eight times as near and back, every frame counted, the first and the ones that draw an
 // overview included. Counters: the frames, the longest and those over the
 // 20 ms tick, in processor time of the drawing thread; the frames of the job's whole view
-// before the first zoom step (the map opening, as the map view's layer draws it: the first
-// frame draws the first overview), and the longest frame of the zoom steps after them.
+// before the first zoom step (the map opening, as the map view's layer draws it: frames every
+// tick until the first overview is done), their longest, and the longest frame of the zoom
+// steps after them.
 void RateMapZoomWalk(benchmark::State &state)
 {
     const int hectares = int(state.range(0));
@@ -178,6 +180,8 @@ void RateMapZoomWalk(benchmark::State &state)
     double longest = 0.0;
     double opening = 0.0;
     double longestStep = 0.0;
+    double longestOpening = 0.0;
+    int openingFrames = 0;
     int over = 0;
     int frames = 0;
     for (auto _ : state) {
@@ -188,26 +192,37 @@ void RateMapZoomWalk(benchmark::State &state)
         layer.SetColorMapping(CoverageScale());
         layer.SetPath(&path, AppliedRateDisplay, 0, 1);
         layer.SetDrawnEveryTick(true);
-        for (int step = -1; step < int(std::size(walk)); ++step) {
-            scene.SetZoom(whole * float(1 << (step < 0 ? 0 : walk[step])));
+        const auto frame = [&](bool opens) {
             const double start = ThreadSeconds();
             scene.BeginFrame();
             layer.Render();
             benchmark::ClobberMemory();
             const double took = ThreadSeconds() - start;
             longest = std::max(longest, took);
-            if (step <= 0)
+            if (opens) {
                 opening += took;
-            else
+                longestOpening = std::max(longestOpening, took);
+                ++openingFrames;
+            } else {
                 longestStep = std::max(longestStep, took);
+            }
             over += took > 0.020 ? 1 : 0;
             ++frames;
+        };
+        for (int step = -1; step < int(std::size(walk)); ++step) {
+            scene.SetZoom(whole * float(1 << (step < 0 ? 0 : walk[step])));
+            frame(step <= 0);
+            // The map view draws every tick until the job's first overview is done.
+            for (int more = 0; step < 0 && layer.IsBuildingOverview() && more < 1000; ++more)
+                frame(true);
         }
     }
     state.counters["longest_frame_ms"] = 1000.0 * longest;
     state.counters["frames_over_20ms"] = double(over);
     state.counters["opening_ms"] = 1000.0 * opening;
     state.counters["longest_step_ms"] = 1000.0 * longestStep;
+    state.counters["longest_opening_ms"] = 1000.0 * longestOpening;
+    state.counters["opening_frames"] = double(openingFrames);
     state.counters["frames"] = double(frames);
 }
 BENCHMARK(RateMapZoomWalk)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);

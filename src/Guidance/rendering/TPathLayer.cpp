@@ -40,6 +40,8 @@ constexpr float JoinPixelFraction = 1.0f / 256.0f;
 // a third to two thirds of a pixel), the run is drawn as one quad whose samples each look
 // up the quad they fall in.
 constexpr float StripQuadPixels = 1.0f;
+// On a perspective view, a strip whose quads cover fewer pixels than this each on the screen.
+constexpr float StripPerspectiveQuadPixels = 4.0f;
 // A strip's levels and guesses are 16 bits: the rasteriser writes no level above this, and a
 // strip is cut where its guesses would no longer fit.
 constexpr int MaxStripLevel = 0x7fff;
@@ -58,6 +60,61 @@ constexpr float OverviewMinMargin = 100.0f;
 // How many recorded quads a frame draws into an overview still being drawn: a few milliseconds
 // of a frame, where the whole 3000 ha job takes some 200 ms.
 constexpr long OverviewStepQuads = 1L << 15;
+
+// The least weight of the view beyond which an overview of the scale serves it as the top view's
+// overview serves a top view: there a metre along either axis of the field is no more than the
+// overview's pixels a metre on the screen, so that a sample taken from the overview's pixel
+// lies within half a pixel of the view on each axis. A metre's length on the screen divided by
+// the weight is the norm of an affine function of the screen place, whose largest value over
+// the part of the screen beyond a weight lies at a corner of that part. Infinite where no part
+// of the raster is served.
+float FarWeight(const QTransform &view, int width, int height, float scale)
+{
+    bool invertible = false;
+    const QTransform inverse = view.inverted(&invertible);
+    if (!invertible || !(scale > 0.0f))
+        return std::numeric_limits<float>::max();
+    // One over the view's weight at a screen place.
+    const auto q = [&](double x, double y) { return inverse.m13() * x + inverse.m23() * y + inverse.m33(); };
+    const auto stretch = [&](double x, double y) {
+        return std::max(std::hypot(view.m11() - x * view.m13(), view.m12() - y * view.m13()),
+                        std::hypot(view.m21() - x * view.m23(), view.m22() - y * view.m23()));
+    };
+    // The most any corner of the raster's part with 0 <= q <= limit stretches a metre; -1 where
+    // the part is empty.
+    const auto mostStretch = [&](double limit) {
+        const double xs[4] = {0.0, double(width), double(width), 0.0};
+        const double ys[4] = {0.0, 0.0, double(height), double(height)};
+        double most = -1.0;
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            const double qi = q(xs[i], ys[i]), qj = q(xs[j], ys[j]);
+            if (qi >= 0.0 && qi <= limit)
+                most = std::max(most, stretch(xs[i], ys[i]));
+            // Where the edge crosses either bound.
+            for (const double bound : {0.0, limit}) {
+                if ((qi - bound) * (qj - bound) < 0.0) {
+                    const double t = (bound - qi) / (qj - qi);
+                    most = std::max(most, stretch(xs[i] + t * (xs[j] - xs[i]), ys[i] + t * (ys[j] - ys[i])));
+                }
+            }
+        }
+        return most;
+    };
+    // The stretch over the weight falls as the weight grows: halve the span in the logarithm.
+    const auto serves = [&](double weight) {
+        const double most = mostStretch(1.0 / weight);
+        return most >= 0.0 && most / weight <= double(scale);
+    };
+    double low = 1e-4, high = 1e7;
+    if (!serves(high))
+        return std::numeric_limits<float>::max();
+    for (int step = 0; step < 60; ++step) {
+        const double middle = std::sqrt(low * high);
+        (serves(middle) ? high : low) = middle;
+    }
+    return float(high);
+}
 
 float Cross(float ax, float ay, float bx, float by)
 {
@@ -347,7 +404,10 @@ void TPathLayer::Render()
             ForgetKeptTiles();
             if (fromOverview) {
                 SampleOverview();
-                if (m_CountKept)
+                // A perspective view's near part is drawn.
+                if (m_FarDepth < std::numeric_limits<float>::max())
+                    DrawRecorded(false);
+                else if (m_CountKept)
                     m_KeptQuads = m_Overviews[std::size_t(m_SampledOverview)].quads;
             } else {
                 DrawRecorded(false);
@@ -376,6 +436,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     m_SampledOverview = -1;
     m_Provisional = false;
     m_WorkLeft = false;
+    m_FarDepth = std::numeric_limits<float>::max();
     if ((m_Frame < 2 && !m_DrawnEveryTick) || m_DisplayType == CoverageDisplay)
         return false;
     const QTransform &t = m_Transform;
@@ -414,15 +475,6 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
         m_Overviews.clear();
         return false;
     }
-    // A top view: the weight does not change over the job, and the view keeps the overview's
-    // turn (quads that run clockwise on the one run clockwise on the other).
-    const double reach = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
-    if ((std::fabs(t.m13()) + std::fabs(t.m23())) * reach > 1e-6 * weight)
-        return false;
-    const double a = t.m11() / weight, b = t.m12() / weight, c = t.m21() / weight, d = t.m22() / weight;
-    if (!(a * d - b * c > 0.0))
-        return false;
-    const double pixelsPerMetre = std::max(std::hypot(a, b), std::hypot(c, d));
     // Overviews that no longer hold the whole job, or hold other levels, serve no view again.
     m_Overviews.erase(std::remove_if(m_Overviews.begin(), m_Overviews.end(),
                                      [&](const SOverview &o) {
@@ -430,6 +482,47 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
                                                 || maxX > o.maxX || maxY > o.maxY;
                                      }),
                       m_Overviews.end());
+    const float margin = std::max(OverviewMinMargin, OverviewMarginShare * std::max(maxX - minX, maxY - minY));
+    const double extentX = double(maxX - minX + 2.0f * margin), extentY = double(maxY - minY + 2.0f * margin);
+    // The scale's overview, laid out over the job; null where its raster would be too large.
+    const auto addOverview = [&](double scale) -> SOverview * {
+        const double width = std::ceil(extentX * scale), height = std::ceil(extentY * scale);
+        if (width * height > OverviewPixels)
+            return nullptr;
+        // The scale shown longest ago makes room.
+        if (m_Overviews.size() >= KeptOverviews)
+            m_Overviews.erase(std::min_element(m_Overviews.begin(), m_Overviews.end(),
+                                               [](const SOverview &a, const SOverview &b) { return a.used < b.used; }));
+        SOverview &overview = m_Overviews.emplace_back();
+        overview.pixelsPerMetre = scale;
+        overview.minX = minX - margin;
+        overview.minY = minY - margin;
+        overview.maxX = maxX + margin;
+        overview.maxY = maxY + margin;
+        overview.depths = depths;
+        // Laid out like the top view, which carries its scale in the weight.
+        overview.transform = QTransform(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, -overview.minX, -overview.minY, 1.0 / scale);
+        // The samples at the pixels' centres.
+        overview.raster = std::make_unique<TQuadRasteriser>();
+        overview.raster->Init(int(width), int(height), true);
+        overview.raster->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);
+        RestartOverview(overview);
+        return &overview;
+    };
+    // A top view: the weight does not change over the job, and the view keeps the overview's
+    // turn (quads that run clockwise on the one run clockwise on the other).
+    const double reach = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)});
+    if ((std::fabs(t.m13()) + std::fabs(t.m23())) * reach > 1e-6 * weight) {
+        // A perspective view takes its far part from the finest overview the raster allows.
+        double finest = std::ldexp(1.0, int(std::floor(0.5 * std::log2(OverviewPixels / (extentX * extentY)))));
+        while (std::ceil(extentX * finest) * std::ceil(extentY * finest) > OverviewPixels)
+            finest *= 0.5;
+        return PrepareFarOverview(depths, [&]() { return addOverview(finest); }, finest);
+    }
+    const double a = t.m11() / weight, b = t.m12() / weight, c = t.m21() / weight, d = t.m22() / weight;
+    if (!(a * d - b * c > 0.0))
+        return false;
+    const double pixelsPerMetre = std::max(std::hypot(a, b), std::hypot(c, d));
     // The levels of an overview's scale are the view's: it may be sampled, if coarser or finer.
     const auto holdsView = [&](const SOverview &o) { return band(1.0 / o.pixelsPerMetre) == band(weight); };
     const auto serving = std::find_if(m_Overviews.begin(), m_Overviews.end(), [&](const SOverview &o) {
@@ -442,35 +535,32 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
         int exponent = 0;
         const double mantissa = std::frexp(pixelsPerMetre, &exponent);
         const double scale = std::ldexp(1.0, mantissa == 0.5 ? exponent - 1 : exponent);
-        const float margin = std::max(OverviewMinMargin, OverviewMarginShare * std::max(maxX - minX, maxY - minY));
-        const double width = std::ceil(double(maxX - minX + 2.0f * margin) * scale);
-        const double height = std::ceil(double(maxY - minY + 2.0f * margin) * scale);
-        if (width * height <= OverviewPixels && band(1.0 / scale) == band(weight)) {
-            // The scale shown longest ago makes room.
-            if (m_Overviews.size() >= KeptOverviews)
-                m_Overviews.erase(std::min_element(m_Overviews.begin(), m_Overviews.end(),
-                                                   [](const SOverview &a, const SOverview &b) { return a.used < b.used; }));
-            SOverview &overview = m_Overviews.emplace_back();
-            overview.pixelsPerMetre = scale;
-            overview.minX = minX - margin;
-            overview.minY = minY - margin;
-            overview.maxX = maxX + margin;
-            overview.maxY = maxY + margin;
-            overview.depths = depths;
-            // Laid out like the top view, which carries its scale in the weight.
-            overview.transform =
-                QTransform(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, -overview.minX, -overview.minY, 1.0 / scale);
-            // The samples at the pixels' centres.
-            overview.raster = std::make_unique<TQuadRasteriser>();
-            overview.raster->Init(int(width), int(height), true);
-            overview.raster->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);
-            RestartOverview(overview);
+        if (band(1.0 / scale) == band(weight) && addOverview(scale)) {
             ownIndex = std::ptrdiff_t(m_Overviews.size()) - 1;
             created = true;
         }
     }
-    // Meanwhile the nearest scale whose overview is done serves, brought up to date; -1 where
-    // none does.
+    // Until one overview is done, nothing but the quads could show the job, and a frame of the
+    // quads joins them at the view's scale, which takes about as long as a whole overview. A map
+    // view's frames then show the first overview as far as it is drawn, the job appearing over
+    // a few frames; a layer that is not drawn every tick draws it whole, since no later frame
+    // might finish it. The first overview is the one drawn furthest.
+    const bool firstOverview =
+        std::none_of(m_Overviews.begin(), m_Overviews.end(), [](const SOverview &o) { return o.ready; });
+    const auto furthest = [&]() {
+        int index = -1;
+        for (std::size_t i = 0; i < m_Overviews.size(); ++i)
+            if (holdsView(m_Overviews[i])
+                && (index < 0 || m_Overviews[i].next > m_Overviews[std::size_t(index)].next))
+                index = int(i);
+        return index;
+    };
+    const auto firstBeingDrawn = [&]() {
+        const int index = firstOverview && m_DrawnEveryTick ? furthest() : -1;
+        return index >= 0 && m_Overviews[std::size_t(index)].next > 0 ? index : -1;
+    };
+    // Meanwhile the nearest scale whose overview is done serves, brought up to date; before
+    // any is done, the first one as far as it is drawn; -1 where none does.
     const auto nearestDone = [&]() {
         int nearestIndex = -1;
         double nearest = std::numeric_limits<double>::max();
@@ -483,7 +573,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
             }
         }
         if (nearestIndex < 0)
-            return -1;
+            return firstBeingDrawn();
         SOverview &other = m_Overviews[std::size_t(nearestIndex)];
         other.used = m_Frame;
         if (!DrawIntoOverview(other)) {
@@ -507,14 +597,16 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     } else {
         SOverview &own = m_Overviews[std::size_t(ownIndex)];
         own.used = m_Frame;
-        // Until one overview is done, nothing but the quads could show the job, and a frame of the
-        // quads joins them at the view's scale, which takes about as long as the whole overview.
-        const bool firstOverview =
-            std::none_of(m_Overviews.begin(), m_Overviews.end(), [](const SOverview &o) { return o.ready; });
         // A new raster takes a frame's share of the time to set up: its cells are drawn from the
-        // next frame on.
-        if (!own.ready && (firstOverview || !created))
-            DrawOverviewStep(own, firstOverview ? std::numeric_limits<long>::max() : OverviewStepQuads);
+        // next frame on, but for the first overview's, which shows the job from its first frame.
+        // While none is done, the first goes on whatever scale is shown.
+        if (firstOverview) {
+            const int first = furthest();
+            SOverview &drawn = m_Overviews[std::size_t(first < 0 ? ownIndex : first)];
+            DrawOverviewStep(drawn, m_DrawnEveryTick ? OverviewStepQuads : std::numeric_limits<long>::max());
+        } else if (!own.ready && !created) {
+            DrawOverviewStep(own, OverviewStepQuads);
+        }
         // A cell that was replaced leaves the overview drawn afresh.
         if (own.ready && !DrawIntoOverview(own))
             RestartOverview(own);
@@ -547,6 +639,66 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
                               toOverview.m22(), toOverview.dx(),  toOverview.dy()};
     for (int i = 0; i < 6; ++i)
         m_ToOverview[i] = float(affine[i] / w);
+    m_ToOverview[6] = 0.0f;
+    m_ToOverview[7] = 0.0f;
+    m_ToOverview[8] = 1.0f;
+    m_SampleLimit = std::numeric_limits<float>::max();
+    m_SampledOverview = chosen;
+    return true;
+}
+
+template <typename AddOverview>
+bool TPathLayer::PrepareFarOverview(const std::vector<float> &depths, AddOverview addOverview, double finest)
+{
+    // The far part holds the last level alone, whose quads the overview holds where its scale
+    // draws them.
+    const float lastLevel = depths[depths.size() - 2];
+    const auto holdsFar = [lastLevel](const SOverview &o) { return 1.0 / o.pixelsPerMetre >= double(lastLevel); };
+    const auto own = std::find_if(m_Overviews.begin(), m_Overviews.end(),
+                                  [&](const SOverview &o) { return o.pixelsPerMetre == finest && holdsFar(o); });
+    if (own != m_Overviews.end()) {
+        own->used = m_Frame;
+        if (!own->ready)
+            DrawOverviewStep(*own, OverviewStepQuads);
+        m_WorkLeft = !own->ready;
+    } else if (1.0 / finest >= double(lastLevel) && addOverview()) {
+        // A new raster takes a frame's share of the time: its cells are drawn from the next frame on.
+        m_Overviews.back().used = m_Frame;
+        m_WorkLeft = true;
+    }
+    // The finest overview done serves the most of the view.
+    int chosen = -1;
+    for (std::size_t i = 0; i < m_Overviews.size(); ++i) {
+        const SOverview &o = m_Overviews[i];
+        if (o.ready && holdsFar(o)
+            && (chosen < 0 || o.pixelsPerMetre > m_Overviews[std::size_t(chosen)].pixelsPerMetre))
+            chosen = int(i);
+    }
+    if (chosen < 0)
+        return false;
+    SOverview &overview = m_Overviews[std::size_t(chosen)];
+    const float farDepth =
+        std::max(lastLevel, FarWeight(m_Transform, m_Width, m_Height, float(overview.pixelsPerMetre)));
+    if (!(farDepth < std::numeric_limits<float>::max()))
+        return false;
+    overview.used = m_Frame;
+    if (!DrawIntoOverview(overview)) {
+        RestartOverview(overview);
+        return false;
+    }
+    bool invertible = false;
+    const QTransform toOverview = m_Transform.inverted(&invertible) * overview.transform;
+    if (!invertible)
+        return false;
+    // Scaled so that the weight of the map, q, is one over the view's weight.
+    const double scale = overview.pixelsPerMetre;
+    const double projective[9] = {toOverview.m11(), toOverview.m12(), toOverview.m21(),
+                                  toOverview.m22(), toOverview.dx(),  toOverview.dy(),
+                                  toOverview.m13(), toOverview.m23(), toOverview.m33()};
+    for (int i = 0; i < 9; ++i)
+        m_ToOverview[i] = float(projective[i] * scale);
+    m_SampleLimit = 1.0f / farDepth;
+    m_FarDepth = farDepth;
     m_SampledOverview = chosen;
     return true;
 }
@@ -604,7 +756,7 @@ void TPathLayer::DrawOverviewStep(SOverview &overview, long quads)
 
 void TPathLayer::SampleOverview()
 {
-    m_Rasteriser->SampleTiles(*m_Overviews[std::size_t(m_SampledOverview)].raster, m_ToOverview);
+    m_Rasteriser->SampleTiles(*m_Overviews[std::size_t(m_SampledOverview)].raster, m_ToOverview, m_SampleLimit);
 }
 
 void TPathLayer::SwapInOverview(SOverview &overview, QTransform &view, bool &countKept)
@@ -668,6 +820,17 @@ void TPathLayer::BuildColorTable()
 
 bool TPathLayer::DrawCells(const TCelledQuadBuffer *cells, float nearDepth, float farDepth, bool sinceKept)
 {
+    // Beyond the far depth the view took the overview's samples; the quads recorded since
+    // then are drawn over them whole.
+    if (!sinceKept)
+        farDepth = std::min(farDepth, m_FarDepth);
+    if (!(nearDepth < farDepth)) {
+        if (cells && m_CountKept)
+            for (const TCellPoint &cell : cells->m_Cells)
+                if (const TQuadBuffer *buffer = cells->GetCell(cell))
+                    m_KeptQuads[buffer] = buffer->m_QuadCount;
+        return true;
+    }
     m_Rasteriser->SetDepthRange(nearDepth, farDepth);
     if (!cells)
         return true;
@@ -961,25 +1124,57 @@ void TPathLayer::DrawStrips(const TQuadBuffer *buffer, const SJoinedCell &cell)
         return;
     }
     const float thinnest = StripQuadPixels * cell.tolerance / JoinPixelFraction;
-    const auto thin = [thinnest](const SStrip &strip) { return strip.spacing < thinnest; };
+    // A perspective view judges a cell's join tolerance at its corner nearest to the eye, while
+    // most of its strips' quads lie further off and smaller. There a strip whose quads are small
+    // on the screen is drawn as one too: the lookups of their few samples take less than
+    // setting up and filling each quad alone.
+    const QTransform &t = m_Transform;
+    const double reach = std::max({std::fabs(buffer->m_MinX), std::fabs(buffer->m_MaxX), std::fabs(buffer->m_MinY),
+                                   std::fabs(buffer->m_MaxY)});
+    const bool perspective = (std::fabs(t.m13()) + std::fabs(t.m23())) * reach > 1e-6 * t.m33();
+    const float m11 = float(t.m11()), m12 = float(t.m12()), m13 = float(t.m13());
+    const float m21 = float(t.m21()), m22 = float(t.m22()), m23 = float(t.m23());
+    const float m31 = float(t.dx()), m32 = float(t.dy()), m33 = float(t.m33());
+    const auto smallOnScreen = [&](std::size_t k, const SStrip &strip) {
+        const float *x = runs.stripX.data() + 4 * k;
+        const float *y = runs.stripY.data() + 4 * k;
+        float sx[4], sy[4];
+        for (int i = 0; i < 4; ++i) {
+            const float w = m13 * x[i] + m23 * y[i] + m33;
+            if (!(w > 0.0f))
+                return false;
+            sx[i] = (m11 * x[i] + m21 * y[i] + m31) / w;
+            sy[i] = (m12 * x[i] + m22 * y[i] + m32) / w;
+        }
+        const float area = 0.5f * std::fabs((sx[2] - sx[0]) * (sy[3] - sy[1]) - (sy[2] - sy[0]) * (sx[3] - sx[1]));
+        return area < StripPerspectiveQuadPixels * float(strip.count);
+    };
+    const auto thin = [&](std::size_t k) {
+        const SStrip &strip = runs.strips[k];
+        return strip.spacing < thinnest
+               || (perspective && std::isfinite(strip.spacing) && smallOnScreen(k, strip));
+    };
     // A strip's samples look up its cuts, guesses and levels in no order the processor can
     // foresee: the next strip's are fetched while this one is drawn.
-    const auto prefetch = [&runs, &thin](std::size_t k) {
-        if (k >= runs.strips.size() || !thin(runs.strips[k]))
-            return;
+    const auto prefetch = [&runs](std::size_t k) {
         const SStrip &strip = runs.strips[k];
         PrefetchRange(runs.cuts.data() + 3 * strip.cut, 3 * sizeof(float) * std::size_t(strip.count - 1));
         PrefetchRange(runs.guesses.data() + strip.guess, sizeof(quint16) * std::size_t(strip.count - 1));
         PrefetchRange(runs.levels.data() + strip.first, sizeof(quint16) * std::size_t(strip.count));
     };
-    prefetch(0);
+    bool nextThin = thin(0);
+    if (nextThin)
+        prefetch(0);
     alignas(16) float stripX[4];
     alignas(16) float stripY[4];
     for (std::size_t k = 0; k < runs.strips.size(); ++k) {
-        prefetch(k + 1);
+        const bool thisThin = nextThin;
+        nextThin = k + 1 < runs.strips.size() && thin(k + 1);
+        if (nextThin)
+            prefetch(k + 1);
         const SStrip &strip = runs.strips[k];
         const quint16 *levels = runs.levels.data() + strip.first;
-        if (thin(strip)) {
+        if (thisThin) {
             std::copy_n(runs.stripX.data() + 4 * k, 4, stripX);
             std::copy_n(runs.stripY.data() + 4 * k, 4, stripY);
             const TQuadRasteriser::SStripIndex index {strip.axis, runs.guesses.data() + strip.guess};

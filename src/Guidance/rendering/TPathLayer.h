@@ -8,6 +8,7 @@
 
 #include <QTransform>
 
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -41,14 +42,14 @@ public:
     void SetScene(TScene *scene) override;
     void Render() override;
     ELayerType GetLayerType() const override { return CoverageLayer; }
-    // A map view's layer draws every tick: a large job's first frame draws its overview, which
-    // the next frames take, rather than the quads. A report's layer draws one frame, which the
-    // overview would only make slower.
+    // A map view's layer draws every tick: a large job's first frames draw its first overview a
+    // part each, showing it as far as it is drawn, rather than all of the quads in one frame.
+    // A report's layer draws one frame, which the overview would only make slower.
     void SetDrawnEveryTick(bool everyTick) { m_DrawnEveryTick = everyTick; }
     // Whether the last frame left an overview, or the joins of the cells a view too near for
     // one draws, to be finished a part each frame by the next frames of its view: the frames
-    // meanwhile take another overview or the recorded quads. A view that leaves (a perspective
-    // view, a smaller job) leaves nothing to do.
+    // meanwhile take another overview or the recorded quads. A perspective view's frames draw
+    // the overview its far part takes; a smaller job leaves nothing to do.
     bool IsBuildingOverview() const;
 
 private:
@@ -192,7 +193,7 @@ private:
     // so that a view that follows the vehicle or zooms does not draw the job again; one overview
     // serves views down to a quarter of its scale. An overview is drawn a few cells a frame, so
     // that no frame waits for the whole job; until it is done, a frame samples the overview of
-    // another scale, coarser or finer, or draws the quads. The overviews of the last scales
+    // another scale, coarser or finer, or, before any is done, the first as far as it is drawn. The overviews of the last scales
     // shown are kept, so that zooming back does not draw the job again.
     struct SOverview
     {
@@ -214,9 +215,16 @@ private:
     };
     // Chooses the overview this view samples, drawing a part of the one of its scale or
     // bringing it up to date; false where this view draws the recorded quads itself: a
-    // report's single frame, a perspective view, a job of fewer quads, one too large for an
-    // overview at this scale, or no overview yet drawn that holds the view.
+    // report's single frame, a job of fewer quads, one too large for an overview at this
+    // scale, no overview yet drawn that holds the view, or a perspective view no part of which
+    // lies far enough for one.
     bool PrepareOverview(const std::vector<float> &depths);
+    // A perspective view's far part, where the view's ground is coarser than an overview's
+    // pixels, takes the finest overview done: its samples map back onto the field and take the
+    // overview's there, the near part drawn from the quads. Draws a part of the overview of the
+    // finest scale the raster allows, added where there is none.
+    template <typename AddOverview>
+    bool PrepareFarOverview(const std::vector<float> &depths, AddOverview addOverview, double finest);
     // Starts drawing the overview afresh, a part each frame.
     void RestartOverview(SOverview &overview);
     // Draws the next cells of an overview still being drawn, whole cells of about this many quads.
@@ -237,8 +245,13 @@ private:
     bool m_DrawnEveryTick = false;
     bool m_WorkLeft = false;
     bool m_Provisional = false;
-    // From the view's raster to the overview's, as SampleTiles takes it.
-    float m_ToOverview[6] = {};
+    // From the view's raster to the overview's, as SampleTiles takes it, and the samples it
+    // takes: where one over the view's weight is no more than the limit.
+    float m_ToOverview[9] = {};
+    float m_SampleLimit = 0.0f;
+    // The view's weight beyond which its samples are the overview's; the largest float for a
+    // top view's, which takes all of them.
+    float m_FarDepth = std::numeric_limits<float>::max();
 };
 
 #endif

@@ -1209,6 +1209,60 @@ void TQuadRasteriser::SampleTiles(const TQuadRasteriser &source, const float *to
     }
 }
 
+void TQuadRasteriser::SampleTiles(const TQuadRasteriser &source, const float *toSource, float maxQ)
+{
+    const float a = toSource[0], b = toSource[1], c = toSource[2], d = toSource[3], e = toSource[4],
+                f = toSource[5], g = toSource[6], h = toSource[7], i = toSource[8];
+    if (g == 0.0f && h == 0.0f && i > 0.0f && i <= maxQ) {
+        const float affine[6] = {a / i, b / i, c / i, d / i, e / i, f / i};
+        SampleTiles(source, affine);
+        return;
+    }
+    const float *sampleX = m_Aliased ? AliasedSampleX : SmoothSampleX;
+    const float *sampleY = m_Aliased ? AliasedSampleY : SmoothSampleY;
+    float offsetX[32];
+    float offsetY[32];
+    for (int block = 0; block < 4; ++block) {
+        for (int s = 0; s < 8; ++s) {
+            offsetX[8 * block + s] = float((block & 1) * 2) + sampleX[s];
+            offsetY[8 * block + s] = float((block >> 1) * 2) + sampleY[s];
+        }
+    }
+    const float width = float(source.m_Width), height = float(source.m_Height);
+    const int columns = (m_Width + 3) / 4, rows = (m_Height + 3) / 4;
+    for (int row = 0; row < m_TilesY; ++row) {
+        for (int column = 0; column < m_TilesX; ++column) {
+            STile &tile = m_Tiles[row * m_TilesX + column];
+            const float x = float(4 * column), y = float(4 * row);
+            // q is affine over the tile: its corners bound it.
+            const float q0 = g * x + h * y + i;
+            const float qs[4] = {q0, q0 + 4.0f * g, q0 + 4.0f * h, q0 + 4.0f * (g + h)};
+            const auto [low, high] = std::minmax_element(qs, qs + 4);
+            if (row >= rows || column >= columns || !(*high > 0.0f) || !(*low <= maxQ)) {
+                ResetTile(tile, 0);
+                continue;
+            }
+            quint16 *samples = &tile.samples[0][0];
+            quint16 any = 0;
+            bool mixed = false;
+            for (int k = 0; k < 32; ++k) {
+                const float sx = x + offsetX[k], sy = y + offsetY[k];
+                const float q = g * sx + h * sy + i;
+                quint16 value = 0;
+                if (q > 0.0f && q <= maxQ) {
+                    const float u = (a * sx + c * sy + e) / q, v = (b * sx + d * sy + f) / q;
+                    if (u >= 0.0f && v >= 0.0f && u < width && v < height)
+                        value = source.PrimarySample(int(u), int(v));
+                }
+                samples[k] = value;
+                any |= value;
+                mixed = mixed || value != samples[0];
+            }
+            tile.flag = (any != 0 ? 1u : 0u) | (mixed ? 2u : 0u);
+        }
+    }
+}
+
 bool TQuadRasteriser::RasteriseStrip(const float *xs, const float *ys, const float *cuts, const quint16 *levels, int count,
                                      const SStripIndex &index)
 {

@@ -98,6 +98,10 @@ public:
     // primary sample of the source pixel it falls in, none outside the source. What is drawn
     // after adds to them as to drawn quads.
     void SampleTiles(const TQuadRasteriser &source, const float *toSource);
+    // The same through the projective map toSource = {a, b, c, d, e, f, g, h, i}: (u, v) =
+    // ((a x + c y + e) / q, (b x + d y + f) / q), q = g x + h y + i, at the sample places where
+    // 0 < q <= maxQ; the other samples are left empty, to be drawn.
+    void SampleTiles(const TQuadRasteriser &source, const float *toSource, float maxQ);
 
     // Composites the written tiles into the image (row stride width × 4 bytes) and
     // resets them to clearValue.

@@ -6,12 +6,14 @@
 #include "TPath.h"
 #include "TScene.h"
 #include "TGlobalVehImplementState.h"
+#include "TView.h"
 
 #include <QColor>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -376,9 +378,17 @@ TEST_F(PathLayerTest, KeptQuadsFollowTheCoverageAndTheColours)
 // A whole field of quads thinner than a pixel, whose rates change from quad to quad, is
 // drawn pass by pass as strips; the same quads recorded in a shuffled order join nothing
 // and are drawn quad by quad. The two pictures agree but for at most one pixel in 50,
-// within a hair of an edge.
+// within a hair of an edge: on the top view, and on a perspective view whose near quads are
+// several pixels and whose far ones are drawn as strips.
 TEST_F(PathLayerTest, AFieldOfSubPixelQuadsDrawsAsItsQuadsOneByOne)
 {
+    struct View
+    {
+        const char *name;
+        int mode;
+        float zoom;
+    };
+    const View views[] = {{"top view", 0, 0.2f}, {"perspective", 2, 0.5f}};
     std::vector<std::vector<TWorldPoint>> quads;
     std::vector<float> rates;
     for (int pass = 0; pass < 20; ++pass)
@@ -390,7 +400,7 @@ TEST_F(PathLayerTest, AFieldOfSubPixelQuadsDrawsAsItsQuadsOneByOne)
     std::vector<std::size_t> shuffled(quads.size());
     for (std::size_t i = 0; i < shuffled.size(); ++i)
         shuffled[i] = (i * 7919) % shuffled.size();
-    const auto picture = [&](bool inOrder) {
+    const auto picture = [&](bool inOrder, const View &view) {
         TPath path(0);
         path.valueColumns[RateChannel] = 2;
         path.sharedBuffer = std::make_unique<TCelledQuadBuffer>(ValuesPerQuad);
@@ -400,8 +410,8 @@ TEST_F(PathLayerTest, AFieldOfSubPixelQuadsDrawsAsItsQuadsOneByOne)
             path.sharedBuffer->AddQuad(quads[q], values);
         }
         TScene scene(200, 100, false);
-        TopView(scene);
-        scene.SetZoom(0.2f);
+        scene.SetViewMode(view.mode);
+        scene.SetZoom(view.zoom);
         TPathLayer layer(&scene, 0);
         layer.SetColorMapping(Scale());
         layer.SetPath(&path, AppliedRateDisplay, RateChannel, 0);
@@ -409,14 +419,17 @@ TEST_F(PathLayerTest, AFieldOfSubPixelQuadsDrawsAsItsQuadsOneByOne)
         const quint32 *bits = scene.GetSurface()->GetBackBits();
         return std::vector<quint32>(bits, bits + 200 * 100);
     };
-    const std::vector<quint32> strips = picture(true);
-    const std::vector<quint32> single = picture(false);
-    long differing = 0;
-    for (std::size_t i = 0; i < strips.size(); ++i)
-        differing += strips[i] != single[i] ? 1 : 0;
-    EXPECT_GT(std::count(single.begin(), single.end(), 0xFF000000u), 0);
-    EXPECT_LT(std::count(single.begin(), single.end(), 0xFF000000u), 200 * 100 - 1500);
-    EXPECT_LE(differing * 50, 200 * 100);
+    for (const View &view : views) {
+        SCOPED_TRACE(view.name);
+        const std::vector<quint32> strips = picture(true, view);
+        const std::vector<quint32> single = picture(false, view);
+        long differing = 0;
+        for (std::size_t i = 0; i < strips.size(); ++i)
+            differing += strips[i] != single[i] ? 1 : 0;
+        EXPECT_GT(std::count(single.begin(), single.end(), 0xFF000000u), 0);
+        EXPECT_LT(std::count(single.begin(), single.end(), 0xFF000000u), 200 * 100 - 1500);
+        EXPECT_LE(differing * 50, 200 * 100);
+    }
 }
 
 // The tiles of a view that stays are kept; a frame after more coverage, a cell cleared
@@ -696,11 +709,159 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
     }
 }
 
-// A map view's layer draws a large job's first overview in its first frame. A zoom to a scale
+namespace farpart {
+
+// The most pixels a metre of the field along either of its axes spans on the screen at the
+// place (x, y) of the view.
+double MetreOnScreen(const QTransform &view, double x, double y)
+{
+    const QTransform inverse = view.inverted();
+    const double w = 1.0 / (inverse.m13() * x + inverse.m23() * y + inverse.m33());
+    return std::max(std::hypot(view.m11() - x * view.m13(), view.m12() - y * view.m13()),
+                    std::hypot(view.m21() - x * view.m23(), view.m22() - y * view.m23()))
+           / w;
+}
+
+// The pixels where the picture differs from the exact one all lie where a metre spans no more
+// than this many pixels: where a sample taken from an overview of as many pixels a metre lies
+// within half a pixel of the view on either axis.
+::testing::AssertionResult DiffersOnlyWhereCoarser(const std::vector<quint32> &shown,
+                                                    const std::vector<quint32> &exact, const QTransform &view,
+                                                    int width, double pixelsPerMetre)
+{
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == exact[i])
+            continue;
+        const double x = double(int(i) % width) + 0.5, y = double(int(i) / width) + 0.5;
+        const double metre = MetreOnScreen(view, x, y);
+        if (metre > pixelsPerMetre * 1.001)
+            return ::testing::AssertionFailure() << "pixel " << x << "," << y << " differs where a metre spans "
+                                                 << metre << " pixels";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Passes of 1,000 quads 1.2 m long side by side, whose rates change from block to block of so
+// many passes and quads.
+struct SJob
+{
+    const char *name;
+    float passWidth;
+    int passesABlock;
+    int quadsABlock;
+    // Whether the blocks are large enough on the screen that the picture shows each one within
+    // a pixel of its place.
+    bool largeBlocks;
+
+    void Record(TCelledQuadBuffer &buffer, int firstPass, int passes, int round) const
+    {
+        for (int pass = firstPass; pass < firstPass + passes; ++pass)
+            for (int step = 0; step < LargeJobSteps; ++step) {
+                const float rate = float(((pass / passesABlock) * 7 + (step / quadsABlock) * 3 + round) % 31);
+                const float values[ValuesPerQuad] = {10.0f, 0.0f, rate};
+                const float x = -1800.0f + passWidth * float(pass), y = -600.0f + 1.2f * float(step);
+                const TWorldPoint corners[4] = {{x, y}, {x + passWidth, y}, {x + passWidth, y + 1.2f}, {x, y + 1.2f}};
+                buffer.AddQuad(std::vector<TWorldPoint>(corners, corners + 4), values);
+            }
+    }
+};
+
+} // namespace farpart
+
+// A perspective view of a job of some 300,000 quads takes the far part of the view, where the
+// ground is coarser on the screen than the overview's pixels, from the overview, drawn over the
+// map view's frames, and draws the near part: following the vehicle, turning, while passes are
+// recorded over the job, and a view that stays while they are. Every frame differs from what a
+// fresh layer's first frame, which draws all of the quads, shows only where the overview's
+// samples lie within half a pixel of the view's on either axis; where the rates' blocks are
+// large, it shows them to within a pixel along their edges.
+TEST_F(PathLayerTest, ALargeJobsPerspectiveViewTakesItsFarPartFromTheOverview)
+{
+    struct Step
+    {
+        float cameraX;
+        float cameraY;
+        // Heading samples towards this direction before the frame; none for the one before.
+        float towardsX = 0.0f;
+        float towardsY = 0.0f;
+        // Passes recorded over the job's from this one on before the frame.
+        int overlapFrom = 0;
+        int overlaps = 0;
+    };
+    const Step steps[] = {{0.0f, 700.0f},
+                          {0.0f, 690.0f},
+                          {30.0f, 660.0f},
+                          {30.0f, 660.0f},
+                          {30.0f, 660.0f, 0.0f, 0.0f, 148, 3},
+                          {-900.0f, 700.0f, 0.3f, -1.0f},
+                          {-900.0f, 700.0f, 0.0f, 0.0f, 80, 2},
+                          {-900.0f, 700.0f},
+                          {1500.0f, -100.0f, -1.0f, 0.2f}};
+    // The second's edges lie off the overview's pixel grid, which starts at the job's corner.
+    const farpart::SJob jobs[] = {{"blocks of 60 m", 12.0f, 5, 50, true},
+                                  {"a rate each pass of 12.3 m and each 8.4 m", 12.3f, 1, 7, false}};
+    const auto perspective = [](TScene &view, const Step &step) {
+        view.SetViewMode(2);
+        view.SetZoom(0.5f);
+        view.SetCameraPosition(TWorldPoint(step.cameraX, step.cameraY));
+        if (step.towardsX != 0.0f || step.towardsY != 0.0f)
+            // More than the scene averages over.
+            for (int sample = 0; sample < 20; ++sample)
+                view.AddHeadingSample(TWorldPoint(step.towardsX, step.towardsY));
+    };
+    for (const farpart::SJob &job : jobs) {
+        SCOPED_TRACE(job.name);
+        m_Path.sharedBuffer.reset();
+        job.Record(Root(), 0, LargeJobPasses, 0);
+        TScene scene(200, 100, false);
+        TPathLayer layer(&scene, 0);
+        layer.SetColorMapping(Scale());
+        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        layer.SetDrawnEveryTick(true);
+        TScene freshScene(200, 100, false);
+        int sampled = 0;
+        for (std::size_t s = 0; s < std::size(steps); ++s) {
+            SCOPED_TRACE(s);
+            const Step &step = steps[s];
+            job.Record(Root(), step.overlapFrom, step.overlaps, 1);
+            perspective(scene, step);
+            perspective(freshScene, step);
+            TPathLayer fresh(&freshScene, 0);
+            fresh.SetColorMapping(Scale());
+            fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+            const std::vector<quint32> exact = Frame(fresh, freshScene);
+            EXPECT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
+                      4000);
+            const auto close = [&](const std::vector<quint32> &shown) {
+                // The finest overview of a job this large has half a pixel a metre.
+                EXPECT_TRUE(farpart::DiffersOnlyWhereCoarser(shown, exact, scene.GetView()->GetTransform(), 200, 0.5));
+                if (job.largeBlocks)
+                    EXPECT_TRUE(WithinAPixel(shown, exact, 200, 100));
+            };
+            // The first view's frames draw its overview, showing the quads meanwhile.
+            std::vector<quint32> shown = Frame(layer, scene);
+            if (s == 0) {
+                EXPECT_TRUE(layer.IsBuildingOverview());
+                for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame) {
+                    SCOPED_TRACE(frame);
+                    close(shown);
+                    shown = Frame(layer, scene);
+                }
+                EXPECT_FALSE(layer.IsBuildingOverview());
+            }
+            close(shown);
+            sampled += shown != exact ? 1 : 0;
+        }
+        // The far parts were the overview's: sampled up to half a pixel apart, some differ.
+        EXPECT_GT(sampled, 0);
+    }
+}
+
+// A map view's layer draws a large job's first overview over its first frames. A zoom to a scale
 // that needs an overview of its own: the overview is drawn over several frames, each of which
 // shows the job to within a pixel (the coarser overview of the scale before stands in
 // meanwhile), and a view that stays while it is drawn then shows what the finished overview
-// shows; a perspective view in between leaves nothing to finish. Zooming back to the scale
+// shows; a perspective view in between starts its own. Zooming back to the scale
 // before and in again draws no overview.
 TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
 {
@@ -721,20 +882,23 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
     TPathLayer layer(&scene, 0);
     layer.SetColorMapping(Scale());
     layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-    // A map view's layer: its first frame draws the first overview whole.
+    // A map view's layer: its first frames draw the first overview.
     layer.SetDrawnEveryTick(true);
     scene.SetZoom(wide);
-    EXPECT_TRUE(WithinAPixel(Frame(layer, scene), exactWide, 200, 100));
+    std::vector<quint32> opened = Frame(layer, scene);
+    for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame)
+        opened = Frame(layer, scene);
+    EXPECT_TRUE(WithinAPixel(opened, exactWide, 200, 100));
     ASSERT_FALSE(layer.IsBuildingOverview());
 
     scene.SetZoom(near);
     Frame(layer, scene);
     EXPECT_TRUE(layer.IsBuildingOverview());
-    // A perspective view in between leaves nothing for its frames to finish; the overview
+    // A perspective view in between starts the overview its far part takes; the top view's
     // goes on when the view comes back.
     scene.SetViewMode(2);
     Frame(layer, scene);
-    EXPECT_FALSE(layer.IsBuildingOverview());
+    EXPECT_TRUE(layer.IsBuildingOverview());
     TopView(scene);
     scene.SetZoom(near);
     std::vector<quint32> shown = Frame(layer, scene);
@@ -768,4 +932,89 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
         EXPECT_TRUE(WithinAPixel(Frame(layer, scene), zoom == wide ? exactWide : exactNear, 200, 100));
         EXPECT_FALSE(layer.IsBuildingOverview()) << "zoom " << zoom;
     }
+}
+
+namespace firstoverview {
+
+// Each pixel the picture shows over the black background is one that the exact picture shows
+// there or beside it: the picture shows a part of the exact one.
+::testing::AssertionResult ShowsPartOf(const std::vector<quint32> &shown, const std::vector<quint32> &exact,
+                                       int width, int height)
+{
+    for (int y = 1; y + 1 < height; ++y)
+        for (int x = 1; x + 1 < width; ++x) {
+            const quint32 pixel = shown[std::size_t(y * width + x)];
+            if (pixel == 0xFF000000u)
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = exact[std::size_t((y + dy) * width + x + dx)] == pixel;
+            if (!near)
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " shows " << std::hex << pixel
+                                                     << ", which the exact picture does not show there";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+long Covered(const std::vector<quint32> &picture)
+{
+    return std::count_if(picture.begin(), picture.end(), [](quint32 pixel) { return pixel != 0xFF000000u; });
+}
+
+} // namespace firstoverview
+
+// No frame of a map view waits for a large job's first overview: the job appears over the first
+// frames, each showing a part of it and no less than the frame before, and the map keeps
+// drawing until it is whole; a zoom meanwhile shows the part drawn so far at the new scale
+// while the first overview goes on. Once it is done, the view shows what the job's quads
+// show, to within a pixel, at both scales.
+TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
+{
+    using firstoverview::Covered;
+    using firstoverview::ShowsPartOf;
+    RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
+    const auto exactAt = [this](float zoom) {
+        TScene freshScene(200, 100, false);
+        TopView(freshScene);
+        freshScene.SetZoom(zoom);
+        TPathLayer fresh(&freshScene, 0);
+        fresh.SetColorMapping(Scale());
+        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        return Frame(fresh, freshScene);
+    };
+    const float wide = 0.05f, near = 0.1f;
+    const std::vector<quint32> exactWide = exactAt(wide), exactNear = exactAt(near);
+    TScene scene(200, 100, false);
+    TopView(scene);
+    TPathLayer layer(&scene, 0);
+    layer.SetColorMapping(Scale());
+    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    layer.SetDrawnEveryTick(true);
+    scene.SetZoom(wide);
+    std::vector<quint32> shown = Frame(layer, scene);
+    ASSERT_TRUE(layer.IsBuildingOverview());
+    EXPECT_LT(Covered(shown), Covered(exactWide));
+    long covered = Covered(shown);
+    int frames = 1;
+    for (; frames < 3 && layer.IsBuildingOverview(); ++frames) {
+        EXPECT_TRUE(ShowsPartOf(shown, exactWide, 200, 100)) << "frame " << frames;
+        shown = Frame(layer, scene);
+        EXPECT_GE(Covered(shown), covered) << "frame " << frames;
+        covered = Covered(shown);
+    }
+    ASSERT_TRUE(layer.IsBuildingOverview()) << "the first overview took " << frames << " frames";
+    // A zoom before the first overview is done.
+    scene.SetZoom(near);
+    shown = Frame(layer, scene);
+    EXPECT_TRUE(layer.IsBuildingOverview());
+    EXPECT_TRUE(ShowsPartOf(shown, exactNear, 200, 100));
+    EXPECT_LT(Covered(shown), Covered(exactNear));
+    for (; frames < 1000 && layer.IsBuildingOverview(); ++frames)
+        shown = Frame(layer, scene);
+    EXPECT_FALSE(layer.IsBuildingOverview());
+    EXPECT_TRUE(WithinAPixel(shown, exactNear, 200, 100));
+    scene.SetZoom(wide);
+    EXPECT_TRUE(WithinAPixel(Frame(layer, scene), exactWide, 200, 100));
+    EXPECT_FALSE(layer.IsBuildingOverview());
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -562,24 +563,36 @@ TEST_F(RasteriserTest, SampledTilesTakeTheSourcePixelEachSampleFallsIn)
     struct Case
     {
         const char *name;
-        // u = a x + c y + e, v = b x + d y + f
-        float map[6];
+        // u = (a x + c y + e) / q, v = (b x + d y + f) / q, q = g x + h y + i; samples where
+        // 0 < q <= maxQ.
+        float map[9];
+        bool projective = false;
+        float maxQ = std::numeric_limits<float>::max();
     };
-    const Case cases[] = {{"the same pixels", {1, 0, 0, 1, 0, 0}},
-                          {"half the scale, shifted", {0.5f, 0, 0, 0.5f, 2, 3}},
-                          {"mirrored", {-1, 0, 0, 1, Side, 0}},
-                          {"turned a quarter", {0, 1, -1, 0, Side, 0}},
-                          {"twice the scale, partly beyond", {2, 0, 0, 2, -5, 1}}};
+    const Case cases[] = {{"the same pixels", {1, 0, 0, 1, 0, 0, 0, 0, 1}},
+                          {"half the scale, shifted", {0.5f, 0, 0, 0.5f, 2, 3, 0, 0, 1}},
+                          {"mirrored", {-1, 0, 0, 1, Side, 0, 0, 0, 1}},
+                          {"turned a quarter", {0, 1, -1, 0, Side, 0, 0, 0, 1}},
+                          {"twice the scale, partly beyond", {2, 0, 0, 2, -5, 1, 0, 0, 1}},
+                          {"affine, through the weight", {1, 0, 0, 1, 1, 2, 0, 0, 2}, true},
+                          {"perspective", {0.7f, 0.1f, -0.2f, 0.9f, 0.3f, 0.1f, 0.013f, 0.041f, 0.9f}, true},
+                          {"perspective, beyond a weight", {1.1f, 0, 0.3f, 1, 0, 0.2f, 0, 0.11f, 0.35f}, true, 1.2f},
+                          {"perspective, past the horizon", {1, 0, 0, 1, 0, 0, 0.01f, -0.09f, 1.03f}, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Init(16, 16, true);
-        m_Raster->SampleTiles(source, c.map);
+        if (c.projective)
+            m_Raster->SampleTiles(source, c.map, c.maxQ);
+        else
+            m_Raster->SampleTiles(source, c.map);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 // The primary sample lies at the pixel's centre.
                 const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-                const float u = c.map[0] * px + c.map[2] * py + c.map[4], v = c.map[1] * px + c.map[3] * py + c.map[5];
-                const bool inside = u >= 0 && v >= 0 && u < Side && v < Side;
+                const float q = c.map[6] * px + c.map[7] * py + c.map[8];
+                const float u = (c.map[0] * px + c.map[2] * py + c.map[4]) / q,
+                            v = (c.map[1] * px + c.map[3] * py + c.map[5]) / q;
+                const bool inside = q > 0 && q <= c.maxQ && u >= 0 && v >= 0 && u < Side && v < Side;
                 const int expected = inside ? level(int(u), int(v)) : 0;
                 const TQuadRasteriser::STile &tile = m_Raster->GetTile(x / 4, y / 4);
                 const int block = (y % 4 / 2) * 2 + x % 4 / 2;
