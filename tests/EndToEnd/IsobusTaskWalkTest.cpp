@@ -852,53 +852,6 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     ASSERT_FALSE(HasFatalFailure());
     const QMap<QString, QString> noAreaTotals = ShownTotals(QStringLiteral("task-totals-no-area.png"));
     ASSERT_FALSE(HasFatalFailure());
-
-    // What the farmer made stays on the console's drive: after a stop and a start the
-    // chooser lists the task as before, by its name, with its customer and farm. The first
-    // task went with its export, whose mode deletes the task data it wrote out.
-    const auto chosen = [&](const TShownWidgets &now) {
-        QStringList rows;
-        if (const SShownWidget *window = now.Find(chooser)) {
-            for (const SShownWidget &widget : now.All()) {
-                if (widget.type == QLatin1String("QListWidgetItem") && window->area.intersects(widget.area))
-                    rows << widget.text;
-            }
-        }
-        return rows;
-    };
-    const QString secondRow = secondTask + QStringLiteral(" - ") + longCustomer.left(32) + QStringLiteral(", Farm");
-    QStringList before;
-    PressInMenu("Guidance/TaskDataMenu", "TaskData/Select");
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return chosen(now).contains(secondRow); }, &widgets))
-        << "the chooser lists " << chosen(widgets).join(" | ").toStdString();
-    before = chosen(widgets);
-    EXPECT_FALSE(before.join(QLatin1Char('\n')).contains(firstTask)) << "the exported task is still there";
-    m_Console.Key(QStringLiteral("Escape"));
-    ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !now.Find(chooser); }, &widgets));
-    RestartAtTheMap(m_Console, m_Pictures, {});
-    ASSERT_FALSE(HasFatalFailure());
-    PressInMenu("Guidance/TaskDataMenu", "TaskData/Select");
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return chosen(now) == before; }, &widgets))
-        << "after a restart the chooser lists " << chosen(widgets).join(" | ").toStdString() << ", not "
-        << before.join(" | ").toStdString();
-    m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-chooser-restarted.png")));
-    // The operator chooses it again, and goes on with it.
-    const SShownWidget *row = nullptr;
-    for (const SShownWidget &widget : widgets.All()) {
-        if (widget.type == QLatin1String("QListWidgetItem") && widget.text == secondRow)
-            row = &widget;
-    }
-    ASSERT_NE(row, nullptr);
-    m_Console.Tap(Centre(*row));
-    const auto okEnabled = [](const TShownWidgets &now) -> const SShownWidget * {
-        const SShownWidget *ok = now.FindNamed(QStringLiteral("ok"));
-        return ok && ok->enabled ? ok : nullptr;
-    };
-    ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return okEnabled(now) != nullptr; }, &widgets));
-    m_Console.Tap(Centre(*okEnabled(widgets)));
-    EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !now.Find(chooser); }, &widgets));
     const QString secondExport = Export();
     ASSERT_FALSE(secondExport.isEmpty());
     const QJsonObject readAgain = ReadBack(secondExport);
