@@ -151,16 +151,53 @@ protected:
             << type.toStdString() << " does not open: " << Describe(widgets).toStdString();
     }
 
-    // Types the text into the editor's row of that name, in place of what it shows.
-    void TypeInto(const TShownWidgets &widgets, const QString &row, const QString &text)
+    // The text the editor's row of that name shows: its own field's, or that of its list
+    // of names; null for no such row.
+    static const SShownWidget *RowField(const TShownWidgets &widgets, const QString &row)
     {
-        const SShownWidget *field = widgets.Find(QStringLiteral("QComboBox"), row);
-        if (!field)
-            field = widgets.Find(QStringLiteral("QLineEdit"), row);
+        if (const SShownWidget *field = widgets.Find(QStringLiteral("QLineEdit"), row))
+            return field;
+        const SShownWidget *list = widgets.Find(QStringLiteral("QComboBox"), row);
+        for (const SShownWidget &widget : widgets.All()) {
+            if (list && widget.type == QLatin1String("QLineEdit") && list->area.contains(widget.area))
+                return &widget;
+        }
+        return nullptr;
+    }
+
+    // A touch on the editor's row of that name opens the console's text editor over it,
+    // with the on-screen keyboard on the panel and the row's words before its field; the
+    // text is typed there by touch in place of what the row held, and once the editor's OK
+    // took it the row shows it, as much of it as task data takes for a name.
+    void TypeInto(const QString &row, const QString &asks, const QString &text)
+    {
+        SCOPED_TRACE(row.toStdString());
+        TShownWidgets widgets = m_Console.Widgets();
+        const SShownWidget *field = RowField(widgets, row);
         ASSERT_NE(field, nullptr) << "the editor has no row " << row.toStdString();
-        m_Console.Tap(Centre(*field) - QPoint(20, 0));
-        m_Console.Key(QStringLiteral("ctrl+a"));
-        m_Console.Type(text);
+        m_Console.Tap(Centre(*field));
+        const SShownWidget *editor = nullptr;
+        const SShownWidget *typing = nullptr;
+        const SShownWidget *keys = nullptr;
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) { return OpenTextEditor(now, &editor, &typing, &keys); }, &widgets))
+            << "a touch on " << row.toStdString() << " opens no on-screen keyboard: " << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(row + QStringLiteral("-keys.png")));
+        EXPECT_TRUE(m_Console.Screen().contains(keys->area)) << "the keys run off the panel";
+        EXPECT_FALSE(typing->area.intersects(keys->area)) << "the keys lie over the field";
+        const SShownWidget *prompt = widgets.FindNamed(QStringLiteral("TextEditPrompt"));
+        EXPECT_TRUE(prompt && editor->area.contains(prompt->area) && prompt->text == asks)
+            << "the editor does not say it asks for " << asks.toStdString();
+        const QString taken = text.left(32);
+        TypeOnTheKeyboard(m_Console, text, widgets, QStringLiteral("TextEditOK"), taken);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *shown = RowField(now, row);
+                return !OpenTextEditor(now, &editor, &typing, &keys) && shown && shown->text == taken;
+            },
+            &widgets))
+            << "the row does not show " << taken.toStdString() << " once typed: " << Describe(widgets).toStdString();
     }
 
     // Chooses the entry of the editor's row from its list, by touch.
@@ -220,20 +257,27 @@ protected:
         return peer;
     }
 
-    // A task on the field "North" by touch: the customer and farm typed, the field chosen
-    // from its list. The console selects it.
-    void NewTask(const QString &customer = QStringLiteral("Client"))
+    // A task on the field "North" by touch: its name, customer and farm typed on the
+    // on-screen keyboard, the field chosen from its list. The console selects it. The day
+    // of the name the console proposed ("TSK dd/MM/yyyy hh:mm:ss") is kept in proposed.
+    void NewTask(const QString &name, const QString &customer, QDate *proposed)
     {
         TShownWidgets widgets;
         OpenEditor("Guidance/TaskDataMenu", "TaskData/New", QStringLiteral("TSK "), widgets);
         ASSERT_FALSE(HasFatalFailure());
-        TypeInto(widgets, QStringLiteral("customer"), customer);
-        TypeInto(widgets, QStringLiteral("farm"), QStringLiteral("Farm"));
+        const SShownWidget *designator = RowField(widgets, QStringLiteral("designator"));
+        ASSERT_NE(designator, nullptr) << Describe(widgets).toStdString();
+        EXPECT_TRUE(designator->text.startsWith(QLatin1String("TSK "))) << designator->text.toStdString();
+        *proposed = QDate::fromString(designator->text.section(QLatin1Char(' '), 1, 1), QStringLiteral("dd/MM/yyyy"));
+        ASSERT_TRUE(proposed->isValid()) << "the proposed name " << designator->text.toStdString() << " is not dated";
+        TypeInto(QStringLiteral("designator"), QStringLiteral("Name"), name);
+        TypeInto(QStringLiteral("customer"), QStringLiteral("Customer"), customer);
+        TypeInto(QStringLiteral("farm"), QStringLiteral("Farm"), QStringLiteral("Farm"));
         ASSERT_FALSE(HasFatalFailure());
         Choose(QStringLiteral("partfield"), 1);
         ASSERT_FALSE(HasFatalFailure());
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("new-task.png")));
-        TapOk(widgets, Editor);
+        TapOk(m_Console.Widgets(), Editor);
     }
 
     // The task-data editor the menu's element opens, titled with those words, whole
@@ -571,15 +615,12 @@ QString ShownDuration(const QJsonObject &totals, const QString &ddi)
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-// Every moment the task carries is of one clock, the one its name was given by: its
-// times, its allocations and its time log's records all stand on the day its name
-// gives ("TSK dd/MM/yyyy hh:mm:ss"), and so does the export's folder
-// (TASKDATA_yyyyMMdd_hhmm).
-void ExpectOneClock(const QJsonObject &task, const QString &exported)
+// Every moment the task carries is of one clock, the one the console dated the name it
+// proposed for the task by: its times, its allocations and its time log's records all
+// stand on that day, and so does the export's folder (TASKDATA_yyyyMMdd_hhmm).
+void ExpectOneClock(const QJsonObject &task, const QDate &named, const QString &exported)
 {
     const QString designator = task.value(QStringLiteral("designator")).toString();
-    const QDate named = QDate::fromString(designator.section(QLatin1Char(' '), 1, 1), QStringLiteral("dd/MM/yyyy"));
-    ASSERT_TRUE(named.isValid()) << designator.toStdString();
     const QDate folder
         = QDate::fromString(QFileInfo(exported).fileName().section(QLatin1Char('_'), 1, 1), QStringLiteral("yyyyMMdd"));
     EXPECT_EQ(folder.toString(Qt::ISODate).toStdString(), named.toString(Qt::ISODate).toStdString())
@@ -605,13 +646,14 @@ void ExpectOneClock(const QJsonObject &task, const QString &exported)
 
 // An ISOBUS sprayer of another maker (one boom of sixteen sections placed by their
 // offsets, a rate channel and its totals) on the run command's console over its shared
-// bus: the operator makes a field and a task for it by touch, the master switch starts
-// the task, the drive goes on while the console logs what the sprayer reports and where,
-// the task is stopped and completed by touch and the task data exported to the USB drive
-// by touch; a farm office's reader finds the task completed with its customer, farm and
-// field, its time log's records with their positions, and the totals the sprayer
-// reported, as Task Totals and the summary give them. Then the same sprayer counts no
-// area: a second task's Task Totals and summary give the console's own worked area.
+// bus: the operator makes a field and a task for it by touch, their names typed on the
+// on-screen keyboard; the master switch starts the task, the drive goes on while the
+// console logs what the sprayer reports and where, the task is stopped and completed by
+// touch and the task data exported to the USB drive by touch; a farm office's reader
+// finds the task completed by its name with its customer, farm and field, its time log's
+// records with their positions, and the totals the sprayer reported, as Task Totals and
+// the summary give them. Then the same sprayer counts no area: a second task's Task
+// Totals and summary give the console's own worked area.
 TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledAndExported)
 {
     ASSERT_TRUE(m_Console.Start());
@@ -637,16 +679,18 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     TShownWidgets widgets;
     OpenEditor("Guidance/FieldMenu", "TaskData/NewFieldTaskData", QStringLiteral("New Field"), widgets);
     ASSERT_FALSE(HasFatalFailure());
-    TypeInto(widgets, QStringLiteral("designator"), QStringLiteral("North"));
-    TypeInto(widgets, QStringLiteral("customer"), QStringLiteral("Client"));
-    TypeInto(widgets, QStringLiteral("farm"), QStringLiteral("Farm"));
+    TypeInto(QStringLiteral("designator"), QStringLiteral("Name"), QStringLiteral("North"));
+    TypeInto(QStringLiteral("customer"), QStringLiteral("Customer"), QStringLiteral("Client"));
+    TypeInto(QStringLiteral("farm"), QStringLiteral("Farm"), QStringLiteral("Farm"));
     ASSERT_FALSE(HasFatalFailure());
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("new-field.png")));
-    TapOk(widgets, Editor);
+    TapOk(m_Console.Widgets(), Editor);
     ASSERT_FALSE(HasFatalFailure());
 
     // A task on it.
-    NewTask();
+    const QString firstTask = QStringLiteral("Wheat North");
+    QDate firstDay;
+    NewTask(firstTask, QStringLiteral("Client"), &firstDay);
     ASSERT_FALSE(HasFatalFailure());
 
     // The status, still shown, now finds the task selected; its tick, the left of its
@@ -705,8 +749,7 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     ASSERT_EQ(tasks.size(), 1) << QJsonDocument(read).toJson().toStdString();
     const QJsonObject task = tasks.first().toObject();
     SCOPED_TRACE(QJsonDocument(task).toJson().toStdString());
-    const QString firstTask = task.value(QStringLiteral("designator")).toString();
-    EXPECT_TRUE(firstTask.startsWith(QStringLiteral("TSK ")));
+    EXPECT_EQ(task.value(QStringLiteral("designator")).toString(), firstTask);
     EXPECT_EQ(task.value(QStringLiteral("customer")).toString(), QStringLiteral("Client"));
     EXPECT_EQ(task.value(QStringLiteral("farm")).toString(), QStringLiteral("Farm"));
     EXPECT_EQ(task.value(QStringLiteral("partfield")).toString(), QStringLiteral("North"));
@@ -787,7 +830,7 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     // Every file of the export is one the standard's schemas take.
     EXPECT_EQ(TestSupport::TaskDataFolderSchemaErrors(exported).join(QLatin1Char('\n')).toStdString(), "");
     // Once the receiver gave the time, every stamp of the task is of its clock.
-    ExpectOneClock(task, exported);
+    ExpectOneClock(task, firstDay, exported);
 
     // The sprayer comes back counting no area (its area total stays 0), its device
     // description kept. A second task is driven, stopped and exported: its time keeps the
@@ -798,7 +841,9 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     ASSERT_TRUE(peer->Lines().contains(QStringLiteral("activated kept")));
     // Its customer's name is longer than task data takes: the row takes what it can.
     const QString longCustomer = QStringLiteral("Agricultural Contractors Northern Valley");
-    NewTask(longCustomer);
+    const QString secondTask = QStringLiteral("Barley North");
+    QDate secondDay;
+    NewTask(secondTask, longCustomer, &secondDay);
     ASSERT_FALSE(HasFatalFailure());
     RunTask(*peer, 8);
     ASSERT_FALSE(HasFatalFailure());
@@ -810,18 +855,13 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     const QString secondExport = Export();
     ASSERT_FALSE(secondExport.isEmpty());
     const QJsonObject readAgain = ReadBack(secondExport);
-    QString secondTask;
-    for (const QJsonValue &each : readAgain.value(QStringLiteral("tasks")).toArray()) {
-        if (each.toObject().value(QStringLiteral("designator")).toString() != firstTask)
-            secondTask = each.toObject().value(QStringLiteral("designator")).toString();
-    }
     // The new task began a job of its own, with task data of its own.
-    ASSERT_FALSE(secondTask.isEmpty()) << QJsonDocument(readAgain).toJson().toStdString();
     const QJsonObject noAreaTask = TaskNamed(readAgain, secondTask);
+    ASSERT_FALSE(noAreaTask.isEmpty());
     SCOPED_TRACE(QJsonDocument(noAreaTask).toJson().toStdString());
     EXPECT_EQ(noAreaTask.value(QStringLiteral("customer")).toString(), longCustomer.left(32));
     EXPECT_EQ(TestSupport::TaskDataFolderSchemaErrors(secondExport).join(QLatin1Char('\n')).toStdString(), "");
-    ExpectOneClock(noAreaTask, secondExport);
+    ExpectOneClock(noAreaTask, secondDay, secondExport);
     EXPECT_EQ(StatusOf(noAreaTask), QStringLiteral("3")) << "a stopped task is paused";
     const QJsonObject noAreaKept = noAreaTask.value(QStringLiteral("totals")).toObject();
     EXPECT_EQ(noAreaKept.value(TotalAreaDdi).toDouble(-1.0), 0.0) << "the time keeps the area the sprayer reported";

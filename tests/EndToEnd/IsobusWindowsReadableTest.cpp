@@ -239,9 +239,17 @@ protected:
             if (!shown)
                 shown = widgets.Find(QStringLiteral("QLineEdit"), field);
             ASSERT_NE(shown, nullptr) << "the editor has no field " << entry.first;
+            // The touched field opens the on-screen keyboard over it.
             m_Console->Tap(Centre(*shown) - QPoint(20, 0));
-            m_Console->Key(QStringLiteral("ctrl+a"));
-            m_Console->Type(QLatin1String(entry.second));
+            TShownWidgets typing;
+            TypeOnTheKeyboard(*m_Console, QLatin1String(entry.second), typing);
+            ASSERT_FALSE(HasFatalFailure()) << entry.first;
+            ASSERT_TRUE(m_Console->WaitFor([](const TShownWidgets &now) {
+                const SShownWidget *editor = nullptr;
+                const SShownWidget *field = nullptr;
+                const SShownWidget *keys = nullptr;
+                return !OpenTextEditor(now, &editor, &field, &keys);
+            })) << "the keyboard of " << entry.first << " stays open";
         }
     }
 

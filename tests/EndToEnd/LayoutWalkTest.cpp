@@ -171,11 +171,13 @@ const std::vector<SLayoutGroup> Groups = {
 // The windows of seeded consoles whose texts were cut, lay over one another or faded
 // into their ground, each group on a console start of its own.
 const std::vector<SLayoutGroup> SeededTextGroups = {
-    // The task-data import of a console keeping its jobs as task data, a farm office's
-    // task data on the USB drive: the file navigator, then the list of task data files
-    // with the chosen file's information and the import mode.
+    // The task-data menu of a console keeping its jobs as task data, every element in
+    // sight; its import, a farm office's task data on the USB drive: the file navigator,
+    // then the list of task data files with the chosen file's information and the import
+    // mode.
     {"taskdata", "taskdata",
      {
+         {"Guidance/TaskDataMenu", Column, EOutcome::Menu, "TaskDataJobMenu", "TaskData/StartStop", nullptr},
          {"TaskData/ImportTaskData", "Guidance/TaskDataMenu>TaskData/DataExchangeMenu", EOutcome::Window,
           "TImportTaskData", "Import Task Data From USB", nullptr},
      },
@@ -336,6 +338,32 @@ protected:
         m_Console.Tap(Centre(*FindElement(widgets, close)));
     }
 
+    // A menu beside the column whose row names its last element (its title) shows every
+    // element whole, above the dashboard, to be touched where it stands: none lies a
+    // scroll away.
+    void CheckMenuWhole(const SStep &step, const TShownWidgets &widgets)
+    {
+        ASSERT_NE(FindElement(widgets, QString::fromLatin1(step.title)), nullptr)
+            << step.element << " shows no " << step.title << ": " << Describe(widgets).toStdString();
+        const QVector<SShownWidget> &all = widgets.All();
+        const SShownWidget *menu = widgets.Find(QStringLiteral("TMenuToolbar"), QString::fromLatin1(step.shows));
+        const SShownWidget *dashboard = widgets.Find(QStringLiteral("TDashboard"));
+        ASSERT_TRUE(menu && dashboard) << Describe(widgets).toStdString();
+        const int index = int(menu - all.data());
+        const QRect room(0, 0, m_Console.Panel().width(), dashboard->area.top());
+        for (const SShownWidget &widget : all) {
+            int up = widget.parent;
+            while (up >= 0 && up != index)
+                up = all.at(up).parent;
+            if (up != index || widget.type != QLatin1String("TToolbarMenuElementButton"))
+                continue;
+            EXPECT_TRUE(widget.shownArea == widget.area && room.contains(widget.area))
+                << step.element << ": \"" << widget.text.toStdString() << "\" (" << widget.name.toStdString()
+                << ") at " << Place(widget.area).toStdString() << " shows " << Place(widget.shownArea).toStdString()
+                << " of it, above the dashboard at y " << room.bottom() + 1;
+        }
+    }
+
     // Each button pressed in the window that shows, and the page it leads to checked.
     void WalkOnward(const SStep &step, const std::vector<const char *> &onward, TShownWidgets widgets)
     {
@@ -380,6 +408,8 @@ protected:
             widgets = Settled([&](const TShownWidgets &now) { return now.Find(QStringLiteral("TMenuToolbar"), shows); });
             ASSERT_TRUE(widgets.Find(QStringLiteral("TMenuToolbar"), shows)) << step.element << " opens no menu";
             Check(step.element, widgets);
+            if (step.title)
+                CheckMenuWhole(step, widgets);
             BackToTheMap(m_Console, step.element);
             return;
         }

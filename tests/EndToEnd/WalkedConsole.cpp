@@ -1064,6 +1064,20 @@ void TypeOnKeypad(TWalkedConsole &console, const QRect &pad, const QString &type
     }
 }
 
+// Whether the widget is one of the editor's own: the editor is among its parents. An
+// editor that is a window of its own lies over another window's fields, which its area
+// holds too.
+static bool OfEditor(const TShownWidgets &widgets, const SShownWidget &widget, const SShownWidget &editor)
+{
+    const QVector<SShownWidget> &all = widgets.All();
+    const int index = int(&editor - all.data());
+    for (int up = widget.parent; up >= 0 && up < all.size(); up = all.at(up).parent) {
+        if (up == index)
+            return true;
+    }
+    return false;
+}
+
 // The open text editor: the one that shows the on-screen keyboard, its field and the keys.
 bool OpenTextEditor(const TShownWidgets &widgets, const SShownWidget **editor, const SShownWidget **field,
                     const SShownWidget **keys)
@@ -1075,7 +1089,7 @@ bool OpenTextEditor(const TShownWidgets &widgets, const SShownWidget **editor, c
         const SShownWidget *shownKeys = nullptr;
         const SShownWidget *shownField = nullptr;
         for (const SShownWidget &inside : widgets.All()) {
-            if (!widget.area.contains(inside.area))
+            if (!widget.area.contains(inside.area) || !OfEditor(widgets, inside, widget))
                 continue;
             if (inside.name == QLatin1String("OnScreenKeyboard"))
                 shownKeys = &inside;
@@ -1092,19 +1106,24 @@ bool OpenTextEditor(const TShownWidgets &widgets, const SShownWidget **editor, c
     return false;
 }
 
-void TypeOnTheKeyboard(TWalkedConsole &console, const QString &text, TShownWidgets &widgets, const QString &closing)
+void TypeOnTheKeyboard(TWalkedConsole &console, const QString &text, TShownWidgets &widgets, const QString &closing,
+                       const QString &shows)
 {
+    const QString typedText = shows.isNull() ? text : shows;
     const SShownWidget *editor = nullptr;
     const SShownWidget *field = nullptr;
     const SShownWidget *keys = nullptr;
     ASSERT_TRUE(console.WaitFor(
         [&](const TShownWidgets &now) { return OpenTextEditor(now, &editor, &field, &keys); }, &widgets))
         << "no text editor shows its field and the on-screen keyboard: " << Describe(widgets).toStdString();
-    const QRect area = editor->area;
     const QRect keyboard = keys->area;
     const QString held = field->text;
     const auto key = [&](const QString &name) {
-        const SShownWidget *button = widgets.FindNamed(QStringLiteral("Key ") + name);
+        const SShownWidget *button = nullptr;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.name == QStringLiteral("Key ") + name && OfEditor(widgets, widget, *editor))
+                button = &widget;
+        }
         EXPECT_TRUE(button && keyboard.contains(button->area)) << "no key " << name.toStdString();
         if (button)
             console.Tap(Centre(*button));
@@ -1122,23 +1141,17 @@ void TypeOnTheKeyboard(TWalkedConsole &console, const QString &text, TShownWidge
             key(QString(character));
         }
     }
-    const auto inArea = [&](const TShownWidgets &now, const QString &type, const QString &name) {
-        for (const SShownWidget &widget : now.All()) {
-            if (area.contains(widget.area) && widget.type == type && (name.isEmpty() || widget.name == name))
-                return &widget;
-        }
-        return static_cast<const SShownWidget *>(nullptr);
-    };
     const bool typed = console.WaitFor(
-        [&](const TShownWidgets &now) {
-            const SShownWidget *shown = inArea(now, QStringLiteral("QLineEdit"), QString());
-            return shown && shown->text == text;
-        },
+        [&](const TShownWidgets &now) { return OpenTextEditor(now, &editor, &field, &keys) && field->text == typedText; },
         &widgets);
-    const SShownWidget *shown = inArea(widgets, QStringLiteral("QLineEdit"), QString());
-    ASSERT_TRUE(typed) << "the field shows " << (shown ? shown->text.toStdString() : std::string("nothing"))
-                       << ", not " << text.toStdString() << " (it held " << held.toStdString() << ")";
-    const SShownWidget *close = inArea(widgets, QStringLiteral("QPushButton"), closing);
+    const bool open = OpenTextEditor(widgets, &editor, &field, &keys);
+    ASSERT_TRUE(typed) << "the field shows " << (open ? field->text.toStdString() : std::string("nothing"))
+                       << ", not " << typedText.toStdString() << " (it held " << held.toStdString() << ")";
+    const SShownWidget *close = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type == QLatin1String("QPushButton") && widget.name == closing && OfEditor(widgets, widget, *editor))
+            close = &widget;
+    }
     ASSERT_NE(close, nullptr) << "the editor has no " << closing.toStdString();
     console.Tap(Centre(*close));
 }

@@ -291,10 +291,11 @@ void TypeOnKeypad(TWalkedConsole &console, const QRect &pad, const QString &type
 bool OpenTextEditor(const TShownWidgets &widgets, const SShownWidget **editor, const SShownWidget **field,
                     const SShownWidget **keys);
 // The text typed on the open text editor's on-screen keyboard in place of what its field
-// held, key by key (Shift for a capital), until the field shows it; then its closing
-// button (its OK, or Cancel to leave it) is tapped.
+// held, key by key (Shift for a capital), until the field shows it (or what it shows of a
+// text longer than it takes); then its closing button (its OK, or Cancel to leave it) is
+// tapped.
 void TypeOnTheKeyboard(TWalkedConsole &console, const QString &text, TShownWidgets &widgets,
-                       const QString &closing = QStringLiteral("TextEditOK"));
+                       const QString &closing = QStringLiteral("TextEditOK"), const QString &shows = QString());
 
 } // namespace Walking
 

@@ -1,6 +1,8 @@
 #include "Element_widget.h"
 
 #include "ScreenGlobals.h"
+#include "TScreen.h"
+#include "TTextEditWidget.h"
 #include "UI_config.h"
 
 #include <QComboBox>
@@ -11,12 +13,14 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -204,6 +208,8 @@ QStringList Element_widget::shown_attributes() const
 
 void Element_widget::ClearRows()
 {
+    if (m_TextEditor)
+        m_TextEditor->hide();
     while (m_Form->rowCount() > 0)
         m_Form->removeRow(0);
     m_Rows.clear();
@@ -230,6 +236,7 @@ void Element_widget::BuildRows()
             continue;
         SRow row;
         row.name = name;
+        row.label = tr(attribute.label);
         row.key = QLatin1String(attribute.key);
         QWidget *editor = nullptr;
         if (name == QLatin1String("status")) {
@@ -277,9 +284,86 @@ void Element_widget::BuildRows()
         }
         editor->setObjectName(name);
         editor->setMinimumHeight(touch_height);
-        m_Form->addRow(tr(attribute.label), editor);
+        if (QLineEdit *field = TextField(row))
+            field->installEventFilter(this);
+        m_Form->addRow(row.label, editor);
         m_Rows.append(row);
     }
+}
+
+QLineEdit *Element_widget::TextField(const SRow &row)
+{
+    if (row.text)
+        return row.text;
+    return row.choice && row.choice->isEditable() ? row.choice->lineEdit() : nullptr;
+}
+
+bool Element_widget::eventFilter(QObject *watched, QEvent *event)
+{
+    // A finger lifted on a field, not one drawn off it.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        for (const SRow &row : qAsConst(m_Rows)) {
+            QLineEdit *field = TextField(row);
+            if (field && field == watched && field->isEnabled() && mouse->button() == Qt::LeftButton
+                && field->rect().contains(mouse->pos())) {
+                EditText(row);
+                break;
+            }
+        }
+    }
+    return TWindow::eventFilter(watched, event);
+}
+
+void Element_widget::EditText(const SRow &row)
+{
+    QLineEdit *field = TextField(row);
+    if (!field)
+        return;
+    if (!m_TextEditor) {
+        m_TextEditor = new TTextEditWidget(this);
+        // A window of its own over the whole panel: this one, in the middle of the panel,
+        // leaves the keys no room.
+        m_TextEditor->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        m_TextEditor->setObjectName(QStringLiteral("ElementText"));
+        connect(m_TextEditor, &TTextEditWidget::NewText, this, [this](const QString &text) {
+            if (m_EditedField)
+                m_EditedField->setText(text);
+            m_EditedField = nullptr;
+        });
+        connect(m_TextEditor, &TTextEditWidget::Cancel, this, [this] { m_EditedField = nullptr; });
+    }
+    m_EditedField = field;
+    m_TextEditor->SetPrompt(row.label);
+    m_TextEditor->SetMaxLength(field->maxLength());
+    // An area takes digits only, as its field does.
+    m_TextEditor->GetLineEdit()->setValidator(field->validator());
+    // The name is what the element is known by; the rest may be left empty.
+    m_TextEditor->SetAllowEmpty(row.name != QLatin1String("designator"));
+    m_TextEditor->SetValue(field->text());
+    QRect room;
+    if (MainScreen)
+        room = QRect(MainScreen->mapToGlobal(QPoint()), MainScreen->size());
+    else if (const QScreen *screen = this->screen())
+        room = screen->geometry();
+    const int height = std::max(field->height(), int(touch_height));
+    const int top = field->mapToGlobal(QPoint(0, (field->height() - height) / 2)).y();
+    m_TextEditor->ShowAt(
+        QRect(room.left(), std::clamp(top, room.top(), std::max(room.top(), room.bottom() + 1 - height)), room.width(),
+              height),
+        room);
+    m_TextEditor->GetLineEdit()->setFocus();
+    // What is typed first replaces the text the field shows.
+    m_TextEditor->GetLineEdit()->selectAll();
+}
+
+void Element_widget::hideEvent(QHideEvent *event)
+{
+    // An editor left open would type for a window no longer there.
+    if (m_TextEditor)
+        m_TextEditor->hide();
+    m_EditedField = nullptr;
+    TWindow::hideEvent(event);
 }
 
 Elements::Client::Element Element_widget::LinkTarget(const SRow &row)

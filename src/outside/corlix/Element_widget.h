@@ -5,6 +5,7 @@
 #include "TWindow.h"
 #include "Task.h"
 
+#include <QPointer>
 #include <QVector>
 
 class QComboBox;
@@ -14,6 +15,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class TTextEditWidget;
 
 namespace TC::Task_data::UI {
 
@@ -64,11 +66,17 @@ public slots:
     void OnOk() override;
     void OnCancel() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
 private:
     // One attribute of the element as the editor offers it.
     struct SRow
     {
         QString name;
+        // The words the form shows before the row.
+        QString label;
         QString key;
         // The code of the element a link names; empty for a value of the element's own.
         QString linkCode;
@@ -90,6 +98,12 @@ private:
     // The element of the link's code that the row names: the one chosen, or a new one of
     // the name typed; invalid for none.
     Elements::Client::Element LinkTarget(const SRow &row);
+    // The field of the row that takes a text: its own, or that of its list of names; null
+    // for a row that only chooses.
+    static QLineEdit *TextField(const SRow &row);
+    // A touch panel has no keys: a touched field types in the console's text editor, over
+    // the field, on the on-screen keyboard.
+    void EditText(const SRow &row);
 
     Elements::Client::Element m_Element;
     QLabel *m_Designator;
@@ -98,6 +112,9 @@ private:
     QPushButton *m_CancelButton = nullptr;
     QVector<SRow> m_Rows;
     QListWidget *m_List = nullptr;
+    TTextEditWidget *m_TextEditor = nullptr;
+    // The field the text editor types for; it goes with its row.
+    QPointer<QLineEdit> m_EditedField;
     // The task data whose list a listed element was opened from; invalid otherwise.
     Elements::Client::Task_data m_ListedFrom;
     Config *m_Config = nullptr;

@@ -2,16 +2,20 @@
 #include "Element_widget.h"
 #include "Task.h"
 #include "ScreenGlobals.h"
+#include "TScreen.h"
+#include "TTextEditWidget.h"
 #include "UI_config.h"
 
 #include "TestSupport.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -260,6 +264,128 @@ TEST_F(ElementWidgetTest, TheEditorStandsAboveTheDashboardAndNamesTakeWhatTaskDa
     }
     SCREEN_WIDTH = width;
     SCREEN_HEIGHT = height;
+}
+
+} // namespace element_widget_test
+
+
+namespace element_widget_test {
+
+// The main screen whose on-screen keyboard the editors type with, for as long as it lives.
+struct SMainScreen
+{
+    SMainScreen()
+    {
+        MainScreen = &screen;
+        screen.resize(800, 600);
+        screen.show();
+    }
+    ~SMainScreen() { MainScreen = saved; }
+
+    TScreen screen;
+    TScreen *saved = MainScreen;
+};
+
+// The area of the widget on the screen.
+QRect OnScreen(const QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint()), widget->size());
+}
+
+// A panel has no keys: a touch on a field that takes text opens the console's text editor
+// over it, with the row's words before its field and the field's text to type over; its
+// keys lie on the panel beside the field, and what they type (within what the field takes)
+// is the field's once the editor's OK takes it, and the element's at the window's OK.
+TEST_F(ElementWidgetTest, ATouchedFieldTypesOnTheOnScreenKeyboardOverIt)
+{
+    SMainScreen main;
+    const Element field = Open(QStringLiteral("PFD"), Task_data::partfields_LIST_ID);
+    const struct
+    {
+        const char *row;
+        const char *asks;
+        // The keys touched, by their names after "Key ".
+        QStringList keys;
+        const char *typed;
+    } cases[] = {
+        {"designator", "Name", {"Shift", "s", "Shift", "o", "u", "t", "h"}, "South"},
+        // The area's field takes digits only.
+        {"area", "Area (m²)", {"5", "2", "a", "0", "0", "0"}, "52000"},
+        {"customer", "Customer", {"Shift", "m", "Shift", "i", "l", "l", "e", "r"}, "Miller"},
+        {"farm", "Farm", {"Shift", "h", "Shift", "o", "m", "e", "Space", "Shift", "f", "Shift", "a", "r", "m"},
+         "Home Farm"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.row);
+        QLineEdit *row = m_Editor.findChild<QLineEdit *>(QLatin1String(c.row));
+        if (!row) {
+            auto *choice = m_Editor.findChild<QComboBox *>(QLatin1String(c.row));
+            ASSERT_NE(choice, nullptr);
+            row = choice->lineEdit();
+        }
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+        auto *editor = m_Editor.findChild<TTextEditWidget *>();
+        ASSERT_TRUE(editor && editor->isVisible()) << "the touch opens no text editor";
+        const QRect fieldArea = OnScreen(editor->GetLineEdit());
+        EXPECT_TRUE(fieldArea.top() <= OnScreen(row).center().y() && fieldArea.bottom() >= OnScreen(row).center().y())
+            << "the editor's field is not over the row's";
+        auto *prompt = editor->findChild<QLabel *>(QStringLiteral("TextEditPrompt"));
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_TRUE(prompt->isVisible());
+        EXPECT_EQ(prompt->text(), QString::fromUtf8(c.asks));
+        EXPECT_EQ(editor->GetValue(), row->text());
+        auto *keys = editor->findChild<QWidget *>(QStringLiteral("OnScreenKeyboard"));
+        ASSERT_TRUE(keys && keys->isVisible()) << "no on-screen keyboard";
+        EXPECT_TRUE(OnScreen(&main.screen).contains(OnScreen(keys))) << "the keys run off the panel";
+        EXPECT_FALSE(OnScreen(keys).intersects(fieldArea)) << "the keys lie over the field";
+        for (const QString &name : c.keys) {
+            auto *key = keys->findChild<QPushButton *>(QStringLiteral("Key ") + name);
+            ASSERT_NE(key, nullptr) << name.toStdString();
+            QTest::mouseClick(key, Qt::LeftButton);
+        }
+        EXPECT_EQ(editor->GetValue(), QLatin1String(c.typed));
+        EXPECT_NE(row->text(), QLatin1String(c.typed)) << "the field changes before the editor's OK";
+        editor->findChild<QPushButton *>(QStringLiteral("TextEditOK"))->click();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(row->text(), QLatin1String(c.typed));
+    }
+    Ok();
+    EXPECT_FALSE(m_Editor.isVisible());
+    EXPECT_EQ(field.get_attribute(QStringLiteral("C")), QStringLiteral("South"));
+    EXPECT_EQ(field.get_attribute(QStringLiteral("D")), QStringLiteral("52000"));
+    EXPECT_EQ(field.get_attribute(QStringLiteral("E")), QStringLiteral("CTR1")) << "the customer there is";
+    ASSERT_EQ(Count(QStringLiteral("FRM")), 1);
+    EXPECT_EQ(m_Data.get_child(QStringLiteral("FRM"), 0).get_attribute(QStringLiteral("B")), QStringLiteral("Home Farm"));
+}
+
+// The editor's Cancel keeps the field as it was; the window put away puts its text
+// editor away with it, and what that held is not typed into the next element's rows.
+TEST_F(ElementWidgetTest, ATextEditorCancelledOrLeftOpenChangesNoField)
+{
+    SMainScreen main;
+    Open(QStringLiteral("PFD"), Task_data::partfields_LIST_ID);
+    auto *name = m_Editor.findChild<QLineEdit *>(QStringLiteral("designator"));
+    ASSERT_NE(name, nullptr);
+    name->setText(QStringLiteral("North"));
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+    auto *editor = m_Editor.findChild<TTextEditWidget *>();
+    ASSERT_TRUE(editor && editor->isVisible());
+    editor->SetValue(QStringLiteral("East"));
+    editor->findChild<QPushButton *>(QStringLiteral("TextEditCancel"))->click();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(name->text(), QStringLiteral("North"));
+
+    QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
+    ASSERT_TRUE(editor->isVisible());
+    m_Editor.findChild<QPushButton *>(QStringLiteral("cancel"))->click();
+    EXPECT_FALSE(m_Editor.isVisible());
+    EXPECT_FALSE(editor->isVisible()) << "the text editor stays over the panel";
+    Open(QStringLiteral("PFD"), Task_data::partfields_LIST_ID);
+    editor->SetValue(QStringLiteral("West"));
+    editor->Finish();
+    auto *next = m_Editor.findChild<QLineEdit *>(QStringLiteral("designator"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->text(), QStringLiteral("West"));
 }
 
 } // namespace element_widget_test

@@ -23,6 +23,11 @@ constexpr int ConnectorWidth = 20;
 constexpr int ScrollMarkHeight = 6;
 // Sliding in and out runs at a fixed speed; the buttons move faster on larger buttons.
 constexpr float SlideSpeed = 2000.0f;
+// A flyout a little taller than its room closes its buttons up, to nine tenths of their
+// height at most, so that it shows every element whole: on the smaller panel a menu one
+// element longer than the room would hide that one a scroll away. A longer menu keeps the
+// operator's button size and scrolls.
+constexpr float LeastFittedShare = 0.9f;
 
 // Next state by state (rows) and event (columns): show, hide, show shortcuts, collapse,
 // show full, content changed, animation finished.
@@ -121,7 +126,26 @@ TMenuToolbar::~TMenuToolbar()
 
 float TMenuToolbar::ButtonPitch() const
 {
-    return float(TASK_TOOLBAR_BUTTON_HEIGHT) * m_ButtonScale;
+    return m_FittedPitch > 0 ? float(m_FittedPitch) : float(TASK_TOOLBAR_BUTTON_HEIGHT) * m_ButtonScale;
+}
+
+bool TMenuToolbar::FitToRoom()
+{
+    int fitted = 0;
+    const int room = m_Area.height();
+    const int shown = int(std::count_if(m_Records.begin(), m_Records.end(),
+                                        [](const SButtonRecord &record) { return record.element.IsVisible(); }));
+    const float pitch = float(TASK_TOOLBAR_BUTTON_HEIGHT) * m_ButtonScale;
+    if (m_ParentToolbar && shown > 0 && room > 0 && float(shown) * pitch > float(room)
+        && float(room / shown) >= pitch * LeastFittedShare)
+        fitted = room / shown;
+    const bool changed = fitted != m_FittedPitch;
+    m_FittedPitch = fitted;
+    // Half a pixel over, so that the button's truncated height comes out as the pitch.
+    const float scale = fitted > 0 ? (float(fitted) + 0.5f) / float(TASK_TOOLBAR_BUTTON_HEIGHT) : m_ButtonScale;
+    for (const SButtonRecord &record : qAsConst(m_Records))
+        record.button->SetButtonScale(scale);
+    return changed;
 }
 
 QVector<TToolbarMenuElementButton *> TMenuToolbar::GetButtons() const
@@ -153,7 +177,7 @@ void TMenuToolbar::SetElements(const QVector<TElementState> &elements)
         m_Records.last().button->deleteLater();
         m_Records.removeLast();
     }
-    if (m_Records.size() != before)
+    if (FitToRoom() || m_Records.size() != before)
         PostEvent(EventContentChanged);
     UpdateGeometry();
     emit PositionChanged();
@@ -168,6 +192,7 @@ bool TMenuToolbar::UpdateElement(int index, const TElementState &element)
         return true;
     record.element = element;
     record.button->SetElementState(m_MenuID, element, false);
+    FitToRoom();
     PostEvent(EventContentChanged);
     return true;
 }
@@ -178,6 +203,8 @@ void TMenuToolbar::SetArea(const QRect &area)
         return;
     m_Area = area;
     m_TargetRect = m_CurrentRect = QRectF(area);
+    if (FitToRoom())
+        PostEvent(EventContentChanged);
     UpdateGeometry();
 }
 
@@ -187,8 +214,7 @@ void TMenuToolbar::SetButtonScale(float scale)
         return;
     m_ButtonScale = scale;
     m_Connector->SetScale(scale);
-    for (const SButtonRecord &record : qAsConst(m_Records))
-        record.button->SetButtonScale(scale);
+    FitToRoom();
     PostEvent(EventContentChanged);
     UpdateGeometry();
 }
@@ -217,6 +243,8 @@ void TMenuToolbar::SetParentToolbar(TMenuToolbar *parent, int elementID)
     }
     m_ParentToolbar = parent;
     m_AnchorElementID = elementID;
+    if (FitToRoom())
+        PostEvent(EventContentChanged);
     RecenterOnParent();
 }
 

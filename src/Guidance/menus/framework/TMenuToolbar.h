@@ -124,6 +124,9 @@ private:
     void UpdateGeometry();
     void UpdateScrollMarks();
     float ButtonPitch() const;
+    // The buttons' height of a flyout closed up to its room, or the operator's button size;
+    // true when it changed.
+    bool FitToRoom();
 
     int m_MenuID;
     QWidget *m_Content;
@@ -136,6 +139,9 @@ private:
     QPoint m_Anchor;
     QRect m_Area {0, 0, -1, -1};
     float m_ButtonScale = 1.0f;
+    // The height of the buttons of a flyout closed up to show whole in its room; 0 where
+    // they keep the operator's size.
+    int m_FittedPitch = 0;
     // A sibling in the canvas, which may go first when the canvas is destroyed.
     QPointer<TMenuToolbarConnector> m_Connector;
     QLabel *m_UpIndicator;

@@ -226,7 +226,7 @@ TEST_F(TMenuToolbarTest, AFlyoutTallerThanItsRoomShowsWholeElementsAndScrollsToT
             elements.append(Element(id));
         auto strip = Flyout(elements);
         strip->SetButtonScale(scale);
-        const int pitch = strip->GetButtons()[0]->height();
+        const int pitch = int(float(TASK_TOOLBAR_BUTTON_HEIGHT) * scale);
         const QRect room(0, VIEW_ICONS_HEIGHT, SCREEN_WIDTH, pitch * 17 / 2);
         strip->SetArea(room);
         strip->SetTargetState(TMenuToolbar::StateFull);
@@ -241,6 +241,56 @@ TEST_F(TMenuToolbarTest, AFlyoutTallerThanItsRoomShowsWholeElementsAndScrollsToT
         QScrollBar *bar = strip->verticalScrollBar();
         ASSERT_EQ(bar->maximum(), 2 * pitch);
     }
+}
+
+// A flyout a little taller than its room (nine elements where eight and a half would fit)
+// closes its buttons up to show every one whole, without a scroll; one taller than that
+// keeps its buttons and scrolls, and a root strip keeps its buttons whatever its room.
+TEST_F(TMenuToolbarTest, AFlyoutALittleTallerThanItsRoomClosesItsButtonsUpToShowThemAll)
+{
+    const struct
+    {
+        float scale;
+        int elements;
+        bool fits;
+    } cases[] = {{1.0f, 9, true}, {1.5f, 9, true}, {1.0f, 10, false}, {1.25f, 11, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.elements << " elements at " << c.scale);
+        QVector<TElementState> elements;
+        for (int id = 10; id < 10 + c.elements; ++id)
+            elements.append(Element(id));
+        // An element not shown takes no room.
+        elements.append(Element(99, false, false));
+        auto strip = Flyout(elements);
+        strip->SetButtonScale(c.scale);
+        const int pitch = int(float(TASK_TOOLBAR_BUTTON_HEIGHT) * c.scale);
+        const QRect room(0, VIEW_ICONS_HEIGHT, SCREEN_WIDTH, pitch * 17 / 2);
+        strip->SetArea(room);
+        strip->SetTargetState(TMenuToolbar::StateFull);
+        strip->Animate(1000);
+        ASSERT_EQ(strip->GetState(), TMenuToolbar::StateFull);
+        m_Canvas.show();
+        QCoreApplication::processEvents();
+        // Level with its opener at the room's top, as a flyout of any length stands.
+        EXPECT_LE(strip->geometry().bottom(), room.bottom()) << strip->y() << " + " << strip->height();
+        const int height = strip->GetButtons()[0]->height();
+        if (c.fits) {
+            EXPECT_EQ(height, room.height() / c.elements);
+            EXPECT_EQ(strip->height(), c.elements * height);
+            EXPECT_EQ(strip->verticalScrollBar()->maximum(), 0) << "the flyout still scrolls";
+            for (int index = 0; index < c.elements; ++index) {
+                EXPECT_EQ(ButtonY(*strip, index), index * height) << index;
+                EXPECT_EQ(strip->GetButtons()[index]->height(), height) << index;
+            }
+        } else {
+            EXPECT_EQ(height, pitch);
+            EXPECT_GT(strip->verticalScrollBar()->maximum(), 0);
+        }
+    }
+    // The root strip at rest in a room smaller than its three elements.
+    m_Root->SetArea(QRect(SCREEN_WIDTH - TASK_TOOLBAR_BUTTON_WIDTH, 0, TASK_TOOLBAR_BUTTON_WIDTH,
+                          TASK_TOOLBAR_BUTTON_HEIGHT * 3 - 10));
+    EXPECT_EQ(m_Root->GetButtons()[2]->height(), TASK_TOOLBAR_BUTTON_HEIGHT);
 }
 
 } // namespace
