@@ -110,6 +110,19 @@ protected:
         return std::vector<quint32>(bits, bits + 200 * 100);
     }
 
+    // What a fresh layer draws of the job on the top view at a zoom, in the one frame that
+    // draws every quad.
+    std::vector<quint32> ExactTopFrame(float zoom)
+    {
+        TScene scene(200, 100, false);
+        TopView(scene);
+        scene.SetZoom(zoom);
+        TPathLayer fresh(&scene, 0);
+        fresh.SetColorMapping(Scale());
+        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        return Frame(fresh, scene);
+    }
+
     static bool Shows(TScene &scene, int x, int y, const QColor &colour)
     {
         const QRgb pixel = scene.GetSurface()->GetBackBits()[y * scene.GetSurface()->GetWidth() + x];
@@ -866,17 +879,8 @@ TEST_F(PathLayerTest, ALargeJobsPerspectiveViewTakesItsFarPartFromTheOverview)
 TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
 {
     RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
-    const auto exactAt = [this](float zoom) {
-        TScene freshScene(200, 100, false);
-        TopView(freshScene);
-        freshScene.SetZoom(zoom);
-        TPathLayer fresh(&freshScene, 0);
-        fresh.SetColorMapping(Scale());
-        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        return Frame(fresh, freshScene);
-    };
     const float wide = 0.05f, near = 0.1f;
-    const std::vector<quint32> exactWide = exactAt(wide), exactNear = exactAt(near);
+    const std::vector<quint32> exactWide = ExactTopFrame(wide), exactNear = ExactTopFrame(near);
     TScene scene(200, 100, false);
     TopView(scene);
     TPathLayer layer(&scene, 0);
@@ -974,17 +978,8 @@ TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
     using firstoverview::Covered;
     using firstoverview::ShowsPartOf;
     RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
-    const auto exactAt = [this](float zoom) {
-        TScene freshScene(200, 100, false);
-        TopView(freshScene);
-        freshScene.SetZoom(zoom);
-        TPathLayer fresh(&freshScene, 0);
-        fresh.SetColorMapping(Scale());
-        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        return Frame(fresh, freshScene);
-    };
     const float wide = 0.05f, near = 0.1f;
-    const std::vector<quint32> exactWide = exactAt(wide), exactNear = exactAt(near);
+    const std::vector<quint32> exactWide = ExactTopFrame(wide), exactNear = ExactTopFrame(near);
     TScene scene(200, 100, false);
     TopView(scene);
     TPathLayer layer(&scene, 0);
