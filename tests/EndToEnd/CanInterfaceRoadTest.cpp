@@ -131,7 +131,8 @@ protected:
     }
 
     // The receiver plays at its own pace, ten epochs a second, again from the start once
-    // the drive has ended, until the condition holds or it played that many.
+    // the drive has ended, until the condition holds or it played that many: minutes'
+    // worth, since an emulated machine on a loaded one runs the console slowly.
     bool Play(const std::function<bool()> &until, int most)
     {
         for (int played = 0; played < most; ++played, ++m_Epoch) {
@@ -177,37 +178,37 @@ int Measured(const IsobusPeer &peer)
 TEST_F(CanInterfaceRoadTest, TheConsoleOnVcanAdoptsTheImplementAndOutlivesTheInterfaceGoing)
 {
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(Play([&] { return Logged("1st GPS Position"); }, 600)) << UserLog();
+    ASSERT_TRUE(Play([&] { return Logged("1st GPS Position"); }, 2400)) << UserLog();
     // The master switch is on before the implement comes.
     m_Console->Service().SendChanged(true);
-    ASSERT_TRUE(Play([&] { return Logged("RestoreJob: "); }, 600)) << UserLog();
+    ASSERT_TRUE(Play([&] { return Logged("RestoreJob: "); }, 2400)) << UserLog();
     EXPECT_FALSE(Logged("CAN bus can0 cannot be opened")) << UserLog();
 
     IsobusPeer peer({QStringLiteral("implement"), QStringLiteral("can0"), QString::number(TaskController),
                      QStringLiteral("600000")},
                     m_Sysroot.path(), true);
     ASSERT_TRUE(Play([&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("activated transferred")); },
-                     600))
+                     2400))
         << peer.Lines().join(" | ").toStdString();
     // The task runs, both booms' sections are set (where the drive then runs decides which
     // are on) and the task controller's measurements bring the implement's values.
-    ASSERT_TRUE(Play([&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task active")); }, 300))
+    ASSERT_TRUE(Play([&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task active")); }, 1200))
         << peer.Lines().join(" | ").toStdString() << UserLog();
     const auto set = [&] {
         peer.Heard();
         return !peer.Set(1, 290).empty() && !peer.Set(2, 290).empty();
     };
-    ASSERT_TRUE(Play(set, 300)) << peer.Lines().join(" | ").toStdString() << UserLog();
+    ASSERT_TRUE(Play(set, 1200)) << peer.Lines().join(" | ").toStdString() << UserLog();
     const int before = Measured(peer);
-    EXPECT_TRUE(Play([&] { peer.Heard(); return Measured(peer) >= before + 10; }, 300))
+    EXPECT_TRUE(Play([&] { peer.Heard(); return Measured(peer) >= before + 10; }, 1200))
         << peer.Lines().join(" | ").toStdString();
 
     ASSERT_TRUE(Shell("ip link del dev vcan0"));
-    EXPECT_TRUE(Play([&] { return Logged("CAN bus can0 cannot be opened (interface vcan0: interface "); }, 300))
+    EXPECT_TRUE(Play([&] { return Logged("CAN bus can0 cannot be opened (interface vcan0: interface "); }, 1200))
         << UserLog();
-    EXPECT_TRUE(Play([&] { return Logged("Alarm DTC activated: CAN bus can0 cannot be opened"); }, 300)) << UserLog();
+    EXPECT_TRUE(Play([&] { return Logged("Alarm DTC activated: CAN bus can0 cannot be opened"); }, 1200)) << UserLog();
     ASSERT_TRUE(Shell("ip link add dev vcan0 type vcan && ip link set vcan0 up"));
-    EXPECT_TRUE(Play([&] { return Logged("CAN bus can0 is reached again"); }, 300)) << UserLog();
+    EXPECT_TRUE(Play([&] { return Logged("CAN bus can0 is reached again"); }, 1200)) << UserLog();
     // The task controller's status, every 2 s to all, is on the new interface's wire.
     EXPECT_TRUE(Shell("timeout 120 candump -n 1 vcan0,00CBFFF7:03FFFFFF"));
     EXPECT_EQ(m_Console->Process().state(), QProcess::Running);
@@ -215,7 +216,7 @@ TEST_F(CanInterfaceRoadTest, TheConsoleOnVcanAdoptsTheImplementAndOutlivesTheInt
     // The master switch off stops the task; the job's per-point data holds the booms'
     // section states as the implement reported them, some on.
     m_Console->Service().SendChanged(false);
-    EXPECT_TRUE(Play([&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task inactive")); }, 300))
+    EXPECT_TRUE(Play([&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task inactive")); }, 1200))
         << peer.Lines().join(" | ").toStdString();
     ASSERT_TRUE(m_Console->Signal(SIGTERM));
     const QStringList files = FilesBelow(m_Drive.path(), QStringLiteral("*_PPD.pbz"));

@@ -15,9 +15,10 @@ void PrivateBus::Start(const QStringList &arguments)
 {
     m_Daemon.start(QStringLiteral("dbus-daemon"),
                    arguments + QStringList{QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!m_Daemon.waitForStarted(5000))
+    // Generous: on a loaded machine, or an emulated one, the daemon takes its time.
+    if (!m_Daemon.waitForStarted(60000))
         return;
-    while (!m_Daemon.canReadLine() && m_Daemon.waitForReadyRead(5000)) {
+    while (!m_Daemon.canReadLine() && m_Daemon.waitForReadyRead(60000)) {
     }
     m_Address = QString::fromLocal8Bit(m_Daemon.readLine()).trimmed();
 }
