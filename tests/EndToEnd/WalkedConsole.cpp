@@ -19,8 +19,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 const SShownWidget *TShownWidgets::Find(const QString &type, const QString &name) const
 {
@@ -227,16 +237,64 @@ bool TWalkedConsole::WaitUntilStill(const QString &element, TShownWidgets &widge
         &widgets);
 }
 
+namespace WalkedConsoleTools {
+
+// Runs a program to its end, for at most timeoutMs; true when it exited with 0. The time-out
+// is waited for on a descriptor of the process, not by polling.
+bool SpawnAndWait(const std::vector<std::string> &words, const std::vector<std::string> &environment, int timeoutMs)
+{
+    std::vector<char *> argv;
+    for (const std::string &word : words)
+        argv.push_back(const_cast<char *>(word.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char *> envp;
+    for (const std::string &entry : environment)
+        envp.push_back(const_cast<char *>(entry.c_str()));
+    envp.push_back(nullptr);
+
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
+        return false;
+    const int descriptor = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    if (descriptor >= 0) {
+        pollfd ended {descriptor, POLLIN, 0};
+        int ready = 0;
+        do
+            ready = poll(&ended, 1, timeoutMs);
+        while (ready < 0 && errno == EINTR);
+        close(descriptor);
+        if (ready == 0)
+            kill(child, SIGKILL);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace WalkedConsoleTools
+
 bool TWalkedConsole::RunTool(const QString &program, const QStringList &arguments)
 {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_Display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.remove(QStringLiteral("QT_QPA_GENERIC_PLUGINS"));
-    tool.setProcessEnvironment(environment);
-    tool.start(program, arguments);
-    return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+    // Spawned, not forked: a walk taps thousands of times, and a fork of this sanitized
+    // program copies its page tables each time, which took a quarter of a walk's processor
+    // time before the tool had even started.
+    static const char *const replaced[] = {"DISPLAY=", "QT_QPA_PLATFORM=", "QT_QPA_GENERIC_PLUGINS="};
+    std::vector<std::string> environment;
+    for (char **variable = environ; *variable; ++variable) {
+        const std::string entry(*variable);
+        if (std::none_of(std::begin(replaced), std::end(replaced),
+                         [&](const char *name) { return entry.rfind(name, 0) == 0; }))
+            environment.push_back(entry);
+    }
+    environment.push_back("DISPLAY=" + m_Display.toStdString());
+    environment.push_back("QT_QPA_PLATFORM=xcb");
+    std::vector<std::string> words {program.toStdString()};
+    for (const QString &argument : arguments)
+        words.push_back(argument.toStdString());
+    return WalkedConsoleTools::SpawnAndWait(words, environment, 30000);
 }
 
 bool TWalkedConsole::Grab(const QString &path)
