@@ -144,6 +144,18 @@ function(_agterm_generated_options target)
   endif()
 endfunction()
 
+# Options for the screen code (the windows, setup pages and menus, and the widget stand-ins
+# they are made of), after the build's flags: the sanitized tree compiles it without
+# optimisation, which takes two thirds off its compile time, a quarter of the whole build's.
+# It spends its time in Qt and in the sanitizers' allocator, not in its own instructions, so
+# the walks of whole consoles run as fast; every check and the fuzzers' coverage stay.
+set(AGTERM_SCREEN_CODE_OPTIONS "" CACHE STRING "Compile options of the console's screen code")
+function(_agterm_screen_options target)
+  if(AGTERM_SCREEN_CODE_OPTIONS)
+    target_compile_options(${target} PRIVATE ${AGTERM_SCREEN_CODE_OPTIONS})
+  endif()
+endfunction()
+
 # agterm_plugin(<target>): a library that the console (or a test program) loads by file name
 # and hands its own objects. The programs export none of their symbols, so under clang's
 # undefined-behaviour checks two of them cannot work across that boundary: the vptr check
@@ -206,11 +218,12 @@ function(_agterm_tree out_sources out_dirs)
   set(${out_dirs} ${dirs} PARENT_SCOPE)
 endfunction()
 
-# agterm_folder(<name> [EXCLUDE <file>...] [LIBS <extra link libraries>...])
+# agterm_folder(<name> [SCREEN] [EXCLUDE <file>...] [LIBS <extra link libraries>...])
 # Builds every source of the calling folder and of its subsystems' sub-folders into the
-# object library agterm_<name>; each folder with headers goes on the include path.
+# object library agterm_<name>; each folder with headers goes on the include path. SCREEN
+# marks screen code (AGTERM_SCREEN_CODE_OPTIONS).
 function(agterm_folder name)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SCREEN" "" "EXCLUDE;LIBS" ${ARGN})
   _agterm_tree(sources include_dirs "*.cpp" "*.h" "*.qrc")
   foreach(excluded IN LISTS ARG_EXCLUDE)
     list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
@@ -232,16 +245,19 @@ function(agterm_folder name)
   set_target_properties(${target} PROPERTIES AUTORCC_EXECUTABLE "${AGTERM_RCC_WITHOUT_PATHS}")
   _agterm_unity(${target})
   _agterm_generated_options(${target})
+  if(ARG_SCREEN)
+    _agterm_screen_options(${target})
+  endif()
   set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_FOLDERS ${target})
   if(ARG_LIBS)
     set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_LIBS ${ARG_LIBS})
   endif()
 endfunction()
 
-# agterm_outside_library(<name> [LIBS ...])
+# agterm_outside_library(<name> [SCREEN] [LIBS ...])
 # A stand-in for one of the makers' outside libraries: static library outside_<name>.
 function(agterm_outside_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SCREEN" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   set(target outside_${name})
@@ -255,6 +271,9 @@ function(agterm_outside_library name)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   _agterm_unity(${target})
   _agterm_generated_options(${target})
+  if(ARG_SCREEN)
+    _agterm_screen_options(${target})
+  endif()
   set_property(GLOBAL APPEND PROPERTY AGTERM_OUTSIDE_LIBS ${target})
 endfunction()
 
