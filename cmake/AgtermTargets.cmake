@@ -96,9 +96,18 @@ set(AGTERM_PCH_HEADERS <QtCore> <QtGui> <QtWidgets>)
 # which files share a batch changes whenever a file is added.
 option(AGTERM_UNITY_BUILD "Compile the console's sources in small batches" ON)
 set(AGTERM_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per batch of a unity build")
+# A test program's sources instantiate the same test and Qt templates in every batch, and
+# without optimisation their compile time goes mostly to that code: the sanitized tree
+# builds a test program in batches twice as large or more, which takes a third off the test
+# programs' compile time. A batch of about fifty tests needs one and a half gigabytes to
+# compile.
+set(AGTERM_TEST_UNITY_BATCH_SIZE "" CACHE STRING "Sources per batch of a test program (empty: as the console's)")
 function(_agterm_unity target)
   if(NOT AGTERM_UNITY_BUILD)
     return()
+  endif()
+  if(ARGC GREATER 1 AND ARGV1)
+    set(AGTERM_UNITY_BATCH_SIZE ${ARGV1})
   endif()
   get_target_property(sources ${target} SOURCES)
   set(batch "")
@@ -432,7 +441,7 @@ function(agterm_test name)
   endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra ${AGTERM_TEST_PROGRAM_OPTIONS})
   target_link_options(${target} PRIVATE ${AGTERM_TEST_PROGRAM_LINK_OPTIONS})
-  _agterm_unity(${target})
+  _agterm_unity(${target} "${AGTERM_TEST_UNITY_BATCH_SIZE}")
   _agterm_test_pch()
   target_precompile_headers(${target} REUSE_FROM agterm_pch_tests)
   # The plug-ins the console loads by file name, such as the steering-controller library,

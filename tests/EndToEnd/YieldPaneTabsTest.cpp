@@ -47,7 +47,7 @@ const QString SubTotal1Samples = QStringLiteral("7043");
 const QString Harvest1 = QStringLiteral("Totals 1 Wet Harvest Amount");
 
 // A figure as the page writes it: a number and its unit.
-const QRegularExpression Figure(QStringLiteral("^-?[0-9]+(\\.[0-9]+)? ?\\S+$"));
+const QRegularExpression FigureWithUnit(QStringLiteral("^-?[0-9]+(\\.[0-9]+)? ?\\S+$"));
 
 // The figures the page shows now, each whole: its label not cut, its value with a unit,
 // inside the window and the page. Empty when it shows fewer, or a cut or unitless one;
@@ -64,7 +64,7 @@ QVector<SShownWidget> WholeFigures(const TShownWidgets &now, QString *why)
     for (const SShownWidget &row : now.All()) {
         if (row.type != QLatin1String("ShownRow") || !page->area.intersects(row.area))
             continue;
-        if (row.name.endsWith(QChar(0x2026)) || !Figure.match(row.text).hasMatch()) {
+        if (row.name.endsWith(QChar(0x2026)) || !FigureWithUnit.match(row.text).hasMatch()) {
             *why = QStringLiteral("the figure \"%1\" reads \"%2\"").arg(row.name, row.text);
             return {};
         }
