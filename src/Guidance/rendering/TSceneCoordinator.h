@@ -150,6 +150,8 @@ private:
     void ConnectSources(TAppUserLevels *userLevels);
     void ScaleSkybox();
     void Render();
+    // The figures an epoch changes on the map; two equal ones draw the same frame.
+    std::vector<float> EpochPicture() const;
     void UpdateCamera();
     void DrawSkybox();
     template <typename TFunction>
@@ -200,6 +202,11 @@ private:
     TPickResult m_PickResult;
     bool m_RedrawRequested = true;
     int m_TicksSinceRender = 0;
+    // Set by everything but the epochs and the timer; cleared by a frame.
+    std::atomic<bool> m_ContentChanged {true};
+    std::vector<float> m_LastPicture;
+    // Frames drawn in a row for the same epoch picture.
+    int m_SteadyFrames = 0;
     TAppUserLevels *m_UserLevels;
     // Kept for the layers that ask the feature set.
     TAppFeatures *m_Features;
