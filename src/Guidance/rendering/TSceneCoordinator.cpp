@@ -150,7 +150,7 @@ void TSceneCoordinator::ScaleSkybox()
 
 void TSceneCoordinator::ConnectSources(TAppUserLevels *userLevels)
 {
-    connect(m_RenderTimer.get(), &QTimer::timeout, this, &TSceneCoordinator::OnRenderTimer);
+    connect(m_RenderTimer.get(), &QTimer::timeout, this, &TSceneCoordinator::OnFrameTimer);
     // The boundary controller's boundary signals reach the On...Changed slots, its region
     // cache's HeadlandChanged the headland and swath layers' updates.
     if (MapLayerServicesPtr)
@@ -232,8 +232,10 @@ void TSceneCoordinator::Initialise()
     }
     UpdateMapColors();
     OnGuidanceSettingsChanged();
-    if (m_RenderTimer->thread() == QThread::currentThread())
+    if (m_RenderTimer->thread() == QThread::currentThread()) {
+        m_SinceFrame.start();
         m_RenderTimer->start(FrameInterval);
+    }
     CreateLevellingLayers();
 }
 
@@ -312,9 +314,34 @@ void TSceneCoordinator::OnRenderTimer()
     m_TicksSinceRender = 0;
 }
 
+void TSceneCoordinator::OnFrameTimer()
+{
+    // The timer sleeps through the quiet ticks: they are counted by the time gone.
+    if (m_SinceFrame.isValid())
+        m_TicksSinceRender = std::max(m_TicksSinceRender, int(m_SinceFrame.elapsed() / FrameInterval) - 1);
+    OnRenderTimer();
+    if (m_TicksSinceRender == 0)
+        m_SinceFrame.start();
+    const bool overviewPending =
+        !m_PreviousShown && m_CoverageLayer->IsVisible() && m_CoverageLayer->IsBuildingOverview();
+    // Next tick: at once for a frame still to draw, otherwise when the quiet frame is due.
+    const int ticks = m_RedrawRequested || overviewPending ? 1 : std::max(1, MaxQuietTicks + 1 - m_TicksSinceRender);
+    m_RenderTimer->start(ticks * FrameInterval);
+}
+
+void TSceneCoordinator::WakeFrameTimer()
+{
+    // A request is drawn at the next 20 ms tick, also while the timer sleeps.
+    if (m_RenderTimer->thread() != QThread::currentThread() || !m_RenderTimer->isActive())
+        return;
+    if (m_RenderTimer->remainingTime() > FrameInterval)
+        m_RenderTimer->start(FrameInterval);
+}
+
 void TSceneCoordinator::OnGPSData()
 {
     m_RedrawRequested = true;
+    WakeFrameTimer();
 }
 
 std::vector<float> TSceneCoordinator::EpochPicture() const
@@ -540,6 +567,7 @@ void TSceneCoordinator::OnTouchModeMoved(QPoint screenPoint)
         m_PickResult = best;
     }
     m_RedrawRequested = true;
+    WakeFrameTimer();
 }
 
 void TSceneCoordinator::OnTouchModeReleased(QPoint)
@@ -551,6 +579,7 @@ void TSceneCoordinator::OnTouchModeReleased(QPoint)
         return;
     m_PickReported = true;
     m_RedrawRequested = true;
+    WakeFrameTimer();
     QObject *handler = m_PickHandlers[m_PickResult.layerIndex];
     // Until the handler answers, touches are ignored.
     if (handler)
@@ -567,6 +596,7 @@ void TSceneCoordinator::OnPickHandled()
     m_PickPending = false;
     m_PickReported = false;
     m_RedrawRequested = true;
+    WakeFrameTimer();
 }
 
 void TSceneCoordinator::OnBlockPickForLayer(TLayer::ELayerType layer)
@@ -651,6 +681,7 @@ void TSceneCoordinator::OnPanModeMoved(QPoint start, QPoint moveStart, QPoint mo
     }
     UpdateCamera();
     m_RedrawRequested = true;
+    WakeFrameTimer();
 }
 
 // The next frame follows the vehicle again; the stored position stays.
@@ -661,6 +692,7 @@ void TSceneCoordinator::OnMapRecentre()
     if (ConfigManager && mode >= 0 && mode <= 2)
         ConfigManager->SetParam(EParamID(FixedCameraParam + mode), false, true);
     m_RedrawRequested = true;
+    WakeFrameTimer();
 }
 
 // The view's size, mode, zoom and the layers it shows.
@@ -721,6 +753,7 @@ void TSceneCoordinator::UpdateMap()
     if (m_ImplementLayer->GetBoomIndex() != m_ViewSettings.GetLayerData())
         UpdateImplementSections();
     m_RedrawRequested = true;
+    WakeFrameTimer();
 }
 
 void TSceneCoordinator::UpdatePrescriptionSource()

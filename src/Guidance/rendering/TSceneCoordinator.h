@@ -7,6 +7,7 @@
 #include "TPickResult.h"
 #include "TThreadedObject.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMutex>
 #include <QPoint>
@@ -150,6 +151,9 @@ private:
     void ConnectSources(TAppUserLevels *userLevels);
     void ScaleSkybox();
     void Render();
+    // The timer's tick: a tick after the quiet ones it slept through.
+    void OnFrameTimer();
+    void WakeFrameTimer();
     // The figures an epoch changes on the map; two equal ones draw the same frame.
     std::vector<float> EpochPicture() const;
     void UpdateCamera();
@@ -202,6 +206,8 @@ private:
     TPickResult m_PickResult;
     bool m_RedrawRequested = true;
     int m_TicksSinceRender = 0;
+    // Since the last frame (or the start), on the rendering thread.
+    QElapsedTimer m_SinceFrame;
     // Set by everything but the epochs and the timer; cleared by a frame.
     std::atomic<bool> m_ContentChanged {true};
     std::vector<float> m_LastPicture;
