@@ -52,8 +52,10 @@ public:
     // The frame drawn becomes the front image.
     void EndFrame();
 
-private:
+    // The heading the view turns to is the average of this many samples.
     static constexpr int HeadingSampleCount = 10;
+
+private:
 
     TView m_View;
     TWorldPoint m_CameraPosition;

@@ -31,6 +31,7 @@
 #include "TVehicleLayer.h"
 #include "TView.h"
 #include "TWorldModel.h"
+#include "TWorldModelServices.h"
 #include "TLLBenchmarkLayer.h"
 #include "TLLCutFillLayer.h"
 #include "TLLImplementLayer.h"
@@ -149,7 +150,7 @@ void TSceneCoordinator::ScaleSkybox()
 
 void TSceneCoordinator::ConnectSources(TAppUserLevels *userLevels)
 {
-    connect(m_RenderTimer.get(), &QTimer::timeout, this, &TSceneCoordinator::OnRenderTimer);
+    connect(m_RenderTimer.get(), &QTimer::timeout, this, &TSceneCoordinator::OnFrameTimer);
     // The boundary controller's boundary signals reach the On...Changed slots, its region
     // cache's HeadlandChanged the headland and swath layers' updates.
     if (MapLayerServicesPtr)
@@ -231,8 +232,10 @@ void TSceneCoordinator::Initialise()
     }
     UpdateMapColors();
     OnGuidanceSettingsChanged();
-    if (m_RenderTimer->thread() == QThread::currentThread())
+    if (m_RenderTimer->thread() == QThread::currentThread()) {
+        m_SinceFrame.start();
         m_RenderTimer->start(FrameInterval);
+    }
     CreateLevellingLayers();
 }
 
@@ -244,6 +247,7 @@ void TSceneCoordinator::Finalise()
 
 void TSceneCoordinator::SetPickHandler(TLayer::ELayerType type, QObject *handler)
 {
+    m_ContentChanged = true;
     if (!IsLayerType(type)) {
         qWarning("TSceneCoordinator: no layer of type %d takes a pick handler", int(type));
         return;
@@ -260,6 +264,7 @@ QObject *TSceneCoordinator::GetPickHandler(TLayer::ELayerType type) const
 
 void TSceneCoordinator::SetVisible(bool shown)
 {
+    m_ContentChanged = true;
     const bool stored = m_Shown;
     if (shown == stored)
         return;
@@ -292,14 +297,90 @@ void TSceneCoordinator::OnRenderTimer()
         !m_PreviousShown && m_CoverageLayer->IsVisible() && m_CoverageLayer->IsBuildingOverview();
     if (!m_RedrawRequested && !overviewPending && m_TicksSinceRender <= MaxQuietTicks)
         return;
+    // A vehicle standing still with the receiver talking asks for a frame at every epoch:
+    // once the view has settled on it (the heading's average takes its samples), an
+    // epoch that moved nothing draws nothing. Any other change, and the quiet frame, do.
+    std::vector<float> picture = EpochPicture();
+    const bool settled = m_SteadyFrames >= TScene::HeadingSampleCount && picture == m_LastPicture;
+    if (settled && !m_ContentChanged && !overviewPending && m_TicksSinceRender <= MaxQuietTicks) {
+        m_RedrawRequested = false;
+        return;
+    }
+    m_SteadyFrames = picture == m_LastPicture ? m_SteadyFrames + 1 : 0;
+    m_LastPicture = std::move(picture);
+    m_ContentChanged = false;
     Render();
     m_RedrawRequested = false;
     m_TicksSinceRender = 0;
 }
 
+void TSceneCoordinator::OnFrameTimer()
+{
+    // The timer sleeps through the quiet ticks: they are counted by the time gone.
+    if (m_SinceFrame.isValid())
+        m_TicksSinceRender = std::max(m_TicksSinceRender, int(m_SinceFrame.elapsed() / FrameInterval) - 1);
+    OnRenderTimer();
+    if (m_TicksSinceRender == 0)
+        m_SinceFrame.start();
+    const bool overviewPending =
+        !m_PreviousShown && m_CoverageLayer->IsVisible() && m_CoverageLayer->IsBuildingOverview();
+    // Next tick: at once for a frame still to draw, otherwise when the quiet frame is due.
+    const int ticks = m_RedrawRequested || overviewPending ? 1 : std::max(1, MaxQuietTicks + 1 - m_TicksSinceRender);
+    m_RenderTimer->start(ticks * FrameInterval);
+}
+
+void TSceneCoordinator::WakeFrameTimer()
+{
+    // A request is drawn at the next 20 ms tick, also while the timer sleeps.
+    if (m_RenderTimer->thread() != QThread::currentThread() || !m_RenderTimer->isActive())
+        return;
+    if (m_RenderTimer->remainingTime() > FrameInterval)
+        m_RenderTimer->start(FrameInterval);
+}
+
 void TSceneCoordinator::OnGPSData()
 {
     m_RedrawRequested = true;
+    WakeFrameTimer();
+}
+
+std::vector<float> TSceneCoordinator::EpochPicture() const
+{
+    // What an epoch can move on the map: the vehicle with its implement chain, the
+    // receiver's heading the camera turns with, and the states of the sections drawn.
+    std::vector<float> picture;
+    const auto add = [&picture](const TWorldPoint &point) {
+        picture.push_back(point.x);
+        picture.push_back(point.y);
+    };
+    const TVehImplementState state =
+        MapLayerServicesPtr ? MapLayerServicesPtr->GetVehicleImplementState() : TVehImplementState();
+    add(state.GetGPSPosition());
+    add(state.GetHeadingVector());
+    add(state.GetVehicleReferencePoint());
+    add(state.GetSectionPoint(m_ViewSettings.GetLayerData()));
+    for (int tow = 0; tow < TVehImplementState::MaxTows; ++tow) {
+        add(state.GetTowPointAt(tow));
+        add(state.GetImplementPointAt(tow));
+        add(state.GetImplementHeadingAt(tow));
+    }
+    add(TGPSInfoProxy().GetHeadingVector());
+    TVehImplementState lookAhead;
+    if (MapLayerServicesPtr
+        && MapLayerServicesPtr->GetLookAheadState(unsigned(m_ViewSettings.GetLayerData()), lookAhead)) {
+        add(lookAhead.GetVehicleReferencePoint());
+        add(lookAhead.GetImplementPoint());
+    }
+    picture.push_back(m_Shown ? 1.0f : 0.0f);
+    picture.push_back(m_PreviousShown ? 1.0f : 0.0f);
+    if (WorldModelServicesPtr) {
+        for (const TImplementLayer *layer : {m_ImplementLayer.get(), m_SecondImplementLayer.get()}) {
+            for (const ESectionOperatingState section :
+                 WorldModelServicesPtr->GetSectionOperatingStates(layer->GetBoomIndex()))
+                picture.push_back(float(section));
+        }
+    }
+    return picture;
 }
 
 template <typename TFunction>
@@ -461,6 +542,7 @@ bool TSceneCoordinator::GetPendingPick(TPickResult &result) const
 // A press starts a search and every move repeats it, so the held pick follows the finger.
 void TSceneCoordinator::OnTouchModeMoved(QPoint screenPoint)
 {
+    m_ContentChanged = true;
     // A reported pick must be handled first.
     if (m_PickReported)
         return;
@@ -485,16 +567,19 @@ void TSceneCoordinator::OnTouchModeMoved(QPoint screenPoint)
         m_PickResult = best;
     }
     m_RedrawRequested = true;
+    WakeFrameTimer();
 }
 
 void TSceneCoordinator::OnTouchModeReleased(QPoint)
 {
+    m_ContentChanged = true;
     // A pick is reported once: a second release before the handler's answer would hand
     // it the same item again.
     if (!m_PickPending || m_PickReported || IsPickBlocked(m_PickResult.layerIndex))
         return;
     m_PickReported = true;
     m_RedrawRequested = true;
+    WakeFrameTimer();
     QObject *handler = m_PickHandlers[m_PickResult.layerIndex];
     // Until the handler answers, touches are ignored.
     if (handler)
@@ -503,6 +588,7 @@ void TSceneCoordinator::OnTouchModeReleased(QPoint)
 
 void TSceneCoordinator::OnPickHandled()
 {
+    m_ContentChanged = true;
     for (const std::atomic<TLayer *> &layer : m_Layers) {
         if (TLayer *registered = layer)
             registered->ClearHighlight();
@@ -510,10 +596,12 @@ void TSceneCoordinator::OnPickHandled()
     m_PickPending = false;
     m_PickReported = false;
     m_RedrawRequested = true;
+    WakeFrameTimer();
 }
 
 void TSceneCoordinator::OnBlockPickForLayer(TLayer::ELayerType layer)
 {
+    m_ContentChanged = true;
     if (IsLayerType(layer))
         ++m_PickBlockCount[layer];
 }
@@ -522,6 +610,7 @@ void TSceneCoordinator::OnBlockPickForLayer(TLayer::ELayerType layer)
 // balance.
 void TSceneCoordinator::OnUnblockPickForLayer(TLayer::ELayerType layer)
 {
+    m_ContentChanged = true;
     if (IsLayerType(layer))
         --m_PickBlockCount[layer];
 }
@@ -571,6 +660,7 @@ void TSceneCoordinator::DrawPickLabel()
 // mode, in both map views, until re-centred.
 void TSceneCoordinator::OnPanModeMoved(QPoint start, QPoint moveStart, QPoint moveEnd)
 {
+    m_ContentChanged = true;
     TScene *scene = Scene();
     TView *view = scene->GetView();
     const int mode = scene->GetViewMode();
@@ -591,20 +681,24 @@ void TSceneCoordinator::OnPanModeMoved(QPoint start, QPoint moveStart, QPoint mo
     }
     UpdateCamera();
     m_RedrawRequested = true;
+    WakeFrameTimer();
 }
 
 // The next frame follows the vehicle again; the stored position stays.
 void TSceneCoordinator::OnMapRecentre()
 {
+    m_ContentChanged = true;
     const int mode = Scene()->GetViewMode();
     if (ConfigManager && mode >= 0 && mode <= 2)
         ConfigManager->SetParam(EParamID(FixedCameraParam + mode), false, true);
     m_RedrawRequested = true;
+    WakeFrameTimer();
 }
 
 // The view's size, mode, zoom and the layers it shows.
 void TSceneCoordinator::UpdateMap()
 {
+    m_ContentChanged = true;
     const int width = ViewWidth(m_ViewIndex);
     const int height = ViewHeight(m_ViewIndex);
     // First, so that everything below applies to the new scene.
@@ -659,10 +753,12 @@ void TSceneCoordinator::UpdateMap()
     if (m_ImplementLayer->GetBoomIndex() != m_ViewSettings.GetLayerData())
         UpdateImplementSections();
     m_RedrawRequested = true;
+    WakeFrameTimer();
 }
 
 void TSceneCoordinator::UpdatePrescriptionSource()
 {
+    m_ContentChanged = true;
     if (MapLayerServicesPtr && MapLayerServicesPtr->IsTaskDataEnabled()) {
         const int option = m_ViewSettings.GetLayerOption();
         m_PrescriptionLayer->SetTaskSource(unsigned(std::max(option, 0)));
@@ -697,6 +793,7 @@ void TSceneCoordinator::UpdatePrescriptionSource()
 
 void TSceneCoordinator::UpdateImplementSections()
 {
+    m_ContentChanged = true;
     const int channel = m_ViewSettings.GetLayerData();
     const int count = std::max(0, MapParameters::GetInt(SectionCountParam + channel));
     QVector<float> widths;
@@ -724,6 +821,7 @@ TSceneCoordinator::SCoverageSource TSceneCoordinator::CoverageSource(int flags) 
 
 void TSceneCoordinator::UpdateCoverageSource(int flags)
 {
+    m_ContentChanged = true;
     if (!(flags & AnyCoverageFlags)) {
         m_CoverageLayer->SetVisible(false);
         return;
@@ -736,6 +834,7 @@ void TSceneCoordinator::UpdateCoverageSource(int flags)
 
 void TSceneCoordinator::ClearVRCMap()
 {
+    m_ContentChanged = true;
     m_PrescriptionLayer->Clear();
 }
 
@@ -743,6 +842,7 @@ void TSceneCoordinator::ClearVRCMap()
 // the colour scale the colour manager keeps for what it shows.
 void TSceneCoordinator::UpdateMapColors()
 {
+    m_ContentChanged = true;
     if (!m_Scene)
         return;
     m_ControlledTrafficLinesLayer->SetColor(QColor(102, 125, 255, 255));
@@ -783,6 +883,7 @@ void TSceneCoordinator::UpdateMapColors()
 
 void TSceneCoordinator::UpdateVehicleLayer()
 {
+    m_ContentChanged = true;
     const bool shown = MapLayerServicesPtr && MapLayerServicesPtr->IsBoundaryOffsetPreviewActive();
     m_VehicleLayer->SetShowBoundaryOffsetMarker(shown);
     m_ImplementLayer->SetShowBoundaryOffsetMarker(shown);
@@ -790,11 +891,13 @@ void TSceneCoordinator::UpdateVehicleLayer()
 
 void TSceneCoordinator::UpdateFlagPoints()
 {
+    m_ContentChanged = true;
     m_FlagPointLayer->SetFlagPoints(MapLayerServicesPtr ? MapLayerServicesPtr->GetFlagPoints() : QList<TFlagPoint>());
 }
 
 void TSceneCoordinator::OnActiveBoundaryChanged()
 {
+    m_ContentChanged = true;
     TMapLayerServices *const boundaries = MapLayerServicesPtr;
     if (!boundaries || !boundaries->HasBoundaries())
         return;
@@ -807,6 +910,7 @@ void TSceneCoordinator::OnActiveBoundaryChanged()
 
 void TSceneCoordinator::OnPartialBoundaryTailChanged()
 {
+    m_ContentChanged = true;
     m_RecordingLayer->SetLineStrings({{}, {}}, false, {});
     TMapLayerServices *const boundaries = MapLayerServicesPtr;
     if (!boundaries || !boundaries->HasBoundaries())
@@ -817,12 +921,14 @@ void TSceneCoordinator::OnPartialBoundaryTailChanged()
 
 void TSceneCoordinator::OnInactiveBoundariesChanged()
 {
+    m_ContentChanged = true;
     if (MapLayerServicesPtr && MapLayerServicesPtr->HasBoundaries())
         m_InactiveBoundariesLayer->SetLineStrings(MapLayerServicesPtr->GetInactiveBoundaries(), true, {});
 }
 
 void TSceneCoordinator::OnGuidanceSettingsChanged()
 {
+    m_ContentChanged = true;
     UpdateImplementSections();
     const bool numbersWanted = (m_ViewSettings.GetLayerFlags() & LineInformationFlag) != 0;
     // AB line, curve, pivot, controlled-traffic lines and their numbers, per mode.
@@ -867,6 +973,7 @@ void TSceneCoordinator::OnGuidanceSettingsChanged()
 
 void TSceneCoordinator::UpdateSwathInfoLayer()
 {
+    m_ContentChanged = true;
     const TABLinePatternProxy abLine;
     // Only a line with both points has passes.
     constexpr int LineDefined = 2;
@@ -880,6 +987,7 @@ void TSceneCoordinator::UpdateSwathInfoLayer()
 
 void TSceneCoordinator::UpdateHeadlandLayer()
 {
+    m_ContentChanged = true;
     TMapLayerServices *const boundaries = MapLayerServicesPtr;
     if (!boundaries || !boundaries->HasBoundaries() || !boundaries->IsHeadlandEnabled()) {
         m_HeadlandLayer->SetLineStrings({}, false, {});
@@ -890,6 +998,7 @@ void TSceneCoordinator::UpdateHeadlandLayer()
 
 void TSceneCoordinator::UpdateControlledTrafficLineLayer()
 {
+    m_ContentChanged = true;
     if (!MapLayerServicesPtr || !MapLayerServicesPtr->HasControlledTraffic())
         return;
     std::vector<std::vector<TWorldPoint>> lines;

@@ -7,6 +7,7 @@
 #include "TPickResult.h"
 #include "TThreadedObject.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMutex>
 #include <QPoint>
@@ -150,6 +151,11 @@ private:
     void ConnectSources(TAppUserLevels *userLevels);
     void ScaleSkybox();
     void Render();
+    // The timer's tick: a tick after the quiet ones it slept through.
+    void OnFrameTimer();
+    void WakeFrameTimer();
+    // The figures an epoch changes on the map; two equal ones draw the same frame.
+    std::vector<float> EpochPicture() const;
     void UpdateCamera();
     void DrawSkybox();
     template <typename TFunction>
@@ -200,6 +206,13 @@ private:
     TPickResult m_PickResult;
     bool m_RedrawRequested = true;
     int m_TicksSinceRender = 0;
+    // Since the last frame (or the start), on the rendering thread.
+    QElapsedTimer m_SinceFrame;
+    // Set by everything but the epochs and the timer; cleared by a frame.
+    std::atomic<bool> m_ContentChanged {true};
+    std::vector<float> m_LastPicture;
+    // Frames drawn in a row for the same epoch picture.
+    int m_SteadyFrames = 0;
     TAppUserLevels *m_UserLevels;
     // Kept for the layers that ask the feature set.
     TAppFeatures *m_Features;

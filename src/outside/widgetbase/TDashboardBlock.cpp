@@ -5,6 +5,7 @@
 #include "TRenderUtils.h"
 #include "UIColors.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -171,26 +172,34 @@ void TDashboardBlock::drawIcon(QPainter *painter, const QRect &rect, const QPixm
 
 void TDashboardBlock::UpdateGaugeIcon(int index, const QPixmap *pixmap)
 {
-    if (index >= 0 && index < m_Info.size()) {
-        m_Info[index].gauge = pixmap ? *pixmap : QPixmap();
-        update();
-    }
+    if (index >= 0 && index < m_Info.size())
+        ReplacePicture(index, m_Info[index].gauge, pixmap);
 }
 
 void TDashboardBlock::UpdatePrimaryIcon(int index, const QPixmap *pixmap)
 {
-    if (index >= 0 && index < m_Info.size()) {
-        m_Info[index].icon = pixmap ? *pixmap : QPixmap();
-        update();
-    }
+    if (index >= 0 && index < m_Info.size())
+        ReplacePicture(index, m_Info[index].icon, pixmap);
 }
 
 void TDashboardBlock::UpdateSecondaryIcon(int index, const QPixmap *pixmap)
 {
-    if (index >= 0 && index < m_Info.size()) {
-        m_Info[index].smallIcon = pixmap ? *pixmap : QPixmap();
+    if (index >= 0 && index < m_Info.size())
+        ReplacePicture(index, m_Info[index].smallIcon, pixmap);
+}
+
+void TDashboardBlock::ReplacePicture(int index, QPixmap &shown, const QPixmap *pixmap)
+{
+    // The blocks hand their pictures over at every refresh, most of them unchanged: only
+    // a new picture is drawn, and only in its own element's section.
+    const QPixmap next = pixmap ? *pixmap : QPixmap();
+    if (next.cacheKey() == shown.cacheKey())
+        return;
+    shown = next;
+    if (m_SingleItem)
         update();
-    }
+    else
+        UpdateIndex(index);
 }
 
 QList<int> TDashboardBlock::ShownElements() const
@@ -246,7 +255,7 @@ QRect TDashboardBlock::GetGaugeTextRect(QPoint origin, int) const
     return QRect(left, origin.y() + nameHeight, width() - FrameMargin - TextGap - left, side - nameHeight);
 }
 
-void TDashboardBlock::paintEvent(QPaintEvent *)
+void TDashboardBlock::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -258,6 +267,10 @@ void TDashboardBlock::paintEvent(QPaintEvent *)
     for (const int index : ShownElements()) {
         const TInfo &info = m_Info.at(index);
         const QRect bounds = GetBoundsForIndex(index);
+        // A changed figure repaints its own section: the others, clipped away, are not
+        // laid out again.
+        if (event && !bounds.intersects(event->rect()))
+            continue;
         const QColor colour = GetTextColour(index).isValid() ? GetTextColour(index) : regularTextColor;
         if (!IsRow(index)) {
             // One tall section: the gauge at the left, the element's name and its figure

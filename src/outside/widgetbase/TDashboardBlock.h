@@ -178,6 +178,8 @@ private:
         QFont figureFont;
     };
     SRow LayOutRow(int index) const;
+    // Takes a picture for an element and repaints the element when it differs.
+    void ReplacePicture(int index, QPixmap &shown, const QPixmap *pixmap);
     // Whether the element's section is drawn as a row rather than as a tall section with
     // its gauge.
     bool IsRow(int index) const;

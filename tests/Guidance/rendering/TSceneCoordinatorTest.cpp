@@ -221,6 +221,38 @@ TEST_F(SceneCoordinatorTest, DrawsWhenAskedAtTheNextTickAndOtherwiseEvery21stTic
     EXPECT_EQ(frames.count(), 4);
 }
 
+// A vehicle standing still with its receiver talking asks for a frame at every epoch.
+TEST_F(SceneCoordinatorTest, EpochsThatMoveNothingAreDrawnOnlyUntilTheViewSettles)
+{
+    QSignalSpy frames(&Coordinator(), &TSceneCoordinator::SceneReady);
+    const auto epochs = [this](int count) {
+        for (int epoch = 0; epoch < count; ++epoch)
+            Frame();
+    };
+    // The heading the view turns to averages ten samples: until they are taken, each
+    // epoch is drawn, and one more that finds the picture as it was.
+    epochs(11);
+    EXPECT_EQ(frames.count(), 11);
+    // Then only the quiet frame, on the 21st tick after the last one.
+    epochs(20);
+    EXPECT_EQ(frames.count(), 11);
+    epochs(1);
+    EXPECT_EQ(frames.count(), 12);
+
+    // Anything else that changes the map is drawn with the next epoch.
+    Coordinator().UpdateMapColors();
+    epochs(1);
+    EXPECT_EQ(frames.count(), 13);
+    epochs(1);
+    EXPECT_EQ(frames.count(), 13);
+    // And so is a vehicle that moves, at every epoch.
+    m_Env.PlaceVehicle(TWorldPoint(0.55f, 0.05f), TWorldPoint(0, -1));
+    epochs(1);
+    m_Env.PlaceVehicle(TWorldPoint(1.05f, 0.05f), TWorldPoint(0, -1));
+    epochs(1);
+    EXPECT_EQ(frames.count(), 15);
+}
+
 TEST_F(SceneCoordinatorTest, AMapHiddenAfterItWasShownDrawsOnlyItsGrid)
 {
     Frame();
