@@ -14,8 +14,6 @@
 
 namespace console_session_orphan_test {
 
-namespace {
-
 // Whether the process of that id still runs (and is no zombie left for its parent).
 bool IsSession(qint64 pid)
 {
@@ -27,8 +25,6 @@ bool IsSession(qint64 pid)
     const QByteArray stat = status.readAll();
     return !stat.mid(stat.lastIndexOf(')') + 1).trimmed().startsWith('Z');
 }
-
-} // namespace
 
 // A test program killed in the middle of a walk leaves its session without a caller. The
 // session then ends its console as Ctrl-C does, the console saving and ending with exit
