@@ -491,10 +491,10 @@ protected:
         return row ? row->text : QString();
     }
 
-    // Select Task by touch opens with the active task's row, named, chosen already (its
-    // OK takes it without a touch); a touch on the row and OK choose it again, and the
-    // chooser goes.
-    void ChooseTheActiveTaskAgain(const QString &name)
+    // The task chosen by touch from Select Task, by its row: a touch on the row and OK
+    // choose it, and the chooser goes. Where the task is the active one, the chooser opens
+    // with it chosen already (its OK takes it without a touch).
+    void ChooseTaskAgain(const QString &name, bool active)
     {
         const QString chooser = QStringLiteral("TC::Task_data::UI::Task_chooser");
         PressInMenu("Guidance/TaskDataMenu", "TaskData/Select");
@@ -512,8 +512,9 @@ protected:
         TShownWidgets widgets;
         ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return row(now) && ok(now); }, &widgets))
             << "Select Task lists no " << name.toStdString() << ": " << Describe(widgets).toStdString();
-        m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-chooser-restarted.png")));
-        EXPECT_TRUE(ok(widgets)->enabled) << "Select Task opens with no task chosen";
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-chooser-restarted%1.png").arg(active ? "-active" : "")));
+        if (active)
+            EXPECT_TRUE(ok(widgets)->enabled) << "Select Task opens with no task chosen";
         m_Console.Tap(Centre(*row(widgets)));
         ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return ok(now) && ok(now)->enabled; }, &widgets))
             << "the chooser's OK takes no choice";
@@ -523,8 +524,10 @@ protected:
     // Stopped and started again on the drive it left, the console makes the task that was
     // active the active one again, with what it counted: the dashboard's worked area comes
     // back, Select Task opens with the task chosen, and Task Totals gives its totals. The
-    // operator chooses it again, as after any start, at once: the Task Data menu then
-    // offers all it offered before, Data Exchange among it.
+    // operator, not waiting for that, chooses it again at once, and once more when it is
+    // back: while the console loads a task's job it waits for the booms to be off, and a
+    // second load in that wait must not leave the job switch pending. The Task Data menu
+    // then offers all it offered before, Data Exchange among it.
     void RestartWithTheTaskActive(const QString &name, const QMap<QString, QString> &totals)
     {
         const QString area = DashboardArea(m_Console.Widgets());
@@ -533,6 +536,8 @@ protected:
         ASSERT_TRUE(area.endsWith(QLatin1String(" ha")) && worked > 0.0)
             << "the dashboard shows a worked area of \"" << area.toStdString() << "\" before the restart";
         RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
+        ASSERT_FALSE(HasFatalFailure());
+        ChooseTaskAgain(name, false);
         ASSERT_FALSE(HasFatalFailure());
         TShownWidgets widgets;
         EXPECT_TRUE(m_Console.WaitFor(
@@ -545,7 +550,7 @@ protected:
             << "the dashboard's worked area reads " << DashboardArea(widgets).toStdString() << " after the restart, "
             << area.toStdString() << " before";
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("restarted.png")));
-        ChooseTheActiveTaskAgain(name);
+        ChooseTaskAgain(name, true);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(ShownTotals(QStringLiteral("task-totals-restarted.png")), totals);
         ASSERT_FALSE(HasFatalFailure());
