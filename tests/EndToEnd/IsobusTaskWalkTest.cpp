@@ -527,7 +527,8 @@ protected:
     // operator, not waiting for that, chooses it again at once, and once more when it is
     // back: while the console loads a task's job it waits for the booms to be off, and a
     // second load in that wait must not leave the job switch pending. The Task Data menu
-    // then offers all it offered before, Data Exchange among it.
+    // then offers all it offered before, Data Exchange among it. Started once more and
+    // left alone, the console brings the task back by itself.
     void RestartWithTheTaskActive(const QString &name, const QMap<QString, QString> &totals)
     {
         const QString area = DashboardArea(m_Console.Widgets());
@@ -564,6 +565,22 @@ protected:
         }
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-menu-restarted.png")));
         BackToTheMap(m_Console, "the Task Data menu");
+        ASSERT_FALSE(HasFatalFailure());
+
+        // Started once more and left alone, the console brings the task back by itself:
+        // its worked area and its totals.
+        RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const QString shown = DashboardArea(now);
+                return shown.endsWith(QLatin1String(" ha"))
+                    && shown.section(QLatin1Char(' '), 0, 0).toDouble() >= worked - 0.005;
+            },
+            &widgets, 120000))
+            << "the dashboard's worked area reads " << DashboardArea(widgets).toStdString()
+            << " after a restart left alone, " << area.toStdString() << " before";
+        EXPECT_EQ(ShownTotals(QStringLiteral("task-totals-left-alone.png")), totals);
     }
 
     // An emptied USB drive goes in; the task data goes to it by touch. The folder of the
