@@ -484,6 +484,105 @@ protected:
         TapOk(widgets, Editor);
     }
 
+    // The worked area the dashboard shows, as shown ("0.11 ha"); empty when it shows none.
+    static QString DashboardArea(const TShownWidgets &widgets)
+    {
+        const SShownWidget *row = widgets.Find(QStringLiteral("ShownRow"), QStringLiteral("Area Worked"));
+        return row ? row->text : QString();
+    }
+
+    // The task chosen by touch from Select Task, by its row: a touch on the row and OK
+    // choose it, and the chooser goes. Where the task is the active one, the chooser opens
+    // with it chosen already (its OK takes it without a touch).
+    void ChooseTaskAgain(const QString &name, bool active)
+    {
+        const QString chooser = QStringLiteral("TC::Task_data::UI::Task_chooser");
+        PressInMenu("Guidance/TaskDataMenu", "TaskData/Select");
+        ASSERT_FALSE(HasFatalFailure());
+        const auto row = [&name](const TShownWidgets &now) -> const SShownWidget * {
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.type == QLatin1String("QListWidgetItem") && widget.text.startsWith(name))
+                    return &widget;
+            }
+            return nullptr;
+        };
+        const auto ok = [](const TShownWidgets &now) {
+            return now.Find(QStringLiteral("QPushButton"), QStringLiteral("ok"));
+        };
+        TShownWidgets widgets;
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return row(now) && ok(now); }, &widgets))
+            << "Select Task lists no " << name.toStdString() << ": " << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-chooser-restarted%1.png").arg(active ? "-active" : "")));
+        if (active)
+            EXPECT_TRUE(ok(widgets)->enabled) << "Select Task opens with no task chosen";
+        m_Console.Tap(Centre(*row(widgets)));
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return ok(now) && ok(now)->enabled; }, &widgets))
+            << "the chooser's OK takes no choice";
+        TapOk(widgets, chooser);
+    }
+
+    // Stopped and started again on the drive it left, the console makes the task that was
+    // active the active one again, with what it counted: the dashboard's worked area comes
+    // back, Select Task opens with the task chosen, and Task Totals gives its totals. The
+    // operator, not waiting for that, chooses it again at once, and once more when it is
+    // back: while the console loads a task's job it waits for the booms to be off, and a
+    // second load in that wait must not leave the job switch pending. The Task Data menu
+    // then offers all it offered before, Data Exchange among it. Started once more and
+    // left alone, the console brings the task back by itself.
+    void RestartWithTheTaskActive(const QString &name, const QMap<QString, QString> &totals)
+    {
+        const QString area = DashboardArea(m_Console.Widgets());
+        // The worked area is not counted anew: what comes back is at least what was worked.
+        const double worked = area.section(QLatin1Char(' '), 0, 0).toDouble();
+        ASSERT_TRUE(area.endsWith(QLatin1String(" ha")) && worked > 0.0)
+            << "the dashboard shows a worked area of \"" << area.toStdString() << "\" before the restart";
+        RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
+        ASSERT_FALSE(HasFatalFailure());
+        ChooseTaskAgain(name, false);
+        ASSERT_FALSE(HasFatalFailure());
+        TShownWidgets widgets;
+        EXPECT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const QString shown = DashboardArea(now);
+                return shown.endsWith(QLatin1String(" ha"))
+                    && shown.section(QLatin1Char(' '), 0, 0).toDouble() >= worked - 0.005;
+            },
+            &widgets, 120000))
+            << "the dashboard's worked area reads " << DashboardArea(widgets).toStdString() << " after the restart, "
+            << area.toStdString() << " before";
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("restarted.png")));
+        ChooseTaskAgain(name, true);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(ShownTotals(QStringLiteral("task-totals-restarted.png")), totals);
+        ASSERT_FALSE(HasFatalFailure());
+
+        OpenInMenu(m_Console, QStringLiteral("Guidance/TaskDataMenu"), QStringLiteral("TaskData/DataExchangeMenu"),
+                   m_Pictures, widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const char *element : {"TaskData/StartStop", "TaskData/Totals", "TaskData/Select", "TaskData/Clear"}) {
+            const SShownWidget *shown = widgets.FindNamed(QLatin1String(element));
+            EXPECT_TRUE(shown && shown->enabled) << element << " is not offered after the restart";
+        }
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("task-menu-restarted.png")));
+        BackToTheMap(m_Console, "the Task Data menu");
+        ASSERT_FALSE(HasFatalFailure());
+
+        // Started once more and left alone, the console brings the task back by itself:
+        // its worked area and its totals.
+        RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const QString shown = DashboardArea(now);
+                return shown.endsWith(QLatin1String(" ha"))
+                    && shown.section(QLatin1Char(' '), 0, 0).toDouble() >= worked - 0.005;
+            },
+            &widgets, 120000))
+            << "the dashboard's worked area reads " << DashboardArea(widgets).toStdString()
+            << " after a restart left alone, " << area.toStdString() << " before";
+        EXPECT_EQ(ShownTotals(QStringLiteral("task-totals-left-alone.png")), totals);
+    }
+
     // An emptied USB drive goes in; the task data goes to it by touch. The folder of the
     // TASKDATA.XML written.
     QString Export()
@@ -740,6 +839,9 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     const QMap<QString, QString> stoppedTotals = ShownTotals(QStringLiteral("task-totals-stopped.png"));
     ASSERT_FALSE(HasFatalFailure());
     CompleteTask();
+    ASSERT_FALSE(HasFatalFailure());
+    // Before the export empties the task data, the console is stopped and started again.
+    RestartWithTheTaskActive(firstTask, stoppedTotals);
     ASSERT_FALSE(HasFatalFailure());
 
     const QString exported = Export();

@@ -167,6 +167,11 @@ void TJobController::LoadJob(const QString &jobName, bool newJob)
 
 void TJobController::GoAhead(const QString &jobName, bool newJob)
 {
+    // A load that goes ahead while an earlier one waits for the booms ends that wait: its
+    // timer and the booms' report no longer arrive here, and the job switch they would
+    // have ended must not keep section control, and the job menus, locked for good.
+    if (m_waitingForBoomsOff && VerdaControllerPtr)
+        VerdaControllerPtr->SetJobSwitchPending(false);
     m_waitingForBoomsOff = false;
     m_waitTimer.stop();
     ConnectBoomsOff(false);

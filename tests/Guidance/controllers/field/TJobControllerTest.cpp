@@ -196,16 +196,20 @@ TEST_F(TJobControllerTest, BoomsThatNeverReportOffDelayTheLoadByTheTimeOutOnly)
 }
 
 // A second load while the first waits replaces the pending job and goes ahead at once;
-// the timer of the first wait ends nothing later.
+// the timer of the first wait ends nothing later, and the job switch is over with it:
+// section control, and the menus that follow it, are allowed again.
 TEST_F(TJobControllerTest, ALoadWhileWaitingReplacesThePendingJob)
 {
     TJobController &jobs = BuildBooms({2}, {1});
     QSignalSpy changed(&jobs, &TJobController::JobChanged);
     jobs.LoadJob(QStringLiteral("First"), false);
+    ASSERT_TRUE(m_Controller->IsJobSwitchPending());
     jobs.LoadJob(QStringLiteral("Second"), false);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(TSystemSettingsProxy().GetActiveJob(), QStringLiteral("Second"));
     EXPECT_FALSE(jobs.GetWaitTimer().isActive());
+    EXPECT_FALSE(m_Controller->IsJobSwitchPending());
+    EXPECT_TRUE(m_Controller->IsSectionControlAllowed());
 }
 
 TEST_F(TJobControllerTest, ARunningTaskDelaysTheLoadWhileTheTaskControllerSaves)
