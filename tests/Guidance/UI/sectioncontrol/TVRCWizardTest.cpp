@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 #include <shapefil.h>
@@ -279,6 +280,15 @@ TEST_F(TVRCWizardTest, TwoUSBMapsAreLoadedMappedAndCopiedIntoTheJob)
     EXPECT_TRUE(m_Wizard->IsMappingComplete());
 
     QSignalSpy assigned(m_Controller.get(), &TVerdaController::VRCFilesAssignedToJob);
+    // The thread hands its ready report to one receiver after the other. On a busy machine
+    // the controller may already have handled its share before the wizard's share is
+    // handed over: hold the thread there until the controller has handled it.
+    QSemaphore controllerDone;
+    QObject gui;
+    QObject::connect(m_Thread, &TVRCThread::VRCThreadConnected, &gui, [&] { controllerDone.release(); });
+    QObject::connect(
+        m_Thread, &TVRCThread::VRCThreadConnected, &gui, [&] { controllerDone.tryAcquire(1, 30000); },
+        Qt::DirectConnection);
     m_Wizard->GetOkButton()->click();
     EXPECT_FALSE(m_Wizard->isVisible());
     const QString job = Field(QStringLiteral("Jobs/Wheat"));
