@@ -27,6 +27,7 @@
 
 #include <shapefil.h>
 
+#include <atomic>
 #include <functional>
 #include <ostream>
 
@@ -310,6 +311,15 @@ TEST_F(TVRCWizardTest, TwoUSBMapsAreLoadedMappedAndCopiedIntoTheJob)
     EXPECT_DOUBLE_EQ(m_Config.GetParam(EParamID(14064 + 2)).toDouble(), 2.5);
     EXPECT_DOUBLE_EQ(m_Config.GetParam(EParamID(14073 + 0)).toDouble(), 10.0);
     ASSERT_TRUE(WaitFor([&] { return assigned.count() >= 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(assigned.count(), 1);
+
+    // A later ready report, with no confirmation before it, announces nothing: the call
+    // queued behind the request runs once the thread has handed its report out.
+    std::atomic<bool> reported{false};
+    m_Controller->AssignFilesToVRC();
+    QMetaObject::invokeMethod(m_Thread, [&] { reported = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(WaitFor([&] { return reported.load(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(assigned.count(), 1);
 }
