@@ -485,10 +485,24 @@ void TVRCWizard::AssignMappingToJob()
         ++slot;
     }
     job.SetVRCJob(true);
-    // The controller announces the assignment once the thread has taken the files.
-    if (TVRCThread *thread = VRCWizard::Thread())
-        connect(thread, &TVRCThread::VRCThreadConnected, VerdaControllerPtr, &TVerdaController::VRCFilesAssignedToJob,
-                Qt::UniqueConnection);
+    // The controller announces the assignment once the thread has taken the files. The
+    // wizard relays that itself: the controller drops a direct relay from the thread when
+    // it handles the same ready report, and on a busy machine it may do so before the
+    // thread has got round to the relay, which then never fires.
+    if (TVRCThread *thread = VRCWizard::Thread()) {
+        m_assignmentPending = true;
+        connect(thread, &TVRCThread::VRCThreadConnected, this, &TVRCWizard::OnVRCFilesTaken, Qt::UniqueConnection);
+    }
+}
+
+void TVRCWizard::OnVRCFilesTaken()
+{
+    // Only the first ready report after a confirmation is the one for its files.
+    if (!m_assignmentPending)
+        return;
+    m_assignmentPending = false;
+    if (VerdaControllerPtr)
+        emit VerdaControllerPtr->VRCFilesAssignedToJob();
 }
 
 void TVRCWizard::OnCancel()

@@ -143,6 +143,9 @@ private:
     void FillExistingConfiguration();
     void ApplyFileSources();
     void AssignMappingToJob();
+    // The thread's ready report after a confirmation, passed on as the controller's
+    // announcement that the files are assigned.
+    void OnVRCFilesTaken();
     bool HasFormat(int format) const { return m_formats.contains(format); }
     bool HasSensorFormat() const { return HasFormat(NitrovaVRCFormat) || HasFormat(YaraVRCFormat); }
     void SetNextEnabled(bool enabled);
@@ -217,6 +220,7 @@ private:
     int m_isoXmlTaskIndex = 0;
     QString m_isoXmlTaskName;
     bool m_applyOnOk = false;
+    bool m_assignmentPending = false;
     QMap<int, int> m_rowChannel;
     QMap<int, int> m_channelRow;
     std::vector<QPair<QString, int>> m_isoProducts;

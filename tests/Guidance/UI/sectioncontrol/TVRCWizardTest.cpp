@@ -22,10 +22,12 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 #include <shapefil.h>
 
+#include <atomic>
 #include <functional>
 #include <ostream>
 
@@ -279,6 +281,15 @@ TEST_F(TVRCWizardTest, TwoUSBMapsAreLoadedMappedAndCopiedIntoTheJob)
     EXPECT_TRUE(m_Wizard->IsMappingComplete());
 
     QSignalSpy assigned(m_Controller.get(), &TVerdaController::VRCFilesAssignedToJob);
+    // The thread hands its ready report to one receiver after the other. On a busy machine
+    // the controller may already have handled its share before the wizard's share is
+    // handed over: hold the thread there until the controller has handled it.
+    QSemaphore controllerDone;
+    QObject gui;
+    QObject::connect(m_Thread, &TVRCThread::VRCThreadConnected, &gui, [&] { controllerDone.release(); });
+    QObject::connect(
+        m_Thread, &TVRCThread::VRCThreadConnected, &gui, [&] { controllerDone.tryAcquire(1, 30000); },
+        Qt::DirectConnection);
     m_Wizard->GetOkButton()->click();
     EXPECT_FALSE(m_Wizard->isVisible());
     const QString job = Field(QStringLiteral("Jobs/Wheat"));
@@ -300,6 +311,15 @@ TEST_F(TVRCWizardTest, TwoUSBMapsAreLoadedMappedAndCopiedIntoTheJob)
     EXPECT_DOUBLE_EQ(m_Config.GetParam(EParamID(14064 + 2)).toDouble(), 2.5);
     EXPECT_DOUBLE_EQ(m_Config.GetParam(EParamID(14073 + 0)).toDouble(), 10.0);
     ASSERT_TRUE(WaitFor([&] { return assigned.count() >= 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(assigned.count(), 1);
+
+    // A later ready report, with no confirmation before it, announces nothing: the call
+    // queued behind the request runs once the thread has handed its report out.
+    std::atomic<bool> reported{false};
+    m_Controller->AssignFilesToVRC();
+    QMetaObject::invokeMethod(m_Thread, [&] { reported = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(WaitFor([&] { return reported.load(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(assigned.count(), 1);
 }
