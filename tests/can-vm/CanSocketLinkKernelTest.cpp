@@ -297,7 +297,7 @@ TEST(CanSocketLinkKernelFlood, AFloodKeepsTheLinkBoundedAndItsOwnFramesLeave)
     EXPECT_LT(grown, 16 * 1024 * 1024) << "the link grew by " << grown << " bytes";
     cangen.kill();
     cangen.waitForFinished();
-    // Held all along, the bus's thread then takes at most a ring's worth: the rest was
+    // Held all along, the bus's thread then takes the full ring and no more: the rest was
     // lost, not queued.
     holding.unlock();
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return heard >= int(Corlix::Can::Bus_link::RingFrames); }, 120000));
