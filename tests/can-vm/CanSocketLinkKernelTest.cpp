@@ -11,10 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
 
 namespace can_socket_link_kernel_test {
 
@@ -79,6 +84,66 @@ protected:
     QMutex m_Mutex;
     QVector<QPair<Frame, qint64>> m_Heard;
     QStringList m_States;
+};
+
+// What the process writes to its standard error while it lives, still passed on there,
+// and whether a text was among it: the link tells what it lost only there.
+class StderrWatch
+{
+public:
+    StderrWatch()
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        std::fflush(stderr);
+        m_Saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
+        ::dup2(ends[1], 2);
+        ::close(ends[1]);
+        m_Read = ends[0];
+        m_Copier = std::thread([this] {
+            char bytes[4096];
+            for (;;) {
+                const ssize_t got = ::read(m_Read, bytes, sizeof bytes);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got <= 0)
+                    return;
+                if (::write(m_Saved, bytes, size_t(got)) < 0) {
+                    // Nowhere to pass it on: it is still watched.
+                }
+                std::lock_guard<std::mutex> lock(m_Mutex);
+                m_Text.append(bytes, size_t(got));
+            }
+        });
+    }
+    ~StderrWatch()
+    {
+        if (m_Read < 0)
+            return;
+        std::fflush(stderr);
+        // The pipe's last writing end goes: the copier reads its end and stops.
+        ::dup2(m_Saved, 2);
+        m_Copier.join();
+        ::close(m_Saved);
+        ::close(m_Read);
+    }
+    StderrWatch(const StderrWatch &) = delete;
+    StderrWatch &operator=(const StderrWatch &) = delete;
+
+    bool IsValid() const { return m_Read >= 0; }
+    bool Saw(const char *text)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Text.find(text) != std::string::npos;
+    }
+
+private:
+    int m_Saved = -1;
+    int m_Read = -1;
+    std::thread m_Copier;
+    std::mutex m_Mutex;
+    std::string m_Text;
 };
 
 } // namespace
@@ -195,6 +260,8 @@ TEST(CanSocketLinkKernelFlood, AFloodKeepsTheLinkBoundedAndItsOwnFramesLeave)
     // Let go before the link ends, also when the test stops early: the link's end waits
     // for its thread.
     std::unique_lock<std::mutex> holding(held);
+    StderrWatch log;
+    ASSERT_TRUE(log.IsValid());
     RawCanSocket own;
     own.Only(0x18FF4086u | CAN_EFF_FLAG);
     RawCanSocket flooded;
@@ -205,13 +272,18 @@ TEST(CanSocketLinkKernelFlood, AFloodKeepsTheLinkBoundedAndItsOwnFramesLeave)
                                             QStringLiteral("-e"), QStringLiteral("-I"), QStringLiteral("18EFFF80"),
                                             QStringLiteral("-L"), QStringLiteral("8")});
     ASSERT_TRUE(cangen.waitForStarted());
-    // The flood runs: its frames are on the wire.
+    // The flood runs, its frames are on the wire, and it has filled the link's ring: the
+    // link says it lost frames. How many frames that takes is the machine's affair: a
+    // reader kept from its processor finds its socket's queue overflowed by the kernel,
+    // as a slow controller misses frames, and the flood goes on until the ring is full. A
+    // link that keeps what does not fit, never losing, grows instead.
     int floodSeen = 0;
     ASSERT_TRUE(TestSupport::WaitUntil([&] {
         while (flooded.Receive(0))
             ++floodSeen;
-        return floodSeen > int(Corlix::Can::Bus_link::RingFrames);
-    }, 120000));
+        const bool grown = TestSupport::HeapBytes() - heapBefore >= 16 * 1024 * 1024;
+        return floodSeen > 0 && (log.Saw("CAN link: frames from outside lost") || grown);
+    }, 300000)) << floodSeen << " frames of the flood seen, the link lost none";
     for (quint8 number = 0; number < 50; ++number) {
         const quint8 bytes[1] = {number};
         link->Transmit(Frame::make(6, 0xFF40, 0xFF, 0x86, bytes, 1));
@@ -225,7 +297,7 @@ TEST(CanSocketLinkKernelFlood, AFloodKeepsTheLinkBoundedAndItsOwnFramesLeave)
     EXPECT_LT(grown, 16 * 1024 * 1024) << "the link grew by " << grown << " bytes";
     cangen.kill();
     cangen.waitForFinished();
-    // Held all along, the bus's thread then takes at most a ring's worth: the rest was
+    // Held all along, the bus's thread then takes the full ring and no more: the rest was
     // lost, not queued.
     holding.unlock();
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return heard >= int(Corlix::Can::Bus_link::RingFrames); }, 120000));
