@@ -52,5 +52,7 @@ TEST(StorageAlarm, ResourcesExhaustedComesWithTheFirstFailedWrite)
     // Well inside the minute of the periodic check, whatever the machine's load.
     EXPECT_LE(failed.msecsTo(alarmed), 15000) << log.toStdString();
     EXPECT_GE(failed.msecsTo(alarmed), 0) << log.toStdString();
+    // Both lines may bear one millisecond; the log's order tells which came first.
+    EXPECT_LT(log.indexOf(FailedWrite), log.indexOf(Alarm)) << log.toStdString();
     ASSERT_TRUE(console.Program().Signal(SIGTERM));
 }

@@ -218,11 +218,13 @@ bool TPath::SyncSegments()
 
 void TPath::NoteStored(bool stored)
 {
-    if (RecordingStorage::NoteWriteResult(stored, writeFailing) && UserLogAccessorPtr)
-        UserLogAccessorPtr->Log(CoverageLogCategory, CoverageLogKind, CoverageLogFlag, CoverageLogLevel,
-                                QStringLiteral("Coverage cannot be written to %1")
-                                    .arg(TCoverageFile::BoomFileName(fileName, index)),
-                                CoverageLogSource);
+    RecordingStorage::NoteWriteResult(stored, writeFailing, [this] {
+        if (UserLogAccessorPtr)
+            UserLogAccessorPtr->Log(CoverageLogCategory, CoverageLogKind, CoverageLogFlag, CoverageLogLevel,
+                                    QStringLiteral("Coverage cannot be written to %1")
+                                        .arg(TCoverageFile::BoomFileName(fileName, index)),
+                                    CoverageLogSource);
+    });
 }
 
 void TPath::ClearCoverage()

@@ -38,7 +38,7 @@ bool HasRoom(const QString &path, qint64 bytes)
     return available < 0 || available - bytes > Reserve.load();
 }
 
-bool NoteWriteResult(bool written, bool &failing)
+bool NoteWriteResult(bool written, bool &failing, const std::function<void()> &logFailure)
 {
     if (written) {
         Forget(failing);
@@ -47,6 +47,11 @@ bool NoteWriteResult(bool written, bool &failing)
     if (failing)
         return false;
     failing = true;
+    // The alarm is logged on another thread, by the listener's check or by a periodic one
+    // that sees the count: the failure's own line goes first, or it could come after the
+    // alarm it brought.
+    if (logFailure)
+        logFailure();
     ++Failing;
     // Called under the lock, so that its owner cannot go away meanwhile.
     std::lock_guard<std::mutex> locker(ListenerLock);

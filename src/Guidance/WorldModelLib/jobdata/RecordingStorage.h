@@ -23,9 +23,10 @@ void SetReserveBytes(qint64 bytes);
 bool HasRoom(const QString &path, qint64 bytes);
 
 // Notes the result of one write of a recorder whose own failing state is failing, and
-// updates it. True exactly for the first failure after a success, which the recorder
-// logs.
-bool NoteWriteResult(bool written, bool &failing);
+// updates it. True exactly for the first failure after a success, for which logFailure
+// writes the recorder's log line before the failure counts: the line is in the log
+// before the alarm it brings.
+bool NoteWriteResult(bool written, bool &failing, const std::function<void()> &logFailure = {});
 // A recorder that ends while failing stops counting.
 void Forget(bool &failing);
 // Some recording is failing to be stored.

@@ -288,9 +288,12 @@ bool TPerPointDataIoJob::AppendMember(QFile &file)
 
 void TPerPointDataIoJob::ReportWriteResult(bool written)
 {
-    if (RecordingStorage::NoteWriteResult(written, m_WriteFailing) && UserLogAccessorPtr)
-        UserLogAccessorPtr->Log(FileLogCategory, FileLogKind, FileLogFlag, FileLogLevel,
-                                QStringLiteral("Per-point data cannot be written to %1").arg(m_Path), FileLogSource);
+    RecordingStorage::NoteWriteResult(written, m_WriteFailing, [this] {
+        if (UserLogAccessorPtr)
+            UserLogAccessorPtr->Log(FileLogCategory, FileLogKind, FileLogFlag, FileLogLevel,
+                                    QStringLiteral("Per-point data cannot be written to %1").arg(m_Path),
+                                    FileLogSource);
+    });
 }
 
 void TPerPointDataIoJob::DiscardPending()

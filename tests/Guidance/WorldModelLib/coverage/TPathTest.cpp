@@ -37,6 +37,7 @@ class TPathTest : public ::testing::Test
 {
 protected:
     void SetUp() override { OpenJob(env.FilePath("job/field.cov")); }
+    void TearDown() override { RecordingStorage::RemoveFailureListener(this); }
 
     void OpenJob(const QString &file)
     {
@@ -179,6 +180,10 @@ TEST_F(TPathTest, AFlushStoresTheStripWorkedSinceTheLastRecord)
 TEST_F(TPathTest, FailedFlushKeepsTheSamplesForTheNextOneAndIsLoggedOnce)
 {
     const TCapturedUserLog log;
+    // The alarm is raised, and logged, on another thread as soon as the listener is told.
+    int loggedWhenTold = -1;
+    RecordingStorage::SetFailureListener(
+        this, [&log, &loggedWhenTold] { loggedWhenTold = log.Messages("TPath::FlushSegments").size(); });
     // The job's folder cannot be made while a plain file holds its name.
     ASSERT_TRUE(TestSupport::WriteFile(env.FilePath("blocked"), "x"));
     path.Close();
@@ -195,6 +200,7 @@ TEST_F(TPathTest, FailedFlushKeepsTheSamplesForTheNextOneAndIsLoggedOnce)
     EXPECT_EQ(log.Messages("TPath::FlushSegments"), QStringList({"Coverage cannot be written to " + file}))
         << "as the per-point data's writer tells of it";
     EXPECT_TRUE(RecordingStorage::IsFailing());
+    EXPECT_EQ(loggedWhenTold, 1) << "the failure is in the log before its alarm";
 
     ASSERT_TRUE(QFile::remove(env.FilePath("blocked")));
     EXPECT_TRUE(path.FlushSegments(true));

@@ -48,6 +48,7 @@ protected:
 
     void TearDown() override
     {
+        RecordingStorage::RemoveFailureListener(this);
         SetAppFeatures(nullptr);
         UserLogAccessorPtr = nullptr;
     }
@@ -391,6 +392,9 @@ TEST_F(TPerPointDataIoJobTest, ADriveAtItsReserveKeepsRoomForTheLogLineAndTheAla
 {
     const QByteArray before = OpenWithOnePointStored();
     m_Io.AddPoint(PointAt(1));
+    // The alarm is raised, and logged, on another thread as soon as the listener is told.
+    int loggedWhenTold = -1;
+    RecordingStorage::SetFailureListener(this, [this, &loggedWhenTold] { loggedWhenTold = m_Log.GetEntries().size(); });
     // A reserve beyond what the drive has free stands for a full drive.
     RecordingStorage::SetReserveBytes(std::numeric_limits<qint64>::max() / 2);
     const bool written = m_Io.Flush();
@@ -401,6 +405,7 @@ TEST_F(TPerPointDataIoJobTest, ADriveAtItsReserveKeepsRoomForTheLogLineAndTheAla
     EXPECT_EQ(TestSupport::ReadFile(m_Path), before);
     ASSERT_EQ(m_Log.GetEntries().size(), 1);
     EXPECT_TRUE(m_Log.GetEntries()[0].message.startsWith("Per-point data cannot be written to"));
+    EXPECT_EQ(loggedWhenTold, 1) << "the failure is in the log before its alarm";
 
     ASSERT_TRUE(m_Io.Flush());
     EXPECT_FALSE(RecordingStorage::IsFailing());
