@@ -715,6 +715,9 @@ void SetupRowsSweep::CheckAndPutBack(const SStep &page, const std::vector<SChang
             ASSERT_TRUE(editorOpened) << row->label.toStdString() << " opens no editor to put it back";
             if (Question(widgets))
                 continue;
+            // A row not put back at the first try: what its editor offered the second time.
+            if (attempt > 0)
+                m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows) + QStringLiteral("-put-back-again-") + row->label)));
             Enter(row->kind, *editor, back, widgets);
             ASSERT_FALSE(HasFatalFailure());
             const qint64 putAt = m_Since.elapsed();
@@ -724,6 +727,8 @@ void SetupRowsSweep::CheckAndPutBack(const SStep &page, const std::vector<SChang
                 widgets);
         }
         const SShownWidget *now = PageRow(widgets, page, row->label);
+        if (!putBack)
+            m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.shows) + QStringLiteral("-not-put-back-") + row->label)));
         EXPECT_TRUE(putBack) << row->label.toStdString() << " put back shows "
                              << (now ? now->text.toStdString() : std::string()) << ", not " << backShown.toStdString();
     }
