@@ -154,13 +154,13 @@ function(_agterm_generated_options target)
 endfunction()
 
 # Options for the screen code (the windows, setup pages and menus, and the widget stand-ins
-# they are made of), after the build's flags: the sanitized tree compiles it without
-# optimisation, which takes two thirds off its compile time, a quarter of the whole build's.
-# It spends its time in Qt and in the sanitizers' allocator, not in its own instructions, so
-# the walks of whole consoles run as fast; every check and the fuzzers' coverage stay.
+# they are made of, SCREEN below), after the build's flags: the sanitized tree compiles it
+# without optimisation, which takes two thirds off its compile time. It spends its time in Qt
+# and in the sanitizers' allocator, not in its own instructions, so the walks of whole
+# consoles run as fast; every check and the fuzzers' coverage stay.
 set(AGTERM_SCREEN_CODE_OPTIONS "" CACHE STRING "Compile options of the console's screen code")
-function(_agterm_screen_options target)
-  if(AGTERM_SCREEN_CODE_OPTIONS)
+function(_agterm_screen_options target screen)
+  if(screen AND AGTERM_SCREEN_CODE_OPTIONS)
     target_compile_options(${target} PRIVATE ${AGTERM_SCREEN_CODE_OPTIONS})
   endif()
 endfunction()
@@ -254,9 +254,7 @@ function(agterm_folder name)
   set_target_properties(${target} PROPERTIES AUTORCC_EXECUTABLE "${AGTERM_RCC_WITHOUT_PATHS}")
   _agterm_unity(${target})
   _agterm_generated_options(${target})
-  if(ARG_SCREEN)
-    _agterm_screen_options(${target})
-  endif()
+  _agterm_screen_options(${target} "${ARG_SCREEN}")
   set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_FOLDERS ${target})
   if(ARG_LIBS)
     set_property(GLOBAL APPEND PROPERTY AGTERM_CORE_LIBS ${ARG_LIBS})
@@ -280,9 +278,7 @@ function(agterm_outside_library name)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   _agterm_unity(${target})
   _agterm_generated_options(${target})
-  if(ARG_SCREEN)
-    _agterm_screen_options(${target})
-  endif()
+  _agterm_screen_options(${target} "${ARG_SCREEN}")
   set_property(GLOBAL APPEND PROPERTY AGTERM_OUTSIDE_LIBS ${target})
 endfunction()
 

@@ -541,15 +541,17 @@ protected:
         ChooseTaskAgain(name, false);
         ASSERT_FALSE(HasFatalFailure());
         TShownWidgets widgets;
-        EXPECT_TRUE(m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                const QString shown = DashboardArea(now);
-                return shown.endsWith(QLatin1String(" ha"))
-                    && shown.section(QLatin1Char(' '), 0, 0).toDouble() >= worked - 0.005;
-            },
-            &widgets, 120000))
-            << "the dashboard's worked area reads " << DashboardArea(widgets).toStdString() << " after the restart, "
-            << area.toStdString() << " before";
+        const auto areaCameBack = [&] {
+            return m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const QString shown = DashboardArea(now);
+                    return shown.endsWith(QLatin1String(" ha"))
+                        && shown.section(QLatin1Char(' '), 0, 0).toDouble() >= worked - 0.005;
+                },
+                &widgets, 120000);
+        };
+        EXPECT_TRUE(areaCameBack()) << "the dashboard's worked area reads " << DashboardArea(widgets).toStdString()
+                                    << " after the restart, " << area.toStdString() << " before";
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("restarted.png")));
         ChooseTaskAgain(name, true);
         ASSERT_FALSE(HasFatalFailure());
@@ -571,15 +573,8 @@ protected:
         // its worked area and its totals.
         RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                const QString shown = DashboardArea(now);
-                return shown.endsWith(QLatin1String(" ha"))
-                    && shown.section(QLatin1Char(' '), 0, 0).toDouble() >= worked - 0.005;
-            },
-            &widgets, 120000))
-            << "the dashboard's worked area reads " << DashboardArea(widgets).toStdString()
-            << " after a restart left alone, " << area.toStdString() << " before";
+        EXPECT_TRUE(areaCameBack()) << "the dashboard's worked area reads " << DashboardArea(widgets).toStdString()
+                                    << " after a restart left alone, " << area.toStdString() << " before";
         EXPECT_EQ(ShownTotals(QStringLiteral("task-totals-left-alone.png")), totals);
     }
 

@@ -11,15 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <string>
-#include <thread>
 
 namespace can_socket_link_kernel_test {
 
@@ -84,66 +79,6 @@ protected:
     QMutex m_Mutex;
     QVector<QPair<Frame, qint64>> m_Heard;
     QStringList m_States;
-};
-
-// What the process writes to its standard error while it lives, still passed on there,
-// and whether a text was among it: the link tells what it lost only there.
-class StderrWatch
-{
-public:
-    StderrWatch()
-    {
-        int ends[2];
-        if (::pipe2(ends, O_CLOEXEC) != 0)
-            return;
-        std::fflush(stderr);
-        m_Saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
-        ::dup2(ends[1], 2);
-        ::close(ends[1]);
-        m_Read = ends[0];
-        m_Copier = std::thread([this] {
-            char bytes[4096];
-            for (;;) {
-                const ssize_t got = ::read(m_Read, bytes, sizeof bytes);
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got <= 0)
-                    return;
-                if (::write(m_Saved, bytes, size_t(got)) < 0) {
-                    // Nowhere to pass it on: it is still watched.
-                }
-                std::lock_guard<std::mutex> lock(m_Mutex);
-                m_Text.append(bytes, size_t(got));
-            }
-        });
-    }
-    ~StderrWatch()
-    {
-        if (m_Read < 0)
-            return;
-        std::fflush(stderr);
-        // The pipe's last writing end goes: the copier reads its end and stops.
-        ::dup2(m_Saved, 2);
-        m_Copier.join();
-        ::close(m_Saved);
-        ::close(m_Read);
-    }
-    StderrWatch(const StderrWatch &) = delete;
-    StderrWatch &operator=(const StderrWatch &) = delete;
-
-    bool IsValid() const { return m_Read >= 0; }
-    bool Saw(const char *text)
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        return m_Text.find(text) != std::string::npos;
-    }
-
-private:
-    int m_Saved = -1;
-    int m_Read = -1;
-    std::thread m_Copier;
-    std::mutex m_Mutex;
-    std::string m_Text;
 };
 
 } // namespace
@@ -260,7 +195,7 @@ TEST(CanSocketLinkKernelFlood, AFloodKeepsTheLinkBoundedAndItsOwnFramesLeave)
     // Let go before the link ends, also when the test stops early: the link's end waits
     // for its thread.
     std::unique_lock<std::mutex> holding(held);
-    StderrWatch log;
+    TestSupport::StderrCapture log;
     ASSERT_TRUE(log.IsValid());
     RawCanSocket own;
     own.Only(0x18FF4086u | CAN_EFF_FLAG);
@@ -282,7 +217,7 @@ TEST(CanSocketLinkKernelFlood, AFloodKeepsTheLinkBoundedAndItsOwnFramesLeave)
         while (flooded.Receive(0))
             ++floodSeen;
         const bool grown = TestSupport::HeapBytes() - heapBefore >= 16 * 1024 * 1024;
-        return floodSeen > 0 && (log.Saw("CAN link: frames from outside lost") || grown);
+        return floodSeen > 0 && (log.Text().contains(QLatin1String("CAN link: frames from outside lost")) || grown);
     }, 300000)) << floodSeen << " frames of the flood seen, the link lost none";
     for (quint8 number = 0; number < 50; ++number) {
         const quint8 bytes[1] = {number};

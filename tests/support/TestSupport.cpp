@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 #include <QProcess>
 #include <QSize>
+#include <QTemporaryFile>
 #include <QThread>
 
 #if defined(__has_include)
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -81,6 +83,33 @@ QByteArray ReadFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+StderrCapture::StderrCapture()
+    : m_File(std::make_unique<QTemporaryFile>())
+{
+    if (!m_File->open())
+        return;
+    std::fflush(stderr);
+    m_Saved = ::dup(STDERR_FILENO);
+    if (m_Saved >= 0)
+        ::dup2(m_File->handle(), STDERR_FILENO);
+}
+
+StderrCapture::~StderrCapture()
+{
+    if (m_Saved < 0)
+        return;
+    std::fflush(stderr);
+    ::dup2(m_Saved, STDERR_FILENO);
+    ::close(m_Saved);
+}
+
+QString StderrCapture::Text() const
+{
+    std::fflush(stderr);
+    // Read through a file of its own: the capture's shares its place with the writers.
+    return IsValid() ? QString::fromLocal8Bit(ReadFile(m_File->fileName())) : QString();
 }
 
 QString StartDisplay(QProcess &server, const QSize &screen)

@@ -8,8 +8,10 @@
 
 class QProcess;
 class QSize;
+class QTemporaryFile;
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class TUserLogAccessor;
@@ -32,6 +34,24 @@ QByteArray ReadFile(const QString &path);
 // each time such a client left it the last would refuse the client connecting meanwhile.
 // The caller ends server.
 QString StartDisplay(QProcess &server, const QSize &screen);
+
+// What the process writes on its standard error while one lives, kept in a file of its own
+// instead (the console's one-line reports): Text() reads what came so far, while it goes on.
+class StderrCapture
+{
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture &) = delete;
+    StderrCapture &operator=(const StderrCapture &) = delete;
+
+    bool IsValid() const { return m_Saved >= 0; }
+    QString Text() const;
+
+private:
+    std::unique_ptr<QTemporaryFile> m_File;
+    int m_Saved = -1;
+};
 
 // The bytes the process's heap holds: under the address sanitizer its own count, which
 // leaves out the memory it keeps back from reuse (a measure of growth that its quarantine

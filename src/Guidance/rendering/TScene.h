@@ -56,7 +56,6 @@ public:
     static constexpr int HeadingSampleCount = 10;
 
 private:
-
     TView m_View;
     TWorldPoint m_CameraPosition;
     TWorldPoint m_HeadingVector {0.0f, 1.0f};

@@ -344,6 +344,13 @@ void TSceneCoordinator::OnGPSData()
     WakeFrameTimer();
 }
 
+void TSceneCoordinator::RequestFrame()
+{
+    m_ContentChanged = true;
+    m_RedrawRequested = true;
+    WakeFrameTimer();
+}
+
 std::vector<float> TSceneCoordinator::EpochPicture() const
 {
     // What an epoch can move on the map: the vehicle with its implement chain, the
@@ -542,7 +549,6 @@ bool TSceneCoordinator::GetPendingPick(TPickResult &result) const
 // A press starts a search and every move repeats it, so the held pick follows the finger.
 void TSceneCoordinator::OnTouchModeMoved(QPoint screenPoint)
 {
-    m_ContentChanged = true;
     // A reported pick must be handled first.
     if (m_PickReported)
         return;
@@ -566,20 +572,17 @@ void TSceneCoordinator::OnTouchModeMoved(QPoint screenPoint)
         m_Layers[best.layerIndex].load()->Highlight(best);
         m_PickResult = best;
     }
-    m_RedrawRequested = true;
-    WakeFrameTimer();
+    RequestFrame();
 }
 
 void TSceneCoordinator::OnTouchModeReleased(QPoint)
 {
-    m_ContentChanged = true;
     // A pick is reported once: a second release before the handler's answer would hand
     // it the same item again.
     if (!m_PickPending || m_PickReported || IsPickBlocked(m_PickResult.layerIndex))
         return;
     m_PickReported = true;
-    m_RedrawRequested = true;
-    WakeFrameTimer();
+    RequestFrame();
     QObject *handler = m_PickHandlers[m_PickResult.layerIndex];
     // Until the handler answers, touches are ignored.
     if (handler)
@@ -588,15 +591,13 @@ void TSceneCoordinator::OnTouchModeReleased(QPoint)
 
 void TSceneCoordinator::OnPickHandled()
 {
-    m_ContentChanged = true;
     for (const std::atomic<TLayer *> &layer : m_Layers) {
         if (TLayer *registered = layer)
             registered->ClearHighlight();
     }
     m_PickPending = false;
     m_PickReported = false;
-    m_RedrawRequested = true;
-    WakeFrameTimer();
+    RequestFrame();
 }
 
 void TSceneCoordinator::OnBlockPickForLayer(TLayer::ELayerType layer)
@@ -660,7 +661,6 @@ void TSceneCoordinator::DrawPickLabel()
 // mode, in both map views, until re-centred.
 void TSceneCoordinator::OnPanModeMoved(QPoint start, QPoint moveStart, QPoint moveEnd)
 {
-    m_ContentChanged = true;
     TScene *scene = Scene();
     TView *view = scene->GetView();
     const int mode = scene->GetViewMode();
@@ -680,25 +680,21 @@ void TSceneCoordinator::OnPanModeMoved(QPoint start, QPoint moveStart, QPoint mo
         ConfigManager->SetParam(EParamID(FixedCameraLongitudeParam + 2 * mode), longitude, true);
     }
     UpdateCamera();
-    m_RedrawRequested = true;
-    WakeFrameTimer();
+    RequestFrame();
 }
 
 // The next frame follows the vehicle again; the stored position stays.
 void TSceneCoordinator::OnMapRecentre()
 {
-    m_ContentChanged = true;
     const int mode = Scene()->GetViewMode();
     if (ConfigManager && mode >= 0 && mode <= 2)
         ConfigManager->SetParam(EParamID(FixedCameraParam + mode), false, true);
-    m_RedrawRequested = true;
-    WakeFrameTimer();
+    RequestFrame();
 }
 
 // The view's size, mode, zoom and the layers it shows.
 void TSceneCoordinator::UpdateMap()
 {
-    m_ContentChanged = true;
     const int width = ViewWidth(m_ViewIndex);
     const int height = ViewHeight(m_ViewIndex);
     // First, so that everything below applies to the new scene.
@@ -752,8 +748,7 @@ void TSceneCoordinator::UpdateMap()
     Scene()->SetCentreOffset(MapParameters::GetBool(CentreOffsetOnParam) ? m_SkyboxOffset : 0);
     if (m_ImplementLayer->GetBoomIndex() != m_ViewSettings.GetLayerData())
         UpdateImplementSections();
-    m_RedrawRequested = true;
-    WakeFrameTimer();
+    RequestFrame();
 }
 
 void TSceneCoordinator::UpdatePrescriptionSource()

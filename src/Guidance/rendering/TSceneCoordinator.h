@@ -154,6 +154,8 @@ private:
     // The timer's tick: a tick after the quiet ones it slept through.
     void OnFrameTimer();
     void WakeFrameTimer();
+    // A change other than an epoch's, drawn at the next tick.
+    void RequestFrame();
     // The figures an epoch changes on the map; two equal ones draw the same frame.
     std::vector<float> EpochPicture() const;
     void UpdateCamera();

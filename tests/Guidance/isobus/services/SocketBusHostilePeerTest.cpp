@@ -673,40 +673,6 @@ TEST(SocketBusFolder, OnlyAnOwnFolderNobodyElseWritesCarriesTheBus)
 
 namespace socket_bus_hostile_test {
 
-// What the process writes on its standard error while one lives, for the console's
-// one-line reports.
-class StderrCapture
-{
-public:
-    StderrCapture()
-        : m_saved(::dup(STDERR_FILENO))
-    {
-        m_file.open();
-        std::fflush(stderr);
-        ::dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StderrCapture() { Restore(); }
-    QString Text()
-    {
-        Restore();
-        m_file.seek(0);
-        return QString::fromLocal8Bit(m_file.readAll());
-    }
-
-private:
-    void Restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved;
-};
-
 // A listener that joins while others hold places in the folder hears every frame sent
 // from then on: files and links named as sockets take no place, and one process
 // listening on many sockets, named to come first, takes only its share.
@@ -847,7 +813,7 @@ TEST_F(SocketBusHostilePeer, ADroppedFrameIsReportedOncePerSender)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         m_Node->ClearReceived();
-        StderrCapture log;
+        TestSupport::StderrCapture log;
         const int sender = ConnectSender(OwnSocket());
         ASSERT_GE(sender, 0);
         for (int i = 0; i < 3; ++i) {
