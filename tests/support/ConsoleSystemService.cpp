@@ -232,6 +232,14 @@ ConsoleSystemService::ConsoleSystemService(const QString &busAddress)
     m_Valid = m_Connection.isConnected() && registered && m_Connection.registerService(Service);
 }
 
+void ConsoleSystemService::KeepOwnerFollowedOn(const QDBusConnection &connection)
+{
+    // A signal the service never sends: nothing is ever delivered to the listener.
+    static QObject *const listener = new QObject;
+    QDBusConnection(connection).connect(Service, Root, QStringLiteral("com.belvor.system.unsent"),
+                                        QStringLiteral("Unsent"), listener, SLOT(deleteLater()));
+}
+
 ConsoleSystemService::~ConsoleSystemService()
 {
     m_Connection.unregisterService(Service);

@@ -60,6 +60,14 @@ public:
     // that connects afterwards cannot receive one of them.
     bool WaitUntilSignalsRouted();
 
+    // A connection follows the owner of the service's name only while something of it
+    // listens to the service, and asks the bus for the owner again each time listening
+    // starts. Under load, a name change of the test before can still wait in its queue
+    // then and be read after the answer: it is left with a former owner for good and
+    // passes over every signal of the service that followed. Listening on the connection
+    // from its start keeps it following every change in turn.
+    static void KeepOwnerFollowedOn(const QDBusConnection &connection);
+
 private:
     class IoObject;
 

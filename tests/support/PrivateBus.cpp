@@ -1,5 +1,7 @@
 #include "PrivateBus.h"
 
+#include "ConsoleSystemService.h"
+
 PrivateBus::PrivateBus()
 {
     // The session configuration lets every connection own names and send signals.
@@ -52,6 +54,7 @@ void SystemBusEnvironment::SetUp()
     if (s_Users++ == 0) {
         s_Bus.reset(new PrivateBus);
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", s_Bus->GetAddress().toLocal8Bit());
+        ConsoleSystemService::KeepOwnerFollowedOn(QDBusConnection::systemBus());
     }
 }
 
