@@ -191,12 +191,14 @@ QVector<const SShownWidget *> Options(const TShownWidgets &widgets, const SShown
 }
 
 // A question the console asks over the page: a dialog of its own (the message dialog or a
-// kind of it) with an OK or a Yes; null for none.
+// kind of it) with an OK or a Yes; null for none. A notice under the setup window is not
+// one: a tap at its OK lands on what covers it, such as an open list's option.
 const SShownWidget *Question(const TShownWidgets &widgets)
 {
     for (const SShownWidget &dialog : widgets.All()) {
         if (!dialog.type.startsWith(QLatin1Char('T'))
-            || !(dialog.type.endsWith(QLatin1String("Dialog")) || dialog.type.endsWith(QLatin1String("Message"))))
+            || !(dialog.type.endsWith(QLatin1String("Dialog")) || dialog.type.endsWith(QLatin1String("Message")))
+            || widgets.IsCovered(dialog))
             continue;
         for (const SShownWidget &button : widgets.All()) {
             if (dialog.area.contains(button.area) && button.enabled
@@ -687,9 +689,10 @@ void SetupRowsSweep::CheckAndPutBack(const SStep &page, const std::vector<SChang
         const QString back = row->kind == EValueKind::Time ? TimeOfDay(Minutes(row->original) + ran) : row->original;
         const QString backShown = row->kind == EValueKind::Time ? TimeOfDay(Minutes(row->shown) + ran) : row->shown;
         // A notice the console raises after its start (a job it cannot load with the
-        // implement changed) may come over the list: it is acknowledged, and the row is
-        // put back once more. A touch made while such a notice is still closing goes to
-        // the notice: the row is touched again.
+        // implement changed) that shows over the page is acknowledged, and the row is put
+        // back once more; one raised on the main screen lies under the setup window until
+        // the page is left. A touch made while such a notice is still closing goes to the
+        // notice: the row is touched again.
         bool putBack = false;
         constexpr int Attempts = 3;
         for (int attempt = 0; attempt < Attempts && !putBack; ++attempt) {

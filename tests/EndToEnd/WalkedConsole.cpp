@@ -59,6 +59,23 @@ bool TShownWidgets::ShowsTextWithin(const QRect &area, const QString &words) con
     return false;
 }
 
+bool TShownWidgets::IsCovered(const SShownWidget &widget) const
+{
+    const int index = int(&widget - m_Widgets.constData());
+    if (index < 0 || index >= m_Widgets.size())
+        return false;
+    const QPoint middle = widget.area.center();
+    // Windows are not stacked in the list's order: only what lies inside one is judged.
+    for (int below = index; below >= 0 && m_Widgets[below].parent >= 0; below = m_Widgets[below].parent) {
+        // Pre-order: the later siblings of a widget and their children come after its own.
+        for (int above = below + 1; above < m_Widgets.size(); ++above) {
+            if (m_Widgets[above].parent == m_Widgets[below].parent && m_Widgets[above].area.contains(middle))
+                return true;
+        }
+    }
+    return false;
+}
+
 TWalkedConsole::TWalkedConsole(const QString &build, const QString &session, const QString &seed, const QSize &panel)
     : m_Build(QDir(build).absolutePath())
     , m_Seed(seed)

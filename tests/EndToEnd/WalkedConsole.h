@@ -54,6 +54,11 @@ public:
     const SShownWidget *FindNamed(const QString &key) const;
     // Whether a widget inside the area shows a text that contains the words.
     bool ShowsTextWithin(const QRect &area, const QString &words) const;
+    // Whether a window stacked above the widget hides its middle: a later sibling of the
+    // widget or of one of its parents (the list holds siblings bottom first). A notice
+    // raised on the main screen while the setup window is open lies under that window: it
+    // is there, but the operator neither sees nor touches it.
+    bool IsCovered(const SShownWidget &widget) const;
 
 private:
     QVector<SShownWidget> m_Widgets;
