@@ -227,4 +227,69 @@ void RateMapZoomWalk(benchmark::State &state)
 }
 BENCHMARK(RateMapZoomWalk)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A farmer's drive over a rate map of 1.2 m quads (Arg: the job's hectares) in the perspective
+// view at 2 pixels a metre, from a fresh layer: the map opening (frames every tick until the
+// layer has nothing left to draw), then 100 frames straight on at 3 m/s (10 frames a second), a
+// headland turn of 180 degrees over 40 frames and 100 frames back, every frame counted: the
+// parts of the field that the view's nearer bands take their samples from follow it. Counters:
+// the opening's frames and longest, the drive's longest frame and its frames over the 20 ms
+// tick, in processor time of the drawing thread.
+void PerspectiveDriveWalk(benchmark::State &state)
+{
+    const int hectares = int(state.range(0));
+    TPath &path = CachedField(hectares, 12, true);
+    double longestOpening = 0.0;
+    double longestDrive = 0.0;
+    int openingFrames = 0;
+    int over = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        TScene scene(800, 480, true);
+        scene.SetViewMode(2);
+        scene.SetZoom(2.0f);
+        TWorldPoint place(0, 0);
+        TWorldPoint heading(0, -1);
+        scene.SetCameraPosition(place);
+        scene.AddHeadingSample(heading);
+        TPathLayer layer(&scene, 0);
+        layer.SetColorMapping(CoverageScale());
+        layer.SetPath(&path, AppliedRateDisplay, 0, 1);
+        layer.SetDrawnEveryTick(true);
+        const auto frame = [&]() {
+            const double start = ThreadSeconds();
+            scene.SetCameraPosition(place);
+            scene.AddHeadingSample(heading);
+            scene.BeginFrame();
+            layer.Render();
+            benchmark::ClobberMemory();
+            return ThreadSeconds() - start;
+        };
+        longestOpening = std::max(longestOpening, frame());
+        ++openingFrames;
+        for (int more = 0; layer.IsBuildingOverview() && more < 1000; ++more, ++openingFrames)
+            longestOpening = std::max(longestOpening, frame());
+        const auto drive = [&](int count, float turn) {
+            for (int f = 0; f < count; ++f) {
+                const float angle = turn * float(M_PI) / float(count);
+                heading = TWorldPoint(heading.x * std::cos(angle) - heading.y * std::sin(angle),
+                                      heading.x * std::sin(angle) + heading.y * std::cos(angle));
+                place += heading * 0.3f;
+                const double took = frame();
+                longestDrive = std::max(longestDrive, took);
+                over += took > 0.020 ? 1 : 0;
+                ++frames;
+            }
+        };
+        drive(100, 0.0f);
+        drive(40, 1.0f);
+        drive(100, 0.0f);
+    }
+    state.counters["opening_frames"] = double(openingFrames);
+    state.counters["longest_opening_ms"] = 1000.0 * longestOpening;
+    state.counters["longest_frame_ms"] = 1000.0 * longestDrive;
+    state.counters["frames_over_20ms"] = double(over);
+    state.counters["frames"] = double(frames);
+}
+BENCHMARK(PerspectiveDriveWalk)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -57,6 +57,17 @@ constexpr double OverviewScales = 4.0;
 // makes it drawn anew: an eighth of the job's extent, at least a cell.
 constexpr float OverviewMarginShare = 0.125f;
 constexpr float OverviewMinMargin = 100.0f;
+// A perspective view's bands nearer than its far part take windows two and four times as
+// fine as the far part's overview. A window reaches so many of its pixels beyond its band's
+// box on each side, fewer where the raster would be too large, but never fewer than twice the
+// edge: once the band comes within the edge of the window's side (64 m at a pixel a metre,
+// some 20 s at 3 m/s before it would leave), a window is started anew about it.
+constexpr int WindowScales = 2;
+constexpr double WindowMarginPixels = 256.0;
+constexpr double WindowEdgePixels = 64.0;
+// A window is drawn in smaller parts than an overview: a perspective view's frame meanwhile
+// draws the band's quads as well.
+constexpr long WindowStepQuads = 1L << 14;
 // How many recorded quads a frame draws into an overview still being drawn: a few milliseconds
 // of a frame, where the whole 3000 ha job takes some 200 ms.
 constexpr long OverviewStepQuads = 1L << 15;
@@ -114,6 +125,45 @@ float FarWeight(const QTransform &view, int width, int height, float scale)
         (serves(middle) ? high : low) = middle;
     }
     return float(high);
+}
+
+// The box on the field plane of the raster's places where low < q <= high, q one over the
+// view's weight there (inverse: the view's transform inverted); false where no place of the
+// raster lies between. Both bounds are lines on the screen, and q is above zero between them,
+// so the field's part is the convex hull of the cut rectangle's corners mapped.
+bool BandOnField(const QTransform &inverse, int width, int height, double low, double high, QRectF &box)
+{
+    const auto q = [&](const QPointF &p) { return inverse.m13() * p.x() + inverse.m23() * p.y() + inverse.m33(); };
+    std::vector<QPointF> polygon {{0.0, 0.0}, {double(width), 0.0}, {double(width), double(height)}, {0.0, double(height)}};
+    const auto cut = [&](double bound, double side) {
+        std::vector<QPointF> kept;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const QPointF &a = polygon[i], &b = polygon[(i + 1) % polygon.size()];
+            const double da = side * (q(a) - bound), db = side * (q(b) - bound);
+            if (da >= 0.0)
+                kept.push_back(a);
+            if ((da >= 0.0) != (db >= 0.0))
+                kept.push_back(a + (b - a) * (da / (da - db)));
+        }
+        polygon.swap(kept);
+    };
+    cut(low, 1.0);
+    cut(high, -1.0);
+    if (polygon.empty())
+        return false;
+    double minX = std::numeric_limits<double>::max(), minY = minX;
+    double maxX = std::numeric_limits<double>::lowest(), maxY = maxX;
+    for (const QPointF &place : polygon) {
+        if (!(q(place) > 0.0))
+            return false;
+        const QPointF field = inverse.map(place);
+        minX = std::min(minX, field.x());
+        minY = std::min(minY, field.y());
+        maxX = std::max(maxX, field.x());
+        maxY = std::max(maxY, field.y());
+    }
+    box = QRectF(QPointF(minX, minY), QPointF(maxX, maxY));
+    return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY);
 }
 
 float Cross(float ax, float ay, float bx, float by)
@@ -333,6 +383,8 @@ void TPathLayer::ForgetDrawn()
 {
     ForgetKeptTiles();
     m_Overviews.clear();
+    m_Windows.clear();
+    m_Sampled.clear();
     m_SampledOverview = -1;
 }
 
@@ -434,6 +486,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     // coverage alone joins into strips of one level that a frame draws faster than it
     // samples the overview.
     m_SampledOverview = -1;
+    m_Sampled.clear();
     m_Provisional = false;
     m_WorkLeft = false;
     m_FarDepth = std::numeric_limits<float>::max();
@@ -473,6 +526,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     measure(m_Path->GetQuadBufferRoot());
     if (quads < OverviewQuads) {
         m_Overviews.clear();
+        m_Windows.clear();
         return false;
     }
     // Overviews that no longer hold the whole job, or hold other levels, serve no view again.
@@ -519,6 +573,8 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
             finest *= 0.5;
         return PrepareFarOverview(depths, [&]() { return addOverview(finest); }, finest);
     }
+    // A top view takes no window: its rasters go.
+    m_Windows.clear();
     const double a = t.m11() / weight, b = t.m12() / weight, c = t.m21() / weight, d = t.m22() / weight;
     if (!(a * d - b * c > 0.0))
         return false;
@@ -656,8 +712,10 @@ bool TPathLayer::PrepareFarOverview(const std::vector<float> &depths, AddOvervie
     const auto holdsFar = [lastLevel](const SOverview &o) { return 1.0 / o.pixelsPerMetre >= double(lastLevel); };
     const auto own = std::find_if(m_Overviews.begin(), m_Overviews.end(),
                                   [&](const SOverview &o) { return o.pixelsPerMetre == finest && holdsFar(o); });
+    bool stepped = false;
     if (own != m_Overviews.end()) {
         own->used = m_Frame;
+        stepped = !own->ready;
         if (!own->ready)
             DrawOverviewStep(*own, OverviewStepQuads);
         m_WorkLeft = !own->ready;
@@ -700,7 +758,148 @@ bool TPathLayer::PrepareFarOverview(const std::vector<float> &depths, AddOvervie
     m_SampleLimit = 1.0f / farDepth;
     m_FarDepth = farDepth;
     m_SampledOverview = chosen;
+    TQuadRasteriser::SSampledSource far {overview.raster.get(), {}, 0.0f, m_SampleLimit};
+    std::copy_n(m_ToOverview, 9, far.toSource);
+    m_Sampled.push_back(far);
+    // The windows serve from the finest overview on, and draw no part in a frame that drew
+    // one of it.
+    if (overview.pixelsPerMetre == finest)
+        m_FarDepth = PrepareWindows(depths, overview, farDepth, stepped);
+    else
+        m_Windows.clear();
     return true;
+}
+
+float TPathLayer::PrepareWindows(const std::vector<float> &depths, const SOverview &far, float farDepth, bool stepped)
+{
+    // Windows of other levels serve no view again.
+    m_Windows.erase(std::remove_if(m_Windows.begin(), m_Windows.end(),
+                                   [&](const SOverview &w) { return w.depths != depths; }),
+                    m_Windows.end());
+    bool invertible = false;
+    const QTransform inverse = m_Transform.inverted(&invertible);
+    if (!invertible)
+        return farDepth;
+    const float lastLevel = depths[depths.size() - 2];
+    // No quad lies outside the far overview's part of the field: a band is empty beyond it.
+    const QRectF job(QPointF(double(far.minX), double(far.minY)), QPointF(double(far.maxX), double(far.maxY)));
+    float served = farDepth;
+    double scale = far.pixelsPerMetre;
+    for (int k = 0; k < WindowScales; ++k) {
+        scale *= 2.0;
+        // The window's own weight draws the last level alone, as the band does.
+        if (!(1.0 / scale >= double(lastLevel)))
+            break;
+        const float nearWeight = std::max(lastLevel, FarWeight(m_Transform, m_Width, m_Height, float(scale)));
+        QRectF box;
+        if (!(nearWeight < served)
+            || !BandOnField(inverse, m_Width, m_Height, 1.0 / double(served), 1.0 / double(nearWeight), box))
+            break;
+        box = box.intersected(job);
+        SOverview *window = box.isEmpty() ? nullptr : PrepareWindow(depths, scale, box, stepped);
+        if (!window)
+            break;
+        const QTransform toWindow = inverse * window->transform;
+        const double projective[9] = {toWindow.m11(), toWindow.m12(), toWindow.m21(), toWindow.m22(), toWindow.dx(),
+                                      toWindow.dy(),  toWindow.m13(), toWindow.m23(), toWindow.m33()};
+        TQuadRasteriser::SSampledSource source {window->raster.get(), {}, 1.0f / served, 1.0f / nearWeight};
+        for (int i = 0; i < 9; ++i)
+            source.toSource[i] = float(projective[i] * scale);
+        m_Sampled.push_back(source);
+        served = nearWeight;
+    }
+    // A window this frame neither showed nor drew serves no band of the view: it goes.
+    m_Windows.erase(std::remove_if(m_Windows.begin(), m_Windows.end(),
+                                   [this](const SOverview &w) { return w.used != m_Frame; }),
+                    m_Windows.end());
+    return served;
+}
+
+TPathLayer::SOverview *TPathLayer::PrepareWindow(const std::vector<float> &depths, double scale, const QRectF &box,
+                                                 bool &stepped)
+{
+    const double edge = WindowEdgePixels / scale;
+    // Two of the window's pixels inside its edge: every sample of the band falls in a pixel of it.
+    const double pixels = 2.0 / scale;
+    const auto holds = [&box](const SOverview &w, double inset) {
+        return double(w.minX) + inset <= box.left() && box.right() <= double(w.maxX) - inset
+               && double(w.minY) + inset <= box.top() && box.bottom() <= double(w.maxY) - inset;
+    };
+    // The newest done that holds the box serves; the one being drawn goes on.
+    int done = -1, building = -1;
+    for (std::size_t i = 0; i < m_Windows.size(); ++i) {
+        const SOverview &w = m_Windows[i];
+        if (w.pixelsPerMetre != scale)
+            continue;
+        if (!w.ready)
+            building = int(i);
+        else if (holds(w, pixels))
+            done = int(i);
+    }
+    // One the band left before it was done serves nothing.
+    if (building >= 0 && !holds(m_Windows[std::size_t(building)], pixels)) {
+        m_Windows.erase(m_Windows.begin() + building);
+        if (done > building)
+            --done;
+        building = -1;
+    }
+    const auto pixelsWith = [&](double margin) {
+        return std::ceil((box.width() + 2.0 * margin) * scale) * std::ceil((box.height() + 2.0 * margin) * scale);
+    };
+    double margin = WindowMarginPixels / scale;
+    while (margin > 2.0 * edge && pixelsWith(margin) > OverviewPixels)
+        margin = std::max(2.0 * edge, 0.75 * margin);
+    const bool nearEdge = done < 0 || !holds(m_Windows[std::size_t(done)], edge);
+    if (building < 0 && nearEdge && pixelsWith(margin) <= OverviewPixels) {
+        SOverview &window = m_Windows.emplace_back();
+        window.window = true;
+        window.pixelsPerMetre = scale;
+        window.minX = float(box.left() - margin);
+        window.minY = float(box.top() - margin);
+        window.maxX = float(box.right() + margin);
+        window.maxY = float(box.bottom() + margin);
+        window.depths = depths;
+        window.transform = QTransform(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, -window.minX, -window.minY, 1.0 / scale);
+        window.raster = std::make_unique<TQuadRasteriser>();
+        window.raster->Init(int(std::ceil((box.width() + 2.0 * margin) * scale)),
+                            int(std::ceil((box.height() + 2.0 * margin) * scale)), true);
+        window.raster->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);
+        RestartOverview(window);
+        // A new raster takes a frame's share of the time: its cells are drawn from the next frame on.
+        window.used = m_Frame;
+        m_WorkLeft = true;
+        return done < 0 ? nullptr : ServeWindow(m_Windows[std::size_t(done)]);
+    }
+    if (building >= 0) {
+        SOverview &window = m_Windows[std::size_t(building)];
+        window.used = m_Frame;
+        if (!stepped) {
+            DrawOverviewStep(window, WindowStepQuads);
+            stepped = true;
+        }
+        m_WorkLeft = m_WorkLeft || !window.ready;
+        if (window.ready) {
+            // The newer window takes over; the one it replaces goes.
+            if (done >= 0) {
+                m_Windows.erase(m_Windows.begin() + done);
+                if (building > done)
+                    --building;
+            }
+            done = building;
+        }
+    }
+    return done < 0 ? nullptr : ServeWindow(m_Windows[std::size_t(done)]);
+}
+
+TPathLayer::SOverview *TPathLayer::ServeWindow(SOverview &window)
+{
+    window.used = m_Frame;
+    if (!DrawIntoOverview(window)) {
+        RestartOverview(window);
+        m_WorkLeft = true;
+        return nullptr;
+    }
+    return &window;
 }
 
 void TPathLayer::RestartOverview(SOverview &overview)
@@ -715,9 +914,20 @@ void TPathLayer::RestartOverview(SOverview &overview)
     // Every level's cells, as DrawRecorded draws them: those of levels the overview's scale
     // does not draw are only counted.
     const auto add = [&overview](const TCelledQuadBuffer *cells, int level) {
-        if (cells)
-            for (std::size_t c = 0; c < cells->m_Cells.size(); ++c)
-                overview.pending.emplace_back(level, int(c));
+        if (!cells)
+            return;
+        for (std::size_t c = 0; c < cells->m_Cells.size(); ++c) {
+            // A window draws the cells that reach into it and holds the others as they are:
+            // what they gain later is drawn into it as recorded quads, where it falls.
+            const TQuadBuffer *buffer = overview.window ? cells->GetCell(cells->m_Cells[c]) : nullptr;
+            if (buffer
+                && (buffer->m_QuadCount == 0 || buffer->m_MaxX < overview.minX || buffer->m_MinX > overview.maxX
+                    || buffer->m_MaxY < overview.minY || buffer->m_MinY > overview.maxY)) {
+                overview.quads[buffer] = buffer->m_QuadCount;
+                continue;
+            }
+            overview.pending.emplace_back(level, int(c));
+        }
     };
     for (int level = 0; level < m_Path->GetLevelCount(); ++level)
         add(m_Path->GetSectionQuadBuffer(level), level);
@@ -756,7 +966,10 @@ void TPathLayer::DrawOverviewStep(SOverview &overview, long quads)
 
 void TPathLayer::SampleOverview()
 {
-    m_Rasteriser->SampleTiles(*m_Overviews[std::size_t(m_SampledOverview)].raster, m_ToOverview, m_SampleLimit);
+    if (!m_Sampled.empty())
+        m_Rasteriser->SampleTiles(m_Sampled.data(), int(m_Sampled.size()));
+    else
+        m_Rasteriser->SampleTiles(*m_Overviews[std::size_t(m_SampledOverview)].raster, m_ToOverview, m_SampleLimit);
 }
 
 void TPathLayer::SwapInOverview(SOverview &overview, QTransform &view, bool &countKept)

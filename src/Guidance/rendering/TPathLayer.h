@@ -6,6 +6,7 @@
 #include "TLayer.h"
 #include "TQuadRasteriser.h"
 
+#include <QRectF>
 #include <QTransform>
 
 #include <limits>
@@ -212,6 +213,8 @@ private:
         bool ready = false;
         // The frame it was last shown or drawn in.
         unsigned used = 0;
+        // A window holds only the part of the job around the view's band it serves.
+        bool window = false;
     };
     // Chooses the overview this view samples, drawing a part of the one of its scale or
     // bringing it up to date; false where this view draws the recorded quads itself: a
@@ -225,6 +228,18 @@ private:
     // finest scale the raster allows, added where there is none.
     template <typename AddOverview>
     bool PrepareFarOverview(const std::vector<float> &depths, AddOverview addOverview, double finest);
+    // Nearer than the far part, the bands of the view coarse enough for rasters two and four
+    // times as fine take their samples from windows of those scales: squares of the field
+    // around the part of it each band shows, drawn a part each frame like an overview. Gives
+    // the view's weight nearer than which the quads are drawn.
+    float PrepareWindows(const std::vector<float> &depths, const SOverview &far, float farDepth, bool stepped);
+    // The window of the scale that holds the field's box, drawn and brought up to date; null
+    // while none is done. Starts a window about the box where none holds it or it nears the
+    // edge of the one that does. Draws a part of a window being drawn unless stepped tells that
+    // this frame drew a part of a raster already.
+    SOverview *PrepareWindow(const std::vector<float> &depths, double scale, const QRectF &box, bool &stepped);
+    // The window brought up to date; null where it must be drawn afresh.
+    SOverview *ServeWindow(SOverview &window);
     // Starts drawing the overview afresh, a part each frame.
     void RestartOverview(SOverview &overview);
     // Draws the next cells of an overview still being drawn, whole cells of about this many quads.
@@ -239,6 +254,9 @@ private:
     void SwapOutOverview(SOverview &overview, const QTransform &view, bool countKept);
     static constexpr std::size_t KeptOverviews = 3;
     std::vector<SOverview> m_Overviews;
+    std::vector<SOverview> m_Windows;
+    // What a perspective view's samples take, from the far part on.
+    std::vector<TQuadRasteriser::SSampledSource> m_Sampled;
     // The overview this frame samples, and whether this frame shows the view as its own
     // overview will: a frame drawn meanwhile is not kept for a view that stays.
     int m_SampledOverview = -1;

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -42,6 +44,9 @@ constexpr int MaxClipVertices = 32;
 // the raster it may begin: then its corners lie within 16-bit steps of its first tile.
 constexpr float SmallQuadSpan = 28.0f;
 constexpr float SmallQuadMargin = -4.0f;
+
+// A tile array of this size or more has pages of its own.
+constexpr size_t MappedTileBytes = size_t(1) << 20;
 
 void *AllocateAligned(size_t bytes, const char *what)
 {
@@ -261,9 +266,17 @@ void TQuadRasteriser::Init(int width, int height, bool aliased)
     m_TilesY = height / 4 + 2;
     const size_t tileBytes = size_t(m_TilesX) * size_t(m_TilesY) * sizeof(STile);
     // Zeroed by the allocator: a large raster's pages are then only touched where it is drawn,
-    // rather than all at once here. malloc's blocks are aligned for SSE.
+    // rather than all at once here. A large one is mapped on its own: malloc hands a block
+    // freed before back from its heap, which calloc must clear whole (some 10 ms for a map
+    // view's overview). malloc's blocks and mapped pages are aligned for SSE.
     static_assert(alignof(std::max_align_t) >= 16, "tiles need 16-byte alignment");
-    m_Tiles = static_cast<STile *>(std::calloc(std::max<size_t>(tileBytes, 16), 1));
+    if (tileBytes >= MappedTileBytes) {
+        void *pages = ::mmap(nullptr, tileBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        m_Tiles = pages == MAP_FAILED ? nullptr : static_cast<STile *>(pages);
+        m_MappedTileBytes = m_Tiles ? tileBytes : 0;
+    } else {
+        m_Tiles = static_cast<STile *>(std::calloc(std::max<size_t>(tileBytes, 16), 1));
+    }
     if (!m_Tiles)
         qFatal("TQuadRasteriser: cannot allocate the tile array (%zu bytes)", tileBytes);
     m_TransformLanes = static_cast<float *>(AllocateAligned(TransformLaneCount * 4 * sizeof(float), "transform"));
@@ -277,7 +290,11 @@ void TQuadRasteriser::Init(int width, int height, bool aliased)
 
 void TQuadRasteriser::Release()
 {
-    AlignedFree(m_Tiles);
+    if (m_MappedTileBytes > 0)
+        ::munmap(m_Tiles, m_MappedTileBytes);
+    else
+        AlignedFree(m_Tiles);
+    m_MappedTileBytes = 0;
     AlignedFree(m_TransformLanes);
     AlignedFree(m_Accumulator);
     m_Tiles = nullptr;
@@ -1211,13 +1228,25 @@ void TQuadRasteriser::SampleTiles(const TQuadRasteriser &source, const float *to
 
 void TQuadRasteriser::SampleTiles(const TQuadRasteriser &source, const float *toSource, float maxQ)
 {
-    const float a = toSource[0], b = toSource[1], c = toSource[2], d = toSource[3], e = toSource[4],
-                f = toSource[5], g = toSource[6], h = toSource[7], i = toSource[8];
+    const float g = toSource[6], h = toSource[7], i = toSource[8];
     if (g == 0.0f && h == 0.0f && i > 0.0f && i <= maxQ) {
-        const float affine[6] = {a / i, b / i, c / i, d / i, e / i, f / i};
+        const float affine[6] = {toSource[0] / i, toSource[1] / i, toSource[2] / i,
+                                 toSource[3] / i, toSource[4] / i, toSource[5] / i};
         SampleTiles(source, affine);
         return;
     }
+    SSampledSource only {&source, {}, 0.0f, maxQ};
+    std::copy_n(toSource, 9, only.toSource);
+    SampleTiles(&only, 1);
+}
+
+void TQuadRasteriser::SampleTiles(const SSampledSource *sources, int count)
+{
+    if (count < 1) {
+        ClearTiles(0);
+        return;
+    }
+    const float g = sources[0].toSource[6], h = sources[0].toSource[7], i = sources[0].toSource[8];
     const float *sampleX = m_Aliased ? AliasedSampleX : SmoothSampleX;
     const float *sampleY = m_Aliased ? AliasedSampleY : SmoothSampleY;
     float offsetX[32];
@@ -1228,17 +1257,25 @@ void TQuadRasteriser::SampleTiles(const TQuadRasteriser &source, const float *to
             offsetY[8 * block + s] = float((block >> 1) * 2) + sampleY[s];
         }
     }
-    const float width = float(source.m_Width), height = float(source.m_Height);
     const int columns = (m_Width + 3) / 4, rows = (m_Height + 3) / 4;
     for (int row = 0; row < m_TilesY; ++row) {
         for (int column = 0; column < m_TilesX; ++column) {
             STile &tile = m_Tiles[row * m_TilesX + column];
             const float x = float(4 * column), y = float(4 * row);
-            // q is affine over the tile: its corners bound it.
+            // q is affine over the tile: its corners bound it. A tile within one source's
+            // range takes that source for every sample; one across ranges asks for each.
             const float q0 = g * x + h * y + i;
             const float qs[4] = {q0, q0 + 4.0f * g, q0 + 4.0f * h, q0 + 4.0f * (g + h)};
             const auto [low, high] = std::minmax_element(qs, qs + 4);
-            if (row >= rows || column >= columns || !(*high > 0.0f) || !(*low <= maxQ)) {
+            int first = -1, whole = -1;
+            for (int k = 0; k < count && row < rows && column < columns; ++k) {
+                if (*high > sources[k].lowQ && *low <= sources[k].highQ) {
+                    first = first < 0 ? k : first;
+                    if (*low > sources[k].lowQ && *high <= sources[k].highQ)
+                        whole = k;
+                }
+            }
+            if (first < 0) {
                 ResetTile(tile, 0);
                 continue;
             }
@@ -1248,10 +1285,16 @@ void TQuadRasteriser::SampleTiles(const TQuadRasteriser &source, const float *to
             for (int k = 0; k < 32; ++k) {
                 const float sx = x + offsetX[k], sy = y + offsetY[k];
                 const float q = g * sx + h * sy + i;
+                const SSampledSource *served = whole >= 0 ? sources + whole : nullptr;
+                for (int s = first; !served && s < count; ++s)
+                    if (q > sources[s].lowQ && q <= sources[s].highQ)
+                        served = sources + s;
                 quint16 value = 0;
-                if (q > 0.0f && q <= maxQ) {
-                    const float u = (a * sx + c * sy + e) / q, v = (b * sx + d * sy + f) / q;
-                    if (u >= 0.0f && v >= 0.0f && u < width && v < height)
+                if (served) {
+                    const float *m = served->toSource;
+                    const float u = (m[0] * sx + m[2] * sy + m[4]) / q, v = (m[1] * sx + m[3] * sy + m[5]) / q;
+                    const TQuadRasteriser &source = *served->source;
+                    if (u >= 0.0f && v >= 0.0f && u < float(source.m_Width) && v < float(source.m_Height))
                         value = source.PrimarySample(int(u), int(v));
                 }
                 samples[k] = value;

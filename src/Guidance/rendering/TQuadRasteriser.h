@@ -102,6 +102,16 @@ public:
     // ((a x + c y + e) / q, (b x + d y + f) / q), q = g x + h y + i, at the sample places where
     // 0 < q <= maxQ; the other samples are left empty, to be drawn.
     void SampleTiles(const TQuadRasteriser &source, const float *toSource, float maxQ);
+    // The same from several sources, each serving the sample places where lowQ < q <= highQ:
+    // their maps share q (g, h and i of the first), their ranges do not overlap.
+    struct SSampledSource
+    {
+        const TQuadRasteriser *source;
+        float toSource[9];
+        float lowQ;
+        float highQ;
+    };
+    void SampleTiles(const SSampledSource *sources, int count);
 
     // Composites the written tiles into the image (row stride width × 4 bytes) and
     // resets them to clearValue.
@@ -163,6 +173,8 @@ private:
     qint32 m_TilesX = 0;
     qint32 m_TilesY = 0;
     STile *m_Tiles = nullptr;
+    // The size of the tiles' own pages; 0 for tiles from the heap.
+    size_t m_MappedTileBytes = 0;
     float *m_TransformLanes = nullptr;
     // The inverse transform's coefficients in the order of the transform lanes.
     float m_Inverse[9] = {};

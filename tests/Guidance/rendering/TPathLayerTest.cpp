@@ -846,8 +846,9 @@ TEST_F(PathLayerTest, ALargeJobsPerspectiveViewTakesItsFarPartFromTheOverview)
             EXPECT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
                       4000);
             const auto close = [&](const std::vector<quint32> &shown) {
-                // The finest overview of a job this large has half a pixel a metre.
-                EXPECT_TRUE(farpart::DiffersOnlyWhereCoarser(shown, exact, scene.GetView()->GetTransform(), 200, 0.5));
+                // The finest overview of a job this large has half a pixel a metre, the finer of
+                // the windows nearer than its part four times as many.
+                EXPECT_TRUE(farpart::DiffersOnlyWhereCoarser(shown, exact, scene.GetView()->GetTransform(), 200, 2.0));
                 if (job.largeBlocks)
                     EXPECT_TRUE(WithinAPixel(shown, exact, 200, 100));
             };
