@@ -619,6 +619,59 @@ TEST_F(RasteriserTest, SampledTilesTakeTheSourcePixelEachSampleFallsIn)
     EXPECT_EQ(3u, m_Raster->GetTile(1, 0).flag);
 }
 
+// Sampled from several sources, each sample takes the one whose range holds its q, with that
+// source's map; a sample beyond every range, or beyond its source, stays empty.
+TEST_F(RasteriserTest, SamplesTakeTheSourceWhoseRangeHoldsTheirWeight)
+{
+    constexpr int Side = 12;
+    TQuadRasteriser far;
+    far.Init(Side, Side, true);
+    far.SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+    const auto level = [](int x, int y) { return 1 + x + Side * y; };
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x) {
+            far.SetAccumulator(level(x, y));
+            const SAlignedQuad quad = Aligned(Rectangle(float(x), float(y), float(x + 1), float(y + 1)));
+            far.FillQuad(quad.xs, quad.ys);
+        }
+    TQuadRasteriser nearer;
+    nearer.Init(2 * Side, 2 * Side, true);
+    nearer.SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+    nearer.SetAccumulator(500);
+    const SAlignedQuad all = Aligned(Rectangle(0, 0, 2 * Side, 2 * Side));
+    nearer.FillQuad(all.xs, all.ys);
+    // q runs from 0.35 at the top to 2.1 at the bottom; the nearer source is twice as fine.
+    const TQuadRasteriser::SSampledSource sources[] = {
+        {&far, {1.1f, 0, 0.3f, 1, 0, 0.2f, 0, 0.11f, 0.35f}, 0.0f, 1.0f},
+        {&nearer, {2.2f, 0, 0.6f, 2, -1, 0.4f, 0, 0.11f, 0.35f}, 1.0f, 1.6f}};
+    Init(16, 16, true);
+    m_Raster->SampleTiles(sources, 2);
+    int fromEach[2] = {};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            const float q = 0.11f * py + 0.35f;
+            int expected = 0;
+            for (int s = 0; s < 2; ++s) {
+                const float *m = sources[s].toSource;
+                const float u = (m[0] * px + m[2] * py + m[4]) / q, v = (m[1] * px + m[3] * py + m[5]) / q;
+                const int side = s == 0 ? Side : 2 * Side;
+                if (q > sources[s].lowQ && q <= sources[s].highQ && u >= 0 && v >= 0 && u < side && v < side) {
+                    expected = s == 0 ? level(int(u), int(v)) : 500;
+                    ++fromEach[s];
+                }
+            }
+            const TQuadRasteriser::STile &tile = m_Raster->GetTile(x / 4, y / 4);
+            const int block = (y % 4 / 2) * 2 + x % 4 / 2;
+            const int pixel = y % 2 == 0 ? x % 2 : 3 - x % 2;
+            ASSERT_EQ(expected, tile.samples[block][2 * pixel]) << x << "," << y;
+        }
+    // Both sources served, and the rows beyond both ranges stayed empty.
+    EXPECT_GT(fromEach[0], 0);
+    EXPECT_GT(fromEach[1], 0);
+    EXPECT_EQ(0, m_Raster->GetTile(0, 3).samples[3][4]);
+}
+
 TEST_F(RasteriserTest, QuadBuffersAreCulledByTheirBoundsAndFilledQuadByQuad)
 {
     Init(64, 64, false);
