@@ -229,8 +229,8 @@ BENCHMARK(RateMapZoomWalk)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark:
 
 // A farmer's drive over a rate map of 1.2 m quads (Arg: the job's hectares) in the perspective
 // view at 2 pixels a metre, from a fresh layer: the map opening (frames every tick until the
-// layer has nothing left to draw), then 100 frames straight on at 3 m/s (10 frames a second), a
-// headland turn of 180 degrees over 40 frames and 100 frames back, every frame counted: the
+// layer has nothing left to draw), then 50 frames straight on at 3 m/s (10 frames a second), a
+// headland turn of 180 degrees over 40 frames and 50 frames back, every frame counted: the
 // parts of the field that the view's nearer bands take their samples from follow it. Counters:
 // the opening's frames and longest, the drive's longest frame and its frames over the 20 ms
 // tick, in processor time of the drawing thread.
@@ -280,9 +280,9 @@ void PerspectiveDriveWalk(benchmark::State &state)
                 ++frames;
             }
         };
-        drive(100, 0.0f);
+        drive(50, 0.0f);
         drive(40, 1.0f);
-        drive(100, 0.0f);
+        drive(50, 0.0f);
     }
     state.counters["opening_frames"] = double(openingFrames);
     state.counters["longest_opening_ms"] = 1000.0 * longestOpening;
