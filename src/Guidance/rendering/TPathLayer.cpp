@@ -384,6 +384,7 @@ void TPathLayer::ForgetDrawn()
     ForgetKeptTiles();
     m_Overviews.clear();
     m_Windows.clear();
+    m_Bands.clear();
     m_Sampled.clear();
     m_SampledOverview = -1;
 }
@@ -850,7 +851,19 @@ TPathLayer::SOverview *TPathLayer::PrepareWindow(const std::vector<float> &depth
     while (margin > 2.0 * edge && pixelsWith(margin) > OverviewPixels)
         margin = std::max(2.0 * edge, 0.75 * margin);
     const bool nearEdge = done < 0 || !holds(m_Windows[std::size_t(done)], edge);
-    if (building < 0 && nearEdge && pixelsWith(margin) <= OverviewPixels) {
+    // A band that sweeps over the field, as in a turn, would leave a window before it is done:
+    // one is started, and drawn, where the band stayed about where it was the frame before.
+    SBand &last = m_Bands[scale];
+    const bool steady = last.frame + 1 == m_Frame && std::fabs(box.center().x() - last.box.center().x()) < edge / 8.0
+                        && std::fabs(box.center().y() - last.box.center().y()) < edge / 8.0
+                        && std::fabs(box.width() - last.box.width()) < edge / 8.0
+                        && std::fabs(box.height() - last.box.height()) < edge / 8.0;
+    last.box = box;
+    last.frame = m_Frame;
+    // Where a window is wanted, the next frame asks again.
+    const bool wanted = building < 0 && nearEdge && pixelsWith(margin) <= OverviewPixels;
+    m_WorkLeft = m_WorkLeft || wanted;
+    if (wanted && steady) {
         SOverview &window = m_Windows.emplace_back();
         window.window = true;
         window.pixelsPerMetre = scale;
@@ -873,7 +886,7 @@ TPathLayer::SOverview *TPathLayer::PrepareWindow(const std::vector<float> &depth
     if (building >= 0) {
         SOverview &window = m_Windows[std::size_t(building)];
         window.used = m_Frame;
-        if (!stepped) {
+        if (!stepped && steady) {
             DrawOverviewStep(window, WindowStepQuads);
             stepped = true;
         }

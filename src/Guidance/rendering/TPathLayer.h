@@ -255,6 +255,13 @@ private:
     static constexpr std::size_t KeptOverviews = 3;
     std::vector<SOverview> m_Overviews;
     std::vector<SOverview> m_Windows;
+    // Each window scale's band as the last frame that reached it saw it.
+    struct SBand
+    {
+        QRectF box;
+        unsigned frame = 0;
+    };
+    std::unordered_map<double, SBand> m_Bands;
     // What a perspective view's samples take, from the far part on.
     std::vector<TQuadRasteriser::SSampledSource> m_Sampled;
     // The overview this frame samples, and whether this frame shows the view as its own
