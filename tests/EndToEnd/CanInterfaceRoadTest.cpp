@@ -273,7 +273,8 @@ TEST_F(CanInterfaceRoadTest, TheKernelsSessionsCarryAPoolToTheTerminalAndADevice
     ASSERT_TRUE(workingSet.WaitFor(QStringLiteral("ready"))) << workingSet.Lines().toStdString() << UserLog();
     EXPECT_EQ(workingSet.Step(QStringLiteral("etp")), QStringLiteral("acknowledged"));
     EXPECT_EQ(workingSet.Step(QStringLiteral("end")), QStringLiteral("00ffffffff00")) << "no error in the pool";
-    EXPECT_EQ(workingSet.Step(QStringLiteral("store")), QStringLiteral("00"));
+    EXPECT_EQ(workingSet.Step(QStringLiteral("store")), QStringLiteral("00"))
+        << workingSet.Lines().toStdString() << UserLog();
     const QStringList pool = workingSet.Step(QStringLiteral("pool")).split(QLatin1Char(' '));
     ASSERT_EQ(pool.size(), 2);
     EXPECT_GT(pool[0].toInt(), 100000);

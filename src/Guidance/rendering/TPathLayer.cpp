@@ -67,7 +67,7 @@ constexpr double WindowMarginPixels = 256.0;
 constexpr double WindowEdgePixels = 64.0;
 // A window is drawn in smaller parts than an overview: a perspective view's frame meanwhile
 // draws the band's quads as well.
-constexpr long WindowStepQuads = 1L << 14;
+constexpr long WindowStepQuads = 1L << 13;
 // How many recorded quads a frame draws into an overview still being drawn: a few milliseconds
 // of a frame, where the whole 3000 ha job takes some 200 ms.
 constexpr long OverviewStepQuads = 1L << 15;
