@@ -61,8 +61,11 @@ bool ConsoleProcess::Start()
     m_Process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/agterm"), QStringList());
     if (!m_Process.waitForStarted(60000))
         return false;
-    // Generous: a loaded machine, or one emulated, starts it slowly.
-    return TestSupport::WaitUntil([this] { return QFile::exists(PowerDownMarker()); }, 120000);
+    // Generous: a loaded machine, or one emulated, starts it slowly (in the CAN machine on a
+    // busy host over two minutes); a console that ends meanwhile has failed at once.
+    TestSupport::WaitUntil(
+        [this] { return QFile::exists(PowerDownMarker()) || m_Process.state() == QProcess::NotRunning; }, 600000);
+    return QFile::exists(PowerDownMarker()) && m_Process.state() != QProcess::NotRunning;
 }
 
 bool ConsoleProcess::Signal(int signal)

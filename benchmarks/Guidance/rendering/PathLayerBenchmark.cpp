@@ -290,6 +290,6 @@ void PerspectiveDriveWalk(benchmark::State &state)
     state.counters["frames_over_20ms"] = double(over);
     state.counters["frames"] = double(frames);
 }
-BENCHMARK(PerspectiveDriveWalk)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PerspectiveDriveWalk)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
