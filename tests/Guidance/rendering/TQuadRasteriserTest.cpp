@@ -545,21 +545,45 @@ TEST_F(RasteriserTest, TileValueIsThePrimarySampleOfPixelTwoTwo)
         EXPECT_EQ(0, m_Raster->GetTileValue(outside.first, outside.second));
 }
 
+namespace {
+
+// A source of side x side pixels, each of its own level, 1 + x + side y.
+constexpr int GradedSide = 12;
+int GradedLevel(int x, int y)
+{
+    return 1 + x + GradedSide * y;
+}
+void FillGraded(TQuadRasteriser &source)
+{
+    source.Init(GradedSide, GradedSide, true);
+    source.SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+    for (int y = 0; y < GradedSide; ++y)
+        for (int x = 0; x < GradedSide; ++x) {
+            source.SetAccumulator(GradedLevel(x, y));
+            const SAlignedQuad quad = Aligned(Rectangle(float(x), float(y), float(x + 1), float(y + 1)));
+            source.FillQuad(quad.xs, quad.ys);
+        }
+}
+
+// The primary sample of pixel (x, y), which lies at the pixel's centre.
+int PrimarySampleOf(const TQuadRasteriser &raster, int x, int y)
+{
+    const TQuadRasteriser::STile &tile = raster.GetTile(x / 4, y / 4);
+    const int block = (y % 4 / 2) * 2 + x % 4 / 2;
+    // The pixels of a block: top-left, top-right, bottom-right, bottom-left.
+    const int pixel = y % 2 == 0 ? x % 2 : 3 - x % 2;
+    return tile.samples[block][2 * pixel];
+}
+
+} // namespace
+
 // Each sample takes the primary sample of the source pixel it falls in, nothing beyond the
 // source; a tile of one value is marked uniform, one beyond the source not at all.
 TEST_F(RasteriserTest, SampledTilesTakeTheSourcePixelEachSampleFallsIn)
 {
-    constexpr int Side = 12;
+    constexpr int Side = GradedSide;
     TQuadRasteriser source;
-    source.Init(Side, Side, true);
-    source.SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
-    const auto level = [](int x, int y) { return 1 + x + Side * y; };
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x) {
-            source.SetAccumulator(level(x, y));
-            const SAlignedQuad quad = Aligned(Rectangle(float(x), float(y), float(x + 1), float(y + 1)));
-            source.FillQuad(quad.xs, quad.ys);
-        }
+    FillGraded(source);
     struct Case
     {
         const char *name;
@@ -593,12 +617,8 @@ TEST_F(RasteriserTest, SampledTilesTakeTheSourcePixelEachSampleFallsIn)
                 const float u = (c.map[0] * px + c.map[2] * py + c.map[4]) / q,
                             v = (c.map[1] * px + c.map[3] * py + c.map[5]) / q;
                 const bool inside = q > 0 && q <= c.maxQ && u >= 0 && v >= 0 && u < Side && v < Side;
-                const int expected = inside ? level(int(u), int(v)) : 0;
-                const TQuadRasteriser::STile &tile = m_Raster->GetTile(x / 4, y / 4);
-                const int block = (y % 4 / 2) * 2 + x % 4 / 2;
-                // The pixels of a block: top-left, top-right, bottom-right, bottom-left.
-                const int pixel = y % 2 == 0 ? x % 2 : 3 - x % 2;
-                ASSERT_EQ(expected, tile.samples[block][2 * pixel]) << x << "," << y;
+                const int expected = inside ? GradedLevel(int(u), int(v)) : 0;
+                ASSERT_EQ(expected, PrimarySampleOf(*m_Raster, x, y)) << x << "," << y;
             }
     }
     // A tile wholly beyond the source is left unmarked, one of a single level is uniform, one
@@ -623,17 +643,9 @@ TEST_F(RasteriserTest, SampledTilesTakeTheSourcePixelEachSampleFallsIn)
 // source's map; a sample beyond every range, or beyond its source, stays empty.
 TEST_F(RasteriserTest, SamplesTakeTheSourceWhoseRangeHoldsTheirWeight)
 {
-    constexpr int Side = 12;
+    constexpr int Side = GradedSide;
     TQuadRasteriser far;
-    far.Init(Side, Side, true);
-    far.SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
-    const auto level = [](int x, int y) { return 1 + x + Side * y; };
-    for (int y = 0; y < Side; ++y)
-        for (int x = 0; x < Side; ++x) {
-            far.SetAccumulator(level(x, y));
-            const SAlignedQuad quad = Aligned(Rectangle(float(x), float(y), float(x + 1), float(y + 1)));
-            far.FillQuad(quad.xs, quad.ys);
-        }
+    FillGraded(far);
     TQuadRasteriser nearer;
     nearer.Init(2 * Side, 2 * Side, true);
     nearer.SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
@@ -657,14 +669,11 @@ TEST_F(RasteriserTest, SamplesTakeTheSourceWhoseRangeHoldsTheirWeight)
                 const float u = (m[0] * px + m[2] * py + m[4]) / q, v = (m[1] * px + m[3] * py + m[5]) / q;
                 const int side = s == 0 ? Side : 2 * Side;
                 if (q > sources[s].lowQ && q <= sources[s].highQ && u >= 0 && v >= 0 && u < side && v < side) {
-                    expected = s == 0 ? level(int(u), int(v)) : 500;
+                    expected = s == 0 ? GradedLevel(int(u), int(v)) : 500;
                     ++fromEach[s];
                 }
             }
-            const TQuadRasteriser::STile &tile = m_Raster->GetTile(x / 4, y / 4);
-            const int block = (y % 4 / 2) * 2 + x % 4 / 2;
-            const int pixel = y % 2 == 0 ? x % 2 : 3 - x % 2;
-            ASSERT_EQ(expected, tile.samples[block][2 * pixel]) << x << "," << y;
+            ASSERT_EQ(expected, PrimarySampleOf(*m_Raster, x, y)) << x << "," << y;
         }
     // Both sources served, and the rows beyond both ranges stayed empty.
     EXPECT_GT(fromEach[0], 0);
