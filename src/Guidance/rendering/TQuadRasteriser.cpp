@@ -267,8 +267,8 @@ void TQuadRasteriser::Init(int width, int height, bool aliased)
     const size_t tileBytes = size_t(m_TilesX) * size_t(m_TilesY) * sizeof(STile);
     // Zeroed by the allocator: a large raster's pages are then only touched where it is drawn,
     // rather than all at once here. A large one is mapped on its own: malloc hands a block
-    // freed before back from its heap, which calloc must clear whole (some 10 ms for a map
-    // view's overview). malloc's blocks and mapped pages are aligned for SSE.
+    // freed before back from its heap, which calloc must clear whole (some 13 ms for a
+    // perspective view's window). malloc's blocks and mapped pages are aligned for SSE.
     static_assert(alignof(std::max_align_t) >= 16, "tiles need 16-byte alignment");
     if (tileBytes >= MappedTileBytes) {
         void *pages = ::mmap(nullptr, tileBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
