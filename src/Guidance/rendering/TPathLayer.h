@@ -231,8 +231,7 @@ private:
     // Nearer than the far part, the bands of the view coarse enough for rasters two and four
     // times as fine take their samples from windows of those scales: rasters of the part of
     // the field each band shows and some way around it, drawn a part each frame like an
-    // overview. Gives
-    // the view's weight nearer than which the quads are drawn.
+    // overview. Gives the view's weight nearer than which the quads are drawn.
     float PrepareWindows(const std::vector<float> &depths, const SOverview &far, float farDepth, bool stepped);
     // The window of the scale that holds the field's box, drawn and brought up to date; null
     // while none is done. Starts a window about the box where none holds it or it nears the
