@@ -10,18 +10,6 @@
 
 #include <csignal>
 
-#include <sys/prctl.h>
-#include <unistd.h>
-
-// Runs in the child between fork and exec: only calls safe there.
-void ConsoleProcess::TChildProcess::setupChildProcess()
-{
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // A test program that ended before the signal was set sends none.
-    if (qint64(::getppid()) != m_TestProgram)
-        ::_exit(127);
-}
-
 ConsoleProcess::ConsoleProcess(const QString &drive, const QString &sysroot, const PseudoTerminal &receiver)
     : m_Drive(drive), m_Sysroot(sysroot), m_ReceiverPath(receiver.SlavePath())
 {

@@ -3,6 +3,7 @@
 
 #include "ConsoleSystemService.h"
 #include "PrivateBus.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -40,24 +41,13 @@ public:
     QString PowerDownMarker() const;
 
 private:
-    // The program ends with the test program: a test killed in the middle of a run leaves
-    // no console behind that holds the bus, the port or the drive of the next run.
-    class TChildProcess : public QProcess
-    {
-    protected:
-        void setupChildProcess() override;
-
-    private:
-        // Taken before the fork: the child compares it with its parent's.
-        const qint64 m_TestProgram = QCoreApplication::applicationPid();
-    };
-
     QString m_Drive;
     QString m_Sysroot;
     QString m_ReceiverPath;
     PrivateBus m_Bus;
     std::unique_ptr<ConsoleSystemService> m_Service;
-    TChildProcess m_Process;
+    // Ends with the test program.
+    TestSupport::ChildProcess m_Process;
 };
 
 #endif

@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -87,7 +88,7 @@ TWalkedConsole::TWalkedConsole(const QString &build, const QString &session, con
 
 TWalkedConsole::~TWalkedConsole()
 {
-    for (QProcess *process : {&m_Session, &m_Xvfb}) {
+    for (QProcess *process : std::initializer_list<QProcess *> {&m_Session, &m_Xvfb}) {
         if (process->state() != QProcess::NotRunning) {
             process->terminate();
             if (!process->waitForFinished(30000)) {

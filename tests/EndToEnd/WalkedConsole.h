@@ -1,6 +1,7 @@
 #ifndef WALKEDCONSOLE_H
 #define WALKEDCONSOLE_H
 
+#include "TestSupport.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -173,7 +174,7 @@ private:
     QString m_Display;
     QElapsedTimer m_LastGrab;
     QString m_TreeFile;
-    QProcess m_Xvfb;
+    TestSupport::ChildProcess m_Xvfb;
     QProcess m_Session;
 };
 

@@ -24,7 +24,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <ctime>
@@ -110,6 +112,15 @@ QString StderrCapture::Text() const
     std::fflush(stderr);
     // Read through a file of its own: the capture's shares its place with the writers.
     return IsValid() ? QString::fromLocal8Bit(ReadFile(m_File->fileName())) : QString();
+}
+
+// Runs in the child between fork and exec: only calls safe there.
+void ChildProcess::setupChildProcess()
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // A test program that ended before the signal was set sends none.
+    if (qint64(::getppid()) != m_TestProgram)
+        ::_exit(127);
 }
 
 QString StartDisplay(QProcess &server, const QSize &screen)

@@ -2,11 +2,12 @@
 #define TESTSUPPORT_H
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
-class QProcess;
 class QSize;
 class QTemporaryFile;
 
@@ -26,6 +27,19 @@ bool WriteFile(const QString &path, const QByteArray &bytes);
 
 // The whole content of path, empty when it cannot be read.
 QByteArray ReadFile(const QString &path);
+
+// A program a test starts that ends with the test program: a test killed in the middle of a
+// run leaves no console, display or peer behind that holds the bus, the port, the display
+// number or the drive of the next run.
+class ChildProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override;
+
+private:
+    // Taken before the fork: the child compares it with its parent's.
+    const qint64 m_TestProgram = QCoreApplication::applicationPid();
+};
 
 // Starts server as a virtual display of a screen of that size on the first free display
 // number, which it names once it listens: the display's name (":N"), empty when it did not

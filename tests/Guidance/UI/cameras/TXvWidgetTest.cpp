@@ -99,7 +99,7 @@ protected:
 
     bool OffersPort57() const { return m_Report.value(QStringLiteral("adaptor57")) == QLatin1String("yes"); }
 
-    QProcess m_Xvfb;
+    TestSupport::ChildProcess m_Xvfb;
     QHash<QString, QString> m_Report;
     QString m_Errors;
 };

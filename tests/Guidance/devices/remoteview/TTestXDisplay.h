@@ -1,6 +1,7 @@
 #ifndef TTESTXDISPLAY_H
 #define TTESTXDISPLAY_H
 
+#include "TestSupport.h"
 #include <QProcess>
 #include <QString>
 
@@ -25,7 +26,7 @@ public:
     void CloseWindows();
 
 private:
-    QProcess m_Server;
+    TestSupport::ChildProcess m_Server;
     QString m_Name;
     void *m_Connection = nullptr;
     std::vector<unsigned long> m_Windows;
