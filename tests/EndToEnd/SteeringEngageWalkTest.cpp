@@ -425,7 +425,9 @@ protected:
             },
             &widgets, 60000))
             << "the bar still shows the loss: " << Describe(widgets).toStdString();
-        EXPECT_LT(Distance(SteadyFace(button), ready), 6) << "the button is not offered again";
+        // The engage is offered once the fix that returned has held a moment.
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return Distance(SteadyFace(button), ready) < 6; }, 60000))
+            << "the button is not offered again";
         EXPECT_EQ(TimesAsked("Engage("), engages) << "the refused touch engaged the controller later";
         EXPECT_EQ(Since(mark).count(QLatin1String("Alarm DTC activated: Steering Engaged")), 0)
             << "the steering is announced engaged with no touch";
