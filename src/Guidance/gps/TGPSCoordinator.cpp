@@ -352,13 +352,15 @@ bool TGPSCoordinator::IsNewEpoch(const SEpochMark &mark)
 {
     if (std::find(m_RecentEpochs.begin(), m_RecentEpochs.end(), mark) != m_RecentEpochs.end())
         return false;
+    NoteTimeRun(mark);
     if (mark.time == m_LostAtTime)
         return false;
     if (m_LastEpochTime < 0)
         return true;
     const qint64 ahead = AheadOf(mark.time, m_LastEpochTime);
+    // Only a receiver that prints its time to the second gives several cycles one time.
     if (ahead == 0)
-        return m_HeldEpochs < HeldEpochLimit();
+        return mark.time % 1000 == 0 && m_HeldEpochs < HeldEpochLimit();
     // Before the clock has moved on once, its cycle is taken for the longest.
     const qint64 cycle = m_LastAdvance > 0 ? m_LastAdvance : MaxClockAdvance;
     if (ahead <= MaxClockAdvance + (m_LastBlockTime - m_LastEpochArrival) + 2 * cycle) {
@@ -389,17 +391,31 @@ int TGPSCoordinator::HeldEpochLimit() const
     return seen > 0 ? seen : MaxHeldEpochs;
 }
 
+void TGPSCoordinator::NoteTimeRun(const SEpochMark &mark)
+{
+    if (mark.time == m_RunMark.time) {
+        // Another GGA of the same cycle (one per constellation) is no further cycle.
+        if (mark.latitude != m_RunMark.latitude || mark.longitude != m_RunMark.longitude)
+            ++m_RunCycles;
+        m_RunMark = mark;
+        return;
+    }
+    const qint64 ahead = m_RunMark.time >= 0 ? AheadOf(mark.time, m_RunMark.time) : 0;
+    const bool movedOn = ahead > 0 && ahead <= MaxClockAdvance;
+    // A run longer than the fastest receiver gives is a clock that froze.
+    if (movedOn && m_RunWhole && m_RunMark.time % 1000 == 0 && m_RunCycles <= MaxHeldEpochs)
+        m_HeldRuns = {{m_RunCycles, m_HeldRuns[0]}};
+    m_RunWhole = movedOn;
+    m_RunCycles = 1;
+    m_RunMark = mark;
+}
+
 void TGPSCoordinator::NoteEpochTime(const SEpochMark &mark)
 {
     if (m_LastEpochTime >= 0 && mark.time == m_LastEpochTime) {
         ++m_HeldEpochs;
     } else {
-        // The run of the last time ended with the clock moving on; it tells how long the
-        // receiver holds a time when it began so too.
-        if (m_LastEpochTime >= 0 && m_HeldRunWhole)
-            m_HeldRuns = {{std::min(m_HeldEpochs, MaxHeldEpochs), m_HeldRuns[0]}};
         m_LastAdvance = m_LastEpochTime >= 0 ? std::min(AheadOf(mark.time, m_LastEpochTime), MaxClockAdvance) : 0;
-        m_HeldRunWhole = m_LastEpochTime >= 0;
         m_HeldEpochs = 1;
     }
     m_LastEpochArrival = m_LastBlockTime;

@@ -125,6 +125,8 @@ private:
     bool IsNewEpoch(const SEpochMark &mark);
     // The most epochs the receiver has been seen to give with one time.
     int HeldEpochLimit() const;
+    // A GGA with a fix and a position of its own counts towards the cycles its time held.
+    void NoteTimeRun(const SEpochMark &mark);
     // The completed epoch's GGA moves the receiver's clock on.
     void NoteEpochTime(const SEpochMark &mark);
     // Before a record of the next cycle is applied, the epoch of the block so far is
@@ -210,12 +212,17 @@ private:
     qint64 m_CountedCycleTime = -1;
     std::array<qint32, 5> m_CycleSatellites {{-1, -1, -1, -1, -1}};
     // The GGA time of the last epoch completed with a fix (ms of the UTC day, -1 for none,
-    // as after a declared loss), and how many epochs in a row had it. A run of one time
-    // that began and ended with the clock moving on shows how long the receiver holds a
-    // time: the last two such runs (0 for none yet).
+    // as after a declared loss), and how many epochs in a row had it.
     qint64 m_LastEpochTime = -1;
     int m_HeldEpochs = 0;
-    bool m_HeldRunWhole = false;
+    // The cycles with a position of their own that the receiver's last time had, taken
+    // or not, since its clock moved on to it; whether it moved on from a time seen. A run
+    // of a whole second that began and ended with the clock moving on shows how many
+    // cycles the receiver gives one second when it prints its time to the second: the
+    // last two (0 for none yet).
+    SEpochMark m_RunMark;
+    int m_RunCycles = 0;
+    bool m_RunWhole = false;
     // When the last epoch's block came (ms of m_Clock) and how far its time was ahead of
     // the epoch's before (a cycle of the receiver).
     qint64 m_LastEpochArrival = 0;

@@ -533,6 +533,13 @@ const TStream Streams[] = {
     {"WholeSeconds10Hz", 40, 100, Ordinary(100, 0, true, Noon + 300), 40, 0},
     {"WholeSecondsWithHundredths5Hz", 30, 200, Ordinary(200, 2, true, Noon + 400), 30, 0},
     {"WholeSecondsWithHundredths10Hz", 40, 100, Ordinary(100, 2, true, Noon + 300), 40, 0},
+    // Set to print its time to the second, or to a faster rate, while it runs: lost once,
+    // for less than two seconds, while the console learns how many cycles it gives a
+    // second; then every epoch taken.
+    {"FractionalThenWholeSeconds10Hz", 60, 100,
+     [](int i) { return Cycle(TimeText(Noon + 100 * i, 2, i >= 15), i); }, 47, 1},
+    {"WholeSeconds1HzThen10Hz", 60, 100,
+     [](int i) { return Cycle(TimeText(i < 6 ? Noon + 1000 * i : Noon + 6000 + 100 * (i - 6), 0, true), i); }, 51, 1},
     // Frozen: the last cycle again byte for byte, or its time with the position moving
     // on; a receiver that prints its second holds it for no more cycles than it did.
     {"LastCycleRepeatedByteForByte", 25, 100, [](int i) { return Cycle(TimeText(Noon + 100 * std::min(i, 14)), std::min(i, 14)); },
