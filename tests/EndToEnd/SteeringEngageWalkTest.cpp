@@ -344,6 +344,29 @@ protected:
 
     QString Since(int mark) const { return m_Console.UserLog().mid(mark); }
 
+    // By the user log's lines since the mark, the receiver is found: not lost, or found
+    // again within ms of the moment.
+    bool FoundWithin(int mark, const QDateTime &moment, qint64 ms) const
+    {
+        bool lost = false;
+        QDateTime foundAt;
+        for (const QString &line : Since(mark).split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1String("Lost GPS. Timeout!!!!!!")))
+                lost = true;
+            if (lost && line.contains(QLatin1String("GPS Aquired"))) {
+                lost = false;
+                foundAt = QDateTime::fromString(line.section(QLatin1Char(' '), 0, 0), Qt::ISODateWithMs);
+            }
+        }
+        return !lost && (!foundAt.isValid() || moment.msecsTo(foundAt) <= ms);
+    }
+
+    // Waits until that much time has passed since the moment.
+    static void Pass(const QDateTime &moment, qint64 ms)
+    {
+        TestSupport::WaitUntil([&] { return moment.msecsTo(QDateTime::currentDateTime()) >= ms; }, 60000);
+    }
+
     // The operator engages the steering with a touch on the button.
     void Engage(const SShownWidget &button, const QColor &ready)
     {
@@ -425,7 +448,9 @@ protected:
             },
             &widgets, 60000))
             << "the bar still shows the loss: " << Describe(widgets).toStdString();
-        EXPECT_LT(Distance(SteadyFace(button), ready), 6) << "the button is not offered again";
+        // The engage is offered once the fix that returned has held a moment.
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return Distance(SteadyFace(button), ready) < 6; }, 60000))
+            << "the button is not offered again";
         EXPECT_EQ(TimesAsked("Engage("), engages) << "the refused touch engaged the controller later";
         EXPECT_EQ(Since(mark).count(QLatin1String("Alarm DTC activated: Steering Engaged")), 0)
             << "the steering is announced engaged with no touch";
@@ -453,8 +478,8 @@ private:
     bool m_Stopped = false;
 };
 
-// The feed plays a receiver that hangs while it sends on, until it is let go: the same
-// signal again makes it play on, whatever the walk finds.
+// The feed plays a receiver that hangs while it sends on, or one of another clock, until
+// it is let go: the same signal again makes it play on as before, whatever the walk finds.
 class TFrozenFeed
 {
 public:
@@ -561,6 +586,50 @@ TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngag
         ExpectATouchRefused(mark, button);
         hang.Resume();
         ExpectHeardAgainAndNothingEngaged(mark, engaged, button, ready);
+    }
+
+    // The receiver is set to print its time to the second, ten cycles a second: once the
+    // console has learned how many cycles it gives one second (lost once at most while it
+    // does), the steering engages on it and stays engaged, with no loss.
+    {
+        mark = m_Console.UserLog().size();
+        TFrozenFeed wholeSeconds(feed, SIGRTMIN);
+        ASSERT_TRUE(wholeSeconds.IsFrozen());
+        Pass(wholeSeconds.FrozenAt(), 3000);
+        EXPECT_TRUE(FoundWithin(mark, wholeSeconds.FrozenAt(), 2000)) << Since(mark).right(2000).toStdString();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return Distance(SteadyFace(button), ready) < 6; }, 60000))
+            << "no engage offered on a receiver that prints its time to the second";
+        Engage(button, ready);
+        ASSERT_FALSE(HasFatalFailure());
+        const int disengages = TimesAsked("Disengage(");
+        const int engaged = m_Console.UserLog().size();
+        const QDateTime from = QDateTime::currentDateTime();
+        Pass(from, 5000);
+        const QString news = Since(engaged);
+        EXPECT_FALSE(news.contains(QLatin1String("Lost GPS. Timeout!!!!!!"))) << news.right(2000).toStdString();
+        EXPECT_FALSE(news.contains(QLatin1String("Alarm DTC activated: Steering Disengaged"))) << news.right(2000).toStdString();
+        EXPECT_EQ(TimesAsked("Disengage("), disengages) << "the steering is let go";
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("whole-seconds.png")));
+        // The operator lets it go; the receiver prints its fraction again.
+        AcknowledgeWarnings();
+        m_Console.Tap(Centre(button));
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return TimesAsked("Disengage(") > disengages; }, 60000))
+            << "the touch does not disengage: " << Journal().join(QStringLiteral(", ")).toStdString();
+    }
+
+    // The receiver's clock jumps three hours ahead and, later, back to the true time: the
+    // console takes each within two seconds, and epochs come on.
+    {
+        mark = m_Console.UserLog().size();
+        TFrozenFeed ahead(feed, SIGRTMIN + 1);
+        ASSERT_TRUE(ahead.IsFrozen());
+        Pass(ahead.FrozenAt(), 4000);
+        EXPECT_TRUE(FoundWithin(mark, ahead.FrozenAt(), 2000)) << Since(mark).right(2000).toStdString();
+        const int back = m_Console.UserLog().size();
+        const QDateTime returned = QDateTime::currentDateTime();
+        ahead.Resume();
+        Pass(returned, 4000);
+        EXPECT_TRUE(FoundWithin(back, returned, 2000)) << Since(back).right(2000).toStdString();
     }
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }

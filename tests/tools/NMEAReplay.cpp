@@ -19,7 +19,9 @@
 // A receiver that hangs can be played too: SIGUSR1 makes it repeat its last epoch byte
 // for byte, SIGUSR2 makes its clock stand still at the last epoch's time while the
 // positions go on; the same signal again lets it play on (its time where it would be
-// without the hang).
+// without the hang). So can receivers of other clocks: SIGRTMIN makes it print its times
+// to the second ("hhmmss"), SIGRTMIN+1 puts its clock three hours ahead; the same signal
+// again tells the time as before.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -47,6 +49,20 @@ void OnSignal(int)
 
 volatile sig_atomic_t Repeating = 0;
 volatile sig_atomic_t ClockStopped = 0;
+volatile sig_atomic_t WholeSeconds = 0;
+volatile sig_atomic_t ClockAhead = 0;
+
+void OnWholeSeconds(int)
+{
+    WholeSeconds = !WholeSeconds;
+}
+
+void OnClockAhead(int)
+{
+    ClockAhead = !ClockAhead;
+}
+
+constexpr long long ClockAheadMs = 3 * 3600 * 1000LL;
 
 void OnRepeat(int)
 {
@@ -145,8 +161,8 @@ public:
     }
 
     // The line as the receiver tells it on this pass, at the moment fixed where that is not
-    // negative; a line of no known form as it was.
-    std::string Line(const std::string &line, long long passMs, long long fixed = -1) const
+    // negative, its time to the second only where whole; a line of no known form as it was.
+    std::string Line(const std::string &line, long long passMs, long long fixed = -1, bool whole = false) const
     {
         long long moment = Moment(line, passMs);
         if (moment < 0)
@@ -162,7 +178,7 @@ public:
         // The fraction as precise as the recording gives it.
         const std::string &old = fields[size_t(field)];
         const size_t dot = old.find('.');
-        const int decimals = dot == std::string::npos ? 0 : int(old.size() - dot - 1);
+        const int decimals = dot == std::string::npos || whole ? 0 : int(old.size() - dot - 1);
         char text[32];
         std::snprintf(text, sizeof text, "%02d%02d%02d", utc.tm_hour, utc.tm_min, utc.tm_sec);
         std::string stamped = text;
@@ -291,6 +307,8 @@ int main(int argc, char **argv)
     signal(SIGTERM, OnSignal);
     signal(SIGUSR1, OnRepeat);
     signal(SIGUSR2, OnClockStop);
+    signal(SIGRTMIN, OnWholeSeconds);
+    signal(SIGRTMIN + 1, OnClockAhead);
     std::printf("nmea_replay: %zu epochs of %s at %.1f a second on %s\n", epochs.size(), argv[1], rate, argv[2]);
     std::fflush(stdout);
 
@@ -310,10 +328,11 @@ int main(int argc, char **argv)
             stoppedAt = lastMoment;
         if (!Repeating || bytes.empty()) {
             bytes.clear();
+            const long long at = passes * passLength + (ClockAhead ? ClockAheadMs : 0);
             for (const std::string &line : epochs[epoch])
-                bytes += restamper.Line(line, passes * passLength, stoppedAt) + "\r\n";
+                bytes += restamper.Line(line, at, stoppedAt, WholeSeconds) + "\r\n";
             if (!epochs[epoch].empty() && stoppedAt < 0)
-                lastMoment = restamper.Moment(epochs[epoch].front(), passes * passLength);
+                lastMoment = restamper.Moment(epochs[epoch].front(), at);
         }
         WriteAll(master, bytes);
         if (epoch + 1 == epochs.size())

@@ -265,19 +265,22 @@ bool TGPSCoordinator::TakeRecord()
         const qint64 time = MillisecondsOfDay(gga->Time);
         const qint32 satellites = CountCycleSatellites(*gga, time);
         const qint32 quality = IsSatelliteFixRefused(*gga, time, satellites) ? 0 : gga->FixQuality;
-        // A fix of no later time than the last epoch's is a receiver that repeats itself
-        // (a hung firmware replaying its buffer, a converter repeating its last frame): it
-        // tells nothing of where the vehicle is now, and the loss time-out runs on.
-        const bool repeated = quality != 0 && !IsAfterLastEpoch(time);
-        if (!repeated)
-            m_GPSData.FixQuality = quality;
         m_CycleRMCFixTime = -1;
         m_CycleGSAFix = false;
         const bool positioned = gga->Latitude < DBL_MAX && gga->Longitude < DBL_MAX;
         const bool nearZero = std::fabs(gga->Latitude) < ZeroPositionLimit && std::fabs(gga->Longitude) < ZeroPositionLimit;
+        // A fix that brings nothing new is a receiver that repeats itself (a hung firmware
+        // replaying its buffer, a converter repeating its last frame, a clock that froze):
+        // it tells nothing of where the vehicle is now, and the loss time-out runs on.
+        const SEpochMark mark {time, gga->Latitude, gga->Longitude, gga->Altitude};
+        const bool repeated = quality != 0 && positioned && !nearZero && !IsNewEpoch(mark);
+        if (!repeated)
+            m_GPSData.FixQuality = quality;
         const bool accepted = !repeated && quality != 0 && positioned && !nearZero;
-        if (accepted)
+        if (accepted) {
             UpdateGGA(*gga, satellites);
+            m_CycleMark = mark;
+        }
         PairPosition(accepted, time);
     } else if (const TVTGData *vtg = m_Parser.TakeVTG()) {
         TakeCycleSentence(ECycleSentence::Course);
@@ -315,20 +318,111 @@ qint32 TGPSCoordinator::CountCycleSatellites(const TGGAData &gga, qint64 time)
     if (time != m_CountedCycleTime || time < 0)
         m_CycleSatellites.fill(-1);
     m_CountedCycleTime = time;
-    m_CycleSatellites[gga.Talker == 'N' ? 2 : gga.Talker == 'L' ? 1 : 0] = named;
-    if (m_CycleSatellites[2] >= 0)
-        return m_CycleSatellites[2];
-    return std::max(m_CycleSatellites[0], 0) + std::max(m_CycleSatellites[1], 0);
+    // By the talker: GPS (and any other), GLONASS, Galileo, BeiDou, all combined.
+    const size_t constellation = gga.Talker == 'L' ? 1
+        : gga.Talker == 'A'                        ? 2
+        : gga.Talker == 'B' || gga.Talker == 'D'   ? 3
+        : gga.Talker == 'N'                        ? 4
+                                                   : 0;
+    m_CycleSatellites[constellation] = named;
+    if (m_CycleSatellites[4] >= 0)
+        return m_CycleSatellites[4];
+    qint32 sum = 0;
+    for (size_t i = 0; i < 4; ++i)
+        sum += std::max(m_CycleSatellites[i], 0);
+    return sum;
 }
 
-bool TGPSCoordinator::IsAfterLastEpoch(qint64 time) const
+namespace {
+
+// How far the time of day a runs ahead of b, across midnight too: 0 up to a day.
+qint64 AheadOf(qint64 a, qint64 b)
 {
+    return ((a - b) % MillisecondsPerDay + MillisecondsPerDay) % MillisecondsPerDay;
+}
+
+} // namespace
+
+// A receiver's clock moves on by up to a second an epoch, or stands on one time for as
+// many epochs as it gives a second when it prints its time to the second. A time that
+// runs further ahead or goes back is a step (a receiver restarting, a clock corrected, a
+// garbled or stray sentence): the console keeps to its clock until a few cycles keep to
+// the new one, then takes that. One stray time costs that cycle only.
+bool TGPSCoordinator::IsNewEpoch(const SEpochMark &mark)
+{
+    if (std::find(m_RecentEpochs.begin(), m_RecentEpochs.end(), mark) != m_RecentEpochs.end())
+        return false;
+    NoteTimeRun(mark);
+    if (mark.time == m_LostAtTime)
+        return false;
     if (m_LastEpochTime < 0)
         return true;
-    // Across midnight the time of day starts again: a time up to half a day after the
-    // last epoch's is later.
-    const qint64 ahead = ((time - m_LastEpochTime) % MillisecondsPerDay + MillisecondsPerDay) % MillisecondsPerDay;
-    return ahead > 0 && ahead < MillisecondsPerDay / 2;
+    const qint64 ahead = AheadOf(mark.time, m_LastEpochTime);
+    // Only a receiver that prints its time to the second gives several cycles one time.
+    if (ahead == 0)
+        return mark.time % 1000 == 0 && m_HeldEpochs < HeldEpochLimit();
+    // Before the clock has moved on once, its cycle is taken for the longest.
+    const qint64 cycle = m_LastAdvance > 0 ? m_LastAdvance : MaxClockAdvance;
+    if (ahead <= MaxClockAdvance + (m_LastBlockTime - m_LastEpochArrival) + 2 * cycle) {
+        m_StepEpochs = 0;
+        return true;
+    }
+    const qint64 onStep = AheadOf(mark.time, m_StepMark.time);
+    const bool keepsToStep = m_StepEpochs > 0 && onStep <= MaxClockAdvance;
+    // Another GGA of the same cycle (one per constellation) is no further cycle.
+    const bool sameCycle = keepsToStep && onStep == 0 && mark.latitude == m_StepMark.latitude
+        && mark.longitude == m_StepMark.longitude;
+    if (sameCycle)
+        return false;
+    m_StepEpochs = keepsToStep ? m_StepEpochs + 1 : 1;
+    m_StepMark = mark;
+    if (m_StepEpochs < StepEpochs)
+        return false;
+    // The receiver's clock is where the step took it.
+    m_StepEpochs = 0;
+    m_LastEpochTime = -1;
+    m_HeldEpochs = 0;
+    return true;
+}
+
+int TGPSCoordinator::HeldEpochLimit() const
+{
+    const int seen = std::max(m_HeldRuns[0], m_HeldRuns[1]);
+    return seen > 0 ? seen : MaxHeldEpochs;
+}
+
+void TGPSCoordinator::NoteTimeRun(const SEpochMark &mark)
+{
+    if (mark.time == m_RunMark.time) {
+        // Another GGA of the same cycle (one per constellation) is no further cycle.
+        if (mark.latitude != m_RunMark.latitude || mark.longitude != m_RunMark.longitude)
+            ++m_RunCycles;
+        m_RunMark = mark;
+        return;
+    }
+    const qint64 ahead = m_RunMark.time >= 0 ? AheadOf(mark.time, m_RunMark.time) : 0;
+    const bool movedOn = ahead > 0 && ahead <= MaxClockAdvance;
+    // A run longer than the fastest receiver gives is a clock that froze.
+    if (movedOn && m_RunWhole && m_RunMark.time % 1000 == 0 && m_RunCycles <= MaxHeldEpochs)
+        m_HeldRuns = {{m_RunCycles, m_HeldRuns[0]}};
+    m_RunWhole = movedOn;
+    m_RunCycles = 1;
+    m_RunMark = mark;
+}
+
+void TGPSCoordinator::NoteEpochTime(const SEpochMark &mark)
+{
+    if (m_LastEpochTime >= 0 && mark.time == m_LastEpochTime) {
+        ++m_HeldEpochs;
+    } else {
+        m_LastAdvance = m_LastEpochTime >= 0 ? std::min(AheadOf(mark.time, m_LastEpochTime), MaxClockAdvance) : 0;
+        m_HeldEpochs = 1;
+    }
+    m_LastEpochArrival = m_LastBlockTime;
+    m_LastEpochTime = mark.time;
+    m_LostAtTime = -1;
+    m_RecentEpochs[m_NextRecentEpoch] = mark;
+    m_NextRecentEpoch = (m_NextRecentEpoch + 1) % m_RecentEpochs.size();
 }
 
 bool TGPSCoordinator::IsSatelliteFixRefused(const TGGAData &gga, qint64 time, qint32 satellites) const
@@ -515,7 +609,7 @@ void TGPSCoordinator::FinishStep()
 void TGPSCoordinator::CompleteEpoch()
 {
     if (m_GPSData.FixQuality != 0) {
-        m_LastEpochTime = MillisecondsOfDay(m_GPSData.GGATime);
+        NoteEpochTime(m_CycleMark);
         TGPSInfoProxy().CheckHeadingAfterFix();
         m_LostGPSTimer->stop();
         m_TimeoutCount = 0;
@@ -781,6 +875,13 @@ void TGPSCoordinator::HandleLostGPS()
     m_SatelliteTable.GPSCount = 0;
     m_SatelliteTable.GlonassCount = 0;
     m_GPSLost = true;
+    // The receiver's clock is judged afresh by the epochs that end the loss; only the time
+    // it stood at is no fix again.
+    if (m_LastEpochTime >= 0)
+        m_LostAtTime = m_LastEpochTime;
+    m_LastEpochTime = -1;
+    m_HeldEpochs = 0;
+    m_StepEpochs = 0;
     TGPSInfoProxy().SetGPSLost(true);
     emit GPSLost();
     if (IsLogEnabled(GPSStateLog))

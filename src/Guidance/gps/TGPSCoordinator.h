@@ -25,9 +25,12 @@ class TQueue;
 // cycle have both come. The first ten epochs only warm up; the next one sets the local
 // reference point. Each later epoch is posted to the registered coordinator queues. The
 // GPS counts as lost after three 150 ms periods without an epoch, or at once when the
-// receiver reports no fix; a cycle whose time is no later than the last epoch's (the
-// receiver repeating itself) is no epoch. It also sets the console clock from the
-// receiver's date and raises the correction fallback alarm.
+// receiver reports no fix. A cycle that brings nothing new (the time and position of a
+// recent epoch: the receiver repeating itself) is no epoch, nor is one whose time stands
+// still for more epochs than the receiver holds one time (a clock that froze). A time
+// that steps away from the receiver's clock is taken once a few cycles keep to it. It also
+// sets the console clock from the receiver's date and raises the correction fallback
+// alarm.
 class TGPSCoordinator : public TThreadedObject
 {
     Q_OBJECT
@@ -48,6 +51,15 @@ public:
     // A receiver sends each cycle's sentences in one burst; a pause this long between two
     // reads is the receiver's pause between cycles.
     static constexpr qint64 CyclePause = 20; // ms
+    // The most epochs a receiver gives with one time: one that prints its time to the
+    // second at 20 Hz.
+    static constexpr int MaxHeldEpochs = 20;
+    // The furthest the time of one epoch runs ahead of the last one's: a second, and the
+    // loss time-out's silence before it; further by the time that passed on the console
+    // since, and by two of the receiver's cycles lost on the line.
+    static constexpr qint64 MaxClockAdvance = 1000 + 3 * LostGPSInterval; // ms
+    // The cycles that must keep to a time that stepped before it is taken.
+    static constexpr int StepEpochs = 3;
 
     // Hands the fallback alarm to the central controller's alarm manager.
     TGPSCoordinator();
@@ -95,8 +107,28 @@ private:
     // GGA per constellation counts in each only that constellation's. Each talker's GGA
     // counts once, its last one; a combined (GN) GGA already names them all.
     qint32 CountCycleSatellites(const TGGAData &gga, qint64 time);
-    // Whether a GGA of that time (ms of the UTC day) is later than the last epoch's.
-    bool IsAfterLastEpoch(qint64 time) const;
+    // Where a GGA puts the receiver: its time (ms of the UTC day) and position as sent.
+    struct SEpochMark
+    {
+        qint64 time = -1;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        double altitude = 0.0;
+        bool operator==(const SEpochMark &other) const
+        {
+            return time == other.time && latitude == other.latitude && longitude == other.longitude
+                && altitude == other.altitude;
+        }
+    };
+    // Whether a GGA with a fix brings a new epoch, judged by the receiver's clock as its
+    // epochs so far show it; a GGA of a stepped time counts towards taking the step.
+    bool IsNewEpoch(const SEpochMark &mark);
+    // The most epochs the receiver has been seen to give with one time.
+    int HeldEpochLimit() const;
+    // A GGA with a fix and a position of its own counts towards the cycles its time held.
+    void NoteTimeRun(const SEpochMark &mark);
+    // The completed epoch's GGA moves the receiver's clock on.
+    void NoteEpochTime(const SEpochMark &mark);
     // Before a record of the next cycle is applied, the epoch of the block so far is
     // published.
     void TakeCycleSentence(ECycleSentence kind);
@@ -175,11 +207,38 @@ private:
     qint64 m_CycleRMCFixTime = -1;
     bool m_CycleGSAFix = false;
     // The cycle whose GGAs are being counted (ms of the UTC day, -1 for none) and the
-    // satellites they named, by talker: GPS, GLONASS, combined (-1 for no GGA).
+    // satellites they named, by talker: GPS, GLONASS, Galileo, BeiDou, combined (-1 for
+    // no GGA).
     qint64 m_CountedCycleTime = -1;
-    std::array<qint32, 3> m_CycleSatellites {{-1, -1, -1}};
-    // The GGA time of the last epoch completed with a fix (ms of the UTC day, -1 for none).
+    std::array<qint32, 5> m_CycleSatellites {{-1, -1, -1, -1, -1}};
+    // The GGA time of the last epoch completed with a fix (ms of the UTC day, -1 for none,
+    // as after a declared loss), and how many epochs in a row had it.
     qint64 m_LastEpochTime = -1;
+    int m_HeldEpochs = 0;
+    // The cycles with a position of their own that the receiver's last time had, taken
+    // or not, since its clock moved on to it; whether it moved on from a time seen. A run
+    // of a whole second that began and ended with the clock moving on shows how many
+    // cycles the receiver gives one second when it prints its time to the second: the
+    // last two (0 for none yet).
+    SEpochMark m_RunMark;
+    int m_RunCycles = 0;
+    bool m_RunWhole = false;
+    // When the last epoch's block came (ms of m_Clock) and how far its time was ahead of
+    // the epoch's before (a cycle of the receiver).
+    qint64 m_LastEpochArrival = 0;
+    qint64 m_LastAdvance = 0;
+    std::array<int, 2> m_HeldRuns {{0, 0}};
+    // Where the recent epochs put the receiver, oldest overwritten first; what the
+    // accepted GGA of the cycle under way sent.
+    std::array<SEpochMark, 16> m_RecentEpochs {};
+    size_t m_NextRecentEpoch = 0;
+    SEpochMark m_CycleMark;
+    // The time the receiver stood at when the loss was declared: it is no fix again until
+    // its clock moves on (-1 for none).
+    qint64 m_LostAtTime = -1;
+    // The cycles so far of a time that stepped away from the last epoch's; the last one.
+    int m_StepEpochs = 0;
+    SEpochMark m_StepMark;
     // Taken since the last publishing: any record, a course.
     bool m_DataTaken = false;
     bool m_CourseTaken = false;

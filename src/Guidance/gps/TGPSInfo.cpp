@@ -7,6 +7,8 @@
 #include "TUnits.h"
 #include "TUserLogAccessor.h"
 
+#include <QElapsedTimer>
+
 #include <cmath>
 
 namespace {
@@ -522,6 +524,7 @@ void TGPSInfo::Reset()
     SetFilterOptions(false, false, false);
     m_GPSUpdateRate = 1.0f;
     m_GPSLost = true;
+    m_Acquired = false;
     m_UTMPosition.LocalY = 0.0f;
     m_UTMPosition.LocalX = 0.0f;
     m_GPSData.Latitude = 0.0;
@@ -530,4 +533,31 @@ void TGPSInfo::Reset()
     m_GPSData.Accuracy = 0;
     m_GPSData.Heading = 0.0f;
     m_GPSData.FixQuality = 0;
+}
+
+namespace {
+
+qint64 MonotonicMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
+} // namespace
+
+void TGPSInfo::SetGPSLost(bool lost, qint64 heldFor)
+{
+    if (!lost && (m_GPSLost || !m_Acquired || heldFor > 0))
+        m_AcquiredAt = MonotonicMs() - heldFor;
+    m_Acquired = !lost;
+    m_GPSLost = lost;
+}
+
+qint64 TGPSInfo::FixHeldTime() const
+{
+    return m_GPSLost || !m_Acquired ? -1 : MonotonicMs() - m_AcquiredAt;
 }

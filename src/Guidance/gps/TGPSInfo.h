@@ -114,7 +114,10 @@ public:
 
     void MarkVTGReceived() { m_VTGReceived = true; }
     bool IsGPSLost() const { return m_GPSLost; }
-    void SetGPSLost(bool lost) { m_GPSLost = lost; }
+    // heldFor: a fix found again is taken as acquired that long ago (ms).
+    void SetGPSLost(bool lost, qint64 heldFor = 0);
+    // How long the fix has held since it was acquired (ms); -1 while the GPS is lost.
+    qint64 FixHeldTime() const;
 
     float GetGPSUpdateRate() const { return m_GPSUpdateRate; }
     // Stores the rate and rescales the per-epoch statics to it.
@@ -188,6 +191,10 @@ private:
     bool m_SpeedFilter = false;
     float m_GPSUpdateRate = 1.0f;
     bool m_GPSLost = true;
+    // When the fix was acquired, in ms of a clock that only runs forward (before it
+    // started for a fix taken as held); none while lost.
+    bool m_Acquired = false;
+    qint64 m_AcquiredAt = 0;
 
     // Kept for the life of the object; Reset leaves them alone.
     float m_LastLoggedSpeedKph = 0.0f;

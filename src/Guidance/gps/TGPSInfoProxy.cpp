@@ -203,16 +203,22 @@ void TGPSInfoProxy::MarkVTGReceived()
     m_Target->MarkVTGReceived();
 }
 
+bool TGPSInfoProxy::IsFixSettled() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->FixHeldTime() >= FixSettleTime;
+}
+
 void TGPSInfoProxy::SetSpeed(float speed)
 {
     QMutexLocker locker(&Mutex);
     m_Target->SetSpeed(speed);
 }
 
-void TGPSInfoProxy::SetGPSLost(bool lost)
+void TGPSInfoProxy::SetGPSLost(bool lost, qint64 heldFor)
 {
     QMutexLocker locker(&Mutex);
-    m_Target->SetGPSLost(lost);
+    m_Target->SetGPSLost(lost, heldFor);
 }
 
 void TGPSInfoProxy::SetGPSUpdateRate(float rate)

@@ -51,6 +51,10 @@ public:
     bool IsHeadingCheckPending() const;
     bool IsHeadingReversed() const;
     bool IsGPSLost() const;
+    // The fix has held since it was acquired for FixSettleTime: a receiver that is lost
+    // and found again and again never has one to steer on.
+    static constexpr qint64 FixSettleTime = 1500; // ms
+    bool IsFixSettled() const;
     float GetGPSUpdateRate() const;
     void GetHeadingTuning(TGPSHeadingTuning &tuning) const;
 
@@ -65,7 +69,8 @@ public:
     void ClearReferenceData();
     void MarkVTGReceived();
     void SetSpeed(float speed);
-    void SetGPSLost(bool lost);
+    // heldFor: a fix found again is taken as acquired that long ago (ms).
+    void SetGPSLost(bool lost, qint64 heldFor = 0);
     void SetGPSUpdateRate(float rate);
     void SetFilterOptions(bool positionFilter, bool headingFilter, bool speedFilter);
     void SetHeadingTuning(const TGPSHeadingTuning &tuning);

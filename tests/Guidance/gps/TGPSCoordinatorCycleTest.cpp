@@ -450,3 +450,192 @@ TEST_F(GPSCoordinatorTest, AReceiverOfNMEA410UpdatesDopsSatellitesAndPositions)
     EXPECT_EQ(summary.CorrectionAge, 0);
     EXPECT_EQ(summary.SatellitesUsed, 0);
 }
+
+namespace {
+
+// Receiver streams as the receiver's clock tells them: ordinary receivers of every rate,
+// those that print their time to the second, and receivers whose clock repeats, freezes,
+// steps or passes midnight. Each cycle is a position (or one per constellation) and its
+// course in one read; its position moves on from cycle to cycle unless told otherwise.
+struct TStream
+{
+    const char *name;
+    int cycles;
+    qint64 period; // ms of the console's time between cycles
+    std::function<QByteArray(int)> cycle;
+    // Cycles taken as epochs, and losses declared.
+    int epochs;
+    int losses;
+};
+
+void PrintTo(const TStream &stream, std::ostream *os)
+{
+    *os << stream.name;
+}
+
+constexpr qint64 Noon = 12 * 3600 * 1000LL; // ms of the UTC day
+
+// The time of day of that moment (ms, also of the next day), with so many decimals of
+// its second: 0 for "hhmmss", 2 for "hhmmss.ss"; whole: the second only ("hhmmss.00").
+QByteArray TimeText(qint64 ms, int decimals = 2, bool whole = false)
+{
+    ms = (ms % (24 * 3600 * 1000LL) + 24 * 3600 * 1000LL) % (24 * 3600 * 1000LL);
+    if (whole)
+        ms -= ms % 1000;
+    const QByteArray text = TimeOfDay(double(ms) / 1000.0);
+    return decimals == 0 ? text.left(6) : text;
+}
+
+// The position of cycle i, and its GGA from that talker.
+QByteArray Latitude(int i)
+{
+    return QByteArray::number(4807.038 + 0.0001 * i, 'f', 5);
+}
+
+QByteArray Position(const char *talker, const QByteArray &time, int i, int satellites = 8)
+{
+    return Sentence(QByteArray(talker) + "GGA," + time + ',' + Latitude(i) + ",N,01131.000,E,1,"
+                    + QByteArray::number(satellites) + ",0.9,545.4,M,46.9,M,,");
+}
+
+QByteArray Cycle(const QByteArray &time, int i)
+{
+    return Position("GP", time, i) + VTG();
+}
+
+// A receiver of that rate from noon on; the time text of cycle i.
+std::function<QByteArray(int)> Ordinary(qint64 period, int decimals = 2, bool whole = false, qint64 start = Noon)
+{
+    return [=](int i) { return Cycle(TimeText(start + period * i, decimals, whole), i); };
+}
+
+// The same receiver whose clock is off by offset from cycle from (for one cycle only when
+// once) on.
+std::function<QByteArray(int)> Stepped(int from, qint64 offset, bool once)
+{
+    return [=](int i) {
+        const bool off = once ? i == from : i >= from;
+        return Cycle(TimeText(Noon + 100 * i + (off ? offset : 0)), i);
+    };
+}
+
+constexpr qint64 Hour = 3600 * 1000LL;
+
+const TStream Streams[] = {
+    // The console takes a receiver for lost after 450 ms without an epoch: one of 1 Hz is
+    // lost between its epochs and found again with each.
+    {"Fractional1Hz", 14, 1000, Ordinary(1000), 14, 13},
+    {"Fractional5Hz", 30, 200, Ordinary(200), 30, 0},
+    {"Fractional10Hz", 30, 100, Ordinary(100), 30, 0},
+    {"Fractional20Hz", 40, 50, Ordinary(50), 40, 0},
+    // Printed to the second, from the middle of a second on.
+    {"WholeSeconds5Hz", 30, 200, Ordinary(200, 0, true, Noon + 400), 30, 0},
+    {"WholeSeconds10Hz", 40, 100, Ordinary(100, 0, true, Noon + 300), 40, 0},
+    {"WholeSecondsWithHundredths5Hz", 30, 200, Ordinary(200, 2, true, Noon + 400), 30, 0},
+    {"WholeSecondsWithHundredths10Hz", 40, 100, Ordinary(100, 2, true, Noon + 300), 40, 0},
+    // Set to print its time to the second, or to a faster rate, while it runs: lost once,
+    // for less than two seconds, while the console learns how many cycles it gives a
+    // second; then every epoch taken.
+    {"FractionalThenWholeSeconds10Hz", 60, 100,
+     [](int i) { return Cycle(TimeText(Noon + 100 * i, 2, i >= 15), i); }, 47, 1},
+    {"WholeSeconds1HzThen10Hz", 60, 100,
+     [](int i) { return Cycle(TimeText(i < 6 ? Noon + 1000 * i : Noon + 6000 + 100 * (i - 6), 0, true), i); }, 51, 1},
+    // Frozen: the last cycle again byte for byte, or its time with the position moving
+    // on; a receiver that prints its second holds it for no more cycles than it did.
+    {"LastCycleRepeatedByteForByte", 25, 100, [](int i) { return Cycle(TimeText(Noon + 100 * std::min(i, 14)), std::min(i, 14)); },
+     15, 1},
+    {"TimeStandingStillPositionsMoving", 25, 100, [](int i) { return Cycle(TimeText(Noon + 100 * std::min(i, 14)), i); }, 15,
+     1},
+    {"WholeSecondStandingStillPositionsMoving", 40, 100,
+     [](int i) { return Cycle(TimeText(Noon + 100 * std::min(i, 24), 0, true), i); }, 30, 1},
+    // A clock that steps is taken on the third cycle that keeps to it; a time one cycle
+    // off and back costs that cycle only.
+    {"OneCycleThreeHoursAhead", 30, 100, Stepped(15, 3 * Hour, true), 29, 0},
+    {"ThreeHoursAheadAndBack", 45, 100,
+     [](int i) { return Cycle(TimeText(Noon + 100 * i + (i >= 15 && i < 30 ? 3 * Hour : 0)), i); }, 41, 0},
+    {"StepBackSixtySeconds", 30, 100, Stepped(15, -60000, false), 28, 0},
+    {"StepBackFiftyTwoMinutes", 30, 100, Stepped(15, -52 * 60000, false), 28, 0},
+    {"StepForwardTenSeconds", 30, 100, Stepped(15, 10000, false), 28, 0},
+    {"Midnight10Hz", 30, 100, Ordinary(100, 2, false, 24 * Hour - 1500), 30, 0},
+    {"WholeSecondsAcrossMidnight10Hz", 30, 100, Ordinary(100, 0, true, 24 * Hour - 1500), 30, 0},
+    // A stray first GGA of a later time: its clock is taken until the receiver's own
+    // shows for three cycles.
+    {"FirstGGALaterThanTheSecond", 30, 100,
+     [](int i) { return Cycle(TimeText(i == 0 ? Noon + 300 : Noon + 100 * (i - 1)), i); }, 28, 0},
+    // A GGA per constellation, or a combined one with those of single constellations.
+    {"GPSThenGlonass", 30, 100,
+     [](int i) {
+         const QByteArray time = TimeText(Noon + 100 * i);
+         return Position("GP", time, i, 6) + Position("GL", time, i, 4) + VTG();
+     },
+     30, 0},
+    {"CombinedThenGPS", 30, 100,
+     [](int i) {
+         const QByteArray time = TimeText(Noon + 100 * i);
+         return Position("GN", time, i, 10) + Position("GP", time, i, 6) + VTG();
+     },
+     30, 0},
+    {"CombinedThenGlonassThenGPS", 30, 100,
+     [](int i) {
+         const QByteArray time = TimeText(Noon + 100 * i);
+         return Position("GN", time, i, 10) + Position("GL", time, i, 4) + Position("GP", time, i, 6) + VTG();
+     },
+     30, 0},
+    {"WholeSecondsGPSThenGlonass10Hz", 40, 100,
+     [](int i) {
+         const QByteArray time = TimeText(Noon + 300 + 100 * i, 2, true);
+         return Position("GP", time, i, 6) + Position("GL", time, i, 4) + VTG();
+     },
+     40, 0},
+};
+
+class TGPSCoordinatorClockTest : public GPSCoordinatorTest, public ::testing::WithParamInterface<TStream>
+{
+};
+
+} // namespace
+
+// The stream is read in the coordinator's thread, the loss timer's ticks given as the
+// console's time passes between its cycles, so that however slowly the test runs, the
+// timer ticks as on the field: every 150 ms from the last epoch on, until the loss. A tick
+// due with a cycle comes after it, as the timer reads what waits before it declares.
+TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
+{
+    StartCoordinator();
+    const TStream &stream = GetParam();
+    int epochs = 0;
+    int losses = 0;
+    std::vector<int> taken;
+    InCoordinatorThread([&] {
+        qint64 restarted = -1; // ms of the stream's time; -1: the timer stands
+        int ticks = 0;
+        for (int i = 0; i < stream.cycles; ++i) {
+            const qint64 now = stream.period * i;
+            while (restarted >= 0 && restarted + (ticks + 1) * TGPSCoordinator::LostGPSInterval < now) {
+                ++ticks;
+                const int lost = m_LostEmitted;
+                m_Coordinator->OnTimeout();
+                if (m_LostEmitted > lost)
+                    restarted = -1;
+            }
+            const qint32 positions = TGPSInfoProxy().GetUTMPosition().UpdateCount;
+            SendAndRead(stream.cycle(i));
+            if (TGPSInfoProxy().GetUTMPosition().UpdateCount != positions) {
+                taken.push_back(i);
+                restarted = now;
+                ticks = 0;
+            }
+        }
+        epochs = int(taken.size());
+        losses = m_LostEmitted;
+    });
+    QString cycles;
+    for (const int i : taken)
+        cycles += QString::number(i) + QLatin1Char(' ');
+    EXPECT_EQ(epochs, stream.epochs) << "taken: " << cycles.toStdString();
+    EXPECT_EQ(losses, stream.losses);
+    EXPECT_EQ(LogCount("Lost GPS. Timeout!!!!!!"), stream.losses);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReceiverClocks, TGPSCoordinatorClockTest, ::testing::ValuesIn(Streams),
+                         [](const ::testing::TestParamInfo<TStream> &info) { return std::string(info.param.name); });

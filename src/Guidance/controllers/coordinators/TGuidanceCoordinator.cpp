@@ -360,7 +360,8 @@ void TGuidanceCoordinator::UpdateEngageState()
     bool permitted = false;
     if (HasSteeringSystem() && !gpsLost) {
         const TGuidanceInfoProxy guidance;
-        const bool allowed = engaged || guidance.IsEngageAllowed();
+        // Nothing is offered to engage on a fix that has not held since it was acquired.
+        const bool allowed = engaged || (guidance.IsEngageAllowed() && TGPSInfoProxy().IsFixSettled());
         bool conditions[12] = {};
         steering->GetEngageConditions(conditions);
         const bool projectLineOutOfReach =

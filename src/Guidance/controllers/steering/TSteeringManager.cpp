@@ -90,7 +90,9 @@ void TSteeringManager::OnSteeringEngageToggleRequested(EVantaSteeringEngageSourc
             emit VirtualSteeringDisallowedDisplayRequest();
             return;
         }
-        if (steering && guidance.IsEngageAllowed()) {
+        // The engage state is the last epoch's; the fix may have been lost since, or be
+        // one that came back only now.
+        if (steering && guidance.IsEngageAllowed() && TGPSInfoProxy().IsFixSettled()) {
             DisableUnableToEngageAlarm();
             steering->Engage();
             return;
@@ -120,9 +122,10 @@ void TSteeringManager::OnSteeringEngageDoubleClickToggleRequested()
         steering->Disengage();
         return;
     }
-    // Without a receiver nothing may engage, whatever the controller says of itself.
+    // Without a receiver, or on a fix that has not yet held, nothing may engage, whatever
+    // the controller says of itself.
     if (steering->IsControllerReady() && TSteeringSettingsProxy().GetSteeringStatus(nullptr)
-        && !TGPSInfoProxy().IsGPSLost()) {
+        && TGPSInfoProxy().IsFixSettled()) {
         DisableUnableToEngageAlarm();
         steering->Engage();
         m_EngageRequested = true;

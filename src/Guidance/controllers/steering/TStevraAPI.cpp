@@ -243,10 +243,11 @@ void TStevraAPI::Disengage()
 // In guide-lock mode the controller steers along the swath the guidance follows now.
 // The guidance information is read first: its holder asks this link while it holds it.
 // Without a receiver nothing is engaged: a controller told to engage then would hold the
-// request and act on it once the receiver is heard again, with no one asking.
+// request and act on it once the receiver is heard again, with no one asking. Nor is it on
+// a fix just acquired, which a receiver lost and found again and again gives.
 void TStevraAPI::Engage()
 {
-    if (!IsLinkSteering() || TGPSInfoProxy().IsGPSLost())
+    if (!IsLinkSteering() || !TGPSInfoProxy().IsFixSettled())
         return;
     const bool guideLock = ConsoleParam(GuidanceModeParam).toInt() == GuidelockMode;
     const int swath = guideLock ? TGuidanceInfoProxy().GetSwathNumber() : 0;

@@ -45,7 +45,7 @@ protected:
         QObject::connect(&m_Controller, &TVerdaController::MaxRecordablePointsExceeded,
                          [this] { m_Log.Note("MaxRecordablePointsExceeded"); });
         TGuidanceInfoProxy().SetEngageAllowed(true);
-        TGPSInfoProxy().SetGPSLost(false);
+        TGPSInfoProxy().SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
     }
 
     void TearDown() override
@@ -397,7 +397,7 @@ TEST_F(TGuidanceCoordinatorTest, SteeringMayEngageOnlyWhenEveryConditionHolds)
         {"receiver lost", [](TRecordingSteeringLink &) { TGPSInfoProxy().SetGPSLost(true); }, 0, false, 0},
     };
     for (const TCase &c : cases) {
-        TGPSInfoProxy().SetGPSLost(false);
+        TGPSInfoProxy().SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
         TRecordingSteeringLink steering(m_Log);
         m_Controller.m_steeringAPI = &steering;
         steering.hasPath = true;
@@ -451,7 +451,14 @@ TEST_F(TGuidanceCoordinatorTest, TheLossOfTheReceiverLetsTheSteeringGoUntilAFixR
     EXPECT_EQ(TGuidanceInfoProxy().GetSteeringEngageState(), 0);
     EXPECT_EQ(m_Log.Count("Disengage"), 0);
 
+    // A fix found again only now offers nothing: a receiver lost and found again and
+    // again never has one to steer on; once it has held, the engage is offered.
     TGPSInfoProxy().SetGPSLost(false);
+    m_Log.Clear();
+    Epoch();
+    EXPECT_EQ(TGuidanceInfoProxy().GetSteeringEngageState(), 0);
+    EXPECT_EQ(m_Log.Calls().filter("SetEngagePermitted"), QStringList {"SetEngagePermitted 0"});
+    TGPSInfoProxy().SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
     m_Log.Clear();
     Epoch();
     EXPECT_EQ(TGuidanceInfoProxy().GetSteeringEngageState(), 2);

@@ -71,7 +71,8 @@ protected:
         m_Config.SetParam(EParamID(13009), true, false);
         m_Controller.m_steeringAPI = &m_Steering;
         m_Controller.m_steeringLinked = true;
-        TGPSInfoProxy().SetGPSLost(false);
+        // A fix that has held since it was acquired.
+        TGPSInfoProxy().SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
         m_Manager = std::make_unique<TSteeringManager>();
         m_StatusWindow = std::make_unique<QSignalSpy>(m_Manager.get(), &TSteeringManager::SteeringStatusWindowDisplayRequest);
     }
@@ -114,6 +115,23 @@ TEST_F(TSteeringManagerTest, TheToggleEngagesWhenReadyDisengagesWhenEngagedAndEl
     Toggle();
     EXPECT_EQ(m_Steering.engages, 1);
     EXPECT_TRUE(AlarmRaised());
+
+    // Ready by the last epoch, but the fix was lost since or came back only now: refused
+    // the same, and nothing waits to engage once the fix has held.
+    TGuidanceInfoProxy().SetEngageAllowed(true);
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "lost" : "found again");
+        TGPSInfoProxy().SetGPSLost(true);
+        TGPSInfoProxy().SetGPSLost(lost);
+        m_Manager->DisableUnableToEngageAlarm();
+        SetEngageState(false, true);
+        Toggle();
+        EXPECT_EQ(m_Steering.engages, 1);
+        EXPECT_TRUE(AlarmRaised());
+    }
+    TGPSInfoProxy().SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_Steering.engages, 1);
 
     QSignalSpy disallowed(m_Manager.get(), &TSteeringManager::VirtualSteeringDisallowedDisplayRequest);
     m_Steering.virtualEngageAllowed = false;
@@ -191,7 +209,14 @@ TEST_F(TSteeringManagerTest, ADoubleClickDisengagesWhateverTheReadinessAndEngage
     m_Manager->OnSteeringEngageDoubleClickToggleRequested();
     EXPECT_EQ(m_Steering.engages, 1);
     EXPECT_TRUE(AlarmRaised());
+
+    // Nor on a fix found again only now: a receiver lost and found again and again.
     TGPSInfoProxy().SetGPSLost(false);
+    m_Manager->DisableUnableToEngageAlarm();
+    m_Manager->OnSteeringEngageDoubleClickToggleRequested();
+    EXPECT_EQ(m_Steering.engages, 1);
+    EXPECT_TRUE(AlarmRaised());
+    TGPSInfoProxy().SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
 
     // Without a linked steering system the double click does nothing.
     m_Controller.m_steeringLinked = false;

@@ -54,8 +54,8 @@ protected:
         TroubleCodeManager = &m_Codes;
         UserLogAccessorPtr = &m_Log;
         EntryCalls().clear();
-        // The receiver has a fix: without one the link engages nothing.
-        TGPSInfoProxy().SetGPSLost(false);
+        // The receiver has a fix that has held: without one the link engages nothing.
+        TGPSInfoProxy().SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
     }
 
     void TearDown() override

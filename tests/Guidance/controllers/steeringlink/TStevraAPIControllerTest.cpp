@@ -83,7 +83,13 @@ TEST_F(TStevraAPIControllerTest, WithoutAReceiverNothingIsEngaged)
     EXPECT_TRUE(m_Fake->calls.contains("Disengage()"));
     EXPECT_FALSE(m_Link->IsEngaged());
 
+    // A fix found again only now engages nothing either; one that has held does.
     TGPSInfoProxy().SetGPSLost(false);
+    m_Fake->engaged = false;
+    m_Fake->calls.clear();
+    m_Link->Engage();
+    EXPECT_FALSE(m_Fake->calls.contains("Engage()"));
+    TGPSInfoProxy().SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
     m_Link->Engage();
     EXPECT_TRUE(m_Link->IsEngaged());
 }
