@@ -287,6 +287,9 @@ ECopyEnd CopyBytes(int in, int out, qint64 maxBytes, QObject *receiver, const ch
                 lastReport = now;
             }
         }
+        // A file still growing is read on, and so meets its bound.
+        if (atEnd && length > 0 && ::fstat(in, &status) == 0 && status.st_size > copied)
+            atEnd = false;
     }
     return ECopyEnd::Copied;
 }
@@ -410,6 +413,9 @@ int TFileSystemHelper::OpenFolderBelow(const QString &root, const QString &path,
         errno = EXDEV;
         return -1;
     }
+    // The root is trusted as it is spelt, links and all.
+    if (make)
+        QDir().mkpath(QDir::cleanPath(root));
     int folder = ::open(QFile::encodeName(QDir::cleanPath(root)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QString walked = QDir::cleanPath(root);
     for (const QString &name : qAsConst(names)) {
@@ -463,11 +469,9 @@ bool TFileSystemHelper::NoLinkBelow(const QString &root, const QString &path)
 
 bool TFileSystemHelper::MakePathBelow(const QString &root, const QString &path)
 {
-    if (!QDir().mkpath(root))
-        return false;
     QStringList names;
     if (!NamesBelow(root, path, names))
-        return true;
+        return QDir().mkpath(root);
     const int folder = OpenFolderBelow(root, path, true);
     if (folder < 0)
         return false;

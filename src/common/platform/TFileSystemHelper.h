@@ -83,7 +83,7 @@ public:
     //
     // The folder at path below root, opened: a descriptor for the caller to close, or -1
     // (errno set) when a folder on the way is a link or no folder, or path is not below
-    // root. With make, the missing folders are made on the way.
+    // root. With make, root and the missing folders below it are made on the way.
     static int OpenFolderBelow(const QString &root, const QString &path, bool make);
     // Copies source, below sourceRoot, to destination, below destinationRoot (its folders
     // made where missing), as FileCopyWithProgress copies, through OpenFolderBelow on both

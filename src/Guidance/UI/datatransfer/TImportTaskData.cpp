@@ -5,6 +5,7 @@
 #include "Element.h"
 #include "Iso_manager.h"
 #include "Isoman_tc_server.h"
+#include "RecordingStorage.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TConsoleEvents.h"
@@ -547,7 +548,8 @@ void TImportTaskData::ContinueImport()
     stack->tcsrv().wait_for_save_taskdata(true);
 
     QStringList damaged;
-    const bool imported = ReplaceInternalTaskData(path, damaged);
+    QString refusal;
+    const bool imported = ReplaceInternalTaskData(path, damaged, refusal);
     if (imported) {
         HideWindow();
         iso->ResetTaskData();
@@ -560,12 +562,13 @@ void TImportTaskData::ContinueImport()
         if (!damaged.isEmpty())
             ShowInformation(tr("Task data imported. Damaged files:") + QLatin1Char('\n') + damaged.join(QLatin1Char('\n')));
     } else {
-        ShowInformation(tr("Importing task data failed."));
+        ShowInformation(refusal.isEmpty() ? tr("Importing task data failed.")
+                                          : tr("Importing task data failed.") + QLatin1Char('\n') + refusal);
     }
     m_ImportPending = false;
 }
 
-bool TImportTaskData::ReplaceInternalTaskData(const QString &path, QStringList &damaged)
+bool TImportTaskData::ReplaceInternalTaskData(const QString &path, QStringList &damaged, QString &refusal)
 {
     const QString internal = TSystemSettings::GetInternalDrivePath() + QLatin1Char('/') + TSystemSettings::TaskDataDir;
     const QString former = internal + QLatin1Char('/') + QLatin1String(FormerFilesFolder);
@@ -579,15 +582,23 @@ bool TImportTaskData::ReplaceInternalTaskData(const QString &path, QStringList &
     if (m_ImportMode == 1) {
         imported = TTaskDataHelper::ImportCodingData(path);
     } else {
+        // Walked from the drive's own folder, so that neither a file nor a folder swapped for a
+        // link since the set was read is copied through; and no larger than the room that
+        // recording leaves on the console's drive, all files together.
+        QString drive;
+        TSystemSettingsProxy().GetExternalDrivePath(drive);
+        qint64 room = RecordingStorage::RoomForCopies(internal);
         const QStringList files = TTaskDataHelper::ReadTaskDataFolder(path);
-        imported = !files.isEmpty();
+        imported = !files.isEmpty() && !drive.isEmpty();
         for (const QString &source : files) {
             const QString destination = internal + QLatin1Char('/') + QFileInfo(source).fileName();
-            if (!TFileSystemHelper::FileCopy(source, destination, true)) {
+            if (!TFileSystemHelper::FileCopyBelow(drive, source, internal, destination, room, &refusal)) {
                 qWarning() << "TImportTaskData::ContinueImport: failed to copy" << source << "to" << destination;
                 imported = false;
                 break;
             }
+            // Never below nothing: a negative bound would be none.
+            room = qMax<qint64>(room - QFileInfo(TFileSystemHelper::FileCopyLowerCaseDestFilename(destination)).size(), 0);
         }
         // The main file under the name its copy took.
         if (imported)

@@ -88,7 +88,7 @@ private:
     // Replaces the internal task data by the selected file's; the former files are put
     // back when that fails.
     // damaged: a text for each file of the set that was taken only in part or not at all.
-    bool ReplaceInternalTaskData(const QString &path, QStringList &damaged);
+    bool ReplaceInternalTaskData(const QString &path, QStringList &damaged, QString &refusal);
     QList<QFileInfo> UpdateUSBTaskDataList();
     void ShowTaskDataInformation(const QFileInfo &file);
     // The width inside the window's frame, where the navigator, the list and the

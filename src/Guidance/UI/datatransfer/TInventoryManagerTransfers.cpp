@@ -4,6 +4,7 @@
 #include "TInventoryManager.h"
 
 #include "FeatureQueries.h"
+#include "RecordingStorage.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
 #include "TBrandSpecifics.h"
@@ -149,7 +150,9 @@ bool TInventoryManager::CopySelectedItems()
             break;
         }
     }
-    m_FileCopyTask->CopyFilesMatching(work, request.pattern, request.destination, request.depth);
+    // What comes from the drive takes no more of the console's own than recording leaves.
+    const qint64 room = m_USBView ? RecordingStorage::RoomForCopies(internal) : -1;
+    m_FileCopyTask->CopyFilesMatching(work, request.pattern, request.destination, request.depth, room);
     m_FileCopyPopup.ShowWindow(true);
     return true;
 }
@@ -289,7 +292,7 @@ void TInventoryManager::OnExportImport(int i, bool overwrite)
         m_FileCopyTask->SetFileExistAction(overwrite ? TFileCopyTask::AskUser : TFileCopyTask::SkipAll);
         const QString destination =
             i == RestoreUserSettings ? internal + QLatin1Char('/') + PendingOverwritesFolder + QLatin1Char('/') : internal;
-        m_FileCopyTask->CopyFiles(work, usb, destination, WholeTree);
+        m_FileCopyTask->CopyFiles(work, usb, destination, WholeTree, RecordingStorage::RoomForCopies(internal));
         m_FileCopyPopup.SetUsingFileExistsDialog(false, true);
         m_FileCopyPopup.SetTitle(i == RestoreUserSettings ? tr("Restore User Settings") : tr("Restore Inventory Items"));
     } else {
