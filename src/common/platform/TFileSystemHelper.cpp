@@ -22,7 +22,7 @@ namespace {
 const QLatin1Char ReplacementCharacter('_');
 const char *const ExtensionPattern = "\\.([a-z]{3})$";
 
-const qint64 CopyChunkSize = 65536;
+const qint64 CopyChunkSize = 4096;
 // Bytes written between two flushes of the target to the medium: little enough that the
 // page cache never holds much of a long copy, rare enough to keep copies fast.
 const qint64 FlushThreshold = 16000000;
