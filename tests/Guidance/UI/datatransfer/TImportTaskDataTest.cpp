@@ -101,6 +101,12 @@ protected:
         navigator.SelectItem(file, true);
         ASSERT_EQ(navigator.GetSelectedItem(), file);
         m_Window->OnOk();
+        AwaitCopy();
+    }
+    // The set is copied off the GUI thread; the window ends the import after it.
+    void AwaitCopy()
+    {
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsCopying(); }, 60000));
     }
     QString InternalTaskData(const QString &name) const { return Internal(QStringLiteral("TaskData/") + name); }
     void ShowList()
@@ -238,6 +244,32 @@ TEST_F(TImportTaskDataTest, AnImportReplacesTheInternalFilesAndReloadsTheTaskCon
     EXPECT_EQ(loaded.num_tasks(), 1);
 }
 
+// The set is copied on the thread pool: while no worker is free to copy it, the operator's
+// answer returns at once and the window goes on; the import ends when the copy has.
+TEST_F(TImportTaskDataTest, TheSetIsCopiedWhileTheGuiThreadGoesOn)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
+    Write(InternalTaskData("TASKDATA.XML"), "old");
+    TBusyThreadPool busy;
+    ASSERT_TRUE(busy.IsHolding());
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
+    m_Window->GetOverwriteMessage()->OnYes();
+    EXPECT_TRUE(m_Window->IsCopying());
+    EXPECT_TRUE(m_Window->IsImportPending());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_Window->isVisible());
+    EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old"));
+    // A second answer meanwhile starts no second copy.
+    m_Window->OnConfirmOverwriteAccepted();
+    busy.Release();
+    AwaitCopy();
+    EXPECT_FALSE(m_Window->isVisible());
+    EXPECT_FALSE(m_Window->IsImportPending());
+    EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files), QStringList {"TASKDATA.xml"});
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(InternalTaskData("TASKDATA.xml")), 1);
+}
+
 // A task-data save still pending holds the import back: the console's files are replaced
 // only once the save has ended.
 TEST_F(TImportTaskDataTest, AnImportWaitsForAPendingTaskDataSave)
@@ -259,6 +291,7 @@ TEST_F(TImportTaskDataTest, AnImportWaitsForAPendingTaskDataSave)
     ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
     ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
     m_Window->GetOverwriteMessage()->OnYes();
+    AwaitCopy();
     ASSERT_TRUE(saver->wait(60000));
     EXPECT_TRUE(waited) << "the import did not wait for the save";
     EXPECT_TRUE(untouchedWhileWaiting);
@@ -275,9 +308,11 @@ TEST_F(TImportTaskDataTest, ForeignTaskDataAndExistingTaskDataAreAskedAbout)
     ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
     ASSERT_TRUE(m_Window->GetNonFmisMessage()->isVisible());
     m_Window->GetNonFmisMessage()->OnYes();
+    AwaitCopy();
     ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
     EXPECT_FALSE(m_Window->GetNonFmisMessage()->isVisible());
     m_Window->GetOverwriteMessage()->OnYes();
+    AwaitCopy();
     EXPECT_FALSE(m_Window->isVisible());
     EXPECT_EQ(TImportTaskData::GetNumberOfTasks(InternalTaskData("TASKDATA.xml")), 1);
 }
@@ -330,6 +365,7 @@ TEST_F(TImportTaskDataTest, AFailedImportKeepsTheOldTaskData)
     ASSERT_TRUE(QDir().mkpath(InternalTaskData("TLG00001.bin")));
     ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
     m_Window->GetOverwriteMessage()->OnYes();
+    AwaitCopy();
     EXPECT_TRUE(m_Window->isVisible());
     EXPECT_EQ(Shown(*m_Window->GetInformationMessage()), QStringLiteral("Import Task Data: Importing task data failed."));
     EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files), QStringList {"TASKDATA.XML"});
@@ -379,6 +415,7 @@ TEST_F(TImportTaskDataTest, NoImportWhileATaskRunsOrWithoutTheTaskController)
     Write(InternalTaskData("TASKDATA.XML"), "old");
     ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
     m_Window->GetOverwriteMessage()->OnYes();
+    AwaitCopy();
     EXPECT_EQ(Shown(*m_Window->GetInformationMessage()), QStringLiteral("Import Task Data: Importing task data failed."));
     EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old"));
 }
@@ -452,6 +489,7 @@ TEST_F(TImportTaskDataTest, ATimeLogLargerThanTheRoomRecordingLeavesIsRefusedAnd
         ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
         ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
         m_Window->GetOverwriteMessage()->OnYes();
+        AwaitCopy();
         RecordingStorage::SetReserveBytes(RecordingStorage::DefaultReserveBytes);
         const QStringList files = QDir(Internal("TaskData")).entryList(QDir::Files);
         if (!c.refused) {
@@ -517,6 +555,7 @@ TEST_F(TImportTaskDataTest, ATimeLogSwappedForALinkDuringImportsNeverBringsTheKe
         ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
         ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible()) << run;
         m_Window->GetOverwriteMessage()->OnYes();
+        AwaitCopy();
         m_Window->GetInformationMessage()->HideWindow();
         m_Window->HideWindow();
         const QString copy = InternalTaskData("TLG00001.bin");
