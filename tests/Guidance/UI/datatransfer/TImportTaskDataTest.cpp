@@ -514,11 +514,13 @@ TEST_F(TImportTaskDataTest, ATimeLogLargerThanTheRoomRecordingLeavesIsRefusedAnd
 // leaves them out, never the key.
 TEST_F(TImportTaskDataTest, ATimeLogSwappedForALinkDuringImportsNeverBringsTheKey)
 {
+    // The key reads as whole records as well, so that the import would keep it whole.
     const QString key = Internal(QStringLiteral(".UserLevels-key"));
-    Write(key, "the console's key");
+    const QByteArray secret = QByteArray(14, '\x02') + QByteArray(1, '\0');
+    Write(key, secret);
     const QByteArray records = QByteArray(14, '\x01') + QByteArray(1, '\0');
     Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1", "<TSK A=\"TSK1\" B=\"Spraying\"><TLG A=\"TLG00001\"/></TSK>"));
-    Write(Usb("TASKDATA/TLG00001.XML"), "<TIM A=\"\" D=\"4\"/>");
+    Write(Usb("TASKDATA/TLG00001.XML"), "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/></TIM>");
     Write(Usb("TASKDATA/TLG00001.BIN"), records);
     ASSERT_TRUE(QFile::link(key, Usb("TASKDATA/link.BIN")));
     const QByteArray file = QFile::encodeName(Usb("TASKDATA/TLG00001.BIN"));
@@ -559,10 +561,9 @@ TEST_F(TImportTaskDataTest, ATimeLogSwappedForALinkDuringImportsNeverBringsTheKe
         m_Window->GetInformationMessage()->HideWindow();
         m_Window->HideWindow();
         const QString copy = InternalTaskData("TLG00001.bin");
-        // The drive's own records, as far as they are whole.
         if (QFileInfo::exists(copy)) {
             ++imported;
-            ASSERT_TRUE(records.startsWith(Read(copy))) << run;
+            ASSERT_EQ(Read(copy), records) << run;
         }
         ASSERT_FALSE(QFileInfo(copy).isSymLink()) << run;
     }
@@ -570,7 +571,7 @@ TEST_F(TImportTaskDataTest, ATimeLogSwappedForALinkDuringImportsNeverBringsTheKe
     ASSERT_TRUE(swapper->wait(60000));
     EXPECT_GT(swaps.load(), 0);
     EXPECT_GT(imported, 0);
-    EXPECT_EQ(Read(key), QByteArray("the console's key"));
+    EXPECT_EQ(Read(key), secret);
 }
 
 } // namespace
