@@ -283,6 +283,7 @@ void TInventoryManager::OnExportImport(int i, bool overwrite)
         // operator who restores them could go himself.
         if (i == RestoreUserSettings && m_UserLevels)
             m_UserLevels->RecordRestoringOperator();
+        m_RestoreRefused = false;
         for (const QString &name : names)
             work << QFileInfo(usb + name);
         connect(m_FileCopyTask, &TFileCopyTask::State, this, &TInventoryManager::OnRestoreAllFileCopyState,
@@ -332,8 +333,16 @@ void TInventoryManager::OnRestoreAllFileCopyState(int state, QFileInfo file)
 void TInventoryManager::OnRestoreAllComplete()
 {
     disconnect(&m_FileCopyPopup, &TFileCopyTaskPopup::Complete, this, &TInventoryManager::OnRestoreAllComplete);
-    if (QFile::exists(TSystemSettings::GetInternalDrivePath() + PendingOverwritesFolder) && VerdaControllerPtr)
+    const QString pending = TSystemSettings::GetInternalDrivePath() + PendingOverwritesFolder;
+    if (m_RestoreRefused) {
+        // A restore that refused a file restarts nothing, so that the operator reads why;
+        // user settings restored only in part are not taken in at the next start either.
+        if (m_PendingTransfer == RestoreUserSettings)
+            TFileSystemHelper::DeleteDirGeneric(pending, true, true);
+    } else if (QFile::exists(pending) && VerdaControllerPtr) {
         VerdaControllerPtr->RefreshConfiguration(true);
+    }
+    m_RestoreRefused = false;
     m_FileList->RefreshList();
 }
 

@@ -553,8 +553,8 @@ TEST_F(TInventoryManagerTest, UserSettingsAreRestoredIntoTheStagingFolder)
 }
 
 // A settings file on the drive far larger than any the console writes (a 2 GiB sparse
-// preferences file) is refused with its name and size, and nothing of it lands on the
-// console; a settings file of the usual size beside it comes over.
+// preferences file) is refused with its name and size; the console does not restart over
+// the message, and takes in nothing of the settings restored in part.
 TEST_F(TInventoryManagerTest, AnOversizedSettingsFileIsRefusedWithItsNameAndSize)
 {
     Write(Usb("GlobalHomeScreens/home.ini"), "home");
@@ -576,8 +576,8 @@ TEST_F(TInventoryManagerTest, AnOversizedSettingsFileIsRefusedWithItsNameAndSize
     EXPECT_TRUE(failed->GetMessage().startsWith(QStringLiteral("'prefs.ini' (2.0 GB) is not copied: it is larger than")))
         << failed->GetMessage().toStdString();
     delete failed;
-    EXPECT_FALSE(QFileInfo::exists(Internal("PendingInventoryOverwrites/Users/op/prefs.ini")));
-    EXPECT_EQ(Read(Internal("PendingInventoryOverwrites/GlobalHomeScreens/home.ini")), QByteArray("home"));
+    EXPECT_FALSE(QFileInfo::exists(Internal("PendingInventoryOverwrites")));
+    EXPECT_FALSE(m_Controller->IsRestartRequired());
 }
 
 // A backup whose access levels were written off the console, restored by an operator at
