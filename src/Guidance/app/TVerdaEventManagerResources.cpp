@@ -86,7 +86,7 @@ void TVerdaEventManager::CheckStorageAndMemory()
 
     if (settings.GetFileSystemInfo(total, free) == 0 && total != 0) {
         const int used = UsedPercent(total, free);
-        const bool recordingOff = used > 95;
+        const bool recordingOff = used > RecordingStorage::RecordingOffFillPercent;
         if (recordingOff)
             m_MemoryCheckSlow = false;
         if (settings.UpdateLowFlashRecordingOff(recordingOff) != recordingOff) {

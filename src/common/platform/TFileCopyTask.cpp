@@ -91,15 +91,15 @@ TFileCopyTask::TFileCopyTask(EFileExistsAction action) : m_Action(action)
 }
 
 void TFileCopyTask::CopyFiles(const QList<QFileInfo> &files, const QString &sourceRoot,
-                              const QString &destinationRoot, int depth)
+                              const QString &destinationRoot, int depth, qint64 room)
 {
     // A mount path or folder name may hold "+", "(", "[" and the like: the root is matched
     // as literal text.
-    CopyFilesMatching(files, QRegExp::escape(sourceRoot), destinationRoot, depth);
+    CopyFilesMatching(files, QRegExp::escape(sourceRoot), destinationRoot, depth, room);
 }
 
 void TFileCopyTask::CopyFilesMatching(const QList<QFileInfo> &files, const QString &sourcePattern,
-                                      const QString &destinationRoot, int depth)
+                                      const QString &destinationRoot, int depth, qint64 room)
 {
     QMutexLocker locker(&m_Mutex);
     m_SourceFiles = files;
@@ -111,6 +111,8 @@ void TFileCopyTask::CopyFilesMatching(const QList<QFileInfo> &files, const QStri
     m_State = CopyStarting;
     m_TotalBytes = 0;
     m_BytesDone = 0;
+    m_Room = room;
+    m_BytesWritten = 0;
     QueueRun();
     emit Progress(0, 0, 0);
 }
@@ -287,22 +289,33 @@ bool TFileCopyTask::CopyFile(const QFileInfo &source, QRegExp sourceRegExp, cons
     const int matched = sourceRegExp.indexIn(path) == 0 ? sourceRegExp.matchedLength() : -1;
     const QString sourceRoot = matched >= 0 ? TrustedRoot(path, matched) : source.absolutePath();
     const QString targetRoot = matched >= 0 ? TrustedRoot(target, prefix.size()) : QFileInfo(target).absolutePath();
-    if (!TFileSystemHelper::NoLinkBelow(sourceRoot, path))
-        return false;
     if (source.isDir()) {
+        if (!TFileSystemHelper::NoLinkBelow(sourceRoot, path))
+            return false;
         // A folder that cannot be made shows up as the failed copy of the files meant for it.
         TFileSystemHelper::MakePathBelow(targetRoot, target);
         return true;
     }
 
-    if (!TFileSystemHelper::MakePathBelow(targetRoot, QFileInfo(target).absolutePath()))
-        return false;
-    return TFileSystemHelper::FileCopyWithProgress(path, target, this, "OnBytesWritten", true, false);
+    qint64 bound = -1;
+    if (m_Room >= 0) {
+        bound = qMax<qint64>(m_Room - m_BytesWritten, 0);
+        if (TFileSystemHelper::IsSettingsFile(path))
+            bound = qMin(bound, TFileSystemHelper::SettingsFileBound);
+    }
+    QString refusal;
+    if (TFileSystemHelper::FileCopyBelow(sourceRoot, path, targetRoot, target, bound, &refusal, this,
+                                         "OnBytesWritten", true))
+        return true;
+    if (!refusal.isEmpty())
+        emit Refused(source, refusal);
+    return false;
 }
 
 bool TFileCopyTask::OnBytesWritten(qint64 bytes)
 {
     m_BytesDone += bytes;
+    m_BytesWritten += bytes;
     // 100 is left to the end of Run. Files that grew after the scan can carry the count past
     // the total, or past a total of nothing.
     const double percent = m_TotalBytes > 0 ? 100.0 * double(m_BytesDone) / double(m_TotalBytes) : 100.0;

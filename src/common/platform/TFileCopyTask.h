@@ -47,13 +47,17 @@ public:
     // Starts a job: files under sourceRoot, expanded to depth folder levels, are copied to
     // the same places under destinationRoot. A "%1" in destinationRoot stands for the
     // complete base name of each entry.
+    // A job from a drive gives the room its destination has for it: the bytes it may
+    // write in all. A file that would pass what is left of it, or a settings file larger
+    // than its own bound, is refused (Refused tells why) and the job fails there. Without
+    // a room (negative) no file is bounded.
     void CopyFiles(const QList<QFileInfo> &files, const QString &sourceRoot, const QString &destinationRoot,
-                   int depth);
+                   int depth, qint64 room = -1);
     // The same with a source pattern (a regular expression anchored at the start of each
     // entry's absolute path) in place of a literal root: entries it does not match are
     // left out, and the matching beginning is replaced by destinationRoot.
     void CopyFilesMatching(const QList<QFileInfo> &files, const QString &sourcePattern,
-                           const QString &destinationRoot, int depth);
+                           const QString &destinationRoot, int depth, qint64 room = -1);
 
     // The files (empty folders included) a job over files to depth folder levels copies
     // when none is skipped: what filesCopied of Progress reaches at the end of a full copy.
@@ -63,6 +67,9 @@ signals:
     void State(int state, QFileInfo currentFile);
     void Progress(int percentComplete, int filesCopied, int fileSkipped);
     void FileCopied(QFileInfo file);
+    // A file not copied for its size, with the message for the operator; before the State
+    // that ends the job or waits on the failure.
+    void Refused(QFileInfo file, QString reason);
 
 public slots:
     // Takes effect while a job runs: the file being copied is cut short at its next
@@ -95,6 +102,8 @@ private:
     int m_State = CopyFinished;
     qint64 m_TotalBytes = 0; // everything to copy, summed when a job starts
     qint64 m_BytesDone = 0;  // written, plus the sizes of skipped files
+    qint64 m_Room = -1;      // what the job may write in all; none when negative
+    qint64 m_BytesWritten = 0;
     EFileExistsAction m_Action;
     QList<QFileInfo> m_SourceFiles;
     QList<QFileInfo> m_PendingFiles; // worked from the end

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMetaObject>
 #include <QProcess>
 
@@ -152,81 +153,124 @@ bool TFileSystemHelper::Unzip(QString archive, QString folder)
                    archive, QStringLiteral("-C"), folder});
 }
 
-bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QString &destination,
-                                             QObject *receiver, const char *slot, bool setTime, bool sourceLinks)
+namespace {
+
+// The names of path below root, outermost first; false when path is neither root nor
+// below it. Both are taken as they are spelt, "." and ".." resolved within the text.
+bool NamesBelow(const QString &root, const QString &path, QStringList &names)
 {
-    // A link in the copy's place goes, not what it points to: the copy is never written
-    // through it.
-    const auto isFileOrLink = [](const QString &path) {
-        const QFileInfo entry(path);
-        return entry.isSymLink() || entry.isFile();
-    };
-    if (isFileOrLink(destination))
-        QFile::remove(destination);
-
-    const QString target = FileCopyLowerCaseDestFilename(destination);
-    if (isFileOrLink(target) && !QFile::remove(target))
+    names.clear();
+    const QString base = QDir::cleanPath(root);
+    const QString cleaned = QDir::cleanPath(path);
+    if (cleaned == base)
+        return true;
+    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    if (!cleaned.startsWith(prefix))
         return false;
+    names = cleaned.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return !names.contains(QStringLiteral(".."));
+}
 
-    // Only a plain file is copied: a pipe or device named as one would hold the copy up
-    // at its opening, or without end at its reading.
-    const int sourceFd = ::open(QFile::encodeName(source).constData(),
-                                O_RDONLY | O_CLOEXEC | O_NONBLOCK | (sourceLinks ? 0 : O_NOFOLLOW));
+// Closes fd and gives back errno as it was before.
+void CloseKeepingError(int fd)
+{
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
+// Why the entry name of folder was not gone through or opened.
+void LogRefused(int folder, const QByteArray &name, const QString &path, const char *what)
+{
     struct stat status;
-    if (sourceFd < 0)
-        return false;
-    if (::fstat(sourceFd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        qWarning("File copy: %s is not copied: not a plain file", qPrintable(source));
-        ::close(sourceFd);
-        return false;
-    }
-    ::fcntl(sourceFd, F_SETFL, ::fcntl(sourceFd, F_GETFL) & ~O_NONBLOCK);
-    QFile in;
-    QFile out;
-    if (!in.open(sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(sourceFd);
-        return false;
-    }
-    // Opened as a name of its own: a link or pipe put in its place since is neither
-    // written through nor waited on.
-    const int targetFd = ::open(QFile::encodeName(target).constData(),
-                                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-    if (targetFd < 0)
-        return false;
-    if (::fstat(targetFd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        qWarning("File copy: %s is not written: not a plain file", qPrintable(target));
-        ::close(targetFd);
-        return false;
-    }
-    ::fcntl(targetFd, F_SETFL, ::fcntl(targetFd, F_GETFL) & ~O_NONBLOCK);
-    // Unbuffered, so that a short write (a full medium) shows at the write itself.
-    if (!out.open(targetFd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(targetFd);
-        return false;
-    }
+    const bool link = ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+    qWarning("File copy: %s is %s: %s", qPrintable(path), what, link ? "a link is not followed" : "not a plain file or folder");
+}
 
+// The plain file name of folder, opened without waiting (a pipe's opening would wait for
+// its writer) and without following a link unless links; checked on the descriptor, so
+// the file copied is the file checked.
+int OpenPlainAt(int folder, const QByteArray &name, int flags, bool links, const QString &path, const char *what,
+                struct stat &status)
+{
+    const int fd = ::openat(folder, name.constData(), flags | O_CLOEXEC | O_NONBLOCK | (links ? 0 : O_NOFOLLOW), 0666);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            LogRefused(folder, name, path, what);
+        return -1;
+    }
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        qWarning("File copy: %s is %s: not a plain file", qPrintable(path), what);
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Takes away a plain file or a link of any kind (to a file, to a folder, to nothing) at
+// name in folder, never what a link points to; false for anything else there (a folder,
+// a device, a pipe), which stays.
+bool ClearPlace(int folder, const QByteArray &name)
+{
+    struct stat status;
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode))
+        return false;
+    return ::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT;
+}
+
+enum class ECopyEnd
+{
+    Copied,
+    Failed,
+    TooLarge
+};
+
+// The one copy loop of the console: in to out, in chunks, flushed to the medium on the
+// way, reported to receiver's slot, cut short at maxBytes (none when negative).
+ECopyEnd CopyBytes(int in, int out, qint64 maxBytes, QObject *receiver, const char *slot, qint64 &copied)
+{
     const bool reports = receiver && slot;
     qint64 lastReport = TLocalTime::getCurrentTime();
     qint64 unflushed = 0;
     qint64 unreported = 0;
     char buffer[CopyChunkSize];
+    copied = 0;
 
     for (bool atEnd = false; !atEnd;) {
-        const qint64 length = in.read(buffer, CopyChunkSize);
-        if (length < 0)
-            return false;
-        atEnd = length == 0 || in.atEnd();
+        const ssize_t length = ::read(in, buffer, CopyChunkSize);
+        if (length < 0) {
+            if (errno == EINTR)
+                continue;
+            return ECopyEnd::Failed;
+        }
+        if (maxBytes >= 0 && copied + length > maxBytes) {
+            copied += length;
+            return ECopyEnd::TooLarge;
+        }
+        struct stat status;
+        atEnd = length == 0 || (::fstat(in, &status) == 0 && copied + length >= status.st_size);
 
-        if (out.write(buffer, length) != length)
-            return false;
+        for (ssize_t done = 0; done < length;) {
+            const ssize_t written = ::write(out, buffer + done, size_t(length - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return ECopyEnd::Failed;
+            done += written;
+        }
+        copied += length;
 
         unflushed += length;
         if (unflushed >= FlushThreshold || atEnd) {
             // On the medium, not only in the page cache: the user may pull the stick next.
             // Some media tell of a write they could not take only here; a device that
             // cannot be synchronised at all (EINVAL) has taken the bytes as they came.
-            if (fsync(out.handle()) != 0 && errno != EINVAL)
-                return false;
+            if (::fsync(out) != 0 && errno != EINVAL)
+                return ECopyEnd::Failed;
             unflushed = 0;
         }
 
@@ -238,22 +282,115 @@ bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QStrin
                 QMetaObject::invokeMethod(receiver, slot, Qt::DirectConnection, Q_RETURN_ARG(bool, goOn),
                                           Q_ARG(qint64, unreported));
                 if (!goOn)
-                    return false;
+                    return ECopyEnd::Failed;
                 unreported = 0;
                 lastReport = now;
             }
         }
+        // A file still growing is read on, and so meets its bound.
+        if (atEnd && length > 0 && ::fstat(in, &status) == 0 && status.st_size > copied)
+            atEnd = false;
+    }
+    return ECopyEnd::Copied;
+}
+
+QString TooLargeMessage(const QString &source, qint64 size, qint64 maxBytes)
+{
+    const QLocale locale;
+    return QCoreApplication::translate("TFileSystemHelper", "'%1' (%2) is not copied: it is larger than the %3 the console can take.")
+        .arg(QFileInfo(source).fileName(), locale.formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat),
+             locale.formattedDataSize(maxBytes, 1, QLocale::DataSizeTraditionalFormat));
+}
+
+// Copies the entry sourceName of the folder sourceFolder to targetFolder, under
+// targetName with its extension in lower case; the paths only name them in the log and
+// the refusal. Both folders stay open.
+bool CopyAt(int sourceFolder, const QString &source, int targetFolder, const QString &destination, bool sourceLinks,
+            qint64 maxBytes, QString *refusal, QObject *receiver, const char *slot, bool setTime)
+{
+    const QByteArray sourceName = QFile::encodeName(QFileInfo(source).fileName());
+    const QString targetPath = TFileSystemHelper::FileCopyLowerCaseDestFilename(destination);
+    const QByteArray destinationName = QFile::encodeName(QFileInfo(destination).fileName());
+    const QByteArray targetName = QFile::encodeName(QFileInfo(targetPath).fileName());
+
+    // Only a plain file is copied: a pipe or device named as one would hold the copy up
+    // at its opening, or without end at its reading.
+    struct stat status;
+    const int in = OpenPlainAt(sourceFolder, sourceName, O_RDONLY, sourceLinks, source, "not copied", status);
+    if (in < 0)
+        return false;
+    // Refused before anything is written: what is in the copy's place stays.
+    if (maxBytes >= 0 && status.st_size > maxBytes) {
+        const QString message = TooLargeMessage(source, status.st_size, maxBytes);
+        qWarning("File copy: %s", qPrintable(message));
+        if (refusal)
+            *refusal = message;
+        ::close(in);
+        return false;
     }
 
-    out.close();
-    if (out.error() != QFileDevice::NoError)
+    // A link in the copy's place goes, not what it points to: the copy is never written
+    // through it. The name the copy takes is opened as a new file of its own, so that a
+    // link or pipe put there since is neither written through nor waited on.
+    if (destinationName != targetName)
+        ClearPlace(targetFolder, destinationName);
+    if (!ClearPlace(targetFolder, targetName)) {
+        qWarning("File copy: %s is not written: not a plain file", qPrintable(targetPath));
+        ::close(in);
         return false;
+    }
+    const int out = OpenPlainAt(targetFolder, targetName, O_WRONLY | O_CREAT | O_EXCL, false, targetPath,
+                                "not written", status);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+
+    qint64 copied = 0;
+    const ECopyEnd end = CopyBytes(in, out, maxBytes, receiver, slot, copied);
+    ::close(in);
+    if (end == ECopyEnd::Copied && setTime)
+        TLocalTime::setFileTime(out);
+    const bool closed = ::close(out) == 0;
+    if (end == ECopyEnd::TooLarge) {
+        // Grown past the bound while copied: nothing of it is kept.
+        ::unlinkat(targetFolder, targetName.constData(), 0);
+        const QString message = TooLargeMessage(source, copied, maxBytes);
+        qWarning("File copy: %s", qPrintable(message));
+        if (refusal)
+            *refusal = message;
+        return false;
+    }
     // The copy is a new file of the console's, with the mode the console gives its own
     // files (its umask), whatever the source's was: a drive mounted without a umask shows
     // every file as writable by anyone.
-    if (setTime)
-        TLocalTime::setFileTime(target);
-    return true;
+    return end == ECopyEnd::Copied && closed;
+}
+
+// The folder of path, opened as the one name it is: its own folders are trusted.
+int OpenFolderOf(const QString &path)
+{
+    return ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+} // namespace
+
+bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QString &destination,
+                                             QObject *receiver, const char *slot, bool setTime, bool sourceLinks)
+{
+    const int sourceFolder = OpenFolderOf(source);
+    if (sourceFolder < 0)
+        return false;
+    const int targetFolder = OpenFolderOf(destination);
+    if (targetFolder < 0) {
+        ::close(sourceFolder);
+        return false;
+    }
+    const bool copied =
+        CopyAt(sourceFolder, source, targetFolder, destination, sourceLinks, -1, nullptr, receiver, slot, setTime);
+    ::close(sourceFolder);
+    ::close(targetFolder);
+    return copied;
 }
 
 bool TFileSystemHelper::FileCopy(const QString &source, const QString &destination, bool setTime)
@@ -261,69 +398,84 @@ bool TFileSystemHelper::FileCopy(const QString &source, const QString &destinati
     return FileCopyWithProgress(source, destination, nullptr, nullptr, setTime);
 }
 
-namespace {
+const qint64 TFileSystemHelper::SettingsFileBound = 4 * 1024 * 1024;
 
-// The folders of path below root, each with the one above it, outermost first; empty when
-// path is not below root.
-QStringList FoldersBelow(const QString &root, const QString &path)
+bool TFileSystemHelper::IsSettingsFile(const QString &path)
 {
-    const QString base = QDir::cleanPath(root);
-    const QString cleaned = QDir::cleanPath(path);
-    const QString prefix = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
-    if (!cleaned.startsWith(prefix))
-        return {};
-    QStringList folders;
-    QString folder = base;
-    const QStringList names = cleaned.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &name : names) {
-        folder += (folder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + name;
-        folders << folder;
-    }
-    return folders;
+    return path.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive);
 }
 
-bool IsOwnFolder(const QString &folder, bool *missing = nullptr)
+int TFileSystemHelper::OpenFolderBelow(const QString &root, const QString &path, bool make)
 {
-    struct stat status;
-    if (::lstat(QFile::encodeName(folder).constData(), &status) != 0) {
-        if (missing)
-            *missing = errno == ENOENT;
+    QStringList names;
+    if (!NamesBelow(root, path, names)) {
+        qWarning("File copy: %s is not gone through: not below %s", qPrintable(path), qPrintable(root));
+        errno = EXDEV;
+        return -1;
+    }
+    // The root is trusted as it is spelt, links and all.
+    if (make)
+        QDir().mkpath(QDir::cleanPath(root));
+    int folder = ::open(QFile::encodeName(QDir::cleanPath(root)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString walked = QDir::cleanPath(root);
+    for (const QString &name : qAsConst(names)) {
+        if (folder < 0)
+            return -1;
+        walked += QLatin1Char('/') + name;
+        const QByteArray native = QFile::encodeName(name);
+        const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        int next = ::openat(folder, native.constData(), flags);
+        if (next < 0 && errno == ENOENT && make && (::mkdirat(folder, native.constData(), 0777) == 0 || errno == EEXIST))
+            next = ::openat(folder, native.constData(), flags);
+        if (next < 0 && (errno == ELOOP || errno == ENOTDIR))
+            LogRefused(folder, native, walked, "not gone through");
+        CloseKeepingError(folder);
+        folder = next;
+    }
+    return folder;
+}
+
+bool TFileSystemHelper::FileCopyBelow(const QString &sourceRoot, const QString &source, const QString &destinationRoot,
+                                      const QString &destination, qint64 maxBytes, QString *refusal, QObject *receiver,
+                                      const char *slot, bool setTime)
+{
+    const int sourceFolder = OpenFolderBelow(sourceRoot, QFileInfo(QDir::cleanPath(source)).path(), false);
+    if (sourceFolder < 0)
+        return false;
+    const int targetFolder = OpenFolderBelow(destinationRoot, QFileInfo(QDir::cleanPath(destination)).path(), true);
+    if (targetFolder < 0) {
+        ::close(sourceFolder);
         return false;
     }
-    if (S_ISDIR(status.st_mode))
-        return true;
-    qWarning("File copy: %s is not gone through: %s", qPrintable(folder),
-             S_ISLNK(status.st_mode) ? "a link is not followed" : "not a folder");
-    return false;
+    const bool copied =
+        CopyAt(sourceFolder, source, targetFolder, destination, false, maxBytes, refusal, receiver, slot, setTime);
+    ::close(sourceFolder);
+    ::close(targetFolder);
+    return copied;
 }
-
-} // namespace
 
 bool TFileSystemHelper::NoLinkBelow(const QString &root, const QString &path)
 {
-    QStringList folders = FoldersBelow(root, path);
+    QStringList names;
     // The last is the file itself, whose own opening checks it.
-    if (!folders.isEmpty())
-        folders.removeLast();
-    for (const QString &folder : qAsConst(folders)) {
-        if (!IsOwnFolder(folder))
-            return false;
-    }
+    if (!NamesBelow(root, path, names) || names.size() < 2)
+        return true;
+    const int folder = OpenFolderBelow(root, QFileInfo(QDir::cleanPath(path)).path(), false);
+    if (folder < 0)
+        return false;
+    ::close(folder);
     return true;
 }
 
 bool TFileSystemHelper::MakePathBelow(const QString &root, const QString &path)
 {
-    if (!QDir().mkpath(root))
+    QStringList names;
+    if (!NamesBelow(root, path, names))
+        return QDir().mkpath(root);
+    const int folder = OpenFolderBelow(root, path, true);
+    if (folder < 0)
         return false;
-    for (const QString &folder : FoldersBelow(root, path)) {
-        bool missing = false;
-        if (IsOwnFolder(folder, &missing))
-            continue;
-        if (!missing || (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST)
-            || !IsOwnFolder(folder))
-            return false;
-    }
+    ::close(folder);
     return true;
 }
 

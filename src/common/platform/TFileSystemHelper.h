@@ -67,15 +67,37 @@ public:
     // new file, with the console's own mode, never the source's.
     // With sourceLinks false a source that is a link is not copied: only what the name
     // itself holds is read, never what a link points to. The copy never writes through a
-    // link: a link in its place goes.
+    // link: a link in its place goes, also one that points nowhere or to a folder.
     static bool FileCopyWithProgress(const QString &source, const QString &destination,
                                      QObject *receiver, const char *slot, bool setTime, bool sourceLinks = true);
     static bool FileCopy(const QString &source, const QString &destination, bool setTime);
 
-    // For copies to and from a drive, whose folders may be links to anywhere: whether
-    // every folder of path below root is a folder of its own, not a link (root itself is
-    // trusted; a path not below it has none); and the folders of path below root made
-    // where missing, false when one of them is a link or no folder.
+    // The bytes a settings file (".ini": settings, user levels, preferences) taken from a
+    // drive may hold: far more than any the console writes.
+    static const qint64 SettingsFileBound;
+    static bool IsSettingsFile(const QString &path);
+
+    // For copies to and from a drive, whose folders may be swapped for links to anywhere
+    // at any moment. Every path on it is walked from the trusted root (the drive's own
+    // folder, or the console's) one name at a time, never through a link.
+    //
+    // The folder at path below root, opened: a descriptor for the caller to close, or -1
+    // (errno set) when a folder on the way is a link or no folder, or path is not below
+    // root. With make, root and the missing folders below it are made on the way.
+    static int OpenFolderBelow(const QString &root, const QString &path, bool make);
+    // Copies source, below sourceRoot, to destination, below destinationRoot (its folders
+    // made where missing), as FileCopyWithProgress copies, through OpenFolderBelow on both
+    // sides: no link is read, the file copied is the plain file that was checked, and
+    // nothing is written outside the destination's root. A source larger than maxBytes
+    // (none when negative), when opened or as it grows during the copy, is refused with
+    // the reason, naming it and its size, in refusal; its copy is taken away again.
+    static bool FileCopyBelow(const QString &sourceRoot, const QString &source, const QString &destinationRoot,
+                              const QString &destination, qint64 maxBytes, QString *refusal = nullptr,
+                              QObject *receiver = nullptr, const char *slot = nullptr, bool setTime = true);
+
+    // Whether every folder of path below root is a folder of its own, not a link (root
+    // itself is trusted; a path not below it has none); and the folders of path below root
+    // made where missing, false when one of them is a link or no folder.
     static bool NoLinkBelow(const QString &root, const QString &path);
     static bool MakePathBelow(const QString &root, const QString &path);
 

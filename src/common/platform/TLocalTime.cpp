@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <sys/stat.h>
 #include <utime.h>
 
 std::atomic<int> TLocalTime::Offset{0};
@@ -44,10 +45,13 @@ QDate TLocalTime::currentDate()
     return currentDateTime().date();
 }
 
-void TLocalTime::setFileTime(const QString &path)
+namespace {
+
+// The console time now, to the minute, as the system counts file times.
+std::time_t ConsoleFileTime()
 {
-    const QDate date = currentDate();
-    const QTime time = currentTime();
+    const QDate date = TLocalTime::currentDate();
+    const QTime time = TLocalTime::currentTime();
 
     std::tm broken{};
     broken.tm_year = date.year() - 1900;
@@ -57,11 +61,25 @@ void TLocalTime::setFileTime(const QString &path)
     broken.tm_min = time.minute();
     broken.tm_sec = 0;
     broken.tm_isdst = -1;
+    return std::mktime(&broken);
+}
 
+} // namespace
+
+void TLocalTime::setFileTime(const QString &path)
+{
     utimbuf times{};
-    times.actime = std::mktime(&broken);
+    times.actime = ConsoleFileTime();
     times.modtime = times.actime;
     utime(path.toUtf8().constData(), &times);
+}
+
+void TLocalTime::setFileTime(int fd)
+{
+    struct timespec times[2] {};
+    times[0].tv_sec = ConsoleFileTime();
+    times[1].tv_sec = times[0].tv_sec;
+    futimens(fd, times);
 }
 
 int TLocalTime::SetDateTime(int year, int month, int day, int hour, int minute, int second)

@@ -37,6 +37,8 @@ public:
     // Stamps the access and modification times of path with the console time, to the
     // minute. A failure is ignored: the file itself is what matters.
     static void setFileTime(const QString &path);
+    // The same for the open file fd, whatever its name is meanwhile.
+    static void setFileTime(int fd);
 
     // Sets the offset so that the console time now reads the given moment; returns it.
     static int SetDateTime(int year, int month, int day, int hour, int minute, int second);

@@ -19,6 +19,7 @@ TFileCopyTaskPopup::TFileCopyTaskPopup(QWidget *parent, TFileCopyTask *task)
         // The task works in a thread of its own: its reports arrive queued.
         connect(task, &TFileCopyTask::State, this, &TFileCopyTaskPopup::OnState, Qt::QueuedConnection);
         connect(task, &TFileCopyTask::Progress, this, &TFileCopyTaskPopup::OnProgress, Qt::QueuedConnection);
+        connect(task, &TFileCopyTask::Refused, this, &TFileCopyTaskPopup::OnRefused, Qt::QueuedConnection);
     }
 }
 
@@ -44,6 +45,11 @@ void TFileCopyTaskPopup::OnProgress(int percent, int copied, int skipped)
     m_Text->setText(tr("%1% complete, %2 copied, %3 skipped").arg(percent).arg(copied).arg(skipped));
 }
 
+void TFileCopyTaskPopup::OnRefused(QFileInfo, QString reason)
+{
+    m_Refusal = reason;
+}
+
 void TFileCopyTaskPopup::OnState(int state, QFileInfo file)
 {
     switch (state) {
@@ -62,15 +68,21 @@ void TFileCopyTaskPopup::OnState(int state, QFileInfo file)
         m_FileExistsDialog->SetMessage(tr("'%1' already exists. Do you want to overwrite it?").arg(file.fileName()));
         m_FileExistsDialog->ShowWindow(true);
         return;
-    case TFileCopyTask::CopyFailed: {
-        auto *failed = new TMessageDialog(nullptr, tr("Copy Failed"),
-                                          tr("'%1' could not be copied.").arg(file.fileName()),
-                                          TMessageDialog::OkDialog, true, QPixmap());
-        failed->ShowWindow(false);
+    case TFileCopyTask::CopyFailed:
+    case TFileCopyTask::CopyFinished: {
+        // A refusal named the file itself; a failure at the job's last entry ends it too.
+        const QString message = !m_Refusal.isEmpty()
+            ? m_Refusal
+            : state == TFileCopyTask::CopyFailed ? tr("'%1' could not be copied.").arg(file.fileName()) : QString();
+        m_Refusal.clear();
+        if (!message.isEmpty()) {
+            auto *failed = new TMessageDialog(nullptr, tr("Copy Failed"), message, TMessageDialog::OkDialog, true,
+                                              QPixmap());
+            failed->setObjectName(QStringLiteral("FileCopyFailed"));
+            failed->ShowWindow(false);
+        }
         break;
     }
-    case TFileCopyTask::CopyFinished:
-        break;
     default:
         return;
     }

@@ -13,7 +13,8 @@ class TProgressBar;
 
 // The progress of a copy task over the main screen. While it asks itself, a destination
 // that exists is put to the operator (overwrite, skip or stop); otherwise whoever watches
-// the task answers. When the task ends, the pop-up hides and announces Complete.
+// the task answers. When the task ends, the pop-up hides and announces Complete; a file
+// the task refused for its size is named to the operator with the reason.
 class TFileCopyTaskPopup : public TPopupWindow
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ signals:
 private slots:
     void OnState(int state, QFileInfo file);
     void OnProgress(int percent, int copied, int skipped);
+    void OnRefused(QFileInfo file, QString reason);
     void OnOverwrite();
     void OnSkip();
     void OnStop();
@@ -47,6 +49,7 @@ private:
     TMessageDialog *m_FileExistsDialog = nullptr;
     bool m_UseFileExistsDialog = true;
     bool m_Multiple = false;
+    QString m_Refusal; // why the job's last refused file was refused, until the job ends
 };
 
 #endif

@@ -16,7 +16,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -547,3 +549,136 @@ TEST_F(TFileCopyTaskTest, ACopyOntoALinkReplacesTheLink)
         EXPECT_EQ(TestSupport::ReadFile(Path("console/.UserLevels-key")), QByteArray("secret key"));
     }
 }
+
+namespace {
+
+bool MakeSparse(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) && file.resize(size);
+}
+
+// A restore from a drive takes no more than the room it was given, all files together,
+// and a settings file no more than its own bound whatever the room; the operator learns
+// which file was refused and how large it was. A backup onto a drive has no room to keep.
+TEST_F(TFileCopyTaskTest, AJobFromADriveTakesNoMoreThanItsRoomAndASettingsFileNoMoreThanItsBound)
+{
+    const qint64 MiB = 1024 * 1024;
+    const struct
+    {
+        const char *name;
+        std::vector<std::pair<const char *, qint64>> files; // below the source, sparse
+        qint64 room;
+        int copied;
+        const char *refused; // the file named by Refused, with its size
+    } cases[] = {
+        {"a 2 GiB sparse preferences file", {{"Users/op/prefs.ini", 2048 * MiB}}, 1024 * MiB, 0, "'prefs.ini' (2.0 GB)"},
+        {"settings just over their bound", {{"UserLevels.ini", TFileSystemHelper::SettingsFileBound + 1}}, 1024 * MiB,
+         0, "'UserLevels.ini' (4.0 MB)"},
+        {"settings at their bound", {{"UserLevels.ini", TFileSystemHelper::SettingsFileBound}}, 1024 * MiB, 1, nullptr},
+        {"task data over the settings bound", {{"TASKDATA/TLG00001.BIN", 6 * MiB}}, 1024 * MiB, 1, nullptr},
+        {"task data over the room", {{"TASKDATA/TLG00001.BIN", 6 * MiB}}, 5 * MiB, 0, "'TLG00001.BIN' (6.0 MB)"},
+        {"the room taken up by the first of two",
+         {{"TASKDATA/TLG00001.BIN", 3 * MiB}, {"TASKDATA/TLG00002.BIN", 3 * MiB}},
+         5 * MiB,
+         1,
+         "(3.0 MB) is not copied: it is larger than the 2.0 MB"},
+        {"a backup onto a drive", {{"Users/op/prefs.ini", 6 * MiB}}, -1, 1, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Source()).removeRecursively();
+        QDir(Destination()).removeRecursively();
+        QStringList entries;
+        for (const auto &file : c.files) {
+            ASSERT_TRUE(MakeSparse(Source() + "/" + file.first, file.second));
+            entries << file.first;
+        }
+        TFileCopyTask task(TFileCopyTask::OverwriteAll);
+        TaskSignals seen(task);
+        QSignalSpy refused(&task, &TFileCopyTask::Refused);
+        task.CopyFiles(Entries(entries), Source(), Destination(), 0, c.room);
+        const int state = seen.NextState();
+        EXPECT_TRUE(state == TFileCopyTask::CopyFinished || state == TFileCopyTask::CopyFailed) << state;
+        EXPECT_EQ(seen.FilesCopied(), c.copied);
+        if (c.refused) {
+            ASSERT_EQ(refused.count(), 1);
+            EXPECT_TRUE(refused.at(0).at(1).toString().contains(QLatin1String(c.refused)))
+                << refused.at(0).at(1).toString().toStdString();
+        } else {
+            EXPECT_EQ(refused.count(), 0);
+        }
+        // A refused file leaves nothing of itself behind.
+        for (const auto &file : c.files) {
+            const QFileInfo copy(Destination() + "/" + file.first);
+            EXPECT_TRUE(!copy.exists() || copy.size() == file.second) << file.first;
+        }
+    }
+}
+
+// Another process on the console swaps the drive's Users folder for a link, over and
+// over, while 100 backups onto it and 100 restores from it run: the backups write nothing
+// where the link points, the restores read nothing of the console's through it.
+TEST_F(TFileCopyTaskTest, BackupsAndRestoresUnderAUsersFolderSwappedForALink)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Path("console/Users/op/prefs.ini"), "the console's own"));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("console/Users/op/UserLevels.ini"), "the console's own"));
+    // Laid out as the drive's own folder, so that a copy through the link has somewhere to go.
+    ASSERT_TRUE(QDir().mkpath(Path("outside/op")));
+    const struct
+    {
+        const char *name;
+        QString drive;
+        QString internal;
+        QString linkTo;
+        bool backup;
+    } cases[] = {
+        {"backups", Destination(), Source(), Path("outside"), true},
+        {"restores", Source(), Destination(), Path("console/Users"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Source()).removeRecursively();
+        QDir(Destination()).removeRecursively();
+        ASSERT_TRUE(TestSupport::WriteFile(c.drive + "/Users/op/prefs.ini", "the drive's"));
+        ASSERT_TRUE(TestSupport::WriteFile(c.internal + "/Users/op/prefs.ini", "the console's"));
+        ASSERT_TRUE(QFile::link(c.linkTo, c.drive + "/UsersLink"));
+        std::atomic<bool> stop {false};
+        std::atomic<int> swaps {0};
+        const QByteArray users = QFile::encodeName(c.drive + "/Users");
+        const QByteArray aside = users + ".aside";
+        const QByteArray link = QFile::encodeName(c.drive + "/UsersLink");
+        std::thread swapper([&] {
+            while (!stop) {
+                std::rename(users.constData(), aside.constData());
+                std::rename(link.constData(), users.constData());
+                QThread::yieldCurrentThread();
+                std::rename(users.constData(), link.constData());
+                std::rename(aside.constData(), users.constData());
+                ++swaps;
+                QThread::yieldCurrentThread();
+            }
+        });
+        for (int run = 0; run < 100; ++run) {
+            TFileCopyTask task(TFileCopyTask::OverwriteAll);
+            TaskSignals seen(task);
+            if (c.backup)
+                task.CopyFiles({QFileInfo(Source() + "/Users")}, Source(), Destination(), 100);
+            else
+                task.CopyFiles({QFileInfo(Source() + "/Users")}, Source(), Destination(), 100, 1024 * 1024 * 1024);
+            const int state = seen.NextState();
+            ASSERT_TRUE(state == TFileCopyTask::CopyFinished || state == TFileCopyTask::CopyFailed) << run;
+            if (!c.backup) {
+                for (const QByteArray &content : TreeContents(Destination()))
+                    ASSERT_NE(content, QByteArray("the console's own")) << run;
+            }
+        }
+        stop = true;
+        swapper.join();
+        EXPECT_GT(swaps.load(), 0);
+        EXPECT_EQ(TreeContents(Path("outside")), (QMap<QString, QByteArray>{{"op", "<folder>"}}));
+        EXPECT_EQ(TestSupport::ReadFile(Path("console/Users/op/prefs.ini")), QByteArray("the console's own"));
+    }
+}
+
+} // namespace

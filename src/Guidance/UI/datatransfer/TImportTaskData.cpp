@@ -5,6 +5,7 @@
 #include "Element.h"
 #include "Iso_manager.h"
 #include "Isoman_tc_server.h"
+#include "RecordingStorage.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TConsoleEvents.h"
@@ -130,6 +131,8 @@ TImportTaskData::~TImportTaskData()
     // The scan reads the window's cancel flag to its end.
     m_UpdateUSBTaskDataListCancelled = true;
     m_UpdateUSBTaskDataListFuture.waitForFinished();
+    // The copy puts the console's task data back in place to its end.
+    m_CopyFuture.waitForFinished();
 }
 
 void TImportTaskData::Setup()
@@ -220,6 +223,7 @@ void TImportTaskData::Setup()
     connect(&m_ImportModeWidget, &TPropertyWidget::ValueChanged, this, &TImportTaskData::OnImportModeChanged);
     connect(toggle, &QPushButton::clicked, this,
             &TImportTaskData::OnToggleViewClicked);
+    connect(&m_CopyWatcher, &QFutureWatcher<SReplaced>::finished, this, &TImportTaskData::OnCopyFinished);
     connect(&m_UpdateUSBTaskDataListWatcher, &QFutureWatcher<QList<QFileInfo>>::finished, this,
             &TImportTaskData::OnUpdateUSBTaskDataListFinished, Qt::QueuedConnection);
 }
@@ -507,6 +511,9 @@ void TImportTaskData::OnToggleViewClicked()
 void TImportTaskData::ContinueImport()
 {
     using namespace TC::Task_data::Elements::Client;
+    // One copy at a time: its end finishes the import.
+    if (m_Copying)
+        return;
     m_ImportPending = true;
     const QString path = m_SelectedFile.absoluteFilePath();
 
@@ -546,27 +553,44 @@ void TImportTaskData::ContinueImport()
     }
     stack->tcsrv().wait_for_save_taskdata(true);
 
-    QStringList damaged;
-    const bool imported = ReplaceInternalTaskData(path, damaged);
-    if (imported) {
+    // A set may be large: the GUI thread goes on drawing while it is copied.
+    m_Copying = true;
+    const int mode = m_ImportMode;
+    m_CopyFuture = QtConcurrent::run([path, mode] { return ReplaceInternalTaskData(path, mode); });
+    m_CopyWatcher.setFuture(m_CopyFuture);
+}
+
+void TImportTaskData::OnCopyFinished()
+{
+    m_Copying = false;
+    const SReplaced replaced = m_CopyFuture.result();
+    TISO_Manager *iso = IsoManager();
+    if (replaced.imported) {
         HideWindow();
-        iso->ResetTaskData();
+        if (iso)
+            iso->ResetTaskData();
         // What was whole is imported; the operator and the log learn what was not.
-        for (const QString &damage : qAsConst(damaged)) {
+        for (const QString &damage : replaced.damaged) {
             if (UserLogAccessorPtr)
                 UserLogAccessorPtr->Log(ImportLogKind, ImportLogFlag, ImportLogLevel, damage,
                                         QStringLiteral("TImportTaskData"));
         }
-        if (!damaged.isEmpty())
-            ShowInformation(tr("Task data imported. Damaged files:") + QLatin1Char('\n') + damaged.join(QLatin1Char('\n')));
+        if (!replaced.damaged.isEmpty())
+            ShowInformation(tr("Task data imported. Damaged files:") + QLatin1Char('\n')
+                            + replaced.damaged.join(QLatin1Char('\n')));
     } else {
-        ShowInformation(tr("Importing task data failed."));
+        ShowInformation(replaced.refusal.isEmpty()
+                            ? tr("Importing task data failed.")
+                            : tr("Importing task data failed.") + QLatin1Char('\n') + replaced.refusal);
     }
     m_ImportPending = false;
 }
 
-bool TImportTaskData::ReplaceInternalTaskData(const QString &path, QStringList &damaged)
+TImportTaskData::SReplaced TImportTaskData::ReplaceInternalTaskData(const QString &path, int mode)
 {
+    SReplaced replaced;
+    QStringList &damaged = replaced.damaged;
+    QString &refusal = replaced.refusal;
     const QString internal = TSystemSettings::GetInternalDrivePath() + QLatin1Char('/') + TSystemSettings::TaskDataDir;
     const QString former = internal + QLatin1Char('/') + QLatin1String(FormerFilesFolder);
     // The console's task data goes aside first, so that a failed import loses nothing.
@@ -576,18 +600,26 @@ bool TImportTaskData::ReplaceInternalTaskData(const QString &path, QStringList &
         QFile::rename(file.absoluteFilePath(), former + QLatin1Char('/') + file.fileName());
 
     bool imported = false;
-    if (m_ImportMode == 1) {
+    if (mode == 1) {
         imported = TTaskDataHelper::ImportCodingData(path);
     } else {
+        // Walked from the drive's own folder, so that neither a file nor a folder swapped for a
+        // link since the set was read is copied through; and no larger than the room that
+        // recording leaves on the console's drive, all files together.
+        QString drive;
+        TSystemSettingsProxy().GetExternalDrivePath(drive);
+        qint64 room = RecordingStorage::RoomForCopies(internal);
         const QStringList files = TTaskDataHelper::ReadTaskDataFolder(path);
-        imported = !files.isEmpty();
+        imported = !files.isEmpty() && !drive.isEmpty();
         for (const QString &source : files) {
             const QString destination = internal + QLatin1Char('/') + QFileInfo(source).fileName();
-            if (!TFileSystemHelper::FileCopy(source, destination, true)) {
+            if (!TFileSystemHelper::FileCopyBelow(drive, source, internal, destination, room, &refusal)) {
                 qWarning() << "TImportTaskData::ContinueImport: failed to copy" << source << "to" << destination;
                 imported = false;
                 break;
             }
+            // Never below nothing: a negative bound would be none.
+            room = qMax<qint64>(room - QFileInfo(TFileSystemHelper::FileCopyLowerCaseDestFilename(destination)).size(), 0);
         }
         // The main file under the name its copy took.
         if (imported)
@@ -603,7 +635,8 @@ bool TImportTaskData::ReplaceInternalTaskData(const QString &path, QStringList &
             QFile::rename(file.absoluteFilePath(), internal + QLatin1Char('/') + file.fileName());
     }
     TFileSystemHelper::DeleteDirGeneric(former, true, true);
-    return imported;
+    replaced.imported = imported;
+    return replaced;
 }
 
 void TImportTaskData::OnUsbPresent(bool present)

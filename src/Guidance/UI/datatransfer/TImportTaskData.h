@@ -50,6 +50,8 @@ public:
     bool IsTaskDataListValid() const { return m_USBTaskDataListValid; }
     bool IsScanning() const { return m_UpdatingUSBTaskDataList; }
     bool IsImportPending() const { return m_ImportPending; }
+    // The set is being copied, off the GUI thread; the window ends the import when it is.
+    bool IsCopying() const { return m_Copying; }
     int GetImportMode() const { return m_ImportMode; }
     QList<QFileInfo> GetUSBTaskDataFiles() const { return m_USBTaskDataFiles; }
     TFileListControl *GetFileNavigator() const { return m_FileNavigator; }
@@ -76,6 +78,7 @@ public slots:
     void OnImportModeChanged();
     void OnToggleViewClicked();
     void OnUpdateUSBTaskDataListFinished();
+    void OnCopyFinished();
     void OnUpdateUSBTaskDataListCancel();
     void ShowUpdateUSBTaskDataListInProgress();
     void OnOk() override;
@@ -85,10 +88,18 @@ protected:
 
 private:
     void ContinueImport();
-    // Replaces the internal task data by the selected file's; the former files are put
-    // back when that fails.
-    // damaged: a text for each file of the set that was taken only in part or not at all.
-    bool ReplaceInternalTaskData(const QString &path, QStringList &damaged);
+    // What replacing the internal task data came to: damaged holds a text for each file of
+    // the set that was taken only in part or not at all, refusal why a file was refused.
+    struct SReplaced
+    {
+        bool imported = false;
+        QStringList damaged;
+        QString refusal;
+    };
+    // Replaces the internal task data by the set of the file at path (whole, or with mode 1
+    // its coding data only); the former files are put back when that fails. Touches no
+    // widget: it runs on the thread pool.
+    static SReplaced ReplaceInternalTaskData(const QString &path, int mode);
     QList<QFileInfo> UpdateUSBTaskDataList();
     void ShowTaskDataInformation(const QFileInfo &file);
     // The width inside the window's frame, where the navigator, the list and the
@@ -111,6 +122,9 @@ private:
     std::atomic<bool> m_UpdateUSBTaskDataListCancelled {false};
     QFutureWatcher<QList<QFileInfo>> m_UpdateUSBTaskDataListWatcher;
     QFuture<QList<QFileInfo>> m_UpdateUSBTaskDataListFuture;
+    bool m_Copying = false;
+    QFutureWatcher<SReplaced> m_CopyWatcher;
+    QFuture<SReplaced> m_CopyFuture;
     TMessageDialog *m_InvalidTaskDataMessage;
     TMessageDialog *m_NonFmisMessage;
     TMessageDialog *m_OverwriteMessage;

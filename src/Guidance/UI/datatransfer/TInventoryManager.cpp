@@ -304,6 +304,7 @@ void TInventoryManager::Setup()
 
     MoveToMainWorkerThread(m_FileCopyTask);
     connect(m_FileCopyTask, &TFileCopyTask::FileCopied, this, &TInventoryManager::OnFileCopied);
+    connect(m_FileCopyTask, &TFileCopyTask::Refused, this, [this] { m_RestoreRefused = true; });
     m_FileCopyPopup.Setup();
 
     connect(&m_ExportCANLogDialog, &TMessageDialog::Yes, this, &TInventoryManager::OnExportCANLog);

@@ -229,6 +229,8 @@ private:
     QPointer<QProcess> m_CANLogCapture;
     TAppUserLevels *m_UserLevels;
     int m_PendingTransfer = -1;
+    // The copy task refused a file of the running restore (told in the GUI thread).
+    bool m_RestoreRefused = false;
 };
 
 #endif

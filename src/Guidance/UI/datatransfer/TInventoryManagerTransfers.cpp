@@ -4,6 +4,7 @@
 #include "TInventoryManager.h"
 
 #include "FeatureQueries.h"
+#include "RecordingStorage.h"
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
 #include "TBrandSpecifics.h"
@@ -149,7 +150,9 @@ bool TInventoryManager::CopySelectedItems()
             break;
         }
     }
-    m_FileCopyTask->CopyFilesMatching(work, request.pattern, request.destination, request.depth);
+    // What comes from the drive takes no more of the console's own than recording leaves.
+    const qint64 room = m_USBView ? RecordingStorage::RoomForCopies(internal) : -1;
+    m_FileCopyTask->CopyFilesMatching(work, request.pattern, request.destination, request.depth, room);
     m_FileCopyPopup.ShowWindow(true);
     return true;
 }
@@ -280,6 +283,7 @@ void TInventoryManager::OnExportImport(int i, bool overwrite)
         // operator who restores them could go himself.
         if (i == RestoreUserSettings && m_UserLevels)
             m_UserLevels->RecordRestoringOperator();
+        m_RestoreRefused = false;
         for (const QString &name : names)
             work << QFileInfo(usb + name);
         connect(m_FileCopyTask, &TFileCopyTask::State, this, &TInventoryManager::OnRestoreAllFileCopyState,
@@ -289,7 +293,7 @@ void TInventoryManager::OnExportImport(int i, bool overwrite)
         m_FileCopyTask->SetFileExistAction(overwrite ? TFileCopyTask::AskUser : TFileCopyTask::SkipAll);
         const QString destination =
             i == RestoreUserSettings ? internal + QLatin1Char('/') + PendingOverwritesFolder + QLatin1Char('/') : internal;
-        m_FileCopyTask->CopyFiles(work, usb, destination, WholeTree);
+        m_FileCopyTask->CopyFiles(work, usb, destination, WholeTree, RecordingStorage::RoomForCopies(internal));
         m_FileCopyPopup.SetUsingFileExistsDialog(false, true);
         m_FileCopyPopup.SetTitle(i == RestoreUserSettings ? tr("Restore User Settings") : tr("Restore Inventory Items"));
     } else {
@@ -329,8 +333,16 @@ void TInventoryManager::OnRestoreAllFileCopyState(int state, QFileInfo file)
 void TInventoryManager::OnRestoreAllComplete()
 {
     disconnect(&m_FileCopyPopup, &TFileCopyTaskPopup::Complete, this, &TInventoryManager::OnRestoreAllComplete);
-    if (QFile::exists(TSystemSettings::GetInternalDrivePath() + PendingOverwritesFolder) && VerdaControllerPtr)
+    const QString pending = TSystemSettings::GetInternalDrivePath() + PendingOverwritesFolder;
+    if (m_RestoreRefused) {
+        // A restore that refused a file restarts nothing, so that the operator reads why;
+        // user settings restored only in part are not taken in at the next start either.
+        if (m_PendingTransfer == RestoreUserSettings)
+            TFileSystemHelper::DeleteDirGeneric(pending, true, true);
+    } else if (QFile::exists(pending) && VerdaControllerPtr) {
         VerdaControllerPtr->RefreshConfiguration(true);
+    }
+    m_RestoreRefused = false;
     m_FileList->RefreshList();
 }
 

@@ -38,6 +38,15 @@ bool HasRoom(const QString &path, qint64 bytes)
     return available < 0 || available - bytes > Reserve.load();
 }
 
+qint64 RoomForCopies(const QString &path)
+{
+    const QStorageInfo drive(path);
+    if (!drive.isValid() || !drive.isReady() || drive.bytesAvailable() < 0 || drive.bytesTotal() <= 0)
+        return 0;
+    const qint64 kept = drive.bytesTotal() / 100 * (100 - RecordingOffFillPercent) + Reserve.load();
+    return qMax<qint64>(drive.bytesAvailable() - kept, 0);
+}
+
 bool NoteWriteResult(bool written, bool &failing, const std::function<void()> &logFailure)
 {
     if (written) {

@@ -18,6 +18,14 @@ constexpr qint64 DefaultReserveBytes = 4 * 1024 * 1024;
 qint64 ReserveBytes();
 void SetReserveBytes(qint64 bytes);
 
+// The fill of the internal drive, in percent of it, above which recording is turned off.
+constexpr int RecordingOffFillPercent = 95;
+
+// The bytes that copies onto the drive at path may take: its free space down to what
+// recording needs, the fill at which it is turned off and the reserve above that. 0 when
+// the free space cannot be read: a copy of unknown room is refused.
+qint64 RoomForCopies(const QString &path);
+
 // Whether a recording may grow by bytes in the file at path: its drive keeps more than
 // the reserve free afterwards. A drive whose free space cannot be read counts as roomy.
 bool HasRoom(const QString &path, qint64 bytes);

@@ -2,6 +2,7 @@
 
 #include "Iso_manager.h"
 #include "Isoman_tc_server.h"
+#include "RecordingStorage.h"
 #include "TISO_Manager.h"
 #include "TImportTaskData.h"
 #include "TListControl.h"
@@ -11,11 +12,13 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QStorageInfo>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 
 #include <sys/stat.h>
@@ -98,6 +101,12 @@ protected:
         navigator.SelectItem(file, true);
         ASSERT_EQ(navigator.GetSelectedItem(), file);
         m_Window->OnOk();
+        AwaitCopy();
+    }
+    // The set is copied off the GUI thread; the window ends the import after it.
+    void AwaitCopy()
+    {
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsCopying(); }, 60000));
     }
     QString InternalTaskData(const QString &name) const { return Internal(QStringLiteral("TaskData/") + name); }
     void ShowList()
@@ -235,6 +244,32 @@ TEST_F(TImportTaskDataTest, AnImportReplacesTheInternalFilesAndReloadsTheTaskCon
     EXPECT_EQ(loaded.num_tasks(), 1);
 }
 
+// The set is copied on the thread pool: while no worker is free to copy it, the operator's
+// answer returns at once and the window goes on; the import ends when the copy has.
+TEST_F(TImportTaskDataTest, TheSetIsCopiedWhileTheGuiThreadGoesOn)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
+    Write(InternalTaskData("TASKDATA.XML"), "old");
+    TBusyThreadPool busy;
+    ASSERT_TRUE(busy.IsHolding());
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
+    m_Window->GetOverwriteMessage()->OnYes();
+    EXPECT_TRUE(m_Window->IsCopying());
+    EXPECT_TRUE(m_Window->IsImportPending());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_Window->isVisible());
+    EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old"));
+    // A second answer meanwhile starts no second copy.
+    m_Window->OnConfirmOverwriteAccepted();
+    busy.Release();
+    AwaitCopy();
+    EXPECT_FALSE(m_Window->isVisible());
+    EXPECT_FALSE(m_Window->IsImportPending());
+    EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files), QStringList {"TASKDATA.xml"});
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(InternalTaskData("TASKDATA.xml")), 1);
+}
+
 // A task-data save still pending holds the import back: the console's files are replaced
 // only once the save has ended.
 TEST_F(TImportTaskDataTest, AnImportWaitsForAPendingTaskDataSave)
@@ -256,6 +291,7 @@ TEST_F(TImportTaskDataTest, AnImportWaitsForAPendingTaskDataSave)
     ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
     ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
     m_Window->GetOverwriteMessage()->OnYes();
+    AwaitCopy();
     ASSERT_TRUE(saver->wait(60000));
     EXPECT_TRUE(waited) << "the import did not wait for the save";
     EXPECT_TRUE(untouchedWhileWaiting);
@@ -272,9 +308,11 @@ TEST_F(TImportTaskDataTest, ForeignTaskDataAndExistingTaskDataAreAskedAbout)
     ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
     ASSERT_TRUE(m_Window->GetNonFmisMessage()->isVisible());
     m_Window->GetNonFmisMessage()->OnYes();
+    AwaitCopy();
     ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
     EXPECT_FALSE(m_Window->GetNonFmisMessage()->isVisible());
     m_Window->GetOverwriteMessage()->OnYes();
+    AwaitCopy();
     EXPECT_FALSE(m_Window->isVisible());
     EXPECT_EQ(TImportTaskData::GetNumberOfTasks(InternalTaskData("TASKDATA.xml")), 1);
 }
@@ -327,6 +365,7 @@ TEST_F(TImportTaskDataTest, AFailedImportKeepsTheOldTaskData)
     ASSERT_TRUE(QDir().mkpath(InternalTaskData("TLG00001.bin")));
     ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
     m_Window->GetOverwriteMessage()->OnYes();
+    AwaitCopy();
     EXPECT_TRUE(m_Window->isVisible());
     EXPECT_EQ(Shown(*m_Window->GetInformationMessage()), QStringLiteral("Import Task Data: Importing task data failed."));
     EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files), QStringList {"TASKDATA.XML"});
@@ -376,6 +415,7 @@ TEST_F(TImportTaskDataTest, NoImportWhileATaskRunsOrWithoutTheTaskController)
     Write(InternalTaskData("TASKDATA.XML"), "old");
     ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
     m_Window->GetOverwriteMessage()->OnYes();
+    AwaitCopy();
     EXPECT_EQ(Shown(*m_Window->GetInformationMessage()), QStringLiteral("Import Task Data: Importing task data failed."));
     EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old"));
 }
@@ -410,6 +450,128 @@ TEST_F(TImportTaskDataTest, AnImportTakesNoLinkNorPipeAndNamesAMissingHalfOfATim
               QStringLiteral("Import Task Data: Task data imported. Damaged files:\n") + damage.join(QLatin1Char('\n')));
     EXPECT_EQ(Read(key), QByteArray("the console's key"));
     UserLogAccessorPtr = nullptr;
+}
+
+// A time log larger than the room that recording leaves on the console's drive (a 1 GiB
+// sparse one with a quarter of that left, or a small one while the reserve takes all the
+// free space) is refused with its name and size, and the console's task data stays as it
+// was; a time log within the room comes over. (The room is left by the reserve, not by
+// a file past all the free space: a copy that took it would fill the machine's disk.)
+TEST_F(TImportTaskDataTest, ATimeLogLargerThanTheRoomRecordingLeavesIsRefusedAndNamed)
+{
+    const QByteArray set = TaskData("1", "<TSK A=\"TSK1\" B=\"Spraying\"><TLG A=\"TLG00001\"/></TSK>");
+    const QStorageInfo drive(Internal("."));
+    const qint64 MiB = 1024 * 1024;
+    const qint64 kept = drive.bytesTotal() / 100 * (100 - RecordingStorage::RecordingOffFillPercent);
+    ASSERT_GT(drive.bytesAvailable() - kept, 512 * MiB) << "the test needs half a gigabyte of room";
+    const struct
+    {
+        const char *name;
+        qint64 size;
+        qint64 reserve;
+        const char *refused; // the file named, none when the import goes through
+    } cases[] = {
+        {"1 GiB with a quarter of that left", 1024 * MiB, drive.bytesAvailable() - kept - 256 * MiB, "TLG00001.BIN"},
+        // Then the set's main file, the first to come, is refused already.
+        {"a small one with the reserve above the free space", 150, drive.bytesAvailable() + 1024 * MiB, "TASKDATA.XML"},
+        {"a small one", 150, RecordingStorage::DefaultReserveBytes, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Internal("TaskData")).removeRecursively();
+        Write(InternalTaskData("TASKDATA.XML"), "old task data");
+        Write(Usb("TASKDATA/TASKDATA.XML"), set);
+        Write(Usb("TASKDATA/TLG00001.XML"), "<TIM A=\"\" D=\"4\"/>");
+        QFile records(Usb("TASKDATA/TLG00001.BIN"));
+        ASSERT_TRUE(records.open(QIODevice::WriteOnly) && records.resize(c.size));
+        records.close();
+        RecordingStorage::SetReserveBytes(c.reserve);
+        ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+        ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
+        m_Window->GetOverwriteMessage()->OnYes();
+        AwaitCopy();
+        RecordingStorage::SetReserveBytes(RecordingStorage::DefaultReserveBytes);
+        const QStringList files = QDir(Internal("TaskData")).entryList(QDir::Files);
+        if (!c.refused) {
+            EXPECT_FALSE(m_Window->isVisible());
+            EXPECT_EQ(files, (QStringList {"TASKDATA.xml", "TLG00001.bin", "TLG00001.xml"}));
+        } else {
+            const QString shown = Shown(*m_Window->GetInformationMessage());
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("Import Task Data: Importing task data failed.\n'%1' (")
+                                             .arg(QLatin1String(c.refused)))
+                        && shown.contains(") is not copied: it is larger than the "))
+                << shown.toStdString();
+            EXPECT_EQ(files, QStringList {"TASKDATA.XML"});
+            EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old task data"));
+            m_Window->GetInformationMessage()->HideWindow();
+            m_Window->HideWindow();
+        }
+    }
+}
+
+// Another process on the console swaps the drive's time log for a link to the console's
+// key over and over while 200 imports run: each import takes the drive's own records or
+// leaves them out, never the key.
+TEST_F(TImportTaskDataTest, ATimeLogSwappedForALinkDuringImportsNeverBringsTheKey)
+{
+    // The key reads as whole records as well, so that the import would keep it whole.
+    const QString key = Internal(QStringLiteral(".UserLevels-key"));
+    const QByteArray secret = QByteArray(14, '\x02') + QByteArray(1, '\0');
+    Write(key, secret);
+    const QByteArray records = QByteArray(14, '\x01') + QByteArray(1, '\0');
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1", "<TSK A=\"TSK1\" B=\"Spraying\"><TLG A=\"TLG00001\"/></TSK>"));
+    Write(Usb("TASKDATA/TLG00001.XML"), "<TIM A=\"\" D=\"4\"><PTN A=\"\" B=\"\"/></TIM>");
+    Write(Usb("TASKDATA/TLG00001.BIN"), records);
+    ASSERT_TRUE(QFile::link(key, Usb("TASKDATA/link.BIN")));
+    const QByteArray file = QFile::encodeName(Usb("TASKDATA/TLG00001.BIN"));
+    const QByteArray aside = QFile::encodeName(Usb("TASKDATA/aside.BIN"));
+    const QByteArray link = QFile::encodeName(Usb("TASKDATA/link.BIN"));
+    std::atomic<bool> stop {false};
+    std::atomic<int> swaps {0};
+    std::unique_ptr<QThread> swapper(QThread::create([&] {
+        while (!stop) {
+            std::rename(file.constData(), aside.constData());
+            std::rename(link.constData(), file.constData());
+            QThread::yieldCurrentThread();
+            std::rename(file.constData(), link.constData());
+            std::rename(aside.constData(), file.constData());
+            ++swaps;
+            QThread::yieldCurrentThread();
+        }
+    }));
+    swapper->start();
+    // Stops the swaps however the test ends.
+    struct SStop
+    {
+        std::atomic<bool> &stop;
+        QThread &thread;
+        ~SStop()
+        {
+            stop = true;
+            thread.wait();
+        }
+    } stopAtEnd {stop, *swapper};
+    int imported = 0;
+    for (int run = 0; run < 200; ++run) {
+        Write(InternalTaskData("TASKDATA.XML"), "old task data");
+        ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+        ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible()) << run;
+        m_Window->GetOverwriteMessage()->OnYes();
+        AwaitCopy();
+        m_Window->GetInformationMessage()->HideWindow();
+        m_Window->HideWindow();
+        const QString copy = InternalTaskData("TLG00001.bin");
+        if (QFileInfo::exists(copy)) {
+            ++imported;
+            ASSERT_EQ(Read(copy), records) << run;
+        }
+        ASSERT_FALSE(QFileInfo(copy).isSymLink()) << run;
+    }
+    stop = true;
+    ASSERT_TRUE(swapper->wait(60000));
+    EXPECT_GT(swaps.load(), 0);
+    EXPECT_GT(imported, 0);
+    EXPECT_EQ(Read(key), secret);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "TFileSystemHelper.h"
 #include "TestPaths.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QSettings>
 #include <QStandardPaths>
@@ -549,6 +550,34 @@ TEST_F(TInventoryManagerTest, UserSettingsAreRestoredIntoTheStagingFolder)
     EXPECT_EQ(Read(Internal("PendingInventoryOverwrites/Users/Anna/Anna.ini")), QByteArray("anna"));
     EXPECT_FALSE(QFileInfo::exists(Internal("Users")));
     EXPECT_TRUE(m_Controller->IsRestartRequired());
+}
+
+// A settings file on the drive far larger than any the console writes (a 2 GiB sparse
+// preferences file) is refused with its name and size; the console does not restart over
+// the message, and takes in nothing of the settings restored in part.
+TEST_F(TInventoryManagerTest, AnOversizedSettingsFileIsRefusedWithItsNameAndSize)
+{
+    Write(Usb("GlobalHomeScreens/home.ini"), "home");
+    Write(Usb("Users/op/prefs.ini"), "");
+    QFile prefs(Usb("Users/op/prefs.ini"));
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly) && prefs.resize(2048LL * 1024 * 1024));
+    prefs.close();
+    Open();
+    QSignalSpy complete(&m_Window->GetFileCopyPopup(), &TFileCopyTaskPopup::Complete);
+    m_Window->OnImportExportOptionSelected(1, true);
+    m_Window->OnOverwrite();
+    WaitForCopy(complete);
+    TMessageDialog *failed = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("FileCopyFailed") && widget->isVisible())
+            failed = qobject_cast<TMessageDialog *>(widget);
+    }
+    ASSERT_TRUE(failed);
+    EXPECT_TRUE(failed->GetMessage().startsWith(QStringLiteral("'prefs.ini' (2.0 GB) is not copied: it is larger than")))
+        << failed->GetMessage().toStdString();
+    delete failed;
+    EXPECT_FALSE(QFileInfo::exists(Internal("PendingInventoryOverwrites")));
+    EXPECT_FALSE(m_Controller->IsRestartRequired());
 }
 
 // A backup whose access levels were written off the console, restored by an operator at

@@ -1,0 +1,129 @@
+#include "TouchWalk.h"
+#include "WalkedConsole.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace drive_copy_walk_test {
+
+using namespace Walking;
+
+namespace {
+
+const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
+
+std::string PanelName(const ::testing::TestParamInfo<QSize> &info)
+{
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
+
+// The operator restores the user settings from a drive that holds a preferences file far
+// larger than any the console writes (2 GiB, sparse): the console names the file and its
+// size and goes on without a restart; started again, it holds nothing of the settings
+// restored in part.
+class DriveCopyByTouch : public TouchWalk<DriveCopyByTouch, QSize>
+{
+public:
+    static QString Session() { return QStringLiteral("drivecopy-%1x%2").arg(GetParam().width()).arg(GetParam().height()); }
+
+protected:
+    // The widget inside the window of that type (and name) whose name or text is the key.
+    static const SShownWidget *Inside(const TShownWidgets &widgets, const QString &window, const QString &windowName,
+                                      const QString &key)
+    {
+        const SShownWidget *outer = widgets.Find(window, windowName);
+        for (const SShownWidget &widget : widgets.All()) {
+            if (outer && &widget != outer && outer->area.intersects(widget.area)
+                && (widget.name == key || widget.text == key))
+                return &widget;
+        }
+        return nullptr;
+    }
+
+    // Waits until the window offers one of the widgets and taps it.
+    void TapWhenShown(const QString &window, const QString &windowName, const QStringList &keys)
+    {
+        TShownWidgets widgets;
+        const auto offered = [&](const TShownWidgets &now) -> const SShownWidget * {
+            for (const QString &key : keys) {
+                const SShownWidget *widget = Inside(now, window, windowName, key);
+                if (widget && widget->enabled)
+                    return widget;
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return offered(now) != nullptr; }, &widgets,
+                                      60000))
+            << keys.join(QLatin1Char('/')).toStdString() << " is not offered: " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*offered(widgets)));
+    }
+
+    QString Usb(const QString &path) const { return m_Console.DrivePath(QStringLiteral("../sysroot/media/usb/") + path); }
+
+    // A console without task data, which offers the backup and the restore.
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
+};
+
+TEST_P(DriveCopyByTouch, AnOversizedSettingsFileIsRefusedByNameAndNothingOfTheRestoreIsTakenIn)
+{
+    StartAtTheMap(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+    // The drive goes in with the settings of another console of the same kind.
+    QDir(Usb(QString())).removeRecursively();
+    ASSERT_TRUE(TestSupport::WriteFile(Usb("GlobalHomeScreens/walk.ini"), "[Walk]\n"));
+    ASSERT_TRUE(QDir().mkpath(Usb("Users/op")));
+    {
+        QFile prefs(Usb("Users/op/prefs.ini"));
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly) && prefs.resize(2048LL * 1024 * 1024));
+    }
+
+    TShownWidgets widgets;
+    OpenStepWindow(m_Console,
+                   {"Inventory Manager", Column, EOutcome::Window, "TInventoryManager", "Inventory Manager", nullptr},
+                   widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString manager = QStringLiteral("TInventoryManager");
+    TapWhenShown(manager, QString(),
+                 {QStringLiteral("Restore all Inventory Items or User Settings from USB"),
+                  QStringLiteral("Restore from USB")});
+    ASSERT_FALSE(HasFatalFailure());
+    TapWhenShown(QStringLiteral("TImportExportOptionsWindow"), QString(),
+                 {QStringLiteral("UserSettingsOption"), QStringLiteral("Restore User Settings")});
+    ASSERT_FALSE(HasFatalFailure());
+    TapWhenShown(QStringLiteral("TMessageDialog"), QString(), {QStringLiteral("OK"), QStringLiteral("Ok")});
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QString refusal = QStringLiteral("'prefs.ini' (2.0 GB) is not copied");
+    const auto refused = [&](const TShownWidgets &now) {
+        const SShownWidget *dialog = now.Find(QStringLiteral("TMessageDialog"), QStringLiteral("FileCopyFailed"));
+        return dialog && now.ShowsTextWithin(dialog->area, refusal);
+    };
+    ASSERT_TRUE(m_Console.WaitFor(refused, &widgets, 120000))
+        << "the refusal is not shown: " << Describe(widgets).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("refused.png")));
+    // The console goes on: the refusal is put away and the window answers.
+    TapWhenShown(QStringLiteral("TMessageDialog"), QStringLiteral("FileCopyFailed"),
+                 {QStringLiteral("OK"), QStringLiteral("Ok")});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !refused(now); }, &widgets))
+        << "the refusal stays: " << Describe(widgets).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(QStringLiteral("PendingInventoryOverwrites/Users/op/prefs.ini"))));
+    BackToTheMap(m_Console, "the restore");
+    ASSERT_FALSE(HasFatalFailure());
+
+    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(QStringLiteral("GlobalHomeScreens/walk.ini"))));
+    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(QStringLiteral("Users/op/prefs.ini"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, DriveCopyByTouch, ::testing::ValuesIn(Panels), PanelName);
+
+} // namespace
+
+} // namespace drive_copy_walk_test

@@ -1,0 +1,353 @@
+#include "TFileSystemHelper.h"
+
+#include "FileTreeTestSupport.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace drive_copy_test {
+
+using FileTreeTestSupport::RandomBytes;
+using FileTreeTestSupport::TreeContents;
+
+// A drive ("usb") and the console's own drive ("internal") side by side, with the
+// console's key and a folder outside both that a drive's link may point at.
+class TDriveCopyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Folder.isValid());
+        ASSERT_TRUE(TestSupport::WriteFile(Key(), "the console's key"));
+        ASSERT_TRUE(QDir().mkpath(Path("outside")));
+        ASSERT_TRUE(QDir().mkpath(Usb()));
+        ASSERT_TRUE(QDir().mkpath(Internal()));
+    }
+
+    QString Path(const QString &relative) const { return m_Folder.path() + "/" + relative; }
+    QString Usb(const QString &relative = QString()) const { return Path("usb/" + relative); }
+    QString Internal(const QString &relative = QString()) const { return Path("internal/" + relative); }
+    QString Key() const { return Path("console/.UserLevels-key"); }
+
+    bool Restore(const QString &relative, qint64 bound = -1, QString *refusal = nullptr)
+    {
+        return TFileSystemHelper::FileCopyBelow(Usb(), Usb(relative), Internal(), Internal(relative), bound, refusal);
+    }
+
+    // Nothing of the console's came over, and nothing went where the drive's links point.
+    void ExpectNothingLeaked() const
+    {
+        EXPECT_EQ(TestSupport::ReadFile(Key()), QByteArray("the console's key"));
+        EXPECT_TRUE(TreeContents(Path("outside")).isEmpty());
+        const QMap<QString, QByteArray> copied = TreeContents(Internal());
+        for (auto it = copied.begin(); it != copied.end(); ++it)
+            EXPECT_NE(it.value(), QByteArray("the console's key")) << it.key().toStdString();
+    }
+
+    QTemporaryDir m_Folder;
+};
+
+bool MakeSparse(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) && file.resize(size);
+}
+
+TEST_F(TDriveCopyTest, ACopyGoesThroughFoldersOfTheirOwnOnlyOnEitherSide)
+{
+    const QByteArray content = RandomBytes(70000);
+    const struct
+    {
+        const char *name;
+        std::function<void()> layOut;
+        QString source;      // below the drive
+        QString destination; // below the console's drive
+        bool copied;
+    } cases[] = {
+        {"a plain file deep down", [] {}, "TASKDATA/Farm/TLG00001.BIN", "TaskData/Farm/TLG00001.BIN", true},
+        {"the drive's folder is a link to the console's",
+         [&] { QFile::link(Path("console"), Usb("Users")); }, "Users/.UserLevels-key", "Users/.UserLevels-key", false},
+        {"a folder deeper down is a link",
+         [&] {
+             QDir().mkpath(Usb("Users"));
+             QFile::link(Path("console"), Usb("Users/op"));
+         },
+         "Users/op/.UserLevels-key", "Users/op/key", false},
+        {"the file is a link to the key",
+         [&] {
+             QDir().mkpath(Usb("Users"));
+             QFile::link(Key(), Usb("Users/prefs.ini"));
+         },
+         "Users/prefs.ini", "Users/prefs.ini", false},
+        {"the console's folder is a link to outside",
+         [&] { QFile::link(Path("outside"), Internal("Users")); }, "Users/op/prefs.ini", "Users/op/prefs.ini", false},
+        {"a source named past the drive", [] {}, "../console/.UserLevels-key", "key", false},
+        {"a destination named past the console's drive", [] {}, "Users/op/prefs.ini", "../outside/prefs.ini", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Usb()).removeRecursively();
+        QDir(Internal()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Internal()));
+        if (c.copied || c.source == "Users/op/prefs.ini")
+            ASSERT_TRUE(TestSupport::WriteFile(Usb(c.source), content));
+        c.layOut();
+
+        EXPECT_EQ(TFileSystemHelper::FileCopyBelow(Usb(), Usb(c.source), Internal(), Internal(c.destination), -1),
+                  c.copied);
+        if (c.copied)
+            EXPECT_EQ(TestSupport::ReadFile(TFileSystemHelper::FileCopyLowerCaseDestFilename(Internal(c.destination))),
+                      content);
+        ExpectNothingLeaked();
+    }
+}
+
+// Whatever stands in a copy's place under either form of its name goes when it is a file
+// or a link of any kind, never what a link points to; a folder or a device stays.
+TEST_F(TDriveCopyTest, ACopyReplacesAnyLinkInItsPlaceAndLeavesAFolder)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Usb("Users/op/notes.TXT"), "copied"));
+    const struct
+    {
+        const char *name;
+        const char *inPlace; // below Users/op of the console's drive
+        std::function<bool(const QString &)> put;
+        bool copied;
+    } cases[] = {
+        {"a link to the key", "notes.txt", [&](const QString &at) { return QFile::link(Key(), at); }, true},
+        {"a dangling link", "notes.txt", [&](const QString &at) { return QFile::link(Path("nowhere"), at); }, true},
+        {"a link to a folder", "notes.txt",
+         [&](const QString &at) { return QFile::link(Path("outside"), at); }, true},
+        {"a link under the name as given", "notes.TXT",
+         [&](const QString &at) { return QFile::link(Path("outside"), at); }, true},
+        {"an older copy", "notes.txt", [](const QString &at) { return TestSupport::WriteFile(at, "old"); }, true},
+        {"a folder", "notes.txt", [](const QString &at) { return QDir().mkpath(at); }, false},
+    };
+    for (const bool below : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (below ? " below the roots" : " by the paths alone"));
+            QDir(Internal()).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(Internal("Users/op")));
+            const QString inPlace = Internal(QStringLiteral("Users/op/") + c.inPlace);
+            ASSERT_TRUE(c.put(inPlace));
+
+            const bool copied = below ? Restore("Users/op/notes.TXT")
+                                      : TFileSystemHelper::FileCopy(Usb("Users/op/notes.TXT"),
+                                                                    Internal("Users/op/notes.TXT"), false);
+            EXPECT_EQ(copied, c.copied);
+            if (c.copied) {
+                EXPECT_EQ(QDir(Internal("Users/op")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                          QStringList {"notes.txt"});
+                EXPECT_EQ(TestSupport::ReadFile(Internal("Users/op/notes.txt")), QByteArray("copied"));
+            } else {
+                EXPECT_TRUE(QFileInfo(inPlace).isDir());
+            }
+            EXPECT_TRUE(QFileInfo(Path("outside")).isDir());
+            ExpectNothingLeaked();
+        }
+    }
+    // A device in the copy's place is neither written to nor taken away.
+    EXPECT_FALSE(TFileSystemHelper::FileCopy(Usb("Users/op/notes.TXT"), QStringLiteral("/dev/null"), false));
+    struct stat device {};
+    ASSERT_EQ(::lstat("/dev/null", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
+}
+
+// A file larger than the copy may take is refused at its opening, before anything is
+// written, and the operator learns which file and how large; what was in its place stays.
+TEST_F(TDriveCopyTest, AFileOverItsBoundIsRefusedBeforeAnythingIsWritten)
+{
+    const qint64 bound = 100000;
+    const struct
+    {
+        const char *name;
+        qint64 size;
+        bool sparse;
+        bool copied;
+        const char *sizeText;
+    } cases[] = {
+        {"empty", 0, false, true, nullptr},
+        {"just below", bound - 1, false, true, nullptr},
+        {"at the bound", bound, false, true, nullptr},
+        {"one byte over", bound + 1, false, false, "97.7 kB"},
+        {"a 10 GiB sparse time log", 10LL * 1024 * 1024 * 1024, true, false, "10.0 GB"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Internal()).removeRecursively();
+        ASSERT_TRUE(TestSupport::WriteFile(Internal("TaskData/TLG00001.bin"), "the console's older records"));
+        if (c.sparse)
+            ASSERT_TRUE(MakeSparse(Usb("TASKDATA/TLG00001.BIN"), c.size));
+        else
+            ASSERT_TRUE(TestSupport::WriteFile(Usb("TASKDATA/TLG00001.BIN"), RandomBytes(int(c.size))));
+
+        QString refusal;
+        EXPECT_EQ(TFileSystemHelper::FileCopyBelow(Usb(), Usb("TASKDATA/TLG00001.BIN"), Internal(),
+                                                   Internal("TaskData/TLG00001.BIN"), bound, &refusal),
+                  c.copied);
+        if (c.copied) {
+            EXPECT_TRUE(refusal.isEmpty());
+            EXPECT_EQ(QFileInfo(Internal("TaskData/TLG00001.bin")).size(), c.size);
+        } else {
+            EXPECT_EQ(refusal.toStdString(), QStringLiteral("'TLG00001.BIN' (%1) is not copied: it is larger than the "
+                                                            "97.7 kB the console can take.")
+                                                 .arg(QLatin1String(c.sizeText))
+                                                 .toStdString());
+            EXPECT_EQ(TestSupport::ReadFile(Internal("TaskData/TLG00001.bin")), QByteArray("the console's older records"));
+        }
+    }
+}
+
+// Answers every progress report, and at its first lets the source grow.
+class GrowingSource : public QObject
+{
+    Q_OBJECT
+
+public:
+    GrowingSource(const QString &path, qint64 growth) : m_Path(path), m_Growth(growth) {}
+    int reports = 0;
+
+public slots:
+    bool OnBytes(qint64)
+    {
+        if (reports++ == 0) {
+            QFile file(m_Path);
+            if (file.open(QIODevice::Append))
+                file.write(QByteArray(int(m_Growth), 'g'));
+        }
+        return true;
+    }
+
+private:
+    QString m_Path;
+    qint64 m_Growth;
+};
+
+// A file within its bound when opened that grows past it while copied: read on, refused at
+// the bound, and nothing of it is left; a file that grows within its bound is copied whole.
+TEST_F(TDriveCopyTest, AFileGrowingPastItsBoundWhileCopiedLeavesNothing)
+{
+    const qint64 bound = 300000;
+    for (const qint64 growth : {qint64(100000), qint64(300000)}) {
+        SCOPED_TRACE(growth);
+        QDir(Internal()).removeRecursively();
+        ASSERT_TRUE(TestSupport::WriteFile(Usb("TASKDATA/TLG00001.BIN"), RandomBytes(150000)));
+        GrowingSource source(Usb("TASKDATA/TLG00001.BIN"), growth);
+        QString refusal;
+        const bool copied = TFileSystemHelper::FileCopyBelow(Usb(), Usb("TASKDATA/TLG00001.BIN"), Internal(),
+                                                             Internal("TaskData/TLG00001.BIN"), bound, &refusal,
+                                                             &source, "OnBytes");
+        EXPECT_GE(source.reports, 1);
+        if (150000 + growth <= bound) {
+            EXPECT_TRUE(copied);
+            EXPECT_EQ(TestSupport::ReadFile(Internal("TaskData/TLG00001.bin")),
+                      TestSupport::ReadFile(Usb("TASKDATA/TLG00001.BIN")));
+        } else {
+            EXPECT_FALSE(copied);
+            EXPECT_TRUE(refusal.startsWith("'TLG00001.BIN' (")) << refusal.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(Internal("TaskData/TLG00001.bin")));
+        }
+    }
+}
+
+// Swaps the entry at path with the one at other, over and over, until stopped: at any
+// moment path is the one, the other or missing.
+class SwapLoop
+{
+public:
+    SwapLoop(const QString &path, const QString &other)
+        : m_Path(QFile::encodeName(path)), m_Other(QFile::encodeName(other)), m_Aside(m_Path + ".aside"),
+          m_Thread([this] { Run(); })
+    {
+    }
+    ~SwapLoop() { Stop(); }
+
+    void Stop()
+    {
+        m_Stop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    int Swaps() const { return m_Swaps; }
+
+private:
+    void Run()
+    {
+        while (!m_Stop) {
+            std::rename(m_Path.constData(), m_Aside.constData());
+            std::rename(m_Other.constData(), m_Path.constData());
+            ++m_Swaps;
+            // Gives the copying thread the processor on a loaded machine.
+            sched_yield();
+            std::rename(m_Path.constData(), m_Other.constData());
+            std::rename(m_Aside.constData(), m_Path.constData());
+            ++m_Swaps;
+            sched_yield();
+        }
+    }
+
+    const QByteArray m_Path;
+    const QByteArray m_Other;
+    const QByteArray m_Aside;
+    std::atomic<bool> m_Stop {false};
+    std::atomic<int> m_Swaps {0};
+    std::thread m_Thread;
+};
+
+// A drive on which another process swaps a time log, then the folder holding it, for a
+// link to the console's key (or its folder) while 200 copies run: a copy is the drive's
+// own file or none, never the key.
+TEST_F(TDriveCopyTest, AFileOrFolderSwappedForALinkDuringCopiesIsNeverCopied)
+{
+    const QByteArray records = RandomBytes(3000);
+    const struct
+    {
+        const char *name;
+        QString swapped;
+        QString link;
+        QString linkTo;
+    } cases[] = {
+        {"the file", "TASKDATA/TLG00001.BIN", "TASKDATA/link.BIN", Key()},
+        {"its folder", "TASKDATA", "TASKLINK", Path("console")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Usb()).removeRecursively();
+        ASSERT_TRUE(TestSupport::WriteFile(Usb("TASKDATA/TLG00001.BIN"), records));
+        // Where a followed folder link would lead the copy.
+        ASSERT_TRUE(TestSupport::WriteFile(Path("console/TLG00001.BIN"), "the console's key"));
+        ASSERT_TRUE(QFile::link(c.linkTo, Usb(c.link)));
+        {
+            SwapLoop loop(Usb(c.swapped), Usb(c.link));
+            for (int run = 0; run < 200; ++run) {
+                QFile::remove(Internal("TASKDATA/TLG00001.bin"));
+                if (!Restore("TASKDATA/TLG00001.BIN"))
+                    continue;
+                ASSERT_EQ(TestSupport::ReadFile(Internal("TASKDATA/TLG00001.bin")), records) << run;
+            }
+            loop.Stop();
+            EXPECT_GT(loop.Swaps(), 0);
+        }
+        QFile::remove(Path("console/TLG00001.BIN"));
+        ExpectNothingLeaked();
+    }
+}
+
+} // namespace drive_copy_test
+
+#include "TDriveCopyTest.moc"
