@@ -175,6 +175,8 @@ QString GetIncorrectPowerDownMarkerPath()
 TVerdaApplication::TVerdaApplication(int &argc, char **argv)
     : TGen2Application(argc, argv)
 {
+    // First: the construction below may handle events, a stop among them.
+    connect(this, &TGen2Application::TermSignal, this, &TVerdaApplication::OnTermSignal);
     HandDownConsoleLayers();
     THandedDown<TApplicationServices>::Register(this);
     // Every screen is laid out for the panel the console runs on.
@@ -205,7 +207,6 @@ TVerdaApplication::TVerdaApplication(int &argc, char **argv)
     BackgroundPtr->setWindowTitle(m_ApplicationName);
 
     connect(this, &TGen2Application::RequestPowerDown, this, &TVerdaApplication::OnRequestPowerDown);
-    connect(this, &TGen2Application::TermSignal, this, &TVerdaApplication::OnTermSignal);
 }
 
 TVerdaApplication::~TVerdaApplication()
@@ -596,7 +597,25 @@ void TVerdaApplication::OnTermSignal()
 {
     // A second SIGTERM during the shut-down is not handled again.
     disconnect(this, &TGen2Application::TermSignal, this, &TVerdaApplication::OnTermSignal);
+    // Read while the console is still being built (start-up handles events here and there):
+    // shutting the controller down in the middle of its construction, and leaving a loop
+    // that has not begun, would leave a console that drives nothing and never ends.
+    if (!m_MainLoopRunning) {
+        m_StopPending = true;
+        return;
+    }
     ShutDownAndExit(6);
+}
+
+int TVerdaApplication::Run()
+{
+    // The first thing the loop does.
+    QTimer::singleShot(0, this, [this] {
+        m_MainLoopRunning = true;
+        if (m_StopPending)
+            ShutDownAndExit(6);
+    });
+    return exec();
 }
 
 void TVerdaApplication::OnRequestPowerDown()
