@@ -74,4 +74,66 @@ TEST(ConsoleSessionOrphaned, EndsItsConsoleInOrderWhenItsCallerIsKilled)
     EXPECT_FALSE(QFile::exists(inUse)) << "the console did not end in order";
 }
 
+// A launcher that returns once it has started the session (a start script, a service
+// manager's forking unit) starts it detached: the console outlives the launcher, has its
+// legal notice acknowledged once it is on screen, and ends in order when the session is
+// told to stop.
+TEST(ConsoleSessionDetached, OutlivesALauncherThatReturnsAndEndsInOrderWhenStopped)
+{
+    const QString missing = Walking::MissingProgram();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    const QString build = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
+    const QString folder = QDir(build).filePath(QStringLiteral("detached-session"));
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString said = QDir(folder).filePath(QStringLiteral("session.txt"));
+    const QString inUse = QDir(folder).filePath(QStringLiteral("internal-drive/.incorrect-power-down"));
+    const QString userLog = QDir(folder).filePath(QStringLiteral("internal-drive/UserLog.txt"));
+
+    QProcess launcher;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), folder);
+    environment.insert(QStringLiteral("AGTERM_SESSION_DETACHED"), QStringLiteral("1"));
+    launcher.setProcessEnvironment(environment);
+    // The launcher returns once the console is up: its drive marked in use (or after ten
+    // minutes, a console that never came up).
+    launcher.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("\"$0\" \"$1\" > \"$2\" 2>&1 & echo $!; "
+                                   "for i in $(seq 6000); do [ -e \"$3\" ] && break; sleep 0.1; done"),
+                    QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session"), build,
+                    said, inUse});
+    ASSERT_TRUE(launcher.waitForFinished(660000));
+    const qint64 session = launcher.readLine().trimmed().toLongLong();
+    ASSERT_GT(session, 0);
+
+    // Under the sanitizers on two busy cores a console took minutes to show its notice.
+    const bool acknowledged = TestSupport::WaitUntil(
+        [&] {
+            return TestSupport::ReadFile(userLog).contains("Legal notice acknowledged") || !IsSession(session);
+        },
+        600000)
+        && IsSession(session);
+    // Acknowledged, the notice gives way: the drive's job comes back.
+    const bool restored = acknowledged && TestSupport::WaitUntil([&] {
+        return TestSupport::ReadFile(userLog).contains("RestoreJob: ") || !IsSession(session);
+    }, 600000);
+    const bool running = QFile::exists(inUse);
+    // SIGINT, which a launcher's background start ignores at first, as Ctrl-C would.
+    if (IsSession(session))
+        ::kill(pid_t(session), SIGINT);
+    const bool ended = TestSupport::WaitUntil([&] { return !IsSession(session); }, 120000);
+    if (!ended)
+        ::kill(pid_t(session), SIGKILL);
+    const QString output = QString::fromUtf8(TestSupport::ReadFile(said));
+    ASSERT_TRUE(acknowledged) << "the session ended, or the notice was not acknowledged:\n" << output.toStdString();
+    EXPECT_TRUE(running) << output.toStdString();
+    ASSERT_TRUE(ended) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
+    EXPECT_TRUE(restored) << TestSupport::ReadFile(userLog).constData();
+    EXPECT_FALSE(QFile::exists(inUse)) << "the console did not end in order";
+}
+
 } // namespace console_session_orphan_test

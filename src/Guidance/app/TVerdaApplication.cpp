@@ -45,6 +45,7 @@
 #include "TSystemRoot.h"
 #include "TSystemSettings.h"
 #include "TTarget.h"
+#include "TUserLogAccessor.h"
 #include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
@@ -638,6 +639,11 @@ void TVerdaApplication::OnLegalAcknowledged()
     constexpr int FarmDataServiceFeature = 12;
 
     m_LegalAcknowledged = true;
+    // Told whatever the log's filter: a launcher that acknowledges for the operator waits
+    // for it.
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(0, 1, 2, QStringLiteral("Legal notice acknowledged"),
+                                QStringLiteral("TVerdaApplication::OnLegalAcknowledged"));
 
     if (m_EventManager) {
         TWindow *const message = TScreenNavigator::GetScreen(IncorrectPowerDownScreen);
