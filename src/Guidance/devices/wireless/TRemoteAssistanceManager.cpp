@@ -201,7 +201,7 @@ TRemoteAssistanceManager::TRemoteAssistanceManager()
 {
 }
 
-TRemoteAssistanceManager::TRemoteAssistanceManager(ProcessLook look)
+TRemoteAssistanceManager::TRemoteAssistanceManager(ProcessLook look, int answerBoundMs, int startSettleMs)
 {
     OpenKeypad();
     // The first look is made here, so that the state is known from the start.
@@ -211,8 +211,12 @@ TRemoteAssistanceManager::TRemoteAssistanceManager(ProcessLook look)
     m_Scan = std::make_unique<Scan>(this, std::move(look), processes, m_Seen);
     m_AnswerBound = new QTimer(this);
     m_AnswerBound->setSingleShot(true);
-    m_AnswerBound->setInterval(AnswerBoundMs);
+    m_AnswerBound->setInterval(answerBoundMs);
     connect(m_AnswerBound, &QTimer::timeout, this, &TRemoteAssistanceManager::OnAnswerBound);
+    m_StartSettle = new QTimer(this);
+    m_StartSettle->setSingleShot(true);
+    m_StartSettle->setInterval(startSettleMs);
+    connect(m_StartSettle, &QTimer::timeout, this, [this] { m_SettleScan = RequestScan(); });
     // A support person already connected points at the screen.
     if (m_Running)
         ShowCursor(Qt::PointingHandCursor);
@@ -302,7 +306,8 @@ void TRemoteAssistanceManager::OnScanned(int asked, const QString &seen)
         m_AnswerBound->stop();
     const bool wasRunning = m_Running;
     m_Seen = seen;
-    if (!seen.isEmpty())
+    // Seen, or still not there once it has had its time: what the looks find holds again.
+    if (!seen.isEmpty() || (m_SettleScan > 0 && asked >= m_SettleScan))
         m_AwaitingProgram = false;
     // A program the console has just started may not be there yet.
     m_Running = !seen.isEmpty() || m_AwaitingProgram;
@@ -345,9 +350,12 @@ bool TRemoteAssistanceManager::StartRemoteAssistance()
         return false;
     ShowCursor(Qt::PointingHandCursor);
     RunServiceScript(QStringLiteral("start"));
-    // The program may take a while to appear: until a look has seen it, it may run.
+    // The program may take a while to appear: until a look has seen it, or it has had its
+    // time, it may run.
     m_Running = true;
     m_AwaitingProgram = true;
+    m_SettleScan = 0;
+    m_StartSettle->start();
     m_ServiceScan = RequestScan();
     emit RemoteAssistanceStarted();
     return true;
@@ -363,6 +371,7 @@ bool TRemoteAssistanceManager::StopRemoteAssistance()
     // waits for a look taken after it in any case.
     m_Running = false;
     m_AwaitingProgram = false;
+    m_StartSettle->stop();
     m_Seen.clear();
     m_ServiceScan = RequestScan();
     emit RemoteAssistanceStopped();

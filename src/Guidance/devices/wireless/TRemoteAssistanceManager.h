@@ -37,10 +37,12 @@ public:
     // of the manager's own, at its construction, every ScanIntervalMs, at once after each
     // start and stop of the service and after each request; this reads what the last look
     // found, and a change is announced as it is found. After the console started the
-    // service it runs until a look has seen the program and then found it gone: the
-    // program may take a while to appear.
+    // service it runs until a look has seen the program and then found it gone, or until
+    // a look StartSettleMs after the start still finds none: the program may take a while
+    // to appear (the wizard waits up to 15 s for a first start).
     bool IsRemoteAssistanceRunning() override;
     static constexpr int ScanIntervalMs = 2000;
+    static constexpr int StartSettleMs = 30000;
     // How long a request waits for the look taken after it before the operator is asked.
     static constexpr int AnswerBoundMs = 500;
     // The process the last look found naming the program: its number and command line;
@@ -86,8 +88,10 @@ private slots:
     void OnKeypadReadable();
 
 protected:
-    // Looks at the processes with the look given instead of the system's.
-    explicit TRemoteAssistanceManager(ProcessLook look);
+    // Looks at the processes with the look given instead of the system's, waits for an
+    // answer that long before asking the operator, and for a started program that long.
+    explicit TRemoteAssistanceManager(ProcessLook look, int answerBoundMs = AnswerBoundMs,
+                                      int startSettleMs = StartSettleMs);
 
     // Runs the service's init script with the action and waits for it, however long it
     // takes (the service decides; what it did shows in the processes).
@@ -127,7 +131,10 @@ private:
     // The look asked for at the latest start or stop, and at the latest request.
     int m_ServiceScan = 0;
     int m_RequestScan = 0;
+    // The look asked for once a started program has had its time to appear; 0 before.
+    int m_SettleScan = 0;
     QTimer *m_AnswerBound = nullptr;
+    QTimer *m_StartSettle = nullptr;
     std::unique_ptr<Scan> m_Scan;
     bool m_DoubleClickEngagePending = false;
     bool m_VirtualEngagePending = false;

@@ -23,6 +23,7 @@
 
 #include <fcntl.h>
 #include <linux/input.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,8 +91,10 @@ private:
 class TTestAssistance : public TRemoteAssistanceManager
 {
 public:
-    explicit TTestAssistance(TTestProcesses &processes)
-        : TRemoteAssistanceManager([&processes](const QString &) { return processes.Look(); })
+    explicit TTestAssistance(TTestProcesses &processes, int answerBoundMs = AnswerBoundMs,
+                             int startSettleMs = StartSettleMs)
+        : TRemoteAssistanceManager([&processes](const QString &) { return processes.Look(); }, answerBoundMs,
+                                   startSettleMs)
     {
     }
     QStringList scripts;
@@ -137,6 +140,12 @@ public:
     // The key's press followed by the kernel's report end, as the keypad sends it.
     static QByteArray KeyPress(int code) { return Record(EV_KEY, code, 1) + Record(EV_SYN, SYN_REPORT, 0); }
     void Send(const QByteArray &bytes) { EXPECT_EQ(::write(m_fd, bytes.constData(), size_t(bytes.size())), bytes.size()); }
+    // Whether the reader has taken everything sent.
+    bool Drained() const
+    {
+        int unread = -1;
+        return ::ioctl(m_fd, FIONREAD, &unread) == 0 && unread == 0;
+    }
 
 private:
     QTemporaryDir m_root;
@@ -302,6 +311,31 @@ TEST(TRemoteAssistanceManagerTest, ALookBegunBeforeAStartOrStopIsNotAppliedOverI
         QApplication::restoreOverrideCursor();
 }
 
+// A service started whose program never appears (or came and went unseen) runs until the
+// program has had its time to appear; then a look that finds none ends it, once.
+TEST(TRemoteAssistanceManagerTest, AStartedProgramNeverSeenRunsUntilItHasHadItsTime)
+{
+    TTestProcesses processes;
+    TTestAssistance manager(processes, TRemoteAssistanceManager::AnswerBoundMs, 1000);
+    TAnswers answers(manager);
+    QSignalSpy stopped(&manager, &TRemoteAssistanceManager::RemoteAssistanceStopped);
+    ASSERT_TRUE(manager.StartRemoteAssistance());
+    // The looks until then find no program, and the request waits for the operator.
+    manager.RequestMasterSwitch();
+    EXPECT_TRUE(WarningShown(manager));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !manager.IsRemoteAssistanceRunning(); }));
+    // What waited is refused, not granted unasked.
+    EXPECT_EQ(answers.seen, QStringList {QStringLiteral("master 0")});
+    EXPECT_FALSE(WarningShown(manager));
+    EXPECT_EQ(stopped.count(), 1);
+    manager.RequestMasterSwitch();
+    ASSERT_TRUE(answers.WaitFor(2));
+    EXPECT_EQ(answers.seen, (QStringList {QStringLiteral("master 0"), QStringLiteral("master 1")}));
+    EXPECT_EQ(stopped.count(), 1);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
 TEST(TRemoteAssistanceManagerTest, WhileItRunsRequestsWaitForTheBrightnessKeyOfTheKeypad)
 {
     TKeypadDevice keypad;
@@ -353,15 +387,17 @@ TEST(TRemoteAssistanceManagerTest, TheWindowSystemsCopyOfAConfirmingPressGoesNoF
 {
     TKeypadDevice keypad;
     TTestProcesses processes;
-    TTestAssistance manager(processes);
+    // The warning comes with the look's answer, not by the bound.
+    TTestAssistance manager(processes, 600000);
     QSignalSpy confirmed(&manager, &TRemoteAssistanceManager::DoubleClickEngageConfirm);
     processes.SetRunning(true);
     processes.HoldLooks();
     manager.RequestDoubleClickEngage();
     keypad.Send(TKeypadDevice::KeyPress(KEY_MUTE));
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return WarningShown(manager); }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return keypad.Drained(); }));
+    EXPECT_FALSE(WarningShown(manager));
     processes.LetLooksGo();
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return manager.IsRemoteAssistanceRunning(); }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return WarningShown(manager); }));
     EXPECT_EQ(confirmed.count(), 0);
     keypad.Send(TKeypadDevice::KeyPress(KEY_MUTE));
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return confirmed.count() == 1; }));
@@ -560,6 +596,7 @@ TEST(TRemoteAssistanceServiceTest, AProgramEndedFromOutsideIsAnnouncedOnce)
     TRemoteAssistanceManager manager;
     ASSERT_TRUE(manager.StartRemoteAssistance());
     QSignalSpy stopped(&manager, &TRemoteAssistanceManager::RemoteAssistanceStopped);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !manager.SeenProcess().isEmpty(); }));
     system.EndProgram();
     // Found at the next look at the processes.
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return !manager.IsRemoteAssistanceRunning(); }, 60000));
