@@ -26,6 +26,39 @@ bool IsSession(qint64 pid)
     return !stat.mid(stat.lastIndexOf(')') + 1).trimmed().startsWith('Z');
 }
 
+// A session's own folder under the build folder, emptied, and what the session and its
+// console write there.
+struct SSessionFolder
+{
+    explicit SSessionFolder(const char *name)
+        : build(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath())
+        , folder(QDir(build).filePath(QLatin1String(name)))
+        , said(QDir(folder).filePath(QStringLiteral("session.txt")))
+        , inUse(QDir(folder).filePath(QStringLiteral("internal-drive/.incorrect-power-down")))
+        , userLog(QDir(folder).filePath(QStringLiteral("internal-drive/UserLog.txt")))
+    {
+        QDir(folder).removeRecursively();
+        made = QDir().mkpath(folder);
+    }
+    // The session's environment: no display (it starts one of its own), this folder.
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), folder);
+        return environment;
+    }
+
+    const QString build;
+    const QString folder;
+    const QString said;
+    // The console marks its drive in use while it runs and takes the mark away as it ends
+    // in order.
+    const QString inUse;
+    const QString userLog;
+    bool made = false;
+};
+
 // A test program killed in the middle of a walk leaves its session without a caller. The
 // session then ends its console as Ctrl-C does, the console saving and ending with exit
 // code 6, instead of running on to answer what the next walk in the same folder asks.
@@ -34,20 +67,15 @@ TEST(ConsoleSessionOrphaned, EndsItsConsoleInOrderWhenItsCallerIsKilled)
     const QString missing = Walking::MissingProgram();
     if (!missing.isEmpty())
         GTEST_SKIP() << missing.toStdString() << " is not installed";
-    const QString build = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
-    const QString folder = QDir(build).filePath(QStringLiteral("orphaned-session"));
-    QDir(folder).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString said = QDir(folder).filePath(QStringLiteral("session.txt"));
-    // The console marks its drive in use while it runs and takes the mark away as it ends in order.
-    const QString inUse = QDir(folder).filePath(QStringLiteral("internal-drive/.incorrect-power-down"));
+    const SSessionFolder folder("orphaned-session");
+    ASSERT_TRUE(folder.made);
+    const QString &build = folder.build;
+    const QString &said = folder.said;
+    const QString &inUse = folder.inUse;
 
     // The caller starts the session as a test program does, tells its id and waits for it.
     QProcess caller;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), folder);
-    caller.setProcessEnvironment(environment);
+    caller.setProcessEnvironment(folder.Environment());
     caller.start(QStringLiteral("/bin/sh"),
                  {QStringLiteral("-c"), QStringLiteral("\"$0\" \"$1\" > \"$2\" 2>&1 & echo $!; wait"),
                   QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session"), build,
@@ -83,18 +111,15 @@ TEST(ConsoleSessionDetached, OutlivesALauncherThatReturnsAndEndsInOrderWhenStopp
     const QString missing = Walking::MissingProgram();
     if (!missing.isEmpty())
         GTEST_SKIP() << missing.toStdString() << " is not installed";
-    const QString build = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
-    const QString folder = QDir(build).filePath(QStringLiteral("detached-session"));
-    QDir(folder).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString said = QDir(folder).filePath(QStringLiteral("session.txt"));
-    const QString inUse = QDir(folder).filePath(QStringLiteral("internal-drive/.incorrect-power-down"));
-    const QString userLog = QDir(folder).filePath(QStringLiteral("internal-drive/UserLog.txt"));
+    const SSessionFolder folder("detached-session");
+    ASSERT_TRUE(folder.made);
+    const QString &build = folder.build;
+    const QString &said = folder.said;
+    const QString &inUse = folder.inUse;
+    const QString &userLog = folder.userLog;
 
     QProcess launcher;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), folder);
+    QProcessEnvironment environment = folder.Environment();
     environment.insert(QStringLiteral("AGTERM_SESSION_DETACHED"), QStringLiteral("1"));
     launcher.setProcessEnvironment(environment);
     // The launcher returns once the console is up: its drive marked in use (or after ten
