@@ -26,6 +26,39 @@ bool IsSession(qint64 pid)
     return !stat.mid(stat.lastIndexOf(')') + 1).trimmed().startsWith('Z');
 }
 
+// A session's own folder under the build folder, emptied, and what the session and its
+// console write there.
+struct SSessionFolder
+{
+    explicit SSessionFolder(const char *name)
+        : build(QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath())
+        , folder(QDir(build).filePath(QLatin1String(name)))
+        , said(QDir(folder).filePath(QStringLiteral("session.txt")))
+        , inUse(QDir(folder).filePath(QStringLiteral("internal-drive/.incorrect-power-down")))
+        , userLog(QDir(folder).filePath(QStringLiteral("internal-drive/UserLog.txt")))
+    {
+        QDir(folder).removeRecursively();
+        made = QDir().mkpath(folder);
+    }
+    // The session's environment: no display (it starts one of its own), this folder.
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), folder);
+        return environment;
+    }
+
+    const QString build;
+    const QString folder;
+    const QString said;
+    // The console marks its drive in use while it runs and takes the mark away as it ends
+    // in order.
+    const QString inUse;
+    const QString userLog;
+    bool made = false;
+};
+
 // A test program killed in the middle of a walk leaves its session without a caller. The
 // session then ends its console as Ctrl-C does, the console saving and ending with exit
 // code 6, instead of running on to answer what the next walk in the same folder asks.
@@ -34,20 +67,15 @@ TEST(ConsoleSessionOrphaned, EndsItsConsoleInOrderWhenItsCallerIsKilled)
     const QString missing = Walking::MissingProgram();
     if (!missing.isEmpty())
         GTEST_SKIP() << missing.toStdString() << " is not installed";
-    const QString build = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
-    const QString folder = QDir(build).filePath(QStringLiteral("orphaned-session"));
-    QDir(folder).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString said = QDir(folder).filePath(QStringLiteral("session.txt"));
-    // The console marks its drive in use while it runs and takes the mark away as it ends in order.
-    const QString inUse = QDir(folder).filePath(QStringLiteral("internal-drive/.incorrect-power-down"));
+    const SSessionFolder folder("orphaned-session");
+    ASSERT_TRUE(folder.made);
+    const QString &build = folder.build;
+    const QString &said = folder.said;
+    const QString &inUse = folder.inUse;
 
     // The caller starts the session as a test program does, tells its id and waits for it.
     QProcess caller;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), folder);
-    caller.setProcessEnvironment(environment);
+    caller.setProcessEnvironment(folder.Environment());
     caller.start(QStringLiteral("/bin/sh"),
                  {QStringLiteral("-c"), QStringLiteral("\"$0\" \"$1\" > \"$2\" 2>&1 & echo $!; wait"),
                   QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session"), build,
@@ -71,6 +99,65 @@ TEST(ConsoleSessionOrphaned, EndsItsConsoleInOrderWhenItsCallerIsKilled)
     ASSERT_TRUE(started) << "the console did not start:\n" << output.toStdString();
     EXPECT_TRUE(ended) << "the session outlived its caller:\n" << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(inUse)) << "the console did not end in order";
+}
+
+// A launcher that returns once it has started the session (a start script, a service
+// manager's forking unit) starts it detached: the console outlives the launcher, has its
+// legal notice acknowledged once it is on screen, and ends in order when the session is
+// told to stop.
+TEST(ConsoleSessionDetached, OutlivesALauncherThatReturnsAndEndsInOrderWhenStopped)
+{
+    const QString missing = Walking::MissingProgram();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    const SSessionFolder folder("detached-session");
+    ASSERT_TRUE(folder.made);
+    const QString &build = folder.build;
+    const QString &said = folder.said;
+    const QString &inUse = folder.inUse;
+    const QString &userLog = folder.userLog;
+
+    QProcess launcher;
+    QProcessEnvironment environment = folder.Environment();
+    environment.insert(QStringLiteral("AGTERM_SESSION_DETACHED"), QStringLiteral("1"));
+    launcher.setProcessEnvironment(environment);
+    // The launcher returns once the console is up: its drive marked in use (or after ten
+    // minutes, a console that never came up).
+    launcher.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("\"$0\" \"$1\" > \"$2\" 2>&1 & echo $!; "
+                                   "for i in $(seq 6000); do [ -e \"$3\" ] && break; sleep 0.1; done"),
+                    QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session"), build,
+                    said, inUse});
+    ASSERT_TRUE(launcher.waitForFinished(660000));
+    const qint64 session = launcher.readLine().trimmed().toLongLong();
+    ASSERT_GT(session, 0);
+
+    // Under the sanitizers on two busy cores a console took minutes to show its notice.
+    const bool acknowledged = TestSupport::WaitUntil(
+        [&] {
+            return TestSupport::ReadFile(userLog).contains("Legal notice acknowledged") || !IsSession(session);
+        },
+        600000)
+        && IsSession(session);
+    // Acknowledged, the notice gives way: the drive's job comes back.
+    const bool restored = acknowledged && TestSupport::WaitUntil([&] {
+        return TestSupport::ReadFile(userLog).contains("RestoreJob: ") || !IsSession(session);
+    }, 600000);
+    const bool running = QFile::exists(inUse);
+    // SIGINT, which a launcher's background start ignores at first, as Ctrl-C would.
+    if (IsSession(session))
+        ::kill(pid_t(session), SIGINT);
+    const bool ended = TestSupport::WaitUntil([&] { return !IsSession(session); }, 120000);
+    if (!ended)
+        ::kill(pid_t(session), SIGKILL);
+    const QString output = QString::fromUtf8(TestSupport::ReadFile(said));
+    ASSERT_TRUE(acknowledged) << "the session ended, or the notice was not acknowledged:\n" << output.toStdString();
+    EXPECT_TRUE(running) << output.toStdString();
+    ASSERT_TRUE(ended) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
+    EXPECT_TRUE(restored) << TestSupport::ReadFile(userLog).constData();
     EXPECT_FALSE(QFile::exists(inUse)) << "the console did not end in order";
 }
 

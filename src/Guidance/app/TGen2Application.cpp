@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ TGen2Application::TGen2Application(int &argc, char **argv)
     if (!BackgroundPtr)
         BackgroundPtr = new TBusyScreenWidget;
 
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, SigTermFd) != 0)
+    if (SigTermFd[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, SigTermFd) != 0)
         qFatal("Couldn't create TERM socketpair");
     m_SigTermNotifier = new QSocketNotifier(SigTermFd[1], QSocketNotifier::Read, this);
     connect(m_SigTermNotifier, &QSocketNotifier::activated, this, &TGen2Application::handleSigTerm);
@@ -113,13 +114,31 @@ void TGen2Application::handleSigTerm()
     m_SigTermNotifier->setEnabled(true);
 }
 
+bool TGen2Application::CatchStopSignals()
+{
+    if (SigTermFd[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, SigTermFd) != 0)
+        return false;
+    if (InstallSignalHandlers() != 0)
+        return false;
+    // A launcher may start the console with the stops blocked, so that one asked before
+    // the console could take it waits: it is taken now. Blocked, no stop would ever come.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    return ::pthread_sigmask(SIG_UNBLOCK, &stops, nullptr) == 0;
+}
+
 int TGen2Application::InstallSignalHandlers()
 {
     struct sigaction term = {};
     term.sa_handler = SigTermHandler;
     sigemptyset(&term.sa_mask);
     term.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &term, nullptr);
+    // Ctrl-C on a terminal asks the same as a stop from the start-up environment.
+    if (::sigaction(SIGTERM, &term, nullptr) != 0)
+        return -1;
+    return ::sigaction(SIGINT, &term, nullptr);
 }
 
 void TGen2Application::SigTermHandler(int)

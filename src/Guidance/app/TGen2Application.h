@@ -29,6 +29,12 @@ public:
     // The screen shown once start-up is complete.
     virtual int GetStartScreenId() = 0;
 
+    // Turns SIGTERM and SIGINT into TermSignal() from the program's first instruction: the
+    // channel and the handlers are set up here, before any Qt object exists, and the two
+    // signals unblocked; what the signal handler sends waits in the channel until the
+    // application reads it. False when any of it cannot be set up.
+    static bool CatchStopSignals();
+
 signals:
     void RequestPowerDown();
     void showBrightnessMessage();

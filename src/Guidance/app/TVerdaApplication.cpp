@@ -45,6 +45,7 @@
 #include "TSystemRoot.h"
 #include "TSystemSettings.h"
 #include "TTarget.h"
+#include "TUserLogAccessor.h"
 #include "TGlobalVehImplementState.h"
 #include "TVerdaController.h"
 #include "TVerdaEventManager.h"
@@ -175,6 +176,8 @@ QString GetIncorrectPowerDownMarkerPath()
 TVerdaApplication::TVerdaApplication(int &argc, char **argv)
     : TGen2Application(argc, argv)
 {
+    // First: the construction below may handle events, a stop among them.
+    connect(this, &TGen2Application::TermSignal, this, &TVerdaApplication::OnTermSignal);
     HandDownConsoleLayers();
     THandedDown<TApplicationServices>::Register(this);
     // Every screen is laid out for the panel the console runs on.
@@ -205,7 +208,6 @@ TVerdaApplication::TVerdaApplication(int &argc, char **argv)
     BackgroundPtr->setWindowTitle(m_ApplicationName);
 
     connect(this, &TGen2Application::RequestPowerDown, this, &TVerdaApplication::OnRequestPowerDown);
-    connect(this, &TGen2Application::TermSignal, this, &TVerdaApplication::OnTermSignal);
 }
 
 TVerdaApplication::~TVerdaApplication()
@@ -596,7 +598,25 @@ void TVerdaApplication::OnTermSignal()
 {
     // A second SIGTERM during the shut-down is not handled again.
     disconnect(this, &TGen2Application::TermSignal, this, &TVerdaApplication::OnTermSignal);
+    // Read while the console is still being built (start-up handles events here and there):
+    // shutting the controller down in the middle of its construction, and leaving a loop
+    // that has not begun, would leave a console that drives nothing and never ends.
+    if (!m_MainLoopRunning) {
+        m_StopPending = true;
+        return;
+    }
     ShutDownAndExit(6);
+}
+
+int TVerdaApplication::Run()
+{
+    // The first thing the loop does.
+    QTimer::singleShot(0, this, [this] {
+        m_MainLoopRunning = true;
+        if (m_StopPending)
+            ShutDownAndExit(6);
+    });
+    return exec();
 }
 
 void TVerdaApplication::OnRequestPowerDown()
@@ -619,6 +639,11 @@ void TVerdaApplication::OnLegalAcknowledged()
     constexpr int FarmDataServiceFeature = 12;
 
     m_LegalAcknowledged = true;
+    // Told whatever the log's filter: a launcher that acknowledges for the operator waits
+    // for it.
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(0, 1, 2, QStringLiteral("Legal notice acknowledged"),
+                                QStringLiteral("TVerdaApplication::OnLegalAcknowledged"));
 
     if (m_EventManager) {
         TWindow *const message = TScreenNavigator::GetScreen(IncorrectPowerDownScreen);

@@ -109,6 +109,10 @@ public:
 
     static void RemoveIncorrectPowerDownMarker();
 
+    // Runs the main loop until the console ends, and answers its exit code. A stop asked
+    // while the console was still starting ends it as soon as the loop runs.
+    int Run();
+
 signals:
     void SystemHasLoaded();
 
@@ -214,6 +218,9 @@ private:
     bool m_PowerDownMarkerFound = false;
     bool m_SystemLoaded = false;
     bool m_LegalAcknowledged = false;
+    // A stop (SIGTERM, SIGINT) asked before the main loop ran, which only the loop can end.
+    bool m_MainLoopRunning = false;
+    bool m_StopPending = false;
     int m_ShownCamera = 0xFFFFFF;
     TBrandSpecifics *m_BrandSpecifics = nullptr;
     TConsoleCharacteristics *m_ConsoleCharacteristics = nullptr;

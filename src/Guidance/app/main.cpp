@@ -4,8 +4,27 @@
 
 #include <X11/Xlib.h>
 
+namespace {
+
+// Run by the dynamic loader before any static constructor of the program or of its
+// libraries, which under the sanitizers take tens of milliseconds: a launcher that stops
+// the console at once finds the stop caught already.
+void CatchStopSignalsFirst(int, char **, char **)
+{
+    TGen2Application::CatchStopSignals();
+}
+
+__attribute__((section(".preinit_array"), used)) void (*const StopSignalsFirst)(int, char **, char **) =
+    CatchStopSignalsFirst;
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // A stop asked at any moment of the console's life ends it in order: one asked before
+    // the main loop runs waits in the channel for it.
+    if (!TGen2Application::CatchStopSignals())
+        qFatal("Couldn't install UNIX handlers");
     // The remote-view checks and the video output use Xlib from threads of their own.
     XInitThreads();
     // The console draws in software and opens no GL context. Left alone, the X11 platform
@@ -19,7 +38,7 @@ int main(int argc, char *argv[])
     if (glLeftAlone)
         qunsetenv("QT_XCB_GL_INTEGRATION");
     application->Initialise();
-    const int result = application->exec();
+    const int result = application->Run();
     application->Finalise();
     delete application;
     return result;

@@ -48,6 +48,10 @@ TEST(TVerdaApplicationExit, EachWayOutEndsWithItsCode)
         {"utilities_delete", "", 21},
         // The last code wins; the controller shuts down only once.
         {"twice", "", 3},
+        // A stop from the start-up environment, also one taken while the console was
+        // still being built, before its main loop ran.
+        {"term", "", 6},
+        {"term_while_starting", "", 6},
         {"environment_recalibrate", "", 9},
         {"environment_sensitivity", "", 10},
     };

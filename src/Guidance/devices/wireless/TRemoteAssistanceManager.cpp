@@ -14,9 +14,11 @@
 #include <QPixmap>
 #include <QSocketNotifier>
 #include <QStringList>
+#include <QTimer>
 
 #include <linux/input.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -87,14 +89,28 @@ QString FindRemoteSupportProcess(const QString &folder)
     return seen;
 }
 
-// The warning's last line: the process taken for the remote-support program, its command
-// line cut to what the window holds.
+// The warning's last line: the process taken for the remote-support program, its number
+// and as much of its command line around the program's name as the window holds; the
+// name itself is always whole, since it tells the operator why the request waits.
 QString SeenLine(const QString &seen)
 {
     if (seen.isEmpty())
         return QString();
     constexpr int Longest = 90;
-    const QString shown = seen.size() > Longest ? seen.left(Longest - 3) + QStringLiteral("...") : seen;
+    const QString cut = QStringLiteral("...");
+    QString shown = seen;
+    if (seen.size() > Longest) {
+        const int lineAt = seen.indexOf(QLatin1String(": ")) + 2;
+        const QString number = seen.left(lineAt);
+        const QString line = seen.mid(lineAt);
+        const QLatin1String name(RemoteSupportProgram);
+        const int nameAt = std::max(0, int(line.indexOf(name)));
+        // Room for the line between the number and an ellipsis at either end.
+        const int room = std::max(int(name.size()), Longest - int(number.size()) - 2 * int(cut.size()));
+        const int from = std::clamp(nameAt + int(name.size()) / 2 - room / 2, 0, std::max(0, int(line.size()) - room));
+        shown = number + (from > 0 ? cut : QString()) + line.mid(from, room)
+            + (from + room < line.size() ? cut : QString());
+    }
     return QStringLiteral("\n\n") + TRemoteAssistanceManager::tr("Seen running: process %1").arg(shown);
 }
 
@@ -115,11 +131,13 @@ const char TRemoteAssistanceManager::KeypadDevice[] = "/dev/input/keypad";
 // The looks at the processes, on a thread of their own: a look reads every process's
 // command line, tens of milliseconds on a busy console, which no request of the operator
 // waits for. Each look tells the manager what it found when that differs from the look
-// before, or when the manager asked for it.
+// before, or when the manager asked for it, with the number of the latest look asked for
+// when it began.
 struct TRemoteAssistanceManager::Scan
 {
-    Scan(TRemoteAssistanceManager *manager, const QString &seen)
-        : folder(TSystemRoot::Resolve(QStringLiteral("/proc")))
+    Scan(TRemoteAssistanceManager *manager, ProcessLook processLook, const QString &folder, const QString &seen)
+        : look(std::move(processLook))
+        , folder(folder)
         , told(seen)
         , thread([this, manager] { Run(manager); })
     {
@@ -133,11 +151,11 @@ struct TRemoteAssistanceManager::Scan
         wake.notify_all();
         thread.join();
     }
-    void Ask(int newGeneration)
+    void Ask(int number)
     {
         {
             std::lock_guard<std::mutex> lock(mutex);
-            generation = newGeneration;
+            askedNumber = number;
             asked = true;
         }
         wake.notify_all();
@@ -152,9 +170,9 @@ struct TRemoteAssistanceManager::Scan
                 return;
             const bool wasAsked = asked;
             asked = false;
-            const int lookedAt = generation;
+            const int lookedAt = askedNumber;
             lock.unlock();
-            const QString seen = FindRemoteSupportProcess(folder);
+            const QString seen = look(folder);
             lock.lock();
             if (stopping)
                 return;
@@ -167,23 +185,38 @@ struct TRemoteAssistanceManager::Scan
         }
     }
 
+    const ProcessLook look;
     const QString folder;
     std::mutex mutex;
     std::condition_variable wake;
     bool stopping = false;
     bool asked = false;
-    int generation = 0;
+    int askedNumber = 0;
     QString told;
     std::thread thread;
 };
 
 TRemoteAssistanceManager::TRemoteAssistanceManager()
+    : TRemoteAssistanceManager(FindRemoteSupportProcess)
+{
+}
+
+TRemoteAssistanceManager::TRemoteAssistanceManager(ProcessLook look, int answerBoundMs, int startSettleMs)
 {
     OpenKeypad();
-    // The first look is made here, so that the first request finds the state known.
-    m_Seen = FindRemoteSupportProcess(TSystemRoot::Resolve(QStringLiteral("/proc")));
+    // The first look is made here, so that the state is known from the start.
+    const QString processes = TSystemRoot::Resolve(QStringLiteral("/proc"));
+    m_Seen = look(processes);
     m_Running = !m_Seen.isEmpty();
-    m_Scan = std::make_unique<Scan>(this, m_Seen);
+    m_Scan = std::make_unique<Scan>(this, std::move(look), processes, m_Seen);
+    m_AnswerBound = new QTimer(this);
+    m_AnswerBound->setSingleShot(true);
+    m_AnswerBound->setInterval(answerBoundMs);
+    connect(m_AnswerBound, &QTimer::timeout, this, &TRemoteAssistanceManager::OnAnswerBound);
+    m_StartSettle = new QTimer(this);
+    m_StartSettle->setSingleShot(true);
+    m_StartSettle->setInterval(startSettleMs);
+    connect(m_StartSettle, &QTimer::timeout, this, [this] { m_SettleScan = RequestScan(); });
     // A support person already connected points at the screen.
     if (m_Running)
         ShowCursor(Qt::PointingHandCursor);
@@ -237,7 +270,8 @@ void TRemoteAssistanceManager::OnKeypadReadable()
     const int whole = m_KeypadRecords.size() - m_KeypadRecords.size() % int(sizeof(input_event));
     const int presses = CountKeyPresses(m_KeypadRecords.left(whole), ConfirmKeyCode);
     m_KeypadRecords.remove(0, whole);
-    if (presses > 0 && IsRequestPending()) {
+    // A press confirms what the warning showed; before it shows, nothing is asked yet.
+    if (presses > 0 && IsRequestPending() && IsWarningShown()) {
         // The window system delivers its copy of this press too, before or after.
         m_KeyEchoExpected = !m_KeyEchoSeen;
         m_KeyEchoSeen = false;
@@ -255,37 +289,59 @@ bool TRemoteAssistanceManager::IsRemoteAssistanceRunning()
     return m_Running;
 }
 
-void TRemoteAssistanceManager::RequestScan()
+int TRemoteAssistanceManager::RequestScan()
 {
-    m_Scan->Ask(++m_ScanGeneration);
+    m_Scan->Ask(++m_ScanAsked);
+    return m_ScanAsked;
 }
 
-void TRemoteAssistanceManager::OnScanned(int generation, const QString &seen)
+void TRemoteAssistanceManager::OnScanned(int asked, const QString &seen)
 {
-    if (generation != m_ScanGeneration)
+    // A look begun before the console started or stopped the service would undo that.
+    if (asked < m_ServiceScan)
         return;
+    // Whether the look answers the requests that wait: it began after the latest of them.
+    const bool answersRequests = IsRequestPending() && asked >= m_RequestScan;
+    if (answersRequests)
+        m_AnswerBound->stop();
     const bool wasRunning = m_Running;
     m_Seen = seen;
-    m_Running = !seen.isEmpty();
-    if (m_Running == wasRunning) {
-        // The warning names the process seen now.
-        if (m_Running && IsRequestPending() && m_WarningDialog && m_WarningDialog->isVisible())
+    // Seen, or still not there once it has had its time: what the looks find holds again.
+    if (!seen.isEmpty() || (m_SettleScan > 0 && asked >= m_SettleScan))
+        m_AwaitingProgram = false;
+    // A program the console has just started may not be there yet.
+    m_Running = !seen.isEmpty() || m_AwaitingProgram;
+    if (m_Running) {
+        if (!wasRunning)
+            emit RemoteAssistanceStarted();
+        // Whatever waits is held back, and the warning names the process seen now.
+        if (IsRequestPending())
             ShowWarning();
         return;
     }
-    if (m_Running) {
-        emit RemoteAssistanceStarted();
+    if (wasRunning) {
+        // Nothing naming the program is left: the warning goes, and what it held back is
+        // refused, not granted unasked; the operator asks again, and the next look answers.
+        if (IsRequestPending()) {
+            m_AnswerBound->stop();
+            if (m_WarningDialog)
+                m_WarningDialog->HideWindow();
+            m_KeyEchoSeen = false;
+            ResolvePendingRequests(false);
+        }
+        emit RemoteAssistanceStopped();
         return;
     }
-    // Nothing naming the program is left: the warning goes, and what it held back is
-    // refused, not granted unasked; the operator asks again, and is answered at once.
-    if (IsRequestPending()) {
-        if (m_WarningDialog)
-            m_WarningDialog->HideWindow();
-        m_KeyEchoSeen = false;
-        ResolvePendingRequests(false);
-    }
-    emit RemoteAssistanceStopped();
+    // Not running before the requests, nor since they came.
+    if (answersRequests)
+        ResolvePendingRequests(true);
+}
+
+void TRemoteAssistanceManager::OnAnswerBound()
+{
+    // No look has answered in time: the operator decides.
+    if (IsRequestPending())
+        ShowWarning();
 }
 
 bool TRemoteAssistanceManager::StartRemoteAssistance()
@@ -294,9 +350,13 @@ bool TRemoteAssistanceManager::StartRemoteAssistance()
         return false;
     ShowCursor(Qt::PointingHandCursor);
     RunServiceScript(QStringLiteral("start"));
-    // The program may take a while to appear; the next look at the processes tells.
+    // The program may take a while to appear: until a look has seen it, or it has had its
+    // time, it may run.
     m_Running = true;
-    RequestScan();
+    m_AwaitingProgram = true;
+    m_SettleScan = 0;
+    m_StartSettle->start();
+    m_ServiceScan = RequestScan();
     emit RemoteAssistanceStarted();
     return true;
 }
@@ -307,9 +367,13 @@ bool TRemoteAssistanceManager::StopRemoteAssistance()
         return false;
     ShowCursor(Qt::BlankCursor);
     RunServiceScript(QStringLiteral("stop"));
+    // What the script left running shows in the look asked for now; until then a request
+    // waits for a look taken after it in any case.
     m_Running = false;
+    m_AwaitingProgram = false;
+    m_StartSettle->stop();
     m_Seen.clear();
-    RequestScan();
+    m_ServiceScan = RequestScan();
     emit RemoteAssistanceStopped();
     return true;
 }
@@ -340,10 +404,13 @@ void TRemoteAssistanceManager::RequestMasterSwitch()
 
 void TRemoteAssistanceManager::HoldBackOrAccept()
 {
-    if (IsRemoteAssistanceRunning())
+    // Decided on a look taken after the request: the one before may be up to a scan
+    // interval old, and the program may have appeared since.
+    m_RequestScan = RequestScan();
+    if (m_Running || IsWarningShown())
         ShowWarning();
-    else
-        ResolvePendingRequests(true);
+    else if (!m_AnswerBound->isActive())
+        m_AnswerBound->start();
 }
 
 void TRemoteAssistanceManager::ShowWarning()
@@ -394,6 +461,11 @@ void TRemoteAssistanceManager::OnWarningCancel()
     ResolvePendingRequests(false);
 }
 
+bool TRemoteAssistanceManager::IsWarningShown() const
+{
+    return m_WarningDialog && m_WarningDialog->isVisible();
+}
+
 bool TRemoteAssistanceManager::IsRequestPending() const
 {
     return m_DoubleClickEngagePending || m_VirtualEngagePending || m_MasterSwitchPending;
@@ -401,6 +473,7 @@ bool TRemoteAssistanceManager::IsRequestPending() const
 
 void TRemoteAssistanceManager::ResolvePendingRequests(bool accepted)
 {
+    m_AnswerBound->stop();
     // A refusal came through the dialog's own Cancel, which took it down.
     if (accepted && m_WarningDialog)
         m_WarningDialog->HideWindow();

@@ -12,6 +12,8 @@
 #include "TISO_Manager.h"
 #include "TMasterSwitchIcon.h"
 
+#include <QStringList>
+
 namespace {
 
 constexpr int ConsoleClientFeature = 17;
@@ -63,21 +65,51 @@ void TISO_Manager_MainThreadAPI::OnBusLinkFailed(const QString &bus, const QStri
     TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
     if (!alarms)
         return;
+    const bool newlyDown = !m_downBuses.contains(bus);
+    m_downBuses.insert(bus, error);
     if (!m_busLinkAlarm) {
         m_busLinkAlarm = new TAlarm(BusLinkAlarmId, QString(), 2, 0, -1, EDiagnosticComponent(0), BusLinkTroubleCode,
                                     EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1);
         alarms->AddAlarm(m_busLinkAlarm);
     }
-    m_busLinkAlarm->SetAlarmDisplayString(tr("CAN bus %1 cannot be opened").arg(bus));
-    m_busLinkAlarm->SetAlarmLongString(error);
+    // Another bus down is news even while the alarm stands for one already: it is raised
+    // again, naming them all.
+    if (newlyDown && m_downBuses.size() > 1)
+        alarms->DeactivateAlarm(m_busLinkAlarm);
+    DescribeBusLinks();
     alarms->ActivateAlarm(m_busLinkAlarm);
 }
 
-void TISO_Manager_MainThreadAPI::OnBusLinkRestored(const QString &)
+void TISO_Manager_MainThreadAPI::OnBusLinkRestored(const QString &bus)
 {
+    if (m_downBuses.remove(bus) == 0)
+        return;
     TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
-    if (alarms && m_busLinkAlarm)
+    if (!alarms || !m_busLinkAlarm)
+        return;
+    // While another is still down the alarm stays, naming what is left.
+    if (m_downBuses.isEmpty())
         alarms->DeactivateAlarm(m_busLinkAlarm);
+    else
+        DescribeBusLinks();
+}
+
+void TISO_Manager_MainThreadAPI::DescribeBusLinks()
+{
+    const QStringList buses = m_downBuses.keys();
+    if (buses.size() == 1) {
+        m_busLinkAlarm->SetAlarmDisplayString(tr("CAN bus %1 cannot be opened").arg(buses.first()));
+        m_busLinkAlarm->SetAlarmLongString(m_downBuses.first());
+        return;
+    }
+    QString named = buses.first();
+    for (int i = 1; i < buses.size(); ++i)
+        named += i + 1 < buses.size() ? tr(", ") + buses[i] : tr(" and %1").arg(buses[i]);
+    QStringList why;
+    for (auto down = m_downBuses.cbegin(); down != m_downBuses.cend(); ++down)
+        why << tr("%1: %2").arg(down.key(), down.value());
+    m_busLinkAlarm->SetAlarmDisplayString(tr("CAN buses %1 cannot be opened").arg(named));
+    m_busLinkAlarm->SetAlarmLongString(why.join(QLatin1Char('\n')));
 }
 
 void TISO_Manager_MainThreadAPI::OnIsomanInitialized()

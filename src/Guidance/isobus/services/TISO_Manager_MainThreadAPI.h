@@ -1,8 +1,10 @@
 #ifndef TISO_MANAGER_MAINTHREADAPI_H
 #define TISO_MANAGER_MAINTHREADAPI_H
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class TAlarm;
 class TISO_Manager;
@@ -41,14 +43,19 @@ public slots:
     void OnSetPermanentToolBar();
     void OnSetMMIFunctionManager();
     void SendAuxConfig();
-    // The CAN interface of the bus could not be opened: an alarm tells the operator.
+    // The CAN interface of the bus could not be opened: one alarm tells the operator of
+    // every bus whose interface is down, naming each, for as long as any is.
     void OnBusLinkFailed(const QString &bus, const QString &error);
     // The bus's CAN interface, gone or down while the console ran, is back.
     void OnBusLinkRestored(const QString &bus);
+    // The alarm of the buses whose interface is down; null until the first failed.
+    TAlarm *GetBusLinkAlarm() const { return m_busLinkAlarm; }
 
 private:
     // The console ISO client of the ISO bus; null when there is none.
     Isoman::CIC::Isoman_client_api *ConsoleClient() const;
+    // The alarm's texts for the buses down now.
+    void DescribeBusLinks();
 
     // Guarded: queued calls may still arrive after the manager is gone.
     QPointer<TISO_Manager> m_manager;
@@ -57,6 +64,8 @@ private:
     QObject *m_mmiFunctionManager = nullptr;
     bool m_auxConfigAllowed = false;
     TAlarm *m_busLinkAlarm = nullptr;
+    // The buses whose interface is down, each with why.
+    QMap<QString, QString> m_downBuses;
 };
 
 #endif

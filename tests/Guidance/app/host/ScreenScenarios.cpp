@@ -275,6 +275,9 @@ std::map<std::string, std::function<void(TVerdaApplication &)>> ExitWays()
              application.ShutDownAndExit(2);
              application.ShutDownAndExit(3);
          }},
+        {"term", [](TVerdaApplication &application) { application.OnTermSignal(); }},
+        // Asked before the loop runs (ExitScenario), twice.
+        {"term_while_starting", [](TVerdaApplication &) {}},
         {"legal",
          [](TVerdaApplication &application) {
              bool acknowledged = false;
@@ -369,8 +372,12 @@ int ExitScenario(int argc, char **argv)
     application.Initialise();
     if (argc > 3)
         ConfigManager->SetParam(EParamID(12570), QByteArray(argv[3]).toInt(), false);
+    if (way->first == "term_while_starting") {
+        application.OnTermSignal();
+        application.OnTermSignal();
+    }
     QTimer::singleShot(0, &application, [&] { way->second(application); });
-    const int code = application.exec();
+    const int code = application.Run();
     QTextStream out(stdout);
     out << "exit_code " << code << '\n';
     out << "param_16436 " << ConfigManager->GetParam(EParamID(16436)).toInt() << '\n';
