@@ -71,6 +71,10 @@ constexpr long WindowStepQuads = 1L << 13;
 // How many recorded quads a frame draws into an overview still being drawn: a few milliseconds
 // of a frame, where the whole 3000 ha job takes some 200 ms.
 constexpr long OverviewStepQuads = 1L << 15;
+// How many quads a frame that samples the first overview before it is done draws itself, of the
+// cells in its view the overview does not hold yet: a view zoomed in on a job still opening
+// shows every cell it holds, with room in the frame for the overview's own step.
+constexpr long UndrawnStepQuads = 1L << 16;
 
 // The least weight of the view beyond which an overview of the scale serves it as the top view's
 // overview serves a top view: there a metre along either axis of the field is no more than the
@@ -457,6 +461,10 @@ void TPathLayer::Render()
             ForgetKeptTiles();
             if (fromOverview) {
                 SampleOverview();
+                // The overview stands in before it is done: the cells it does not hold yet are
+                // drawn beside its samples.
+                if (m_DrawUndrawn)
+                    DrawUndrawnCells(m_Overviews[std::size_t(m_SampledOverview)], UndrawnStepQuads);
                 // A perspective view's near part is drawn.
                 if (m_FarDepth < std::numeric_limits<float>::max())
                     DrawRecorded(false);
@@ -489,6 +497,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     m_SampledOverview = -1;
     m_Sampled.clear();
     m_Provisional = false;
+    m_DrawUndrawn = false;
     m_WorkLeft = false;
     m_FarDepth = std::numeric_limits<float>::max();
     if ((m_Frame < 2 && !m_DrawnEveryTick) || m_DisplayType == CoverageDisplay)
@@ -660,6 +669,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
         if (firstOverview) {
             const int first = furthest();
             SOverview &drawn = m_Overviews[std::size_t(first < 0 ? ownIndex : first)];
+            PutViewCellsFirst(drawn);
             DrawOverviewStep(drawn, m_DrawnEveryTick ? OverviewStepQuads : std::numeric_limits<long>::max());
         } else if (!own.ready && !created) {
             DrawOverviewStep(own, OverviewStepQuads);
@@ -701,7 +711,49 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     m_ToOverview[8] = 1.0f;
     m_SampleLimit = std::numeric_limits<float>::max();
     m_SampledOverview = chosen;
+    m_DrawUndrawn = !overview.ready;
     return true;
+}
+
+void TPathLayer::PutViewCellsFirst(SOverview &overview)
+{
+    // The view's transform is the rasteriser's while the frame prepares its overview.
+    const auto shown = [this](const std::pair<int, int> &entry) {
+        const TQuadBuffer *buffer = PendingCell(entry);
+        return buffer && m_Rasteriser->IsBufferVisible(buffer);
+    };
+    std::stable_partition(overview.pending.begin() + std::ptrdiff_t(overview.next), overview.pending.end(), shown);
+}
+
+const TQuadBuffer *TPathLayer::PendingCell(const std::pair<int, int> &entry) const
+{
+    const auto [level, index] = entry;
+    const TCelledQuadBuffer *cells = level < 0 ? m_Path->GetQuadBufferRoot() : m_Path->GetSectionQuadBuffer(level);
+    if (!cells || std::size_t(index) >= cells->m_Cells.size())
+        return nullptr;
+    return cells->GetCell(cells->m_Cells[std::size_t(index)]);
+}
+
+void TPathLayer::DrawUndrawnCells(const SOverview &overview, long quads)
+{
+    // The overview's samples lie up to half of its pixel from their place: where they reach over
+    // a cell drawn here, adding its level there would show a rate neither has. The cells fill
+    // only what the samples leave empty, their own overlaps shown at one level meanwhile.
+    m_Rasteriser->SetModes(TQuadRasteriser::WriteIfEmpty, TQuadRasteriser::EdgeExact);
+    long drawn = 0;
+    for (std::size_t i = overview.next; i < overview.pending.size() && drawn < quads; ++i) {
+        const TQuadBuffer *buffer = PendingCell(overview.pending[i]);
+        if (!buffer)
+            continue;
+        if (!m_Rasteriser->IsBufferVisible(buffer))
+            continue;
+        const int level = overview.pending[i].first;
+        m_Rasteriser->SetDepthRange(level < 0 ? 0.0f : m_LevelDepths[size_t(level)],
+                                    level < 0 ? std::numeric_limits<float>::max() : m_LevelDepths[size_t(level) + 1]);
+        DrawQuadBuffer(buffer, false);
+        drawn += std::max(1, buffer->m_QuadCount);
+    }
+    m_Rasteriser->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);
 }
 
 template <typename AddOverview>
@@ -954,11 +1006,8 @@ void TPathLayer::DrawOverviewStep(SOverview &overview, long quads)
     SwapInOverview(overview, view, countKept);
     long drawn = 0;
     while (overview.next < overview.pending.size() && drawn < quads) {
-        const auto [level, index] = overview.pending[overview.next++];
-        const TCelledQuadBuffer *cells = level < 0 ? m_Path->GetQuadBufferRoot() : m_Path->GetSectionQuadBuffer(level);
-        if (!cells || std::size_t(index) >= cells->m_Cells.size())
-            continue;
-        const TQuadBuffer *buffer = cells->GetCell(cells->m_Cells[std::size_t(index)]);
+        const int level = overview.pending[overview.next].first;
+        const TQuadBuffer *buffer = PendingCell(overview.pending[overview.next++]);
         if (!buffer)
             continue;
         const float nearDepth = level < 0 ? 0.0f : m_LevelDepths[size_t(level)];

@@ -240,6 +240,13 @@ private:
     SOverview *PrepareWindow(const std::vector<float> &depths, double scale, const QRectF &box, bool &stepped);
     // The window brought up to date; null where it must be drawn afresh.
     SOverview *ServeWindow(SOverview &window);
+    // The cells still to draw of an overview being drawn that this view shows go first.
+    void PutViewCellsFirst(SOverview &overview);
+    // The cell buffer of a level (-1 for the root's) and place among its cells; null where gone.
+    const TQuadBuffer *PendingCell(const std::pair<int, int> &entry) const;
+    // Draws into the view, over the samples of an overview not yet done, the cells it does not
+    // hold yet that the view shows, whole cells of about this many quads.
+    void DrawUndrawnCells(const SOverview &overview, long quads);
     // Starts drawing the overview afresh, a part each frame.
     void RestartOverview(SOverview &overview);
     // Draws the next cells of an overview still being drawn, whole cells of about this many quads.
@@ -270,6 +277,8 @@ private:
     bool m_DrawnEveryTick = false;
     bool m_WorkLeft = false;
     bool m_Provisional = false;
+    // Whether the overview this frame samples is not done yet: the view draws what it lacks.
+    bool m_DrawUndrawn = false;
     // From the view's raster to the overview's, as SampleTiles takes it, and the samples it
     // takes: where one over the view's weight is no more than the limit.
     float m_ToOverview[9] = {};

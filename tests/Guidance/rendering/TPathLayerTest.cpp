@@ -942,18 +942,18 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
 namespace firstoverview {
 
 // Each pixel the picture shows over the black background is one that the exact picture shows
-// there or beside it: the picture shows a part of the exact one.
+// there or within so many pixels of it: the picture shows a part of the exact one.
 ::testing::AssertionResult ShowsPartOf(const std::vector<quint32> &shown, const std::vector<quint32> &exact,
-                                       int width, int height)
+                                       int width, int height, int radius = 1)
 {
-    for (int y = 1; y + 1 < height; ++y)
-        for (int x = 1; x + 1 < width; ++x) {
+    for (int y = radius; y + radius < height; ++y)
+        for (int x = radius; x + radius < width; ++x) {
             const quint32 pixel = shown[std::size_t(y * width + x)];
             if (pixel == 0xFF000000u)
                 continue;
             bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx)
+            for (int dy = -radius; dy <= radius && !near; ++dy)
+                for (int dx = -radius; dx <= radius && !near; ++dx)
                     near = exact[std::size_t((y + dy) * width + x + dx)] == pixel;
             if (!near)
                 return ::testing::AssertionFailure() << "pixel " << x << "," << y << " shows " << std::hex << pixel
@@ -965,6 +965,23 @@ namespace firstoverview {
 long Covered(const std::vector<quint32> &picture)
 {
     return std::count_if(picture.begin(), picture.end(), [](quint32 pixel) { return pixel != 0xFF000000u; });
+}
+
+// The pixels the exact picture covers of which the picture covers none within so many pixels.
+long Missing(const std::vector<quint32> &shown, const std::vector<quint32> &exact, int width, int height, int radius)
+{
+    long missing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (exact[std::size_t(y * width + x)] == 0xFF000000u)
+                continue;
+            bool near = false;
+            for (int dy = std::max(-radius, -y); dy <= radius && y + dy < height && !near; ++dy)
+                for (int dx = std::max(-radius, -x); dx <= radius && x + dx < width && !near; ++dx)
+                    near = shown[std::size_t((y + dy) * width + x + dx)] != 0xFF000000u;
+            missing += near ? 0 : 1;
+        }
+    return missing;
 }
 
 } // namespace firstoverview
@@ -1005,7 +1022,6 @@ TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
     shown = Frame(layer, scene);
     EXPECT_TRUE(layer.IsBuildingOverview());
     EXPECT_TRUE(ShowsPartOf(shown, exactNear, 200, 100));
-    EXPECT_LT(Covered(shown), Covered(exactNear));
     for (; frames < 1000 && layer.IsBuildingOverview(); ++frames)
         shown = Frame(layer, scene);
     EXPECT_FALSE(layer.IsBuildingOverview());
@@ -1013,4 +1029,64 @@ TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
     scene.SetZoom(wide);
     EXPECT_TRUE(WithinAPixel(Frame(layer, scene), exactWide, 200, 100));
     EXPECT_FALSE(layer.IsBuildingOverview());
+}
+
+// A view zoomed in on a large job before its first overview is done shows every cell of the job
+// in the view from its first frame: the part of the overview drawn so far stands in, coarser,
+// and the view draws the cells it does not hold yet. Zooms from the job's first frame on and
+// after a few frames of the whole job, in towards its middle and towards a corner of it; every
+// covered pixel of a fresh layer's exact frame lies within half a pixel of the stand-in (plus
+// one of the exact frame's own sampling) of a covered pixel of the frame, and each of its
+// pixels shows a rate the exact frame shows as near.
+TEST_F(PathLayerTest, AViewZoomedInWhileTheJobOpensShowsEveryCellInIt)
+{
+    using firstoverview::Missing;
+    using firstoverview::ShowsPartOf;
+    RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
+    // The whole job's first overview has 0.0625 pixels a metre.
+    const float wide = 0.05f;
+    struct Case
+    {
+        const char *name;
+        int wholeFrames;
+        float zoom;
+        float cameraX;
+        float cameraY;
+    };
+    const Case cases[] = {{"eight times as near at once", 0, 0.4f, 0.0f, 0.0f},
+                          {"four times as near at once, off the middle", 0, 0.2f, -1100.0f, 300.0f},
+                          {"four times as near after three frames", 3, 0.2f, 600.0f, -200.0f},
+                          {"twice as near at a corner after two frames", 2, 0.1f, -1500.0f, -500.0f},
+                          {"eight times as near after a frame", 1, 0.4f, 1100.0f, 0.0f}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TScene scene(200, 100, false);
+        TopView(scene);
+        TPathLayer layer(&scene, 0);
+        layer.SetColorMapping(Scale());
+        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        layer.SetDrawnEveryTick(true);
+        scene.SetZoom(wide);
+        for (int frame = 0; frame < c.wholeFrames; ++frame)
+            Frame(layer, scene);
+        scene.SetZoom(c.zoom);
+        scene.SetCameraPosition(TWorldPoint(c.cameraX, c.cameraY));
+        TScene freshScene(200, 100, false);
+        TopView(freshScene);
+        freshScene.SetZoom(c.zoom);
+        freshScene.SetCameraPosition(TWorldPoint(c.cameraX, c.cameraY));
+        TPathLayer fresh(&freshScene, 0);
+        fresh.SetColorMapping(Scale());
+        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        const std::vector<quint32> exact = Frame(fresh, freshScene);
+        ASSERT_GT(firstoverview::Covered(exact), 5000);
+        const int radius = int(std::ceil(0.5 * double(c.zoom) / 0.0625)) + 1;
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            const std::vector<quint32> shown = Frame(layer, scene);
+            EXPECT_TRUE(layer.IsBuildingOverview() || frame > 0);
+            EXPECT_EQ(Missing(shown, exact, 200, 100, radius), 0);
+            EXPECT_TRUE(ShowsPartOf(shown, exact, 200, 100, radius));
+        }
+    }
 }
