@@ -74,7 +74,7 @@ constexpr long OverviewStepQuads = 1L << 15;
 // How many quads a frame that samples the first overview before it is done draws itself, of the
 // cells in its view the overview does not hold yet: a view zoomed in on a job still opening
 // shows every cell it holds, with room in the frame for the overview's own step.
-constexpr long UndrawnStepQuads = 1L << 16;
+constexpr long UndrawnStepQuads = 1L << 17;
 
 // The least weight of the view beyond which an overview of the scale serves it as the top view's
 // overview serves a top view: there a metre along either axis of the field is no more than the
@@ -464,7 +464,7 @@ void TPathLayer::Render()
                 // The overview stands in before it is done: the cells it does not hold yet are
                 // drawn beside its samples.
                 if (m_DrawUndrawn)
-                    DrawUndrawnCells(m_Overviews[std::size_t(m_SampledOverview)], UndrawnStepQuads);
+                    DrawUndrawnCells(m_Overviews[std::size_t(m_SampledOverview)], UndrawnStepQuads, m_JoinsView);
                 // A perspective view's near part is drawn.
                 if (m_FarDepth < std::numeric_limits<float>::max())
                     DrawRecorded(false);
@@ -498,6 +498,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     m_Sampled.clear();
     m_Provisional = false;
     m_DrawUndrawn = false;
+    m_JoinsView = false;
     m_WorkLeft = false;
     m_FarDepth = std::numeric_limits<float>::max();
     if ((m_Frame < 2 && !m_DrawnEveryTick) || m_DisplayType == CoverageDisplay)
@@ -656,6 +657,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
         if (JoinViewCells(OverviewStepQuads))
             return false;
         m_WorkLeft = true;
+        m_JoinsView = true;
         chosen = nearestDone();
         if (chosen < 0)
             return false;
@@ -734,7 +736,7 @@ const TQuadBuffer *TPathLayer::PendingCell(const std::pair<int, int> &entry) con
     return cells->GetCell(cells->m_Cells[std::size_t(index)]);
 }
 
-void TPathLayer::DrawUndrawnCells(const SOverview &overview, long quads)
+void TPathLayer::DrawUndrawnCells(const SOverview &overview, long quads, bool joinedKept)
 {
     // The overview's samples lie up to half of its pixel from their place: where they reach over
     // a cell drawn here, adding its level there would show a rate neither has. The cells fill
@@ -750,7 +752,7 @@ void TPathLayer::DrawUndrawnCells(const SOverview &overview, long quads)
         const int level = overview.pending[i].first;
         m_Rasteriser->SetDepthRange(level < 0 ? 0.0f : m_LevelDepths[size_t(level)],
                                     level < 0 ? std::numeric_limits<float>::max() : m_LevelDepths[size_t(level) + 1]);
-        DrawQuadBuffer(buffer, false);
+        DrawQuadBuffer(buffer, joinedKept);
         drawn += std::max(1, buffer->m_QuadCount);
     }
     m_Rasteriser->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);

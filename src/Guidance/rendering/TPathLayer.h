@@ -244,9 +244,10 @@ private:
     void PutViewCellsFirst(SOverview &overview);
     // The cell buffer of a level (-1 for the root's) and place among its cells; null where gone.
     const TQuadBuffer *PendingCell(const std::pair<int, int> &entry) const;
-    // Draws into the view, over the samples of an overview not yet done, the cells it does not
-    // hold yet that the view shows, whole cells of about this many quads.
-    void DrawUndrawnCells(const SOverview &overview, long quads);
+    // Draws into the view, beside the samples of an overview not yet done, the cells it does not
+    // hold yet that the view shows, whole cells of about this many quads; joinedKept where the
+    // view joins its cells at its own scale meanwhile, which these then join for it.
+    void DrawUndrawnCells(const SOverview &overview, long quads, bool joinedKept);
     // Starts drawing the overview afresh, a part each frame.
     void RestartOverview(SOverview &overview);
     // Draws the next cells of an overview still being drawn, whole cells of about this many quads.
@@ -279,6 +280,8 @@ private:
     bool m_Provisional = false;
     // Whether the overview this frame samples is not done yet: the view draws what it lacks.
     bool m_DrawUndrawn = false;
+    // Whether this view is too near for an overview and joins the cells it shows.
+    bool m_JoinsView = false;
     // From the view's raster to the overview's, as SampleTiles takes it, and the samples it
     // takes: where one over the view's weight is no more than the limit.
     float m_ToOverview[9] = {};
