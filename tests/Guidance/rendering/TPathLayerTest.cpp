@@ -871,6 +871,68 @@ TEST_F(PathLayerTest, ALargeJobsPerspectiveViewTakesItsFarPartFromTheOverview)
     }
 }
 
+// A finished window serves a perspective view only while it holds the band of the view it is
+// sampled for, along both axes of the field: a vehicle that comes to another part of the field
+// along its heading, north, south, east or west, takes that band from the quads (or from a new
+// window) and never from a window that left it, whose samples there would be blank. Each frame
+// after the move differs from a fresh layer's exact frame only where the overview's or the
+// windows' samples may lie half a pixel off.
+TEST_F(PathLayerTest, AFinishedWindowServesOnlyTheBandItHoldsAlongBothAxes)
+{
+    struct Case
+    {
+        const char *name;
+        float fromX;
+        float fromY;
+        float headingX;
+        float headingY;
+        // How far the vehicle goes along its heading between two frames.
+        float move;
+    };
+    const Case cases[] = {{"north", 0.0f, -900.0f, 0.0f, 1.0f, 420.0f},
+                          {"south", 300.0f, 900.0f, 0.0f, -1.0f, 420.0f},
+                          {"east", -1700.0f, 0.0f, 1.0f, 0.0f, 420.0f},
+                          {"west", 1700.0f, -100.0f, -1.0f, 0.0f, 420.0f}};
+    const farpart::SJob job {"blocks of 60 m", 12.0f, 5, 50, true};
+    job.Record(Root(), 0, LargeJobPasses, 0);
+    const auto perspective = [](TScene &view, float x, float y, float towardsX, float towardsY) {
+        view.SetViewMode(2);
+        view.SetZoom(0.5f);
+        view.SetCameraPosition(TWorldPoint(x, y));
+        // More than the scene averages over.
+        for (int sample = 0; sample < 20; ++sample)
+            view.AddHeadingSample(TWorldPoint(towardsX, towardsY));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TScene scene(200, 100, false);
+        TPathLayer layer(&scene, 0);
+        layer.SetColorMapping(Scale());
+        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        layer.SetDrawnEveryTick(true);
+        perspective(scene, c.fromX, c.fromY, c.headingX, c.headingY);
+        Frame(layer, scene);
+        for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame)
+            Frame(layer, scene);
+        ASSERT_FALSE(layer.IsBuildingOverview());
+        const float toX = c.fromX + c.move * c.headingX, toY = c.fromY + c.move * c.headingY;
+        perspective(scene, toX, toY, c.headingX, c.headingY);
+        TScene freshScene(200, 100, false);
+        perspective(freshScene, toX, toY, c.headingX, c.headingY);
+        TPathLayer fresh(&freshScene, 0);
+        fresh.SetColorMapping(Scale());
+        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        const std::vector<quint32> exact = Frame(fresh, freshScene);
+        ASSERT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }), 4000);
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            const std::vector<quint32> shown = Frame(layer, scene);
+            EXPECT_TRUE(farpart::DiffersOnlyWhereCoarser(shown, exact, scene.GetView()->GetTransform(), 200, 2.0));
+            EXPECT_TRUE(WithinAPixel(shown, exact, 200, 100));
+        }
+    }
+}
+
 // A map view's layer draws a large job's first overview over its first frames. A zoom to a scale
 // that needs an overview of its own: the overview is drawn over several frames, each of which
 // shows the job to within a pixel (the coarser overview of the scale before stands in
