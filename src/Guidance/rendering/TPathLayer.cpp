@@ -840,6 +840,11 @@ float TPathLayer::PrepareWindows(const std::vector<float> &depths, const SOvervi
     const QRectF job(QPointF(double(far.minX), double(far.minY)), QPointF(double(far.maxX), double(far.maxY)));
     float served = farDepth;
     double scale = far.pixelsPerMetre;
+    // The raster that served the band beyond: it stands in for a band whose window is being
+    // drawn, or which has left its window in a turn, as the nearest raster done (its samples lie
+    // within a pixel of their place on either axis, and the frame is not kept for a view that
+    // stays).
+    const SOverview *standIn = &far;
     for (int k = 0; k < WindowScales; ++k) {
         scale *= 2.0;
         // The window's own weight draws the last level alone, as the band does.
@@ -851,17 +856,23 @@ float TPathLayer::PrepareWindows(const std::vector<float> &depths, const SOvervi
             || !BandOnField(inverse, m_Width, m_Height, 1.0 / double(served), 1.0 / double(nearWeight), box))
             break;
         box = box.intersected(job);
-        SOverview *window = box.isEmpty() ? nullptr : PrepareWindow(depths, scale, box, stepped);
-        if (!window)
+        if (box.isEmpty())
             break;
-        const QTransform toWindow = inverse * window->transform;
+        SOverview *window = PrepareWindow(depths, scale, box, stepped);
+        if (!window && standIn->window && !HoldsBox(*standIn, box, 2.0 / standIn->pixelsPerMetre))
+            standIn = &far;
+        const SOverview &sampled = window ? *window : *standIn;
+        m_Provisional = m_Provisional || !window;
+        const QTransform toWindow = inverse * sampled.transform;
         const double projective[9] = {toWindow.m11(), toWindow.m12(), toWindow.m21(), toWindow.m22(), toWindow.dx(),
                                       toWindow.dy(),  toWindow.m13(), toWindow.m23(), toWindow.m33()};
-        TQuadRasteriser::SSampledSource source {window->raster.get(), {}, 1.0f / served, 1.0f / nearWeight};
+        TQuadRasteriser::SSampledSource source {sampled.raster.get(), {}, 1.0f / served, 1.0f / nearWeight};
         for (int i = 0; i < 9; ++i)
-            source.toSource[i] = float(projective[i] * scale);
+            source.toSource[i] = float(projective[i] * sampled.pixelsPerMetre);
         m_Sampled.push_back(source);
         served = nearWeight;
+        if (window)
+            standIn = window;
     }
     // A window this frame neither showed nor drew serves no band of the view: it goes.
     m_Windows.erase(std::remove_if(m_Windows.begin(), m_Windows.end(),
@@ -876,10 +887,7 @@ TPathLayer::SOverview *TPathLayer::PrepareWindow(const std::vector<float> &depth
     const double edge = WindowEdgePixels / scale;
     // Two of the window's pixels inside its edge: every sample of the band falls in a pixel of it.
     const double pixels = 2.0 / scale;
-    const auto holds = [&box](const SOverview &w, double inset) {
-        return double(w.minX) + inset <= box.left() && box.right() <= double(w.maxX) - inset
-               && double(w.minY) + inset <= box.top() && box.bottom() <= double(w.maxY) - inset;
-    };
+    const auto holds = [&box](const SOverview &w, double inset) { return HoldsBox(w, box, inset); };
     // The newest done that holds the box serves; the one being drawn goes on.
     int done = -1, building = -1;
     for (std::size_t i = 0; i < m_Windows.size(); ++i) {
@@ -956,6 +964,12 @@ TPathLayer::SOverview *TPathLayer::PrepareWindow(const std::vector<float> &depth
         }
     }
     return done < 0 ? nullptr : ServeWindow(m_Windows[std::size_t(done)]);
+}
+
+bool TPathLayer::HoldsBox(const SOverview &raster, const QRectF &box, double inset)
+{
+    return double(raster.minX) + inset <= box.left() && box.right() <= double(raster.maxX) - inset
+           && double(raster.minY) + inset <= box.top() && box.bottom() <= double(raster.maxY) - inset;
 }
 
 TPathLayer::SOverview *TPathLayer::ServeWindow(SOverview &window)

@@ -231,13 +231,16 @@ private:
     // Nearer than the far part, the bands of the view coarse enough for rasters two and four
     // times as fine take their samples from windows of those scales: rasters of the part of
     // the field each band shows and some way around it, drawn a part each frame like an
-    // overview. Gives the view's weight nearer than which the quads are drawn.
+    // overview. While a band has no window done that holds it, the raster that serves the band
+    // beyond stands in, coarser. Gives the view's weight nearer than which the quads are drawn.
     float PrepareWindows(const std::vector<float> &depths, const SOverview &far, float farDepth, bool stepped);
     // The window of the scale that holds the field's box, drawn and brought up to date; null
     // while none is done. Starts a window about the box where none holds it or it nears the
     // edge of the one that does. Draws a part of a window being drawn unless stepped tells that
     // this frame drew a part of a raster already.
     SOverview *PrepareWindow(const std::vector<float> &depths, double scale, const QRectF &box, bool &stepped);
+    // Whether the raster's part of the field holds the box so far inside its edges, on both axes.
+    static bool HoldsBox(const SOverview &raster, const QRectF &box, double inset);
     // The window brought up to date; null where it must be drawn afresh.
     SOverview *ServeWindow(SOverview &window);
     // The cells still to draw of an overview being drawn that this view shows go first.

@@ -1152,3 +1152,81 @@ TEST_F(PathLayerTest, AViewZoomedInWhileTheJobOpensShowsEveryCellInIt)
         }
     }
 }
+
+// A perspective view that turns on the spot, as at a headland, sweeps its bands over the field
+// faster than a window is drawn: meanwhile the raster that serves the band beyond stands in for
+// each band, coarser, and every frame of the turn shows the job a fresh layer's exact frame
+// shows, to within half a pixel of the stand-in. Once the view stays, its windows are drawn
+// about the new bands and it shows what a layer opened at the new heading shows, not the
+// stand-in it showed meanwhile.
+TEST_F(PathLayerTest, AViewTurningOnTheSpotShowsTheJobFromStandInsUntilItsWindowsAreDrawn)
+{
+    using firstoverview::Missing;
+    const farpart::SJob job {"blocks of 60 m", 12.0f, 5, 50, true};
+    job.Record(Root(), 0, LargeJobPasses, 0);
+    const auto perspective = [](TScene &view, float degrees) {
+        view.SetViewMode(2);
+        view.SetZoom(0.5f);
+        view.SetCameraPosition(TWorldPoint(0.0f, 0.0f));
+        const double turn = double(degrees) * M_PI / 180.0;
+        // More than the scene averages over.
+        for (int sample = 0; sample < 20; ++sample)
+            view.AddHeadingSample(TWorldPoint(float(std::sin(turn)), float(std::cos(turn))));
+    };
+    const auto exactAt = [&](float degrees) {
+        TScene freshScene(200, 100, false);
+        perspective(freshScene, degrees);
+        TPathLayer fresh(&freshScene, 0);
+        fresh.SetColorMapping(Scale());
+        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        return Frame(fresh, freshScene);
+    };
+    TScene scene(200, 100, false);
+    TPathLayer layer(&scene, 0);
+    layer.SetColorMapping(Scale());
+    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    layer.SetDrawnEveryTick(true);
+    perspective(scene, 90.0f);
+    Frame(layer, scene);
+    for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame)
+        Frame(layer, scene);
+    ASSERT_FALSE(layer.IsBuildingOverview());
+    // The finest overview has a quarter of a pixel a metre; the finer band a metre of up to two
+    // pixels.
+    const int radius = 5;
+    float degrees = 90.0f;
+    int standingIn = 0;
+    for (int step = 1; step <= 8; ++step) {
+        degrees = 90.0f + 22.5f * float(step);
+        SCOPED_TRACE(degrees);
+        perspective(scene, degrees);
+        const std::vector<quint32> exact = exactAt(degrees);
+        const std::vector<quint32> shown = Frame(layer, scene);
+        standingIn += layer.IsBuildingOverview() ? 1 : 0;
+        EXPECT_EQ(Missing(shown, exact, 200, 100, radius), 0);
+        EXPECT_TRUE(firstoverview::ShowsPartOf(shown, exact, 200, 100, radius));
+    }
+    // Some of the turn's bands left their windows.
+    EXPECT_GT(standingIn, 0);
+    const std::vector<quint32> exact = exactAt(degrees);
+    std::vector<quint32> shown = Frame(layer, scene);
+    for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame)
+        shown = Frame(layer, scene);
+    EXPECT_FALSE(layer.IsBuildingOverview());
+    // What a layer opened at the new heading shows once its windows are done.
+    TScene otherScene(200, 100, false);
+    perspective(otherScene, degrees);
+    TPathLayer other(&otherScene, 0);
+    other.SetColorMapping(Scale());
+    other.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    other.SetDrawnEveryTick(true);
+    std::vector<quint32> finished = Frame(other, otherScene);
+    for (int frame = 0; frame < 1000 && other.IsBuildingOverview(); ++frame)
+        finished = Frame(other, otherScene);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_TRUE(farpart::DiffersOnlyWhereCoarser(shown, exact, scene.GetView()->GetTransform(), 200, 2.0));
+        EXPECT_TRUE(shown == finished) << "the view that stayed shows another drawing";
+        shown = Frame(layer, scene);
+    }
+}
