@@ -698,7 +698,14 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
                 return false;
         }
     }
-    const SOverview &overview = m_Overviews[std::size_t(chosen)];
+    SOverview &overview = m_Overviews[std::size_t(chosen)];
+    // A stand-in not yet done lacks cells this view shows: where they hold more quads than the
+    // frame draws itself, it draws its view's cells into the overview first, a step more, so
+    // that the view comes whole sooner.
+    if (!overview.ready && ViewQuadsUndrawn(overview, UndrawnStepQuads) > UndrawnStepQuads) {
+        PutViewCellsFirst(overview);
+        DrawOverviewStep(overview, OverviewStepQuads);
+    }
     bool invertible = false;
     const QTransform toOverview = t.inverted(&invertible) * overview.transform;
     if (!invertible || !(toOverview.m33() != 0.0))
@@ -736,24 +743,33 @@ const TQuadBuffer *TPathLayer::PendingCell(const std::pair<int, int> &entry) con
     return cells->GetCell(cells->m_Cells[std::size_t(index)]);
 }
 
+long TPathLayer::ViewQuadsUndrawn(const SOverview &overview, long most) const
+{
+    long count = 0;
+    for (std::size_t i = overview.next; i < overview.pending.size() && count <= most; ++i) {
+        const TQuadBuffer *buffer = PendingCell(overview.pending[i]);
+        if (buffer && m_Rasteriser->IsBufferVisible(buffer))
+            count += std::max(1, buffer->m_QuadCount);
+    }
+    return count;
+}
+
 void TPathLayer::DrawUndrawnCells(const SOverview &overview, long quads, bool joinedKept)
 {
+    if (ViewQuadsUndrawn(overview, quads) > quads)
+        return;
     // The overview's samples lie up to half of its pixel from their place: where they reach over
     // a cell drawn here, adding its level there would show a rate neither has. The cells fill
     // only what the samples leave empty, their own overlaps shown at one level meanwhile.
     m_Rasteriser->SetModes(TQuadRasteriser::WriteIfEmpty, TQuadRasteriser::EdgeExact);
-    long drawn = 0;
-    for (std::size_t i = overview.next; i < overview.pending.size() && drawn < quads; ++i) {
+    for (std::size_t i = overview.next; i < overview.pending.size(); ++i) {
         const TQuadBuffer *buffer = PendingCell(overview.pending[i]);
-        if (!buffer)
-            continue;
-        if (!m_Rasteriser->IsBufferVisible(buffer))
+        if (!buffer || !m_Rasteriser->IsBufferVisible(buffer))
             continue;
         const int level = overview.pending[i].first;
         m_Rasteriser->SetDepthRange(level < 0 ? 0.0f : m_LevelDepths[size_t(level)],
                                     level < 0 ? std::numeric_limits<float>::max() : m_LevelDepths[size_t(level) + 1]);
         DrawQuadBuffer(buffer, joinedKept);
-        drawn += std::max(1, buffer->m_QuadCount);
     }
     m_Rasteriser->SetModes(m_WriteMode, TQuadRasteriser::EdgeExact);
 }

@@ -247,9 +247,13 @@ private:
     void PutViewCellsFirst(SOverview &overview);
     // The cell buffer of a level (-1 for the root's) and place among its cells; null where gone.
     const TQuadBuffer *PendingCell(const std::pair<int, int> &entry) const;
+    // The quads of the cells this view shows that an overview being drawn does not hold yet,
+    // counted until they pass most.
+    long ViewQuadsUndrawn(const SOverview &overview, long most) const;
     // Draws into the view, beside the samples of an overview not yet done, the cells it does not
-    // hold yet that the view shows, whole cells of about this many quads; joinedKept where the
-    // view joins its cells at its own scale meanwhile, which these then join for it.
+    // hold yet that the view shows, where they hold no more than so many quads (none where they
+    // hold more). joinedKept where the view joins its cells at its own scale meanwhile, which
+    // these then join for it.
     void DrawUndrawnCells(const SOverview &overview, long quads, bool joinedKept);
     // Starts drawing the overview afresh, a part each frame.
     void RestartOverview(SOverview &overview);
