@@ -320,15 +320,18 @@ BENCHMARK(RateMapZoomWalk)
 // layer has nothing left to draw), then 50 frames straight on at 3 m/s (10 frames a second), a
 // headland turn of 180 degrees over 40 frames and 50 frames back, every frame counted: the
 // parts of the field that the view's nearer bands take their samples from follow it. Counters:
-// the opening's frames and longest, the drive's longest frame and its frames over the 20 ms
-// tick, in processor time of the drawing thread, and the frames missing any of the job as in
-// RateMapZoomWalk.
+// the opening's frames, its first and its longest, the drive's longest frame, that of each of
+// its parts and its frames over the 20 ms tick, in processor time of the drawing thread, and the
+// frames missing any of the job as in RateMapZoomWalk.
 void PerspectiveDriveWalk(benchmark::State &state)
 {
     const int hectares = int(state.range(0));
     TPath &path = CachedField(hectares, 12, true);
     double longestOpening = 0.0;
+    double firstFrame = 0.0;
     double longestDrive = 0.0;
+    // The longest frame of each part of the drive: straight on, the turn, back.
+    double longestPart[3] = {};
     int openingFrames = 0;
     int over = 0;
     int frames = 0;
@@ -367,11 +370,12 @@ void PerspectiveDriveWalk(benchmark::State &state)
             missing.Add(MissingShare(Pixels(scene), ExactFrame(exactScene, path), 800, 480));
             return took;
         };
-        longestOpening = std::max(longestOpening, frame());
+        firstFrame = std::max(firstFrame, frame());
+        longestOpening = std::max(longestOpening, firstFrame);
         ++openingFrames;
         for (int more = 0; layer.IsBuildingOverview() && more < 1000; ++more, ++openingFrames)
             longestOpening = std::max(longestOpening, frame());
-        const auto drive = [&](int count, float turn) {
+        const auto drive = [&](int count, float turn, int part) {
             for (int f = 0; f < count; ++f) {
                 const float angle = turn * float(M_PI) / float(count);
                 heading = TWorldPoint(heading.x * std::cos(angle) - heading.y * std::sin(angle),
@@ -379,18 +383,23 @@ void PerspectiveDriveWalk(benchmark::State &state)
                 place += heading * 0.3f;
                 const double took = frame();
                 longestDrive = std::max(longestDrive, took);
+                longestPart[part] = std::max(longestPart[part], took);
                 over += took > 0.020 ? 1 : 0;
                 ++frames;
             }
         };
-        drive(50, 0.0f);
-        drive(40, 1.0f);
-        drive(50, 0.0f);
+        drive(50, 0.0f, 0);
+        drive(40, 1.0f, 1);
+        drive(50, 0.0f, 2);
     }
     missing.Report(state);
     state.counters["opening_frames"] = double(openingFrames);
     state.counters["longest_opening_ms"] = 1000.0 * longestOpening;
     state.counters["longest_frame_ms"] = 1000.0 * longestDrive;
+    state.counters["first_frame_ms"] = 1000.0 * firstFrame;
+    state.counters["longest_straight_ms"] = 1000.0 * longestPart[0];
+    state.counters["longest_turn_ms"] = 1000.0 * longestPart[1];
+    state.counters["longest_back_ms"] = 1000.0 * longestPart[2];
     state.counters["frames_over_20ms"] = double(over);
     state.counters["frames"] = double(frames);
 }
