@@ -202,6 +202,20 @@ double MissingShare(const std::vector<quint32> &shown, const std::vector<quint32
     return covered > 0 ? double(missing) / double(covered) : 0.0;
 }
 
+// A sanitized build's run of every benchmark, which times nothing, holds a drive walk's frames
+// against a few exact frames only: each of them draws the whole job, some two seconds there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+#else
+constexpr bool Sanitized = false;
+#endif
+
 // The frames of a walk that miss any of the job, and the largest share one misses.
 struct SMissing
 {
@@ -348,6 +362,7 @@ void PerspectiveDriveWalk(benchmark::State &state)
         layer.SetColorMapping(CoverageScale());
         layer.SetPath(&path, AppliedRateDisplay, 0, 1);
         layer.SetDrawnEveryTick(true);
+        int held = 0;
         // The same view for the exact frames.
         TScene exactScene(800, 480, true);
         exactScene.SetViewMode(2);
@@ -367,7 +382,8 @@ void PerspectiveDriveWalk(benchmark::State &state)
             const double took = ThreadSeconds() - start - clearing;
             exactScene.SetCameraPosition(place);
             exactScene.AddHeadingSample(heading);
-            missing.Add(MissingShare(Pixels(scene), ExactFrame(exactScene, path), 800, 480));
+            if (!Sanitized || ++held % 50 == 1)
+                missing.Add(MissingShare(Pixels(scene), ExactFrame(exactScene, path), 800, 480));
             return took;
         };
         firstFrame = std::max(firstFrame, frame());
