@@ -251,10 +251,10 @@ private:
     // counted until they pass most.
     long ViewQuadsUndrawn(const SOverview &overview, long most) const;
     // Draws into the view, beside the samples of an overview not yet done, the cells it does not
-    // hold yet that the view shows, where they hold no more than so many quads (none where they
-    // hold more). joinedKept where the view joins its cells at its own scale meanwhile, which
-    // these then join for it.
-    void DrawUndrawnCells(const SOverview &overview, long quads, bool joinedKept);
+    // hold yet that the view shows, where they hold no more quads than a frame draws itself (none
+    // where they hold more). joinedKept where the view joins its cells at its own scale
+    // meanwhile, which these then join for it.
+    void DrawUndrawnCells(const SOverview &overview, bool joinedKept);
     // Starts drawing the overview afresh, a part each frame.
     void RestartOverview(SOverview &overview);
     // Draws the next cells of an overview still being drawn, whole cells of about this many quads.
