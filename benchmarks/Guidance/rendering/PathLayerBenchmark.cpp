@@ -156,6 +156,85 @@ BENCHMARK(CoverageLayerFrame)
     ->ArgsProduct({{2}, {200}, {120, 12}, {1000}, {0}, {1}})
     ->Unit(benchmark::kMillisecond);
 
+// The frame's pixels over a black background: the layer draws over the frame as it was.
+void ClearToBlack(TScene &scene)
+{
+    scene.SetBackgroundColor(QColor(0, 0, 0));
+    scene.ClearFrame();
+}
+
+std::vector<quint32> Pixels(TScene &scene)
+{
+    const quint32 *bits = scene.GetSurface()->GetBackBits();
+    return std::vector<quint32>(bits, bits + std::size_t(scene.GetSurface()->GetWidth()) *
+                                                 std::size_t(scene.GetSurface()->GetHeight()));
+}
+
+// What a fresh layer shows of the job in the scene's view, in the one frame that draws every
+// quad (a layer not drawn every tick).
+std::vector<quint32> ExactFrame(TScene &scene, TPath &path)
+{
+    TPathLayer fresh(&scene, 0);
+    fresh.SetColorMapping(CoverageScale());
+    fresh.SetPath(&path, AppliedRateDisplay, 0, 1);
+    scene.BeginFrame();
+    ClearToBlack(scene);
+    fresh.Render();
+    return Pixels(scene);
+}
+
+// The share of the pixels the exact frame covers of which the frame covers none within a pixel:
+// the job missing from the frame beyond the half pixel its overview's samples may lie off.
+double MissingShare(const std::vector<quint32> &shown, const std::vector<quint32> &exact, int width, int height)
+{
+    long covered = 0, missing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (exact[std::size_t(y * width + x)] == 0xFF000000u)
+                continue;
+            ++covered;
+            bool near = false;
+            for (int dy = std::max(-1, -y); dy <= 1 && y + dy < height && !near; ++dy)
+                for (int dx = std::max(-1, -x); dx <= 1 && x + dx < width && !near; ++dx)
+                    near = shown[std::size_t((y + dy) * width + x + dx)] != 0xFF000000u;
+            missing += near ? 0 : 1;
+        }
+    return covered > 0 ? double(missing) / double(covered) : 0.0;
+}
+
+// A sanitized build's run of every benchmark, which times nothing, holds a drive walk's frames
+// against a few exact frames only: each of them draws the whole job, some two seconds there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+#else
+constexpr bool Sanitized = false;
+#endif
+
+// The frames of a walk that miss any of the job, and the largest share one misses.
+struct SMissing
+{
+    int frames = 0;
+    double largest = 0.0;
+
+    void Add(double share)
+    {
+        frames += share > 0.0 ? 1 : 0;
+        largest = std::max(largest, share);
+    }
+
+    void Report(benchmark::State &state) const
+    {
+        state.counters["frames_missing_job"] = double(frames);
+        state.counters["largest_missing_pct"] = 100.0 * largest;
+    }
+};
+
 double ThreadSeconds()
 {
     timespec now {};
@@ -170,10 +249,13 @@ double ThreadSeconds()
 // 20 ms tick, in processor time of the drawing thread; the frames of the job's whole view
 // before the first zoom step (the map opening, as the map view's layer draws it: frames every
 // tick until the first overview is done), their longest, and the longest frame of the zoom
-// steps after them.
+// steps after them; the frames that miss any of the job the exact frame of their view shows
+// (beyond a pixel), and the largest share one misses. Second Arg: whether the walk waits for
+// the first overview (1) or zooms from the second frame on (0).
 void RateMapZoomWalk(benchmark::State &state)
 {
     const int hectares = int(state.range(0));
+    const bool waits = state.range(1) != 0;
     TPath &path = CachedField(hectares, 12, true);
     const float whole = 450.0f / FieldSide(hectares);
     const int walk[] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 3, 2, 1, 0, 0, 1, 2, 1, 0, 1, 2, 3, 2, 1, 0, 1, 0};
@@ -184,6 +266,9 @@ void RateMapZoomWalk(benchmark::State &state)
     int openingFrames = 0;
     int over = 0;
     int frames = 0;
+    SMissing missing;
+    // The exact frame of each scale, the camera staying.
+    std::map<int, std::vector<quint32>> exact;
     for (auto _ : state) {
         TScene scene(800, 480, true);
         scene.SetViewMode(0);
@@ -192,12 +277,22 @@ void RateMapZoomWalk(benchmark::State &state)
         layer.SetColorMapping(CoverageScale());
         layer.SetPath(&path, AppliedRateDisplay, 0, 1);
         layer.SetDrawnEveryTick(true);
-        const auto frame = [&](bool opens) {
-            const double start = ThreadSeconds();
+        const auto frame = [&](bool opens, int scale) {
             scene.BeginFrame();
+            ClearToBlack(scene);
+            const double start = ThreadSeconds();
             layer.Render();
             benchmark::ClobberMemory();
             const double took = ThreadSeconds() - start;
+            std::vector<quint32> &exactFrame = exact[scale];
+            if (exactFrame.empty()) {
+                TScene exactScene(800, 480, true);
+                exactScene.SetViewMode(0);
+                exactScene.SetCameraPosition(TWorldPoint(0, 0));
+                exactScene.SetZoom(scene.GetZoom());
+                exactFrame = ExactFrame(exactScene, path);
+            }
+            missing.Add(MissingShare(Pixels(scene), exactFrame, 800, 480));
             longest = std::max(longest, took);
             if (opens) {
                 opening += took;
@@ -210,13 +305,16 @@ void RateMapZoomWalk(benchmark::State &state)
             ++frames;
         };
         for (int step = -1; step < int(std::size(walk)); ++step) {
-            scene.SetZoom(whole * float(1 << (step < 0 ? 0 : walk[step])));
-            frame(step <= 0);
-            // The map view draws every tick until the job's first overview is done.
-            for (int more = 0; step < 0 && layer.IsBuildingOverview() && more < 1000; ++more)
-                frame(true);
+            const int scale = step < 0 ? 0 : walk[step];
+            scene.SetZoom(whole * float(1 << scale));
+            frame(step <= 0, scale);
+            // The map view draws every tick until the job's first overview is done; a farmer who
+            // zooms at once does not wait for it.
+            for (int more = 0; waits && step < 0 && layer.IsBuildingOverview() && more < 1000; ++more)
+                frame(true, scale);
         }
     }
+    missing.Report(state);
     state.counters["longest_frame_ms"] = 1000.0 * longest;
     state.counters["frames_over_20ms"] = double(over);
     state.counters["opening_ms"] = 1000.0 * opening;
@@ -225,24 +323,33 @@ void RateMapZoomWalk(benchmark::State &state)
     state.counters["opening_frames"] = double(openingFrames);
     state.counters["frames"] = double(frames);
 }
-BENCHMARK(RateMapZoomWalk)->Arg(1000)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RateMapZoomWalk)
+    ->ArgNames({"ha", "waits"})
+    ->ArgsProduct({{1000, 3000}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // A farmer's drive over a rate map of 1.2 m quads (Arg: the job's hectares) in the perspective
 // view at 2 pixels a metre, from a fresh layer: the map opening (frames every tick until the
 // layer has nothing left to draw), then 50 frames straight on at 3 m/s (10 frames a second), a
 // headland turn of 180 degrees over 40 frames and 50 frames back, every frame counted: the
 // parts of the field that the view's nearer bands take their samples from follow it. Counters:
-// the opening's frames and longest, the drive's longest frame and its frames over the 20 ms
-// tick, in processor time of the drawing thread.
+// the opening's frames, its first and its longest, the drive's longest frame, that of each of
+// its parts and its frames over the 20 ms tick, in processor time of the drawing thread, and the
+// frames missing any of the job as in RateMapZoomWalk.
 void PerspectiveDriveWalk(benchmark::State &state)
 {
     const int hectares = int(state.range(0));
     TPath &path = CachedField(hectares, 12, true);
     double longestOpening = 0.0;
+    double firstFrame = 0.0;
     double longestDrive = 0.0;
+    // The longest frame of each part of the drive: straight on, the turn, back.
+    double longestPart[3] = {};
     int openingFrames = 0;
     int over = 0;
     int frames = 0;
+    SMissing missing;
     for (auto _ : state) {
         TScene scene(800, 480, true);
         scene.SetViewMode(2);
@@ -255,20 +362,36 @@ void PerspectiveDriveWalk(benchmark::State &state)
         layer.SetColorMapping(CoverageScale());
         layer.SetPath(&path, AppliedRateDisplay, 0, 1);
         layer.SetDrawnEveryTick(true);
+        int held = 0;
+        // The same view for the exact frames.
+        TScene exactScene(800, 480, true);
+        exactScene.SetViewMode(2);
+        exactScene.SetZoom(2.0f);
+        exactScene.SetCameraPosition(place);
+        exactScene.AddHeadingSample(heading);
         const auto frame = [&]() {
             const double start = ThreadSeconds();
             scene.SetCameraPosition(place);
             scene.AddHeadingSample(heading);
             scene.BeginFrame();
+            const double cleared = ThreadSeconds();
+            ClearToBlack(scene);
+            const double clearing = ThreadSeconds() - cleared;
             layer.Render();
             benchmark::ClobberMemory();
-            return ThreadSeconds() - start;
+            const double took = ThreadSeconds() - start - clearing;
+            exactScene.SetCameraPosition(place);
+            exactScene.AddHeadingSample(heading);
+            if (!Sanitized || ++held % 50 == 1)
+                missing.Add(MissingShare(Pixels(scene), ExactFrame(exactScene, path), 800, 480));
+            return took;
         };
-        longestOpening = std::max(longestOpening, frame());
+        firstFrame = std::max(firstFrame, frame());
+        longestOpening = std::max(longestOpening, firstFrame);
         ++openingFrames;
         for (int more = 0; layer.IsBuildingOverview() && more < 1000; ++more, ++openingFrames)
             longestOpening = std::max(longestOpening, frame());
-        const auto drive = [&](int count, float turn) {
+        const auto drive = [&](int count, float turn, int part) {
             for (int f = 0; f < count; ++f) {
                 const float angle = turn * float(M_PI) / float(count);
                 heading = TWorldPoint(heading.x * std::cos(angle) - heading.y * std::sin(angle),
@@ -276,17 +399,23 @@ void PerspectiveDriveWalk(benchmark::State &state)
                 place += heading * 0.3f;
                 const double took = frame();
                 longestDrive = std::max(longestDrive, took);
+                longestPart[part] = std::max(longestPart[part], took);
                 over += took > 0.020 ? 1 : 0;
                 ++frames;
             }
         };
-        drive(50, 0.0f);
-        drive(40, 1.0f);
-        drive(50, 0.0f);
+        drive(50, 0.0f, 0);
+        drive(40, 1.0f, 1);
+        drive(50, 0.0f, 2);
     }
+    missing.Report(state);
     state.counters["opening_frames"] = double(openingFrames);
     state.counters["longest_opening_ms"] = 1000.0 * longestOpening;
     state.counters["longest_frame_ms"] = 1000.0 * longestDrive;
+    state.counters["first_frame_ms"] = 1000.0 * firstFrame;
+    state.counters["longest_straight_ms"] = 1000.0 * longestPart[0];
+    state.counters["longest_turn_ms"] = 1000.0 * longestPart[1];
+    state.counters["longest_back_ms"] = 1000.0 * longestPart[2];
     state.counters["frames_over_20ms"] = double(over);
     state.counters["frames"] = double(frames);
 }

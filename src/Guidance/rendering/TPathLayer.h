@@ -231,15 +231,30 @@ private:
     // Nearer than the far part, the bands of the view coarse enough for rasters two and four
     // times as fine take their samples from windows of those scales: rasters of the part of
     // the field each band shows and some way around it, drawn a part each frame like an
-    // overview. Gives the view's weight nearer than which the quads are drawn.
+    // overview. While a band has no window done that holds it, the raster that serves the band
+    // beyond stands in, coarser. Gives the view's weight nearer than which the quads are drawn.
     float PrepareWindows(const std::vector<float> &depths, const SOverview &far, float farDepth, bool stepped);
     // The window of the scale that holds the field's box, drawn and brought up to date; null
     // while none is done. Starts a window about the box where none holds it or it nears the
     // edge of the one that does. Draws a part of a window being drawn unless stepped tells that
     // this frame drew a part of a raster already.
     SOverview *PrepareWindow(const std::vector<float> &depths, double scale, const QRectF &box, bool &stepped);
+    // Whether the raster's part of the field holds the box so far inside its edges, on both axes.
+    static bool HoldsBox(const SOverview &raster, const QRectF &box, double inset);
     // The window brought up to date; null where it must be drawn afresh.
     SOverview *ServeWindow(SOverview &window);
+    // The cells still to draw of an overview being drawn that this view shows go first.
+    void PutViewCellsFirst(SOverview &overview);
+    // The cell buffer of a level (-1 for the root's) and place among its cells; null where gone.
+    const TQuadBuffer *PendingCell(const std::pair<int, int> &entry) const;
+    // The quads of the cells this view shows that an overview being drawn does not hold yet,
+    // counted until they pass most.
+    long ViewQuadsUndrawn(const SOverview &overview, long most) const;
+    // Draws into the view, beside the samples of an overview not yet done, the cells it does not
+    // hold yet that the view shows, where they hold no more quads than a frame draws itself (none
+    // where they hold more). joinedKept where the view joins its cells at its own scale
+    // meanwhile, which these then join for it.
+    void DrawUndrawnCells(const SOverview &overview, bool joinedKept);
     // Starts drawing the overview afresh, a part each frame.
     void RestartOverview(SOverview &overview);
     // Draws the next cells of an overview still being drawn, whole cells of about this many quads.
@@ -270,6 +285,10 @@ private:
     bool m_DrawnEveryTick = false;
     bool m_WorkLeft = false;
     bool m_Provisional = false;
+    // Whether the overview this frame samples is not done yet: the view draws what it lacks.
+    bool m_DrawUndrawn = false;
+    // Whether this view is too near for an overview and joins the cells it shows.
+    bool m_JoinsView = false;
     // From the view's raster to the overview's, as SampleTiles takes it, and the samples it
     // takes: where one over the view's weight is no more than the limit.
     float m_ToOverview[9] = {};

@@ -169,6 +169,13 @@ private:
     quint16 PrimarySample(int x, int y) const;
     int Level(quint16 value) const;
 
+    // Where the samples of a block lie from its corner, in pixels: the primary and then the
+    // corner sample of each pixel, as the fill's sample offsets place them.
+    static constexpr float SmoothSampleX[8] = {0.5f, 0.25f, 1.0f, 1.75f, 1.5f, 1.75f, 1.0f, 0.25f};
+    static constexpr float SmoothSampleY[8] = {1.0f, 0.25f, 0.5f, 0.25f, 1.0f, 1.75f, 1.5f, 1.75f};
+    static constexpr float AliasedSampleX[8] = {0.5f, 0.25f, 1.5f, 1.75f, 1.5f, 1.75f, 0.5f, 0.25f};
+    static constexpr float AliasedSampleY[8] = {0.5f, 0.25f, 0.5f, 0.25f, 1.5f, 1.75f, 1.5f, 1.75f};
+
     quint32 m_ColorTable[256] = {};
     qint32 m_TilesX = 0;
     qint32 m_TilesY = 0;

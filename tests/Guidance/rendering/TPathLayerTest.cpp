@@ -871,6 +871,68 @@ TEST_F(PathLayerTest, ALargeJobsPerspectiveViewTakesItsFarPartFromTheOverview)
     }
 }
 
+// A finished window serves a perspective view only while it holds the band of the view it is
+// sampled for, along both axes of the field: a vehicle that comes to another part of the field
+// along its heading, north, south, east or west, takes that band from the quads (or from a new
+// window) and never from a window that left it, whose samples there would be blank. Each frame
+// after the move differs from a fresh layer's exact frame only where the overview's or the
+// windows' samples may lie half a pixel off.
+TEST_F(PathLayerTest, AFinishedWindowServesOnlyTheBandItHoldsAlongBothAxes)
+{
+    struct Case
+    {
+        const char *name;
+        float fromX;
+        float fromY;
+        float headingX;
+        float headingY;
+        // How far the vehicle goes along its heading between two frames.
+        float move;
+    };
+    const Case cases[] = {{"north", 0.0f, -900.0f, 0.0f, 1.0f, 420.0f},
+                          {"south", 300.0f, 900.0f, 0.0f, -1.0f, 420.0f},
+                          {"east", -1700.0f, 0.0f, 1.0f, 0.0f, 420.0f},
+                          {"west", 1700.0f, -100.0f, -1.0f, 0.0f, 420.0f}};
+    const farpart::SJob job {"blocks of 60 m", 12.0f, 5, 50, true};
+    job.Record(Root(), 0, LargeJobPasses, 0);
+    const auto perspective = [](TScene &view, float x, float y, float towardsX, float towardsY) {
+        view.SetViewMode(2);
+        view.SetZoom(0.5f);
+        view.SetCameraPosition(TWorldPoint(x, y));
+        // More than the scene averages over.
+        for (int sample = 0; sample < 20; ++sample)
+            view.AddHeadingSample(TWorldPoint(towardsX, towardsY));
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TScene scene(200, 100, false);
+        TPathLayer layer(&scene, 0);
+        layer.SetColorMapping(Scale());
+        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        layer.SetDrawnEveryTick(true);
+        perspective(scene, c.fromX, c.fromY, c.headingX, c.headingY);
+        Frame(layer, scene);
+        for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame)
+            Frame(layer, scene);
+        ASSERT_FALSE(layer.IsBuildingOverview());
+        const float toX = c.fromX + c.move * c.headingX, toY = c.fromY + c.move * c.headingY;
+        perspective(scene, toX, toY, c.headingX, c.headingY);
+        TScene freshScene(200, 100, false);
+        perspective(freshScene, toX, toY, c.headingX, c.headingY);
+        TPathLayer fresh(&freshScene, 0);
+        fresh.SetColorMapping(Scale());
+        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        const std::vector<quint32> exact = Frame(fresh, freshScene);
+        ASSERT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }), 4000);
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            const std::vector<quint32> shown = Frame(layer, scene);
+            EXPECT_TRUE(farpart::DiffersOnlyWhereCoarser(shown, exact, scene.GetView()->GetTransform(), 200, 2.0));
+            EXPECT_TRUE(WithinAPixel(shown, exact, 200, 100));
+        }
+    }
+}
+
 // A map view's layer draws a large job's first overview over its first frames. A zoom to a scale
 // that needs an overview of its own: the overview is drawn over several frames, each of which
 // shows the job to within a pixel (the coarser overview of the scale before stands in
@@ -942,18 +1004,18 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
 namespace firstoverview {
 
 // Each pixel the picture shows over the black background is one that the exact picture shows
-// there or beside it: the picture shows a part of the exact one.
+// there or within so many pixels of it: the picture shows a part of the exact one.
 ::testing::AssertionResult ShowsPartOf(const std::vector<quint32> &shown, const std::vector<quint32> &exact,
-                                       int width, int height)
+                                       int width, int height, int radius = 1)
 {
-    for (int y = 1; y + 1 < height; ++y)
-        for (int x = 1; x + 1 < width; ++x) {
+    for (int y = radius; y + radius < height; ++y)
+        for (int x = radius; x + radius < width; ++x) {
             const quint32 pixel = shown[std::size_t(y * width + x)];
             if (pixel == 0xFF000000u)
                 continue;
             bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx)
+            for (int dy = -radius; dy <= radius && !near; ++dy)
+                for (int dx = -radius; dx <= radius && !near; ++dx)
                     near = exact[std::size_t((y + dy) * width + x + dx)] == pixel;
             if (!near)
                 return ::testing::AssertionFailure() << "pixel " << x << "," << y << " shows " << std::hex << pixel
@@ -965,6 +1027,23 @@ namespace firstoverview {
 long Covered(const std::vector<quint32> &picture)
 {
     return std::count_if(picture.begin(), picture.end(), [](quint32 pixel) { return pixel != 0xFF000000u; });
+}
+
+// The pixels the exact picture covers of which the picture covers none within so many pixels.
+long Missing(const std::vector<quint32> &shown, const std::vector<quint32> &exact, int width, int height, int radius)
+{
+    long missing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (exact[std::size_t(y * width + x)] == 0xFF000000u)
+                continue;
+            bool near = false;
+            for (int dy = std::max(-radius, -y); dy <= radius && y + dy < height && !near; ++dy)
+                for (int dx = std::max(-radius, -x); dx <= radius && x + dx < width && !near; ++dx)
+                    near = shown[std::size_t((y + dy) * width + x + dx)] != 0xFF000000u;
+            missing += near ? 0 : 1;
+        }
+    return missing;
 }
 
 } // namespace firstoverview
@@ -1005,7 +1084,6 @@ TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
     shown = Frame(layer, scene);
     EXPECT_TRUE(layer.IsBuildingOverview());
     EXPECT_TRUE(ShowsPartOf(shown, exactNear, 200, 100));
-    EXPECT_LT(Covered(shown), Covered(exactNear));
     for (; frames < 1000 && layer.IsBuildingOverview(); ++frames)
         shown = Frame(layer, scene);
     EXPECT_FALSE(layer.IsBuildingOverview());
@@ -1013,4 +1091,142 @@ TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
     scene.SetZoom(wide);
     EXPECT_TRUE(WithinAPixel(Frame(layer, scene), exactWide, 200, 100));
     EXPECT_FALSE(layer.IsBuildingOverview());
+}
+
+// A view zoomed in on a large job before its first overview is done shows every cell of the job
+// in the view from its first frame: the part of the overview drawn so far stands in, coarser,
+// and the view draws the cells it does not hold yet. Zooms from the job's first frame on and
+// after a few frames of the whole job, in towards its middle and towards a corner of it; every
+// covered pixel of a fresh layer's exact frame lies within half a pixel of the stand-in (plus
+// one of the exact frame's own sampling) of a covered pixel of the frame, and each of its
+// pixels shows a rate the exact frame shows as near.
+TEST_F(PathLayerTest, AViewZoomedInWhileTheJobOpensShowsEveryCellInIt)
+{
+    using firstoverview::Missing;
+    using firstoverview::ShowsPartOf;
+    RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
+    // The whole job's first overview has 0.0625 pixels a metre.
+    const float wide = 0.05f;
+    struct Case
+    {
+        const char *name;
+        int wholeFrames;
+        float zoom;
+        float cameraX;
+        float cameraY;
+    };
+    const Case cases[] = {{"eight times as near at once", 0, 0.4f, 0.0f, 0.0f},
+                          {"four times as near at once, off the middle", 0, 0.2f, -1100.0f, 300.0f},
+                          {"four times as near after three frames", 3, 0.2f, 600.0f, -200.0f},
+                          {"twice as near at a corner after two frames", 2, 0.1f, -1500.0f, -500.0f},
+                          {"eight times as near after a frame", 1, 0.4f, 1100.0f, 0.0f}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TScene scene(200, 100, false);
+        TopView(scene);
+        TPathLayer layer(&scene, 0);
+        layer.SetColorMapping(Scale());
+        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        layer.SetDrawnEveryTick(true);
+        scene.SetZoom(wide);
+        for (int frame = 0; frame < c.wholeFrames; ++frame)
+            Frame(layer, scene);
+        scene.SetZoom(c.zoom);
+        scene.SetCameraPosition(TWorldPoint(c.cameraX, c.cameraY));
+        TScene freshScene(200, 100, false);
+        TopView(freshScene);
+        freshScene.SetZoom(c.zoom);
+        freshScene.SetCameraPosition(TWorldPoint(c.cameraX, c.cameraY));
+        TPathLayer fresh(&freshScene, 0);
+        fresh.SetColorMapping(Scale());
+        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        const std::vector<quint32> exact = Frame(fresh, freshScene);
+        ASSERT_GT(firstoverview::Covered(exact), 5000);
+        const int radius = int(std::ceil(0.5 * double(c.zoom) / 0.0625)) + 1;
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE(frame);
+            const std::vector<quint32> shown = Frame(layer, scene);
+            EXPECT_TRUE(layer.IsBuildingOverview() || frame > 0);
+            EXPECT_EQ(Missing(shown, exact, 200, 100, radius), 0);
+            EXPECT_TRUE(ShowsPartOf(shown, exact, 200, 100, radius));
+        }
+    }
+}
+
+// A perspective view that turns on the spot, as at a headland, sweeps its bands over the field
+// faster than a window is drawn: meanwhile the raster that serves the band beyond stands in for
+// each band, coarser, and every frame of the turn shows the job a fresh layer's exact frame
+// shows, to within half a pixel of the stand-in. Once the view stays, its windows are drawn
+// about the new bands and it shows what a layer opened at the new heading shows, not the
+// stand-in it showed meanwhile.
+TEST_F(PathLayerTest, AViewTurningOnTheSpotShowsTheJobFromStandInsUntilItsWindowsAreDrawn)
+{
+    using firstoverview::Missing;
+    const farpart::SJob job {"blocks of 60 m", 12.0f, 5, 50, true};
+    job.Record(Root(), 0, LargeJobPasses, 0);
+    const auto perspective = [](TScene &view, float degrees) {
+        view.SetViewMode(2);
+        view.SetZoom(0.5f);
+        view.SetCameraPosition(TWorldPoint(0.0f, 0.0f));
+        const double turn = double(degrees) * M_PI / 180.0;
+        // More than the scene averages over.
+        for (int sample = 0; sample < 20; ++sample)
+            view.AddHeadingSample(TWorldPoint(float(std::sin(turn)), float(std::cos(turn))));
+    };
+    const auto exactAt = [&](float degrees) {
+        TScene freshScene(200, 100, false);
+        perspective(freshScene, degrees);
+        TPathLayer fresh(&freshScene, 0);
+        fresh.SetColorMapping(Scale());
+        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        return Frame(fresh, freshScene);
+    };
+    TScene scene(200, 100, false);
+    TPathLayer layer(&scene, 0);
+    layer.SetColorMapping(Scale());
+    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    layer.SetDrawnEveryTick(true);
+    perspective(scene, 90.0f);
+    Frame(layer, scene);
+    for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame)
+        Frame(layer, scene);
+    ASSERT_FALSE(layer.IsBuildingOverview());
+    // The finest overview has a quarter of a pixel a metre; the finer band a metre of up to two
+    // pixels.
+    const int radius = 5;
+    float degrees = 90.0f;
+    int standingIn = 0;
+    for (int step = 1; step <= 8; ++step) {
+        degrees = 90.0f + 22.5f * float(step);
+        SCOPED_TRACE(degrees);
+        perspective(scene, degrees);
+        const std::vector<quint32> exact = exactAt(degrees);
+        const std::vector<quint32> shown = Frame(layer, scene);
+        standingIn += layer.IsBuildingOverview() ? 1 : 0;
+        EXPECT_EQ(Missing(shown, exact, 200, 100, radius), 0);
+        EXPECT_TRUE(firstoverview::ShowsPartOf(shown, exact, 200, 100, radius));
+    }
+    // Some of the turn's bands left their windows.
+    EXPECT_GT(standingIn, 0);
+    const std::vector<quint32> exact = exactAt(degrees);
+    std::vector<quint32> shown = Frame(layer, scene);
+    for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame)
+        shown = Frame(layer, scene);
+    EXPECT_FALSE(layer.IsBuildingOverview());
+    // What a layer opened at the new heading shows once its windows are done.
+    TScene otherScene(200, 100, false);
+    perspective(otherScene, degrees);
+    TPathLayer other(&otherScene, 0);
+    other.SetColorMapping(Scale());
+    other.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    other.SetDrawnEveryTick(true);
+    std::vector<quint32> finished = Frame(other, otherScene);
+    for (int frame = 0; frame < 1000 && other.IsBuildingOverview(); ++frame)
+        finished = Frame(other, otherScene);
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_TRUE(farpart::DiffersOnlyWhereCoarser(shown, exact, scene.GetView()->GetTransform(), 200, 2.0));
+        EXPECT_TRUE(shown == finished) << "the view that stayed shows another drawing";
+        shown = Frame(layer, scene);
+    }
 }
