@@ -502,13 +502,19 @@ bool TScreen::eventFilter(QObject *watched, QEvent *event)
         HideGuide();
     if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType()) {
         auto *window = static_cast<QWidget *>(watched);
-        QWidget *canvas = window->parentWidget();
-        QLabel *title =
-            canvas ? canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"), Qt::FindDirectChildrenOnly) : nullptr;
-        if (title && window->isVisible() && !window->windowTitle().isEmpty())
-            title->setText(window->windowTitle());
+        RenameViewTitle(window, window->windowTitle());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TScreen::RenameViewTitle(QWidget *window, const QString &text)
+{
+    // The canvas's one title row belongs to the window shown on it: a hidden one's new
+    // name is read when it shows again.
+    QWidget *canvas = window ? window->parentWidget() : nullptr;
+    QLabel *title = canvas ? canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"), Qt::FindDirectChildrenOnly) : nullptr;
+    if (title && window->isVisible() && !text.isEmpty())
+        title->setText(text);
 }
 
 bool TScreen::IsGuideActive() const
@@ -830,8 +836,11 @@ void TScreen::OnNavigationButtonClicked(int index)
     // title row, over no key of the column.
     title->resize(std::min(area.width(), window->width()), TitleHeight);
     title->setText(ViewTitle(*view, window));
-    // A window that names what it shows anew (a tab of a full view) renames its row.
-    if (!qobject_cast<TMiniWindow *>(window))
+    // A window that names what it shows anew (a tab of a full view, a page of a mini
+    // window shown here) renames its row.
+    if (auto *mini = qobject_cast<TMiniWindow *>(window))
+        connect(mini, &TMiniWindow::TitleChanged, this, &TScreen::OnViewWindowRenamed, Qt::UniqueConnection);
+    else
         window->installEventFilter(this);
     // A window that placed itself over the title row as it showed goes back under it.
     if (window->geometry().intersects(title->geometry()))

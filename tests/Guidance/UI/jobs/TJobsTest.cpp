@@ -281,8 +281,30 @@ TEST_F(TJobsTest, NotesRoundTripThroughTheEditor)
     window.Update();
     EXPECT_EQ(window.GetNotesLabel()->text(), QStringLiteral("Wet corner by the gate"));
 
+    // A second note follows the first one a blank apart; OK with nothing typed keeps the
+    // notes as they were.
+    const struct
+    {
+        const char *typed;
+        const char *notes;
+    } typings[] = {
+        {"dry strip", "Wet corner by the gate dry strip"},
+        {"", "Wet corner by the gate dry strip"},
+        {"stones", "Wet corner by the gate dry strip stones"},
+    };
+    for (const auto &typing : typings) {
+        SCOPED_TRACE(typing.typed);
+        window.GetNotesButton()->click();
+        QLineEdit *line = window.GetNotesEditor()->GetLineEdit();
+        line->end(false);
+        line->insert(QLatin1String(typing.typed));
+        window.GetNotesEditor()->Finish();
+        EXPECT_EQ(m_JobInfo.GetNotes(), QLatin1String(typing.notes));
+        EXPECT_EQ(window.GetNotesLabel()->text(), QLatin1String(typing.notes));
+    }
+
     window.GetNotesButton()->click();
-    EXPECT_EQ(window.GetNotesEditor()->GetValue(), QStringLiteral("Wet corner by the gate"));
+    EXPECT_EQ(window.GetNotesEditor()->GetValue(), QStringLiteral("Wet corner by the gate dry strip stones "));
     window.GetNotesEditor()->GetLineEdit()->clear();
     window.GetNotesEditor()->Finish();
     EXPECT_TRUE(m_JobInfo.GetNotes().isEmpty());
