@@ -833,8 +833,16 @@ void TScreen::OnNavigationButtonClicked(int index)
     else
         window->show();
     // A window narrower than the area leaves its canvas's menu column free: so does its
-    // title row, over no key of the column.
-    title->resize(std::min(area.width(), window->width()), TitleHeight);
+    // title row, over no key of the column. The permanent toolbar keeps its corner in
+    // front of every view: the row, and its minimise, end beside it rather than under it.
+    int titleRight = area.right();
+    const auto *toolBar = qobject_cast<const TBaseToolBar *>(m_PermanentToolBar);
+    if (toolBar && toolBar->isVisible()) {
+        const QRect bar = toolBar->geometry().translated(-canvas->pos());
+        if (bar.top() < area.top() + TitleHeight && bar.bottom() >= area.top() && bar.left() <= titleRight)
+            titleRight = bar.left() - 1;
+    }
+    title->resize(std::min({area.width(), window->width(), titleRight - area.left() + 1}), TitleHeight);
     title->setText(ViewTitle(*view, window));
     // A window that names what it shows anew (a tab of a full view, a page of a mini
     // window shown here) renames its row.
@@ -858,7 +866,7 @@ void TScreen::OnNavigationButtonClicked(int index)
                     [this, minimise] { MinimiseFullView(minimise->property("view").toInt()); });
         }
         minimise->setProperty("view", index);
-        minimise->setGeometry(area.right() + 1 - TitleHeight, area.top(), TitleHeight, TitleHeight);
+        minimise->setGeometry(titleRight + 1 - TitleHeight, area.top(), TitleHeight, TitleHeight);
         minimise->show();
         minimise->raise();
     }
