@@ -1215,6 +1215,7 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
         ASSERT_FALSE(HasFatalFailure());
         const SShownWidget *shown = widgets.Find(QString::fromLatin1(page.shows));
         ASSERT_NE(shown, nullptr) << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.title))));
         for (const SShownWidget &widget : widgets.All()) {
             if (widget.type == QLatin1String("TMasterStatus"))
                 ADD_FAILURE() << "the master switch status lies over " << page.title;
