@@ -37,6 +37,10 @@ struct SLayoutGroup
     // The buttons (or a choice list's options) pressed one after the other in the window
     // of the group's last row, each page they lead to checked too (a wizard's steps).
     std::vector<const char *> onward = {};
+    // Whether the walk then turns the guidance's reverse detection on, which puts the
+    // manual forward/reverse button on the permanent toolbar in the screen's corner, and
+    // opens the group's windows again beside it.
+    bool reverseDetection = false;
 };
 
 const std::vector<SLayoutGroup> Groups = {
@@ -69,7 +73,10 @@ const std::vector<SLayoutGroup> Groups = {
          {"Cropvane", Column, EOutcome::Window, "TCropvaneMiniView", "Login", nullptr},
          // Named by its number until its application names it; it says why it shows no picture.
          {"NavExtApp0", Column, EOutcome::Window, "TVncFullView", "", nullptr},
-     }},
+     },
+     false,
+     {},
+     true},
     {"menus", nullptr,
      {
          {"Guidance/FieldMenu", Column, EOutcome::Menu, "FieldMenu", nullptr, nullptr},
@@ -487,6 +494,107 @@ protected:
                 return;
             BackToTheMap(m_Console, step.element);
         }
+        if (group.reverseDetection)
+            WalkTheTitlesBesideTheToolBar();
+    }
+
+    // With a button on the permanent toolbar in the screen's corner, each window with a
+    // title row opened again: none of the toolbar's buttons lies over the row or the
+    // buttons on it.
+    void WalkTheTitlesBesideTheToolBar()
+    {
+        TurnReverseDetectionOn();
+        if (HasFatalFailure())
+            return;
+        for (const SStep &step : GetParam().group->rows) {
+            if (step.outcome != EOutcome::Window || step.close)
+                continue;
+            SCOPED_TRACE(step.element);
+            TShownWidgets widgets;
+            OpenStepWindow(m_Console, step, widgets);
+            if (HasFatalFailure())
+                return;
+            const QString shows = QString::fromLatin1(step.shows);
+            widgets = Settled([&](const TShownWidgets &now) { return now.Find(shows); });
+            m_Console.Grab(m_Pictures.filePath(QStringLiteral("toolbar-") + PictureName(QString::fromLatin1(step.element))));
+            const QVector<const SShownWidget *> buttons = ToolBarButtons(widgets);
+            EXPECT_FALSE(buttons.isEmpty()) << step.element << ": the permanent toolbar shows no button";
+            for (const SShownWidget &widget : widgets.All()) {
+                if (widget.name != QLatin1String("ViewTitle") && widget.name != QLatin1String("MinimiseView")
+                    && widget.name != QLatin1String("MiniViewTitle") && widget.name != QLatin1String("MiniViewClose"))
+                    continue;
+                for (const SShownWidget *button : buttons) {
+                    EXPECT_FALSE(button->area.intersects(widget.shownArea))
+                        << step.element << ": the toolbar's " << button->text.toStdString() << " at "
+                        << Place(button->area).toStdString() << " lies over " << widget.name.toStdString() << " at "
+                        << Place(widget.shownArea).toStdString();
+                }
+            }
+            BackToTheMap(m_Console, step.element);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+
+    // Setup > System > Features > Guidance, Reverse Detection: Enabled, by touch; the setup
+    // window left by its Exit, and the console started again with the toolbar's button.
+    void TurnReverseDetectionOn()
+    {
+        TShownWidgets widgets;
+        OpenStepWindow(m_Console,
+                       {"Guidance", "Setup>System>Features", EOutcome::Window, "TSelectFeatureGuidance",
+                        "Guidance Features", "Exit Setup"},
+                       widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        const auto row = [](const TShownWidgets &now, const QString &label, const SShownWidget *within) {
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.type == QLatin1String("ShownRow") && widget.name == label
+                    && (!within || within->area.contains(widget.area)))
+                    return &widget;
+            }
+            return static_cast<const SShownWidget *>(nullptr);
+        };
+        const QString label = QStringLiteral("Reverse Detection");
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return row(now, label, nullptr); }, &widgets))
+            << "the page shows no " << label.toStdString() << ": " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*row(widgets, label, nullptr)));
+        const auto option = [&](const TShownWidgets &now) {
+            const SShownWidget *list = now.Find(QStringLiteral("TEditWidget"), QStringLiteral("OptionEditor"));
+            return list ? row(now, QStringLiteral("Enabled"), list) : nullptr;
+        };
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return option(now) != nullptr; }, &widgets))
+            << label.toStdString() << " opens no list with Enabled: " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*option(widgets)));
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *shown = row(now, label, nullptr);
+                return shown && shown->text == QLatin1String("Enabled") && !option(now);
+            },
+            &widgets))
+            << "the page does not show Enabled: " << Describe(widgets).toStdString();
+        ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Exit Setup"), widgets, true));
+        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Exit Setup"))));
+        ASSERT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets))
+            << "Exit leaves no main screen: " << Describe(widgets).toStdString();
+        // The toolbar takes its buttons at the console's start.
+        RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(m_Console.WaitFor(
+            [](const TShownWidgets &now) { return MainScreenWhole(now) && !ToolBarButtons(now).isEmpty(); }, &widgets))
+            << "no permanent toolbar button with Reverse Detection enabled: " << Describe(widgets).toStdString();
+    }
+
+    // The permanent toolbar's buttons shown.
+    static QVector<const SShownWidget *> ToolBarButtons(const TShownWidgets &widgets)
+    {
+        QVector<const SShownWidget *> buttons;
+        const QVector<SShownWidget> &all = widgets.All();
+        for (const SShownWidget &widget : all) {
+            if (widget.parent >= 0 && widget.parent < all.size()
+                && all[widget.parent].type == QLatin1String("TPermanentToolBar") && widget.interactive)
+                buttons << &widget;
+        }
+        return buttons;
     }
 
     // Where the step's window stands on the panel; a walk that checks that says how.
@@ -715,6 +823,28 @@ protected:
             &widgets))
             << "the figures do not name the boom chosen, " << boom.toStdString() << ": " << Describe(widgets).toStdString();
 
+        // Guidance Settings names the line, the vehicle and the implement in use, as the
+        // drive's settings hold them.
+        const SShownWidget *guidance = Within(widgets, window, QStringLiteral("Guidance Settings"));
+        ASSERT_NE(guidance, nullptr) << "Job Information has no guidance settings: " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*guidance));
+        const QStringList inUse = {QStringLiteral("First pass"), QStringLiteral("Tractor"), QStringLiteral("Sprayer24")};
+        const auto namesInUse = [&](const TShownWidgets &now) {
+            QStringList values;
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.type == QLatin1String("QListWidgetItem") && window.contains(widget.area.center()))
+                    values << widget.text;
+            }
+            for (const QString &name : inUse) {
+                if (!values.contains(name, Qt::CaseInsensitive))
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE(m_Console.WaitFor(namesInUse, &widgets))
+            << "Guidance Settings does not name " << inUse.join(QStringLiteral(", ")).toStdString() << ": "
+            << Describe(widgets).toStdString();
+
         const SShownWidget *tab = Within(widgets, window, QStringLiteral("Job Notes"));
         ASSERT_NE(tab, nullptr) << "Job Information has no notes page";
         m_Console.Tap(Centre(*tab));
@@ -736,6 +866,35 @@ protected:
         ASSERT_NE(cancel, nullptr);
         m_Console.Tap(Centre(*cancel));
         EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !editing(now); }, &widgets));
+
+        // Two notes typed one after the other read as two, a blank apart, under the
+        // page's own title.
+        const struct
+        {
+            const char *touched;
+            const char *typed;
+            const char *shown;
+        } notes[] = {{"<Click to enter notes>", "wet corner", "wet corner"},
+                     {"wet corner", "dry strip", "wet corner dry strip"}};
+        for (const auto &note : notes) {
+            SCOPED_TRACE(note.typed);
+            const SShownWidget *touched = Within(widgets, window, QLatin1String(note.touched));
+            ASSERT_NE(touched, nullptr) << Describe(widgets).toStdString();
+            m_Console.Tap(touched->textArea.center());
+            ASSERT_TRUE(m_Console.WaitFor(editing, &widgets)) << "the notes open no editor";
+            TypeAfterTheHeldText(m_Console, QLatin1String(note.typed),
+                                 *note.touched == '<' ? QLatin1String(note.shown)
+                                                      : QLatin1String(note.touched) + QLatin1Char(' ') + QLatin1String(note.typed),
+                                 widgets);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_TRUE(m_Console.WaitFor(
+                [&](const TShownWidgets &now) { return !editing(now) && Within(now, window, QLatin1String(note.shown)); },
+                &widgets))
+                << "the notes do not read " << note.shown << ": " << Describe(widgets).toStdString();
+        }
+        const SShownWidget *title = widgets.FindNamed(QStringLiteral("ViewTitle"));
+        ASSERT_NE(title, nullptr) << Describe(widgets).toStdString();
+        EXPECT_EQ(title->text, QStringLiteral("Job Notes")) << "the notes page is titled " << title->text.toStdString();
     }
 
     // The diagnostics' graph spans its column to the page's margin, where the row of its

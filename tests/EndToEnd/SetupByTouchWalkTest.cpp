@@ -1123,6 +1123,13 @@ protected:
         return row && row->text.startsWith(QString::fromLatin1(entry.shown));
     }
 
+    // A page behind each button of the setup contents.
+    static constexpr SStep ContentsPages[] = {
+        {"Flag Points", "Setup>System", EOutcome::Window, "TFlagPointSetup", "Flag Point Presets", "Exit Setup"},
+        {"Select", "Setup>Vehicle", EOutcome::Window, "TSelectProfile", "Select Vehicle", "Exit Setup"},
+        {"Geometry", "Setup>Implement", EOutcome::Window, "TImplement", "Implement Geometry", "Exit Setup"},
+        {"Lightbar", "Setup>User", EOutcome::Window, "TLightbarWidth", "Lightbar Setup", "Exit Setup"},
+    };
     static constexpr SStep TimeDatePage = {"Time/Date", "Setup>User>Region", EOutcome::Window, "TTimeDateSetup",
                                            "Time/Date Setup", "Exit Setup"};
 
@@ -1169,8 +1176,19 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("set.png")));
 
     // The console keeps its clock as it keeps its drive: started again, it shows the time
-    // set, moved on, and not the receiver's.
-    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
+    // set, moved on, and not the receiver's. The operator's master switch goes on as soon
+    // as the console has started, before it can apply.
+    QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    ASSERT_TRUE(m_Console.Restart());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        QFile service(m_Build.filePath(Session() + QStringLiteral("/sysroot/tmp/service")));
+        ASSERT_TRUE(service.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        ASSERT_GT(service.write("on\n"), 0);
+    }
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     ASSERT_FALSE(HasFatalFailure());
     // The setup window comes back on the page it showed last.
     OpenSetupPage(m_Console, TimeDatePage, widgets);
@@ -1182,7 +1200,29 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
             << Describe(widgets).toStdString();
     }
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("restarted.png")));
-    QString output;
+    LeaveSetupPage(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Nothing the start raised stays over the windows opened after it: once the console
+    // is up, every button of the setup contents opens its own menu, the page behind it
+    // opens whole, and no status box of the start lies over it.
+    EXPECT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TMasterStatus")); },
+                                  &widgets, 60000))
+        << "the master switch status stays after the start";
+    for (const SStep &page : ContentsPages) {
+        SCOPED_TRACE(page.menu);
+        OpenSetupPage(m_Console, page, widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        const SShownWidget *shown = widgets.Find(QString::fromLatin1(page.shows));
+        ASSERT_NE(shown, nullptr) << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(PictureName(QString::fromLatin1(page.title))));
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type == QLatin1String("TMasterStatus"))
+                ADD_FAILURE() << "the master switch status lies over " << page.title;
+        }
+        LeaveSetupPage(m_Console);
+        ASSERT_FALSE(HasFatalFailure());
+    }
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
 

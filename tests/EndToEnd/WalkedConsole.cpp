@@ -1182,8 +1182,10 @@ bool OpenTextEditor(const TShownWidgets &widgets, const SShownWidget **editor, c
     return false;
 }
 
-void TypeOnTheKeyboard(TWalkedConsole &console, const QString &text, TShownWidgets &widgets, const QString &closing,
-                       const QString &shows)
+namespace {
+
+void TypeOnTheKeys(TWalkedConsole &console, const QString &text, TShownWidgets &widgets, const QString &closing,
+                   const QString &shows, bool keepHeld)
 {
     const QString typedText = shows.isNull() ? text : shows;
     const SShownWidget *editor = nullptr;
@@ -1204,7 +1206,7 @@ void TypeOnTheKeyboard(TWalkedConsole &console, const QString &text, TShownWidge
         if (button)
             console.Tap(Centre(*button));
     };
-    for (int typed = 0; typed < held.size(); ++typed)
+    for (int typed = 0; typed < (keepHeld ? 0 : held.size()); ++typed)
         key(QStringLiteral("Delete"));
     for (const QChar character : text) {
         if (character == QLatin1Char(' ')) {
@@ -1230,6 +1232,19 @@ void TypeOnTheKeyboard(TWalkedConsole &console, const QString &text, TShownWidge
     }
     ASSERT_NE(close, nullptr) << "the editor has no " << closing.toStdString();
     console.Tap(Centre(*close));
+}
+
+} // namespace
+
+void TypeOnTheKeyboard(TWalkedConsole &console, const QString &text, TShownWidgets &widgets, const QString &closing,
+                       const QString &shows)
+{
+    TypeOnTheKeys(console, text, widgets, closing, shows, false);
+}
+
+void TypeAfterTheHeldText(TWalkedConsole &console, const QString &text, const QString &shows, TShownWidgets &widgets)
+{
+    TypeOnTheKeys(console, text, widgets, QStringLiteral("TextEditOK"), shows, true);
 }
 
 } // namespace Walking

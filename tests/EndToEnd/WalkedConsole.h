@@ -302,6 +302,9 @@ bool OpenTextEditor(const TShownWidgets &widgets, const SShownWidget **editor, c
 // tapped.
 void TypeOnTheKeyboard(TWalkedConsole &console, const QString &text, TShownWidgets &widgets,
                        const QString &closing = QStringLiteral("TextEditOK"), const QString &shows = QString());
+// The text typed on the open text editor's keyboard after what its field holds, which
+// stays; the field must then show what it held and the text; then OK is tapped.
+void TypeAfterTheHeldText(TWalkedConsole &console, const QString &text, const QString &shows, TShownWidgets &widgets);
 
 } // namespace Walking
 

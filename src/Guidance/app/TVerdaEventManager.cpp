@@ -63,6 +63,26 @@ constexpr int ConsoleFeatureScreen = 89;
 // neither a switch-off nor a switch-on that went through has followed. It outlives the
 // windows, so that rebuilt screens do not bring the window back for the same switch-on.
 bool MasterStatusShown = false;
+// The manager itself put the master status window up for a switch-on it could not put
+// through. Once that switch-on has gone through, the window has said all it had to say
+// and the manager takes it down again: left up, it covered every window opened after it.
+bool MasterStatusRaised = false;
+
+void RaiseMasterStatus(TWindow *status)
+{
+    status->ShowWindow(false);
+    MasterStatusRaised = true;
+}
+
+void LowerRaisedMasterStatus()
+{
+    if (!MasterStatusRaised)
+        return;
+    MasterStatusRaised = false;
+    TWindow *status = TScreenNavigator::GetScreen(VerdaApplicationShared::MasterStatusScreen);
+    if (status && status->isVisible())
+        status->HideWindow();
+}
 
 // Receiver types, by their number in parameter 12570.
 constexpr int IntegratedSteeringReceiver = 2;
@@ -424,6 +444,9 @@ void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool MasterOn)
             controller->ToggleMasterSwitch();
         device->SetMasterSwitchOn(false);
         MasterStatusShown = false;
+        // The switch-on the window answered is over; a window still up stays for the
+        // operator to read and put away.
+        MasterStatusRaised = false;
         return;
     }
     bool deferred = false;
@@ -436,12 +459,14 @@ void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool MasterOn)
         device->SetMasterSwitchOn(true);
         MasterStatusShown = false;
         m_ExtMasterSwitch = EExtMasterSwitch::Applied;
+        if (device->IsMasterSwitchOn())
+            LowerRaisedMasterStatus();
         return;
     }
     device->SetNotReady(true);
     TWindow *status = TScreenNavigator::GetScreen(VerdaApplicationShared::MasterStatusScreen);
     if (status && !MasterStatusShown) {
-        status->ShowWindow(false);
+        RaiseMasterStatus(status);
         MasterStatusShown = true;
     }
 }
@@ -471,6 +496,8 @@ void TVerdaEventManager::CheckSectionMaster()
         // The console's switch stayed on while the console could not apply, for an
         // implement that was not there yet, say: now it goes through.
         RetryWaitingMasterSwitch();
+        if (device && device->IsMasterSwitchOn())
+            LowerRaisedMasterStatus();
         return;
     }
     if (deferred) {
@@ -491,7 +518,7 @@ void TVerdaEventManager::CheckSectionMaster()
     if (device->TakeMasterStatusRequest()) {
         TWindow *status = TScreenNavigator::GetScreen(VerdaApplicationShared::MasterStatusScreen);
         if (status && !status->isVisible())
-            status->ShowWindow(false);
+            RaiseMasterStatus(status);
     }
 }
 

@@ -692,19 +692,19 @@ bool Client_handler::describe_device(const QByteArray &pool, ::TC::Task_data::El
     if (!device.valid() || !ReadObjects(pool, objects, byId, failure) || objects.isEmpty()
         || objects.first().kind != "DVC")
         return false;
-    // Task data holds texts of up to 32 characters.
-    const auto text = [](const QString &text) { return text.left(32); };
+    // The names are kept as the implement gives them: the task data's writer cuts what
+    // is longer than the file takes, a character never in two, and says so.
     const Parsed_object &own = objects.first();
-    device.designator().set(text(own.designator), true);
-    device.software_version().set(text(own.version), !own.version.isEmpty());
-    device.serial_number().set(text(own.serial), !own.serial.isEmpty());
+    device.designator().set(own.designator, true);
+    device.software_version().set(own.version, !own.version.isEmpty());
+    device.serial_number().set(own.serial, !own.serial.isEmpty());
     const auto kindOf = [&](int id) { return byId.contains(id) ? objects.at(byId.value(id)).kind : QByteArray(); };
     // In the order task data lists a device's parts: elements, process data, properties,
     // value presentations.
     for (const Parsed_object &object : qAsConst(objects)) {
         if (object.kind != "DET")
             continue;
-        Device_element element(quint16(object.id), quint8(object.type), text(object.designator), quint16(object.number),
+        Device_element element(quint16(object.id), quint8(object.type), object.designator, quint16(object.number),
                                quint16(object.parent));
         device.add_element(element);
         for (int child : object.children) {
@@ -720,7 +720,7 @@ bool Client_handler::describe_device(const QByteArray &pool, ::TC::Task_data::El
         data.ddi().set(object.ddi, true);
         data.property().set(object.properties, true);
         data.trigger_methods().set(object.triggers, true);
-        data.designator().set(text(object.designator), !object.designator.isEmpty());
+        data.designator().set(object.designator, !object.designator.isEmpty());
         data.value_presentation_object_id().set(quint16(object.presentation), kindOf(object.presentation) == "DVP");
     }
     for (const Parsed_object &object : qAsConst(objects)) {
@@ -730,7 +730,7 @@ bool Client_handler::describe_device(const QByteArray &pool, ::TC::Task_data::El
         property.object_id().set(quint16(object.id), true);
         property.ddi().set(object.ddi, true);
         property.value().set(object.value, true);
-        property.designator().set(text(object.designator), !object.designator.isEmpty());
+        property.designator().set(object.designator, !object.designator.isEmpty());
         property.value_presentation_object_id().set(quint16(object.presentation),
                                                     kindOf(object.presentation) == "DVP");
     }
@@ -742,7 +742,7 @@ bool Client_handler::describe_device(const QByteArray &pool, ::TC::Task_data::El
         presentation.offset().set(object.value, true);
         presentation.scale().set(ScaleOf(object.scale), true);
         presentation.number_of_decimals().set(object.decimals, true);
-        presentation.unit_designator().set(text(object.designator), !object.designator.isEmpty());
+        presentation.unit_designator().set(object.designator, !object.designator.isEmpty());
     }
     return true;
 }

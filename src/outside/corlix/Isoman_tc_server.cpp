@@ -366,13 +366,14 @@ void Server::describe_elements_locked(const Implement_control::ECU &ecu,
     for (int i = 0; i < ecu.get_num_tc_objects(); ++i) {
         const int id = ecu.tc_info_by_index(i)->object_id;
         if (const Implement_control::Device *pooled = ecu.get_device(id)) {
+            // Kept whole, as the pool's own description keeps it: the writer cuts it.
             if (device.designator().get().isEmpty())
-                device.designator().set(pooled->designator.left(32), true);
+                device.designator().set(pooled->designator, true);
         }
         const Implement_control::Device_element *pooled = ecu.get_element(id);
         if (!pooled)
             continue;
-        Device_element det(quint16(pooled->object_id), quint8(pooled->type), pooled->designator.left(32),
+        Device_element det(quint16(pooled->object_id), quint8(pooled->type), pooled->designator,
                            quint16(pooled->element_number), quint16(qMax(0, pooled->parent_object_id)));
         device.add_element(det);
     }

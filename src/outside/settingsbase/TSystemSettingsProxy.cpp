@@ -350,9 +350,11 @@ QString PatternFile(const QString &kindFolder, const QString &name, const QStrin
     return folder + "/" + name + extension;
 }
 
+// A pattern's file is named after it, whether it lies in a folder of that name or, as
+// drives made elsewhere keep it, straight in its kind's folder.
 QString PatternName(const QString &file)
 {
-    return file.isEmpty() ? QString() : QFileInfo(file).dir().dirName();
+    return file.isEmpty() ? QString() : QFileInfo(file).completeBaseName();
 }
 
 } // namespace

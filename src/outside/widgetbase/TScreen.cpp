@@ -502,13 +502,19 @@ bool TScreen::eventFilter(QObject *watched, QEvent *event)
         HideGuide();
     if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType()) {
         auto *window = static_cast<QWidget *>(watched);
-        QWidget *canvas = window->parentWidget();
-        QLabel *title =
-            canvas ? canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"), Qt::FindDirectChildrenOnly) : nullptr;
-        if (title && window->isVisible() && !window->windowTitle().isEmpty())
-            title->setText(window->windowTitle());
+        RenameViewTitle(window, window->windowTitle());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TScreen::RenameViewTitle(QWidget *window, const QString &text)
+{
+    // The canvas's one title row belongs to the window shown on it: a hidden one's new
+    // name is read when it shows again.
+    QWidget *canvas = window ? window->parentWidget() : nullptr;
+    QLabel *title = canvas ? canvas->findChild<QLabel *>(QStringLiteral("ViewTitle"), Qt::FindDirectChildrenOnly) : nullptr;
+    if (title && window->isVisible() && !text.isEmpty())
+        title->setText(text);
 }
 
 bool TScreen::IsGuideActive() const
@@ -827,11 +833,22 @@ void TScreen::OnNavigationButtonClicked(int index)
     else
         window->show();
     // A window narrower than the area leaves its canvas's menu column free: so does its
-    // title row, over no key of the column.
-    title->resize(std::min(area.width(), window->width()), TitleHeight);
+    // title row, over no key of the column. The permanent toolbar keeps its corner in
+    // front of every view: the row, and its minimise, end beside it rather than under it.
+    int titleRight = area.right();
+    const auto *toolBar = qobject_cast<const TBaseToolBar *>(m_PermanentToolBar);
+    if (toolBar && toolBar->isVisible()) {
+        const QRect bar = toolBar->geometry().translated(-canvas->pos());
+        if (bar.top() < area.top() + TitleHeight && bar.bottom() >= area.top() && bar.left() <= titleRight)
+            titleRight = bar.left() - 1;
+    }
+    title->resize(std::min({area.width(), window->width(), titleRight - area.left() + 1}), TitleHeight);
     title->setText(ViewTitle(*view, window));
-    // A window that names what it shows anew (a tab of a full view) renames its row.
-    if (!qobject_cast<TMiniWindow *>(window))
+    // A window that names what it shows anew (a tab of a full view, a page of a mini
+    // window shown here) renames its row.
+    if (auto *mini = qobject_cast<TMiniWindow *>(window))
+        connect(mini, &TMiniWindow::TitleChanged, this, &TScreen::OnViewWindowRenamed, Qt::UniqueConnection);
+    else
         window->installEventFilter(this);
     // A window that placed itself over the title row as it showed goes back under it.
     if (window->geometry().intersects(title->geometry()))
@@ -849,7 +866,7 @@ void TScreen::OnNavigationButtonClicked(int index)
                     [this, minimise] { MinimiseFullView(minimise->property("view").toInt()); });
         }
         minimise->setProperty("view", index);
-        minimise->setGeometry(area.right() + 1 - TitleHeight, area.top(), TitleHeight, TitleHeight);
+        minimise->setGeometry(titleRight + 1 - TitleHeight, area.top(), TitleHeight, TitleHeight);
         minimise->show();
         minimise->raise();
     }

@@ -323,6 +323,9 @@ private:
     // in the order of their indexes, in front of the canvases.
     void LayOutNavigationBar();
     void OnNavigationButtonClicked(int index);
+    // A view's window named what it shows anew: the title row over it says so too.
+    void RenameViewTitle(QWidget *window, const QString &title);
+    Q_SLOT void OnViewWindowRenamed(const QString &title) { RenameViewTitle(qobject_cast<QWidget *>(sender()), title); }
     void PlaceDashboard();
     // The registration that says where the button's view opens, null for none; the
     // window it shows there, null where the canvas is the view or there is no window.

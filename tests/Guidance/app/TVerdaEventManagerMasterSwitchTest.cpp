@@ -350,6 +350,60 @@ TEST_F(TVerdaEventManagerMasterSwitchTest, TheSectionMasterStepHoldsTheImplement
     }
 }
 
+// The window raised for a refused switch-on comes down once that switch-on has gone
+// through, however it got there; one that outlived a switch-off, or that the manager did
+// not raise, stays for the operator.
+TEST_F(TVerdaEventManagerMasterSwitchTest, TheStatusRaisedForASwitchOnGoesOnceTheSwitchGoesThrough)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> raise;
+        std::function<void()> ready;
+        bool staysUp;
+    };
+    const auto refused = [&] { m_Manager.OnExtMasterSwitchStateChanged(true); };
+    const auto jobBack = [&] {
+        std::thread([&] { m_Controller.SetJobLoadComplete(true); }).join();
+        QCoreApplication::sendPostedEvents(&m_Manager);
+    };
+    const Case cases[] = {
+        {"refused, then the job is brought back", refused, jobBack, false},
+        {"refused, then the section-master step finds the console ready", refused,
+         [&] { m_Manager.CheckSectionMaster(); }, false},
+        {"refused, then switched on again", refused, [&] { m_Manager.OnExtMasterSwitchStateChanged(true); }, false},
+        {"asked for by the implement, then the console's switch goes through",
+         [&] {
+             m_Device.SetNotReady(true);
+             m_Device.SetMasterSwitchOn(true);
+             m_Manager.CheckSectionMaster();
+         },
+         [&] {
+             m_Device.SetNotReady(false);
+             m_Device.SetMasterSwitchOn(true);
+             m_Manager.CheckSectionMaster();
+         },
+         false},
+        {"refused, then switched off", [&] { refused(); m_Manager.OnExtMasterSwitchStateChanged(false); },
+         [&] { m_Manager.CheckSectionMaster(); }, true},
+        {"opened by the operator", [&] { StatusWindow()->ShowWindow(false); },
+         [&] { m_Manager.OnExtMasterSwitchStateChanged(true); }, true},
+    };
+    m_Manager.SetUp();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Manager.OnExtMasterSwitchStateChanged(false);
+        m_Device.SetMasterSwitchOn(false);
+        m_Controller.m_ready = false;
+        c.raise();
+        ASSERT_TRUE(StatusWindow()->isVisible());
+        m_Controller.m_ready = true;
+        c.ready();
+        EXPECT_EQ(StatusWindow()->isVisible(), c.staysUp);
+        StatusWindow()->hide();
+    }
+}
+
 TEST_F(TVerdaEventManagerMasterSwitchTest, TheSectionMasterStepOpensTheStatusWhenTheImplementAsks)
 {
     // A switch-on the implement refuses while the console cannot apply is its request.

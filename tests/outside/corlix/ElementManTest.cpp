@@ -1,17 +1,20 @@
 #include "Device.h"
 #include "Element.h"
+#include "Isoman_tc_clients.h"
 #include "Task.h"
 #include "Task_data_summary.h"
 #include "Treatment_helper.h"
 #include "Treatment_zone.h"
 
 #include "TaskDataSchema.h"
+#include "TcClientSim.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -582,5 +585,119 @@ TEST_F(ElementManTest, NoValueIsWrittenThatTheSchemasRefuse)
         EXPECT_EQ(writtenLabel.toStdString(), label.written);
         EXPECT_EQ(written.elementsByTagName(QStringLiteral("CTR")).at(0).toElement().attribute(QStringLiteral("B")),
                   QStringLiteral("Agricultural Contractors Norther"));
+    }
+}
+
+namespace {
+
+QStringList *TaskDataWarnings = nullptr;
+
+void KeepTaskDataWarning(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (TaskDataWarnings && type == QtWarningMsg && message.startsWith(QLatin1String("Task data:")))
+        TaskDataWarnings->append(message);
+}
+
+// What the writer said about cut names while the object lived.
+class CutNamesHeard
+{
+public:
+    CutNamesHeard() : m_Previous(qInstallMessageHandler(KeepTaskDataWarning)) { TaskDataWarnings = &m_Heard; }
+    ~CutNamesHeard()
+    {
+        TaskDataWarnings = nullptr;
+        qInstallMessageHandler(m_Previous);
+    }
+    const QStringList &Heard() const { return m_Heard; }
+
+private:
+    QStringList m_Heard;
+    QtMessageHandler m_Previous;
+};
+
+QDomDocument Written(const QString &file)
+{
+    QDomDocument written;
+    QFile saved(file);
+    if (saved.open(QIODevice::ReadOnly))
+        written.setContent(&saved);
+    return written;
+}
+
+} // namespace
+
+// The names of an implement's device description (its device and its booms) are held as
+// the implement gives them, a name longer than task data takes too: the export writes the
+// first 32 characters of it and says so in the log, and a name that fits is written whole
+// without a word.
+TEST_F(ElementManTest, ADeviceDescriptionsLongNamesAreHeldWholeAndCutByTheWriterWhichSaysSo)
+{
+    const QString base = QStringLiteral("Sprayer of the northern fields with a long boom");
+    for (int length : {31, 32, 33, 45}) {
+        SCOPED_TRACE(length);
+        const QString name = base.left(length);
+        ASSERT_EQ(name.size(), length);
+        const QString boom = QStringLiteral("Boom ") + name.left(length - 5);
+        TcClientSim::Pool pool;
+        pool.Device(1, name).Element(2, 1, name, 0, 0, {3}).Element(3, 2, boom, 1, 2, {});
+
+        Element_man manager = Element_man::create();
+        Task_data root = manager.get_client_root();
+        Device device(root.create_child(Device::Kind, true));
+        device.set_attribute(QStringLiteral("A"), QStringLiteral("DVC-1"));
+        ASSERT_TRUE(Isoman::TC::Client_handler::describe_device(pool.Bytes(), device));
+        EXPECT_EQ(device.designator().get(), name);
+        ASSERT_EQ(device.num_elements(), 2);
+        EXPECT_EQ(device.get_element(0).designator().get(), name);
+        EXPECT_EQ(device.get_element(1).designator().get(), boom);
+
+        const QString file = Path("TASKDATA.XML");
+        CutNamesHeard heard;
+        ASSERT_TRUE(manager.save_to_xml(file.toUtf8(), false));
+        const QDomDocument written = Written(file);
+        EXPECT_EQ(written.elementsByTagName(QStringLiteral("DVC")).at(0).toElement().attribute(QStringLiteral("B")),
+                  name.left(32));
+        const QDomNodeList elements = written.elementsByTagName(QStringLiteral("DET"));
+        ASSERT_EQ(elements.size(), 2);
+        EXPECT_EQ(elements.at(0).toElement().attribute(QStringLiteral("D")), name.left(32));
+        EXPECT_EQ(elements.at(1).toElement().attribute(QStringLiteral("D")), boom.left(32));
+        // The device's name and its boom's, each once, where they are longer than 32.
+        const int longer = (name.size() > 32 ? 2 : 0) + (boom.size() > 32 ? 1 : 0);
+        EXPECT_EQ(heard.Heard().size(), longer) << heard.Heard().join(QLatin1Char('\n')).toStdString();
+        for (const QString &said : heard.Heard())
+            EXPECT_TRUE(said.contains(QLatin1String("longer than the 32 characters"))) << said.toStdString();
+    }
+}
+
+// A name whose 32nd character is the first half of a pair (a character beyond the 16-bit
+// range) is written without that half; a pair that ends at the 32nd is written whole.
+TEST_F(ElementManTest, ANameIsNeverCutInsideACharacter)
+{
+    const QString tractor = QString::fromUtf8("\xF0\x9F\x9A\x9C"); // one character, two halves
+    ASSERT_EQ(tractor.size(), 2);
+    const QString filler = QStringLiteral("Agricultural Contractors Norther");
+    const struct
+    {
+        QString name;
+        QString written;
+    } cases[] = {
+        {filler.left(31) + tractor + QStringLiteral(" and sons"), filler.left(31)},
+        {filler.left(30) + tractor + QStringLiteral(" and sons"), filler.left(30) + tractor},
+        {filler.left(30) + tractor, filler.left(30) + tractor},
+        {filler.left(31) + tractor, filler.left(31)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        Element_man manager = Element_man::create();
+        Task_data root = manager.get_client_root();
+        Element customer = root.create_child(QStringLiteral("CTR"), true);
+        customer.set_attribute(QStringLiteral("A"), QStringLiteral("CTR1"));
+        customer.set_attribute(QStringLiteral("B"), c.name);
+        const QString file = Path("TASKDATA.XML");
+        CutNamesHeard heard;
+        ASSERT_TRUE(manager.save_to_xml(file.toUtf8(), false));
+        EXPECT_EQ(Written(file).elementsByTagName(QStringLiteral("CTR")).at(0).toElement().attribute(QStringLiteral("B")),
+                  c.written);
+        EXPECT_EQ(heard.Heard().size(), c.name.size() > 32 ? 1 : 0);
     }
 }

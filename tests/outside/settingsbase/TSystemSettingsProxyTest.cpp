@@ -92,6 +92,31 @@ TEST_F(TSystemSettingsProxyTest, ActiveItemsComeBackFromTheirDrive)
 
 // A drive without the file changes nothing at start-up, and without a drive folder no
 // file, and no folder for it, is made.
+// A pattern is named after its file, in a folder of its name or straight in its kind's
+// folder; none is active without a file.
+TEST_F(TSystemSettingsProxyTest, APatternIsNamedAfterItsFileWhereverItLies)
+{
+    UseDrive(m_First.path());
+    const struct
+    {
+        const char *file;
+        const char *name;
+    } cases[] = {
+        {"/Clients/C/F/North/ABLines/Home/Home.ini", "Home"},
+        {"/Clients/C/F/North/ABLines/First pass.ini", "First pass"},
+        {"/ABLines/Headland 2.ini", "Headland 2"},
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = *c.file ? m_First.path() + QLatin1String(c.file) : QString();
+        TSystemSettingsProxy().SetActiveABLinePath(file);
+        TSystemSettingsProxy().SetActivePivotPath(file);
+        EXPECT_EQ(TSystemSettingsProxy().GetActiveABLine(), QLatin1String(c.name));
+        EXPECT_EQ(TSystemSettingsProxy().GetActivePivot(), QLatin1String(c.name));
+    }
+}
+
 TEST_F(TSystemSettingsProxyTest, WithoutAFileOrADriveFolderNothingChanges)
 {
     UseDrive(m_First.path());

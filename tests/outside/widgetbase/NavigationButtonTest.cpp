@@ -97,6 +97,8 @@ TEST(TNavigationButton, AnEntryShowsItsTitledWindowOrIsDisabledAndTheDashboardSt
     screen.SetDashboard(dashboard);
     auto *gps = new TMiniWindow(nullptr);
     gps->SetTitle(QStringLiteral("GPS Position"));
+    auto *jobs = new TMiniWindow(nullptr);
+    jobs->SetTitle(QStringLiteral("Job Statistics"));
     auto *empty = new TUnofferedWindow(nullptr);
     screen.AddNavigationButton(1, QStringLiteral("NavGuidance"), nullptr, map, nullptr, QStringLiteral("Guidance"),
                                false);
@@ -106,6 +108,7 @@ TEST(TNavigationButton, AnEntryShowsItsTitledWindowOrIsDisabledAndTheDashboardSt
                                QStringLiteral("Job Information"), false);
     screen.AddNavigationButton(4, QStringLiteral("NavSwitchbox"), empty, general, nullptr,
                                QStringLiteral("Virtual Switchbox"), false);
+    screen.AddNavigationButton(5, QStringLiteral("NavJobs"), jobs, general, nullptr, QStringLiteral("Jobs"), false);
     screen.NavigationButtonsAdded();
     screen.GetWindowManager()->SetDefaultView(1);
     screen.show();
@@ -148,6 +151,22 @@ TEST(TNavigationButton, AnEntryShowsItsTitledWindowOrIsDisabledAndTheDashboardSt
     emit screen.GetNavigationButton(2)->Clicked(2);
     EXPECT_TRUE(gps->isVisible());
     EXPECT_GT(stack.indexOf(dashboard), stack.indexOf(general));
+
+    // A mini window shown as the view names each page it turns to in the title row; one
+    // renamed while hidden leaves the row to the window shown, and brings its new name
+    // when it shows again.
+    emit screen.GetNavigationButton(5)->Clicked(5);
+    ASSERT_TRUE(jobs->isVisible());
+    EXPECT_EQ(title->text(), QStringLiteral("Job Statistics"));
+    jobs->SetTitle(QStringLiteral("Job Notes"));
+    EXPECT_EQ(title->text(), QStringLiteral("Job Notes"));
+    emit screen.GetNavigationButton(2)->Clicked(2);
+    EXPECT_EQ(title->text(), QStringLiteral("GPS Position"));
+    jobs->SetTitle(QStringLiteral("Job Duration"));
+    EXPECT_EQ(title->text(), QStringLiteral("GPS Position"));
+    emit screen.GetNavigationButton(5)->Clicked(5);
+    EXPECT_EQ(title->text(), QStringLiteral("Job Duration"));
+    emit screen.GetNavigationButton(1)->Clicked(1);
 
     // The dashboard's block list, left open, closes when another view comes: it would
     // stay behind it, its Done out of reach.

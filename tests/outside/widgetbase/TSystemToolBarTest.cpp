@@ -2,11 +2,14 @@
 
 #include "ScreenGlobals.h"
 #include "TCanvas.h"
+#include "TMiniWindow.h"
 #include "TPushButton.h"
 #include "TScreen.h"
 #include "TSharedPixmapManager.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 
@@ -96,6 +99,68 @@ TEST(TPermanentToolBarPlaceTest, TheScreenShowsTheToolbarInFrontWhileItOffersABu
     toolBar->SetButtonVisibility(0, false);
     screen.ShowCanvas(canvas);
     EXPECT_FALSE(toolBar->isVisible());
+}
+
+// A view's title row, and the minimise at its end, stay clear of the permanent toolbar
+// in the screen's corner while the toolbar offers a button; without one they reach the
+// screen's edge.
+TEST(TPermanentToolBarPlaceTest, AViewsTitleRowEndsBesideTheToolbar)
+{
+    TScreen screen;
+    screen.Setup();
+    auto *toolBar = new TSystemToolBar(&screen);
+    toolBar->hide();
+    screen.SetPermanentToolBar(toolBar);
+    auto *map = new TCanvas(&screen);
+    screen.AddCanvas(map, 0);
+    auto *general = new TCanvas(&screen);
+    screen.AddCanvas(general, 0);
+    const struct
+    {
+        int index;
+        const char *title;
+    } views[] = {{2, "Console Diagnostics"}, {3, "System Information"}};
+    for (const auto &view : views) {
+        auto *full = new TMiniWindow(nullptr);
+        full->SetTitle(QLatin1String(view.title));
+        auto *mini = new TMiniWindow(nullptr);
+        mini->SetTitle(QLatin1String(view.title));
+        screen.AddNavigationButton(view.index, QStringLiteral("Nav%1").arg(view.index), full, general, mini,
+                                   QLatin1String(view.title), false);
+    }
+    screen.AddNavigationButton(1, QStringLiteral("NavGuidance"), nullptr, map, nullptr, QStringLiteral("Guidance"),
+                               false);
+    screen.NavigationButtonsAdded();
+    screen.GetWindowManager()->SetDefaultView(1);
+    screen.show();
+    screen.DisplayStartupFullView();
+
+    const auto row = [&] {
+        const auto *title = general->findChild<QLabel *>(QStringLiteral("ViewTitle"));
+        return title ? title->geometry().translated(general->pos()) : QRect();
+    };
+    const auto minimise = [&] {
+        const auto *button = general->findChild<QPushButton *>(QStringLiteral("MinimiseView"));
+        return button && button->isVisible() ? button->geometry().translated(general->pos()) : QRect();
+    };
+    emit screen.GetNavigationButton(2)->Clicked(2);
+    ASSERT_FALSE(toolBar->isVisible());
+    EXPECT_EQ(row().right(), screen.width() - 1);
+    EXPECT_EQ(minimise().right(), screen.width() - 1);
+
+    toolBar->AssignButton(0, QString(), QString(), QStringLiteral("Manual Forward/Reverse Control"));
+    for (int index : {3, 2}) {
+        SCOPED_TRACE(index);
+        emit screen.GetNavigationButton(index)->Clicked(index);
+        ASSERT_TRUE(toolBar->isVisible());
+        const QRect bar = toolBar->geometry();
+        ASSERT_FALSE(row().isEmpty());
+        ASSERT_FALSE(minimise().isEmpty());
+        EXPECT_FALSE(bar.intersects(row())) << "the toolbar lies over the title row";
+        EXPECT_FALSE(bar.intersects(minimise())) << "the toolbar lies over the minimise";
+        EXPECT_EQ(minimise().right(), bar.left() - 1);
+        EXPECT_EQ(screen.childAt(minimise().center()), general->findChild<QPushButton *>(QStringLiteral("MinimiseView")));
+    }
 }
 
 // The state looks of the machine-function buttons read apart while the console has

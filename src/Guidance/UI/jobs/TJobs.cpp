@@ -578,13 +578,20 @@ void TJobs::OnNotesButtonClicked()
     const QPoint bottomRight = target ? m_NotesLabel->mapTo(target, QPoint(m_NotesLabel->width(), m_NotesLabel->height()))
                                       : m_NotesLabel->mapToGlobal(QPoint(m_NotesLabel->width(), m_NotesLabel->height()));
     m_NotesEditor->setGeometry(QRect(topLeft, bottomRight));
-    m_NotesEditor->SetValue(m_NotesText);
+    // What the operator types follows the notes there are as a note of its own, one blank
+    // after them.
+    const bool separated = m_NotesText.isEmpty() || m_NotesText.back().isSpace();
+    m_NotesEditor->SetValue(separated ? m_NotesText : m_NotesText + QLatin1Char(' '));
     m_NotesEditor->show();
     m_NotesEditor->raise();
 }
 
-void TJobs::OnNewNotesText(const QString &text)
+void TJobs::OnNewNotesText(const QString &typed)
 {
+    // The blank the editor opened with does not stay when nothing followed it.
+    QString text = typed;
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
     m_NotesText = text;
     if (m_NotesEditor)
         m_NotesEditor->hide();

@@ -12,6 +12,7 @@
 #include "TInformation.h"
 #include "TJobInfo.h"
 #include "TPushButton.h"
+#include "TSystemSettingsProxy.h"
 #include "TUnitAbbreviations.h"
 #include "TUnits.h"
 #include "TVerdaController.h"
@@ -192,8 +193,15 @@ void TJobs::UpdateSettingsValues()
         names[3] = ConsoleParam(ActiveJobParam).toString();
     }
     names[4] = GuidelineControllerPtr ? GuidelineControllerPtr->GetActiveGuidelineName() : QString();
-    names[5] = ConsoleParam(VehicleParam).toString();
-    names[6] = ConsoleParam(ImplementParam).toString();
+    // The profiles in use are the ones the console's settings name; the parameters hold a
+    // name only where a peer filled them.
+    const TSystemSettingsProxy settings;
+    names[5] = settings.GetActiveVehicle();
+    if (names[5].isEmpty())
+        names[5] = ConsoleParam(VehicleParam).toString();
+    names[6] = settings.GetActiveImplement();
+    if (names[6].isEmpty())
+        names[6] = ConsoleParam(ImplementParam).toString();
     for (int row = 0; row < SettingsRows; ++row) {
         if (QListWidgetItem *item = m_SettingsValues.value(row))
             item->setText(NameText(names[row]));

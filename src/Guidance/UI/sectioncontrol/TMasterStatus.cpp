@@ -335,7 +335,12 @@ void TMasterStatus::SetAlarm(const QString &alarm)
 void TMasterStatus::UpdateAlarmButton()
 {
     if (QPushButton *button = GetAlarmsButton()) {
-        button->setText(tr("%1").arg(m_AlarmList.size()));
+        // Beside its icon the count says enough; where the icon is not among the
+        // resources, a bare number would not say what it counts.
+        if (button->icon().isNull())
+            button->setText(tr("Alarms: %1").arg(m_AlarmList.size()));
+        else
+            button->setText(tr("%1").arg(m_AlarmList.size()));
         button->setEnabled(!m_AlarmList.isEmpty());
     }
 }

@@ -10,6 +10,7 @@
 #include "TJobs.h"
 #include "TLabel.h"
 #include "TPushButton.h"
+#include "TSystemSettingsProxy.h"
 #include "TTabBar.h"
 #include "TTextEditWidget.h"
 #include "TUnitAbbreviations.h"
@@ -280,8 +281,30 @@ TEST_F(TJobsTest, NotesRoundTripThroughTheEditor)
     window.Update();
     EXPECT_EQ(window.GetNotesLabel()->text(), QStringLiteral("Wet corner by the gate"));
 
+    // A second note follows the first one a blank apart; OK with nothing typed keeps the
+    // notes as they were.
+    const struct
+    {
+        const char *typed;
+        const char *notes;
+    } typings[] = {
+        {"dry strip", "Wet corner by the gate dry strip"},
+        {"", "Wet corner by the gate dry strip"},
+        {"stones", "Wet corner by the gate dry strip stones"},
+    };
+    for (const auto &typing : typings) {
+        SCOPED_TRACE(typing.typed);
+        window.GetNotesButton()->click();
+        QLineEdit *line = window.GetNotesEditor()->GetLineEdit();
+        line->end(false);
+        line->insert(QLatin1String(typing.typed));
+        window.GetNotesEditor()->Finish();
+        EXPECT_EQ(m_JobInfo.GetNotes(), QLatin1String(typing.notes));
+        EXPECT_EQ(window.GetNotesLabel()->text(), QLatin1String(typing.notes));
+    }
+
     window.GetNotesButton()->click();
-    EXPECT_EQ(window.GetNotesEditor()->GetValue(), QStringLiteral("Wet corner by the gate"));
+    EXPECT_EQ(window.GetNotesEditor()->GetValue(), QStringLiteral("Wet corner by the gate dry strip stones "));
     window.GetNotesEditor()->GetLineEdit()->clear();
     window.GetNotesEditor()->Finish();
     EXPECT_TRUE(m_JobInfo.GetNotes().isEmpty());
@@ -410,6 +433,41 @@ TEST_F(TJobsTest, ValuesWaitForTheReferenceAndNameTheBoom)
     EXPECT_EQ(values[2], "7.00 ha (Rear)");
     // The console of the test is not metric: no distance travelled yet, in inches.
     EXPECT_EQ(values[3], "0.0 in");
+}
+
+// Guidance Settings names the vehicle and the implement in use, as the console's
+// settings hold them; a name only a peer put in the parameters stands in for a missing
+// one, and without either the row reads "---".
+TEST_F(TJobsTest, GuidanceSettingsNameTheProfilesInUse)
+{
+    const struct
+    {
+        const char *name;
+        const char *activeVehicle;
+        const char *activeImplement;
+        const char *vehicleParam;
+        const char *implementParam;
+        QStringList shown;
+    } cases[] = {
+        {"the settings' profiles", "Tractor", "Sprayer24", "", "", {"---", "TRACTOR", "SPRAYER24"}},
+        {"the settings before the parameters", "Tractor", "Sprayer24", "Old", "Older", {"---", "TRACTOR", "SPRAYER24"}},
+        {"the parameters where the settings hold none", "", "", "Combine", "Header", {"---", "COMBINE", "HEADER"}},
+        {"neither", "", "", "", "", {"---", "---", "---"}},
+    };
+    const QString vehicleBefore = TSystemSettingsProxy().GetActiveVehicle();
+    const QString implementBefore = TSystemSettingsProxy().GetActiveImplement();
+    TJobs &window = Open({});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TSystemSettingsProxy().SetActiveVehicle(QLatin1String(c.activeVehicle));
+        TSystemSettingsProxy().SetActiveImplement(QLatin1String(c.activeImplement));
+        m_Config.SetParam(EParamID(12710), QLatin1String(c.vehicleParam), false);
+        m_Config.SetParam(EParamID(12709), QLatin1String(c.implementParam), false);
+        window.Update();
+        EXPECT_EQ(Values(Page(TJobs::GuidanceSettingsPage)).mid(0, 3), c.shown);
+    }
+    TSystemSettingsProxy().SetActiveVehicle(vehicleBefore);
+    TSystemSettingsProxy().SetActiveImplement(implementBefore);
 }
 
 // With task data but no task selected, client, farm, field and task read "---".

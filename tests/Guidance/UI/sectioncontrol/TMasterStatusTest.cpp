@@ -209,12 +209,14 @@ TEST_F(TMasterStatusTest, TheAlarmsButtonCountsAndOpensTheAlarms)
     TMasterStatus &window = Open();
     QPushButton *button = window.GetAlarmsButton();
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), QStringLiteral("0"));
+    // Without its icon among the resources the button says what it counts.
+    ASSERT_TRUE(button->icon().isNull());
+    EXPECT_EQ(button->text(), QStringLiteral("Alarms: 0"));
     EXPECT_FALSE(button->isEnabled());
     window.SetAlarmList({QStringLiteral("No GPS"), QStringLiteral("No job")});
-    EXPECT_EQ(button->text(), QStringLiteral("2"));
+    EXPECT_EQ(button->text(), QStringLiteral("Alarms: 2"));
     window.SetAlarm(QStringLiteral("Implement not ready"));
-    EXPECT_EQ(button->text(), QStringLiteral("1"));
+    EXPECT_EQ(button->text(), QStringLiteral("Alarms: 1"));
     ASSERT_TRUE(button->isEnabled());
     button->click();
     TMasterSwitchAlarmsWindow *alarms = window.GetAlarmsWindow();
