@@ -712,7 +712,7 @@ void TJobInfo::StorePlanningRecord()
 // information are synced after this, so it is found whenever they are.
 bool TJobInfo::SyncJobFile()
 {
-    const QString job = ConfigManager->GetProfilePath(TConfigManager::JobProfile);
+    const QString job = ConfigManager ? ConfigManager->GetProfilePath(TConfigManager::JobProfile) : QString();
     if (job.isEmpty())
         return false;
     QFile file(job);
