@@ -8,6 +8,11 @@
 #include "TestSupport.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -70,6 +76,158 @@ bool StartCutAfterFlush(DrivenProgram &console, const QString &file, const QStri
     qunsetenv("AGTERM_CUT_ARMED");
     return started;
 }
+
+// Starts the program again after a cut with its master switch still on, and feeds the
+// drive until the job is back and every boom's stored coverage and the per-point data
+// reach five seconds of the drive past the restart (a loaded machine's console runs
+// behind its feed); cut is the last epoch fed before the cut.
+void ExpectTheRestartGoesOnRecording(DrivenProgram &console, int cut)
+{
+    const QString firstPosition = QStringLiteral("TGPSCoordinator::OnReferenceData: 1st GPS Position: ");
+    const int positionsBefore = console.Program().UserLog().count(firstPosition);
+    ASSERT_TRUE(console.Start(true));
+    while (console.Program().UserLog().count(firstPosition) == positionsBefore
+           && console.Fed() < cut + 120 * EpochsPerSecond)
+        ASSERT_TRUE(console.FeedUntil(console.Fed() + EpochsPerSecond));
+    ASSERT_GT(console.Program().UserLog().count(firstPosition), positionsBefore)
+        << console.Program().UserLog().toStdString();
+    const RecordedDrive &track = console.Track();
+    const int reached = console.Fed() + 5 * EpochsPerSecond;
+    const QString coverage = console.JobFile(TSystemSettings::CoverageExtension);
+    const auto lastWorkedEpochs = [&] {
+        std::vector<int> epochs;
+        for (int boom = 0; boom < ConsoleDrive::Booms; ++boom) {
+            TGeographicPoint reference;
+            const std::vector<TCoverageSegment> samples = DrivenProgram::BoomCoverage(coverage, boom, reference);
+            const auto worked = std::find_if(samples.rbegin(), samples.rend(), [](const TCoverageSegment &sample) {
+                return sample.sectionMask != 0 || !sample.edgeOffsets.empty();
+            });
+            const TGeographicPoint end =
+                worked == samples.rend() ? TGeographicPoint() : LocalToGeo(worked->Midpoint(), reference);
+            epochs.push_back(worked == samples.rend() ? -1 : track.NearestEpoch(end.latitude, end.longitude));
+        }
+        return epochs;
+    };
+    const auto allReached = [&] {
+        const std::vector<int> epochs = lastWorkedEpochs();
+        return std::all_of(epochs.begin(), epochs.end(), [&](int epoch) { return epoch >= reached; });
+    };
+    while (!allReached() && console.Fed() < reached + 120 * EpochsPerSecond)
+        ASSERT_TRUE(console.FeedUntil(console.Fed() + EpochsPerSecond));
+    ASSERT_TRUE(console.Program().Signal(SIGTERM));
+
+    for (int epoch : lastWorkedEpochs())
+        EXPECT_GE(epoch, reached) << "the coverage of every boom goes on past the restart";
+    const PpdTestFile::SFile file = PpdTestFile::Decode(console.JobFile(QStringLiteral("_PPD.pbz")));
+    ASSERT_TRUE(file.valid) << console.Program().UserLog().toStdString();
+    const QVector<PbfJobPpd> points = PpdTestFile::Points(file);
+    ASSERT_FALSE(points.isEmpty());
+    const PpdTestFile::SSteerPoint last = PpdTestFile::SteerPoints(points).last();
+    EXPECT_GE(track.NearestEpoch(last.latitude, last.longitude), reached) << "the per-point data goes on too";
+    // A flush mark left open would undo the booms' next batches at every start.
+    QFile mark(console.JobFile(QStringLiteral(".cvj")));
+    if (mark.open(QIODevice::ReadOnly))
+        EXPECT_NE(mark.read(5).mid(4), QByteArray(1, '\0')) << "the coverage's flush mark is left open";
+}
+
+// What a file that reached the medium in the journal's syncs keeps at a power cut.
+struct SModelledCut
+{
+    // Cut to nothing, else removed: the two ways a file the program never synced comes
+    // back after a power cut.
+    bool zeroed = false;
+    // The bytes each file had reached the medium with, by path.
+    QHash<QString, qint64> synced;
+};
+
+// A folder of a journal's path as it is found now: the test's folders may be reached
+// through a link.
+QString Canonical(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? path : folder + QLatin1Char('/') + info.fileName();
+}
+
+// Reads the program's journal of syncs and renames: a rename carries what its source had
+// reached the medium with to the new name.
+SModelledCut ReadJournal(const QString &journal, bool zeroed)
+{
+    SModelledCut cut;
+    cut.zeroed = zeroed;
+    QFile file(journal);
+    if (!file.open(QIODevice::ReadOnly))
+        return cut;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("S ")) {
+            const int space = line.indexOf(' ', 2);
+            cut.synced.insert(Canonical(QString::fromLocal8Bit(line.mid(space + 1))), line.mid(2, space - 2).toLongLong());
+        } else if (line.startsWith("R ")) {
+            const QList<QByteArray> names = line.mid(2).split('\t');
+            if (names.size() != 2)
+                continue;
+            const QString from = Canonical(QString::fromLocal8Bit(names[0]));
+            const QString to = Canonical(QString::fromLocal8Bit(names[1]));
+            if (cut.synced.contains(from))
+                cut.synced.insert(to, cut.synced.take(from));
+            else
+                cut.synced.remove(to);
+        }
+    }
+    return cut;
+}
+
+// The drive's files with their size and time of change, before the program runs: what
+// it leaves as it was is on the medium already.
+QHash<QString, QPair<qint64, QDateTime>> DriveFiles(const QString &drive)
+{
+    QHash<QString, QPair<qint64, QDateTime>> files;
+    QDirIterator entries(drive, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo info(entries.next());
+        files.insert(info.canonicalFilePath(), qMakePair(info.size(), info.lastModified()));
+    }
+    return files;
+}
+
+// Cuts every file the program wrote back to what it had synced of it: a file it changed
+// and never synced is cut to nothing or removed.
+void ApplyCut(const QString &drive, const QHash<QString, QPair<qint64, QDateTime>> &before, const SModelledCut &cut)
+{
+    const auto after = DriveFiles(drive);
+    for (auto file = after.constBegin(); file != after.constEnd(); ++file) {
+        const QString &path = file.key();
+        const auto kept = before.constFind(path);
+        if (kept != before.constEnd() && *kept == file.value())
+            continue;
+        const auto synced = cut.synced.constFind(path);
+        if (synced != cut.synced.constEnd())
+            QFile::resize(path, std::min(*synced, file.value().first));
+        else if (cut.zeroed)
+            QFile::resize(path, 0);
+        else
+            QFile::remove(path);
+    }
+}
+
+struct SSyncedCut
+{
+    // When the power goes, in epochs of the drive after the master switch went on.
+    int epochsAfterMaster;
+    bool zeroed;
+    // The job's settings lock left behind as a cut inside a settings write leaves it.
+    bool emptyLock;
+};
+
+std::ostream &operator<<(std::ostream &out, const SSyncedCut &cut)
+{
+    return out << cut.epochsAfterMaster << " epochs after the master switch, never-synced files "
+               << (cut.zeroed ? "empty" : "absent") << (cut.emptyLock ? ", the settings lock left empty" : "");
+}
+
+class PowerCutSynced : public ::testing::TestWithParam<SSyncedCut>
+{
+};
 
 } // namespace
 
@@ -214,48 +372,41 @@ TEST(PowerCut, AJobCutAtItsFirstCoverageComesBackAndGoesOnRecording)
     ASSERT_GE(console.MasterOnEpoch(), 0) << "the job never came back";
     const int cut = console.Fed() - 1;
 
-    const QString firstPosition = QStringLiteral("TGPSCoordinator::OnReferenceData: 1st GPS Position: ");
-    const int positionsBefore = console.Program().UserLog().count(firstPosition);
-    ASSERT_TRUE(console.Start(true));
-    while (console.Program().UserLog().count(firstPosition) == positionsBefore
-           && console.Fed() < cut + 120 * EpochsPerSecond)
-        ASSERT_TRUE(console.FeedUntil(console.Fed() + EpochsPerSecond));
-    ASSERT_GT(console.Program().UserLog().count(firstPosition), positionsBefore)
-        << console.Program().UserLog().toStdString();
-    // Recording has gone on once every boom's stored coverage reaches five seconds of the
-    // drive past the restart. The drive is fed until it does: a loaded machine's console
-    // runs behind its feed.
-    const RecordedDrive &track = console.Track();
-    const int reached = console.Fed() + 5 * EpochsPerSecond;
-    const QString coverage = console.JobFile(TSystemSettings::CoverageExtension);
-    const auto lastWorkedEpochs = [&] {
-        std::vector<int> epochs;
-        for (int boom = 0; boom < ConsoleDrive::Booms; ++boom) {
-            TGeographicPoint reference;
-            const std::vector<TCoverageSegment> samples = DrivenProgram::BoomCoverage(coverage, boom, reference);
-            const auto worked = std::find_if(samples.rbegin(), samples.rend(), [](const TCoverageSegment &sample) {
-                return sample.sectionMask != 0 || !sample.edgeOffsets.empty();
-            });
-            const TGeographicPoint end =
-                worked == samples.rend() ? TGeographicPoint() : LocalToGeo(worked->Midpoint(), reference);
-            epochs.push_back(worked == samples.rend() ? -1 : track.NearestEpoch(end.latitude, end.longitude));
-        }
-        return epochs;
-    };
-    const auto allReached = [&] {
-        const std::vector<int> epochs = lastWorkedEpochs();
-        return std::all_of(epochs.begin(), epochs.end(), [&](int epoch) { return epoch >= reached; });
-    };
-    while (!allReached() && console.Fed() < reached + 120 * EpochsPerSecond)
-        ASSERT_TRUE(console.FeedUntil(console.Fed() + EpochsPerSecond));
-    ASSERT_TRUE(console.Program().Signal(SIGTERM));
-
-    for (int epoch : lastWorkedEpochs())
-        EXPECT_GE(epoch, reached) << "the coverage of every boom goes on past the restart";
-    const PpdTestFile::SFile file = PpdTestFile::Decode(console.JobFile(QStringLiteral("_PPD.pbz")));
-    ASSERT_TRUE(file.valid) << console.Program().UserLog().toStdString();
-    const QVector<PbfJobPpd> points = PpdTestFile::Points(file);
-    ASSERT_FALSE(points.isEmpty());
-    const PpdTestFile::SSteerPoint last = PpdTestFile::SteerPoints(points).last();
-    EXPECT_GE(track.NearestEpoch(last.latitude, last.longitude), reached) << "the per-point data goes on too";
+    ExpectTheRestartGoesOnRecording(console, cut);
 }
+
+// A power cut as the medium sees it, at moments from just after the master switch went
+// on to five seconds later: every file the program wrote into the job's folder is cut
+// back to what it had synced of it. The job is opened without its information file; the
+// console writes it, and it reaches the medium before the first record, so the restart
+// finds the job, resumes it and goes on recording into it.
+TEST_P(PowerCutSynced, TheJobComesBackFromWhatReachedTheMediumAndGoesOnRecording)
+{
+    const SSyncedCut cut = GetParam();
+    DrivenProgram console;
+    ASSERT_TRUE(console.Prepare());
+    QTemporaryDir journalFolder;
+    const QString journal = journalFolder.filePath(QStringLiteral("journal"));
+    const auto before = DriveFiles(ConsoleDrive::JobFolder(console.DrivePath()));
+    qputenv("LD_PRELOAD", TestSupport::TestPath("CutAfterFlush"));
+    qputenv("AGTERM_SYNC_JOURNAL", journal.toLocal8Bit());
+    const bool started = console.Start();
+    qunsetenv("LD_PRELOAD");
+    qunsetenv("AGTERM_SYNC_JOURNAL");
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(console.FeedUntil(120 * EpochsPerSecond, true));
+    ASSERT_GE(console.MasterOnEpoch(), 0) << "the job never came back";
+    ASSERT_TRUE(console.FeedUntil(console.MasterOnEpoch() + cut.epochsAfterMaster));
+    ASSERT_TRUE(console.Program().Signal(SIGKILL));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return console.Program().Process().state() == QProcess::NotRunning; }));
+
+    ApplyCut(ConsoleDrive::JobFolder(console.DrivePath()), before, ReadJournal(journal, cut.zeroed));
+    if (cut.emptyLock)
+        ASSERT_TRUE(TestSupport::WriteFile(console.JobFile(QStringLiteral(".ini.lock")), QByteArray()));
+    ExpectTheRestartGoesOnRecording(console, console.Fed() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PowerCutSynced,
+                         ::testing::Values(SSyncedCut {1, false, false}, SSyncedCut {6, true, false},
+                                           SSyncedCut {12, false, true}, SSyncedCut {20, true, false},
+                                           SSyncedCut {50, false, false}));

@@ -162,6 +162,13 @@ protected:
             .value(QStringLiteral("Active/Vehicle"))
             .toString();
     }
+    // The implement in use as the drive's settings keep it.
+    QString ActiveImplement() const
+    {
+        return QSettings(m_Console.DrivePath(QStringLiteral("SystemSettings.ini")), QSettings::IniFormat)
+            .value(QStringLiteral("Active/Implement"))
+            .toString();
+    }
     // The field in use as the drive's settings keep it (its folder is made with its first job).
     QString ActiveField() const
     {
@@ -308,6 +315,14 @@ TEST_P(TextEntryWalk, EveryNameFieldTakesItsNameOnTheKeysAndKeepsIt)
     EXPECT_EQ(ActiveField(), QStringLiteral("South"));
     EXPECT_EQ(ActiveVehicle(), QStringLiteral("Tractor 7"));
     EXPECT_TRUE(Holds(QStringLiteral("Vehicles/Tractor 7")));
+    // The implement made by touch loads at the start: it is still the one in use, with the
+    // type and controller it was made with, and no alarm refuses it.
+    EXPECT_EQ(ActiveImplement(), QStringLiteral("Boom 48")) << m_Console.UserLog().toStdString();
+    const QSettings profile(m_Console.DrivePath(QStringLiteral("Implements/Boom 48/Boom 48.ini")), QSettings::IniFormat);
+    EXPECT_TRUE(profile.contains(QStringLiteral("Parameters/0"))) << "the profile keeps no hitch type";
+    EXPECT_TRUE(profile.contains(QStringLiteral("Parameters/6565"))) << "the profile keeps no controller type";
+    EXPECT_FALSE(m_Console.UserLog().contains(QStringLiteral("Implement Profile Load Fail")))
+        << m_Console.UserLog().toStdString();
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }

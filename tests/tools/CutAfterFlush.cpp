@@ -2,15 +2,26 @@
 // the file named by AGTERM_CUT_ARMED exists, the program ends with SIGKILL the moment it
 // has flushed the file named by AGTERM_CUT_AFTER_FLUSH: a power cut at that very point of
 // a write, wherever the machine's load would have let a watching process's kill land.
+//
+// With AGTERM_SYNC_JOURNAL set, every sync of a file and every rename is appended to that
+// journal as the program makes it ("S size path", "R from<TAB>to"), so that the test can
+// cut each file back to what had reached the medium when the power went.
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QString>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 bool QFileDevice::flush()
 {
@@ -23,4 +34,94 @@ bool QFileDevice::flush()
         && QFileInfo(fileName()).canonicalFilePath() == QFileInfo(QString::fromLocal8Bit(target)).canonicalFilePath())
         raise(SIGKILL);
     return flushed;
+}
+
+namespace {
+
+// One line, written whole before the call it records returns: a kill right after it
+// finds the line in the journal.
+void Journal(const std::string &line)
+{
+    static const char *const journal = std::getenv("AGTERM_SYNC_JOURNAL");
+    if (!journal)
+        return;
+    const int out = ::open(journal, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (out < 0)
+        return;
+    const std::string whole = line + '\n';
+    ssize_t written = ::write(out, whole.data(), whole.size());
+    (void)written;
+    ::close(out);
+}
+
+void JournalSync(int descriptor)
+{
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+        return;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+    char path[PATH_MAX];
+    const ssize_t length = readlink(link, path, sizeof path - 1);
+    if (length <= 0)
+        return;
+    Journal("S " + std::to_string(status.st_size) + ' ' + std::string(path, std::size_t(length)));
+}
+
+// A relative name is the working folder's.
+std::string Absolute(const char *path)
+{
+    if (path[0] == '/')
+        return path;
+    char folder[PATH_MAX];
+    return getcwd(folder, sizeof folder) ? std::string(folder) + '/' + path : std::string(path);
+}
+
+template<typename Call>
+Call Next(const char *name)
+{
+    return reinterpret_cast<Call>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" int fsync(int descriptor)
+{
+    static const auto real = Next<int (*)(int)>("fsync");
+    const int result = real(descriptor);
+    if (result == 0)
+        JournalSync(descriptor);
+    return result;
+}
+
+extern "C" int fdatasync(int descriptor)
+{
+    static const auto real = Next<int (*)(int)>("fdatasync");
+    const int result = real(descriptor);
+    if (result == 0)
+        JournalSync(descriptor);
+    return result;
+}
+
+extern "C" int rename(const char *from, const char *to)
+{
+    static const auto real = Next<int (*)(const char *, const char *)>("rename");
+    const int result = real(from, to);
+    if (result == 0)
+        Journal("R " + Absolute(from) + '\t' + Absolute(to));
+    return result;
+}
+
+// Qt renames a file without replacing another through this one.
+extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned flags)
+{
+    static const auto real = Next<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
+    if (!real) {
+        errno = ENOSYS;
+        return -1;
+    }
+    const int result = real(fromFolder, from, toFolder, to, flags);
+    if (result == 0 && fromFolder == AT_FDCWD && toFolder == AT_FDCWD)
+        Journal("R " + Absolute(from) + '\t' + Absolute(to));
+    return result;
 }

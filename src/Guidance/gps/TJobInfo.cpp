@@ -3,8 +3,13 @@
 #include "FeatureQueries.h"
 #include "TConfigManager.h"
 #include "TLocalTime.h"
+#include "TMediumSync.h"
 #include "TRegionSettingsProxy.h"
 #include "TUnitAbbreviations.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 
 #include <algorithm>
 #include <cmath>
@@ -666,8 +671,15 @@ void TJobInfo::StoreToSettings()
             Put(ProductUnitsCode + p, TextToUnitCode(m_productRateUnits[p]));
     }
 
-    if (!IsFeatureAvailable(PlanningRecordFeature))
-        return;
+    if (IsFeatureAvailable(PlanningRecordFeature))
+        StorePlanningRecord();
+    SyncJobFile();
+}
+
+void TJobInfo::StorePlanningRecord()
+{
+    using namespace JobParam;
+    const bool unitCodes = m_jobLogNumber > LastTextUnitsVersion;
     Put(PlanApplicationRate, m_planApplicationRate);
     Put(PlanTankCapacity, m_planTankCapacity);
     Put(PlanDriverName, m_planDriverName);
@@ -692,6 +704,37 @@ void TJobInfo::StoreToSettings()
         if (unitCodes)
             Put(PlanAgentUnitsCode + j, TextToUnitCode(m_planAgentUnits[j]));
     }
+}
+
+// The job is resumed after a power cut only from what reached the medium: the settings
+// writer hands its file to the kernel and renames it into place, and neither the data
+// nor the new name is kept until they are synced. The records that depend on the job's
+// information are synced after this, so it is found whenever they are.
+bool TJobInfo::SyncJobFile()
+{
+    const QString job = ConfigManager ? ConfigManager->GetProfilePath(TConfigManager::JobProfile) : QString();
+    if (job.isEmpty())
+        return false;
+    QFile file(job);
+    return file.open(QIODevice::ReadOnly) && TMediumSync::Sync(file.handle())
+        && TMediumSync::SyncFolder(QFileInfo(job).absolutePath());
+}
+
+namespace {
+// When this program started, as far as its files can tell.
+const QDateTime ProgramStart = QDateTime::currentDateTimeUtc();
+} // namespace
+
+bool TJobInfo::RemoveTornLock(const QString &path)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    const QFileInfo info(path + QStringLiteral(".lock"));
+    qint64 pid = 0;
+    QString host, application;
+    if (path.isEmpty() || !info.exists() || lock.getLockInfo(&pid, &host, &application)
+        || info.lastModified().toUTC() >= ProgramStart)
+        return false;
+    return QFile::remove(info.filePath());
 }
 
 void TJobInfo::ResetTimesAndTotals()

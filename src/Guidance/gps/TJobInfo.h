@@ -239,6 +239,14 @@ public:
     // nothing until the job has been loaded once, so that defaults never overwrite a
     // stored job.
     void StoreToSettings();
+    // Puts the bound job file and its folder entry on the medium; false when there is no
+    // job file or a step fails.
+    static bool SyncJobFile();
+    // A power cut in the middle of a settings write leaves the writer's lock beside the
+    // file, empty or torn, and Qt's writers wait for it to age (half a minute) before each
+    // write of the job, the records with them. Removes such a lock: one from before this
+    // program started that names no writer. True when one was removed.
+    static bool RemoveTornLock(const QString &path);
     // Back to a fresh job; the job name, the format version and the prescription set-up
     // (but the map source kinds) stay.
     void ResetAll();
@@ -252,6 +260,8 @@ public:
     QString ReadChannelUnits(int channel, const QString &path) const;
 
 private:
+    void StorePlanningRecord();
+
     mutable QReadWriteLock m_lock;
 
     QString m_jobName;

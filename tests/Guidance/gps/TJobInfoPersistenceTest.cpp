@@ -6,8 +6,11 @@
 #include "TRegionSettingsProxy.h"
 #include "TUnitAbbreviations.h"
 #include "FeatureNumbers.h"
+#include "FsyncSpy.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -698,6 +701,55 @@ TEST_F(TJobInfoPersistenceTest, ANewJobsValuesGoToItsOwnFileAndStayThere)
     TJobInfo again;
     again.RestoreFromSettings(wheat);
     EXPECT_EQ(again.GetJobName(), QStringLiteral("Wheat"));
+}
+
+// A power cut keeps what reached the medium: the job's information does as soon as it
+// is stored, so that the records stored after it never lie beside no information.
+TEST_F(TJobInfoPersistenceTest, AStoredJobsInformationIsOnTheMedium)
+{
+    const QString wheat = JobPath(QStringLiteral("Wheat.ini"));
+    m_config.SetProfilePath(TConfigManager::JobProfile, wheat);
+    TJobInfo job;
+    job.RestoreFromSettings(wheat);
+    job.SetJobName(QStringLiteral("Wheat"));
+    FsyncSpy::Reset();
+    FsyncSpy::KeepSyncedContents();
+    job.StoreToSettings();
+    QByteArray synced;
+    ASSERT_TRUE(FsyncSpy::SyncedContent(wheat, synced)) << "the job's file never reached the medium";
+    EXPECT_TRUE(synced.contains("13784=Wheat")) << synced.toStdString();
+    EXPECT_TRUE(FsyncSpy::WasSynced(QFileInfo(wheat).absolutePath())) << "its folder entry did not";
+    FsyncSpy::Reset();
+}
+
+// Only a lock from before this program's start that names no writer is a power cut's
+// remnant; one that names its writer, or one made since, is a writer's own.
+TEST_F(TJobInfoPersistenceTest, OnlyALockTornByAnEarlierRunIsRemoved)
+{
+    const QString wheat = JobPath(QStringLiteral("Wheat.ini"));
+    const QString lockName = wheat + QStringLiteral(".lock");
+    const QDateTime earlier = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    const auto writeLock = [&](const QByteArray &content, const QDateTime &changed) {
+        QFile lock(lockName);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(content);
+        lock.setFileTime(changed, QFileDevice::FileModificationTime);
+    };
+    EXPECT_FALSE(TJobInfo::RemoveTornLock(wheat)) << "no lock";
+
+    writeLock(QByteArray(), earlier);
+    EXPECT_TRUE(TJobInfo::RemoveTornLock(wheat));
+    EXPECT_FALSE(QFile::exists(lockName));
+
+    writeLock(QByteArray(), QDateTime::currentDateTimeUtc().addSecs(60));
+    EXPECT_FALSE(TJobInfo::RemoveTornLock(wheat)) << "made since the start";
+    QFile::remove(lockName);
+
+    QLockFile held(lockName);
+    ASSERT_TRUE(held.tryLock(0));
+    QFile(lockName).setFileTime(earlier, QFileDevice::FileModificationTime);
+    EXPECT_FALSE(TJobInfo::RemoveTornLock(wheat)) << "a lock that names its writer";
+    EXPECT_TRUE(QFile::exists(lockName));
 }
 
 } // namespace job_info_persistence_test

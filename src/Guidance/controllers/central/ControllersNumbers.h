@@ -6,6 +6,7 @@
 
 #include "ControlledTrafficShared.h"
 #include "EFeature.h"
+#include "ParameterRegistry.h"
 #include "TConfigManager.h"
 
 constexpr EFeature AutoSectionControlFeature = EFeature(14);
@@ -71,7 +72,7 @@ constexpr EParamID VehicleTypeParam = EParamID(12917);
 // The driver's station direction the steering controller last reported (1 reversed, 0
 // facing forwards), kept for the guidance across standstills and restarts. Not the
 // dealer's swap of the valve's drive direction, which is the tuning window's alone.
-constexpr EParamID DrivingDirectionParam = EParamID(13790);
+constexpr EParamID DrivingDirectionParam = EParamID(ParameterRegistry::DrivingDirectionNumber);
 constexpr EParamID VirtualMasterSwitchParam = EParamID(6513);
 constexpr EParamID VirtualMasterSwitchSettingParam = EParamID(6586);
 constexpr EParamID WheelFactorParam = EParamID(6497);

@@ -589,6 +589,8 @@ void TVerdaController::CheckActiveImplement()
 void TVerdaController::RejectImplement(const QString &longText)
 {
     m_implementLoadFailAlarm->SetAlarmLongString(longText);
+    LogFiltered(16, 0, 1, 8, QString(longText).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed(),
+                QStringLiteral("Implement refused"));
     m_alarmManager->ActivateAlarm(m_implementLoadFailAlarm);
     TSystemSettingsProxy().SetActiveImplement(TSystemSettings::DefaultImplementProfile);
 }

@@ -149,6 +149,10 @@ public:
     void SetStartupError(int code);
 
     void Initialize();
+    // The start's check of the active implement: a profile that asks more of the console
+    // than it can do, or a controller its features do not allow, is replaced by the
+    // default implement, and the alarm and the user log say why.
+    void CheckActiveImplement();
     void Start();
     // Saves what must survive and stops every thread. Runs once per process; later
     // calls return at once.
@@ -620,7 +624,6 @@ private:
 
     // The initialisation steps, in their order.
     void AttachVehicleProfile();
-    void CheckActiveImplement();
     void RejectImplement(const QString &longText);
     void SettleReceiverType();
     void WireCoordinators();

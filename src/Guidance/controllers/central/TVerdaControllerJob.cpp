@@ -360,6 +360,8 @@ void TVerdaController::RestoreJob(bool newJob)
         m_featureManager->EmitJobLoading();
     LogFiltered(16, 0, 1, 8, jobPath, QStringLiteral("RestoreJob"));
     SetJobActiveFlag(false);
+    if (TJobInfo::RemoveTornLock(jobPath))
+        LogFiltered(16, 0, 1, 8, QStringLiteral("Torn settings lock removed: ") + jobPath, QStringLiteral("RestoreJob"));
     if (ConfigManager)
         ConfigManager->SetProfilePath(TConfigManager::JobProfile, jobPath);
     {
@@ -378,7 +380,17 @@ void TVerdaController::RestoreJob(bool newJob)
     // anything is recorded into it: coverage of a job whose file a power cut kept from
     // being written would be refused at the next start as recorded with an unknown
     // implement, and the job dropped.
-    if (!jobPath.isEmpty() && !QFileInfo::exists(jobPath)) {
+    // A file a power cut left empty holds no information either: it is written anew, from
+    // the job's name and the implement the records go on with.
+    bool informationLost = false;
+    {
+        QReadLocker locker(&JobInfoPtr->GetLock());
+        informationLost = JobInfoPtr->GetJobName().isEmpty();
+    }
+    if (!jobPath.isEmpty() && (!QFileInfo::exists(jobPath) || informationLost)) {
+        if (TPath::HasCoverageFile(jobPath))
+            LogFiltered(16, 0, 1, 8, QStringLiteral("Job information missing beside its records, rebuilt: ") + jobPath,
+                        QStringLiteral("RestoreJob"));
         {
             QWriteLocker locker(&JobInfoPtr->GetLock());
             JobInfoPtr->SetJobName(TSystemSettingsProxy().GetActiveJob());

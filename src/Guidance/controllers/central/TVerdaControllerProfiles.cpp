@@ -107,6 +107,10 @@ void TVerdaController::NewImplement(const QString &name, int type)
     TParamPeeker writer(profile);
     writer.SetParam(HitchTypeParam, type);
     ApplyImplementTypeDefaults(writer, unsigned(type));
+    // A profile without a controller reads as the default controller's sprayer, which has
+    // no tank: the next start would refuse the implement and drop it for the default one.
+    // Until the controller's set-up names one, the new implement has none.
+    writer.SetParam(ControllerTypeParam, NoController);
     if (ConfigManager && m_features && m_features->IsAvailable(ImplementProfileRefreshFeature))
         ConfigManager->RefreshProfile(TConfigManager::ImplementProfile);
     emit NewImplementCreated();

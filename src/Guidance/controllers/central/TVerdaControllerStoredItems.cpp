@@ -505,6 +505,12 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
     case ClientPath:
     case FarmPath:
     case FieldPath: {
+        // The open job lies in the renamed folder and moves with it: bound to its old
+        // path, the field's reload would write its files into the old name again.
+        const QString job = QDir::cleanPath(settings.GetActiveJobFolder());
+        const QString renamed = QDir::cleanPath(path);
+        if (job.startsWith(renamed + QLatin1Char('/')))
+            settings.SetActiveJobFolder(QDir::cleanPath(newPath) + job.mid(renamed.size()));
         const EParamID id = kind == ClientPath ? ActiveClientParam : kind == FarmPath ? ActiveFarmParam : ActiveFieldParam;
         ConsoleSetParam(id, newName);
         ReloadField();

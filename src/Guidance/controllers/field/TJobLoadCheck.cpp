@@ -105,6 +105,11 @@ TJobLoadCheckResult CheckJobImplementCompatibility(const QString &jobFilePath, c
     const TParamPeeker job(jobFilePath);
     if (!TPath::HasCoverageFile(jobFilePath) && !job.GetParam(JobWithoutCoverageParam).toBool())
         return result;
+    // Records whose job information a power cut took (the file absent or empty) hold no
+    // implement to compare: the job is loaded and its information written anew from the
+    // active implement, rather than dropped with its records.
+    if (!job.HasParam(RecordVersionParam) && !job.HasParam(JobImplementParam) && !job.HasParam(JobSectionCountParam))
+        return result;
 
     TFeatureManager *features = VerdaControllerPtr ? VerdaControllerPtr->GetFeatureManager() : nullptr;
     const int version = job.GetParam(RecordVersionParam).toInt();

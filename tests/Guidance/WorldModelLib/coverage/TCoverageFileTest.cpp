@@ -1026,6 +1026,9 @@ TEST_F(TJointFlushTest, AMarkThatDoesNotFitTheFilesChangesNothing)
     } cases[] = {
         {"a length of 0", mark(0, {{0, 0, 0}, {1, size, size + 40}}), true},
         {"a boom the job does not have", mark(0, {{0, header, size}, {5, header, size}}), true},
+        // Taken, it would cut the job's first boom back to its header.
+        {"the boom after the job's last, its batch beginning its file",
+         mark(0, {{0, header, size}, {Booms, 0, size}}), true},
         {"a boom named twice", mark(0, {{0, header, size}, {0, header, size}}), true},
         {"a length beyond the file's end", mark(0, {{0, size + 40, size + 80}, {1, header, size}}), true},
         {"a mark older than the files", mark(0, {{0, header, header + 40}, {1, header, header + 40}}), true},

@@ -1,5 +1,7 @@
 #include "ControllerConsole.h"
 
+#include "TAlarm.h"
+#include "TAlarmManager.h"
 #include "TConfigManager.h"
 #include "TFileSystemHelper.h"
 
@@ -60,6 +62,35 @@ TEST_F(TVerdaControllerProfiles, ANewImplementTakesTheDefaultsOfItsType)
     EXPECT_EQ(Stored(ImplementFile("Drill"), 0).toInt(), 2) << "the hitch type lives in the new profile";
     EXPECT_EQ(m_Config.GetParam(EParamID(0)).toInt(), 2);
     EXPECT_EQ(LogMessages(QStringLiteral("New implement")), (QStringList {"Default", "Drill"}));
+}
+
+// A new implement, not yet given its controller, is loaded at the next start as it was
+// made; a profile that asks for a tank it does not have is still refused.
+TEST_F(TVerdaControllerProfiles, ANewImplementLoadsAtTheNextStart)
+{
+    TVerdaController &controller = Build({0});
+    controller.m_implementLoadFailAlarm = new TAlarm(13413, QStringLiteral("Implement Profile Load Fail"), 2, -1, 3,
+                                                     EDiagnosticComponent(2), 50432, EDTCSeverity(1), QString(), -999,
+                                                     -1, QString(), QString(), false, 0);
+    controller.m_alarmManager->AddAlarm(controller.m_implementLoadFailAlarm);
+    for (const int type : {0, 1, 2, 3}) {
+        SCOPED_TRACE(type);
+        const QString name = QStringLiteral("New %1").arg(type);
+        controller.NewImplement(name, type);
+        controller.CheckActiveImplement();
+        EXPECT_EQ(TSystemSettingsProxy().GetActiveImplement(), name);
+        EXPECT_EQ(Stored(ImplementFile(name), 0).toInt(), type);
+    }
+    EXPECT_TRUE(LogMessages(QStringLiteral("Implement refused")).isEmpty());
+
+    // The default controller's sprayer whose only channel is no main tank.
+    WriteProfile(ImplementFile("No tank"), {{0, 1}, {6565, 0}, {6564, 0}, {6571, 2}, {6816, 1}, {6817, 1}});
+    TSystemSettingsProxy().SetActiveImplement(QStringLiteral("No tank"));
+    controller.CheckActiveImplement();
+    EXPECT_EQ(TSystemSettingsProxy().GetActiveImplement(), TSystemSettings::DefaultImplementProfile);
+    EXPECT_TRUE(controller.m_implementLoadFailAlarm->IsAlarmTriggered());
+    EXPECT_EQ(LogMessages(QStringLiteral("Implement refused")),
+              QStringList {"Loading implement 'No tank' failed. There must be at least one main tank in the implement."});
 }
 
 TEST_F(TVerdaControllerProfiles, CopiesFromAFileGetTheirOwnIdentityAndOnlyImplementOverrides)

@@ -1,5 +1,6 @@
 #include "TVerdaController.h"
 
+#include "ParameterRegistry.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TConfigManager.h"
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+const EParamID DrivingDirection = EParamID(ParameterRegistry::DrivingDirectionNumber);
 
 // A steering link whose driver's station direction the test turns.
 class TStationSteering : public TIdleSteeringLink
@@ -210,7 +213,7 @@ TEST_F(TVerdaControllerStationTest, AFaultCodeIsNamedByTheSteeringLinksTable)
 TEST_F(TVerdaControllerStationTest, TheDrivingDirectionIsKeptApartFromTheDealersSwap)
 {
     const EParamID tuning = EParamID(12931);
-    const EParamID direction = EParamID(13790);
+    const EParamID direction = DrivingDirection;
     m_Config.SetParam(tuning, 32 | 3, false);
     const struct
     {
@@ -245,4 +248,23 @@ TEST_F(TVerdaControllerStationTest, TheGuidanceStartsFromTheKeptDrivingDirection
     for (int call = 0; call < 21; ++call)
         m_Controller.IsReverseStationReady(0.5f);
     EXPECT_FALSE(m_Controller.IsReverseStationReady(0.5f));
+}
+
+// A six-boom job keeps its sixth coverage path's worked area beside the direction: a
+// direction kept under the area's number would start the guidance reversed and be
+// written over the area at the first drive.
+TEST_F(TVerdaControllerStationTest, ASixBoomJobsWorkedAreaSurvivesDriving)
+{
+    const EParamID sixthPathArea = EParamID(13785 + 5);
+    for (const double area : {1.2, 5432.1}) {
+        SCOPED_TRACE(area);
+        m_Config.SetParam(sixthPathArea, area, false);
+        EXPECT_FALSE(m_Controller.IsReverseStationReady(0.5f)) << "the station faces forward";
+        for (const bool reversed : {false, true, false}) {
+            m_Steering.reversed = reversed;
+            m_Controller.UpdateDriveDirection();
+            EXPECT_EQ(m_Config.GetParam(DrivingDirection).toInt(), reversed ? 1 : 0);
+            EXPECT_DOUBLE_EQ(m_Config.GetParam(sixthPathArea).toDouble(), area) << reversed;
+        }
+    }
 }

@@ -379,10 +379,42 @@ TEST_F(TVerdaControllerStoredItems, AFieldRenameTakesItsBoundariesAndWhenActiveI
     Write(farm + "/Field1/Zones/Field1/Field1.shp");
     EXPECT_TRUE(controller.RenameDataItem(farm + "/Field1", "Home", &reason)) << qPrintable(reason);
     EXPECT_EQ(Entries(farm), (QStringList {"Home", "Meadow"}));
-    { QProcess::execute("find", {farm + "/Field1", "-ls"}); } // DEBUG
     EXPECT_EQ(Entries(farm + "/Home/Boundaries"), QStringList {"Home"});
     EXPECT_EQ(Entries(farm + "/Home/Zones"), QStringList {"Home"});
     EXPECT_EQ(m_Config.GetParam(EParamID(12715)).toString(), QStringLiteral("Home"));
+}
+
+// The open job moves with the field, farm or client renamed around it, and stays where it
+// is when another is renamed: bound to its old path, it would be written under the old
+// name again.
+TEST_F(TVerdaControllerStoredItems, RenamingTheActiveFieldMovesItsOpenJobWithIt)
+{
+    m_Config.SetParam(EParamID(6581), true, false);
+    TVerdaController &controller = BuildOnField();
+    TSystemSettingsProxy settings;
+    const QString clients = Internal("Clients");
+    Write(clients + "/Acme/North/Field1/Jobs/Job1/Job1.ini");
+    Write(clients + "/Acme/North/Field2/Jobs/Other/Other.ini");
+    const struct
+    {
+        const char *renamed;
+        const char *newName;
+        const char *jobAfter;
+    } cases[] = {
+        {"Acme/North/Field2", "Meadow", "Acme/North/Field1/Jobs/Job1"},
+        {"Acme/North/Field1", "Home", "Acme/North/Home/Jobs/Job1"},
+        {"Acme/North", "South", "Acme/South/Home/Jobs/Job1"},
+        {"Acme", "Zenith", "Zenith/South/Home/Jobs/Job1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.renamed);
+        QString reason;
+        ASSERT_TRUE(controller.RenameDataItem(clients + "/" + c.renamed, c.newName, &reason)) << qPrintable(reason);
+        const QString job = clients + "/" + c.jobAfter;
+        EXPECT_EQ(settings.GetActiveJobFolder(), job);
+        EXPECT_TRUE(QFileInfo::exists(job + "/Job1.ini"));
+        EXPECT_FALSE(QFileInfo::exists(clients + "/" + c.renamed)) << "something is written under the old name";
+    }
 }
 
 TEST_F(TVerdaControllerStoredItems, AnItemInUseIsRenamedAndActiveAgainUnderItsNewName)

@@ -113,6 +113,13 @@ TEST_F(TJobLoadCheckTest, TheRecordedSetUpDecidesWhetherTheJobMayBeLoaded)
          Heading + "1: Down Force Channel 10\n"},
         {"down-force channels matching", sameDownForce, ActiveImplement(1, 2), 3, QString(), QString()},
         {"nothing to compare", {{"13783", 5}, {"13799", 4}}, ActiveImplement(1, 2), 3, QString(), QString()},
+        // What a power cut leaves of a job whose information never reached the medium:
+        // its records are kept and its information written anew.
+        {"no set-up recorded at all", {{"14082", true}, {"13784", "Spring"}}, ActiveImplement(1, 2), 3, QString(),
+         QString()},
+        {"sections recorded without a version", {{"14082", true}, {"13799", 4}}, ActiveImplement(1, 2), 0,
+         QStringLiteral("Job (Spring) cannot be loaded. Please load the implement used to create the job."),
+         Heading + "Sections: 4\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
