@@ -42,9 +42,12 @@ namespace Corlix::Can {
 // at most AcceptRoundConnections new connections, so that a flood of connections leaves
 // the senders their reads; one process (as the kernel names the one that connected)
 // holds at most PlacesPerProcess places; and a newcomer that finds every place taken
-// takes the place of the sender idle longest, once that one has sent nothing for
-// IdlePlaceMs. A datagram that is no frame is dropped, and the first of each sender is
-// logged with the reason.
+// takes the place of the sender silent longest among those that claimed no address (a
+// node whose last address claim held one keeps its place against those), and only when
+// every sender claimed one, of the one silent longest once it has sent nothing for
+// ClaimedIdlePlaceMs. A datagram that is no frame is dropped, and the first of each
+// sender is logged with the reason. What a link says of refused and dropped senders is
+// bounded: a few lines a minute for each process and in all.
 class Bus_link
 {
 public:
@@ -62,7 +65,8 @@ public:
     static constexpr int MaxSenders = 64;
     static constexpr int AcceptRoundConnections = 16;
     static constexpr int PlacesPerProcess = 16;
-    static constexpr int IdlePlaceMs = 1000;
+    // As long as the console waits for a working set or task-controller client.
+    static constexpr int ClaimedIdlePlaceMs = 6000;
 
     // Queues the frame for the bus; never waits. A frame that finds the queue full is
     // dropped (counted, logged once).
