@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <limits>
 #include <map>
 #include <chrono>
@@ -44,6 +45,20 @@ void Signal(int eventFd)
     }
 }
 
+// The kernel's count of the frames it dropped for want of room on the socket, as the
+// datagram carries it; -1 when it carries none.
+qint64 OverflowOf(msghdr &header)
+{
+    for (cmsghdr *control = CMSG_FIRSTHDR(&header); control; control = CMSG_NXTHDR(&header, control)) {
+        if (control->cmsg_level == SOL_SOCKET && control->cmsg_type == SO_RXQ_OVFL) {
+            quint32 count = 0;
+            std::memcpy(&count, CMSG_DATA(control), sizeof count);
+            return count;
+        }
+    }
+    return -1;
+}
+
 qint64 StampOf(msghdr &header)
 {
     for (cmsghdr *control = CMSG_FIRSTHDR(&header); control; control = CMSG_NXTHDR(&header, control)) {
@@ -74,8 +89,7 @@ struct Arrival
 
 qint64 SteadyMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return Bus_link::NowMs();
 }
 
 // What a link says about the senders it refuses or whose frames it drops, bounded: a
@@ -142,14 +156,22 @@ private:
 // that floods is read again on the next round, after the others. A datagram that is no
 // frame is dropped; the first one of each sender is logged, with why, under the sender's
 // name, as far as the log's budget for its process lets it.
+// A reader of an interface's own descriptor also takes its error frames (special) and
+// the kernel's count of the frames it dropped (overflow, the last one seen).
+struct DescriptorHooks
+{
+    std::function<void(const unsigned char *datagram)> errorFrame;
+    qint64 overflow = -1;
+};
+
 void Drain(int fd, std::vector<Arrival> &arrived, bool &toldDropped, const char *sender, LogBudget *budget = nullptr,
-           pid_t pid = 0)
+           pid_t pid = 0, DescriptorHooks *hooks = nullptr)
 {
     int taken = 0;
     constexpr int Batch = 64;
     unsigned char datagrams[Batch][64];
     union {
-        char bytes[CMSG_SPACE(sizeof(timeval))];
+        char bytes[CMSG_SPACE(sizeof(timeval)) + CMSG_SPACE(sizeof(quint32))];
         cmsghdr align;
     } controls[Batch];
     iovec vectors[Batch];
@@ -176,6 +198,17 @@ void Drain(int fd, std::vector<Arrival> &arrived, bool &toldDropped, const char 
             const long length = long(messages[i].msg_len);
             if (length == 0)
                 continue;
+            if (hooks) {
+                hooks->overflow = std::max(hooks->overflow, OverflowOf(messages[i].msg_hdr));
+                can_frame raw;
+                if (length == long(sizeof raw)) {
+                    std::memcpy(&raw, datagrams[i], sizeof raw);
+                    if ((raw.can_id & CAN_ERR_FLAG) && hooks->errorFrame) {
+                        hooks->errorFrame(datagrams[i]);
+                        continue;
+                    }
+                }
+            }
             const char *refusal = Bus_link::Refusal(datagrams[i], length);
             if (refusal) {
                 if (!toldDropped && (!budget || budget->Allow(pid))) {
@@ -277,8 +310,8 @@ bool AcceptSome(int listener, std::vector<Sender> &senders, LogBudget &budget)
             ::close(connection);
             if (budget.Allow(pid)) {
                 std::snprintf(line, sizeof line,
-                              "CAN socket bus: process %d holds %d senders' places, a newcomer of it is refused", int(pid),
-                              Bus_link::PlacesPerProcess);
+                              "CAN socket bus: process %d holds %d senders' places, a newcomer of it is refused",
+                              int(pid), Bus_link::PlacesPerProcess);
                 budget.Write(line);
             }
             continue;
@@ -406,8 +439,15 @@ void Bus_link::ReadLoop()
         arrived.clear();
         int heard = 0;
         if (m_reading == Reading::Descriptor) {
-            if (waits[1].revents & POLLIN)
-                Drain(m_readFd, arrived, toldDropped, "the interface");
+            if (waits[1].revents & POLLIN) {
+                DescriptorHooks hooks;
+                hooks.errorFrame = [this](const unsigned char *datagram) { ErrorFrame(datagram); };
+                Drain(m_readFd, arrived, toldDropped, "the interface", nullptr, 0, &hooks);
+                if (hooks.overflow >= 0)
+                    KernelDropped(quint32(hooks.overflow));
+                if (!arrived.empty())
+                    FramesRead();
+            }
             if (waits.size() > 2)
                 ReadWoken(waits.data() + 2, waits.size() - 2);
         } else {
@@ -508,7 +548,7 @@ void Bus_link::Transmit(const Frame &frame)
                 std::fprintf(stderr, "CAN link: the bus takes no frames, frames to send are dropped\n");
             return;
         }
-        m_outgoing.push_back(frame);
+        m_outgoing.push_back({frame, NowMs()});
     }
     Signal(m_sendWake);
 }
@@ -522,7 +562,7 @@ bool Bus_link::Flush(int ms)
 
 void Bus_link::SendLoop()
 {
-    std::deque<Frame> batch;
+    std::deque<Queued> batch;
     std::vector<pollfd> waits;
     std::chrono::steady_clock::time_point closedAt {};
     bool closing = false;
@@ -539,8 +579,8 @@ void Bus_link::SendLoop()
                 closedAt = std::chrono::steady_clock::now();
             }
         }
-        for (const Frame &frame : batch)
-            SendFrame(frame);
+        for (const Queued &queued : batch)
+            SendFrame(queued.frame, queued.ms);
         if (!batch.empty())
             continue;
         // What was queued before the link stops still leaves, to receivers that read, for
@@ -563,6 +603,12 @@ void Bus_link::SendLoop()
         }
         Resume();
     }
+}
+
+qint64 Bus_link::NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 QString Bus_link::Setting(const QString &group, const QString &busName)

@@ -89,6 +89,8 @@ public:
     // The bus's entry in a group of the setting file "/etc/corlix/can-sockets.ini"
     // (under the system root); empty when it has none.
     static QString Setting(const QString &group, const QString &busName);
+    // Milliseconds of the steady clock.
+    static qint64 NowMs();
 
 protected:
     explicit Bus_link(Receiver receiver);
@@ -101,8 +103,15 @@ protected:
     // Sends what is queued, then stops the threads. The derived link calls it in its
     // destructor, before anything SendFrame uses goes.
     void Stop();
-    // Puts one frame on the bus, on the sending thread; may wait for room.
-    virtual void SendFrame(const Frame &frame) = 0;
+    // Puts one frame on the bus, on the sending thread; may wait for room. queuedMs: when
+    // it was queued, on NowMs's clock.
+    virtual void SendFrame(const Frame &frame, qint64 queuedMs) = 0;
+    // On the reading thread of a link that reads its own descriptor: an error frame of
+    // the kernel's (CAN_ERR_FLAG set, 16 bytes), the kernel's count of the frames it
+    // dropped for want of room as the last datagram read carried it, and frames read.
+    virtual void ErrorFrame(const unsigned char *) {}
+    virtual void KernelDropped(quint32) {}
+    virtual void FramesRead() {}
     // A link that keeps frames of its own for receivers that have no room yet: what the
     // sending thread waits on besides new frames (descriptors that are to get room), and
     // what it does when woken. Backlogged tells whether frames are still held for a
@@ -144,7 +153,12 @@ private:
     const int m_sendWake;
     std::mutex m_queueMutex;
     std::condition_variable m_drained;
-    std::deque<Frame> m_outgoing;
+    struct Queued
+    {
+        Frame frame;
+        qint64 ms;
+    };
+    std::deque<Queued> m_outgoing;
     quint64 m_outgoingDropped = 0;
     bool m_sending = false;
     bool m_closing = false;
