@@ -9,6 +9,10 @@
 #include <QProcess>
 #include <QVector>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -238,6 +242,52 @@ TEST(CanSocketLinkKernelFlood, AFloodKeepsTheLinkBoundedAndItsOwnFramesLeave)
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return heard >= int(Corlix::Can::Bus_link::RingFrames); }, 120000));
     TestSupport::WaitUntil([&] { return heard > int(Corlix::Can::Bus_link::RingFrames) + 1; }, 500);
     EXPECT_LE(heard.load(), int(Corlix::Can::Bus_link::RingFrames) + 1);
+    link.reset();
+}
+
+// Frames the kernel dropped because the console's socket had no room (its reader held
+// up): the link reads the kernel's count with the frames that were kept, counts the drops
+// and says so, and the frames kept still arrive.
+TEST(CanSocketLinkKernelDrops, FramesTheKernelDroppedUnreadAreCountedAndTold)
+{
+    const QString missing = CanMachineMissing();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    // The console's socket, with the kernel's counts asked for as the link asks, and
+    // room for only a few frames: nothing reads it yet.
+    RawCanSocket console;
+    ASSERT_TRUE(console.IsValid());
+    console.Only(0x18EFFF80u | CAN_EFF_FLAG);
+    const int on = 1;
+    const int small = 1;
+    ASSERT_EQ(::setsockopt(console.Descriptor(), SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof on), 0);
+    ASSERT_EQ(::setsockopt(console.Descriptor(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+    RawCanSocket wire;
+    constexpr int Sent = 2000;
+    for (int number = 0; number < Sent; ++number) {
+        const quint8 bytes[2] = {quint8(number), quint8(number >> 8)};
+        ASSERT_TRUE(wire.Send(0x18EFFF80u | CAN_EFF_FLAG, bytes, 2));
+    }
+    TestSupport::StderrCapture log;
+    ASSERT_TRUE(log.IsValid());
+    std::atomic<int> heard {0};
+    const int fd = ::dup(console.Descriptor());
+    ASSERT_GE(fd, 0);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    auto link = Can_socket_link::Adopt(fd, QStringLiteral("vcan0"), [&](const Frame &, qint64) { ++heard; });
+    ASSERT_TRUE(link);
+    // The kernel stamps its count on the frames it queues after the drops: a few more.
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return heard > 0; }, 60000));
+    constexpr int After = 10;
+    for (int number = 0; number < After; ++number) {
+        const quint8 bytes[2] = {0xFF, quint8(number)};
+        ASSERT_TRUE(wire.Send(0x18EFFF80u | CAN_EFF_FLAG, bytes, 2));
+    }
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return link->KernelDrops() > 0; }, 60000));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return heard + int(link->KernelDrops()) == Sent + After; }, 60000))
+        << heard << " heard, " << link->KernelDrops() << " dropped";
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("frames dropped by the kernel before the console could read them")))
+        << log.Text().toStdString();
     link.reset();
 }
 

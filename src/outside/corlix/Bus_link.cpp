@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <limits>
+#include <map>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +34,8 @@ constexpr int WakeLessPollMs = 100;
 constexpr int AcceptRetryMs = 1000;
 // How long frames still held for a receiver that reads may delay a link that stops.
 constexpr int CloseWaitMs = 2000;
+constexpr quint32 AddressClaimedPgn = 0xEE00;
+constexpr quint8 NullAddress = 0xFE;
 
 void Signal(int eventFd)
 {
@@ -39,6 +43,20 @@ void Signal(int eventFd)
     if (eventFd >= 0 && ::write(eventFd, &one, sizeof one) < 0) {
         // The counter is full: whoever waits on it is woken already.
     }
+}
+
+// The kernel's count of the frames it dropped for want of room on the socket, as the
+// datagram carries it; -1 when it carries none.
+qint64 OverflowOf(msghdr &header)
+{
+    for (cmsghdr *control = CMSG_FIRSTHDR(&header); control; control = CMSG_NXTHDR(&header, control)) {
+        if (control->cmsg_level == SOL_SOCKET && control->cmsg_type == SO_RXQ_OVFL) {
+            quint32 count = 0;
+            std::memcpy(&count, CMSG_DATA(control), sizeof count);
+            return count;
+        }
+    }
+    return -1;
 }
 
 qint64 StampOf(msghdr &header)
@@ -69,17 +87,91 @@ struct Arrival
     qint64 order;
 };
 
+qint64 SteadyMs()
+{
+    return Bus_link::NowMs();
+}
+
+// What a link says about the senders it refuses or whose frames it drops, bounded: a
+// sender that reconnects again and again, or many processes at once, write no more than
+// a few lines a minute. The lines left out are counted and their number told with the
+// next line that is written.
+class LogBudget
+{
+public:
+    static constexpr int LinesPerProcess = 5;
+    static constexpr int LinesInAll = 20;
+    static constexpr qint64 WindowMs = 60000;
+
+    // Whether a line about that process may be written now; a refused one is counted.
+    bool Allow(pid_t pid)
+    {
+        const qint64 now = SteadyMs();
+        if (now - m_allStart >= WindowMs) {
+            m_allStart = now;
+            m_all = 0;
+        }
+        if (m_processes.size() > 4096) {
+            for (auto it = m_processes.begin(); it != m_processes.end();)
+                it = now - it->second.start >= WindowMs ? m_processes.erase(it) : std::next(it);
+        }
+        Window &own = m_processes[pid];
+        if (own.lines == 0 || now - own.start >= WindowMs) {
+            own.start = now;
+            own.lines = 0;
+        }
+        if (own.lines >= LinesPerProcess || m_all >= LinesInAll) {
+            ++m_leftOut;
+            return false;
+        }
+        ++own.lines;
+        ++m_all;
+        return true;
+    }
+    // Writes the line (which ends without a newline), with the lines left out before it.
+    void Write(const char *line)
+    {
+        if (m_leftOut)
+            std::fprintf(stderr, "%s (%llu like lines left out before)\n", line,
+                         static_cast<unsigned long long>(m_leftOut));
+        else
+            std::fprintf(stderr, "%s\n", line);
+        m_leftOut = 0;
+    }
+    quint64 LeftOut() const { return m_leftOut; }
+
+private:
+    struct Window
+    {
+        qint64 start = 0;
+        int lines = 0;
+    };
+    std::map<pid_t, Window> m_processes;
+    qint64 m_allStart = std::numeric_limits<qint64>::min() / 2;
+    int m_all = 0;
+    quint64 m_leftOut = 0;
+};
+
 // Takes the frames the descriptor holds now, in batches, up to a round's share: a sender
 // that floods is read again on the next round, after the others. A datagram that is no
 // frame is dropped; the first one of each sender is logged, with why, under the sender's
-// name.
-void Drain(int fd, std::vector<Arrival> &arrived, bool &toldDropped, const char *sender)
+// name, as far as the log's budget for its process lets it.
+// A reader of an interface's own descriptor also takes its error frames (special) and
+// the kernel's count of the frames it dropped (overflow, the last one seen).
+struct DescriptorHooks
+{
+    std::function<void(const unsigned char *datagram)> errorFrame;
+    qint64 overflow = -1;
+};
+
+void Drain(int fd, std::vector<Arrival> &arrived, bool &toldDropped, const char *sender, LogBudget *budget = nullptr,
+           pid_t pid = 0, DescriptorHooks *hooks = nullptr)
 {
     int taken = 0;
     constexpr int Batch = 64;
     unsigned char datagrams[Batch][64];
     union {
-        char bytes[CMSG_SPACE(sizeof(timeval))];
+        char bytes[CMSG_SPACE(sizeof(timeval)) + CMSG_SPACE(sizeof(quint32))];
         cmsghdr align;
     } controls[Batch];
     iovec vectors[Batch];
@@ -106,10 +198,27 @@ void Drain(int fd, std::vector<Arrival> &arrived, bool &toldDropped, const char 
             const long length = long(messages[i].msg_len);
             if (length == 0)
                 continue;
+            if (hooks) {
+                hooks->overflow = std::max(hooks->overflow, OverflowOf(messages[i].msg_hdr));
+                can_frame raw;
+                if (length == long(sizeof raw)) {
+                    std::memcpy(&raw, datagrams[i], sizeof raw);
+                    if ((raw.can_id & CAN_ERR_FLAG) && hooks->errorFrame) {
+                        hooks->errorFrame(datagrams[i]);
+                        continue;
+                    }
+                }
+            }
             const char *refusal = Bus_link::Refusal(datagrams[i], length);
             if (refusal) {
-                if (!toldDropped)
-                    std::fprintf(stderr, "CAN link: frames from %s dropped: %s\n", sender, refusal);
+                if (!toldDropped && (!budget || budget->Allow(pid))) {
+                    char line[160];
+                    std::snprintf(line, sizeof line, "CAN link: frames from %s dropped: %s", sender, refusal);
+                    if (budget)
+                        budget->Write(line);
+                    else
+                        std::fprintf(stderr, "%s\n", line);
+                }
                 toldDropped = true;
                 continue;
             }
@@ -138,12 +247,6 @@ std::size_t SenderLimit()
     return std::size_t(std::max<rlim_t>(1, std::min<rlim_t>(Bus_link::MaxSenders, limit.rlim_cur / 16)));
 }
 
-qint64 SteadyMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // A sender connected to a listening link.
 struct Sender
 {
@@ -154,23 +257,40 @@ struct Sender
     qint64 heardMs;
     bool toldDropped = false;
     char name[32];
+    // Its last address claim held an address: a node working on the bus, which keeps
+    // its place against senders that claimed none.
+    bool claimed = false;
 };
 
-// What the accepts of the listening link have refused or let go, each said once.
-struct AcceptReports
+// A sender's place, when every one is taken: a newcomer takes the place of the sender
+// that claimed no address and was silent longest; only when every sender has claimed
+// one does it take the place of the one silent longest, once that one has been silent
+// for ClaimedIdlePlaceMs. Null when the newcomer is refused.
+std::vector<Sender>::iterator PlaceToGive(std::vector<Sender> &senders, qint64 now)
 {
-    bool refusedFull = false;
-    bool refusedProcess = false;
-    bool replacedIdle = false;
-};
+    const auto silentLongest = [&senders](bool claimed) {
+        auto found = senders.end();
+        for (auto it = senders.begin(); it != senders.end(); ++it) {
+            if (it->claimed == claimed && (found == senders.end() || it->heardMs < found->heardMs))
+                found = it;
+        }
+        return found;
+    };
+    const auto unclaimed = silentLongest(false);
+    if (unclaimed != senders.end())
+        return unclaimed;
+    const auto claimed = silentLongest(true);
+    if (claimed != senders.end() && now - claimed->heardMs >= Bus_link::ClaimedIdlePlaceMs)
+        return claimed;
+    return senders.end();
+}
 
 // Takes up to AcceptRoundConnections of the connections waiting on the listening socket,
 // without waiting, so that a flood of connections leaves the reading of frames its turn;
 // false when the process has no descriptor left for them. Only the senders' places are
 // bounded: a process takes at most PlacesPerProcess of them, and a newcomer finding every
-// place taken takes the one of the sender idle longest, once that one has sent nothing
-// for IdlePlaceMs; otherwise the newcomer is refused.
-bool AcceptSome(int listener, std::vector<Sender> &senders, AcceptReports &reports)
+// place taken takes one as PlaceToGive says; otherwise the newcomer is refused.
+bool AcceptSome(int listener, std::vector<Sender> &senders, LogBudget &budget)
 {
     const std::size_t limit = SenderLimit();
     for (int round = 0; round < Bus_link::AcceptRoundConnections; ++round) {
@@ -184,32 +304,41 @@ bool AcceptSome(int listener, std::vector<Sender> &senders, AcceptReports &repor
         const qint64 now = SteadyMs();
         const auto held = std::count_if(senders.begin(), senders.end(),
                                         [pid](const Sender &sender) { return pid != 0 && sender.pid == pid; });
+        char line[160];
         // Refused ones are closed at once, so that they wait on neither side.
         if (held >= Bus_link::PlacesPerProcess) {
             ::close(connection);
-            if (!reports.refusedProcess)
-                std::fprintf(stderr, "CAN socket bus: process %d holds %d senders' places, its others are refused\n",
-                             int(pid), Bus_link::PlacesPerProcess);
-            reports.refusedProcess = true;
+            if (budget.Allow(pid)) {
+                std::snprintf(line, sizeof line,
+                              "CAN socket bus: process %d holds %d senders' places, a newcomer of it is refused",
+                              int(pid), Bus_link::PlacesPerProcess);
+                budget.Write(line);
+            }
             continue;
         }
         if (senders.size() >= limit) {
-            const auto idlest = std::min_element(senders.begin(), senders.end(), [](const Sender &a, const Sender &b) {
-                return a.heardMs < b.heardMs;
-            });
-            if (idlest == senders.end() || now - idlest->heardMs < Bus_link::IdlePlaceMs) {
+            const auto given = PlaceToGive(senders, now);
+            if (given == senders.end()) {
                 ::close(connection);
-                if (!reports.refusedFull)
-                    std::fprintf(stderr, "CAN socket bus: %zu senders all sending, the others are refused\n", limit);
-                reports.refusedFull = true;
+                if (budget.Allow(pid)) {
+                    std::snprintf(line, sizeof line,
+                                  "CAN socket bus: %zu senders that claimed addresses all sending, a newcomer of "
+                                  "process %d is refused",
+                                  limit, int(pid));
+                    budget.Write(line);
+                }
                 continue;
             }
-            if (!reports.replacedIdle)
-                std::fprintf(stderr, "CAN socket bus: %zu senders, a newcomer takes the place of the one idle longest\n",
-                             limit);
-            reports.replacedIdle = true;
-            ::close(idlest->fd);
-            senders.erase(idlest);
+            if (budget.Allow(given->pid)) {
+                std::snprintf(line, sizeof line,
+                              "CAN socket bus: %zu senders, a newcomer of process %d takes the place of %s, silent "
+                              "%lld ms%s",
+                              limit, int(pid), given->name, static_cast<long long>(now - given->heardMs),
+                              given->claimed ? "" : " (no address claimed)");
+                budget.Write(line);
+            }
+            ::close(given->fd);
+            senders.erase(given);
         }
         AskForStamps(connection);
         Sender sender {connection, pid, now, false, {}};
@@ -281,7 +410,7 @@ void Bus_link::ReadLoop()
     quint64 lost = 0;
     bool reportedLoss = false;
     bool toldDropped = false;
-    AcceptReports reports;
+    LogBudget budget;
     bool acceptBlocked = false;
     for (;;) {
         // Connections that cannot be taken for want of descriptors are tried again once
@@ -310,8 +439,15 @@ void Bus_link::ReadLoop()
         arrived.clear();
         int heard = 0;
         if (m_reading == Reading::Descriptor) {
-            if (waits[1].revents & POLLIN)
-                Drain(m_readFd, arrived, toldDropped, "the interface");
+            if (waits[1].revents & POLLIN) {
+                DescriptorHooks hooks;
+                hooks.errorFrame = [this](const unsigned char *datagram) { ErrorFrame(datagram); };
+                Drain(m_readFd, arrived, toldDropped, "the interface", nullptr, 0, &hooks);
+                if (hooks.overflow >= 0)
+                    KernelDropped(quint32(hooks.overflow));
+                if (!arrived.empty())
+                    FramesRead();
+            }
             if (waits.size() > 2)
                 ReadWoken(waits.data() + 2, waits.size() - 2);
         } else {
@@ -323,10 +459,14 @@ void Bus_link::ReadLoop()
                 Sender &sender = senders[i - 2];
                 // What a sender sent before it closed its end is still read.
                 const std::size_t had = arrived.size();
-                Drain(sender.fd, arrived, sender.toldDropped, sender.name);
+                Drain(sender.fd, arrived, sender.toldDropped, sender.name, &budget, sender.pid);
                 if (arrived.size() > had) {
                     ++heard;
                     sender.heardMs = now;
+                }
+                for (std::size_t frame = had; frame < arrived.size(); ++frame) {
+                    if (arrived[frame].frame.pgn() == AddressClaimedPgn && arrived[frame].frame.dlc == 8)
+                        sender.claimed = arrived[frame].frame.source() < NullAddress;
                 }
                 if (waits[i].revents & (POLLERR | POLLHUP | POLLNVAL))
                     ended.push_back(sender.fd);
@@ -340,7 +480,7 @@ void Bus_link::ReadLoop()
             // A sender that has just connected may have sent already: it is read on the
             // next round, at once.
             if (waits[1].revents & POLLIN)
-                acceptBlocked = !AcceptSome(m_readFd, senders, reports);
+                acceptBlocked = !AcceptSome(m_readFd, senders, budget);
         }
         // Frames from several senders in the kernel's order of their arrival, as they
         // would have followed each other on the wire; each sender's own stay in order.
@@ -408,7 +548,7 @@ void Bus_link::Transmit(const Frame &frame)
                 std::fprintf(stderr, "CAN link: the bus takes no frames, frames to send are dropped\n");
             return;
         }
-        m_outgoing.push_back(frame);
+        m_outgoing.push_back({frame, NowMs()});
     }
     Signal(m_sendWake);
 }
@@ -422,7 +562,7 @@ bool Bus_link::Flush(int ms)
 
 void Bus_link::SendLoop()
 {
-    std::deque<Frame> batch;
+    std::deque<Queued> batch;
     std::vector<pollfd> waits;
     std::chrono::steady_clock::time_point closedAt {};
     bool closing = false;
@@ -439,8 +579,8 @@ void Bus_link::SendLoop()
                 closedAt = std::chrono::steady_clock::now();
             }
         }
-        for (const Frame &frame : batch)
-            SendFrame(frame);
+        for (const Queued &queued : batch)
+            SendFrame(queued.frame, queued.ms);
         if (!batch.empty())
             continue;
         // What was queued before the link stops still leaves, to receivers that read, for
@@ -463,6 +603,12 @@ void Bus_link::SendLoop()
         }
         Resume();
     }
+}
+
+qint64 Bus_link::NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 QString Bus_link::Setting(const QString &group, const QString &busName)

@@ -42,9 +42,12 @@ namespace Corlix::Can {
 // at most AcceptRoundConnections new connections, so that a flood of connections leaves
 // the senders their reads; one process (as the kernel names the one that connected)
 // holds at most PlacesPerProcess places; and a newcomer that finds every place taken
-// takes the place of the sender idle longest, once that one has sent nothing for
-// IdlePlaceMs. A datagram that is no frame is dropped, and the first of each sender is
-// logged with the reason.
+// takes the place of the sender silent longest among those that claimed no address (a
+// node whose last address claim held one keeps its place against those), and only when
+// every sender claimed one, of the one silent longest once it has sent nothing for
+// ClaimedIdlePlaceMs. A datagram that is no frame is dropped, and the first of each
+// sender is logged with the reason. What a link says of refused and dropped senders is
+// bounded: a few lines a minute for each process and in all.
 class Bus_link
 {
 public:
@@ -62,7 +65,8 @@ public:
     static constexpr int MaxSenders = 64;
     static constexpr int AcceptRoundConnections = 16;
     static constexpr int PlacesPerProcess = 16;
-    static constexpr int IdlePlaceMs = 1000;
+    // As long as the console waits for a working set or task-controller client.
+    static constexpr int ClaimedIdlePlaceMs = 6000;
 
     // Queues the frame for the bus; never waits. A frame that finds the queue full is
     // dropped (counted, logged once).
@@ -85,6 +89,8 @@ public:
     // The bus's entry in a group of the setting file "/etc/corlix/can-sockets.ini"
     // (under the system root); empty when it has none.
     static QString Setting(const QString &group, const QString &busName);
+    // Milliseconds of the steady clock.
+    static qint64 NowMs();
 
 protected:
     explicit Bus_link(Receiver receiver);
@@ -97,8 +103,15 @@ protected:
     // Sends what is queued, then stops the threads. The derived link calls it in its
     // destructor, before anything SendFrame uses goes.
     void Stop();
-    // Puts one frame on the bus, on the sending thread; may wait for room.
-    virtual void SendFrame(const Frame &frame) = 0;
+    // Puts one frame on the bus, on the sending thread; may wait for room. queuedMs: when
+    // it was queued, on NowMs's clock.
+    virtual void SendFrame(const Frame &frame, qint64 queuedMs) = 0;
+    // On the reading thread of a link that reads its own descriptor: an error frame of
+    // the kernel's (CAN_ERR_FLAG set, 16 bytes), the kernel's count of the frames it
+    // dropped for want of room as the last datagram read carried it, and frames read.
+    virtual void ErrorFrame(const unsigned char *) {}
+    virtual void KernelDropped(quint32) {}
+    virtual void FramesRead() {}
     // A link that keeps frames of its own for receivers that have no room yet: what the
     // sending thread waits on besides new frames (descriptors that are to get room), and
     // what it does when woken. Backlogged tells whether frames are still held for a
@@ -140,7 +153,12 @@ private:
     const int m_sendWake;
     std::mutex m_queueMutex;
     std::condition_variable m_drained;
-    std::deque<Frame> m_outgoing;
+    struct Queued
+    {
+        Frame frame;
+        qint64 ms;
+    };
+    std::deque<Queued> m_outgoing;
     quint64 m_outgoingDropped = 0;
     bool m_sending = false;
     bool m_closing = false;

@@ -5,14 +5,23 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace Corlix::Can {
 
 // Carries a bus's frames over a CAN interface of the kernel (SocketCAN): a raw CAN
 // socket bound to the interface, 29-bit identifiers, the kernel's stamp of each frame's
 // receipt. The interface's own controller queues what it cannot send at once; when its
-// queue is full the link waits for room.
+// queue is full the link waits for room while the frame is fresh: a frame queued a second
+// ago or longer is dropped, counted and logged (a line at the first, then one each ten
+// seconds while it goes on), and the state receiver hears that the bus takes no frames
+// until one is sent again. Frames the kernel dropped for want of room before the link
+// could read them are counted (SO_RXQ_OVFL) and logged the same way. The controller's
+// error frames are read: bus-off and error-passive reach the state receiver by those
+// names, and its return (a restart, error-active again, frames again after bus-off) an
+// empty reason.
 //
 // An interface that goes down, or away, while the link is open is reported (the state
 // receiver hears why, the reason as Open gives it) and watched through the kernel's link
@@ -43,10 +52,23 @@ public:
     ~Can_socket_link() override;
 
     QString Interface() const { return m_interface; }
+    // Frames the kernel dropped unread, and frames dropped unsent for their age, so far.
+    quint64 KernelDrops() const { return m_kernelDrops; }
+    quint64 StaleDrops() const { return m_staleDrops; }
 
 private:
+    // What keeps the link from carrying frames, each told by the state receiver; the
+    // first of them in this order is the reason it hears.
+    enum class Condition { Interface, Controller, Sending, Count };
+
     Can_socket_link(int descriptor, const QString &interface, Receiver receiver, StateReceiver state);
-    void SendFrame(const Frame &frame) override;
+    void SendFrame(const Frame &frame, qint64 queuedMs) override;
+    void ErrorFrame(const unsigned char *datagram) override;
+    void KernelDropped(quint32 counter) override;
+    void FramesRead() override;
+    void SetCondition(Condition condition, const QString &reason);
+    // On the sending thread: a frame too old to send.
+    void DropStale();
     bool ReadFault() override;
     void ReadWaits(std::vector<pollfd> &waits) override;
     void ReadWoken(const pollfd *ready, std::size_t count) override;
@@ -63,6 +85,20 @@ private:
     int m_faultError = 0;
     bool m_unbound = false;
     int m_notices = -1;
+
+    std::mutex m_conditionMutex;
+    QString m_conditions[int(Condition::Count)];
+    QString m_told;
+    // The reading thread's.
+    quint32 m_lastOverflow = 0;
+    quint64 m_kernelDropsUntold = 0;
+    qint64 m_kernelDropsToldMs = 0;
+    // The sending thread's.
+    bool m_stalled = false;
+    quint64 m_staleDropsUntold = 0;
+    qint64 m_staleDropsToldMs = 0;
+    std::atomic<quint64> m_kernelDrops {0};
+    std::atomic<quint64> m_staleDrops {0};
 };
 
 } // namespace Corlix::Can

@@ -27,6 +27,16 @@ namespace {
 constexpr quint32 AddressClaimedPgn = 0xEE00;
 constexpr quint32 LanguageCommandPgn = 0xFE0F;
 constexpr quint8 NegativeAcknowledgement = 1;
+// J1939-21's "cannot respond": the request is understood but cannot be answered now.
+constexpr quint8 CannotRespond = 3;
+constexpr quint32 SoftwareIdPgn = 0xFEDA;
+constexpr quint32 EcuIdPgn = 0xFDC5;
+constexpr quint32 ProductIdPgn = 0xFC8D;
+// Fields this stack is given nothing for: each only its '*', which marks a field that
+// is not available (part, serial, location, type, manufacturer, hardware id; code,
+// brand, model).
+constexpr int EcuIdFields = 6;
+constexpr int ProductIdFields = 3;
 constexpr int TransportTickMs = 10;
 constexpr quint32 ProcessDataPgn = 0xCB00;
 constexpr quint32 GroundSpeedPgn = 65097;
@@ -309,6 +319,12 @@ bool Iso_manager::send_message(unsigned int bus, quint8 source, quint8 destinati
                            data.size());
     if (!m_buses[bus]->transport->send(source, destination, pgn, data, m_clock.elapsed()))
         return false;
+    wake_transport();
+    return true;
+}
+
+void Iso_manager::wake_transport()
+{
     QTimer *timer = m_transportTimer;
     QMetaObject::invokeMethod(
         timer,
@@ -317,7 +333,6 @@ bool Iso_manager::send_message(unsigned int bus, quint8 source, quint8 destinati
                 timer->start();
         },
         Qt::AutoConnection);
-    return true;
 }
 
 void Iso_manager::tick_transport()
@@ -778,13 +793,68 @@ void Iso_manager::on_request(unsigned int bus, quint8 requester, quint8 destinat
         if (answered || global)
             return;
     }
+    if (pgn == SoftwareIdPgn || pgn == EcuIdPgn || pgn == ProductIdPgn) {
+        bool answered = false;
+        for (const auto &local : m_locals) {
+            if (local->bus != bus || local->state != Local_name::Claimed || !(global || destination == local->address))
+                continue;
+            const quint8 function = local->name.function();
+            if (function != Isoman::Own_names::VirtualTerminalFunction
+                && function != Isoman::Own_names::TaskControllerFunction)
+                continue;
+            send_identity_locked(bus, local->address, requester, global, pgn);
+            answered = true;
+        }
+        if (answered || global)
+            return;
+    }
     // ISO 11783-3: a request to one address for a parameter group it does not supply is
     // answered negatively; a request to everyone never is.
     if (global || !holds_locked(bus, destination))
         return;
-    const quint8 nack[8] = {NegativeAcknowledgement, 0xFF, 0xFF, 0xFF, requester, quint8(pgn), quint8(pgn >> 8),
-                            quint8(pgn >> 16)};
-    send_locked(bus, destination, Iso::GlobalAddress, 6, Iso::AcknowledgementPgn, nack, 8);
+    send_acknowledgement_locked(bus, destination, requester, NegativeAcknowledgement, pgn);
+}
+
+void Iso_manager::send_acknowledgement_locked(unsigned int bus, quint8 source, quint8 requester, quint8 control,
+                                              quint32 pgn)
+{
+    const quint8 ack[8] = {control, 0xFF, 0xFF, 0xFF, requester, quint8(pgn), quint8(pgn >> 8), quint8(pgn >> 16)};
+    send_locked(bus, source, Iso::GlobalAddress, 6, Iso::AcknowledgementPgn, ack, 8);
+}
+
+QByteArray Iso_manager::identity_locked(quint32 pgn) const
+{
+    if (pgn == EcuIdPgn)
+        return QByteArray(EcuIdFields, '*');
+    if (pgn == ProductIdPgn)
+        return QByteArray(ProductIdFields, '*');
+    // The number of identifications, then each ended by '*'.
+    QByteArray software(1, char(quint8(qMin(m_softwareIds.size(), 255))));
+    for (const QByteArray &id : m_softwareIds.mid(0, 255))
+        software += id + '*';
+    return software;
+}
+
+void Iso_manager::send_identity_locked(unsigned int bus, quint8 source, quint8 requester, bool global, quint32 pgn)
+{
+    QByteArray data = identity_locked(pgn);
+    if (data.size() <= 8) {
+        data.append(QByteArray(8 - data.size(), '\xFF'));
+        send_locked(bus, source, Iso::GlobalAddress, 6, pgn, reinterpret_cast<const quint8 *>(data.constData()), 8);
+        return;
+    }
+    // J1939-21: an answer to one requester goes to it in connection mode, an answer to
+    // everyone (or to a requester without an address) is broadcast.
+    const quint8 to = global || requester == Iso::NullAddress ? Iso::GlobalAddress : requester;
+    if (data.size() > Isoman::Transport::MaxTpBytes)
+        data.truncate(Isoman::Transport::MaxTpBytes);
+    if (!m_buses[bus]->transport->send(source, to, pgn, data, m_clock.elapsed())) {
+        // An answer of this kind to that requester is still on its way.
+        if (to != Iso::GlobalAddress)
+            send_acknowledgement_locked(bus, source, requester, CannotRespond, pgn);
+        return;
+    }
+    wake_transport();
 }
 
 void Iso_manager::on_claim_settled(Iso::name_reg_id_t id)

@@ -202,7 +202,14 @@ private:
     void on_request(unsigned int bus, quint8 requester, quint8 destination, quint32 pgn);
     void on_transported(unsigned int bus, quint8 source, quint8 destination, quint32 pgn, const QByteArray &data);
     void tick_transport();
+    // Has the transport sessions ticked from the stack's thread; any thread.
+    void wake_transport();
     void send_language_locked(unsigned int bus, quint8 source);
+    // Answers a request for the software, ECU or product identification of one of the
+    // stack's own servers.
+    void send_identity_locked(unsigned int bus, quint8 source, quint8 requester, bool global, quint32 pgn);
+    QByteArray identity_locked(quint32 pgn) const;
+    void send_acknowledgement_locked(unsigned int bus, quint8 source, quint8 requester, quint8 control, quint32 pgn);
     bool is_own_server_locked(unsigned int bus, quint8 address) const;
     void send_claim(const Local_name &local);
     void send_cannot_claim(const Local_name &local);

@@ -1,6 +1,7 @@
 #include "Iso_transport.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Isoman {
 
@@ -23,6 +24,40 @@ constexpr quint8 ExtEndOfMessage = 0x17;
 constexpr quint8 Abort = 0xFF;
 // The RTS's "any number of packets per CTS".
 constexpr quint8 NoPacketLimit = 0xFF;
+// Aborts told a minute; the others are counted and their number told with the next.
+constexpr int AbortLinesPerMinute = 20;
+
+const char *ReasonText(quint8 reason)
+{
+    switch (reason) {
+    case Transport::Busy:
+        return "busy";
+    case Transport::NoResources:
+        return "no resources";
+    case Transport::Timeout:
+        return "time-out";
+    case Transport::CtsWhileSending:
+        return "clear to send while sending";
+    case Transport::BadSequence:
+        return "bad sequence number";
+    case Transport::DuplicateSequence:
+        return "duplicate sequence number";
+    case Transport::UnexpectedDpo:
+        return "unexpected data packet offset";
+    case Transport::DpoWrongPgn:
+        return "data packet offset of another PGN";
+    case Transport::DpoTooManyPackets:
+        return "data packet offset beyond the grant";
+    case Transport::BadDpoOffset:
+        return "bad data packet offset";
+    case Transport::CtsWrongPgn:
+        return "clear to send of another PGN";
+    case Transport::CtsBeyondEnd:
+        return "clear to send beyond the end";
+    default:
+        return "other";
+    }
+}
 
 quint32 Le(const quint8 *bytes, int count)
 {
@@ -54,6 +89,7 @@ Transport::Transport(Frame_sender send, Message_handler deliver, Address_check o
 
 bool Transport::on_frame(const Frame &frame, qint64 now)
 {
+    m_now = now;
     const quint32 pgn = frame.pgn();
     const bool extended = pgn == EtpConnectionPgn || pgn == EtpDataPgn;
     if (pgn != TpConnectionPgn && pgn != TpDataPgn && !extended)
@@ -81,6 +117,23 @@ void Transport::abort(quint8 source, quint8 destination, bool extended, quint32 
     quint8 data[8] = {Abort, reason, 0xFF, 0xFF, 0xFF, 0, 0, 0};
     PutLe(data + 5, pgn, 3);
     connection_frame(source, destination, extended, data);
+    // Each abort of ours is told, so that a session lost is traced to its reason.
+    if (m_now - m_abortWindowStart >= 60000) {
+        m_abortWindowStart = m_now;
+        m_abortLines = 0;
+    }
+    if (m_abortLines >= AbortLinesPerMinute) {
+        ++m_abortsUntold;
+        return;
+    }
+    ++m_abortLines;
+    std::fprintf(stderr, "ISO transport: %s session of PGN 0x%05X between 0x%02X and 0x%02X aborted, reason %d (%s)",
+                 extended ? "ETP" : "TP", unsigned(pgn), unsigned(source), unsigned(destination), int(reason),
+                 ReasonText(reason));
+    if (m_abortsUntold)
+        std::fprintf(stderr, ", %llu more aborts untold before", static_cast<unsigned long long>(m_abortsUntold));
+    std::fprintf(stderr, "\n");
+    m_abortsUntold = 0;
 }
 
 void Transport::on_connection(const Frame &frame, bool extended, qint64 now)
@@ -176,10 +229,17 @@ void Transport::on_request_to_send(const Frame &frame, bool extended, qint64 now
     const bool sound = size > 8 && size <= (extended ? MaxEtpBytes : MaxTpBytes) && packets == Packets(size);
     const Key key({peer, own}, extended);
     // A new broadcast from a sender ends its last one; a repeated request to send for
-    // the same PGN starts over, one for another PGN waits until the running one ended.
+    // the same PGN starts over (J1939-21: the most recent one is acted on, the one before
+    // abandoned without an abort), one for another PGN waits until the running one ended.
+    // A sender that repeats its request before it could have heard the clear to send
+    // (within Tr, nothing sent yet, the same message) has that one as its answer: a
+    // second would come while it sends, which it must abort.
     if (broadcast)
         m_rx.remove(key);
     const auto running = m_rx.constFind(key);
+    if (!broadcast && running != m_rx.constEnd() && running->pgn == pgn && running->size == size
+        && running->packets == packets && running->received == 0 && now - running->clearedAt < Tr)
+        return;
     const bool busy = running != m_rx.constEnd() && running->pgn != pgn;
     if (!sound || busy || (running == m_rx.constEnd() && m_rx.size() >= MaxSessions)) {
         if (!broadcast) // a broadcast is never answered
@@ -221,6 +281,7 @@ void Transport::send_clear_to_send(const Key &key, Rx &rx, qint64 now)
     }
     PutLe(data + 5, rx.pgn, 3);
     rx.deadline = now + T2;
+    rx.clearedAt = now;
     connection_frame(key.first.second, key.first.first, extended, data);
 }
 
@@ -269,6 +330,7 @@ void Transport::on_data(const Frame &frame, bool extended, qint64 now)
 bool Transport::send(quint8 source, quint8 destination, quint32 pgn, const QByteArray &data, qint64 now,
                      Done_handler done)
 {
+    m_now = now;
     const int size = data.size();
     const bool broadcast = destination == GlobalAddress;
     const bool extended = size > MaxTpBytes;
@@ -348,6 +410,7 @@ void Transport::finish_tx(const Key &key, bool delivered)
 
 void Transport::tick(qint64 now)
 {
+    m_now = now;
     for (auto rx = m_rx.begin(); rx != m_rx.end();) {
         if (now < rx->deadline) {
             ++rx;

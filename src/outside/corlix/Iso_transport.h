@@ -101,6 +101,8 @@ private:
         int offset = 0;
         bool awaitingOffset = false;
         qint64 deadline = 0;
+        // When the last clear to send went.
+        qint64 clearedAt = 0;
     };
 
     struct Tx
@@ -133,6 +135,11 @@ private:
     Address_check m_ours;
     QMap<Key, Rx> m_rx;
     QMap<Key, Tx> m_tx;
+    // The time of the last frame or tick, and the aborts told in the running minute.
+    qint64 m_now = 0;
+    qint64 m_abortWindowStart = -60000;
+    int m_abortLines = 0;
+    quint64 m_abortsUntold = 0;
 };
 
 } // namespace Isoman

@@ -216,7 +216,7 @@ Socket_bus_link::~Socket_bus_link()
     ListOwnSocket(QFile::encodeName(m_ownPath), false);
 }
 
-void Socket_bus_link::SendFrame(const Frame &frame)
+void Socket_bus_link::SendFrame(const Frame &frame, qint64)
 {
     // A process that joins hears every frame sent after it listened on its socket. The
     // folder's time has the kernel's coarse resolution: while it is recent, a socket

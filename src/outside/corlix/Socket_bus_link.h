@@ -57,7 +57,7 @@ private:
     struct Peer;
 
     Socket_bus_link(int listener, const QString &folder, const QString &ownPath, Receiver receiver);
-    void SendFrame(const Frame &frame) override;
+    void SendFrame(const Frame &frame, qint64 queuedMs) override;
     void RefreshPeers();
     void SendToPeers(const unsigned char record[16]);
     void RoomWaits(std::vector<pollfd> &waits) override;

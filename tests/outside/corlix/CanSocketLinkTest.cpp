@@ -14,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <linux/can.h>
+#include <linux/can/error.h>
 
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <fcntl.h>
 #include <linux/sockios.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -40,11 +42,19 @@ protected:
     {
         int ends[2];
         ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends), 0);
+        // Non-blocking, as the link opens a raw CAN socket.
+        ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
         m_Interface = ends[1];
-        m_Link = Can_socket_link::Adopt(ends[0], QStringLiteral("can0"), [this](const Frame &frame, qint64 us) {
-            QMutexLocker locker(&m_Mutex);
-            m_Heard.append({frame, us});
-        });
+        m_Link = Can_socket_link::Adopt(
+            ends[0], QStringLiteral("can0"),
+            [this](const Frame &frame, qint64 us) {
+                QMutexLocker locker(&m_Mutex);
+                m_Heard.append({frame, us});
+            },
+            [this](const QString &reason) {
+                QMutexLocker locker(&m_Mutex);
+                m_States.append(reason);
+            });
         ASSERT_TRUE(m_Link);
     }
     void TearDown() override
@@ -66,11 +76,36 @@ protected:
         QMutexLocker locker(&m_Mutex);
         return m_Heard;
     }
+    // What the state receiver heard, in order.
+    QStringList States()
+    {
+        QMutexLocker locker(&m_Mutex);
+        return m_States;
+    }
+    // The numbered frames the interface holds now, taken.
+    QVector<int> Take()
+    {
+        QVector<int> numbers;
+        can_frame raw {};
+        while (::recv(m_Interface, &raw, sizeof raw, MSG_DONTWAIT) == ssize_t(sizeof raw)) {
+            int number = 0;
+            std::memcpy(&number, raw.data, sizeof number);
+            numbers.append(number);
+        }
+        return numbers;
+    }
+    void TransmitNumbered(int number)
+    {
+        quint8 bytes[8] = {};
+        std::memcpy(bytes, &number, sizeof number);
+        m_Link->Transmit(Frame::make(6, 0xFF00, 0xFF, 0x86, bytes, 8));
+    }
 
     int m_Interface = -1;
     std::unique_ptr<Can_socket_link> m_Link;
     QMutex m_Mutex;
     QVector<QPair<Frame, qint64>> m_Heard;
+    QStringList m_States;
 };
 
 } // namespace
@@ -163,8 +198,81 @@ TEST_F(CanSocketLinkTest, FramesForAnInterfaceThatTakesNoneWaitBounded)
         },
         120000));
     EXPECT_TRUE(inOrder);
-    EXPECT_GE(taken, int(Corlix::Can::Bus_link::OutgoingFrames));
+    // Each kept one left, or was dropped when it had waited too long.
+    EXPECT_GE(taken + qint64(m_Link->StaleDrops()), qint64(Corlix::Can::Bus_link::OutgoingFrames));
     EXPECT_LT(taken, Count) << "nothing was dropped";
+}
+
+// An interface whose queue stays full: frames that have waited a second are dropped,
+// counted and logged, not sent stale once there is room, and the bus's state says the
+// bus takes no frames; a frame sent once there is room again leaves, and the state clears.
+TEST_F(CanSocketLinkTest, FramesThatWaitedTooLongAreDroppedNotSentStale)
+{
+    constexpr int Count = 5000;
+    TestSupport::StderrCapture log;
+    for (int number = 0; number < Count; ++number)
+        TransmitNumbered(number);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Link->StaleDrops() > 0 && m_Link->Flush(0); }, 60000));
+    EXPECT_EQ(States().value(0), QStringLiteral("the bus takes no frames, frames older than 1000 ms are dropped"));
+    // What the interface took before its queue was full, in order, and nothing after.
+    const QVector<int> taken = Take();
+    for (int i = 0; i < taken.size(); ++i)
+        ASSERT_EQ(taken[i], i);
+    EXPECT_EQ(taken.size() + qint64(m_Link->StaleDrops()), Count);
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("older than 1000 ms dropped unsent"))) << log.Text().toStdString();
+    EXPECT_LE(log.Text().count(QStringLiteral("dropped unsent")), 2) << "not a line a frame";
+
+    TransmitNumbered(Count);
+    QVector<int> fresh;
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        fresh += Take();
+        return !fresh.isEmpty();
+    }));
+    EXPECT_EQ(fresh, QVector<int>({Count}));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return States().size() >= 2; }));
+    EXPECT_EQ(States().last(), QString());
+}
+
+// The controller's error frames: bus-off and error-passive reach the bus's state by their
+// names, a restart, error-active again or frames again after bus-off clear it; warnings
+// change nothing, and no error frame reaches the bus as a frame.
+TEST_F(CanSocketLinkTest, ControllerErrorFramesTellTheBusState)
+{
+    const struct
+    {
+        const char *what;
+        quint32 canId;
+        quint8 controller; // data byte 1
+        QStringList states; // all the state receiver heard after it
+    } steps[] = {
+        {"bus-off", CAN_ERR_FLAG | CAN_ERR_BUSOFF, 0, {"bus-off"}},
+        {"restarted", CAN_ERR_FLAG | CAN_ERR_RESTARTED, 0, {"bus-off", ""}},
+        {"receive error-passive", CAN_ERR_FLAG | CAN_ERR_CRTL, CAN_ERR_CRTL_RX_PASSIVE, {"bus-off", "", "error-passive"}},
+        {"a warning", CAN_ERR_FLAG | CAN_ERR_CRTL, CAN_ERR_CRTL_TX_WARNING, {"bus-off", "", "error-passive"}},
+        {"a data frame while error-passive", 0x18EEFF86u | CAN_EFF_FLAG, 0, {"bus-off", "", "error-passive"}},
+        {"error-active", CAN_ERR_FLAG | CAN_ERR_CRTL, CAN_ERR_CRTL_ACTIVE, {"bus-off", "", "error-passive", ""}},
+        {"transmit error-passive", CAN_ERR_FLAG | CAN_ERR_CRTL, CAN_ERR_CRTL_TX_PASSIVE,
+         {"bus-off", "", "error-passive", "", "error-passive"}},
+        {"bus-off again", CAN_ERR_FLAG | CAN_ERR_BUSOFF, 0, {"bus-off", "", "error-passive", "", "error-passive", "bus-off"}},
+        {"a data frame after bus-off", 0x18EEFF87u | CAN_EFF_FLAG, 0,
+         {"bus-off", "", "error-passive", "", "error-passive", "bus-off", ""}},
+    };
+    int frames = 0;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        const char bytes[9] = {'\x01', char(step.controller), 0, 0, 0, 0, 0, 0, 0};
+        can_frame raw {};
+        raw.can_id = step.canId;
+        raw.len = 8;
+        std::memcpy(raw.data, bytes, 8);
+        ASSERT_EQ(::send(m_Interface, &raw, sizeof raw, 0), ssize_t(sizeof raw));
+        frames += (step.canId & CAN_ERR_FLAG) ? 0 : 1;
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return States() == step.states && Heard().size() == frames; }))
+            << States().join(QLatin1Char('|')).toStdString();
+    }
+    // Nothing more came of the last one.
+    TestSupport::WaitUntil([&] { return States().size() > steps[8].states.size(); }, 200);
+    EXPECT_EQ(States(), steps[8].states);
 }
 
 // A flood on the interface while nothing takes the frames (the bus's thread is held):

@@ -1,5 +1,7 @@
 #include "Iso_transport.h"
 
+#include "TestSupport.h"
+
 #include <QVector>
 
 #include <gtest/gtest.h>
@@ -398,4 +400,106 @@ TEST(Iso_transport, BroadcastsAreSentAtTheirPace)
         EXPECT_EQ(wire.DataFrames(), packet);
     }
     EXPECT_EQ(wire.outcomes, QVector<bool>({true}));
+}
+
+// A sender that repeats its request to send: a repeat before it could have heard the
+// clear to send is answered by the one sent already (a second would reach it while it
+// sends); one after that, one after packets came, or one for another message starts the
+// session over with a clear to send of its own. Every case ends with the message whole.
+TEST(Iso_transport, ARepeatedRequestToSendIsAnsweredOnce)
+{
+    const QByteArray message = Message(100);
+    const QByteArray longer = Message(120);
+    const QByteArray cts = Cts(15, 1).toHex();
+    const struct
+    {
+        const char *name;
+        std::function<void(Wire &)> repeat;
+        QVector<QByteArray> controls; // before the end of message
+        QByteArray expected;
+    } cases[] = {
+        {"at once", [](Wire &w) { w.Connection(false, Rts(100, 15, 0xFF)); }, {cts}, message},
+        {"just before the reply time",
+         [](Wire &w) {
+             w.Advance(Transport::Tr - 1);
+             w.Connection(false, Rts(100, 15, 0xFF));
+         },
+         {cts}, message},
+        {"after the reply time",
+         [](Wire &w) {
+             w.Advance(Transport::Tr);
+             w.Connection(false, Rts(100, 15, 0xFF));
+         },
+         {cts, cts}, message},
+        {"after packets came",
+         [&](Wire &w) {
+             w.Packets(false, message, 1, 3);
+             w.Connection(false, Rts(100, 15, 0xFF));
+         },
+         {cts, cts}, message},
+        {"for a longer message",
+         [](Wire &w) { w.Connection(false, Rts(120, 18, 0xFF)); },
+         {cts, Cts(16, 1).toHex()}, longer},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Wire wire;
+        wire.Connection(false, Rts(100, 15, 0xFF));
+        c.repeat(wire);
+        EXPECT_EQ(wire.Controls(), c.controls);
+        wire.Packets(false, c.expected, 1, qMin(16, (c.expected.size() + 6) / 7));
+        if (c.expected.size() > 16 * 7)
+            wire.Packets(false, c.expected, 17, (c.expected.size() + 6) / 7);
+        ASSERT_EQ(wire.delivered.size(), 1);
+        EXPECT_EQ(wire.delivered.first(), c.expected);
+        EXPECT_EQ(wire.Controls().last().left(2), QByteArray("13")) << "ended by its end of message";
+    }
+
+    // The extended protocol's repeat at once is answered once too.
+    Wire extended;
+    extended.Connection(true, ExtRts(2328));
+    extended.Connection(true, ExtRts(2328));
+    EXPECT_EQ(extended.Controls(), QVector<QByteArray>({ExtCts(16, 1).toHex()}));
+}
+
+// An abort, whichever session it names or none, is never answered; the session it names
+// ends, others go on. The stack's own aborts are told with their reason.
+TEST(Iso_transport, AnAbortIsNeverAnsweredAndOursAreTraced)
+{
+    const QByteArray abort = QByteArray::fromHex("FF07FFFFFF") + Le(ProcessDataPgn, 3);
+    const QByteArray otherAbort = QByteArray::fromHex("FF07FFFFFF") + Le(0xEF00, 3);
+    const struct
+    {
+        const char *name;
+        std::function<void(Wire &)> session;
+        QByteArray abortFrame;
+        quint8 to;
+        bool sessionsAfter;
+    } cases[] = {
+        {"of a message coming", [](Wire &w) { w.Connection(false, Rts(100, 15, 0xFF)); }, abort, Us, false},
+        {"of a message going",
+         [](Wire &w) { ASSERT_TRUE(w.transport.send(Us, Peer, ProcessDataPgn, Message(100), w.now)); }, abort, Us,
+         false},
+        {"of an extended message coming", [](Wire &w) { w.Connection(true, ExtRts(2328)); }, abort, Us, false},
+        {"of another PGN", [](Wire &w) { w.Connection(false, Rts(100, 15, 0xFF)); }, otherAbort, Us, true},
+        {"of no session", [](Wire &) {}, abort, Us, false},
+        {"to everyone", [](Wire &) {}, abort, 0xFF, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Wire wire;
+        c.session(wire);
+        const int before = wire.sent.size();
+        wire.Connection(QByteArray(c.name).contains("extended"), c.abortFrame, c.to);
+        EXPECT_EQ(wire.sent.size(), before) << "answered";
+        EXPECT_EQ(wire.transport.has_sessions(), c.sessionsAfter);
+    }
+
+    TestSupport::StderrCapture log;
+    Wire wire;
+    wire.Connection(false, Rts(300, 43, 8));
+    wire.Packets(false, Message(300), 2, 2);
+    EXPECT_EQ(wire.Controls().last(), AbortWith(Transport::BadSequence));
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("PGN 0x0CB00 between 0x80 and 0x90 aborted, reason 7 (bad sequence number)")))
+        << log.Text().toStdString();
 }

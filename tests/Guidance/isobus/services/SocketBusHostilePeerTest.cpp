@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QSet>
 #include <QUuid>
 
 #include <linux/can.h>
@@ -77,16 +78,20 @@ int Numbered(const unsigned char *data)
 }
 
 // Another process of the console's own user holding places on the bus: connections to
-// the console's socket that send nothing, connections made and closed again without end,
-// or sockets of its own in the bus's folder, named to come first, that take the console's
-// connections and read nothing. Asked, it says how many places the console gives it
-// (connections the console keeps open), or for the churn, how many it made.
+// the console's socket that send nothing, or that each send a frame every 500 ms
+// (connected again when the console lets them go, if asked to), connections made and
+// closed again without end (with one datagram that is no frame on each, if asked to), or
+// sockets of its own in the bus's folder, named to come first, that take the console's
+// connections and read nothing. Busy connections given a first address claim their
+// addresses from it, one each, before they send. Asked, it says how many places the
+// console gives it (connections the console keeps open), or for the churn, how many it
+// made.
 class Holder
 {
 public:
-    enum class Kind { IdleConnections, Churn, Listeners };
+    enum class Kind { IdleConnections, Churn, Listeners, Busy, BusyReconnecting, BadChurn };
 
-    Holder(Kind kind, const QString &where, int count)
+    Holder(Kind kind, const QString &where, int count, int firstAddress = -1)
     {
         int toParent[2];
         int toChild[2];
@@ -102,7 +107,7 @@ public:
             ::close_range(3, unsigned(low) - 1, 0);
             ::close_range(unsigned(low) + 1, unsigned(high) - 1, 0);
             ::close_range(unsigned(high) + 1, ~0U, 0);
-            Run(kind, path, count, toChild[0], toParent[1]);
+            Run(kind, path, count, firstAddress, toChild[0], toParent[1]);
         }
         ::close(toParent[1]);
         ::close(toChild[0]);
@@ -121,6 +126,7 @@ public:
     }
     // Its connections or sockets are all made.
     bool Ready() const { return m_ready; }
+    pid_t Pid() const { return m_pid; }
     int Held()
     {
         const char ask = 1;
@@ -139,7 +145,8 @@ private:
 
     // In the child: only system calls from here on, into arrays of its own (another thread
     // may have held the allocator when it was forked).
-    [[noreturn]] static void Run(Kind kind, const QByteArray &where, int count, int asked, int answer)
+    [[noreturn]] static void Run(Kind kind, const QByteArray &where, int count, int firstAddress, int asked,
+                                 int answer)
     {
         constexpr int Most = 128;
         static int fds[Most];
@@ -155,12 +162,33 @@ private:
             std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
             return reinterpret_cast<const sockaddr *>(&address);
         };
-        for (int i = 0; kind != Kind::Churn && i < count; ++i) {
+        const bool busy = kind == Kind::Busy || kind == Kind::BusyReconnecting;
+        const bool churn = kind == Kind::Churn || kind == Kind::BadChurn;
+        const auto sendFrame = [](int fd, quint32 id, quint64 payload) {
+            can_frame raw {};
+            raw.can_id = id;
+            raw.len = 8;
+            std::memcpy(raw.data, &payload, 8);
+            return ::send(fd, &raw, sizeof raw, MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(sizeof raw);
+        };
+        const auto claim = [&](int fd, int i) {
+            if (firstAddress >= 0)
+                sendFrame(fd, 0x18EEFF00u | CAN_EFF_FLAG | quint32(firstAddress + i), 0xA000820000001000ull + quint64(i));
+        };
+        const auto sourceOf = [&](int i) { return quint32(firstAddress >= 0 ? firstAddress + i : 0x90 + i % 16); };
+        const auto monotonicMs = [] {
+            timespec now {};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        };
+        for (int i = 0; !churn && i < count; ++i) {
             const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-            if (kind == Kind::IdleConnections) {
+            if (kind == Kind::IdleConnections || busy) {
                 // Connected while the console still takes them, or refused by it.
                 if (::connect(fd, at(where.constData()), sizeof address) != 0)
                     ::_exit(3);
+                if (busy)
+                    claim(fd, i);
             } else {
                 char path[108];
                 std::snprintf(path, sizeof path, "%s/10000%03d.cansock", where.constData(), i);
@@ -171,13 +199,28 @@ private:
         }
         if (::write(answer, &count, sizeof count) != sizeof count)
             ::_exit(1);
+        qint64 sentMs = monotonicMs();
         for (;;) {
             int waiting = 1;
             waits[0] = {asked, POLLIN, 0};
             for (int i = 0; kind == Kind::Listeners && i < count; ++i)
                 waits[waiting++] = {fds[i], POLLIN, 0};
-            if (::poll(waits, nfds_t(waiting), kind == Kind::Churn ? 0 : 1000) < 0)
+            if (::poll(waits, nfds_t(waiting), churn ? 0 : busy ? 50 : 1000) < 0)
                 ::_exit(1);
+            for (int i = 0; busy && monotonicMs() - sentMs >= 500 && i < count; ++i) {
+                pollfd alive {fds[i], POLLRDHUP, 0};
+                if (kind == Kind::BusyReconnecting && ::poll(&alive, 1, 0) != 0) {
+                    ::close(fds[i]);
+                    fds[i] = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+                    if (::connect(fds[i], at(where.constData()), sizeof address) == 0)
+                        claim(fds[i], i);
+                }
+                // Numbered by process and connection, so that the console's hearing of each
+                // one shows.
+                sendFrame(fds[i], 0x18FF0200u | CAN_EFF_FLAG | sourceOf(i), (quint64(::getpid()) << 8) | quint64(i));
+            }
+            if (busy && monotonicMs() - sentMs >= 500)
+                sentMs = monotonicMs();
             for (int i = 1; i < waiting; ++i) {
                 if ((waits[i].revents & POLLIN) && taken < 4 * Most)
                     accepted[taken++] = ::accept4(waits[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -187,7 +230,7 @@ private:
                 if (::read(asked, &ask, 1) != 1)
                     ::_exit(0);
                 int held = made;
-                if (kind != Kind::Churn) {
+                if (!churn) {
                     held = 0;
                     const int *open = kind == Kind::Listeners ? accepted : fds;
                     for (int i = 0; i < (kind == Kind::Listeners ? taken : count); ++i) {
@@ -198,9 +241,13 @@ private:
                 if (::write(answer, &held, sizeof held) != sizeof held)
                     ::_exit(1);
             }
-            for (int i = 0; kind == Kind::Churn && i < 1000; ++i) {
+            for (int i = 0; churn && i < 1000; ++i) {
                 const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-                made += ::connect(fd, at(where.constData()), sizeof address) == 0 ? 1 : 0;
+                const bool connected = ::connect(fd, at(where.constData()), sizeof address) == 0;
+                made += connected ? 1 : 0;
+                // A standard identifier: no frame of the bus.
+                if (connected && kind == Kind::BadChurn)
+                    sendFrame(fd, 0x0FF, 0);
                 ::close(fd);
             }
         }
@@ -703,9 +750,9 @@ TEST_F(SocketBusHostilePeer, WhatFillsTheFolderFirstCannotShutOutAListenerThatJo
     EXPECT_EQ(many.Held(), Corlix::Can::Bus_link::PlacesPerProcess);
 }
 
-// Senders that hold places and send nothing give way to one that joins later, which gets
-// every frame through; one process takes no more than its share, and the bound of places
-// holds.
+// Senders that hold places and send nothing give way at once to one that joins later,
+// which gets every frame through; one process takes no more than its share, and the bound
+// of places holds.
 TEST_F(SocketBusHostilePeer, IdleSendersCannotShutOutASenderThatJoins)
 {
     using Corlix::Can::Bus_link;
@@ -745,8 +792,6 @@ TEST_F(SocketBusHostilePeer, IdleSendersCannotShutOutASenderThatJoins)
             },
             60000))
             << "held " << held() << ", descriptors " << OpenDescriptors() - descriptorsBefore;
-        // Longer than a place is kept for a sender that sends nothing.
-        m_Node->Run(Bus_link::IdlePlaceMs + 200);
         const QVector<int> heard = SenderJoinsAndSends(100);
         ASSERT_EQ(heard.size(), 100);
         EXPECT_EQ(heard.last(), 100);
@@ -767,8 +812,6 @@ TEST_F(SocketBusHostilePeer, ConnectionChurnLeavesTheReadsTheirTurn)
         ASSERT_TRUE(idle.back()->Ready());
     }
     ASSERT_TRUE(m_Node->WaitFor([&] { return OpenDescriptors() - descriptorsBefore >= 63 + 2 * 4; }, 60000));
-    // Longer than a place is kept for a sender that sends nothing.
-    m_Node->Run(Corlix::Can::Bus_link::IdlePlaceMs + 200);
     Holder churn1(Holder::Kind::Churn, OwnSocket(), 0);
     Holder churn2(Holder::Kind::Churn, OwnSocket(), 0);
     ASSERT_TRUE(churn1.Ready() && churn2.Ready());
@@ -869,6 +912,19 @@ TEST_F(SocketBusHostilePeer, ASendersFloodLeavesTheOthersTheirShareOfARound)
     }
     sockaddr_un address;
     ASSERT_TRUE(Address(OwnSocket(), address));
+    // The console's threads all run before the descriptors run out: the sanitizer checks
+    // each kind of thread as it starts, and needs descriptors of its own for that.
+    RawPeer peer(m_Folder, QStringLiteral("99999998.cansock"), 0);
+    ASSERT_TRUE(peer.Listening());
+    Reach(peer);
+    const int warm = ConnectSender(OwnSocket());
+    ASSERT_GE(warm, 0);
+    ASSERT_TRUE(SendRaw(warm, GoodSenderId, 0));
+    ASSERT_TRUE(m_Node->WaitFor([&] { return !HeardFromSender().isEmpty(); }, 60000));
+    const int descriptorsWarm = OpenDescriptors();
+    ::close(warm);
+    ASSERT_TRUE(m_Node->WaitFor([&] { return OpenDescriptors() < descriptorsWarm - 1; }, 60000));
+    m_Node->ClearReceived();
 
     // No descriptor is left for the console to take a connection with.
     rlimit limit {};
@@ -960,6 +1016,155 @@ TEST_F(SocketBusHostilePeer, APeerThatLetsItsConnectionGoIsConnectedToAgain)
     EXPECT_EQ(last, number);
     ::close(connection);
     ::close(listener);
+}
+
+} // namespace socket_bus_hostile_test
+
+namespace socket_bus_hostile_test {
+
+// The busy holders' frames the console heard, one key per holder's connection.
+QSet<quint64> BusyHeard(const TestCanNode &node)
+{
+    QSet<quint64> keys;
+    for (const TestCanNode::Heard &heard : node.ReceivedOf(0xFF02)) {
+        quint64 key = 0;
+        std::memcpy(&key, heard.frame.data, 8);
+        keys.insert(key);
+    }
+    return keys;
+}
+
+int HeldByAll(const std::vector<std::unique_ptr<Holder>> &holders)
+{
+    int sum = 0;
+    for (const auto &holder : holders)
+        sum += holder->Held();
+    return sum;
+}
+
+bool ClosedByTheConsole(int fd)
+{
+    pollfd alive {fd, POLLRDHUP, 0};
+    return ::poll(&alive, 1, 0) != 0;
+}
+
+// A full bus, every sender busy and heard within the last second, and a newcomer: it
+// takes the place of a sender that claimed no address (the one silent longest), and only
+// where every sender has claimed one is it refused; those that claimed keep their places.
+TEST_F(SocketBusHostilePeer, AFullBusOfBusySendersGivesANewcomerOnlyAPlaceThatClaimedNone)
+{
+    using Corlix::Can::Bus_link;
+    constexpr int Frames = 20;
+    const struct
+    {
+        const char *name;
+        int firstAddresses[4]; // of each process's sixteen; -1: they claim none
+        bool newcomerTaken;
+        int heldAfter[4];
+    } cases[] = {
+        {"64 that claimed none", {-1, -1, -1, -1}, true, {}},
+        {"48 that claimed, 16 that did not", {0x10, 0x20, 0x30, -1}, true, {16, 16, 16, 15}},
+        {"64 that claimed", {0x10, 0x20, 0x30, 0x40}, false, {16, 16, 16, 16}},
+    };
+    const int descriptorsBefore = OpenDescriptors();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_Node->WaitFor([&] { return OpenDescriptors() <= descriptorsBefore; }, 60000));
+        std::vector<std::unique_ptr<Holder>> busy;
+        for (int address : c.firstAddresses) {
+            busy.push_back(std::make_unique<Holder>(Holder::Kind::Busy, OwnSocket(), 16, address));
+            ASSERT_TRUE(busy.back()->Ready());
+        }
+        const auto held = [&] { return HeldByAll(busy); };
+        ASSERT_TRUE(m_Node->WaitFor([&] { return held() == Bus_link::MaxSenders; }, 60000)) << "held " << held();
+        // Every one of them heard from since.
+        m_Node->ClearReceived();
+        ASSERT_TRUE(m_Node->WaitFor([&] { return BusyHeard(*m_Node).size() == Bus_link::MaxSenders; }, 60000))
+            << "heard " << BusyHeard(*m_Node).size();
+
+        const int newcomer = ConnectSender(OwnSocket());
+        ASSERT_GE(newcomer, 0);
+        for (int number = 1; number <= Frames; ++number)
+            SendRaw(newcomer, GoodSenderId, number);
+        if (c.newcomerTaken) {
+            EXPECT_TRUE(m_Node->WaitFor([&] { return HeardFromSender().size() == Frames; }, 60000))
+                << "heard " << HeardFromSender().size();
+            EXPECT_FALSE(ClosedByTheConsole(newcomer));
+        } else {
+            EXPECT_TRUE(m_Node->WaitFor([&] { return ClosedByTheConsole(newcomer); }, 60000));
+            EXPECT_TRUE(HeardFromSender().isEmpty());
+        }
+        EXPECT_EQ(held(), Bus_link::MaxSenders - (c.newcomerTaken ? 1 : 0));
+        if (c.heldAfter[0] > 0) {
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(busy[i]->Held(), c.heldAfter[i]) << "process " << i;
+        }
+        ::close(newcomer);
+    }
+}
+
+// Four processes of sixteen connections each, sending every 500 ms and connecting again
+// whenever the console lets one go, beside an implement that claimed its address and
+// speaks every 2 s: the implement keeps its connection and every frame of it is heard.
+TEST_F(SocketBusHostilePeer, AnImplementThatClaimedKeepsItsPlaceBesideFourBusyProcesses)
+{
+    using Corlix::Can::Bus_link;
+    constexpr int Frames = 4;
+    std::vector<std::unique_ptr<Holder>> crowd;
+    for (int i = 0; i < 4; ++i) {
+        crowd.push_back(std::make_unique<Holder>(Holder::Kind::BusyReconnecting, OwnSocket(), 16));
+        ASSERT_TRUE(crowd.back()->Ready());
+    }
+    const auto held = [&] { return HeldByAll(crowd); };
+    ASSERT_TRUE(m_Node->WaitFor([&] { return held() == Bus_link::MaxSenders; }, 60000)) << "held " << held();
+
+    TestSupport::StderrCapture log;
+    const int implement = ConnectSender(OwnSocket());
+    ASSERT_GE(implement, 0);
+    can_frame claim {};
+    claim.can_id = 0x18EEFF7Au | CAN_EFF_FLAG;
+    claim.len = 8;
+    const quint64 name = 0xA00082000000107Aull;
+    std::memcpy(claim.data, &name, 8);
+    ASSERT_EQ(::send(implement, &claim, sizeof claim, MSG_NOSIGNAL), ssize_t(sizeof claim));
+    for (int number = 1; number <= Frames; ++number) {
+        ASSERT_TRUE(SendRaw(implement, GoodSenderId, number)) << "frame " << number;
+        ASSERT_TRUE(m_Node->WaitFor([&] { return HeardFromSender().size() == number; }, 60000))
+            << "frame " << number << " not heard";
+        // The implement's rhythm: silent for 2 s, while the crowd keeps coming back.
+        if (number < Frames)
+            m_Node->Run(2000);
+        EXPECT_FALSE(ClosedByTheConsole(implement)) << "let go after frame " << number;
+    }
+    EXPECT_EQ(HeardFromSender(), QVector<int>({1, 2, 3, 4}));
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("(no address claimed)"))) << "the crowd took places from itself";
+    ::close(implement);
+}
+
+// A process that connects again and again, one datagram that is no frame each time,
+// writes a few lines a minute, not one per connection; another process's bad frame is
+// still told.
+TEST_F(SocketBusHostilePeer, AReconnectingBadSenderWritesABoundedLog)
+{
+    TestSupport::StderrCapture log;
+    Holder churn(Holder::Kind::BadChurn, OwnSocket(), 0);
+    ASSERT_TRUE(churn.Ready());
+    ASSERT_TRUE(m_Node->WaitFor([&] { return churn.Held() > 5000; }, 60000)) << "the churn does not run";
+    const QString from = QStringLiteral("process %1").arg(churn.Pid());
+    ASSERT_TRUE(m_Node->WaitFor([&] { return log.Text().contains(from); }, 60000));
+
+    const int sender = ConnectSender(OwnSocket());
+    ASSERT_GE(sender, 0);
+    ASSERT_TRUE(SendRaw(sender, 0x0CFF007Au, 1));
+    ASSERT_TRUE(SendRaw(sender, GoodSenderId, 1));
+    const QString own = QStringLiteral("process %1").arg(QCoreApplication::applicationPid());
+    EXPECT_TRUE(m_Node->WaitFor([&] { return log.Text().contains(own); }, 60000)) << log.Text().toStdString();
+    ::close(sender);
+    const int made = churn.Held();
+
+    const QStringList lines = log.Text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_LE(lines.filter(from).size(), 5) << made << " connections";
+    EXPECT_LE(lines.size(), 20) << log.Text().toStdString();
 }
 
 } // namespace socket_bus_hostile_test
