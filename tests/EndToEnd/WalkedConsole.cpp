@@ -135,6 +135,7 @@ bool TWalkedConsole::StartSession(bool keepDrive)
     if (keepDrive)
         environment.insert(QStringLiteral("AGTERM_KEEP_DRIVE"), QStringLiteral("1"));
     environment.insert(QStringLiteral("DISPLAY"), m_Display);
+    environment.insert(QStringLiteral("AGTERM_DRIVE_SPACE"), TestSupport::ConsoleDriveSpace);
     environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QDir(m_Build).filePath(QStringLiteral("plugins")));
     environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("widgettree"));
     environment.insert(QStringLiteral("AGTERM_WIDGET_TREE"), m_TreeFile);

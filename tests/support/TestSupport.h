@@ -28,6 +28,10 @@ bool WriteFile(const QString &path, const QByteArray &bytes);
 // The whole content of path, empty when it cannot be read.
 QByteArray ReadFile(const QString &path);
 
+// The internal drive's file system as the consoles that tests start see it (blocks in all
+// and free, the console's AGTERM_DRIVE_SPACE): a tenth used, whatever the host's disk holds.
+inline const QString ConsoleDriveSpace = QStringLiteral("1000000 900000");
+
 // A program a test starts that ends with the test program: a test killed in the middle of a
 // run leaves no console, display or peer behind that holds the bus, the port, the display
 // number or the drive of the next run.
