@@ -146,8 +146,14 @@ endfunction()
 # compiles it without optimisation and without the fuzzers' coverage, a third of its compile
 # time; no reader's input steers it, and the address and undefined-behaviour checks stay.
 set(AGTERM_GENERATED_CODE_OPTIONS "" CACHE STRING "Compile options of the console's moc-generated code")
+# But for the folders whose moc code a fuzzer steers, which keep the build's options: the calls
+# of fuzz_remote_view_calls reach the remote-view bus adaptors through the devices folder's
+# meta-object dispatch, and without its coverage the fuzzer tells none of them apart (1,351
+# points in forty seconds against 3,395). It costs that folder's moc code a sixth more compile
+# time, some half a second.
+set(AGTERM_FUZZED_GENERATED_CODE agterm_devices)
 function(_agterm_generated_options target)
-  if(AGTERM_GENERATED_CODE_OPTIONS)
+  if(AGTERM_GENERATED_CODE_OPTIONS AND NOT target IN_LIST AGTERM_FUZZED_GENERATED_CODE)
     set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
       TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${AGTERM_GENERATED_CODE_OPTIONS}")
   endif()
