@@ -144,7 +144,7 @@ endfunction()
 # Options for the code the moc generates for a folder's or stand-in library's classes (its
 # meta-objects, signals and property tables), after the build's flags: the sanitized tree
 # compiles it without optimisation and without the fuzzers' coverage, a third of its compile
-# time; no reader's input steers it, and the address and undefined-behaviour checks stay.
+# time; no reader's input steers most of it, and the address and undefined-behaviour checks stay.
 set(AGTERM_GENERATED_CODE_OPTIONS "" CACHE STRING "Compile options of the console's moc-generated code")
 # But for the folders whose moc code a fuzzer steers, which keep the build's options: the calls
 # of fuzz_remote_view_calls reach the remote-view bus adaptors through the devices folder's
