@@ -4,6 +4,7 @@
 #include "TRemoteDataManager.h"
 #include "TRemoteValidationManager.h"
 #include "TRemoteViewFixture.h"
+#include "TTestXDisplay.h"
 #include "TRemoteViewIfAdaptor.h"
 #include "TRemoteViewManager.h"
 #include "TFixedFeatures.h"
@@ -560,7 +561,7 @@ protected:
             return;
         // The test's own process is the application, as the bus names it to the console.
         ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("proc/%1/cmdline").arg(getpid())),
-                                           QByteArray("/usr/bin/agapp") + '\0' + "-display" + '\0' + ":1" + '\0'));
+                                           QByteArray("/usr/bin/agapp") + '\0' + "-display" + '\0' + RemoteDisplay() + '\0'));
         m_View->Start();
         m_View->RemoteViewReady(1);
         ASSERT_TRUE(TestSupport::WaitUntil([&] {
@@ -570,7 +571,7 @@ protected:
     void TearDown() override
     {
         RemoteViewManagerBusTest::TearDown();
-        TRemoteValidationManager::SetDisplayName(TRemoteValidation::RemoteDisplay);
+        TRemoteValidationManager::SetDisplayName(QString());
     }
 
     inline static TTestXDisplay *s_Display = nullptr;

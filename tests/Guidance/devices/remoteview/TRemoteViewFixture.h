@@ -69,7 +69,7 @@ protected:
     void TearDown() override
     {
         ConfigManager = nullptr;
-        TRemoteValidationManager::SetDisplayName(TRemoteValidation::RemoteDisplay);
+        TRemoteValidationManager::SetDisplayName(QString());
     }
 
     QString ProfileFolder() const { return m_Root.filePath(QStringLiteral("media/internal/RemoteView")); }
@@ -98,7 +98,7 @@ protected:
     void RunProgram(int pid, const QString &program = QStringLiteral("agapp"))
     {
         ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("proc/%1/cmdline").arg(pid)),
-                                           "/usr/bin/" + program.toLatin1() + '\0' + "-display" + '\0' + ":1" + '\0'));
+                                           "/usr/bin/" + program.toLatin1() + '\0' + "-display" + '\0' + RemoteDisplay() + '\0'));
     }
 
     inline static TTestXDisplay *s_Display = nullptr;
