@@ -167,7 +167,10 @@ public:
         m_RemoteViewServer = server;
         m_RemoteViewDisplay = display;
     }
-    QString RemoteViewDisplay() const { return m_RemoteViewDisplay.isEmpty() ? m_RemoteView.Display() : m_RemoteViewDisplay; }
+    QString RemoteViewDisplay() const
+    {
+        return m_RemoteViewDisplay.isEmpty() ? m_RemoteView.Display() : m_RemoteViewDisplay;
+    }
 
 private:
     bool RunTool(const QString &program, const QStringList &arguments);
