@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
@@ -69,13 +70,17 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Nothing the tests build or start looks at the remote view's fixed endpoints, where
-    // another program or another test program's console may serve.
-    const TestSupport::OwnRemoteView remoteView;
-    if (remoteView.IsValid()) {
-        qputenv("AGTERM_REMOTE_VIEW_SERVER", remoteView.Server().toLatin1());
-        qputenv("AGTERM_REMOTE_VIEW_DISPLAY", remoteView.Display().toLatin1());
-    } else {
-        std::fprintf(stderr, "no remote-view port and display of the tests' own: the fixed ones stay\n");
+    // another program or another test program's console may serve. A program that a test
+    // program starts (a death test's) keeps the endpoints it was handed.
+    std::unique_ptr<TestSupport::OwnRemoteView> remoteView;
+    if (!qEnvironmentVariableIsSet("AGTERM_REMOTE_VIEW_SERVER")) {
+        remoteView = std::make_unique<TestSupport::OwnRemoteView>();
+        if (remoteView->IsValid()) {
+            qputenv("AGTERM_REMOTE_VIEW_SERVER", remoteView->Server().toLatin1());
+            qputenv("AGTERM_REMOTE_VIEW_DISPLAY", remoteView->Display().toLatin1());
+        } else {
+            std::fprintf(stderr, "no remote-view port and display of the tests' own: the fixed ones stay\n");
+        }
     }
 
     ::testing::InitGoogleTest(&argc, argv);

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
@@ -143,13 +144,22 @@ OwnRemoteView::OwnRemoteView()
         return;
     }
     m_Port = ntohs(address.sin_port);
-    // Far above the numbers the tests' own display servers take, lowest first: a lock file
-    // taken by another (even of a process gone) or a server's socket without one is passed by.
+    // Far above the numbers the tests' own display servers take, lowest first: a lock file of
+    // a live process or a server's socket without one is passed by; one whose process is gone
+    // is taken over, as an X server takes it.
     for (int display = 200; display < 10000 && m_Lock.isEmpty(); ++display) {
         if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
             continue;
         const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(display);
-        const int fd = ::open(QFile::encodeName(lock).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        const QByteArray lockPath = QFile::encodeName(lock);
+        int fd = ::open(lockPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        if (fd < 0 && errno == EEXIST) {
+            bool read = false;
+            const long holder = ReadFile(lock).trimmed().toLong(&read);
+            const bool gone = read && holder > 0 && ::kill(pid_t(holder), 0) != 0 && errno == ESRCH;
+            if (gone && ::unlink(lockPath.constData()) == 0)
+                fd = ::open(lockPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        }
         if (fd < 0)
             continue;
         // As an X server writes it: the holder's process id, ten characters wide.
