@@ -95,13 +95,24 @@ set(AGTERM_PCH_HEADERS <QtCore> <QtGui> <QtWidgets>)
 # helper, a constant, a row enumeration), nor leave a macro or a using-directive behind:
 # which files share a batch changes whenever a file is added.
 option(AGTERM_UNITY_BUILD "Compile the console's sources in small batches" ON)
-set(AGTERM_UNITY_BATCH_SIZE 6 CACHE STRING "Sources per batch of a unity build")
+# A tree with the tests on batches as the test command's does (scripts/run-tests): a source
+# that leans on what a neighbour in its batch included then fails to build in both or in
+# neither, and check_test_includes (below) compiles each test source alone.
+if(AGTERM_BUILD_TESTS)
+  set(agterm_default_batch 24)
+  set(agterm_default_test_batch 56)
+else()
+  set(agterm_default_batch 6)
+  set(agterm_default_test_batch "")
+endif()
+set(AGTERM_UNITY_BATCH_SIZE ${agterm_default_batch} CACHE STRING "Sources per batch of a unity build")
 # A test program's sources instantiate the same test and Qt templates in every batch, and
 # without optimisation their compile time goes mostly to that code: the sanitized tree
 # builds a test program in batches twice as large or more, which takes a third off the test
 # programs' compile time. A batch of about fifty tests needs one and a half gigabytes to
 # compile.
-set(AGTERM_TEST_UNITY_BATCH_SIZE "" CACHE STRING "Sources per batch of a test program (empty: as the console's)")
+set(AGTERM_TEST_UNITY_BATCH_SIZE "${agterm_default_test_batch}" CACHE STRING
+  "Sources per batch of a test program (empty: as the console's)")
 function(_agterm_unity target)
   if(NOT AGTERM_UNITY_BUILD)
     return()
@@ -144,10 +155,16 @@ endfunction()
 # Options for the code the moc generates for a folder's or stand-in library's classes (its
 # meta-objects, signals and property tables), after the build's flags: the sanitized tree
 # compiles it without optimisation and without the fuzzers' coverage, a third of its compile
-# time; no reader's input steers it, and the address and undefined-behaviour checks stay.
+# time; no reader's input steers most of it, and the address and undefined-behaviour checks stay.
 set(AGTERM_GENERATED_CODE_OPTIONS "" CACHE STRING "Compile options of the console's moc-generated code")
+# But for the folders whose moc code a fuzzer steers, which keep the build's options: the calls
+# of fuzz_remote_view_calls reach the remote-view bus adaptors through the devices folder's
+# meta-object dispatch, and without its coverage the fuzzer tells none of them apart (1,351
+# points in forty seconds against 3,395). It costs that folder's moc code a sixth more compile
+# time, some half a second.
+set(AGTERM_FUZZED_GENERATED_CODE agterm_devices)
 function(_agterm_generated_options target)
-  if(AGTERM_GENERATED_CODE_OPTIONS)
+  if(AGTERM_GENERATED_CODE_OPTIONS AND NOT target IN_LIST AGTERM_FUZZED_GENERATED_CODE)
     set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
       TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${AGTERM_GENERATED_CODE_OPTIONS}")
   endif()
@@ -411,6 +428,47 @@ set(AGTERM_TEST_PROGRAM_OPTIONS "" CACHE STRING "Compile options of the test pro
 # screens and reports them as leaks.
 set(AGTERM_TEST_PROGRAM_LINK_OPTIONS "" CACHE STRING "Link options of the test programs")
 
+# check_test_includes: every source of every test program compiled alone, for its
+# diagnostics only, without precompiled headers: in a batch a source that leans on what a
+# neighbour included builds, and fails in another tree whose batches differ. Not a part of
+# the build: it takes about as much processor time again as the test programs' own sources
+# do (some 730 sources of 1.5 to 3 s each), which a cold build on two cores cannot spare.
+# scripts/run-tests builds it beside the tests, whose walks leave the processors idle.
+option(AGTERM_CHECK_TEST_INCLUDES "Make the target check_test_includes" ON)
+function(_agterm_alone target sources)
+  if(NOT AGTERM_CHECK_TEST_INCLUDES)
+    return()
+  endif()
+  if(NOT TARGET check_test_includes)
+    add_custom_target(check_test_includes)
+  endif()
+  set(wrappers "")
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    get_filename_component(absolute "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    file(RELATIVE_PATH relative "${CMAKE_CURRENT_SOURCE_DIR}" "${absolute}")
+    string(REPLACE "/" "_" flat "${relative}")
+    set(wrapper "${CMAKE_CURRENT_BINARY_DIR}/alone/${flat}")
+    file(CONFIGURE OUTPUT "${wrapper}" CONTENT "#include \"${absolute}\"\n" @ONLY)
+    list(APPEND wrappers "${wrapper}")
+  endforeach()
+  set(alone ${target}_alone)
+  add_library(${alone} OBJECT EXCLUDE_FROM_ALL ${wrappers})
+  # With what the test program is built with, as its folder has it once it is read whole,
+  # and the code the moc makes of a source's own classes, which it includes by name.
+  target_include_directories(${alone} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>
+    "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include")
+  target_link_libraries(${alone} PRIVATE $<TARGET_PROPERTY:${target},LINK_LIBRARIES>)
+  target_compile_definitions(${alone} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  target_compile_options(${alone} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+  set_target_properties(${alone} PROPERTIES AUTOMOC OFF AUTORCC OFF DISABLE_PRECOMPILE_HEADERS ON
+    CXX_COMPILER_LAUNCHER "${AGTERM_CMAKE_DIR}/syntax-only")
+  add_dependencies(${alone} ${target}_autogen)
+  add_dependencies(check_test_includes ${alone})
+endfunction()
+
 # agterm_test(<name> [TIMEOUT seconds] [PROCESSORS count] [EACH_TEST_ALONE] [LIBS ...])
 # One GoogleTest executable for one source folder: the tests of the calling folder and of
 # its sub-folders, whose helpers they include by name. ctest runs the whole program in one
@@ -437,6 +495,7 @@ function(agterm_test name)
   endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra ${AGTERM_TEST_PROGRAM_OPTIONS})
   target_link_options(${target} PRIVATE ${AGTERM_TEST_PROGRAM_LINK_OPTIONS})
+  _agterm_alone(${target} "${sources}")
   _agterm_unity(${target} "${AGTERM_TEST_UNITY_BATCH_SIZE}")
   _agterm_test_pch()
   target_precompile_headers(${target} REUSE_FROM agterm_pch_tests)

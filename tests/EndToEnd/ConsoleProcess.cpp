@@ -43,6 +43,8 @@ bool ConsoleProcess::Start()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("AGTERM_SYSROOT"), m_Sysroot);
     environment.insert(QStringLiteral("AGTERM_INTERNAL_DRIVE"), m_Drive);
+    environment.insert(QStringLiteral("AGTERM_DRIVE_SPACE"), TestSupport::ConsoleDriveSpace);
+    m_RemoteView.Hand(environment);
     environment.insert(QStringLiteral("TMPDIR"), sysroot.filePath(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_Bus.GetAddress());
     m_Process.setProcessEnvironment(environment);

@@ -16,7 +16,8 @@ class PseudoTerminal;
 // The real program on an offscreen display, on an internal drive that ConsoleDrive
 // writes and a system root of its own: the receiver's pseudo-terminal is its first
 // serial port, and the system bus is a private one, where the test plays the console's
-// system service. The service answers that input 1 is off until told otherwise.
+// system service. The service answers that input 1 is off until told otherwise. Its remote
+// view's server and display are its own, where nothing answers.
 class ConsoleProcess
 {
 public:
@@ -31,8 +32,8 @@ public:
     // Ends the program with the signal and waits for it; false when it did not end.
     bool Signal(int signal);
 
-    // The bus and the service are up.
-    bool IsValid() const { return m_Service && m_Service->IsValid(); }
+    // The bus and the service are up, the remote view's port and display taken.
+    bool IsValid() const { return m_Service && m_Service->IsValid() && m_RemoteView.IsValid(); }
     ConsoleSystemService &Service() { return *m_Service; }
     QProcess &Process() { return m_Process; }
     // The user log the program keeps on its drive.
@@ -45,6 +46,7 @@ private:
     QString m_Sysroot;
     QString m_ReceiverPath;
     PrivateBus m_Bus;
+    TestSupport::OwnRemoteView m_RemoteView;
     std::unique_ptr<ConsoleSystemService> m_Service;
     // Ends with the test program.
     TestSupport::ChildProcess m_Process;

@@ -8,18 +8,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 using namespace Walking;
 
 namespace {
 
-// The console's remote-view display: the first display above the server's own, on the
-// loopback interface.
-constexpr int DisplayPort = 5901;
 const QByteArray Password = QByteArrayLiteral("field-7");
 
 // What the full view says where it shows no picture, and what the user log says with it.
@@ -113,16 +110,15 @@ void ExpectTheBlockSays(TWalkedConsole &console, const char *words)
 // application then started beside the console is found valid and its picture shows.
 TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStalled)
 {
-    // The other panel's test may hold the port: it is waited for.
-    std::unique_ptr<TTestVncServer> display;
-    ASSERT_TRUE(TestSupport::WaitUntil(
-        [&] {
-            display = std::make_unique<TTestVncServer>(64, 48, Password, DisplayPort);
-            return display->IsListening();
-        },
-        600000))
-        << "port " << DisplayPort << " of the loopback interface stays taken";
-    TTestVncServer &server = *display;
+    // The console's remote-view display server, on a free port of the loopback interface,
+    // and the X display its applications draw on, of the test's own: the validation finds
+    // no window there that is not theirs (a display it cannot look at is a doubt).
+    TTestVncServer server(64, 48, Password);
+    ASSERT_TRUE(server.IsListening());
+    TestSupport::ChildProcess displayServer;
+    const QString remoteDisplay = TestSupport::StartDisplay(displayServer, QSize(64, 48));
+    ASSERT_FALSE(remoteDisplay.isEmpty());
+    m_Console.SetRemoteView(server.GetUrl(), remoteDisplay);
 
     StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
@@ -258,14 +254,15 @@ TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStall
     EXPECT_EQ(pressed(), 1) << "the server got" << events.toStdString();
 
     // The application started beside the console as the console starts it, under its
-    // program's name on the remote display: the validation finds it on the machine's
-    // process table and the view shows the application's picture.
+    // program's name on the console's remote display: the validation finds it on the
+    // machine's process table and the view shows the application's picture.
     constexpr QRgb Drawn = 0x00d04010;
     server.Fill(QRect(0, 0, 64, 48), Drawn);
     QProcess application;
     application.start(QStringLiteral("/bin/bash"),
-                      {QStringLiteral("-c"), QStringLiteral("exec -a /usr/bin/fieldapp \"$0\" -display :1"),
-                       m_Build.absoluteFilePath(QStringLiteral("bin/remote_view_application"))});
+                      {QStringLiteral("-c"), QStringLiteral("exec -a /usr/bin/fieldapp \"$0\" -display \"$1\""),
+                       m_Build.absoluteFilePath(QStringLiteral("bin/remote_view_application")),
+                       m_Console.RemoteViewDisplay()});
     ASSERT_TRUE(application.waitForStarted());
     const auto drawn = [&] {
         const QImage picture = m_Console.Grab();

@@ -108,6 +108,8 @@ TWalkedConsole::~TWalkedConsole()
 
 bool TWalkedConsole::Start()
 {
+    if (!m_RemoteView.IsValid())
+        return false;
     // A display of the panel's size, of its own.
     m_Display = TestSupport::StartDisplay(m_Xvfb, m_Panel);
     if (m_Display.isEmpty())
@@ -135,6 +137,8 @@ bool TWalkedConsole::StartSession(bool keepDrive)
     if (keepDrive)
         environment.insert(QStringLiteral("AGTERM_KEEP_DRIVE"), QStringLiteral("1"));
     environment.insert(QStringLiteral("DISPLAY"), m_Display);
+    environment.insert(QStringLiteral("AGTERM_DRIVE_SPACE"), TestSupport::ConsoleDriveSpace);
+    m_RemoteView.Hand(environment, m_RemoteViewServer, m_RemoteViewDisplay);
     environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QDir(m_Build).filePath(QStringLiteral("plugins")));
     environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("widgettree"));
     environment.insert(QStringLiteral("AGTERM_WIDGET_TREE"), m_TreeFile);

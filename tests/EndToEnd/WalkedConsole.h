@@ -159,6 +159,19 @@ public:
     // A file of the session's internal drive.
     QString DrivePath(const QString &path) const;
 
+    // The remote view's display server and X display the console looks at from its next
+    // start (a test's own); until they are given, a port and a display of its own where
+    // nothing answers.
+    void SetRemoteView(const QString &server, const QString &display)
+    {
+        m_RemoteViewServer = server;
+        m_RemoteViewDisplay = display;
+    }
+    QString RemoteViewDisplay() const
+    {
+        return m_RemoteViewDisplay.isEmpty() ? m_RemoteView.Display() : m_RemoteViewDisplay;
+    }
+
 private:
     bool RunTool(const QString &program, const QStringList &arguments);
     bool StartSession(bool keepDrive);
@@ -175,6 +188,9 @@ private:
     QElapsedTimer m_LastGrab;
     QString m_TreeFile;
     TestSupport::ChildProcess m_Xvfb;
+    TestSupport::OwnRemoteView m_RemoteView;
+    QString m_RemoteViewServer;
+    QString m_RemoteViewDisplay;
     QProcess m_Session;
 };
 

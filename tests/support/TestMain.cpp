@@ -1,4 +1,5 @@
 #include "TestPaths.h"
+#include "TestSupport.h"
 
 #include "TQueue.h"
 
@@ -8,6 +9,9 @@
 #include <QMutexLocker>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
 
 #include <unistd.h>
 
@@ -64,6 +68,20 @@ int main(int argc, char **argv)
     // Test discovery runs the executable outside ctest's environment too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // Nothing the tests build or start looks at the remote view's fixed endpoints, where
+    // another program or another test program's console may serve. A program that a test
+    // program starts (a death test's) keeps the endpoints it was handed.
+    std::unique_ptr<TestSupport::OwnRemoteView> remoteView;
+    if (!qEnvironmentVariableIsSet("AGTERM_REMOTE_VIEW_SERVER")) {
+        remoteView = std::make_unique<TestSupport::OwnRemoteView>();
+        if (remoteView->IsValid()) {
+            qputenv("AGTERM_REMOTE_VIEW_SERVER", remoteView->Server().toLatin1());
+            qputenv("AGTERM_REMOTE_VIEW_DISPLAY", remoteView->Display().toLatin1());
+        } else {
+            std::fprintf(stderr, "no remote-view port and display of the tests' own: the fixed ones stay\n");
+        }
+    }
 
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TQueuesEndWithTheirTest);

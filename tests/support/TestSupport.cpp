@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSize>
 #include <QTemporaryFile>
 #include <QThread>
@@ -23,10 +24,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <ctime>
@@ -121,6 +127,77 @@ void ChildProcess::setupChildProcess()
     // A test program that ended before the signal was set sends none.
     if (qint64(::getppid()) != m_TestProgram)
         ::_exit(127);
+}
+
+OwnRemoteView::OwnRemoteView()
+{
+    m_Socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (m_Socket < 0 || ::bind(m_Socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || ::getsockname(m_Socket, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        if (m_Socket >= 0)
+            ::close(m_Socket);
+        m_Socket = -1;
+        return;
+    }
+    m_Port = ntohs(address.sin_port);
+    // Far above the numbers the tests' own display servers take, lowest first: a lock file of
+    // a live process or a server's socket without one is passed by; one whose process is gone
+    // is taken over, as an X server takes it.
+    for (int display = 200; display < 10000 && m_Lock.isEmpty(); ++display) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)))
+            continue;
+        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(display);
+        const QByteArray lockPath = QFile::encodeName(lock);
+        int fd = ::open(lockPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        if (fd < 0 && errno == EEXIST) {
+            bool read = false;
+            const long holder = ReadFile(lock).trimmed().toLong(&read);
+            const bool gone = read && holder > 0 && ::kill(pid_t(holder), 0) != 0 && errno == ESRCH;
+            if (gone && ::unlink(lockPath.constData()) == 0)
+                fd = ::open(lockPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+        }
+        if (fd < 0)
+            continue;
+        // As an X server writes it: the holder's process id, ten characters wide.
+        char pid[16];
+        const int size = std::snprintf(pid, sizeof pid, "%10ld\n", long(::getpid()));
+        const bool written = ::write(fd, pid, size_t(size)) == size;
+        ::close(fd);
+        if (!written) {
+            ::unlink(QFile::encodeName(lock).constData());
+            continue;
+        }
+        m_Display = display;
+        m_Lock = lock;
+    }
+}
+
+OwnRemoteView::~OwnRemoteView()
+{
+    if (m_Socket >= 0)
+        ::close(m_Socket);
+    if (!m_Lock.isEmpty())
+        ::unlink(QFile::encodeName(m_Lock).constData());
+}
+
+QString OwnRemoteView::Server() const
+{
+    return QStringLiteral("vnc://127.0.0.1:%1").arg(m_Port);
+}
+
+QString OwnRemoteView::Display() const
+{
+    return QStringLiteral(":%1").arg(m_Display);
+}
+
+void OwnRemoteView::Hand(QProcessEnvironment &environment, const QString &server, const QString &display) const
+{
+    environment.insert(QStringLiteral("AGTERM_REMOTE_VIEW_SERVER"), server.isEmpty() ? Server() : server);
+    environment.insert(QStringLiteral("AGTERM_REMOTE_VIEW_DISPLAY"), display.isEmpty() ? Display() : display);
 }
 
 QString StartDisplay(QProcess &server, const QSize &screen)

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+class QProcessEnvironment;
 class QSize;
 class QTemporaryFile;
 
@@ -27,6 +28,40 @@ bool WriteFile(const QString &path, const QByteArray &bytes);
 
 // The whole content of path, empty when it cannot be read.
 QByteArray ReadFile(const QString &path);
+
+// The internal drive's file system as the consoles that tests start see it (blocks in all
+// and free, the console's AGTERM_DRIVE_SPACE): a tenth used, whatever the host's disk holds.
+inline const QString ConsoleDriveSpace = QStringLiteral("1000000 900000");
+
+// A remote-view display server and X display of a test's own, where nothing answers: a port
+// of the loopback interface bound and never listened on (a connection is refused at once, and
+// no other program takes the port meanwhile) and an X display whose lock file it holds as an
+// X server does (no server starts there meanwhile). The consoles a test starts, and those it
+// builds in its own process, look there instead of at the fixed endpoints, where another
+// program or another test's console may serve.
+class OwnRemoteView
+{
+public:
+    OwnRemoteView();
+    ~OwnRemoteView();
+    OwnRemoteView(const OwnRemoteView &) = delete;
+    OwnRemoteView &operator=(const OwnRemoteView &) = delete;
+
+    bool IsValid() const { return m_Socket >= 0 && !m_Lock.isEmpty(); }
+    // "vnc://127.0.0.1:<port>" and ":<display>".
+    QString Server() const;
+    QString Display() const;
+    // The console's AGTERM_REMOTE_VIEW_SERVER and AGTERM_REMOTE_VIEW_DISPLAY: these, or a
+    // server and a display given in their place.
+    void Hand(QProcessEnvironment &environment, const QString &server = QString(),
+              const QString &display = QString()) const;
+
+private:
+    int m_Socket = -1;
+    int m_Port = 0;
+    int m_Display = -1;
+    QString m_Lock;
+};
 
 // A program a test starts that ends with the test program: a test killed in the middle of a
 // run leaves no console, display or peer behind that holds the bus, the port, the display

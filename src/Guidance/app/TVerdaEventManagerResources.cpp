@@ -2,10 +2,16 @@
 
 #include "RecordingStorage.h"
 #include "TAlarmManager.h"
+#include "TSystemRoot.h"
 #include "TSystemSettingsProxy.h"
 #include "TTroubleCodeManager.h"
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
+
+#include <QByteArray>
+#include <QDebug>
+
+#include <utility>
 
 namespace {
 
@@ -25,6 +31,30 @@ bool StoreFailing = false;
 int UsedPercent(quint32 total, quint32 free)
 {
     return int(100 - (quint64(free) * 100) / total);
+}
+
+// The internal drive's file system in blocks, in all and free. Under a system root of its
+// own (a test's or a development run's console), AGTERM_DRIVE_SPACE ("TOTAL FREE") stands
+// for it when given: the disk of the machine the console runs on then decides nothing of its
+// warnings and of its recording. A value that is not two counts, free at most total, is no
+// reading; a real console (no system root) never looks at it.
+int ReadDriveSpace(const TSystemSettingsProxy &settings, quint32 &total, quint32 &free)
+{
+    const QByteArray given = qgetenv("AGTERM_DRIVE_SPACE");
+    if (TSystemRoot::Root().isEmpty() || given.isNull())
+        return settings.GetFileSystemInfo(total, free);
+    const QList<QByteArray> fields = given.simplified().split(' ');
+    bool totalRead = false;
+    bool freeRead = false;
+    total = fields.size() == 2 ? fields.at(0).toUInt(&totalRead) : 0;
+    free = fields.size() == 2 ? fields.at(1).toUInt(&freeRead) : 0;
+    if (totalRead && freeRead && total != 0 && free <= total)
+        return 0;
+    static bool told = false;
+    if (!std::exchange(told, true))
+        qWarning().noquote() << "AGTERM_DRIVE_SPACE is not \"TOTAL FREE\" in blocks, free at most total:" << given;
+    total = free = 0;
+    return -1;
 }
 
 QString BoolText(bool value)
@@ -84,7 +114,7 @@ void TVerdaEventManager::CheckStorageAndMemory()
         mayClearLow = used <= 87;
     }
 
-    if (settings.GetFileSystemInfo(total, free) == 0 && total != 0) {
+    if (ReadDriveSpace(settings, total, free) == 0 && total != 0) {
         const int used = UsedPercent(total, free);
         const bool recordingOff = used > RecordingStorage::RecordingOffFillPercent;
         if (recordingOff)

@@ -73,6 +73,26 @@ const QString TSystemSettings::PivotsFolder = QStringLiteral("/Pivots");
 const QString TSystemSettings::JobsFolder = QStringLiteral("/Jobs");
 const QString TSystemSettings::ClientsFolder = QStringLiteral("Clients");
 
+namespace {
+
+QString RemoteViewSetting(const char *variable, const QString &unset)
+{
+    const QString value = qEnvironmentVariable(variable).trimmed();
+    return value.isEmpty() ? unset : value;
+}
+
+} // namespace
+
+QString TSystemSettings::GetRemoteViewServer()
+{
+    return RemoteViewSetting("AGTERM_REMOTE_VIEW_SERVER", QStringLiteral("vnc://127.0.0.1:5901"));
+}
+
+QString TSystemSettings::GetRemoteViewDisplay()
+{
+    return RemoteViewSetting("AGTERM_REMOTE_VIEW_DISPLAY", QStringLiteral(":1"));
+}
+
 QString TSystemSettings::GetCropvaneServiceHost()
 {
     return qEnvironmentVariable("AGTERM_CROPVANE_HOST").trimmed();

@@ -105,6 +105,13 @@ public:
     // empty when no drive is named.
     static QString GetInternalDrivePath();
 
+    // The remote view's display server, "vnc://host:port" (AGTERM_REMOTE_VIEW_SERVER), and
+    // the X display its programs draw on and are started on (AGTERM_REMOTE_VIEW_DISPLAY):
+    // display 1 of the console's own display server, "vnc://127.0.0.1:5901" and ":1",
+    // unless set. A test's console is given a server and a display of its own.
+    static QString GetRemoteViewServer();
+    static QString GetRemoteViewDisplay();
+
     // The online data-exchange service: scheme, host and any port ("https://host:port");
     // empty while none is configured, for there is no built-in service address.
     static QString GetCropvaneServiceHost();

@@ -184,3 +184,48 @@ TEST_F(ResourcesTest, ARecordingThatCannotBeStoredRaisesResourcesExhaustedWhileI
     Manager().CheckStorageAndMemory();
     EXPECT_FALSE(IsRaised(13042));
 }
+
+// Under a system root of its own the console takes the drive a test gives it for its own,
+// whatever the disk it runs on holds; a value it cannot read is no reading, not the host's.
+// A real console (no system root) reads its file system only.
+TEST_F(ResourcesTest, ADriveGivenUnderASystemRootStandsForTheFileSystem)
+{
+    struct SCase
+    {
+        const char *name;
+        bool sysroot;
+        const char *given;
+        int hostUsed;
+        // Low Resources or Resources Exhausted.
+        bool alarm;
+        bool recordingOff;
+    };
+    const SCase cases[] = {
+        {"a full drive on a roomy host", true, "1000 40", 50, true, true},
+        {"an almost full drive", true, "1000 95", 50, true, false},
+        {"a roomy drive on a full host", true, "1000 900", 96, false, false},
+        {"spaces around", true, "  1000   900 ", 96, false, false},
+        {"one count", true, "1000", 96, false, false},
+        {"not a count", true, "ten 1", 96, false, false},
+        {"more free than in all", true, "100 200", 96, false, false},
+        {"no blocks", true, "0 0", 96, false, false},
+        {"empty", true, "", 96, false, false},
+        {"a real console", false, "1000 900", 96, false, true},
+    };
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(50, c.hostUsed);
+        qputenv("AGTERM_DRIVE_SPACE", c.given);
+        if (!c.sysroot)
+            qunsetenv("AGTERM_SYSROOT");
+        Manager().CheckStorageAndMemory();
+        EXPECT_EQ(TSystemSettingsProxy().IsLowFlashRecordingOff(), c.recordingOff);
+        // The main memory is read under the system root: without one it is the host's.
+        if (c.sysroot)
+            EXPECT_EQ(IsRaised(13051) || IsRaised(13042), c.alarm);
+        qputenv("AGTERM_SYSROOT", m_Root.path().toLocal8Bit());
+        qunsetenv("AGTERM_DRIVE_SPACE");
+        Fill(10, 10);
+        Manager().CheckStorageAndMemory();
+    }
+}

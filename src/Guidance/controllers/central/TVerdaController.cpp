@@ -121,10 +121,6 @@ struct SRemoteViewService
 };
 
 
-// The remote display that the remote-view client shows: display 1 of the console's own
-// display server.
-const char RemoteViewDisplay[] = "vnc://127.0.0.1:5901";
-
 const SRemoteViewService RemoteViewService = {"com.belvor.RemoteView", "/com/belvor/RemoteView"};
 const SRemoteViewService RemoteDataService = {"com.belvor.RemoteData", "/com/belvor/RemoteData"};
 const SRemoteViewService RemoteViewECUService = {"com.belvor.RemoteViewECU", "/com/belvor/RemoteViewECU"};
@@ -381,7 +377,7 @@ void TVerdaController::CreateTaskData()
 
 void TVerdaController::CreateRemoteViewServices()
 {
-    m_remoteViewClient = new TVncClientThread(nullptr, QUrl(QLatin1String(RemoteViewDisplay)));
+    m_remoteViewClient = new TVncClientThread(nullptr, QUrl(TSystemSettings::GetRemoteViewServer()));
     m_remoteViewManager =
         new TRemoteViewManager(FunctionRegistryOf(m_mmiFunctionManager), KeyBrightnessOf(m_mmiManager), m_features);
     m_remoteDataManager = new TRemoteDataManager;

@@ -5,6 +5,7 @@
 #include "EFeature.h"
 #include "FeatureQueries.h"
 #include "TSystemRoot.h"
+#include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 
 #include <QCryptographicHash>
@@ -47,7 +48,6 @@ QByteArray ExpectedBytes(const QStringList &words)
 
 } // namespace
 
-const QString TRemoteValidation::RemoteDisplay = QStringLiteral(":1");
 QByteArray TRemoteValidation::m_Salt;
 bool TRemoteValidation::m_SaltInitialized = false;
 
@@ -56,7 +56,8 @@ TRemoteValidation::TRemoteValidation(int uid, const QString &name, const QString
     , m_Name(name)
     , m_ExpectedDigest(expectedDigest)
     , m_ProgramPath(ProgramFolder + name)
-    , m_ExpectedCommandLine({m_ProgramPath, QStringLiteral("-display"), RemoteDisplay, QString()})
+    , m_ExpectedCommandLine(
+          {m_ProgramPath, QStringLiteral("-display"), TSystemSettings::GetRemoteViewDisplay(), QString()})
     , m_PlainName(!m_Name.isEmpty() && m_Name != QLatin1String(".") && m_Name != QLatin1String("..")
                   && !m_Name.contains(QLatin1Char('/')) && !m_Name.contains(QChar(0)))
     , m_NameBytes(m_Name.toLatin1())

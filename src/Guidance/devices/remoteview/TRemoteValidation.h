@@ -11,7 +11,7 @@
 class QIODevice;
 
 // What the console knows and last found of one remote-view program: that it runs as
-// "/usr/bin/<name> -display :1", only once, with a window of its own on the remote
+// "/usr/bin/<name> -display <the remote display>", only once, with a window of its own on the remote
 // display, and that its program file is the one its profile names. A check sets the
 // pending flags; the commits make them what the queries answer.
 class TRemoteValidation : public QObject
@@ -19,9 +19,6 @@ class TRemoteValidation : public QObject
     Q_OBJECT
 
 public:
-    // The display the remote-view programs are started on.
-    static const QString RemoteDisplay;
-
     TRemoteValidation(int uid, const QString &name, const QString &expectedDigest);
 
     virtual int GetUid() const { return m_Uid; }

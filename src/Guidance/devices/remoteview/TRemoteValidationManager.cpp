@@ -7,6 +7,7 @@
 #include "TRemoteDisplayWindows.h"
 #include "TRemoteValidation.h"
 #include "TSystemRoot.h"
+#include "TSystemSettings.h"
 
 #include <QFile>
 #include <QMutexLocker>
@@ -23,7 +24,8 @@ namespace {
 constexpr int PassesBetweenFullScans = 25;
 
 QMutex DisplayNameMutex;
-QString DisplayName = TRemoteValidation::RemoteDisplay;
+// Empty: the remote display.
+QString DisplayName;
 
 } // namespace
 
@@ -49,7 +51,7 @@ void TRemoteValidationManager::SetDisplayName(const QString &displayName)
 QString TRemoteValidationManager::GetDisplayName()
 {
     QMutexLocker locker(&DisplayNameMutex);
-    return DisplayName;
+    return DisplayName.isEmpty() ? TSystemSettings::GetRemoteViewDisplay() : DisplayName;
 }
 
 void TRemoteValidationManager::Initialise()

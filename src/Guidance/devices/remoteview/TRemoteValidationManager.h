@@ -38,7 +38,7 @@ public:
     virtual void DebugValid();
 
     // The X display whose windows are looked at; the remote display unless a test
-    // gives one of its own.
+    // gives one of its own (empty gives the remote display back).
     static void SetDisplayName(const QString &displayName);
     static QString GetDisplayName();
 

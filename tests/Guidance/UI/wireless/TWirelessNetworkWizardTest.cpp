@@ -2,6 +2,7 @@
 
 #include "TListControl.h"
 #include "TPropertyWidget.h"
+#include "TPushButton.h"
 #include "TWirelessNetworkManager.h"
 #include "TWirelessNetworkTools.h"
 #include "TWirelessNetworkWizard.h"

@@ -7,6 +7,7 @@
 #include "TAppConfigurationFeatureFilterInterface.h"
 #include "TAppFeatures.h"
 #include "TBrandSpecifics.h"
+#include "TGeographicPoint.h"
 #include "TSystemSettings.h"
 #include "TUserLogAccessor.h"
 #include "TestSupport.h"

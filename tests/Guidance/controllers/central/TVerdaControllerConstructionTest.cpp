@@ -15,6 +15,7 @@
 #include "TRemoteDataManager.h"
 #include "TSceneCoordinator.h"
 #include "TSensorIF.h"
+#include "TSystemSettings.h"
 #include "TVncClientThread.h"
 #include "TWorkerThread.h"
 
@@ -24,6 +25,7 @@
 #include <QDBusPendingCall>
 #include <QFile>
 #include <QMetaType>
+#include <QUrl>
 
 namespace {
 
@@ -259,8 +261,10 @@ TEST_F(TVerdaControllerRemoteView, TheFourServicesAreOnTheSystemBus)
     TVerdaController &controller = Build({93, 75});
     EXPECT_FALSE(controller.HasStartupFailure());
     ASSERT_NE(controller.m_remoteViewClient, nullptr);
-    EXPECT_EQ(controller.m_remoteViewClient->GetHost(), QStringLiteral("127.0.0.1"));
-    EXPECT_EQ(controller.m_remoteViewClient->GetPort(), 5901);
+    // The remote view's server of the setting: the test program's own, not the fixed one.
+    const QUrl server(TSystemSettings::GetRemoteViewServer());
+    EXPECT_EQ(controller.m_remoteViewClient->GetHost(), server.host());
+    EXPECT_EQ(controller.m_remoteViewClient->GetPort(), server.port());
     QDBusConnection client = Client();
     ASSERT_TRUE(client.isConnected());
     for (const char *name : {"RemoteView", "RemoteData", "RemoteViewECU", "RemoteViewCamera"}) {

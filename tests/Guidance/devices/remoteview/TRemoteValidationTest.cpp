@@ -2,6 +2,7 @@
 #include "TRemoteDisplayWindows.h"
 #include "TRemoteValidation.h"
 #include "TRemoteValidationManager.h"
+#include "TSystemSettings.h"
 #include "TTestXDisplay.h"
 #include "TestSupport.h"
 
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -83,7 +85,7 @@ protected:
             m_Manager->Stop();
             m_Manager->wait();
         }
-        TRemoteValidationManager::SetDisplayName(TRemoteValidation::RemoteDisplay);
+        TRemoteValidationManager::SetDisplayName(QString());
         TRemoteValidation::ForgetSalt();
     }
 
@@ -99,7 +101,7 @@ protected:
     {
         ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath("usr/bin/" + Program), content));
     }
-    void RunExpectedProgram() { WriteProcess("4711", {"/usr/bin/agapp", "-display", ":1"}); }
+    void RunExpectedProgram() { WriteProcess("4711", {"/usr/bin/agapp", "-display", RemoteDisplay()}); }
 
     TRemoteValidationManager &Manager(const QString &digest = SaltedDigest(Salt, ProgramContent))
     {
@@ -153,20 +155,21 @@ TTestXDisplay *RemoteValidationTest::s_Display = nullptr;
 TEST_F(RemoteValidationTest, ProgramIsValidOnlyWithExactlyTheExpectedCommandLine)
 {
     ScopedFixedFeatures features({});
+    const QByteArray display = RemoteDisplay();
     const struct
     {
         const char *what;
         QList<QByteArray> arguments;
         bool warning;
     } cases[] = {
-        {"exact", {"/usr/bin/agapp", "-display", ":1"}, false},
-        {"relative path", {"agapp", "-display", ":1"}, true},
-        {"other folder", {"/usr/local/bin/agapp", "-display", ":1"}, true},
+        {"exact", {"/usr/bin/agapp", "-display", display}, false},
+        {"relative path", {"agapp", "-display", display}, true},
+        {"other folder", {"/usr/local/bin/agapp", "-display", display}, true},
         {"other display", {"/usr/bin/agapp", "-display", ":0"}, true},
-        {"extra argument", {"/usr/bin/agapp", "-display", ":1", "-debug"}, true},
+        {"extra argument", {"/usr/bin/agapp", "-display", display, "-debug"}, true},
         {"missing display", {"/usr/bin/agapp", "-display"}, true},
-        {"empty argument after", {"/usr/bin/agapp", "-display", ":1", ""}, true},
-        {"argument joined", {"/usr/bin/agapp", "-display:1"}, true},
+        {"empty argument after", {"/usr/bin/agapp", "-display", display, ""}, true},
+        {"argument joined", {"/usr/bin/agapp", "-display" + display}, true},
     };
     for (const auto &c : cases) {
         WriteProcess("300", c.arguments);
@@ -186,11 +189,53 @@ TEST_F(RemoteValidationTest, ProgramIsValidOnlyWithExactlyTheExpectedCommandLine
 // matches no command line, not even one where each such letter reads as a question mark.
 TEST(RemoteValidationRecordTest, ANameWithoutALatin1FormMatchesNoCommandLine)
 {
+    const QByteArray display = RemoteDisplay() + '\0';
     const TRemoteValidation latin(1, QStringLiteral("f\u00e4rm"), QString());
-    EXPECT_TRUE(latin.IsExpectedCommandLine(QByteArray("/usr/bin/f\xe4rm\0-display\0:1\0", 26)));
+    EXPECT_TRUE(latin.IsExpectedCommandLine(QByteArray("/usr/bin/f\xe4rm\0-display\0", 23) + display));
     const TRemoteValidation euro(2, QStringLiteral("f\u20acrm"), QString());
-    EXPECT_FALSE(euro.IsExpectedCommandLine(QByteArray("/usr/bin/f?rm\0-display\0:1\0", 26)));
+    EXPECT_FALSE(euro.IsExpectedCommandLine(QByteArray("/usr/bin/f?rm\0-display\0", 23) + display));
     EXPECT_FALSE(euro.IsExpectedCommandLine(QByteArray()));
+}
+
+// The remote view's server and display are settings, the fixed ones unless set: the command
+// line a program must run with names the display of the setting.
+TEST(RemoteValidationRecordTest, TheExpectedCommandLineNamesTheDisplayOfTheSetting)
+{
+    const QByteArray keptServer = qgetenv("AGTERM_REMOTE_VIEW_SERVER");
+    const QByteArray keptDisplay = qgetenv("AGTERM_REMOTE_VIEW_DISPLAY");
+    const auto restore = qScopeGuard([&] {
+        for (const auto &kept : {std::make_pair("AGTERM_REMOTE_VIEW_SERVER", keptServer),
+                                 std::make_pair("AGTERM_REMOTE_VIEW_DISPLAY", keptDisplay)}) {
+            if (kept.second.isNull())
+                qunsetenv(kept.first);
+            else
+                qputenv(kept.first, kept.second);
+        }
+    });
+    qunsetenv("AGTERM_REMOTE_VIEW_SERVER");
+    EXPECT_EQ(TSystemSettings::GetRemoteViewServer(), QStringLiteral("vnc://127.0.0.1:5901"));
+    qputenv("AGTERM_REMOTE_VIEW_SERVER", "vnc://127.0.0.1:40123");
+    EXPECT_EQ(TSystemSettings::GetRemoteViewServer(), QStringLiteral("vnc://127.0.0.1:40123"));
+
+    const struct
+    {
+        const char *setting; // null: unset
+        const char *display;
+        bool expected;
+    } cases[] = {
+        {nullptr, ":1", true}, {nullptr, ":7", false}, {"", ":1", true},      {":7", ":7", true},
+        {":7", ":1", false},   {" :7 ", ":7", true},   {":7", " :7 ", false}, {"host:3.0", "host:3.0", true},
+    };
+    for (const auto &c : cases) {
+        if (c.setting)
+            qputenv("AGTERM_REMOTE_VIEW_DISPLAY", c.setting);
+        else
+            qunsetenv("AGTERM_REMOTE_VIEW_DISPLAY");
+        const TRemoteValidation record(1, QStringLiteral("agapp"), QString());
+        const QByteArray commandLine = QByteArray("/usr/bin/agapp\0-display\0", 24) + c.display + '\0';
+        EXPECT_EQ(record.IsExpectedCommandLine(commandLine), c.expected)
+            << (c.setting ? c.setting : "unset") << " / " << c.display;
+    }
 }
 
 TEST_F(RemoteValidationTest, SecondProcessNamingTheProgramMakesItDuplicatedUntilItEnds)
@@ -247,7 +292,7 @@ TEST_F(RemoteValidationTest, WindowClassMayDifferInCaseButInstanceMustNot)
 
 TEST_F(RemoteValidationTest, NameThatIsNoSingleFileNameIsNeverValid)
 {
-    WriteProcess("300", {"/usr/bin/../../bin/sh", "-display", ":1"});
+    WriteProcess("300", {"/usr/bin/../../bin/sh", "-display", RemoteDisplay()});
     ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath("bin/sh"), ProgramContent));
     for (const QString &name : {QStringLiteral("../../bin/sh"), QStringLiteral(".."), QString()}) {
         TRemoteValidation record(7, name, SaltedDigest(Salt, ProgramContent));

@@ -4,6 +4,7 @@
 #include "TRemoteDataManager.h"
 #include "TRemoteValidationManager.h"
 #include "TRemoteViewFixture.h"
+#include "TTestXDisplay.h"
 #include "TRemoteViewIfAdaptor.h"
 #include "TRemoteViewManager.h"
 #include "TFixedFeatures.h"
@@ -559,8 +560,9 @@ protected:
         if (HasFatalFailure())
             return;
         // The test's own process is the application, as the bus names it to the console.
-        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("proc/%1/cmdline").arg(getpid())),
-                                           QByteArray("/usr/bin/agapp") + '\0' + "-display" + '\0' + ":1" + '\0'));
+        const QByteArray commandLine = QByteArray("/usr/bin/agapp") + '\0' + "-display" + '\0' + RemoteDisplay() + '\0';
+        ASSERT_TRUE(
+            TestSupport::WriteFile(m_Root.filePath(QStringLiteral("proc/%1/cmdline").arg(getpid())), commandLine));
         m_View->Start();
         m_View->RemoteViewReady(1);
         ASSERT_TRUE(TestSupport::WaitUntil([&] {
@@ -570,7 +572,7 @@ protected:
     void TearDown() override
     {
         RemoteViewManagerBusTest::TearDown();
-        TRemoteValidationManager::SetDisplayName(TRemoteValidation::RemoteDisplay);
+        TRemoteValidationManager::SetDisplayName(QString());
     }
 
     inline static TTestXDisplay *s_Display = nullptr;

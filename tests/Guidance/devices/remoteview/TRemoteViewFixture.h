@@ -69,7 +69,7 @@ protected:
     void TearDown() override
     {
         ConfigManager = nullptr;
-        TRemoteValidationManager::SetDisplayName(TRemoteValidation::RemoteDisplay);
+        TRemoteValidationManager::SetDisplayName(QString());
     }
 
     QString ProfileFolder() const { return m_Root.filePath(QStringLiteral("media/internal/RemoteView")); }
@@ -97,8 +97,8 @@ protected:
     // The program of uid runs as its check expects.
     void RunProgram(int pid, const QString &program = QStringLiteral("agapp"))
     {
-        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("proc/%1/cmdline").arg(pid)),
-                                           "/usr/bin/" + program.toLatin1() + '\0' + "-display" + '\0' + ":1" + '\0'));
+        const QByteArray commandLine = "/usr/bin/" + program.toLatin1() + '\0' + "-display" + '\0' + RemoteDisplay() + '\0';
+        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("proc/%1/cmdline").arg(pid)), commandLine));
     }
 
     inline static TTestXDisplay *s_Display = nullptr;

@@ -1,7 +1,9 @@
 #ifndef TTESTXDISPLAY_H
 #define TTESTXDISPLAY_H
 
+#include "TSystemSettings.h"
 #include "TestSupport.h"
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 
@@ -31,5 +33,12 @@ private:
     void *m_Connection = nullptr;
     std::vector<unsigned long> m_Windows;
 };
+
+// The remote display of the console under test, which its programs' command lines name: the
+// test program's own (see TestMain.cpp), not the fixed one.
+inline QByteArray RemoteDisplay()
+{
+    return TSystemSettings::GetRemoteViewDisplay().toLatin1();
+}
 
 #endif

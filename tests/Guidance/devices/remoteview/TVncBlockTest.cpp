@@ -92,6 +92,25 @@ protected:
         const QImage picture = block.grab().toImage();
         return picture.pixel(1, 7) == colour && picture.pixel(108, Bottom(block)) == colour;
     }
+    // What the block shows as its redraw wait begins, taken when the manager tells it of
+    // the valid application: the wait ends on its own, so a later look may come after it.
+    struct SRedrawWait
+    {
+        bool begun = false;
+        QRgb background = 0;
+    };
+    void WatchRedrawWait(TVncBlock &block, SRedrawWait &wait)
+    {
+        const auto heard = [this, &block, &wait] {
+            if (wait.begun || !m_Manager->IsRemoteViewValid(1) || block.GetPictureState() != 4)
+                return;
+            wait.begun = true;
+            wait.background = Pixel(block, 1, 7);
+        };
+        // After the block's own connections: the block has taken the news when these run.
+        QObject::connect(m_Manager.get(), &TRemoteViewManager::RemoteViewValidationWarning, &block, heard);
+        QObject::connect(m_Manager.get(), &TRemoteViewManager::RemoteViewValidationCaution, &block, heard);
+    }
     void MakeValid(bool valid)
     {
         if (valid)
@@ -166,11 +185,12 @@ TEST_F(VncBlockTest, InvalidApplicationIsBlackAtOnceAndComesBackAfterARedraw)
     ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(700, StripTop + 10, 1, 1).pixel(0, 0) == Green; }));
     EXPECT_TRUE(Shows(block, Black));
 
+    SRedrawWait wait;
+    WatchRedrawWait(block, wait);
     MakeValid(true);
-    ASSERT_TRUE(WaitUntil([&] { return block.GetPictureState() == 4; }));
-    const QRgb background = Pixel(block, 1, 7);
-    EXPECT_NE(background, Black);
-    EXPECT_NE(background, Green);
+    ASSERT_TRUE(WaitUntil([&] { return wait.begun; }));
+    EXPECT_NE(wait.background, Black);
+    EXPECT_NE(wait.background, Green);
     EXPECT_TRUE(WaitUntil([&] { return Shows(block, Green); }));
     EXPECT_EQ(block.GetPictureState(), 3);
 }
@@ -187,10 +207,11 @@ TEST_F(VncBlockTest, ABlockShownAfterItsApplicationPaintedWhileHiddenShowsTheWho
     block.OnInitialRedrawTimeout();
     block.hide();
     MakeValid(false);
+    SRedrawWait wait;
+    WatchRedrawWait(block, wait);
     MakeValid(true);
     // Its redraw wait begins and ends while it is hidden.
-    ASSERT_TRUE(WaitUntil([&] { return block.GetPictureState() == 4; }));
-    ASSERT_TRUE(WaitUntil([&] { return block.GetPictureState() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return wait.begun && block.GetPictureState() == 3; }));
     m_Server->Fill(QRect(680, StripTop, 108, 73), Green);
     ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(700, StripTop + 10, 1, 1).pixel(0, 0) == Green; }));
     block.show();
