@@ -12,6 +12,7 @@
 #include <QProcess>
 
 #include <cerrno>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -405,6 +406,11 @@ bool TFileSystemHelper::IsSettingsFile(const QString &path)
     return path.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive);
 }
 
+qint64 TFileSystemHelper::CopyBound(const QString &path, qint64 room)
+{
+    return room >= 0 && IsSettingsFile(path) ? qMin(room, SettingsFileBound) : room;
+}
+
 int TFileSystemHelper::OpenFolderBelow(const QString &root, const QString &path, bool make)
 {
     QStringList names;
@@ -452,6 +458,115 @@ bool TFileSystemHelper::FileCopyBelow(const QString &sourceRoot, const QString &
     ::close(sourceFolder);
     ::close(targetFolder);
     return copied;
+}
+
+namespace {
+
+bool CopyDirBelowWithin(const QString &sourceRoot, const QString &source, const QString &destinationRoot,
+                        const QString &destination, qint64 &room, QString *refusal, QStringList &copies)
+{
+    if (!TFileSystemHelper::MakePathBelow(destinationRoot, destination))
+        return false;
+    // Listed without links: a link on the drive is neither copied nor a reason to fail;
+    // a folder swapped for one after the listing is refused by the walk of each copy.
+    const QDir from(source);
+    const QDir::Filters plain = QDir::NoSymLinks | QDir::NoDotAndDotDot;
+    const QFileInfoList folders = from.entryInfoList(QDir::Dirs | plain, QDir::Name);
+    const QFileInfoList files = from.entryInfoList(QDir::Files | plain, QDir::Name);
+    bool copied = true;
+    for (const QFileInfo &folder : folders) {
+        copied = CopyDirBelowWithin(sourceRoot, source + QLatin1Char('/') + folder.fileName(), destinationRoot,
+                                    destination + QLatin1Char('/') + folder.fileName(), room, refusal, copies)
+            && copied;
+        if (refusal && !refusal->isEmpty())
+            return false;
+    }
+    for (const QFileInfo &file : files) {
+        const QString target = destination + QLatin1Char('/') + file.fileName();
+        const QString path = source + QLatin1Char('/') + file.fileName();
+        if (!TFileSystemHelper::FileCopyBelow(sourceRoot, path, destinationRoot, target,
+                                              TFileSystemHelper::CopyBound(path, room), refusal)) {
+            if (refusal && !refusal->isEmpty())
+                return false;
+            copied = false;
+            continue;
+        }
+        const QString copy = TFileSystemHelper::FileCopyLowerCaseDestFilename(target);
+        copies.append(copy);
+        // Never below nothing: a negative bound would be none.
+        if (room >= 0)
+            room = qMax<qint64>(room - QFileInfo(copy).size(), 0);
+    }
+    return copied;
+}
+
+} // namespace
+
+bool TFileSystemHelper::CopyDirBelow(const QString &sourceRoot, const QString &source, const QString &destinationRoot,
+                                     const QString &destination, qint64 maxBytes, QString *refusal)
+{
+    QString reason;
+    qint64 room = maxBytes;
+    QStringList copies;
+    const bool copied = CopyDirBelowWithin(sourceRoot, QDir::cleanPath(source), destinationRoot,
+                                           QDir::cleanPath(destination), room, &reason, copies);
+    // A folder with a file refused is not left in part: what this copy wrote goes.
+    if (!reason.isEmpty()) {
+        for (const QString &copy : qAsConst(copies))
+            QFile::remove(copy);
+    }
+    if (refusal)
+        *refusal = reason;
+    return copied && reason.isEmpty();
+}
+
+bool TFileSystemHelper::ReadFileBelow(const QString &root, const QString &path, qint64 maxBytes, QByteArray &bytes,
+                                      QString *refusal)
+{
+    bytes.clear();
+    const int folder = OpenFolderBelow(root, QFileInfo(QDir::cleanPath(path)).path(), false);
+    if (folder < 0)
+        return false;
+    struct stat status;
+    const int in = OpenPlainAt(folder, QFile::encodeName(QFileInfo(path).fileName()), O_RDONLY, false, path,
+                               "not read", status);
+    ::close(folder);
+    if (in < 0)
+        return false;
+    const auto refuse = [&](qint64 size) {
+        const QString message = TooLargeMessage(path, size, maxBytes);
+        qWarning("File copy: %s", qPrintable(message));
+        if (refusal)
+            *refusal = message;
+        bytes.clear();
+        ::close(in);
+        return false;
+    };
+    // What one array can hold bounds a read without a bound of its own.
+    const qint64 largest = std::numeric_limits<int>::max() / 2;
+    maxBytes = maxBytes < 0 ? largest : qMin(maxBytes, largest);
+    if (status.st_size > maxBytes)
+        return refuse(status.st_size);
+    bytes.reserve(int(status.st_size));
+    char buffer[CopyChunkSize];
+    for (;;) {
+        const ssize_t length = ::read(in, buffer, CopyChunkSize);
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0) {
+            bytes.clear();
+            ::close(in);
+            return false;
+        }
+        if (length == 0)
+            break;
+        // Grown past the bound while read: nothing of it is kept.
+        if (maxBytes >= 0 && bytes.size() + length > maxBytes)
+            return refuse(bytes.size() + length);
+        bytes.append(buffer, int(length));
+    }
+    ::close(in);
+    return true;
 }
 
 bool TFileSystemHelper::NoLinkBelow(const QString &root, const QString &path)

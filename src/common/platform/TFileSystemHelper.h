@@ -76,6 +76,9 @@ public:
     // drive may hold: far more than any the console writes.
     static const qint64 SettingsFileBound;
     static bool IsSettingsFile(const QString &path);
+    // The bytes a copy of path from a drive may take with room left for copies (none when
+    // negative): a settings file no more than its own bound either.
+    static qint64 CopyBound(const QString &path, qint64 room);
 
     // For copies to and from a drive, whose folders may be swapped for links to anywhere
     // at any moment. Every path on it is walked from the trusted root (the drive's own
@@ -94,6 +97,19 @@ public:
     static bool FileCopyBelow(const QString &sourceRoot, const QString &source, const QString &destinationRoot,
                               const QString &destination, qint64 maxBytes, QString *refusal = nullptr,
                               QObject *receiver = nullptr, const char *slot = nullptr, bool setTime = true);
+
+    // Copies the visible files and folders of source, below sourceRoot, into destination,
+    // below destinationRoot, each file as FileCopyBelow copies it: no link is followed on
+    // either side. All files together may take maxBytes (none when negative); the file
+    // that would pass it (a settings file also its own bound, CopyBound) is refused with
+    // the reason in refusal, the copy ends there, and the files it wrote go again.
+    static bool CopyDirBelow(const QString &sourceRoot, const QString &source, const QString &destinationRoot,
+                             const QString &destination, qint64 maxBytes, QString *refusal = nullptr);
+    // The bytes of the plain file path below root, read through OpenFolderBelow and checked
+    // on its descriptor: no link is read. A file larger than maxBytes, when opened or as it
+    // grows while read, is refused as FileCopyBelow refuses it, and bytes is left empty.
+    static bool ReadFileBelow(const QString &root, const QString &path, qint64 maxBytes, QByteArray &bytes,
+                              QString *refusal = nullptr);
 
     // Whether every folder of path below root is a folder of its own, not a link (root
     // itself is trusted; a path not below it has none); and the folders of path below root

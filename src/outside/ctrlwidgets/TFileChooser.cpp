@@ -1,10 +1,13 @@
 #include "TFileChooser.h"
 
 #include "TFileSystemHelper.h"
+#include "TMessageDialog.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -14,24 +17,39 @@ const QColor USBFileListButtonColor(40, 70, 110);
 
 namespace {
 
-// Copies the folder's files and folders, never through a symbolic link, and only under
-// names that stay inside the target.
-bool CopyFolder(const QString &source, const QString &target)
+// The bytes of the files below folder, as copied.
+qint64 FolderBytes(const QString &folder)
 {
-    if (!QDir().mkpath(target))
-        return false;
-    bool copied = true;
-    const QFileInfoList entries =
-        QDir(source).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (entry.fileName().startsWith(QLatin1Char('.')))
-            continue;
-        const QString destination = target + QLatin1Char('/') + entry.fileName();
-        copied = (entry.isDir() ? CopyFolder(entry.absoluteFilePath(), destination)
-                                : TFileSystemHelper::FileCopy(entry.absoluteFilePath(), destination, true))
-            && copied;
+    qint64 bytes = 0;
+    for (QDirIterator it(folder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories); it.hasNext();) {
+        it.next();
+        bytes += it.fileInfo().size();
     }
-    return copied;
+    return bytes;
+}
+
+// What a copy of bytes leaves of room; never below nothing, as a negative room is none.
+void Take(qint64 &room, qint64 bytes)
+{
+    if (room >= 0)
+        room = qMax<qint64>(room - bytes, 0);
+}
+
+// An entry of which a file was refused is not left in part, unless it was there before:
+// what the operator had stays.
+void DropRefused(const QString &copy, bool existed, const QString &refusal)
+{
+    if (!refusal.isEmpty() && !existed)
+        TFileSystemHelper::DeleteDirGeneric(copy, true, true);
+}
+
+// The refused file and its size, told the operator.
+void ShowRefusal(const QString &refusal)
+{
+    auto *refused = new TMessageDialog(nullptr, QCoreApplication::translate("TFileChooser", "Copy Failed"), refusal,
+                                       TMessageDialog::OkDialog, true, QPixmap());
+    refused->setObjectName(QStringLiteral("FileCopyFailed"));
+    refused->ShowWindow(false);
 }
 
 // The client, farm and field of a client/farm/field path ("Clients/a/b/c/"), as far as
@@ -168,39 +186,61 @@ void TFileChooser::HandleFailedSelection()
 }
 
 bool TFileChooser::CopyEntry(const QFileInfo &source, const QString &targetFolder, const QStringList &companions,
-                             QString &copiedName) const
+                             QString &copiedName, qint64 &room, QString &refusal) const
 {
     if (source.isSymLink() || !source.exists())
         return false;
+    // Walked from the drive's own folder and into the internal drive's, never through a
+    // link on either side, and no larger than the room the caller gives.
+    const QString drive = m_FileImporter->GetDrive();
+    const QString internal = TSystemSettings::GetInternalDrivePath();
     if (source.isDir()) {
         copiedName = source.fileName();
-        return TFileSystemHelper::IsValidFileName(copiedName)
-            && CopyFolder(source.absoluteFilePath(), targetFolder + QLatin1Char('/') + copiedName);
+        if (!TFileSystemHelper::IsValidFileName(copiedName))
+            return false;
+        const QString target = targetFolder + QLatin1Char('/') + copiedName;
+        const bool existed = QFileInfo::exists(target);
+        const bool copied
+            = TFileSystemHelper::CopyDirBelow(drive, source.absoluteFilePath(), internal, target, room, &refusal);
+        Take(room, FolderBytes(target));
+        DropRefused(target, existed, refusal);
+        return copied;
     }
     copiedName = source.completeBaseName();
     if (!TFileSystemHelper::IsValidFileName(copiedName))
         return false;
     const QString folder = targetFolder + QLatin1Char('/') + copiedName;
-    if (!QDir().mkpath(folder))
-        return false;
-    bool copied = TFileSystemHelper::FileCopy(source.absoluteFilePath(), folder + QLatin1Char('/') + source.fileName(),
-                                              true);
+    const bool existed = QFileInfo::exists(folder);
+    QStringList files {source.fileName()};
     for (const QString &extension : companions) {
         const QFileInfo companion(source.dir().filePath(copiedName + extension));
         if (companion.isFile() && !companion.isSymLink())
-            copied = TFileSystemHelper::FileCopy(companion.absoluteFilePath(),
-                                                 folder + QLatin1Char('/') + companion.fileName(), true)
-                && copied;
+            files.append(companion.fileName());
     }
+    bool copied = true;
+    for (const QString &file : qAsConst(files)) {
+        const QString target = folder + QLatin1Char('/') + file;
+        const QString path = source.dir().filePath(file);
+        if (!TFileSystemHelper::FileCopyBelow(drive, path, internal, target, TFileSystemHelper::CopyBound(path, room),
+                                              &refusal)) {
+            copied = false;
+            if (!refusal.isEmpty())
+                break;
+            continue;
+        }
+        Take(room, QFileInfo(TFileSystemHelper::FileCopyLowerCaseDestFilename(target)).size());
+    }
+    DropRefused(folder, existed, refusal);
     return copied;
 }
 
-bool TFileChooser::Import(const QStringList &companionExtensions)
+bool TFileChooser::Import(const QStringList &companionExtensions, qint64 room)
 {
+    m_Refusal.clear();
     if (!m_FileImporter)
         return false;
     if (!m_ProfileFolder.isEmpty())
-        return ImportProfiles();
+        return ImportProfiles(room);
     // Where the copies go: the same client, farm and field as on the USB drive, or from
     // the drive's root the active field.
     QStringList names;
@@ -235,12 +275,16 @@ bool TFileChooser::Import(const QStringList &companionExtensions)
             }
             return -1;
         }();
-        if (!m_FileImporter->GetFileInfo(row, source) || !CopyEntry(source, target, companionExtensions, name)) {
+        if (!m_FileImporter->GetFileInfo(row, source) || !CopyEntry(source, target, companionExtensions, name, room, m_Refusal)) {
             copied = false;
+            if (!m_Refusal.isEmpty())
+                break;
             continue;
         }
         copiedNames.append(name);
     }
+    if (!m_Refusal.isEmpty())
+        ShowRefusal(m_Refusal);
     if (!copied || copiedNames.isEmpty())
         return false;
     names.append(QString());
@@ -269,7 +313,7 @@ void TFileChooser::SetProfileFolder(const QString &folder)
 
 // Only whole profile folders of the importer's top level are copied, each under its own
 // name, which must be a single folder name.
-bool TFileChooser::ImportProfiles()
+bool TFileChooser::ImportProfiles(qint64 room)
 {
     const QString drive = TSystemSettings::GetInternalDrivePath();
     if (drive.isEmpty() || !m_FileImporter->IsTopLevel())
@@ -279,8 +323,12 @@ bool TFileChooser::ImportProfiles()
     for (int row : m_FileImporter->GetSelectedRows()) {
         QFileInfo source;
         QString name;
-        if (!m_FileImporter->GetFileInfo(row, source) || !source.isDir() || !CopyEntry(source, target, {}, name))
+        if (!m_FileImporter->GetFileInfo(row, source) || !source.isDir()
+            || !CopyEntry(source, target, {}, name, room, m_Refusal)) {
+            if (!m_Refusal.isEmpty())
+                ShowRefusal(m_Refusal);
             return false;
+        }
         copiedNames.append(name);
     }
     if (copiedNames.isEmpty())

@@ -15,7 +15,8 @@ extern const QColor USBFileListButtonColor;
 // entries selected there are copied to the internal drive on request.
 //
 // Names on a USB drive come from outside: an entry whose name could lead the copy out
-// of its target folder is not copied, and symbolic links are never followed.
+// of its target folder is not copied, and symbolic links are never followed: every path
+// is walked from the drive's own folder.
 class TFileChooser : public TFileListControl
 {
     Q_OBJECT
@@ -59,8 +60,12 @@ public:
     // drive (in the home mode, to the active field): a folder with all it holds, a file
     // X as folder X, with X's files of the companion extensions beside it. Then the
     // chooser shows the copies, the first selected, and ImportComplete() follows. False,
-    // with nothing announced, when nothing could be copied whole.
-    bool Import(const QStringList &companionExtensions);
+    // with nothing announced, when nothing could be copied whole. All copies together may
+    // take room bytes of the internal drive (none when negative): the file that would pass
+    // it is refused, and the operator told its name and size (GetRefusal).
+    bool Import(const QStringList &companionExtensions, qint64 room);
+    // Why the last import refused a file; empty when it refused none.
+    QString GetRefusal() const { return m_Refusal; }
 
     // The profile mode: both lists show the folders below folder of their drive (the
     // vehicle or implement profiles), and an import copies the chosen folders into that
@@ -80,7 +85,7 @@ protected:
 
 private:
     bool CopyEntry(const QFileInfo &source, const QString &targetFolder, const QStringList &companions,
-                   QString &copiedName) const;
+                   QString &copiedName, qint64 &room, QString &refusal) const;
 
     QString m_EntryFolder;
     int m_Levels = 3;
@@ -93,7 +98,9 @@ private:
     QString m_ActiveEntry;
     QString m_ProfileFolder;
 
-    bool ImportProfiles();
+    QString m_Refusal;
+
+    bool ImportProfiles(qint64 room);
 };
 
 #endif

@@ -213,6 +213,76 @@ TEST_F(TDriveCopyTest, AFileOverItsBoundIsRefusedBeforeAnythingIsWritten)
     }
 }
 
+// A prescription folder copied whole and a task-data document read into memory go the
+// same walk as a single copy: a link in a file's or a folder's place is not read, a file
+// past the bound (all files of a folder together) is refused by name and size with
+// nothing of it kept, and plain files within it are taken whole.
+TEST_F(TDriveCopyTest, AFolderCopyAndADocumentReadGoThroughNoLinkAndKeepTheirBound)
+{
+    const QByteArray rates = RandomBytes(3000);
+    const struct
+    {
+        const char *name;
+        std::function<void()> layOut;
+        qint64 bound;
+        bool taken;
+        const char *refused; // the file named in the refusal; none when null
+        QStringList copied;  // of the folder: a link on the drive is left out, not followed
+    } cases[] = {
+        {"plain files", [] {}, -1, true, nullptr, {"RATES.bin", "TASKDATA.xml"}},
+        {"plain files that just fit", [] {}, 2 * 3000, true, nullptr, {"RATES.bin", "TASKDATA.xml"}},
+        {"the document a link to the key",
+         [&] {
+             QFile::remove(Usb("Rx/TASKDATA.XML"));
+             QFile::link(Key(), Usb("Rx/TASKDATA.XML"));
+         },
+         -1, false, nullptr, {"RATES.bin"}},
+        {"the folder a link to the console's",
+         [&] {
+             QDir(Usb("Rx")).removeRecursively();
+             QFile::copy(Key(), Path("console/TASKDATA.XML"));
+             QFile::link(Path("console"), Usb("Rx"));
+         },
+         -1, false, nullptr, {}},
+        {"past the bound", [] {}, 2 * 3000 - 1, false, "TASKDATA.XML", {}},
+        {"a 10 GiB sparse document",
+         [&] { ASSERT_TRUE(MakeSparse(Usb("Rx/TASKDATA.XML"), 10LL * 1024 * 1024 * 1024)); }, 64 << 20, false,
+         "TASKDATA.XML", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A link first, on its own: never a removal through it.
+        QFile::remove(Usb("Rx"));
+        QFile::remove(Path("console/TASKDATA.XML"));
+        QDir(Usb()).removeRecursively();
+        QDir(Internal()).removeRecursively();
+        ASSERT_TRUE(TestSupport::WriteFile(Usb("Rx/RATES.BIN"), rates));
+        ASSERT_TRUE(TestSupport::WriteFile(Usb("Rx/TASKDATA.XML"), rates));
+        c.layOut();
+        const QString refusedText = c.refused
+            ? QStringLiteral("'%1' (").arg(QLatin1String(c.refused))
+            : QString();
+
+        QString refusal;
+        EXPECT_EQ(TFileSystemHelper::CopyDirBelow(Usb(), Usb("Rx"), Internal(), Internal("Prescriptions/Rx"), c.bound,
+                                                  &refusal),
+                  c.taken || !c.copied.isEmpty());
+        EXPECT_EQ(refusal.startsWith(refusedText) && refusal.isEmpty() == !c.refused, true) << refusal.toStdString();
+        EXPECT_EQ(QDir(Internal("Prescriptions/Rx")).entryList(QDir::Files | QDir::System, QDir::Name), c.copied);
+        for (const QString &file : c.copied)
+            EXPECT_EQ(TestSupport::ReadFile(Internal("Prescriptions/Rx/" + file)), rates) << file.toStdString();
+        ExpectNothingLeaked();
+
+        refusal.clear();
+        QByteArray bytes("before");
+        EXPECT_EQ(TFileSystemHelper::ReadFileBelow(Usb(), Usb("Rx/TASKDATA.XML"), c.bound < 0 ? -1 : c.bound - 3000,
+                                                   bytes, &refusal),
+                  c.taken);
+        EXPECT_EQ(refusal.startsWith(refusedText) && refusal.isEmpty() == !c.refused, true) << refusal.toStdString();
+        EXPECT_EQ(bytes, c.taken ? rates : QByteArray());
+    }
+}
+
 // Answers every progress report, and at its first lets the source grow.
 class GrowingSource : public QObject
 {

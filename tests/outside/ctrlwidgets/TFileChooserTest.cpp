@@ -1,4 +1,5 @@
 #include "TFileChooser.h"
+#include "TFileSystemHelper.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TestSupport.h"
@@ -6,10 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -148,7 +152,7 @@ TEST_F(FileChooserTest, ImportCopiesTheEntryWithItsCompanionsAndChoosesTheCopy)
     Walk(Importer(), {"Acme", "Home", "North"});
     Pick(Importer(), "Pond");
     EXPECT_EQ(m_Chooser.GetFileImporterSelectedList(), QStringList {"Pond"});
-    ASSERT_TRUE(m_Chooser.Import({TSystemSettings::ShxExtension}));
+    ASSERT_TRUE(m_Chooser.Import({TSystemSettings::ShxExtension}, -1));
     EXPECT_EQ(complete.count(), 1);
     EXPECT_EQ(FilesIn(Internal("Clients/Acme/Home/North/ShapefilesForBoundary/Pond")),
               (QStringList {"Pond.dbf", "Pond.shp", "Pond.shx"}));
@@ -164,7 +168,7 @@ TEST_F(FileChooserTest, ImportCopiesTheEntryWithItsCompanionsAndChoosesTheCopy)
     EXPECT_TRUE(Importer().IsFolderHighlighted()) << "the drive's own folders open in the home view";
     Pick(Importer(), "Lake.shp");
     EXPECT_FALSE(Importer().IsFolderHighlighted());
-    ASSERT_TRUE(m_Chooser.Import({TSystemSettings::ShxExtension, TSystemSettings::DbfExtension}));
+    ASSERT_TRUE(m_Chooser.Import({TSystemSettings::ShxExtension, TSystemSettings::DbfExtension}, -1));
     EXPECT_EQ(complete.count(), 2);
     EXPECT_EQ(FilesIn(Internal("Clients/Acme/Home/North/ShapefilesForBoundary/Lake")),
               (QStringList {"Lake.dbf", "Lake.shp", "Lake.shx"}));
@@ -173,7 +177,7 @@ TEST_F(FileChooserTest, ImportCopiesTheEntryWithItsCompanionsAndChoosesTheCopy)
     // Without an active field the home view has nowhere to put a copy.
     TSystemSettingsProxy().SetActiveFieldPath(QString());
     Pick(Importer(), "Lake.shp");
-    EXPECT_FALSE(m_Chooser.Import({}));
+    EXPECT_FALSE(m_Chooser.Import({}, -1));
     EXPECT_EQ(complete.count(), 2);
 }
 
@@ -203,7 +207,7 @@ TEST_F(FileChooserTest, ImportRefusesNamesAndLinksThatLeadOutOfTheTarget)
         SCOPED_TRACE(c.entry);
         Importer().ClearSelection();
         Pick(Importer(), QString::fromLatin1(c.entry));
-        EXPECT_EQ(m_Chooser.Import({}), c.copied);
+        EXPECT_EQ(m_Chooser.Import({}, -1), c.copied);
     }
     EXPECT_EQ(Row(Importer(), ".hidden"), -1) << "hidden folders are not listed";
     EXPECT_EQ(complete.count(), 1);
@@ -215,4 +219,78 @@ TEST_F(FileChooserTest, ImportRefusesNamesAndLinksThatLeadOutOfTheTarget)
     Importer().SetHomeMode(true);
     Importer().SetFileFilter(true, TSystemSettings::ShpExtension);
     EXPECT_EQ(Row(Importer(), ".profile.shp"), -1);
+}
+
+// The copy from the drive is walked from the drive's own folder and bounded by the room
+// the caller gives: a folder of the selection's path swapped for a link after the
+// listing copies nothing of what it points to, a file swapped for a link is left out, a
+// file past the room or a settings file past its own bound is refused by name and size
+// and nothing of its entry is kept, and a plain entry within them is copied whole.
+TEST_F(FileChooserTest, ImportGoesThroughNoLinkAndTakesNoMoreThanTheRoom)
+{
+    const QString field = Usb("Clients/Acme/Home/North");
+    const QString jobs = Usb("Clients/Acme/Home/North/Jobs/");
+    const QString copies = Internal("Clients/Acme/Home/North/Jobs/Wheat/");
+    const QString secret = m_Root.filePath("secret/Jobs/Wheat/Wheat.ini");
+    const QByteArray job(1000, 'j');
+    const QLocale locale;
+    const auto size = [&locale](qint64 bytes) {
+        return locale.formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> layOut; // after the entry was listed and picked
+        qint64 room;
+        bool imported;
+        QStringList copied;
+        QString refusal; // the file's name and size; empty for none
+    } cases[] = {
+        {"a plain job", [] {}, 1 << 20, true, {"Wheat.dat", "Wheat.ini"}, QString()},
+        {"a plain job that just fits", [] {}, 2000, true, {"Wheat.dat", "Wheat.ini"}, QString()},
+        {"the field's folder swapped for a link",
+         [&] {
+             ASSERT_TRUE(QDir(field).removeRecursively());
+             ASSERT_TRUE(QFile::link(m_Root.filePath("secret"), field));
+         },
+         1 << 20, false, {}, QString()},
+        {"the job's file swapped for a link",
+         [&] {
+             ASSERT_TRUE(QFile::remove(jobs + "Wheat/Wheat.ini"));
+             ASSERT_TRUE(QFile::link(secret, jobs + "Wheat/Wheat.ini"));
+         },
+         1 << 20, true, {"Wheat.dat"}, QString()},
+        {"a job past the room", [] {}, 1999, false, {}, "'Wheat.ini' (" + size(1000) + ")"},
+        {"a settings file past its own bound",
+         [&] {
+             QFile file(jobs + "Wheat/Wheat.ini");
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(TFileSystemHelper::SettingsFileBound + 1));
+         },
+         qint64(1) << 40, false, {}, "'Wheat.ini' (" + size(TFileSystemHelper::SettingsFileBound + 1) + ")"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A link first, on its own: never a removal through it.
+        QFile::remove(field);
+        ASSERT_TRUE(QDir(Usb("Clients")).removeRecursively());
+        ASSERT_TRUE(QDir(Internal("Clients/Acme/Home/North/Jobs")).removeRecursively());
+        ASSERT_TRUE(TestSupport::WriteFile(secret, "data"));
+        ASSERT_TRUE(TestSupport::WriteFile(jobs + "Wheat/Wheat.ini", job));
+        ASSERT_TRUE(TestSupport::WriteFile(jobs + "Wheat/Wheat.dat", job));
+        m_Chooser.SetFolder(TSystemSettings::JobsFolder, true, 3);
+        m_Chooser.OnUSB();
+        Walk(Importer(), {"Acme", "Home", "North"});
+        Pick(Importer(), "Wheat");
+        c.layOut();
+
+        EXPECT_EQ(m_Chooser.Import({}, c.room), c.imported);
+        EXPECT_EQ(FilesIn(copies), c.copied);
+        for (const QString &file : c.copied)
+            EXPECT_EQ(TestSupport::ReadFile(copies + file), job) << file.toStdString();
+        if (c.refusal.isEmpty())
+            EXPECT_TRUE(m_Chooser.GetRefusal().isEmpty()) << m_Chooser.GetRefusal().toStdString();
+        else
+            EXPECT_TRUE(m_Chooser.GetRefusal().startsWith(c.refusal)) << m_Chooser.GetRefusal().toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(secret), QByteArray("data"));
+    }
 }

@@ -34,6 +34,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -524,7 +525,18 @@ void TImportTaskData::ContinueImport()
         ~SRelease() { Element_man::destroy(manager); }
     } release {manager};
 
-    if (!manager.load_from_xml(path.toUtf8(), String_filter()) || !manager.get_client_root().valid()) {
+    // Read through the walk from the drive's own folder, and no larger than a real set.
+    QString drive;
+    TSystemSettingsProxy().GetExternalDrivePath(drive);
+    QTemporaryDir staging;
+    QString refusal;
+    if (drive.isEmpty() || !staging.isValid()
+        || !TTaskDataHelper::LoadDriveTaskData(manager, drive, path, String_filter(), staging.path(), &refusal)) {
+        if (!refusal.isEmpty()) {
+            ShowInformation(tr("Importing task data failed.") + QLatin1Char('\n') + refusal);
+            m_ImportPending = false;
+            return;
+        }
         m_InvalidTaskDataMessage->ShowWindow(true);
         return;
     }
@@ -600,14 +612,15 @@ TImportTaskData::SReplaced TImportTaskData::ReplaceInternalTaskData(const QStrin
         QFile::rename(file.absoluteFilePath(), former + QLatin1Char('/') + file.fileName());
 
     bool imported = false;
+    // Walked from the drive's own folder, so that neither a file nor a folder swapped for a
+    // link since the set was read is read through.
+    QString drive;
+    TSystemSettingsProxy().GetExternalDrivePath(drive);
     if (mode == 1) {
-        imported = TTaskDataHelper::ImportCodingData(path);
+        imported = !drive.isEmpty() && TTaskDataHelper::ImportCodingData(drive, path, &refusal);
     } else {
-        // Walked from the drive's own folder, so that neither a file nor a folder swapped for a
-        // link since the set was read is copied through; and no larger than the room that
-        // recording leaves on the console's drive, all files together.
-        QString drive;
-        TSystemSettingsProxy().GetExternalDrivePath(drive);
+        // No larger than the room that recording leaves on the console's drive, all files
+        // together.
         qint64 room = RecordingStorage::RoomForCopies(internal);
         const QStringList files = TTaskDataHelper::ReadTaskDataFolder(path);
         imported = !files.isEmpty() && !drive.isEmpty();

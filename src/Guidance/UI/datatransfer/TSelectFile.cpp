@@ -4,6 +4,7 @@
 #include "ConsoleNumbers.h"
 #include "ControlledTrafficShared.h"
 #include "JobFieldOrTaskDataOperationWindow.h"
+#include "RecordingStorage.h"
 #include "ScreenGlobals.h"
 #include "TBoundaryController.h"
 #include "TConfigManager.h"
@@ -448,7 +449,7 @@ void TSelectFile::OnOk()
         else if (m_FileType == BoundaryShapefileKind)
             companions = QStringList {TSystemSettings::ShxExtension, TSystemSettings::DbfExtension};
         // The chooser announces the finished copy; LoadFile takes it from there.
-        m_FileChooser->Import(companions);
+        m_FileChooser->Import(companions, RecordingStorage::RoomForCopies(TSystemSettings::GetInternalDrivePath()));
         return;
     }
     if (m_FileChooser->GetLevel() > EntryLevel) {

@@ -4,6 +4,7 @@
 #include "ConsoleApplicationAccess.h"
 #include "ConsoleNumbers.h"
 #include "FeatureQueries.h"
+#include "RecordingStorage.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TConsoleEvents.h"
@@ -295,7 +296,7 @@ void TSelectProfile::OnOk()
     if (!m_USBView)
         OnLoadOrNewAsCopy();
     else if (m_FileChooser)
-        m_FileChooser->Import(QStringList());
+        m_FileChooser->Import(QStringList(), RecordingStorage::RoomForCopies(TSystemSettings::GetInternalDrivePath()));
 }
 
 void TSelectProfile::OnNewAsCopy()

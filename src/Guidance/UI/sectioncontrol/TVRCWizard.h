@@ -163,7 +163,8 @@ private:
     void CollectSources();
     bool CheckSource(TVRCSource &source, const QFileInfo &entry);
     void ShowMappingStep();
-    void CopySourcesToInternal();
+    // The reason a file was refused, naming it and its size; empty when all were taken.
+    QString CopySourcesToInternal();
     QString InternalShapefileRoot() const;
     QString InternalXmlRoot() const;
     QString MapNameOf(const QFileInfo &entry) const;

@@ -1,6 +1,7 @@
 #include "TVRCWizard.h"
 
 #include "FeatureQueries.h"
+#include "RecordingStorage.h"
 #include "TFileChooser.h"
 #include "TFileListControl.h"
 #include "TFileSystemHelper.h"
@@ -456,8 +457,15 @@ void TVRCWizard::ShowMappingStep()
         update();
         return;
     }
-    if (m_rebuildMapping)
-        CopySourcesToInternal();
+    if (m_rebuildMapping) {
+        const QString refusal = CopySourcesToInternal();
+        if (!refusal.isEmpty()) {
+            ShowError(tr("Invalid Selection"), refusal);
+            GoBack();
+            update();
+            return;
+        }
+    }
     SetStep(5, 6);
     SetStepTitle(tr("Map Rates to Channels"));
     SetInstructionText(HasFormat(IsoXmlVRCFormat)
@@ -474,8 +482,14 @@ void TVRCWizard::ShowMappingStep()
     update();
 }
 
-void TVRCWizard::CopySourcesToInternal()
+QString TVRCWizard::CopySourcesToInternal()
 {
+    // Walked from the list's drive and into the console's, never through a link, and no
+    // larger than the room recording leaves on the console's drive, all files together.
+    const QString drive = m_fileList->GetDrive();
+    const QString internal = TSystemSettings::GetInternalDrivePath();
+    qint64 room = RecordingStorage::RoomForCopies(internal);
+    QString refusal;
     TVRCThread *thread = VRCWizard::Thread();
     if (HasFormat(ShapefileVRCFormat)) {
         const QString root = InternalShapefileRoot();
@@ -485,7 +499,7 @@ void TVRCWizard::CopySourcesToInternal()
                 continue;
             const QString mapName = MapNameOf(entry);
             const QString target = root + QLatin1Char('/') + mapName;
-            QDir().mkpath(target);
+            TFileSystemHelper::MakePathBelow(internal, target);
             const QString source = entry.isDir() ? entry.absoluteFilePath() : entry.absolutePath();
             if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
                 continue;
@@ -495,8 +509,15 @@ void TVRCWizard::CopySourcesToInternal()
                                                TSystemSettings::ShxExtension};
                 for (int i = 0; i < 3; ++i) {
                     const QString copy = target + QLatin1Char('/') + mapName + extensions[i];
-                    if (QFileInfo(files[i]).canonicalFilePath() != QFileInfo(copy).canonicalFilePath())
-                        TFileSystemHelper::FileCopy(files[i], copy, true);
+                    if (QFileInfo(files[i]).canonicalFilePath() == QFileInfo(copy).canonicalFilePath())
+                        continue;
+                    if (!TFileSystemHelper::FileCopyBelow(drive, files[i], internal, copy, room, &refusal)) {
+                        if (!refusal.isEmpty())
+                            return refusal;
+                        continue;
+                    }
+                    room = qMax<qint64>(
+                        room - QFileInfo(TFileSystemHelper::FileCopyLowerCaseDestFilename(copy)).size(), 0);
                 }
             }
             if (thread)
@@ -504,14 +525,15 @@ void TVRCWizard::CopySourcesToInternal()
         }
     } else if (HasFormat(IsoXmlVRCFormat) && !m_selectedRows.empty()) {
         const QString root = InternalXmlRoot();
-        QDir().mkpath(root);
+        TFileSystemHelper::MakePathBelow(internal, root);
         QFileInfo entry;
         if (!m_fileList->GetFileInfo(m_selectedRows.front(), entry)
             || !VRCWizard::Contains(m_selectedFiles, m_fileList->GetItemText(m_selectedRows.front())))
-            return;
+            return refusal;
         const QString source = entry.isDir() ? entry.absoluteFilePath() : entry.absolutePath();
         const QString target = root + QLatin1Char('/') + QFileInfo(source).fileName();
         if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
-            TFileSystemHelper::CopyDir(source, target);
+            TFileSystemHelper::CopyDirBelow(drive, source, internal, target, room, &refusal);
     }
+    return refusal;
 }

@@ -19,6 +19,8 @@
 #include <vector>
 
 namespace TC::Task_data::Elements::Client {
+class Element_man;
+class String_filter;
 class Task;
 }
 
@@ -305,9 +307,23 @@ public:
     // or a device (the log says which were left out). Empty when the main file is not
     // there, or is no plain file in a folder of its own.
     static QStringList ReadTaskDataFolder(const QString &path);
-    // Writes the set's task data without its tasks as the internal main task-data file;
-    // false, and nothing written, when the file holds no task data.
-    static bool ImportCodingData(const QString &path);
+    // The bytes the documents of a set on a drive (its main file with its external files
+    // and attached files) may hold together: far more than a real set's.
+    static const qint64 DriveDocumentBound;
+    // Parses the main file path of a set on drive into manager, with the external files it
+    // names, each read through the walk from the drive's own folder (no link followed, the
+    // file read the file checked) and no more than DriveDocumentBound together; what the
+    // document refers to besides is taken from copies in staging, a private folder the
+    // caller keeps while it uses the document. False when a file is refused (refusal
+    // names it and its size), cannot be read, or holds no task data.
+    static bool LoadDriveTaskData(TC::Task_data::Elements::Client::Element_man &manager, const QString &drive,
+                                  const QString &path,
+                                  const TC::Task_data::Elements::Client::String_filter &filter, const QString &staging,
+                                  QString *refusal = nullptr);
+    // Writes the set's task data on drive without its tasks as the internal main
+    // task-data file, read as LoadDriveTaskData reads it; false, and nothing written, when
+    // the file holds no task data or is refused (refusal says why).
+    static bool ImportCodingData(const QString &drive, const QString &path, QString *refusal = nullptr);
     // Checks the time logs and grids of the tasks of the set whose main file is at path
     // against what their headers and descriptions give: a time log keeps its whole
     // records and loses what follows them; a time log without both its files or whose

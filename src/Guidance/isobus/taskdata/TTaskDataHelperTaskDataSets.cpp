@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QPair>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -571,14 +572,57 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path)
     return files;
 }
 
-bool TTaskDataHelper::ImportCodingData(const QString &path)
+const qint64 TTaskDataHelper::DriveDocumentBound = 64 * 1024 * 1024;
+
+bool TTaskDataHelper::LoadDriveTaskData(Element_man &manager, const QString &drive, const QString &path,
+                                        const String_filter &filter, const QString &staging, QString *refusal)
 {
+    QByteArray bytes;
+    if (!TFileSystemHelper::ReadFileBelow(drive, path, DriveDocumentBound, bytes, refusal))
+        return false;
+    // The files the document names are looked for in its folder by name alone, and staged
+    // through the same walk: neither the stack's reader nor its writer opens one on the
+    // drive.
+    QDomDocument document;
+    if (!document.setContent(bytes))
+        return false;
+    const QDir folder = QFileInfo(path).absoluteDir();
+    qint64 room = DriveDocumentBound - bytes.size();
+    const auto stage = [&](const QString &name) {
+        const QStringList found = FindFiles(folder, name);
+        if (found.isEmpty())
+            return true;
+        const QString copy = staging + QLatin1Char('/') + QFileInfo(found.first()).fileName();
+        if (!TFileSystemHelper::FileCopyBelow(drive, found.first(), staging, copy, room, refusal))
+            return false;
+        // Staged under the name as it stands on the drive: the reader looks for it so.
+        const QString taken = TFileSystemHelper::FileCopyLowerCaseDestFilename(copy);
+        if (taken != copy && !QFile::rename(taken, copy))
+            return false;
+        room = qMax<qint64>(room - QFileInfo(copy).size(), 0);
+        return true;
+    };
+    for (const QDomElement &reference : ElementsNamed(document, QStringLiteral("XFR"))) {
+        if (!stage(reference.attribute(QStringLiteral("A")) + QStringLiteral(".xml")))
+            return false;
+    }
+    for (const QDomElement &attached : ElementsNamed(document, QStringLiteral("AFE"))) {
+        if (!stage(attached.attribute(QStringLiteral("A"))))
+            return false;
+    }
+    return manager.load_from_xml_data(bytes, staging, filter) && manager.get_client_root().valid();
+}
+
+bool TTaskDataHelper::ImportCodingData(const QString &drive, const QString &path, QString *refusal)
+{
+    QTemporaryDir staging;
+    if (!staging.isValid())
+        return false;
     Element_man manager = Element_man::create();
     String_filter filter;
     filter.set_as_whitelist(false);
     filter.add(QStringLiteral("TSK"));
-    manager.load_from_xml(path.toUtf8(), filter);
-    if (!manager.get_client_root().valid()) {
+    if (!LoadDriveTaskData(manager, drive, path, filter, staging.path(), refusal)) {
         Element_man::destroy(manager);
         return false;
     }

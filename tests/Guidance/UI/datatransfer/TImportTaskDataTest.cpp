@@ -7,6 +7,7 @@
 #include "TImportTaskData.h"
 #include "TListControl.h"
 #include "TProgressDialog.h"
+#include "TTaskDataHelper.h"
 #include "TUserLogAccessor.h"
 
 #include <QFile>
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <sys/stat.h>
@@ -450,6 +452,82 @@ TEST_F(TImportTaskDataTest, AnImportTakesNoLinkNorPipeAndNamesAMissingHalfOfATim
               QStringLiteral("Import Task Data: Task data imported. Damaged files:\n") + damage.join(QLatin1Char('\n')));
     EXPECT_EQ(Read(key), QByteArray("the console's key"));
     UserLogAccessorPtr = nullptr;
+}
+
+// The set's main file is read from the drive's own folder down, checked on what was
+// opened and bounded: a main file, its folder or its external file swapped for a link to
+// a set elsewhere after it was picked is not read (the set is not valid), a main file past
+// the bound is refused with its name and size, and a plain set, with an external file or
+// not, goes on to the question of the task data already there.
+TEST_F(TImportTaskDataTest, TheSetsFileIsReadThroughNoLinkAndWithinItsBound)
+{
+    const QByteArray tasks = "<?xml version=\"1.0\"?>\n<XFC><TSK A=\"TSK1\" B=\"Spraying\" G=\"1\"/></XFC>\n";
+    const QByteArray external = TaskData("1", "<XFR A=\"TSK00001\" B=\"1\"/>");
+    const auto swap = [this](const QString &entry, const QString &target) {
+        return [this, entry, target] {
+            // A link on its own first: never a removal through it.
+            if (!QFile::remove(Usb(entry)))
+                ASSERT_TRUE(QDir(Usb(entry)).removeRecursively());
+            ASSERT_TRUE(QFile::link(Internal(target), Usb(entry)));
+        };
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray main;
+        std::function<void()> layOut; // once the file was picked
+        const char *shown;            // the message shown; the question when null
+    } cases[] = {
+        {"a plain set", TaskData("1"), [] {}, nullptr},
+        {"a plain set with an external file", external, [] {}, nullptr},
+        {"the main file swapped for a link", TaskData("1"), swap("TASKDATA/TASKDATA.XML", "elsewhere/TASKDATA.XML"),
+         "Import Task Data Error: The selected task data is not valid."},
+        {"the set's folder swapped for a link", TaskData("1"), swap("TASKDATA", "elsewhere"),
+         "Import Task Data Error: The selected task data is not valid."},
+        {"the external file swapped for a link", external, swap("TASKDATA/TSK00001.XML", "elsewhere/TSK00001.XML"),
+         "Import Task Data Error: The selected task data is not valid."},
+        {"a main file past the bound",
+         TaskData("1"),
+         [this] {
+             QFile file(Usb("TASKDATA/TASKDATA.XML"));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(TTaskDataHelper::DriveDocumentBound + 1));
+         },
+         "Import Task Data: Importing task data failed.\n'TASKDATA.XML' ("},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Usb("TASKDATA"));
+        QDir(Usb("TASKDATA")).removeRecursively();
+        Write(Internal("elsewhere/TASKDATA.XML"), external);
+        Write(Internal("elsewhere/TSK00001.XML"), tasks);
+        Write(InternalTaskData("TASKDATA.XML"), "old task data");
+        Write(Usb("TASKDATA/TASKDATA.XML"), c.main);
+        Write(Usb("TASKDATA/TSK00001.XML"), tasks);
+        m_Window->ShowWindow(false);
+        TFileListControl &navigator = *m_Window->GetFileNavigator();
+        ASSERT_TRUE(navigator.EnterFolder(QStringLiteral("TASKDATA")));
+        navigator.SelectItem(QStringLiteral("TASKDATA.XML"), true);
+        ASSERT_EQ(navigator.GetSelectedItem(), QStringLiteral("TASKDATA.XML"));
+        c.layOut();
+        m_Window->OnOk();
+        AwaitCopy();
+
+        if (!c.shown) {
+            EXPECT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
+            m_Window->GetOverwriteMessage()->HideWindow();
+        } else if (m_Window->GetInvalidTaskDataMessage()->isVisible()) {
+            EXPECT_EQ(Shown(*m_Window->GetInvalidTaskDataMessage()), QLatin1String(c.shown));
+            m_Window->GetInvalidTaskDataMessage()->HideWindow();
+        } else {
+            const QString shown = Shown(*m_Window->GetInformationMessage());
+            EXPECT_TRUE(shown.startsWith(QLatin1String(c.shown)) && shown.contains(") is not copied: it is larger than the "))
+                << shown.toStdString();
+            m_Window->GetInformationMessage()->HideWindow();
+        }
+        EXPECT_FALSE(m_Window->GetOverwriteMessage()->isVisible() && c.shown);
+        EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old task data"));
+        m_Window->HideWindow();
+    }
 }
 
 // A time log larger than the room that recording leaves on the console's drive (a 1 GiB

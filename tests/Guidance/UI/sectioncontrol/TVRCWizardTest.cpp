@@ -1,6 +1,7 @@
 #include "ControllerConsole.h"
 
 #include "FeatureQueries.h"
+#include "RecordingStorage.h"
 #include "TFeatureManager.h"
 #include "TFileListControl.h"
 #include "TGPSInfoProxy.h"
@@ -16,6 +17,7 @@
 #include "TVRCLoadFiles.h"
 #include "TVRCThread.h"
 #include "TVRCWizard.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QStorageInfo>
 
 #include <shapefil.h>
 
@@ -160,6 +163,20 @@ protected:
         ASSERT_EQ(m_Wizard->GetStepTitle(), "Select VRC rate source types");
         Next();
         ASSERT_EQ(m_Wizard->GetStepTitle(), "Select Prescription Maps");
+    }
+
+    // From the introduction to the task step of the task-data set on the USB drive.
+    void ToTaskStep(const QString &set)
+    {
+        m_Wizard->ShowWindow(false);
+        Next();
+        m_Wizard->GetFormatList()->ReleaseOnRow(1);
+        Next();
+        ASSERT_EQ(m_Wizard->GetStepTitle(), "Select ISO XML database to use");
+        ChooseOnUSB({set});
+        ASSERT_TRUE(NextEnabled());
+        Next();
+        ASSERT_EQ(m_Wizard->GetStepTitle(), "Select Task");
     }
 
     // Shows the USB drive's field folder and selects the entries there.
@@ -543,15 +560,7 @@ TEST_F(TVRCWizardTest, AnISOXMLTaskIsMappedByItsProductsAndMergedIntoTheSelected
     TC::Task_data::Elements::Client::Task selected = running.create_tasks(true);
     m_Controller->GetISOManager()->SelectTask(selected);
 
-    m_Wizard->ShowWindow(false);
-    Next();
-    m_Wizard->GetFormatList()->ReleaseOnRow(1);
-    Next();
-    ASSERT_EQ(m_Wizard->GetStepTitle(), "Select ISO XML database to use");
-    ChooseOnUSB({QStringLiteral("Set1")});
-    ASSERT_TRUE(NextEnabled());
-    Next();
-    ASSERT_EQ(m_Wizard->GetStepTitle(), "Select Task");
+    ASSERT_NO_FATAL_FAILURE(ToTaskStep(QStringLiteral("Set1")));
     TListControl *tasks = m_Wizard->GetTaskList();
     ASSERT_EQ(tasks->GetItemCount(), 2);
     EXPECT_EQ(tasks->GetItemText(0), "TSK1 :North block");
@@ -579,6 +588,95 @@ TEST_F(TVRCWizardTest, AnISOXMLTaskIsMappedByItsProductsAndMergedIntoTheSelected
     EXPECT_EQ(m_JobInfo.GetVRCMapSourceKind(0), 2);
     EXPECT_EQ(m_JobInfo.IsVRCChannelMapped(0), 0);
     EXPECT_EQ(m_JobInfo.GetVRCMapOption(), 0);
+}
+
+// The prescriptions chosen on the drive are copied from the drive's own folder down,
+// never through a link, and no larger than the room recording leaves on the console's
+// drive: a task-data set's link to the console's key or to a folder elsewhere is left out
+// and the rest of the set copied; a set or a shapefile map with no room left is refused
+// by name and size, and the operator goes back to choose again.
+TEST_F(TVRCWizardTest, PrescriptionsAreCopiedThroughNoLinkAndWithinTheRoom)
+{
+    StartJob();
+    const QString usbField = m_Usb + QStringLiteral("/Clients/Acme/Home/North/");
+    const QString set = usbField + QStringLiteral("PrescriptionTaskData/Set1/");
+    const QString copy = Field(TSystemSettings::VRCXMLFilesFolder + QStringLiteral("/Set1/"));
+    const QString key = m_Drive.filePath(QStringLiteral(".UserLevels-key"));
+    const QString elsewhere = m_Drive.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(TestSupport::WriteFile(key, "the console's key"));
+    ASSERT_TRUE(TestSupport::WriteFile(elsewhere + QStringLiteral("/secret.bin"), "secret"));
+    const QByteArray taskData
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\" DataTransferOrigin=\"1\">\n"
+          "<PDT A=\"PDT1\" B=\"Water\"/>\n<TSK A=\"TSK1\" B=\"North block\" G=\"1\">\n"
+          "<TZN A=\"1\" B=\"zone\"><PDV A=\"0001\" B=\"100\" C=\"PDT1\"/></TZN>\n</TSK>\n</ISO11783_TaskData>\n";
+    const QStorageInfo drive(m_Drive.path());
+    const qint64 noRoom = drive.bytesAvailable() + (qint64(1) << 30);
+    const struct
+    {
+        const char *name;
+        std::function<void()> layOut;
+        qint64 reserve;
+        QStringList copied;    // of the set; none when refused
+        const char *refused;   // the file named in the refusal
+    } cases[] = {
+        {"a plain set", [] {}, RecordingStorage::DefaultReserveBytes, {"GRD00001.bin", "TASKDATA.xml"}, nullptr},
+        {"a link to the key in the set", [&] { ASSERT_TRUE(QFile::link(key, set + QStringLiteral("KEY.BIN"))); },
+         RecordingStorage::DefaultReserveBytes, {"GRD00001.bin", "TASKDATA.xml"}, nullptr},
+        {"a link to a folder elsewhere in the set",
+         [&] { ASSERT_TRUE(QFile::link(elsewhere, set + QStringLiteral("Extra"))); },
+         RecordingStorage::DefaultReserveBytes, {"GRD00001.bin", "TASKDATA.xml"}, nullptr},
+        {"no room left", [] {}, noRoom, {}, "GRD00001.BIN"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Links first, on their own: never a removal through one.
+        QFile::remove(set + QStringLiteral("KEY.BIN"));
+        QFile::remove(set + QStringLiteral("Extra"));
+        QDir(set).removeRecursively();
+        QDir(copy).removeRecursively();
+        ASSERT_TRUE(TestSupport::WriteFile(set + QStringLiteral("TASKDATA.XML"), taskData));
+        ASSERT_TRUE(TestSupport::WriteFile(set + QStringLiteral("GRD00001.BIN"), QByteArray(64, '\x01')));
+        c.layOut();
+        m_Wizard->hide();
+        m_Wizard->OnCancelConfirmed();
+        ASSERT_NO_FATAL_FAILURE(ToTaskStep(QStringLiteral("Set1")));
+        m_Wizard->GetTaskList()->ReleaseOnRow(0);
+        RecordingStorage::SetReserveBytes(c.reserve);
+        Next();
+        RecordingStorage::SetReserveBytes(RecordingStorage::DefaultReserveBytes);
+
+        EXPECT_EQ(QDir(copy).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name),
+                  c.copied);
+        if (!c.refused) {
+            EXPECT_EQ(m_Wizard->GetStepTitle(), "Map Rates to Channels");
+            EXPECT_EQ(TestSupport::ReadFile(copy + QStringLiteral("TASKDATA.xml")), taskData);
+        } else {
+            EXPECT_EQ(m_Wizard->GetErrorDialog().GetTitle(), "Invalid Selection");
+            EXPECT_TRUE(m_Wizard->GetErrorDialog().GetMessage().startsWith(QStringLiteral("'%1' (").arg(c.refused)))
+                << m_Wizard->GetErrorDialog().GetMessage().toStdString();
+            EXPECT_NE(m_Wizard->GetStepTitle(), "Map Rates to Channels");
+            m_Wizard->GetErrorDialog().hide();
+        }
+        EXPECT_EQ(TestSupport::ReadFile(key), QByteArray("the console's key"));
+    }
+
+    // A shapefile map with no room left.
+    WriteMap(usbField + QStringLiteral("PrescriptionMaps"), QStringLiteral("Wheat"));
+    m_Wizard->hide();
+    m_Wizard->OnCancelConfirmed();
+    ToFileStep();
+    ChooseOnUSB({QStringLiteral("Wheat.shp")});
+    RecordingStorage::SetReserveBytes(noRoom);
+    Next();
+    const bool loaded = WaitFor([&] { return m_Wizard->GetFilesRemaining() == 0; });
+    RecordingStorage::SetReserveBytes(RecordingStorage::DefaultReserveBytes);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(m_Wizard->GetErrorDialog().GetTitle(), "Invalid Selection");
+    EXPECT_TRUE(m_Wizard->GetErrorDialog().GetMessage().startsWith(QStringLiteral("'Wheat.shp' (")))
+        << m_Wizard->GetErrorDialog().GetMessage().toStdString();
+    EXPECT_EQ(m_Wizard->GetStepTitle(), "Select Prescription Maps");
+    EXPECT_FALSE(QFileInfo::exists(Field(QStringLiteral("PrescriptionMaps/Wheat/Wheat.shp"))));
 }
 
 TEST_F(TVRCWizardTest, TheFileListReturnsToTheInternalDriveWhenTheUSBDriveGoes)

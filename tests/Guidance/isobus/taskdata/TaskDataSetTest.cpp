@@ -338,7 +338,7 @@ TEST_F(TaskDataSetTest, CodingDataIsTakenOverWithoutTheTasks)
                    "<PDT A=\"PDT1\" B=\"Urea\"/><TSK A=\"TSK1\" G=\"1\"/>"
                    "<TSK A=\"TSK2\" G=\"1\"><TLG A=\"TLG00001\"/></TSK><TSK "
                    "A=\"TSK3\" G=\"4\"/>"));
-    EXPECT_TRUE(TTaskDataHelper::ImportCodingData(Path("TASKDATA.xml")));
+    EXPECT_TRUE(TTaskDataHelper::ImportCodingData(m_Folder.path(), Path("TASKDATA.xml")));
     Element_man reader = Element_man::create();
     ASSERT_TRUE(reader.load_from_xml(internal.toUtf8()));
     const Task_data root = reader.get_client_root();
@@ -352,8 +352,8 @@ TEST_F(TaskDataSetTest, CodingDataIsTakenOverWithoutTheTasks)
     // A file of no task data leaves the internal file alone.
     const QByteArray before = TestSupport::ReadFile(internal);
     Write("BROKEN.xml", "not task data");
-    EXPECT_FALSE(TTaskDataHelper::ImportCodingData(Path("BROKEN.xml")));
-    EXPECT_FALSE(TTaskDataHelper::ImportCodingData(Path("NONE.xml")));
+    EXPECT_FALSE(TTaskDataHelper::ImportCodingData(m_Folder.path(), Path("BROKEN.xml")));
+    EXPECT_FALSE(TTaskDataHelper::ImportCodingData(m_Folder.path(), Path("NONE.xml")));
     EXPECT_EQ(TestSupport::ReadFile(internal), before);
     qputenv("AGTERM_INTERNAL_DRIVE", savedDrive);
 }
