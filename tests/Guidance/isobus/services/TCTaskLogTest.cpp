@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtEndian>
@@ -112,17 +113,33 @@ bool LoggedValue(const QString &folder, quint16 ddi, qint32 value)
     return false;
 }
 
-// Hears of the pools as the console's parts do.
+// Hears of the pools as the console's parts do. The manager's thread tells it directly, so
+// it leaves the manager's list before it is taken apart, as the console's parts do: heard
+// of between its own destructor and QObject's, it would be called as what it no longer is.
 class TPoolReceiver : public QObject
 {
     Q_OBJECT
 
 public:
+    ~TPoolReceiver() override
+    {
+        if (m_Manager)
+            m_Manager->RemoveTCPoolReceiver(this, 0, 0);
+    }
+    void Listen(TISO_Manager *manager)
+    {
+        m_Manager = manager;
+        manager->AddTCPoolReceiver(this, 0, 0);
+    }
+
     std::atomic<Implement_control::ECU *> ecu {nullptr};
 
 public slots:
     void OnTCPoolActivated(Implement_control::ECU *pool) { ecu = pool; }
     void OnTCPoolDeleted(Implement_control::ECU *) { ecu = nullptr; }
+
+private:
+    QPointer<TISO_Manager> m_Manager;
 };
 
 // An implement with two booms of eight sections and a rate channel, working for a
@@ -137,7 +154,7 @@ protected:
         ASSERT_TRUE(TestSupport::WriteFile(m_File, OneTask));
         ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
         SetClientTimeout(PatientClientTimeoutMs);
-        m_Manager->AddTCPoolReceiver(&m_Receiver, 0, 0);
+        m_Receiver.Listen(m_Manager.get());
         ASSERT_TRUE(m_Manager->CreateTaskData(m_File));
         Task_data data;
         ASSERT_TRUE(m_Manager->GetTaskData(data));
@@ -557,7 +574,7 @@ TEST_F(IsoBusFixture, AnImplementInAnotherProcessIsDrivenAndLoggedByATask)
     ASSERT_TRUE(TestSupport::WriteFile(file, OneTask));
     ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
     TPoolReceiver receiver;
-    m_Manager->AddTCPoolReceiver(&receiver, 0, 0);
+    receiver.Listen(m_Manager.get());
     ASSERT_TRUE(m_Manager->CreateTaskData(file));
     Task_data data;
     ASSERT_TRUE(m_Manager->GetTaskData(data));
