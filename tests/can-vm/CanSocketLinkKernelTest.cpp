@@ -271,17 +271,26 @@ TEST(CanSocketLinkKernelDrops, FramesTheKernelDroppedUnreadAreCountedAndTold)
     TestSupport::StderrCapture log;
     ASSERT_TRUE(log.IsValid());
     std::atomic<int> heard {0};
+    std::atomic<int> lastAfter {-1};
     const int fd = ::dup(console.Descriptor());
     ASSERT_GE(fd, 0);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    auto link = Can_socket_link::Adopt(fd, QStringLiteral("vcan0"), [&](const Frame &, qint64) { ++heard; });
+    auto link = Can_socket_link::Adopt(fd, QStringLiteral("vcan0"), [&](const Frame &frame, qint64) {
+        // The frames after the drops are the three-byte ones.
+        if (frame.dlc == 3)
+            lastAfter = frame.data[1];
+        ++heard;
+    });
     ASSERT_TRUE(link);
-    // The kernel stamps its count on the frames it queues after the drops: a few more.
+    // The kernel stamps its count on the frames it queues after the drops: a few more, each
+    // sent once the one before was read, so that none of them is dropped in turn (a drop
+    // after the last frame would be told only with a frame that never comes).
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return heard > 0; }, 60000));
     constexpr int After = 10;
     for (int number = 0; number < After; ++number) {
-        const quint8 bytes[2] = {0xFF, quint8(number)};
-        ASSERT_TRUE(wire.Send(0x18EFFF80u | CAN_EFF_FLAG, bytes, 2));
+        const quint8 bytes[3] = {0xFF, quint8(number), 0xFF};
+        ASSERT_TRUE(wire.Send(0x18EFFF80u | CAN_EFF_FLAG, bytes, 3));
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return lastAfter == number; }, 60000)) << "frame " << number << " after";
     }
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return link->KernelDrops() > 0; }, 60000));
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return heard + int(link->KernelDrops()) == Sent + After; }, 60000))
