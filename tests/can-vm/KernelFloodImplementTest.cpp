@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
@@ -63,6 +65,20 @@ int SetConsoleSocketsRoom(int room)
         if (::getsockopt(fd, SOL_SOCKET, SO_RXQ_OVFL, &counted, &length) != 0 || !counted)
             continue;
         if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room) == 0)
+            ++found;
+    }
+    return found;
+}
+
+// The console's links read at the lowest real-time priority, ahead of every ordinary
+// thread: those threads of this process put on that processor, or back on every one. How
+// many there were.
+int PutConsoleReadersOn(const cpu_set_t &processors)
+{
+    int found = 0;
+    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const pid_t thread = pid_t(task.toInt());
+        if (::sched_getscheduler(thread) == SCHED_FIFO && ::sched_setaffinity(thread, sizeof processors, &processors) == 0)
             ++found;
     }
     return found;
@@ -144,22 +160,44 @@ TEST(KernelFloodImplementTest, AFloodBesideAWorkingImplementClosesNoWorkingSetAn
     ASSERT_GT(measured, 0) << ended();
     Progress("the implement works a task");
 
-    // Room for a few dozen frames, as a controller whose driver keeps little has it; the
-    // link's own room again afterwards, for the tests after this one.
-    struct SRoom
+    // Room for a few dozen frames, as a controller whose driver keeps little has it, and the
+    // console's reader on the flood's processor, below the flood: each burst fills the
+    // room before the reader gets its turn. The link's own room and every processor again
+    // afterwards, for the tests after this one.
+    struct SReader
     {
-        SRoom() { found = SetConsoleSocketsRoom(8192); }
-        ~SRoom() { SetConsoleSocketsRoom(4 * 1024 * 1024); }
-        int found = 0;
-    } room;
-    ASSERT_GE(room.found, 1) << "no socket of the console on vcan0";
+        SReader()
+        {
+            CPU_ZERO(&one);
+            CPU_SET(0, &one);
+            ::sched_getaffinity(0, sizeof every, &every);
+            sockets = SetConsoleSocketsRoom(8192);
+            readers = PutConsoleReadersOn(one);
+        }
+        ~SReader()
+        {
+            SetConsoleSocketsRoom(4 * 1024 * 1024);
+            PutConsoleReadersOn(every);
+        }
+        cpu_set_t one;
+        cpu_set_t every;
+        int sockets = 0;
+        int readers = 0;
+    } reader;
+    ASSERT_GE(reader.sockets, 1) << "no socket of the console on vcan0";
+    ASSERT_GE(reader.readers, 1) << "no reader of the console at a real-time priority";
     RawCanSocket wire;
     ASSERT_TRUE(wire.IsValid());
     // The flood's socket hears nothing: only its own frames' identifier, which it never hears.
     wire.Only(FloodId);
     std::atomic<bool> flooding {true};
     std::atomic<int> sent {0};
+    std::atomic<bool> aboveReader {false};
     std::thread flood([&] {
+        sched_param priority {};
+        priority.sched_priority = sched_get_priority_min(SCHED_FIFO) + 1;
+        aboveReader = ::sched_setaffinity(0, sizeof reader.one, &reader.one) == 0
+            && pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority) == 0;
         const auto start = std::chrono::steady_clock::now();
         auto next = start;
         quint32 number = 0;
@@ -194,6 +232,7 @@ TEST(KernelFloodImplementTest, AFloodBesideAWorkingImplementClosesNoWorkingSetAn
         flooding = false;
     flood.join();
     ASSERT_TRUE(floodEnded);
+    EXPECT_TRUE(aboveReader) << "the flood did not run above the console's reader";
     Progress("the flood is over");
     const int measuredInFlood = measured;
     EXPECT_GT(sent.load(), 0);
