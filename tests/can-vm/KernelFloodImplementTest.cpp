@@ -33,8 +33,8 @@ namespace {
 // Proprietary frames from an address nobody here holds: nothing on the bus answers them.
 constexpr canid_t FloodId = 0x18FF509Fu | CAN_EFF_FLAG;
 // A bus as full as 250 kbit/s carries, about 2,000 frames a second, in bursts that the
-// kernel queues at once (one call for each): a burst comes faster than any reader takes
-// it, and between the bursts the implement's frames get through.
+// kernel queues at once (one call for each), and between the bursts the implement's
+// frames get through.
 constexpr int BurstFrames = 50;
 constexpr auto BurstPeriod = std::chrono::milliseconds(25);
 // Longer than the task controller gives a silent client (6 s): an implement whose frames
