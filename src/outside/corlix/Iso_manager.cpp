@@ -169,6 +169,9 @@ Iso_manager::Iso_manager(QObject *parent)
 
 Iso_manager::~Iso_manager()
 {
+    // The clients' watch reads the stack and its server: it ends first.
+    delete m_tcClients;
+    m_tcClients = nullptr;
     stop_vt_server();
     for (auto &bus : m_buses) {
         if (bus->line && bus->endpoint)
