@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -1212,16 +1211,7 @@ TEST_P(PanelFitWalk, EveryWindowTakesThePlaceOfItsPanel)
 
     // Restarted with the large menu buttons, so that menus run longer than their room on
     // either panel.
-    QString output;
-    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
-    {
-        QSettings settings(m_Console.DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Parameters/12792"), 2);
-    }
-    ASSERT_TRUE(m_Console.Restart());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
-    ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")}, true);
     ASSERT_FALSE(HasFatalFailure());
     OpenStepWindow(m_Console, m_CameraDisplay, widgets);
     ASSERT_FALSE(HasFatalFailure());
