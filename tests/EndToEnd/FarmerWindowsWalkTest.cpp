@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
-#include <QSettings>
 
 #include <cstdlib>
 #include <functional>
@@ -294,16 +293,8 @@ TEST_F(FarmerWindowsWalk, AMenuTallerThanItsRoomIsDrawnUpToItsLastElement)
     ASSERT_TRUE(m_Console.Start());
     AcknowledgeTheNotice(m_Console, m_Pictures);
     ASSERT_FALSE(HasFatalFailure());
-    QString output;
-    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
-    {
-        QSettings settings(m_Console.DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Parameters/12792"), 2);
-    }
-    ASSERT_TRUE(m_Console.Restart());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
+    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")}, true);
     ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
     TShownWidgets widgets = m_Console.Widgets();
     m_Console.Tap(Centre(*FindElement(widgets, QStringLiteral("Guidance/JobMenu"))));
     ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Job/DataExchangeMenu"), widgets, true))

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -757,7 +758,7 @@ protected:
         else if (shows == QLatin1String("TDiagnosticsFullView"))
             CheckTheGraph(widgets);
         else if (shows == QLatin1String("TASCSetup"))
-            CheckLabelsOnOneLine(widgets, shows);
+            CheckRowsSpanTheWindow(widgets, shows);
     }
 
     // The widget inside the area whose text (or name) is the key; the last listed, the one
@@ -929,6 +930,108 @@ protected:
             << "the graph's line reaches x " << reached << " of its plot " << Place(plot).toStdString();
     }
 
+    // The menu's element buttons, in the list's order.
+    static std::vector<const SShownWidget *> ElementsOf(const TShownWidgets &widgets, const SShownWidget &menu)
+    {
+        std::vector<const SShownWidget *> elements;
+        const int index = int(&menu - widgets.All().data());
+        for (const SShownWidget &widget : widgets.All()) {
+            int up = widget.parent;
+            while (up >= 0 && up != index)
+                up = widgets.All().at(up).parent;
+            if (up == index && widget.type == QLatin1String("TToolbarMenuElementButton"))
+                elements.push_back(&widget);
+        }
+        return elements;
+    }
+
+    // Each menu of the column opened: one longer than its room above the dashboard comes
+    // up to its last element at a flick, a short fast stroke of one element's height that
+    // the menu carries on; the flick presses no element.
+    void FlickEveryMenu()
+    {
+        int flicked = 0;
+        for (const char *key : {"Guidance/FieldMenu", "Guidance/JobMenu", "Guidance/GuidelineMenu",
+                                "Guidance/ControlledTrafficMenu", "Guidance/NudgeMenu"}) {
+            SCOPED_TRACE(key);
+            TShownWidgets widgets = m_Console.Widgets();
+            const SShownWidget *opener = FindElement(widgets, QLatin1String(key));
+            if (!opener || !opener->enabled)
+                continue;
+            const QString name = QString::fromLatin1(key).section(QLatin1Char('/'), 1);
+            m_Console.Tap(Centre(*opener));
+            TStillness stillness;
+            ASSERT_TRUE(m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *menu = now.Find(QStringLiteral("TMenuToolbar"), name);
+                    const auto elements = menu ? ElementsOf(now, *menu) : std::vector<const SShownWidget *>();
+                    return stillness.Holds(elements.empty() ? nullptr : elements.back());
+                },
+                &widgets))
+                << key << " opens no menu: " << Describe(widgets).toStdString();
+            const SShownWidget *dashboard = widgets.Find(QStringLiteral("TDashboard"));
+            ASSERT_NE(dashboard, nullptr);
+            const int floor = dashboard->area.top();
+            const SShownWidget *menu = widgets.Find(QStringLiteral("TMenuToolbar"), name);
+            const auto elements = ElementsOf(widgets, *menu);
+            ASSERT_FALSE(elements.empty());
+            const SShownWidget *lowest = *std::max_element(
+                elements.begin(), elements.end(),
+                [](const SShownWidget *one, const SShownWidget *other) { return one->area.bottom() < other->area.bottom(); });
+            const QString last = lowest->name;
+            if (lowest->area.bottom() < floor) {
+                BackToTheMap(m_Console, key);
+                continue;
+            }
+            // The lowest element shown whole above the dashboard, flicked up by its height.
+            const SShownWidget *from = nullptr;
+            for (const SShownWidget *element : elements) {
+                if (element->area.bottom() < floor && menu->area.contains(element->area))
+                    from = element;
+            }
+            ASSERT_NE(from, nullptr) << Describe(widgets).toStdString();
+            const QString flickedFrom = from->name;
+            ++flicked;
+            m_Console.Drag(Centre(*from), Centre(*from) - QPoint(0, from->area.height()), 3);
+            TStillness settled;
+            EXPECT_TRUE(m_Console.WaitFor(
+                [&](const TShownWidgets &now) {
+                    const SShownWidget *shown = now.FindNamed(last);
+                    return settled.Holds(shown) && shown->area.bottom() < floor;
+                },
+                &widgets))
+                << "after a flick the last element " << last.toStdString() << " of " << key << " lies at "
+                << (widgets.FindNamed(last) ? Place(widgets.FindNamed(last)->area).toStdString() : std::string("nowhere"))
+                << ", under the dashboard from y " << floor;
+            EXPECT_FALSE(widgets.Find(QStringLiteral("TSelectFile")) || widgets.Find(QStringLiteral("TNewField")))
+                << "the flick pressed " << flickedFrom.toStdString();
+            BackToTheMap(m_Console, key);
+        }
+        EXPECT_GT(flicked, 0) << "no menu of the column runs longer than its room: nothing was flicked";
+    }
+
+    // The window's rows reach from its left to its right edge, keeping a margin of a few
+    // pixels at either side, and their labels stay on one line.
+    void CheckRowsSpanTheWindow(const TShownWidgets &widgets, const QString &type)
+    {
+        CheckLabelsOnOneLine(widgets, type);
+        const QRect window = widgets.Find(type)->area;
+        for (const char *row : {"Control Mode", "BoundaryLimitButton"}) {
+            const SShownWidget *found = nullptr;
+            for (const SShownWidget &widget : widgets.All()) {
+                if (widget.name == QLatin1String(row) && window.contains(widget.area))
+                    found = &widget;
+            }
+            ASSERT_NE(found, nullptr) << type.toStdString() << " shows no row " << row;
+            EXPECT_LE(window.right() - found->area.right(), 8)
+                << row << " at " << Place(found->area).toStdString() << " ends short of the window "
+                << Place(window).toStdString();
+            EXPECT_LE(found->area.left() - window.left(), 8)
+                << row << " at " << Place(found->area).toStdString() << " starts inside the window "
+                << Place(window).toStdString();
+        }
+    }
+
     // The window's labels have the room to show their words on one line.
     void CheckLabelsOnOneLine(const TShownWidgets &widgets, const QString &type)
     {
@@ -1069,7 +1172,8 @@ INSTANTIATE_TEST_SUITE_P(Panels, AlarmKeypad, ::testing::Values(QSize(800, 600),
                              return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
                          });
 
-// Each window takes the place its panel gives it. Select Camera Input lists the camera
+// Each window takes the place its panel gives it, and a menu longer than its room comes
+// up to its last element at a flick. Select Camera Input lists the camera
 // inputs of the console's capture device, says so when it has none, and the camera chosen
 // there by touch is the one the view shows, also after a restart.
 TEST_P(PanelFitWalk, EveryWindowTakesThePlaceOfItsPanel)
@@ -1105,13 +1209,17 @@ TEST_P(PanelFitWalk, EveryWindowTakesThePlaceOfItsPanel)
         << "the view shows " << ViewTitle(widgets).toStdString() << " after Camera 2 was chosen";
     BackToTheMap(m_Console, "Camera Display");
 
-    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
+    // Restarted with the large menu buttons, so that menus run longer than their room on
+    // either panel.
+    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")}, true);
     ASSERT_FALSE(HasFatalFailure());
     OpenStepWindow(m_Console, m_CameraDisplay, widgets);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return ViewTitle(now) == QLatin1String("Camera 2"); },
                                   &widgets))
         << "after a restart the view shows " << ViewTitle(widgets).toStdString();
+    BackToTheMap(m_Console, "Camera Display");
+    FlickEveryMenu();
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, PanelFitWalk, ::testing::ValuesIn(FitWalks()),

@@ -625,10 +625,14 @@ void HideTheStartAlarms(TWalkedConsole &console, const QStringList &alarms)
         << "no alarm shows of " << waiting.join(QStringLiteral(", ")).toStdString();
 }
 
-void RestartAtTheMap(TWalkedConsole &console, const QDir &pictures, const QStringList &alarms)
+void RestartAtTheMap(TWalkedConsole &console, const QDir &pictures, const QStringList &alarms, bool largeMenuButtons)
 {
     QString output;
     ASSERT_TRUE(console.Stop(&output)) << output.toStdString();
+    if (largeMenuButtons) {
+        QSettings settings(console.DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Parameters/12792"), 2);
+    }
     ASSERT_TRUE(console.Restart());
     AcknowledgeTheNotice(console, pictures);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());

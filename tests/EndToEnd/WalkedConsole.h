@@ -263,8 +263,10 @@ void AcknowledgeWindow(TWalkedConsole &console, const QString &type, const QStri
 // walk presses; another alarm shown on the way is put away too.
 void HideTheStartAlarms(TWalkedConsole &console, const QStringList &alarms);
 // The session ended as Ctrl-C does and started again on the drive it left; its notice is
-// acknowledged and the alarms it raises at its start are put away.
-void RestartAtTheMap(TWalkedConsole &console, const QDir &pictures, const QStringList &alarms);
+// acknowledged and the alarms it raises at its start are put away. With largeMenuButtons
+// the settings file holds the large menu buttons for the new start.
+void RestartAtTheMap(TWalkedConsole &console, const QDir &pictures, const QStringList &alarms,
+                     bool largeMenuButtons = false);
 // Back to the map with the Guidance button; the main screen must be whole.
 void BackToTheMap(TWalkedConsole &console, const char *after);
 // Walks one step and comes back to the map; the window's picture goes to the folder.

@@ -392,23 +392,32 @@ QRect TPushButton::NameCaptionArea() const
 QFont TPushButton::FittedFont(const QString &caption, const QRect &area, int flags, int size, bool *fits) const
 {
     const QString families[] = {font().family(), QString::fromLatin1(CONDENSED_FONT)};
+    const auto tried = [this](const QString &family, int pixels, qreal spacing) {
+        QFont font = this->font();
+        font.setFamily(family);
+        font.setPixelSize(pixels);
+        if (spacing != 0.0)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        return font;
+    };
+    const auto fitsArea = [&](const QFont &font) {
+        const QRect needed = QFontMetrics(font).boundingRect(area, flags, caption);
+        return needed.width() <= area.width() && needed.height() <= area.height();
+    };
     for (size = std::max(size, int(SmallestCaptionSize)); size >= SmallestCaptionSize; --size) {
         for (const QString &family : families) {
-            QFont tried = font();
-            tried.setFamily(family);
-            tried.setPixelSize(size);
-            const QRect needed = QFontMetrics(tried).boundingRect(area, flags, caption);
-            if (needed.width() <= area.width() && needed.height() <= area.height()) {
+            const QFont font = tried(family, size, 0.0);
+            if (fitsArea(font)) {
                 *fits = true;
-                return tried;
+                return font;
             }
         }
     }
-    *fits = false;
-    QFont smallest = font();
-    smallest.setFamily(families[1]);
-    smallest.setPixelSize(SmallestCaptionSize);
-    return smallest;
+    // A long word ("Compensation") a hair too wide for a small face is set tighter rather
+    // than broken or cut: a word split over two lines reads as two.
+    const QFont tight = tried(families[1], SmallestCaptionSize, TightLetterSpacing);
+    *fits = fitsArea(tight);
+    return tight;
 }
 
 QString TPushButton::ElidedCaption(const QString &caption, const QFont &font, const QRect &area, int flags)
@@ -417,25 +426,13 @@ QString TPushButton::ElidedCaption(const QString &caption, const QFont &font, co
     const int width = std::max(1, area.width());
     // Measured as the ellipsis below measures, which counts the glyphs' fractions.
     const auto fits = [&](const QString &text) { return metrics.elidedText(text, Qt::ElideRight, width) == text; };
-    // A word wider than the face is broken where it fills a line, marked with a hyphen,
-    // as a typesetter breaks it.
-    const auto breakWord = [&](QString word, QStringList &lines) {
-        // Two letters at least stay before the break and three go after it.
-        while (!fits(word) && word.size() >= 5) {
-            int cut = word.size() - 3;
-            while (cut > 2 && !fits(word.left(cut) + QLatin1Char('-')))
-                --cut;
-            lines << word.left(cut) + QLatin1Char('-');
-            word = word.mid(cut);
-        }
-        return word;
-    };
     QStringList lines;
     for (const QString &paragraph : caption.split(QLatin1Char('\n'))) {
         if (!(flags & Qt::TextWordWrap)) {
             lines << paragraph;
             continue;
         }
+        // A word wider than the line stands on a line of its own, cut short below.
         QString line;
         for (const QString &word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
@@ -445,7 +442,7 @@ QString TPushButton::ElidedCaption(const QString &caption, const QFont &font, co
             }
             if (!line.isEmpty())
                 lines << line;
-            line = breakWord(word, lines);
+            line = word;
         }
         lines << line;
     }

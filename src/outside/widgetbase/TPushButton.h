@@ -210,13 +210,16 @@ private:
     static constexpr int NameCaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
     // The smallest text a caption is drawn in: a smaller one is not read at arm's length.
     static constexpr int SmallestCaptionSize = 9;
+    // How much closer, in pixels, the letters of a caption stand when nothing else fits.
+    static constexpr qreal TightLetterSpacing = -0.4;
     // The largest font, from size down to the smallest caption size, in which the caption
-    // fits the area: at each size the button's own family, then the condensed one. fits
-    // answers whether one does; where none does, the condensed font at the smallest size.
+    // fits the area: at each size the button's own family, then the condensed one, and at
+    // the smallest size the condensed one set a little tighter. fits answers whether one
+    // does; where none does, the tight condensed font at the smallest size.
     QFont FittedFont(const QString &caption, const QRect &area, int flags, int size, bool *fits) const;
-    // A caption too long for the area at the smallest size, wrapped where it may be: a
-    // word wider than the area broken with a hyphen, and the last line that fits cut
-    // short with an ellipsis where more lines follow.
+    // A caption too long for the area at the smallest size, wrapped between its words,
+    // never inside one: a word wider than the area, and the last line that fits where more
+    // lines follow, cut short with an ellipsis.
     static QString ElidedCaption(const QString &caption, const QFont &font, const QRect &area, int flags);
     // The face's caption as it is drawn, in its font.
     struct SCaption

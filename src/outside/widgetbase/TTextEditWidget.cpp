@@ -170,6 +170,15 @@ void TTextEditWidget::resizeEvent(QResizeEvent *event)
     LayOut();
 }
 
+// The field takes the keys of a hardware keyboard while the editor is open: left with
+// the row beneath, they would change the row, and OK would then write the editor's text
+// over them.
+void TTextEditWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_Edit->setFocus(Qt::OtherFocusReason);
+}
+
 // The field's row where it was placed (at the top without a place), the keys in the rest
 // when they fit.
 void TTextEditWidget::LayOut()

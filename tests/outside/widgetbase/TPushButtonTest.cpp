@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(TPushButton, EveryClickIsAnnouncedWithTheButtonsId)
@@ -93,8 +95,8 @@ TEST(TPushButton, DrawsTheSharedBackgroundOfItsState)
 
 // A face names the button in text still read at arm's length: its caption (its own
 // text, or the name its missing picture stands in for) is condensed or wrapped to fit
-// the face, a word too wide for it broken with a hyphen, never drawn below nine pixels;
-// one too long for that is cut short with an ellipsis rather than shrunk. The face tells
+// the face between its words, never inside one, never drawn below nine pixels; one too
+// long for that is cut short with an ellipsis rather than shrunk or broken. The face tells
 // the font it draws in, and the caption fits its area in it.
 TEST(TPushButton, ACaptionFitsItsFaceInTextNoSmallerThanNinePixels)
 {
@@ -111,6 +113,9 @@ TEST(TPushButton, ACaptionFitsItsFaceInTextNoSmallerThanNinePixels)
         {{64, 56}, "Controlled Traffic Menu", false, true},
         {{64, 56}, "GPS Drift Compensation", true, true},
         {{64, 56}, "GPS Drift Compensation", false, true},
+        {{60, 52}, "GPS Drift Compensation", false, true},
+        {{64, 56}, "Configure Drift Compensation", false, true},
+        {{48, 48}, "GPS Drift Compensation", false, false},
         {{48, 48}, "Centers the map view on the vehicle following a map panning operation", false, false},
     };
     for (const SCase &c : cases) {
@@ -134,9 +139,17 @@ TEST(TPushButton, ACaptionFitsItsFaceInTextNoSmallerThanNinePixels)
         EXPECT_LE(needed.width(), area.width()) << shown.toStdString();
         EXPECT_LE(needed.height(), area.height()) << shown.toStdString();
         if (c.whole)
-            EXPECT_EQ(shown.replace(QStringLiteral("-\n"), QString()).simplified(), caption);
+            EXPECT_EQ(shown.simplified(), caption);
         else
             EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        // Every word shown is one of the caption's, whole, or its start cut short.
+        const QStringList words = caption.split(QLatin1Char(' '));
+        for (const QString &word : shown.simplified().split(QLatin1Char(' '))) {
+            const bool whole = words.contains(word);
+            const bool cut = word.endsWith(QChar(0x2026))
+                && std::any_of(words.cbegin(), words.cend(), [&](const QString &one) { return one.startsWith(word.chopped(1)); });
+            EXPECT_TRUE(whole || cut) << word.toStdString() << " in " << shown.toStdString();
+        }
     }
 }
 

@@ -204,11 +204,11 @@ void TASCSetup::resizeEvent(QResizeEvent *event)
     LayOutRows();
 }
 
-// The rows take the mini window's content width; shown over the map as a full view, they
-// take half of it, so that their labels stay on one line beside their controls.
+// The rows take the window's content width: the mini window's in the strip, the whole
+// view's where it is shown over the map as a full view.
 void TASCSetup::LayOutRows()
 {
-    const int w = qMax(MINI_WINDOW_CONTENT_WIDTH, width() / 2);
+    const int w = qMax(MINI_WINDOW_CONTENT_WIDTH, GetContentArea()->width());
     if (m_ControlModeSlider)
         m_ControlModeSlider->setGeometry(0, 5, w, 90);
     if (m_ControlModeLabel)

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,14 @@ constexpr float SlideSpeed = 2000.0f;
 // element longer than the room would hide that one a scroll away. A longer menu keeps the
 // operator's button size and scrolls.
 constexpr float LeastFittedShare = 0.9f;
+// A flick: the finger's speed over its last tenth of a second, in pixels a millisecond,
+// from which on the menu glides on after the finger lets go; a finger that rested that
+// long before letting go throws nothing. The glide covers what the finger would have
+// covered at that speed in GlideReach milliseconds, slowing down over GlideTime.
+constexpr double FlickSpeed = 0.5;
+constexpr ulong FlickWindow = 100;
+constexpr double GlideReach = 300.0;
+constexpr int GlideTime = 400;
 
 // Next state by state (rows) and event (columns): show, hide, show shortcuts, collapse,
 // show full, content changed, animation finished.
@@ -521,16 +530,24 @@ bool TMenuToolbar::eventFilter(QObject *watched, QEvent *event)
         return TScrollArea::eventFilter(watched, event);
     QScrollBar *bar = verticalScrollBar();
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_DragStartY = static_cast<QMouseEvent *>(event)->globalPos().y();
+    case QEvent::MouseButtonPress: {
+        // A touch stops a glide where it is.
+        if (m_Glide)
+            m_Glide->stop();
+        const auto *press = static_cast<QMouseEvent *>(event);
+        m_DragStartY = press->globalPos().y();
         m_DragStartValue = bar->value();
         m_Dragging = false;
+        m_FingerPlaces.clear();
+        NoteFingerPlace(m_DragStartY, press->timestamp());
         break;
+    }
     case QEvent::MouseMove: {
         const auto *move = static_cast<QMouseEvent *>(event);
         if (!(move->buttons() & Qt::LeftButton) || bar->maximum() == bar->minimum())
             break;
         const int drawn = move->globalPos().y() - m_DragStartY;
+        NoteFingerPlace(move->globalPos().y(), move->timestamp());
         if (!m_Dragging && std::abs(drawn) < QApplication::startDragDistance())
             break;
         // A drag, not a press: the element under the finger is not pressed.
@@ -543,6 +560,7 @@ bool TMenuToolbar::eventFilter(QObject *watched, QEvent *event)
         if (m_Dragging) {
             m_Dragging = false;
             button->setDown(false);
+            GlideAfterFlick(static_cast<QMouseEvent *>(event)->timestamp());
             return true;
         }
         break;
@@ -550,6 +568,51 @@ bool TMenuToolbar::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return TScrollArea::eventFilter(watched, event);
+}
+
+void TMenuToolbar::NoteFingerPlace(int y, ulong time)
+{
+    m_FingerPlaces.append({y, time});
+    // Only the last tenth of a second tells the speed.
+    while (m_FingerPlaces.size() > 2 && time >= m_FingerPlaces.first().time
+           && time - m_FingerPlaces.first().time > FlickWindow)
+        m_FingerPlaces.removeFirst();
+}
+
+void TMenuToolbar::GlideAfterFlick(ulong releaseTime)
+{
+    if (m_FingerPlaces.size() < 2)
+        return;
+    const SFingerPlace &last = m_FingerPlaces.last();
+    if (releaseTime < last.time || releaseTime - last.time > FlickWindow)
+        return;
+    // The oldest place within the window before the last; events the system delivered
+    // in the same millisecond count as one millisecond apart.
+    const SFingerPlace *from = &m_FingerPlaces.first();
+    for (const SFingerPlace &place : qAsConst(m_FingerPlaces)) {
+        if (place.time <= last.time && last.time - place.time <= FlickWindow) {
+            from = &place;
+            break;
+        }
+    }
+    const double speed = double(last.y - from->y) / double(std::max<ulong>(1, last.time - from->time));
+    if (std::abs(speed) < FlickSpeed)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int target = std::clamp(bar->value() - int(std::lround(speed * GlideReach)), bar->minimum(), bar->maximum());
+    if (target == bar->value())
+        return;
+    if (!m_Glide) {
+        m_Glide = new QVariantAnimation(this);
+        m_Glide->setEasingCurve(QEasingCurve::OutCubic);
+        m_Glide->setDuration(GlideTime);
+        connect(m_Glide, &QVariantAnimation::valueChanged, bar,
+                [bar](const QVariant &value) { bar->setValue(value.toInt()); });
+    }
+    m_Glide->stop();
+    m_Glide->setStartValue(bar->value());
+    m_Glide->setEndValue(target);
+    m_Glide->start();
 }
 
 void TMenuToolbar::resizeEvent(QResizeEvent *event)

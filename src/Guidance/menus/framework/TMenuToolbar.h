@@ -10,6 +10,7 @@
 #include <QVector>
 
 class QLabel;
+class QVariantAnimation;
 class TToolbarMenuElementButton;
 
 // The joint between a flyout strip and the button of its parent that opened it.
@@ -159,6 +160,17 @@ private:
     int m_DragStartY = 0;
     int m_DragStartValue = 0;
     bool m_Dragging = false;
+    // A finger let go while still moving fast throws the menu on, slowing to a stop: the
+    // finger's last places and times (the events' own), and the glide that runs after it.
+    struct SFingerPlace
+    {
+        int y;
+        ulong time;
+    };
+    void NoteFingerPlace(int y, ulong time);
+    void GlideAfterFlick(ulong releaseTime);
+    QVector<SFingerPlace> m_FingerPlaces;
+    QVariantAnimation *m_Glide = nullptr;
 };
 
 #endif

@@ -13,6 +13,7 @@
 #include "TSatelliteInfoProxy.h"
 #include "TStevraAPI.h"
 #include "TScreenNavigator.h"
+#include "TSharedPixmapManager.h"
 #include "TUnitAbbreviations.h"
 #include "TUnits.h"
 
@@ -210,6 +211,19 @@ TEST_F(TGPSTest, SatellitesIconFollowsTheAccuracy)
         Window().RefreshData();
         EXPECT_EQ(Window().GetSatellitesButton()->GetIconName(), QLatin1String(c.second)) << c.first;
         EXPECT_EQ(Window().GetSatellitesButton()->text(), QStringLiteral("11"));
+    }
+}
+
+// Each satellites icon the window shows is a picture: a flat stand-in would have the
+// button print the picture's file name over it.
+TEST_F(TGPSTest, EverySatellitesIconIsAPicture)
+{
+    for (const char *name : {"Dashboard_gps_SATicon", "Dashboard_gps_SATicon_Yellow", "Dashboard_gps_SATicon_Red",
+                             "Dashboard_gps_SATicon_Gray"}) {
+        SCOPED_TRACE(name);
+        const QPixmap picture = TSharedPixmapManager::GetNamedPixmap(QLatin1String(name));
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_FALSE(TSharedPixmapManager::IsPlainStandIn(picture));
     }
 }
 

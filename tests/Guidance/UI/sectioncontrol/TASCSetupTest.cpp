@@ -180,6 +180,34 @@ TEST_F(TASCSetupTest, WithTwoBoomsInUseTheBoomOverrideOpensAndAscIsNeverInhibite
     EXPECT_EQ(window.GetBoomOverride()->pos(), overrideButton->mapToGlobal(QPoint(0, 0)));
 }
 
+// The rows span the window, in the strip as in a full view on either panel, and keep its
+// margin at both sides; the master and boom override buttons share the row.
+TEST_F(TASCSetupTest, TheRowsSpanTheWindowAtEverySize)
+{
+    for (int booms : {1, 2}) {
+        m_Window.reset();
+        m_Features.DeleteSimulationLogics();
+        StoreChannels(booms == 1 ? QVector<int> {0} : QVector<int> {0, 1}, booms);
+        TASCSetup &window = Open();
+        for (const QSize size : {QSize(180, 160), QSize(200, 170), QSize(672, 536), QSize(896, 704)}) {
+            SCOPED_TRACE(QStringLiteral("%1 booms, %2 x %3").arg(booms).arg(size.width()).arg(size.height()).toStdString());
+            window.resize(size);
+            const QRect limit = window.GetBoundaryLimitWidget()->geometry();
+            EXPECT_EQ(limit.left(), size.width() - 1 - limit.right());
+            EXPECT_GT(limit.left(), 0);
+            EXPECT_LT(limit.left(), 10);
+            if (window.GetControlModeSlider())
+                EXPECT_EQ(window.GetControlModeSlider()->width(), size.width());
+            else
+                EXPECT_EQ(window.GetControlModeButton()->geometry().right(), limit.right());
+            const QRect master = window.GetMasterButton()->geometry();
+            EXPECT_EQ(master.left(), limit.left());
+            const QRect row = booms == 1 ? master : master.united(window.GetBoomOverrideButton()->geometry());
+            EXPECT_LE(std::abs(row.right() - limit.right()), 1);
+        }
+    }
+}
+
 TEST_F(TASCSetupTest, ARefusedLimitShowsTheCoordinatorsReasonAndKeepsTheStoredMode)
 {
     SetParam(9131, 1);

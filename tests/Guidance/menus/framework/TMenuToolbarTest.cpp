@@ -5,8 +5,12 @@
 #include "TMenuElementButton.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <QSignalSpy>
+
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,10 @@ class TMenuToolbarTestAccess
 {
 public:
     static void EnterState(TMenuToolbar &toolbar, int state) { toolbar.EnterState(state); }
+    static bool Gliding(const TMenuToolbar &toolbar)
+    {
+        return toolbar.m_Glide && toolbar.m_Glide->state() == QAbstractAnimation::Running;
+    }
 };
 
 namespace {
@@ -291,6 +299,83 @@ TEST_F(TMenuToolbarTest, AFlyoutALittleTallerThanItsRoomClosesItsButtonsUpToShow
     m_Root->SetArea(QRect(SCREEN_WIDTH - TASK_TOOLBAR_BUTTON_WIDTH, 0, TASK_TOOLBAR_BUTTON_WIDTH,
                           TASK_TOOLBAR_BUTTON_HEIGHT * 3 - 10));
     EXPECT_EQ(m_Root->GetButtons()[2]->height(), TASK_TOOLBAR_BUTTON_HEIGHT);
+}
+
+} // namespace
+
+namespace {
+
+// A finger on a button of the strip at a height of the screen, at a time of its own.
+void Finger(QWidget *button, QEvent::Type type, int y, ulong time)
+{
+    const QPoint global(button->mapToGlobal(QPoint(button->width() / 2, 0)).x(), y);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, button->mapFromGlobal(global), global, Qt::LeftButton, held, Qt::NoModifier);
+    event.setTimestamp(time);
+    QCoreApplication::sendEvent(button, &event);
+}
+
+// A finger drawn along a menu taller than its room moves it with the finger; let go
+// while still moving fast (a flick), the menu glides on in the finger's direction, as
+// far as its ends; a slow stroke, or a finger that rested before it let go, leaves the
+// menu where the finger left it; a touch stops a glide.
+TEST_F(TMenuToolbarTest, AFlickThrowsTheMenuOnAndASlowStrokeLeavesItWhereTheFingerLeftIt)
+{
+    const struct
+    {
+        const char *name;
+        int step;      // pixels a move, upwards negative
+        ulong every;   // milliseconds between moves
+        ulong rest;    // milliseconds between the last move and letting go
+        bool glides;
+    } cases[] = {
+        {"flick up", -20, 5, 0, true},       {"flick down", 20, 5, 0, true},
+        {"all in one instant", -20, 0, 0, true}, {"slow stroke", -20, 100, 0, false},
+        {"flick then rest", -20, 5, 200, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVector<TElementState> elements;
+        for (int id = 10; id < 20; ++id)
+            elements.append(Element(id));
+        auto strip = Flyout(elements);
+        const int pitch = TASK_TOOLBAR_BUTTON_HEIGHT;
+        strip->SetArea(QRect(0, VIEW_ICONS_HEIGHT, SCREEN_WIDTH, pitch * 17 / 2));
+        strip->SetTargetState(TMenuToolbar::StateFull);
+        strip->Animate(1000);
+        m_Canvas.show();
+        QCoreApplication::processEvents();
+        QScrollBar *bar = strip->verticalScrollBar();
+        ASSERT_EQ(bar->maximum(), 2 * pitch);
+        // A stroke down starts from the menu drawn up to its end.
+        const int start = c.step > 0 ? bar->maximum() : 0;
+        bar->setValue(start);
+        QWidget *button = strip->GetButtons()[4];
+        const int y = button->mapToGlobal(QPoint(0, button->height() / 2)).y();
+        ulong time = 1000;
+        Finger(button, QEvent::MouseButtonPress, y, time);
+        for (int move = 1; move <= 3; ++move)
+            Finger(button, QEvent::MouseMove, y + move * c.step, time += c.every);
+        Finger(button, QEvent::MouseButtonRelease, y + 3 * c.step, time + c.rest);
+        const int left = start - 3 * c.step;
+        EXPECT_EQ(bar->value(), left) << "the menu did not follow the finger";
+        EXPECT_EQ(TMenuToolbarTestAccess::Gliding(*strip), c.glides);
+        if (!c.glides)
+            continue;
+        const int end = c.step < 0 ? bar->maximum() : bar->minimum();
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return bar->value() == end && !TMenuToolbarTestAccess::Gliding(*strip); }))
+            << bar->value();
+        // Flicked again and touched at once, it stays where the touch found it.
+        bar->setValue(start);
+        Finger(button, QEvent::MouseButtonPress, y, time += 1000);
+        for (int move = 1; move <= 3; ++move)
+            Finger(button, QEvent::MouseMove, y + move * c.step, time += c.every);
+        Finger(button, QEvent::MouseButtonRelease, y + 3 * c.step, time);
+        ASSERT_TRUE(TMenuToolbarTestAccess::Gliding(*strip));
+        Finger(button, QEvent::MouseButtonPress, y, time += 1);
+        EXPECT_FALSE(TMenuToolbarTestAccess::Gliding(*strip));
+        Finger(button, QEvent::MouseButtonRelease, y, time += 1);
+    }
 }
 
 } // namespace
