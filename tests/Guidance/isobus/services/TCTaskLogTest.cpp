@@ -445,7 +445,8 @@ TEST_F(TCTaskLogTest, TotalsThatGoBackAddToWhatTheImplementCountedBefore)
 // restart: the task's totals, in its latest time, stay the sums of all the sprayer's
 // counts. Each step is a report of the sprayer (time, area, volume) or, as 0/0/0 with
 // restart set, a console restart; the sprayer counts on through a console restart unless
-// its step is lower.
+// its step is lower. A case with a foreign count finds, at each console restart, a count
+// carried for its task's id that its stored totals cannot hold: another task's of that id.
 struct TCarriedStep
 {
     qint32 seconds = 0;
@@ -460,6 +461,7 @@ struct TCarriedCase
     qint32 seconds;
     qint32 squareMetres;
     qint32 litres;
+    bool foreignCount = false;
 };
 
 void PrintTo(const TCarriedCase &run, std::ostream *out)
@@ -506,6 +508,17 @@ TEST_P(TCTotalsAcrossRestartsTest, TheTasksTotalsAreTheImplementsSums)
         sprayer.reset();
         m_Implement.reset();
         m_Manager.reset();
+        if (run.foreignCount) {
+            QFile xml(m_File);
+            ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+            const QRegularExpression element(QStringLiteral("<DLV A=\"0077\" B=\"\\d+\" C=\"(DET-?\\d+)\""));
+            const QString id = element.match(QString::fromUtf8(xml.readAll())).captured(1);
+            ASSERT_FALSE(id.isEmpty());
+            QFile carried(m_Drive.filePath(QStringLiteral("CARRIED.TXT")));
+            ASSERT_TRUE(carried.open(QIODevice::Append));
+            for (const char *ddi : {"0077", "0074", "0050"})
+                carried.write(QStringLiteral("TSK1 %1 %2 100000\n").arg(QLatin1String(ddi), id).toUtf8());
+        }
         ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
         SetClientTimeout(PatientClientTimeoutMs);
         ASSERT_TRUE(m_Manager->CreateTaskData(m_File));
@@ -570,7 +583,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {{57, 7626, 76}, {4, 300, 3}, {91, 7275, 72}, ConsoleRestart, {5, 400, 3}},
                       57 + 91 + 5,
                       7626 + 7275 + 400,
-                      76 + 72 + 3}),
+                      76 + 72 + 3},
+        TCarriedCase {"ACountTheTaskCannotHoldIsNotTaken",
+                      {{57, 7626, 76}, ConsoleRestart, {60, 8000, 80}},
+                      60,
+                      8000,
+                      80,
+                      true}),
     [](const ::testing::TestParamInfo<TCarriedCase> &info) { return std::string(info.param.name); });
 
 // Once the receiver has set the console's clock (here 200 days and an hour behind the
