@@ -833,10 +833,23 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     // Stopped, it shows the totals the task keeps.
     const QMap<QString, QString> stoppedTotals = ShownTotals(QStringLiteral("task-totals-stopped.png"));
     ASSERT_FALSE(HasFatalFailure());
-    CompleteTask();
-    ASSERT_FALSE(HasFatalFailure());
     // Before the export empties the task data, the console is stopped and started again.
     RestartWithTheTaskActive(firstTask, stoppedTotals);
+    ASSERT_FALSE(HasFatalFailure());
+    // The task goes on after the restarts and the sprayer, its control unit started again
+    // with the console, counts anew once more: what it counted in its two runs before
+    // still counts in the task's totals.
+    peer->Heard();
+    const QVector<QVector<qint64>> secondRun = ReportedTotals(peer->Lines());
+    ASSERT_TRUE(Switch(true));
+    peer = RestartSprayer(std::move(peer), 4);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Switch(false));
+    StopTask(*peer);
+    ASSERT_FALSE(HasFatalFailure());
+    const QMap<QString, QString> resumedTotals = ShownTotals(QStringLiteral("task-totals-resumed.png"));
+    ASSERT_FALSE(HasFatalFailure());
+    CompleteTask();
     ASSERT_FALSE(HasFatalFailure());
 
     const QString exported = Export();
@@ -855,7 +868,7 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     // Its time log: a record a second or more while the task ran, each where the console
     // was, with the sprayer's area and work state.
     const QJsonArray logs = task.value(QStringLiteral("timeLogs")).toArray();
-    ASSERT_EQ(logs.size(), 1);
+    ASSERT_EQ(logs.size(), 2) << "one time log for the run before the restarts, one for the run after";
     const QJsonObject log = logs.first().toObject();
     EXPECT_TRUE(log.value(QStringLiteral("errors")).toArray().isEmpty());
     EXPECT_GE(log.value(QStringLiteral("records")).toInt(), 8);
@@ -866,33 +879,38 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     EXPECT_TRUE(keys.contains(TotalAreaDdi)) << keys.join(' ').toStdString();
     EXPECT_TRUE(keys.contains(WorkStateDdi)) << keys.join(' ').toStdString();
 
-    // The task's totals are what the sprayer counted in both its runs: what it reported
-    // last before it restarted and one of its reports after (the console asks for each on
-    // its own, while the sprayer goes on counting); a farm office bills by them.
+    // The task's totals are what the sprayer counted in its three runs: what it reported
+    // last before each restart of its own and one of its reports after the last (the
+    // console asks for each on its own, while the sprayer goes on counting); a farm office
+    // bills by them.
     const QJsonObject totals = task.value(QStringLiteral("totals")).toObject();
     peer->Heard();
     const QVector<QVector<qint64>> reported = ReportedTotals(peer->Lines());
     ASSERT_FALSE(beforeRestart.isEmpty());
+    ASSERT_FALSE(secondRun.isEmpty());
     ASSERT_FALSE(reported.isEmpty());
     const QString ddis[] = {TotalAreaDdi, EffectiveTimeDdi, TotalVolumeDdi};
     for (int total = 0; total < 3; ++total) {
         SCOPED_TRACE(ddis[total].toStdString());
         ASSERT_TRUE(totals.contains(ddis[total]));
         const qint64 kept = qint64(totals.value(ddis[total]).toDouble());
-        EXPECT_GT(kept, reported.last()[total]) << "only the second run's total is kept";
+        EXPECT_GT(kept, reported.last()[total]) << "only the last run's total is kept";
         EXPECT_TRUE(std::any_of(beforeRestart.begin(), beforeRestart.end(), [&](const QVector<qint64> &first) {
-            return std::any_of(reported.begin(), reported.end(),
-                               [&](const QVector<qint64> &second) { return first[total] + second[total] == kept; });
-        })) << "kept " << kept << ", not what the two runs reported";
+            return std::any_of(secondRun.begin(), secondRun.end(), [&](const QVector<qint64> &second) {
+                return std::any_of(reported.begin(), reported.end(), [&](const QVector<qint64> &third) {
+                    return first[total] + second[total] + third[total] == kept;
+                });
+            });
+        })) << "kept " << kept << ", not what the three runs reported";
     }
-    // Task Totals of the stopped task gave the same, in hectares, hours, minutes and
-    // seconds, and litres, and the sprayer's lifetime volume in its own unit.
+    // Task Totals of the task stopped again after the restarts gave the same, in hectares,
+    // hours, minutes and seconds, and litres, and the sprayer's lifetime volume in its own unit.
     const QMap<QString, QString> expectedTotals {
         {QStringLiteral("Area"), ShownTotal(totals, TotalAreaDdi, 10000.0, "ha")},
         {QStringLiteral("Time"), ShownDuration(totals, EffectiveTimeDdi)},
         {QStringLiteral("Volume"), ShownTotal(totals, TotalVolumeDdi, 1.0, "L")},
         {QStringLiteral("Lifetime Total Volume"), QStringLiteral("123456 l")}};
-    EXPECT_EQ(stoppedTotals, expectedTotals);
+    EXPECT_EQ(resumedTotals, expectedTotals);
 
     // The summary beside the task data gives the task's worked area as the sprayer
     // counted it.

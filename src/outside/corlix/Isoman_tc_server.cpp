@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMutexLocker>
+#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
@@ -26,6 +27,11 @@ QDateTime ConsoleNow()
     return QDateTime(now.date(), now.time(), Qt::LocalTime);
 }
 
+// Beside the task data, one line per task and total that an implement counted anew in:
+// the task's id, the DDI in four hex digits, the device element and what was counted
+// before. It changes only as an implement begins anew, so it is written whole each time.
+const char CarriedFile[] = "CARRIED.TXT";
+
 } // namespace
 
 void Server::start_task(int time_type)
@@ -37,8 +43,9 @@ void Server::start_task(int time_type)
     m_timeType = time_type;
     // What the implement counted is kept across a pause of the task, not into another.
     if (!m_selected.same(m_totalsTask)) {
-        m_counted.clear();
         m_totalsTask = m_selected;
+        m_counted = carried_locked(m_totalsTask);
+        keep_carried_locked();
     }
     if (m_selected.valid()) {
         m_selected.status().set(::TC::Task_data::Elements::Client::Task::Running, true);
@@ -339,6 +346,7 @@ qint32 Server::counted_locked(const QPair<quint16, QString> &key, qint32 reporte
     Counted &counted = m_counted[key];
     if (counted.reported && reported < counted.last) {
         counted.before += counted.last;
+        keep_carried_locked();
         qInfo("Task controller: the total of DDI 0x%04x of %s went back from %d to %d; the task keeps the %lld "
               "counted before",
               key.first, qPrintable(key.second), counted.last, reported, counted.before);
@@ -347,6 +355,88 @@ qint32 Server::counted_locked(const QPair<quint16, QString> &key, qint32 reporte
     counted.reported = true;
     return qint32(qBound<qint64>(std::numeric_limits<qint32>::min(), counted.before + reported,
                                  std::numeric_limits<qint32>::max()));
+}
+
+QString Server::carried_path_locked() const
+{
+    const QString folder = m_taskDataManager.valid() ? m_taskDataManager.get_taskdata_save_path() : QString();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QLatin1String(CarriedFile));
+}
+
+QMap<QPair<quint16, QString>, Server::Counted>
+Server::carried_locked(const ::TC::Task_data::Elements::Client::Task &task) const
+{
+    using namespace ::TC::Task_data::Elements::Client;
+    QMap<QPair<quint16, QString>, Counted> carried;
+    const QString id = task.valid() ? task.get_id_as_string() : QString();
+    QFile file(carried_path_locked());
+    if (id.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return carried;
+    while (!file.atEnd()) {
+        const QStringList fields = QString::fromUtf8(file.readLine()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (fields.size() != 4 || fields.at(0) != id)
+            continue;
+        bool ddiRead = false;
+        bool beforeRead = false;
+        const QPair<quint16, QString> key(fields.at(1).toUShort(&ddiRead, 16), fields.at(2));
+        const qint64 before = fields.at(3).trimmed().toLongLong(&beforeRead);
+        // The task's total as last stored, from its latest time that has it: what the
+        // implement had counted since it last began anew is that total less the carried.
+        bool stored = false;
+        qint64 total = 0;
+        for (int t = task.num_times() - 1; t >= 0 && !stored; --t) {
+            const Time time(task.get_time(t));
+            for (int v = 0; v < time.num_data_log_values() && !stored; ++v) {
+                const Data_log_value value = time.get_data_log_values(v);
+                if (value.ddi().get() == key.first && value.get_attribute(QStringLiteral("C")) == key.second) {
+                    total = value.value().get();
+                    stored = true;
+                }
+            }
+        }
+        // A count the task's stored totals cannot hold is another task's of the same id.
+        if (!ddiRead || !beforeRead || !stored || before < 0 || before > total) {
+            qWarning("Task controller: the count carried for DDI %s of %s in task %s does not fit the task's "
+                     "totals; it is not taken",
+                     qPrintable(fields.at(1)), qPrintable(key.second), qPrintable(id));
+            continue;
+        }
+        carried.insert(key, Counted {qint32(total - before), before, true});
+    }
+    return carried;
+}
+
+void Server::keep_carried_locked() const
+{
+    const QString path = carried_path_locked();
+    const QString id = m_totalsTask.valid() ? m_totalsTask.get_id_as_string() : QString();
+    if (path.isEmpty() || id.isEmpty())
+        return;
+    QByteArray held;
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly | QIODevice::Text))
+        held = old.readAll();
+    old.close();
+    QByteArray kept;
+    for (const QByteArray &line : held.split('\n')) {
+        if (!line.trimmed().isEmpty() && line.split(' ').value(0) != id.toUtf8())
+            kept += line + '\n';
+    }
+    for (auto counted = m_counted.constBegin(); counted != m_counted.constEnd(); ++counted) {
+        if (counted->before > 0)
+            kept += QStringLiteral("%1 %2 %3 %4\n")
+                        .arg(id)
+                        .arg(counted.key().first, 4, 16, QLatin1Char('0'))
+                        .arg(counted.key().second)
+                        .arg(counted->before)
+                        .toUtf8();
+    }
+    if (kept == held)
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(kept) != kept.size() || !file.commit())
+        qWarning("Task controller: what the implements counted before they began anew cannot be kept in %s",
+                 qPrintable(path));
 }
 
 QByteArray Server::kept_pool_locked(const QByteArray &rawName) const

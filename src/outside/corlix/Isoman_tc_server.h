@@ -128,6 +128,13 @@ private:
     // The task's total of the value (its DDI and device element) for what the implement
     // reported now, with what it counted before it last began anew.
     qint32 counted_locked(const QPair<quint16, QString> &key, qint32 reported);
+    struct Counted;
+    // What the implements of the task had counted before they began anew, as kept beside
+    // the task data, each against the task's stored total: so it comes back with the task
+    // after a console restart. Keeping writes the totals task's anew when it changed.
+    QMap<QPair<quint16, QString>, Counted> carried_locked(const ::TC::Task_data::Elements::Client::Task &task) const;
+    void keep_carried_locked() const;
+    QString carried_path_locked() const;
 
     mutable QMutex m_mutex;
     QWaitCondition m_saveEnded;

@@ -458,6 +458,157 @@ TEST_F(TCTaskLogTest, TotalsThatGoBackAddToWhatTheImplementCountedBefore)
                                      QStringLiteral("0050=195")}));
 }
 
+// What the sprayer counted before it began anew comes back with the task after a console
+// restart: the task's totals, in its latest time, stay the sums of all the sprayer's
+// counts. Each step is a report of the sprayer (time, area, volume) or, as 0/0/0 with
+// restart set, a console restart; the sprayer counts on through a console restart unless
+// its step is lower. A case with a foreign count finds, at each console restart, a count
+// carried for its task's id that its stored totals cannot hold: another task's of that id.
+struct TCarriedStep
+{
+    qint32 seconds = 0;
+    qint32 squareMetres = 0;
+    qint32 litres = 0;
+    bool consoleRestart = false;
+};
+struct TCarriedCase
+{
+    const char *name;
+    QVector<TCarriedStep> steps;
+    qint32 seconds;
+    qint32 squareMetres;
+    qint32 litres;
+    bool foreignCount = false;
+};
+
+void PrintTo(const TCarriedCase &run, std::ostream *out)
+{
+    *out << run.name;
+}
+
+class TCTotalsAcrossRestartsTest : public TCTaskLogTest, public ::testing::WithParamInterface<TCarriedCase>
+{
+};
+
+TEST_P(TCTotalsAcrossRestartsTest, TheTasksTotalsAreTheImplementsSums)
+{
+    const TCarriedCase &run = GetParam();
+    const JIN_name::NAME name(2, 0, 6, 128, 0, 0, 1201, 62, true);
+    auto sprayer = std::make_unique<TcClientSim>(isoBus, name, 0x93);
+    ASSERT_TRUE(sprayer->Connect(Tc, TcClientSim::SprayerPool(16, 2250)));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->GetDeviceElementList().size() == 2; }));
+    TCarriedStep held;
+    const auto set = [&](const TCarriedStep &step) {
+        sprayer->SetValue(0, TcClientSim::EffectiveTotalTime, step.seconds);
+        sprayer->SetValue(0, TcClientSim::TotalArea, step.squareMetres);
+        sprayer->SetValue(0, TcClientSim::TotalVolume, step.litres);
+    };
+    // Each value is asked for once more before the next step, so that the task hears them all.
+    const auto heard = [&] {
+        const int asked = sprayer->Requests();
+        return sprayer->WaitFor([&] { return sprayer->Requests() >= asked + 6; }, 30000);
+    };
+    set(held);
+    Position(52.0, 9.0);
+    m_Manager->StartTask();
+    ASSERT_TRUE(heard());
+    for (const TCarriedStep &step : run.steps) {
+        if (!step.consoleRestart) {
+            held = step;
+            set(held);
+            ASSERT_TRUE(heard()) << step.seconds;
+            continue;
+        }
+        m_Manager->StopTask();
+        m_Manager->SaveTaskData(false);
+        StopManager();
+        sprayer.reset();
+        m_Implement.reset();
+        m_Manager.reset();
+        if (run.foreignCount) {
+            QFile xml(m_File);
+            ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+            const QRegularExpression element(QStringLiteral("<DLV A=\"0077\" B=\"\\d+\" C=\"(DET-?\\d+)\""));
+            const QString id = element.match(QString::fromUtf8(xml.readAll())).captured(1);
+            ASSERT_FALSE(id.isEmpty());
+            QFile carried(m_Drive.filePath(QStringLiteral("CARRIED.TXT")));
+            ASSERT_TRUE(carried.open(QIODevice::Append));
+            for (const char *ddi : {"0077", "0074", "0050"})
+                carried.write(QStringLiteral("TSK1 %1 %2 100000\n").arg(QLatin1String(ddi), id).toUtf8());
+        }
+        ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
+        SetClientTimeout(PatientClientTimeoutMs);
+        ASSERT_TRUE(m_Manager->CreateTaskData(m_File));
+        Task_data data;
+        ASSERT_TRUE(m_Manager->GetTaskData(data));
+        m_Manager->SelectTask(data.get_tasks(0));
+        sprayer = std::make_unique<TcClientSim>(isoBus, name, 0x93);
+        set(held);
+        ASSERT_TRUE(sprayer->Connect(Tc, TcClientSim::SprayerPool(16, 2250)));
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Manager->GetDeviceElementList().isEmpty(); }));
+        Position(52.0, 9.0);
+        m_Manager->StartTask();
+        ASSERT_TRUE(heard());
+    }
+    m_Manager->StopTask();
+    m_Manager->SaveTaskData(false);
+
+    // The totals of the task's latest time, as the Task Totals window and the export read them.
+    QFile saved(m_File);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(saved.readAll());
+    const QString latest = xml.mid(xml.lastIndexOf(QLatin1String("<TIM ")));
+    QMap<QString, qint32> totals;
+    const QRegularExpression dlv(QStringLiteral("<DLV A=\"(0077|0074|0050)\" B=\"(-?\\d+)\""));
+    for (auto match = dlv.globalMatch(latest); match.hasNext();) {
+        const auto m = match.next();
+        totals.insert(m.captured(1), m.captured(2).toInt());
+    }
+    EXPECT_EQ(totals, (QMap<QString, qint32> {{QStringLiteral("0077"), run.seconds},
+                                              {QStringLiteral("0074"), run.squareMetres},
+                                              {QStringLiteral("0050"), run.litres}}))
+        << xml.toStdString();
+}
+
+const TCarriedStep ConsoleRestart {0, 0, 0, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    OneAndTwoImplementRestarts, TCTotalsAcrossRestartsTest,
+    ::testing::Values(
+        // Without an implement restart the sprayer's own count is the task's.
+        TCarriedCase {"NoImplementRestart", {{57, 7626, 76}, ConsoleRestart, {60, 8000, 80}}, 60, 8000, 80},
+        TCarriedCase {"OneImplementRestart",
+                      {{57, 7626, 76}, {4, 300, 3}, {91, 7275, 72}, ConsoleRestart, {91, 7275, 72}},
+                      148,
+                      14901,
+                      148},
+        TCarriedCase {"TwoImplementRestarts",
+                      {{57, 7626, 76},
+                       {4, 300, 3},
+                       {91, 7275, 72},
+                       ConsoleRestart,
+                       {95, 7600, 75},
+                       {10, 1000, 9},
+                       {40, 3000, 35},
+                       ConsoleRestart,
+                       {42, 3100, 36}},
+                      57 + 95 + 42,
+                      7626 + 7600 + 3100,
+                      76 + 75 + 36},
+        // The sprayer began anew while the console was off, after it had once already.
+        TCarriedCase {"ImplementRestartDuringTheConsoleRestart",
+                      {{57, 7626, 76}, {4, 300, 3}, {91, 7275, 72}, ConsoleRestart, {5, 400, 3}},
+                      57 + 91 + 5,
+                      7626 + 7275 + 400,
+                      76 + 72 + 3},
+        TCarriedCase {"ACountTheTaskCannotHoldIsNotTaken",
+                      {{57, 7626, 76}, ConsoleRestart, {60, 8000, 80}},
+                      60,
+                      8000,
+                      80,
+                      true}),
+    [](const ::testing::TestParamInfo<TCarriedCase> &info) { return std::string(info.param.name); });
+
 // Once the receiver has set the console's clock (here 200 days and an hour behind the
 // machine's), the task's time and every record of its time log carry that clock.
 TEST_F(TCTaskLogTest, EveryStampOfATaskIsTheConsolesClock)
