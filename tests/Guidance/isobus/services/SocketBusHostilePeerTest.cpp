@@ -510,7 +510,7 @@ TEST_F(SocketBusHostilePeer, ListenersThatNeverAcceptHoldNothingUp)
 
 // A flood from a peer far beyond any bus's speed, while the console's thread is busy:
 // memory stays flat, and when the thread takes the frames again it hears the newest, at
-// most an inbox's worth, in order; the oldest were dropped.
+// most what the bounded queues on the way hold, in order; the oldest were dropped.
 TEST_F(SocketBusHostilePeer, AFloodKeepsMemoryFlatAndTheNewestFrames)
 {
     constexpr int Count = 600000;
@@ -537,7 +537,11 @@ TEST_F(SocketBusHostilePeer, AFloodKeepsMemoryFlatAndTheNewestFrames)
     ASSERT_TRUE(m_Node->WaitFor([&] { return flooded().size() > 0; }, 60000));
     m_Node->Run(2000);
     const QVector<TestCanNode::Heard> heard = flooded();
-    EXPECT_LE(heard.size(), int(Corlix::Can::Endpoint::InboxFrames) + int(Corlix::Can::Bus_link::ReadRoundFrames));
+    // Each queue on the way is bounded: what the node's thread then hears is at most the
+    // inbox, with what the link's ring and a round of reading still held when it woke (a
+    // loaded machine may leave the ring's thread behind the flood's end).
+    EXPECT_LE(heard.size(), int(Corlix::Can::Endpoint::InboxFrames) + int(Corlix::Can::Bus_link::RingFrames)
+                                + int(Corlix::Can::Bus_link::ReadRoundFrames));
     ASSERT_FALSE(heard.isEmpty());
     EXPECT_GE(Numbered(heard.last().frame.data), int(Corlix::Can::Endpoint::InboxFrames))
         << "the oldest frames were kept, the newest lost; " << report.constData();
