@@ -698,6 +698,8 @@ TCheckedSettings::~TCheckedSettings()
 void TCheckedSettings::sync()
 {
     QSettings::sync();
+    if (!m_SyncedAtEachWrite)
+        return;
     const QString file = fileName();
     const SIdentity now = Identity(file);
     if (!now.exists || !(now != m_Synced))

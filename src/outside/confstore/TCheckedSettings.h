@@ -36,6 +36,10 @@ public:
     void sync();
     // Qt's status, or AccessError when a file written did not reach the medium.
     Status status() const;
+    // For a file rewritten many times a second while the work goes on (the open job's):
+    // its writes are left in the page cache, and its owner syncs it at the moments a
+    // restart depends on it.
+    void LeaveSyncToTheOwner() { m_SyncedAtEachWrite = false; }
 
 private:
     struct SSource;
@@ -61,6 +65,7 @@ private:
     // is synced.
     QString m_ExistingFolder;
     bool m_NotOnMedium = false;
+    bool m_SyncedAtEachWrite = true;
 };
 
 #endif

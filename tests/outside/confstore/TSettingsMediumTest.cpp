@@ -215,4 +215,27 @@ TEST_F(TSettingsMediumTest, EveryWriterOfTheConsolesSettingsReachesTheMedium)
     }
 }
 
+// The open job's file takes its running totals several times a second while the work
+// goes on: those writes wait in the page cache (the job syncs its file where a restart
+// depends on it), while a value of the console's own file at the same time is synced.
+TEST_F(TSettingsMediumTest, TheOpenJobsRunningValuesAreLeftToTheJob)
+{
+    const QString store = Path(QStringLiteral("Parameters.ini"));
+    const QString job = Path(QStringLiteral("Job.ini"));
+    ASSERT_TRUE(TestSupport::WriteFile(job, "[Parameters]\n14328=1\n"));
+    TConfigManager config;
+    config.SetStoreFile(store);
+    config.SetProfilePath(TConfigManager::JobProfile, job);
+    FsyncSpy::Reset();
+    for (int flush = 2; flush < 6; ++flush)
+        config.SetParam(EParamID(14328), double(flush) / 2, false);
+    config.SetParamIndexed(EParamID(14328), 1, 0, 2.5, false);
+    EXPECT_EQ(config.GetParamFromFile(EParamID(14328), job).toDouble(), 2.5);
+    EXPECT_TRUE(FsyncSpy::SyncedFiles().isEmpty()) << qPrintable(FsyncSpy::SyncedFiles().join(QLatin1Char(' ')));
+
+    FsyncSpy::KeepSyncedContents();
+    config.SetParam(EParamID(16436), 6, false);
+    ExpectOnTheMedium(store);
+}
+
 } // namespace
