@@ -36,9 +36,8 @@ public:
     void sync();
     // Qt's status, or AccessError when a file written did not reach the medium.
     Status status() const;
-    // For a file rewritten many times a second while the work goes on (the open job's):
-    // its writes are left in the page cache, and its owner syncs it at the moments a
-    // restart depends on it.
+    // For a file written in bursts of values (the open job's): its writes are left in the
+    // page cache, and its owner syncs it once a burst is written.
     void LeaveSyncToTheOwner() { m_SyncedAtEachWrite = false; }
 
 private:

@@ -240,9 +240,9 @@ void TConfigManager::StoreValue(EParamID id, const QVariant &value)
     if (file.isEmpty())
         return;
     TCheckedSettings store(file);
-    // The open job's file takes its running totals several times a second while the work
-    // goes on: a sync at each would stall the writer at every flush. The job syncs its
-    // file itself where a restart depends on it (its information, before the first record).
+    // The open job's file takes its values in bursts, a new job's hundreds one by one and
+    // its totals every few seconds: a sync at each write would stall the writer. The job
+    // syncs its file once a burst is written (its information before the first record).
     if (openJob)
         store.LeaveSyncToTheOwner();
     store.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
@@ -815,9 +815,18 @@ bool TConfigManager::SetParamInFile(EParamID id, const QVariant &value, const QS
 {
     if (path.isEmpty())
         return false;
+    bool openJob = false;
+    {
+        QReadLocker locker(&m_lock);
+        const auto job = m_profiles.find(JobProfile);
+        openJob = job != m_profiles.end() && job->second == path;
+    }
     {
         QMutexLocker locker(&m_storeMutex);
         TCheckedSettings file(path);
+        // A new job's every value is written here first: the job syncs its file once they are.
+        if (openJob)
+            file.LeaveSyncToTheOwner();
         file.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
         file.sync();
         if (file.status() != QSettings::NoError)

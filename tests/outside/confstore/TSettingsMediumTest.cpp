@@ -215,9 +215,9 @@ TEST_F(TSettingsMediumTest, EveryWriterOfTheConsolesSettingsReachesTheMedium)
     }
 }
 
-// The open job's file takes its running totals several times a second while the work
-// goes on: those writes wait in the page cache (the job syncs its file where a restart
-// depends on it), while a value of the console's own file at the same time is synced.
+// The open job's file takes its values in bursts (a new job's every value, one by one;
+// its totals every few seconds): those writes wait in the page cache (the job syncs its
+// file once a burst is written), while a value of the console's own file is synced.
 TEST_F(TSettingsMediumTest, TheOpenJobsRunningValuesAreLeftToTheJob)
 {
     const QString store = Path(QStringLiteral("Parameters.ini"));
@@ -231,6 +231,9 @@ TEST_F(TSettingsMediumTest, TheOpenJobsRunningValuesAreLeftToTheJob)
         config.SetParam(EParamID(14328), double(flush) / 2, false);
     config.SetParamIndexed(EParamID(14328), 1, 0, 2.5, false);
     EXPECT_EQ(config.GetParamFromFile(EParamID(14328), job).toDouble(), 2.5);
+    // A new job's values, each written into its file first.
+    EXPECT_TRUE(config.SetParamInFile(EParamID(14329), 3, job));
+    EXPECT_EQ(config.GetParamFromFile(EParamID(14329), job).toInt(), 3);
     EXPECT_TRUE(FsyncSpy::SyncedFiles().isEmpty()) << qPrintable(FsyncSpy::SyncedFiles().join(QLatin1Char(' ')));
 
     FsyncSpy::KeepSyncedContents();
