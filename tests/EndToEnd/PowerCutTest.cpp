@@ -217,12 +217,15 @@ struct SSyncedCut
     bool zeroed;
     // The job's settings lock left behind as a cut inside a settings write leaves it.
     bool emptyLock;
+    // The whole drive cut back, the console's settings with the job's files.
+    bool wholeDrive = false;
 };
 
 std::ostream &operator<<(std::ostream &out, const SSyncedCut &cut)
 {
     return out << cut.epochsAfterMaster << " epochs after the master switch, never-synced files "
-               << (cut.zeroed ? "empty" : "absent") << (cut.emptyLock ? ", the settings lock left empty" : "");
+               << (cut.zeroed ? "empty" : "absent") << (cut.emptyLock ? ", the settings lock left empty" : "")
+               << (cut.wholeDrive ? ", the whole drive cut" : "");
 }
 
 class PowerCutSynced : public ::testing::TestWithParam<SSyncedCut>
@@ -387,7 +390,9 @@ TEST_P(PowerCutSynced, TheJobComesBackFromWhatReachedTheMediumAndGoesOnRecording
     ASSERT_TRUE(console.Prepare());
     QTemporaryDir journalFolder;
     const QString journal = journalFolder.filePath(QStringLiteral("journal"));
-    const auto before = DriveFiles(ConsoleDrive::JobFolder(console.DrivePath()));
+    const QString jobFolder = ConsoleDrive::JobFolder(console.DrivePath());
+    const QString cutFolder = cut.wholeDrive ? console.DrivePath() : jobFolder;
+    const auto before = DriveFiles(cutFolder);
     qputenv("LD_PRELOAD", TestSupport::TestPath("CutAfterFlush"));
     qputenv("AGTERM_SYNC_JOURNAL", journal.toLocal8Bit());
     const bool started = console.Start();
@@ -400,7 +405,21 @@ TEST_P(PowerCutSynced, TheJobComesBackFromWhatReachedTheMediumAndGoesOnRecording
     ASSERT_TRUE(console.Program().Signal(SIGKILL));
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return console.Program().Process().state() == QProcess::NotRunning; }));
 
-    ApplyCut(ConsoleDrive::JobFolder(console.DrivePath()), before, ReadJournal(journal, cut.zeroed));
+    // Every settings file but the open job's (which the job syncs where a restart depends
+    // on it) reached the medium as the console last wrote it: its settings, the
+    // implement's, the active job's name.
+    QHash<QString, QByteArray> settings;
+    QDirIterator files(console.DrivePath(), {QStringLiteral("*.ini")}, QDir::Files, QDirIterator::Subdirectories);
+    while (cut.wholeDrive && files.hasNext()) {
+        const QString file = QFileInfo(files.next()).canonicalFilePath();
+        if (!file.startsWith(QFileInfo(jobFolder).canonicalFilePath() + QLatin1Char('/')))
+            settings.insert(file, TestSupport::ReadFile(file));
+    }
+    ApplyCut(cutFolder, before, ReadJournal(journal, cut.zeroed));
+    for (auto file = settings.constBegin(); file != settings.constEnd(); ++file)
+        EXPECT_EQ(TestSupport::ReadFile(file.key()), file.value()) << qPrintable(file.key()) << " was not on the medium";
+    if (cut.wholeDrive)
+        ASSERT_FALSE(settings.isEmpty());
     if (cut.emptyLock)
         ASSERT_TRUE(TestSupport::WriteFile(console.JobFile(QStringLiteral(".ini.lock")), QByteArray()));
     ExpectTheRestartGoesOnRecording(console, console.Fed() - 1);
@@ -409,4 +428,4 @@ TEST_P(PowerCutSynced, TheJobComesBackFromWhatReachedTheMediumAndGoesOnRecording
 INSTANTIATE_TEST_SUITE_P(Moments, PowerCutSynced,
                          ::testing::Values(SSyncedCut {1, false, false}, SSyncedCut {6, true, false},
                                            SSyncedCut {12, false, true}, SSyncedCut {20, true, false},
-                                           SSyncedCut {50, false, false}));
+                                           SSyncedCut {50, false, false}, SSyncedCut {20, false, false, true}));

@@ -1,6 +1,7 @@
 #include "TMediumSync.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cerrno>
@@ -32,4 +33,16 @@ bool TMediumSync::SyncFolder(const QString &folder)
     const bool synced = Sync(descriptor);
     ::close(descriptor);
     return synced;
+}
+
+bool TMediumSync::SyncFile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool synced = Sync(descriptor);
+    ::close(descriptor);
+    return synced && SyncFolder(QFileInfo(path).absolutePath());
 }

@@ -24,6 +24,9 @@ public:
     // Puts the folder's entries on the medium: a file created or renamed in it is found
     // after a power cut only once this has returned true.
     static bool SyncFolder(const QString &folder);
+    // Puts a file written beside its name and renamed over it on the medium: its data and
+    // the folder's entry that names it. Until then a power cut may find the old file.
+    static bool SyncFile(const QString &path);
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "TCheckedSettings.h"
 
+#include "TMediumSync.h"
 #include "TSystemRoot.h"
 #include "TUserLogAccessor.h"
 
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 #include <utility>
+
+#include <sys/stat.h>
 
 struct TCheckedSettings::SSource
 {
@@ -677,10 +680,74 @@ TCheckedSettings::TCheckedSettings(const QString &fileName, QObject *parent)
 TCheckedSettings::TCheckedSettings(SSource source, QObject *parent)
     : QSettings(source.path, QSettings::IniFormat, parent)
     , m_CleanCopy(std::move(source.copy))
+    , m_Synced(Identity(fileName()))
 {
+    if (m_Synced.exists || fileName().isEmpty())
+        return;
+    QFileInfo folder(QFileInfo(fileName()).absolutePath());
+    while (!folder.exists() && !folder.isRoot())
+        folder.setFile(folder.absolutePath());
+    m_ExistingFolder = folder.absoluteFilePath();
 }
 
-TCheckedSettings::~TCheckedSettings() = default;
+TCheckedSettings::~TCheckedSettings()
+{
+    sync();
+}
+
+void TCheckedSettings::sync()
+{
+    QSettings::sync();
+    if (!m_SyncedAtEachWrite)
+        return;
+    const QString file = fileName();
+    const SIdentity now = Identity(file);
+    if (!now.exists || !(now != m_Synced))
+        return;
+    // A settings file is written at a touch, not at every epoch: the wait for the medium
+    // costs the operator nothing.
+    bool synced = TMediumSync::SyncFile(file);
+    // The folders made for a new file, up to the one that held them.
+    for (QString folder = QFileInfo(file).absolutePath(); synced && !m_ExistingFolder.isEmpty() && folder != m_ExistingFolder
+         && folder.startsWith(m_ExistingFolder);) {
+        folder = QFileInfo(folder).absolutePath();
+        synced = TMediumSync::SyncFolder(folder);
+    }
+    if (synced) {
+        m_ExistingFolder.clear();
+        m_Synced = now;
+        m_NotOnMedium = false;
+        return;
+    }
+    m_NotOnMedium = true;
+    qWarning("TCheckedSettings: %s was written but did not reach the medium", qPrintable(file));
+}
+
+QSettings::Status TCheckedSettings::status() const
+{
+    const Status written = QSettings::status();
+    return written == NoError && m_NotOnMedium ? AccessError : written;
+}
+
+bool TCheckedSettings::SIdentity::operator!=(const SIdentity &other) const
+{
+    return exists != other.exists || device != other.device || inode != other.inode || size != other.size
+        || changedNs != other.changedNs;
+}
+
+TCheckedSettings::SIdentity TCheckedSettings::Identity(const QString &fileName)
+{
+    SIdentity identity;
+    struct stat status {};
+    if (fileName.isEmpty() || ::stat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return identity;
+    identity.exists = true;
+    identity.device = quint64(status.st_dev);
+    identity.inode = quint64(status.st_ino);
+    identity.size = qint64(status.st_size);
+    identity.changedNs = qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
+    return identity;
+}
 
 TCheckedSettings::SSource TCheckedSettings::Check(const QString &fileName)
 {
@@ -710,6 +777,8 @@ TCheckedSettings::SSource TCheckedSettings::Check(const QString &fileName)
         const QByteArray cleaned = WithoutLines(data, damaged);
         QSaveFile file(fileName);
         if (file.open(QIODevice::WriteOnly) && file.write(cleaned) == cleaned.size() && file.commit()) {
+            // Without the damage the file must not come back with it after a power cut.
+            TMediumSync::SyncFile(fileName);
             LogDamaged(fileName, damaged);
             return source;
         }

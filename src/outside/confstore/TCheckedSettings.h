@@ -20,18 +20,51 @@ class QTemporaryFile;
 // byte as it was. A file that cannot be rewritten is read from a cleaned copy instead,
 // which cannot be written either: sync() reports AccessError as it would for the file
 // itself. fileName() then names the copy.
+//
+// Qt writes a changed file beside it, syncs that and renames it over the old one, but
+// leaves the new name in the folder's entries in the page cache: a power cut then finds
+// the old file, and the farmer's change is gone. So a file written here, at sync() or
+// when the object goes, has its folder synced too before the call returns (and, for a
+// new file, every folder made for it).
 class TCheckedSettings : public QSettings
 {
 public:
     explicit TCheckedSettings(const QString &fileName, QObject *parent = nullptr);
     ~TCheckedSettings() override;
 
+    // Qt's sync(), and a file it wrote is on the medium when it returns.
+    void sync();
+    // Qt's status, or AccessError when a file written did not reach the medium.
+    Status status() const;
+    // For a file written in bursts of values (the open job's): its writes are left in the
+    // page cache, and its owner syncs it once a burst is written.
+    void LeaveSyncToTheOwner() { m_SyncedAtEachWrite = false; }
+
 private:
     struct SSource;
+    struct SIdentity
+    {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 changedNs = 0;
+        bool operator!=(const SIdentity &other) const;
+    };
     static SSource Check(const QString &fileName);
+    static SIdentity Identity(const QString &fileName);
     TCheckedSettings(SSource source, QObject *parent);
 
     std::unique_ptr<QTemporaryFile> m_CleanCopy;
+    // The file as this object last found it on the medium (or first found it): any
+    // other file there now was written since.
+    SIdentity m_Synced;
+    // For a file not there yet, the nearest folder above it that is: Qt makes the folders
+    // between, and a new folder is found after a power cut only once the one holding it
+    // is synced.
+    QString m_ExistingFolder;
+    bool m_NotOnMedium = false;
+    bool m_SyncedAtEachWrite = true;
 };
 
 #endif

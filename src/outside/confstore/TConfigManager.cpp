@@ -213,6 +213,7 @@ void TConfigManager::Restore()
 void TConfigManager::StoreValue(EParamID id, const QVariant &value)
 {
     QString file;
+    bool openJob = false;
     {
         QWriteLocker locker(&m_lock);
         auto kind = m_profileParams.constFind(id);
@@ -224,8 +225,10 @@ void TConfigManager::StoreValue(EParamID id, const QVariant &value)
             m_paramKinds.insert(id, declared);
             kind = m_profileParams.constFind(id);
         }
-        if (kind != m_profileParams.constEnd())
+        if (kind != m_profileParams.constEnd()) {
             file = m_profiles.at(*kind);
+            openJob = *kind == JobProfile;
+        }
     }
     QMutexLocker locker(&m_storeMutex);
     if (file.isEmpty() && IsSecretParam(id)) {
@@ -237,6 +240,11 @@ void TConfigManager::StoreValue(EParamID id, const QVariant &value)
     if (file.isEmpty())
         return;
     TCheckedSettings store(file);
+    // The open job's file takes its values in bursts, a new job's hundreds one by one and
+    // its totals every few seconds: a sync at each write would stall the writer. The job
+    // syncs its file once a burst is written (its information before the first record).
+    if (openJob)
+        store.LeaveSyncToTheOwner();
     store.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
 }
 
@@ -255,6 +263,7 @@ QString ElementKey(int id, int i, int j)
 void TConfigManager::StoreElement(EParamID id, int i, int j, const QVariant &value)
 {
     QString file;
+    bool openJob = false;
     {
         QWriteLocker locker(&m_lock);
         auto kind = m_profileElements.constFind(id);
@@ -264,9 +273,12 @@ void TConfigManager::StoreElement(EParamID id, int i, int j, const QVariant &val
         if (kind == m_profileElements.constEnd())
             return;
         file = m_profiles.at(*kind);
+        openJob = *kind == JobProfile;
     }
     QMutexLocker locker(&m_storeMutex);
     TCheckedSettings profile(file);
+    if (openJob)
+        profile.LeaveSyncToTheOwner();
     profile.setValue(indexedGroup + QLatin1Char('/') + ElementKey(id, i, j), value);
 }
 
@@ -803,9 +815,18 @@ bool TConfigManager::SetParamInFile(EParamID id, const QVariant &value, const QS
 {
     if (path.isEmpty())
         return false;
+    bool openJob = false;
+    {
+        QReadLocker locker(&m_lock);
+        const auto job = m_profiles.find(JobProfile);
+        openJob = job != m_profiles.end() && job->second == path;
+    }
     {
         QMutexLocker locker(&m_storeMutex);
         TCheckedSettings file(path);
+        // A new job's every value is written here first: the job syncs its file once they are.
+        if (openJob)
+            file.LeaveSyncToTheOwner();
         file.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
         file.sync();
         if (file.status() != QSettings::NoError)

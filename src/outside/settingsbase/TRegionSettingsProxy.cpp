@@ -1,5 +1,6 @@
 #include "TRegionSettingsProxy.h"
 
+#include "TCheckedSettings.h"
 #include "TConfigManager.h"
 #include "TLocalTime.h"
 #include "TSystemRoot.h"
@@ -41,7 +42,8 @@ void SetLocalMoment(const QDate &date, const QTime &time)
     const QString file = ClockFile();
     if (!QFileInfo(QFileInfo(file).path()).isDir())
         return;
-    QSettings kept(file, QSettings::IniFormat);
+    // Set at a touch; a power cut soon after must not take the operator's time back.
+    TCheckedSettings kept(file);
     kept.setValue(LocalShiftKey, int(LocalShift));
     kept.sync();
 }

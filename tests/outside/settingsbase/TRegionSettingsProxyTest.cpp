@@ -1,3 +1,4 @@
+#include "FsyncSpy.h"
 #include "TLocalTime.h"
 #include "TRegionSettingsProxy.h"
 #include "TestSupport.h"
@@ -25,7 +26,7 @@ protected:
 
 // The operator's time of day is kept with the system's clock: the console started again
 // shows it moved on, and the receiver's UTC then keeps the operator's distance from UTC. A
-// system without the clock's folder keeps nothing.
+// system without the clock's folder keeps nothing. The time kept is on the medium once set.
 TEST_F(TRegionSettingsProxyTest, TheOperatorsTimeHoldsAtTheNextStartAndUnderTheReceiversTime)
 {
     for (const bool folder : {true, false}) {
@@ -38,6 +39,7 @@ TEST_F(TRegionSettingsProxyTest, TheOperatorsTimeHoldsAtTheNextStartAndUnderTheR
         const QDateTime utc = QDateTime::currentDateTimeUtc();
         TRegionSettingsProxy::SetUTCTimeAndDate(utc.time(), utc.date(), true);
         const QTime set = utc.time().addSecs(2 * 3600 + 1800);
+        FsyncSpy::Reset();
         TRegionSettingsProxy::SetUserTime(set.hour(), set.minute(), 0);
         const auto shownNear = [](const QTime &expected) {
             return std::abs(TLocalTime::currentTime().secsTo(expected)) <= 5
@@ -45,6 +47,9 @@ TEST_F(TRegionSettingsProxyTest, TheOperatorsTimeHoldsAtTheNextStartAndUnderTheR
         };
         EXPECT_TRUE(shownNear(QTime(set.hour(), set.minute(), 0)));
         EXPECT_EQ(QFileInfo::exists(root.filePath(QStringLiteral("var/lib/agterm/clock.ini"))), folder);
+        EXPECT_EQ(FsyncSpy::WasSynced(root.filePath(QStringLiteral("var/lib/agterm/clock.ini"))), folder)
+            << "the kept time never reached the medium";
+        EXPECT_EQ(FsyncSpy::WasSynced(root.filePath(QStringLiteral("var/lib/agterm"))), folder);
 
         // A new start: the clock is the system's until the kept one is applied.
         const QDateTime now = QDateTime::currentDateTimeUtc();

@@ -6,6 +6,7 @@
 #include "TIsobusControllerServices.h"
 #include "TJobExportRecord.h"
 #include "TJobExportResult.h"
+#include "TMediumSync.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
@@ -150,6 +151,10 @@ TExportFailedError TTaskDataExporter::ExportIsoXml(Task_data taskData, QStringLi
     if (!saved)
         return ExportUnexpectedError;
     TTaskDataHelper::InsertProductAllocationsAtTimeLogs(path);
+    // The drive is taken away once the export says it is done: the document, and the
+    // folder made for it in the drive's, are on the medium by then.
+    if (!TMediumSync::SyncFile(path) || !TMediumSync::SyncFolder(QFileInfo(folder).absolutePath()))
+        return ExportUnexpectedError;
     AddSteps(1);
     return ExportSuccess;
 }

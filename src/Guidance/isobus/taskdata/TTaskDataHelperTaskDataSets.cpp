@@ -3,6 +3,7 @@
 #include "TaskDataAllocation.h"
 
 #include "TFileSystemHelper.h"
+#include "TMediumSync.h"
 #include "TSystemSettings.h"
 
 #include <QDate>
@@ -208,8 +209,8 @@ void WriteOrderedDocument(const QString &path, const SOrderedDocument &ordered)
     if (!bytes.endsWith('\n'))
         bytes.append('\n');
     QSaveFile output(path);
-    if (output.open(QIODevice::WriteOnly) && output.write(bytes) == bytes.size())
-        output.commit();
+    if (output.open(QIODevice::WriteOnly) && output.write(bytes) == bytes.size() && output.commit())
+        TMediumSync::SyncFile(path);
 }
 
 QList<QDomElement> ElementsNamed(const QDomNode &parent, const QString &name)

@@ -1,5 +1,6 @@
 #include "TTaskDataExporter.h"
 
+#include "FsyncSpy.h"
 #include "Iso_manager.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
@@ -350,6 +351,22 @@ TEST_F(TaskDataExporterTest, TheSetOnTheDriveHoldsTheTimeLogsWithTheAllocationsI
     EXPECT_EQ(exported.elementsByTagName("PAN").size(), 3) << "one copy, the two allocations stay";
     EXPECT_EQ(live.get_taskdata_save_path(), InternalFolder()) << "the console records on in its own folder";
     Element_man::destroy(live);
+}
+
+// The drive is pulled once the export says it is done: the document is on the medium
+// then, whole as it stands on the drive, and so are the names of it and of its folder.
+TEST_F(TaskDataExporterTest, TheExportedDocumentIsOnTheMediumWhenTheExportFinishes)
+{
+    FsyncSpy::Reset();
+    FsyncSpy::KeepSyncedContents();
+    EXPECT_EQ(Export(true, {}).last(), "finished 12 0");
+    QByteArray synced;
+    ASSERT_TRUE(FsyncSpy::SyncedContent(ExportedFile(), synced)) << "the document never reached the medium";
+    EXPECT_EQ(synced, TestSupport::ReadFile(ExportedFile()));
+    const QString set = QFileInfo(ExportedFile()).path();
+    EXPECT_TRUE(FsyncSpy::WasSynced(set)) << "the document's name was not synced";
+    EXPECT_TRUE(FsyncSpy::WasSynced(QFileInfo(set).path())) << "the name of the folder made for it was not synced";
+    FsyncSpy::Reset();
 }
 
 // The whole export as the console runs it: the task controller serves the
