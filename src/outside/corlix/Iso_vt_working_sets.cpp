@@ -291,8 +291,12 @@ void VT_Interface::check_maintenance()
             redraw(ws);
         }
     }
-    for (quint8 address : silent)
+    for (quint8 address : silent) {
+        // Told, since what the working set sends afterwards is refused as from a stranger.
+        qWarning("Virtual terminal: working set 0x%02x fell silent for %lld ms; it is closed", address,
+                 static_cast<long long>(m_workingSets.at(address)->heard.elapsed()));
         drop(address, true);
+    }
 }
 
 void VT_Interface::drop(quint8 address, bool unexpected)
