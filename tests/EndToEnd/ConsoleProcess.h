@@ -30,6 +30,9 @@ public:
     bool Start();
     // Ends the program with the signal and waits for it; false when it did not end.
     bool Signal(int signal);
+    // The next start shows the program on that X display instead of offscreen, laid out for
+    // the display's panel.
+    void ShowOn(const QString &display) { m_Display = display; }
 
     // The bus and the service are up.
     bool IsValid() const { return m_Service && m_Service->IsValid(); }
@@ -44,6 +47,7 @@ private:
     QString m_Drive;
     QString m_Sysroot;
     QString m_ReceiverPath;
+    QString m_Display;
     PrivateBus m_Bus;
     std::unique_ptr<ConsoleSystemService> m_Service;
     // Ends with the test program.
