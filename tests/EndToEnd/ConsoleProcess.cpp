@@ -40,7 +40,10 @@ bool ConsoleProcess::Start()
         return false;
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), m_Display.isEmpty() ? QStringLiteral("offscreen")
+                                                                               : QStringLiteral("xcb"));
+    if (!m_Display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), m_Display);
     environment.insert(QStringLiteral("AGTERM_SYSROOT"), m_Sysroot);
     environment.insert(QStringLiteral("AGTERM_INTERNAL_DRIVE"), m_Drive);
     environment.insert(QStringLiteral("AGTERM_DRIVE_SPACE"), TestSupport::ConsoleDriveSpace);

@@ -31,6 +31,9 @@ public:
     bool Start();
     // Ends the program with the signal and waits for it; false when it did not end.
     bool Signal(int signal);
+    // The next start shows the program on that X display instead of offscreen, laid out for
+    // the display's panel.
+    void ShowOn(const QString &display) { m_Display = display; }
 
     // The bus and the service are up, the remote view's port and display taken.
     bool IsValid() const { return m_Service && m_Service->IsValid() && m_RemoteView.IsValid(); }
@@ -45,6 +48,7 @@ private:
     QString m_Drive;
     QString m_Sysroot;
     QString m_ReceiverPath;
+    QString m_Display;
     PrivateBus m_Bus;
     TestSupport::OwnRemoteView m_RemoteView;
     std::unique_ptr<ConsoleSystemService> m_Service;

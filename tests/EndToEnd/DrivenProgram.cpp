@@ -37,6 +37,7 @@ bool DrivenProgram::Start(bool masterStillOn)
         return false;
     if (masterStillOn)
         m_Program->Service().SetInputAnswer(true);
+    m_Program->ShowOn(m_Display);
     return m_Program->Start();
 }
 

@@ -26,6 +26,8 @@ public:
     // program has started. A program started again after a cut with the master switch
     // still on finds the switch on, as the console's input reads after a power cut.
     bool Start(bool masterStillOn = false);
+    // Starts show the program on that X display instead of offscreen.
+    void ShowOn(const QString &display) { m_Display = display; }
     // Writes epochs up to (not including) end into the receiver, each 100 ms after the
     // one before as the receiver sends them, and switches the master on once the job is
     // back; false when the program ended on the way. With untilMasterOn it returns as
@@ -58,6 +60,7 @@ private:
     int m_Fed = 0;
     int m_MasterOnEpoch = -1;
     bool m_Prepared = false;
+    QString m_Display;
 };
 
 #endif

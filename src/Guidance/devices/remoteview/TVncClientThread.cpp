@@ -31,7 +31,6 @@ namespace {
 
 constexpr int FirstDisplayPort = 5900;
 constexpr int HighestDisplayNumber = 99;
-constexpr unsigned int MessageWaitMicroseconds = 500;
 constexpr unsigned long StopWaitMs = 1000;
 constexpr int BytesPerPixel = 4;
 // The waits between two attempts to reach the display server: the first, doubled after
@@ -66,6 +65,34 @@ QString StallLine(const QString &host, int port, const QString &seconds)
         .arg(host)
         .arg(port)
         .arg(seconds);
+}
+
+// Ends the connection's wait on the server early.
+void Nudge(int pipeInput)
+{
+    const char nudge = 0;
+    (void)!::write(pipeInput, &nudge, 1);
+}
+
+// 1 once the server's end has something to read (or has gone), 0 when the time ran out or
+// the wait was nudged, -1 when the wait failed. timeoutMs -1 waits without end.
+int WaitForServer(int server, int nudges, int timeoutMs)
+{
+    pollfd waits[2] = {{server, POLLIN, 0}, {nudges, POLLIN, 0}};
+    if (::poll(waits, 2, timeoutMs) < 0)
+        return errno == EINTR ? 0 : -1;
+    if (waits[1].revents & POLLIN) {
+        char drained[64];
+        while (::read(nudges, drained, sizeof drained) > 0) {
+        }
+    }
+    return (waits[0].revents & (POLLIN | POLLHUP | POLLERR)) ? 1 : 0;
+}
+
+// What is left of a span begun elapsedMs ago, as a wait's time-out.
+int Remaining(qint64 spanMs, qint64 elapsedMs)
+{
+    return int(std::max<qint64>(0, spanMs - elapsedMs));
 }
 
 void FreeFrameBuffer(void *buffer)
@@ -221,6 +248,8 @@ TVncClientThread::TVncClientThread(QObject *parent, const QUrl &url)
     m_Host = url.host();
     m_Port = url.port();
     m_TouchClock.start();
+    if (::pipe2(m_Nudges, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_Nudges[0] = m_Nudges[1] = -1;
 }
 
 TVncClientThread::~TVncClientThread()
@@ -236,6 +265,10 @@ TVncClientThread::~TVncClientThread()
         }
     }
     ReleaseClient();
+    for (int fd : m_Nudges) {
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 int TVncClientThread::TcpPortOf(int urlPort)
@@ -273,6 +306,7 @@ void TVncClientThread::Stop()
     QMutexLocker locker(&m_Mutex);
     m_Finishing = true;
     m_Wake.wakeAll();
+    Nudge(m_Nudges[1]);
 }
 
 bool TVncClientThread::IsFinishing() const
@@ -296,8 +330,10 @@ int TVncClientThread::GetPort() const
 void TVncClientThread::MouseEvent(int x, int y, int buttonMask)
 {
     QMutexLocker locker(&m_Mutex);
-    if (!m_Finishing)
+    if (!m_Finishing) {
         m_PendingEvents.append(SPointerEvent {x, y, buttonMask, m_TouchClock.elapsed()});
+        Nudge(m_Nudges[1]);
+    }
 }
 
 QImage TVncClientThread::GetImage(int x, int y, int w, int h) const
@@ -468,11 +504,25 @@ void TVncClientThread::RunConnection()
     m_Mutex.lock();
     while (!m_Finishing) {
         const bool touchesWaiting = !m_PendingEvents.isEmpty();
+        const qint64 oldestTouchAgeMs = touchesWaiting ? m_TouchClock.elapsed() - m_PendingEvents.first().madeMs : 0;
         m_Mutex.unlock();
+        // The wait ends with the server's next message or when the next thing is due: asking
+        // a silent server, finding it stalled, dropping the oldest touch; a touch queued or
+        // a stop ends it at once. A connection at rest so sleeps between the server's
+        // messages instead of waking every half millisecond.
+        int timeoutMs = -1;
+        if (!asking)
+            timeoutMs = touchesWaiting ? 0 : Remaining(SilenceBeforeAskingMs, heard.elapsed());
+        else if (!stalled)
+            timeoutMs = Remaining(StallMs, asked.elapsed());
+        if (touchesWaiting && !stalled) {
+            const int touchDueMs = Remaining(TouchLifetimeMs + 1, oldestTouchAgeMs);
+            timeoutMs = timeoutMs < 0 ? touchDueMs : std::min(timeoutMs, touchDueMs);
+        }
         // The library reads ahead: a message that came in with the tail of the last one
         // already sits in its buffer, where the socket wait cannot see it and the server,
         // waiting for our next request, will not send anything that would wake it.
-        const int waited = m_Client->buffered > 0 ? 1 : WaitForMessage(m_Client, MessageWaitMicroseconds);
+        const int waited = m_Client->buffered > 0 ? 1 : WaitForServer(m_Client->sock, m_Nudges[0], timeoutMs);
         if (waited < 0 || (waited > 0 && !HandleRFBServerMessage(m_Client))) {
             m_Mutex.lock();
             break;

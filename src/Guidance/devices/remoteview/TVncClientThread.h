@@ -133,6 +133,8 @@ private:
     bool m_Connected = false;
     // Wakes the wait between two attempts when the thread is stopped.
     QWaitCondition m_Wake;
+    // A pipe whose input ends the connection's wait on the server, for a touch or a stop.
+    int m_Nudges[2] = {-1, -1};
     QString m_StateText = ConnectingText();
     // Touched by the client thread alone.
     bool m_Delivered = false;

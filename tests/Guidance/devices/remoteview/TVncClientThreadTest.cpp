@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -446,6 +448,55 @@ TEST(TVncClientThreadTest, QueuedPointerEventsReachTheServerInOrder)
         vnc.client->MouseEvent(event.x, event.y, event.buttonMask);
     ASSERT_TRUE(WaitUntil([&] { return vnc.server.GetPointerEvents().size() >= sent.size(); }));
     EXPECT_EQ(vnc.server.GetPointerEvents(), sent);
+}
+
+namespace {
+
+// How often the client's threads (the connection's and its relay's, which takes the
+// name along) have gone to sleep so far.
+qint64 ClientThreadSleeps()
+{
+    qint64 sleeps = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (TestSupport::ThreadName(task.toLong()) != "TVncClientThrea")
+            continue;
+        QFile status(tasks.filePath(task) + QStringLiteral("/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                sleeps += line.mid(int(std::strlen("voluntary_ctxt_switches:"))).trimmed().toLongLong();
+        }
+    }
+    return sleeps;
+}
+
+} // namespace
+
+// A server showing a still picture sends nothing: the client sleeps until it is due to
+// ask it for a pixel (every two seconds of silence), and wakes at once for a touch, which
+// reaches the server within the touch's half second.
+TEST(TVncClientThreadTest, AClientAtRestSleepsAndATouchWakesIt)
+{
+    TConnectedClient vnc;
+    ASSERT_TRUE(vnc.WaitForFrame(QSize(64, 48)));
+    for (int round = 0; round < 2; ++round) {
+        const qint64 before = ClientThreadSleeps();
+        QElapsedTimer rest;
+        rest.start();
+        WaitUntil([&] { return rest.elapsed() >= 3000; }, 60000);
+        const qint64 sleeps = ClientThreadSleeps() - before;
+        EXPECT_GT(sleeps, 0) << "no client thread found";
+        // Two questions for a pixel and their answers; a wait of half a millisecond would
+        // wake the thread thousands of times.
+        EXPECT_LT(sleeps, 40) << "in " << rest.elapsed() << " ms";
+        const TTestVncServer::SPointer touch = {10 + round, 20, 1};
+        vnc.client->MouseEvent(touch.x, touch.y, touch.buttonMask);
+        EXPECT_TRUE(WaitUntil([&] { return vnc.server.GetPointerEvents().contains(touch); }))
+            << "a touch made while the client slept never reached the server";
+    }
+    EXPECT_TRUE(vnc.client->GetStateText().isEmpty()) << vnc.client->GetStateText().toStdString();
 }
 
 // A server that stops answering (a process stopped) is told as stalled on the views and
