@@ -83,6 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &path : TTaskDataHelper::GetExternalFiles(main, QStringLiteral("TSK")))
         Touch(double(ReadFile(path).size()));
     Touch(double(ReadFile(main).size()));
-    Touch(double(TTaskDataHelper::ImportCodingData(main)));
+    Touch(double(TTaskDataHelper::ImportCodingData(folder.Path(), main)));
     return 0;
 }
