@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDebug>
 
+#include <limits>
 #include <utility>
 
 namespace {
@@ -33,26 +34,23 @@ int UsedPercent(quint32 total, quint32 free)
     return int(100 - (quint64(free) * 100) / total);
 }
 
-// The internal drive's file system in blocks, in all and free. Under a system root of its
-// own (a test's or a development run's console), AGTERM_DRIVE_SPACE ("TOTAL FREE") stands
-// for it when given: the disk of the machine the console runs on then decides nothing of its
-// warnings and of its recording. A value that is not two counts, free at most total, is no
-// reading; a real console (no system root) never looks at it.
+// The internal drive's file system in blocks, in all and free, or what a test's console is
+// given for it (TSystemRoot::GivenDriveSpace). A given value that is not two counts, free at
+// most total, is no reading.
 int ReadDriveSpace(const TSystemSettingsProxy &settings, quint32 &total, quint32 &free)
 {
-    const QByteArray given = qgetenv("AGTERM_DRIVE_SPACE");
-    if (TSystemRoot::Root().isEmpty() || given.isNull())
+    const TSystemRoot::SDriveSpace given = TSystemRoot::GivenDriveSpace();
+    if (!given.given)
         return settings.GetFileSystemInfo(total, free);
-    const QList<QByteArray> fields = given.simplified().split(' ');
-    bool totalRead = false;
-    bool freeRead = false;
-    total = fields.size() == 2 ? fields.at(0).toUInt(&totalRead) : 0;
-    free = fields.size() == 2 ? fields.at(1).toUInt(&freeRead) : 0;
-    if (totalRead && freeRead && total != 0 && free <= total)
+    if (given.valid && given.total <= std::numeric_limits<quint32>::max()) {
+        total = quint32(given.total);
+        free = quint32(given.free);
         return 0;
+    }
     static bool told = false;
     if (!std::exchange(told, true))
-        qWarning().noquote() << "AGTERM_DRIVE_SPACE is not \"TOTAL FREE\" in blocks, free at most total:" << given;
+        qWarning().noquote() << "AGTERM_DRIVE_SPACE is not \"TOTAL FREE\" in blocks, free at most total:"
+                             << qgetenv("AGTERM_DRIVE_SPACE");
     total = free = 0;
     return -1;
 }

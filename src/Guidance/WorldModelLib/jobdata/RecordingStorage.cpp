@@ -1,5 +1,7 @@
 #include "RecordingStorage.h"
 
+#include "TSystemRoot.h"
+
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -43,8 +45,18 @@ qint64 RoomForCopies(const QString &path)
     const QStorageInfo drive(path);
     if (!drive.isValid() || !drive.isReady() || drive.bytesAvailable() < 0 || drive.bytesTotal() <= 0)
         return 0;
-    const qint64 kept = drive.bytesTotal() / 100 * (100 - RecordingOffFillPercent) + Reserve.load();
-    return qMax<qint64>(drive.bytesAvailable() - kept, 0);
+    qint64 total = drive.bytesTotal();
+    qint64 available = drive.bytesAvailable();
+    // A test's console sees the drive it is given, as its resource check does.
+    const TSystemRoot::SDriveSpace given = TSystemRoot::GivenDriveSpace();
+    if (given.given) {
+        if (!given.valid || drive.blockSize() <= 0)
+            return 0;
+        total = qint64(given.total) * drive.blockSize();
+        available = qint64(given.free) * drive.blockSize();
+    }
+    const qint64 kept = total / 100 * (100 - RecordingOffFillPercent) + Reserve.load();
+    return qMax<qint64>(available - kept, 0);
 }
 
 bool NoteWriteResult(bool written, bool &failing, const std::function<void()> &logFailure)

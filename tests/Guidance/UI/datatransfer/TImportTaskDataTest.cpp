@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSemaphore>
-#include <QStorageInfo>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
@@ -538,10 +537,11 @@ TEST_F(TImportTaskDataTest, TheSetsFileIsReadThroughNoLinkAndWithinItsBound)
 TEST_F(TImportTaskDataTest, ATimeLogLargerThanTheRoomRecordingLeavesIsRefusedAndNamed)
 {
     const QByteArray set = TaskData("1", "<TSK A=\"TSK1\" B=\"Spraying\"><TLG A=\"TLG00001\"/></TSK>");
-    const QStorageInfo drive(Internal("."));
     const qint64 MiB = 1024 * 1024;
-    const qint64 kept = drive.bytesTotal() / 100 * (100 - RecordingStorage::RecordingOffFillPercent);
-    ASSERT_GT(drive.bytesAvailable() - kept, 512 * MiB) << "the test needs half a gigabyte of room";
+    // The drive's free space down to the fill at which recording stops, as the console sees
+    // its drive.
+    const qint64 free = RecordingStorage::RoomForCopies(Internal(".")) + RecordingStorage::ReserveBytes();
+    ASSERT_GT(free, 512 * MiB) << "the test needs half a gigabyte of room";
     const struct
     {
         const char *name;
@@ -549,9 +549,9 @@ TEST_F(TImportTaskDataTest, ATimeLogLargerThanTheRoomRecordingLeavesIsRefusedAnd
         qint64 reserve;
         const char *refused; // the file named, none when the import goes through
     } cases[] = {
-        {"1 GiB with a quarter of that left", 1024 * MiB, drive.bytesAvailable() - kept - 256 * MiB, "TLG00001.BIN"},
+        {"1 GiB with a quarter of that left", 1024 * MiB, free - 256 * MiB, "TLG00001.BIN"},
         // Then the set's main file, the first to come, is refused already.
-        {"a small one with the reserve above the free space", 150, drive.bytesAvailable() + 1024 * MiB, "TASKDATA.XML"},
+        {"a small one with the reserve above the free space", 150, free + 1024 * MiB, "TASKDATA.XML"},
         {"a small one", 150, RecordingStorage::DefaultReserveBytes, nullptr},
     };
     for (const auto &c : cases) {

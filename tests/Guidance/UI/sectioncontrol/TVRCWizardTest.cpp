@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
-#include <QStorageInfo>
 
 #include <shapefil.h>
 
@@ -610,8 +609,9 @@ TEST_F(TVRCWizardTest, PrescriptionsAreCopiedThroughNoLinkAndWithinTheRoom)
           "<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\" DataTransferOrigin=\"1\">\n"
           "<PDT A=\"PDT1\" B=\"Water\"/>\n<TSK A=\"TSK1\" B=\"North block\" G=\"1\">\n"
           "<TZN A=\"1\" B=\"zone\"><PDV A=\"0001\" B=\"100\" C=\"PDT1\"/></TZN>\n</TSK>\n</ISO11783_TaskData>\n";
-    const QStorageInfo drive(m_Drive.path());
-    const qint64 noRoom = drive.bytesAvailable() + (qint64(1) << 30);
+    // A reserve above all the drive has free, as the console sees its drive.
+    const qint64 noRoom
+        = RecordingStorage::RoomForCopies(m_Drive.path()) + RecordingStorage::ReserveBytes() + (qint64(1) << 30);
     const struct
     {
         const char *name;

@@ -42,6 +42,8 @@ protected:
         qputenv("TMPDIR", m_Temp.path().toLocal8Bit());
         // Device paths resolve inside the test's own folder: no real device is opened.
         qputenv("AGTERM_SYSROOT", m_Temp.filePath(QStringLiteral("root")).toLocal8Bit());
+        // Its drive has the room a test console's has, whatever the host's disk holds.
+        qputenv("AGTERM_DRIVE_SPACE", TestSupport::ConsoleDriveSpace.toLatin1());
         const QString bus = SystemBusEnvironment::Address();
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", bus.isEmpty() ? QByteArray("unix:path=") + m_Temp.filePath("no-bus").toLocal8Bit()
                                                          : bus.toLocal8Bit());
@@ -68,6 +70,7 @@ protected:
         qunsetenv("AGTERM_INTERNAL_DRIVE");
         qunsetenv("TMPDIR");
         qunsetenv("AGTERM_SYSROOT");
+        qunsetenv("AGTERM_DRIVE_SPACE");
     }
 
     // The console's feature set as its "Features.ini" lists it, of a brand in the given
