@@ -32,6 +32,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -886,17 +887,32 @@ void TLoggingWidget::OnLoadConfigFileFromUSB()
     bool loaded = false;
     // The name comes from a folder listing of the drive: only a plain file name is one
     // of its configurations.
+    QString refusal;
     if (!diagnostics.isEmpty() && TFileSystemHelper::IsValidFileName(name)) {
         const QString file = diagnostics + name + QLatin1Char('/') + name + TSystemSettings::IniExtension;
-        if (QFileInfo(file).isFile()) {
+        // The drive's file is taken whole into a copy of the console's own first, walked
+        // from the drive's folder without following a link and no larger than a settings
+        // file may be: nothing reads the drive's file itself, which may change meanwhile.
+        const QString own = GetConfigFilePath();
+        const QString staged = QFileInfo(own).path() + QLatin1Char('/') + ConfigBaseName
+            + QStringLiteral("-import") + TSystemSettings::IniExtension;
+        QFile::remove(staged);
+        if (TFileSystemHelper::FileCopyBelow(UsbPath(), file, QFileInfo(own).path(), staged,
+                                             TFileSystemHelper::SettingsFileBound, &refusal)) {
             // An imported prefix becomes a file name too: a file whose prefix could not be
-            // one is refused as a whole. The file comes from a drive: a value Qt could not
-            // read back safely is dropped before anything reads it.
-            TCheckedSettings imported(file);
-            if (TFileSystemHelper::IsValidFileName(imported.value(PrefixKey, QStringLiteral("Log")).toString()))
-                loaded = TFileSystemHelper::FileCopy(file, GetConfigFilePath(), true);
+            // one is refused as a whole. A value Qt could not read back safely is dropped
+            // before anything reads it.
+            bool plainPrefix;
+            {
+                TCheckedSettings imported(staged);
+                plainPrefix = TFileSystemHelper::IsValidFileName(imported.value(PrefixKey, QStringLiteral("Log")).toString());
+            }
+            // The console's file is replaced at once: never seen half-written.
+            loaded = plainPrefix && ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(own).constData()) == 0;
         }
+        QFile::remove(staged);
     }
+    m_notLoadedDialog->SetMessage(refusal.isEmpty() ? tr("Check USB") : refusal);
     if (loaded) {
         m_configFileRow->SetPropertyValue(name);
         ControlLogging(LoggingReload, m_userLevels);

@@ -8,6 +8,7 @@
 #include "TDiagnosticsFullView.h"
 #include "TDiagnosticsManager.h"
 #include "TFeatureManager.h"
+#include "TFileSystemHelper.h"
 #include "TLoggingWidget.h"
 #include "TMessageDialog.h"
 #include "TPropertyWidget.h"
@@ -430,6 +431,76 @@ TEST_F(TLoggingTest, AnImportedPrefixThatIsNoFileNameIsRefused)
     EXPECT_TRUE(compact.GetNotLoadedDialog()->isVisible());
     EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Log"));
     EXPECT_FALSE(TLoggingWidget::IsConfigLoadedFromUSB());
+}
+
+// A set-up on the drive is taken only as a plain file of its own, no larger than a
+// settings file may be: a file past the bound (sparse, never read), a link to a file
+// outside the drive and a folder that is a link leave the console's set-up as it was, and
+// the refused size is named; a plain set-up beside them still loads.
+TEST_F(TLoggingTest, AnImportedSetUpIsAPlainFileWithinTheSettingsBound)
+{
+    PlugUsb();
+    const QString outside = m_root.filePath(QStringLiteral("outside/Link/Link")) + TSystemSettings::IniExtension;
+    {
+        QSettings elsewhere(outside, QSettings::IniFormat);
+        elsewhere.setValue(QStringLiteral("Misc/FileNamePrefix"), QStringLiteral("Stolen"));
+    }
+    const QString big = UsbDiagnostics() + QStringLiteral("Big/Big") + TSystemSettings::IniExtension;
+    ASSERT_TRUE(QDir().mkpath(UsbDiagnostics() + QStringLiteral("Big")));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(TFileSystemHelper::SettingsFileBound + 1));
+    }
+    ASSERT_TRUE(QDir().mkpath(UsbDiagnostics() + QStringLiteral("File")));
+    ASSERT_TRUE(QFile::link(outside, UsbDiagnostics() + QStringLiteral("File/File") + TSystemSettings::IniExtension));
+    ASSERT_TRUE(QFile::link(QFileInfo(outside).path(), UsbDiagnostics() + QStringLiteral("Link")));
+    {
+        QSettings plain(UsbDiagnostics() + QStringLiteral("Plain/Plain") + TSystemSettings::IniExtension,
+                        QSettings::IniFormat);
+        plain.setValue(QStringLiteral("Misc/FileNamePrefix"), QStringLiteral("Spring"));
+    }
+    const QByteArray before = TestSupport::ReadFile(TLoggingWidget::GetConfigFilePath());
+    TLoggingWidget &compact = Compact();
+    compact.OnLoadConfigFileFromUSB();
+    compact.GetNotLoadedDialog()->hide();
+    TPropertyWidget *chooser = compact.GetConfigFileRow();
+    QStringList options;
+    for (int option = 0; option < chooser->GetProperties().Options.size(); ++option)
+        options << chooser->GetProperties().Options.at(option);
+    const struct
+    {
+        const char *name;
+        bool loaded;
+        QString message;
+    } cases[] = {
+        {"Big", false, QStringLiteral("'Big.ini' (")},
+        {"File", false, QStringLiteral("Check USB")},
+        {"Link", false, QStringLiteral("Check USB")},
+        {"Plain", true, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int option = options.indexOf(QString::fromLatin1(c.name));
+        if (option < 0) {
+            // A folder that is a link may not even be listed; it is never loaded either way.
+            EXPECT_FALSE(c.loaded) << options.join(", ").toStdString();
+            continue;
+        }
+        chooser->ChooseOption(option);
+        EXPECT_EQ(compact.GetNotLoadedDialog()->isVisible(), !c.loaded);
+        EXPECT_EQ(TLoggingWidget::IsConfigLoadedFromUSB(), c.loaded);
+        if (!c.loaded) {
+            EXPECT_TRUE(compact.GetNotLoadedDialog()->GetMessage().startsWith(c.message))
+                << compact.GetNotLoadedDialog()->GetMessage().toStdString();
+            EXPECT_EQ(TestSupport::ReadFile(TLoggingWidget::GetConfigFilePath()), before);
+            EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Log"));
+        }
+        compact.GetNotLoadedDialog()->hide();
+    }
+    EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Spring"));
+    EXPECT_EQ(QDir(QFileInfo(TLoggingWidget::GetConfigFilePath()).path()).entryList(QDir::Files),
+              QStringList {QFileInfo(TLoggingWidget::GetConfigFilePath()).fileName()})
+        << "the staged copy does not stay";
 }
 
 // A set-up with one damaged "@Variant(" value, imported from a drive or found on the
