@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPixmap>
 
 #include <algorithm>
@@ -81,6 +82,12 @@ TVRCWizard::TVRCWizard(QWidget *parent)
     , m_errorDialog(this, tr("Error"), tr("The following errors have occurred"), TMessageDialog::OkDialog, false,
                     QPixmap())
 {
+}
+
+TVRCWizard::~TVRCWizard()
+{
+    if (m_isoManager.valid())
+        TC::Task_data::Elements::Client::Element_man::destroy(m_isoManager);
 }
 
 void TVRCWizard::Setup()
@@ -426,7 +433,7 @@ void TVRCWizard::ApplyFileSources()
         }
     } else if (HasFormat(IsoXmlVRCFormat)) {
         TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
-        const TC::Task_data::Elements::Client::Task_data loaded = TTaskDataHelper::LoadTaskData(m_isoXmlPath);
+        const TC::Task_data::Elements::Client::Task_data loaded = SelectedTaskData();
         if (iso) {
             TC::Task_data::Elements::Client::Task selected = iso->GetSelectedTask();
             // The copies do nothing for handles that are not valid.

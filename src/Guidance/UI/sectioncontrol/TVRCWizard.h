@@ -1,6 +1,7 @@
 #ifndef TVRCWIZARD_H
 #define TVRCWIZARD_H
 
+#include "Element.h"
 #include "TEditItem.h"
 #include "TMessageDialog.h"
 #include "TPrescriptionThreadView.h"
@@ -10,7 +11,9 @@
 #include <QMap>
 #include <QPair>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <vector>
 
 class QFileInfo;
@@ -76,6 +79,7 @@ public:
     };
 
     explicit TVRCWizard(QWidget *parent = nullptr);
+    ~TVRCWizard() override;
 
     void Setup() override;
     void MakeSystemConnections() override;
@@ -160,6 +164,10 @@ private:
     void RefreshViewButtons();
     void SetClientFarmFieldView(bool unlimited);
     void FillTaskList();
+    // The task data of the chosen file, read from the list's drive through the walk from
+    // its folder (no link followed, no more than a set's documents may hold) and kept for
+    // the steps that follow; with fresh read again. Invalid when it does not read.
+    TC::Task_data::Elements::Client::Task_data SelectedTaskData(bool fresh = false);
     void CollectSources();
     bool CheckSource(TVRCSource &source, const QFileInfo &entry);
     void ShowMappingStep();
@@ -220,6 +228,9 @@ private:
     QString m_isoXmlPath;
     int m_isoXmlTaskIndex = 0;
     QString m_isoXmlTaskName;
+    TC::Task_data::Elements::Client::Element_man m_isoManager; // of m_isoManagerPath
+    QString m_isoManagerPath;
+    std::unique_ptr<QTemporaryDir> m_isoStaging; // what the document refers to, while it is kept
     bool m_applyOnOk = false;
     bool m_assignmentPending = false;
     QMap<int, int> m_rowChannel;

@@ -244,7 +244,7 @@ void TVRCWizard::OnItemClicked(int row, int column)
         TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
         if (!QFileInfo(m_isoXmlPath).isFile() || !VRCWizard::Features() || !iso)
             return;
-        const TC::Task_data::Elements::Client::Task_data root = TTaskDataHelper::LoadTaskData(m_isoXmlPath);
+        const TC::Task_data::Elements::Client::Task_data root = SelectedTaskData();
         if (!root.valid() || m_isoXmlTaskIndex < 0 || m_isoXmlTaskIndex >= root.num_tasks())
             return;
         const TC::Task_data::Elements::Client::Task task = root.get_tasks(m_isoXmlTaskIndex);

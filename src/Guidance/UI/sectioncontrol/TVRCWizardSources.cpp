@@ -17,6 +17,7 @@
 #include "TVRCWizardShared.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFileInfo>
 
 namespace {
@@ -346,7 +347,7 @@ void TVRCWizard::FillTaskList()
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
     bool read = false;
     if (QFileInfo(m_isoXmlPath).isFile() && VRCWizard::Features() && iso) {
-        const TC::Task_data::Elements::Client::Task_data root = TTaskDataHelper::LoadTaskData(m_isoXmlPath);
+        const TC::Task_data::Elements::Client::Task_data root = SelectedTaskData(true);
         if (root.valid()) {
             for (int index = 0; index < root.num_tasks(); ++index) {
                 const TC::Task_data::Elements::Client::Task task = root.get_tasks(index);
@@ -359,6 +360,29 @@ void TVRCWizard::FillTaskList()
         }
     }
     m_taskList->setVisible(read);
+}
+
+TC::Task_data::Elements::Client::Task_data TVRCWizard::SelectedTaskData(bool fresh)
+{
+    using TC::Task_data::Elements::Client::Element_man;
+    if (fresh || m_isoManagerPath != m_isoXmlPath) {
+        if (m_isoManager.valid())
+            Element_man::destroy(m_isoManager);
+        m_isoManagerPath.clear();
+        m_isoStaging = std::make_unique<QTemporaryDir>();
+        Element_man manager = Element_man::create();
+        if (m_isoStaging->isValid() && m_fileList
+            && TTaskDataHelper::LoadDriveTaskData(manager, m_fileList->GetDrive(), m_isoXmlPath,
+                                                  TC::Task_data::Elements::Client::String_filter(),
+                                                  m_isoStaging->path())) {
+            m_isoManager = manager;
+            m_isoManagerPath = m_isoXmlPath;
+        } else {
+            Element_man::destroy(manager);
+            m_isoStaging.reset();
+        }
+    }
+    return m_isoManager.valid() ? m_isoManager.get_client_root() : TC::Task_data::Elements::Client::Task_data();
 }
 
 void TVRCWizard::CollectSources()

@@ -13,6 +13,7 @@
 #include "TPushButton.h"
 #include "TScreenNavigator.h"
 #include "TTableWidget.h"
+#include "TTaskDataHelper.h"
 #include "TUnitAbbreviations.h"
 #include "TVRCLoadFiles.h"
 #include "TVRCThread.h"
@@ -587,6 +588,47 @@ TEST_F(TVRCWizardTest, AnISOXMLTaskIsMappedByItsProductsAndMergedIntoTheSelected
     EXPECT_EQ(m_JobInfo.GetVRCMapSourceKind(0), 2);
     EXPECT_EQ(m_JobInfo.IsVRCChannelMapped(0), 0);
     EXPECT_EQ(m_JobInfo.GetVRCMapOption(), 0);
+}
+
+// The task list is read from the drive's own folder down, as the copies are: a task-data
+// file that is a link to one elsewhere or larger than a set's documents may hold lists no
+// task, and the console's file the link points to is never read; a plain set beside them
+// lists its tasks.
+TEST_F(TVRCWizardTest, TheTaskListIsReadThroughNoLinkAndWithinTheBound)
+{
+    StartJob();
+    const QString sets = m_Usb + QStringLiteral("/Clients/Acme/Home/North/PrescriptionTaskData/");
+    const QByteArray taskData
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\" DataTransferOrigin=\"1\">\n"
+          "<TSK A=\"TSK1\" B=\"North block\" G=\"1\"/>\n<TSK A=\"TSK2\" B=\"South\" G=\"1\"/>\n"
+          "</ISO11783_TaskData>\n";
+    const QString elsewhere = m_Drive.filePath(QStringLiteral("elsewhere/TASKDATA.XML"));
+    ASSERT_TRUE(TestSupport::WriteFile(elsewhere, taskData));
+    ASSERT_TRUE(TestSupport::WriteFile(sets + QStringLiteral("Plain/TASKDATA.XML"), taskData));
+    ASSERT_TRUE(QDir().mkpath(sets + QStringLiteral("Linked")));
+    ASSERT_TRUE(QFile::link(elsewhere, sets + QStringLiteral("Linked/TASKDATA.XML")));
+    {
+        QFile large(sets + QStringLiteral("Large/TASKDATA.XML"));
+        ASSERT_TRUE(QDir().mkpath(sets + QStringLiteral("Large")));
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly) && large.resize(TTaskDataHelper::DriveDocumentBound + 1));
+    }
+    const struct
+    {
+        const char *set;
+        int tasks;
+    } cases[] = {{"Linked", 0}, {"Large", 0}, {"Plain", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.set);
+        m_Wizard->hide();
+        m_Wizard->OnCancelConfirmed();
+        ASSERT_NO_FATAL_FAILURE(ToTaskStep(QString::fromLatin1(c.set)));
+        TListControl *tasks = m_Wizard->GetTaskList();
+        EXPECT_EQ(tasks->GetItemCount(), c.tasks);
+        EXPECT_EQ(tasks->isVisibleTo(m_Wizard), c.tasks > 0);
+        if (c.tasks > 0)
+            EXPECT_EQ(tasks->GetItemText(1), "TSK2 :South");
+    }
 }
 
 // The prescriptions chosen on the drive are copied from the drive's own folder down,
