@@ -46,7 +46,7 @@ QList<QFileInfo> Expand(QFileInfo entry, int depth)
         return {entry};
 
     const QFileInfoList children = QDir(entry.absoluteFilePath())
-                                       .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
+                                       .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     if (children.isEmpty())
         return {entry};
     QList<QFileInfo> expansion;
@@ -98,10 +98,26 @@ void TFileCopyTask::CopyFiles(const QList<QFileInfo> &files, const QString &sour
     CopyFilesMatching(files, QRegExp::escape(sourceRoot), destinationRoot, depth, room);
 }
 
+void TFileCopyTask::CopyFilesBelow(const QList<QFileInfo> &files, const QString &sourceWalkRoot,
+                                   const QString &sourceRoot, const QString &destinationWalkRoot,
+                                   const QString &destinationRoot, int depth, qint64 room)
+{
+    StartJob(files, QRegExp::escape(sourceRoot), destinationRoot, depth, room, sourceWalkRoot, destinationWalkRoot);
+}
+
 void TFileCopyTask::CopyFilesMatching(const QList<QFileInfo> &files, const QString &sourcePattern,
                                       const QString &destinationRoot, int depth, qint64 room)
 {
+    StartJob(files, sourcePattern, destinationRoot, depth, room, QString(), QString());
+}
+
+void TFileCopyTask::StartJob(const QList<QFileInfo> &files, const QString &sourcePattern,
+                             const QString &destinationRoot, int depth, qint64 room, const QString &sourceWalkRoot,
+                             const QString &destinationWalkRoot)
+{
     QMutexLocker locker(&m_Mutex);
+    m_SourceWalkRoot = sourceWalkRoot;
+    m_DestinationWalkRoot = destinationWalkRoot;
     m_SourceFiles = files;
     m_SourceRegExp = QRegExp(QLatin1Char('^') + sourcePattern, Qt::CaseSensitive, QRegExp::RegExp);
     m_Destination = destinationRoot;
@@ -287,8 +303,12 @@ bool TFileCopyTask::CopyFile(const QFileInfo &source, QRegExp sourceRegExp, cons
     // Below the roots the request names, a drive's folders may be links to anywhere: the
     // copy goes through folders of their own only, on either side, and reads no link.
     const int matched = sourceRegExp.indexIn(path) == 0 ? sourceRegExp.matchedLength() : -1;
-    const QString sourceRoot = matched >= 0 ? TrustedRoot(path, matched) : source.absolutePath();
-    const QString targetRoot = matched >= 0 ? TrustedRoot(target, prefix.size()) : QFileInfo(target).absolutePath();
+    const QString sourceRoot = !m_SourceWalkRoot.isEmpty() ? m_SourceWalkRoot
+        : matched >= 0                                    ? TrustedRoot(path, matched)
+                                                          : source.absolutePath();
+    const QString targetRoot = !m_DestinationWalkRoot.isEmpty() ? m_DestinationWalkRoot
+        : matched >= 0                                         ? TrustedRoot(target, prefix.size())
+                                                               : QFileInfo(target).absolutePath();
     if (source.isDir()) {
         if (!TFileSystemHelper::NoLinkBelow(sourceRoot, path))
             return false;

@@ -59,6 +59,14 @@ public:
     void CopyFilesMatching(const QList<QFileInfo> &files, const QString &sourcePattern,
                            const QString &destinationRoot, int depth, qint64 room = -1);
 
+    // The same as CopyFiles with the folders every path is walked from named apart: each
+    // source from sourceWalkRoot (the drive's own folder), each copy from
+    // destinationWalkRoot, never through a link below them, while the entries' places
+    // below sourceRoot are kept below destinationRoot.
+    void CopyFilesBelow(const QList<QFileInfo> &files, const QString &sourceWalkRoot, const QString &sourceRoot,
+                        const QString &destinationWalkRoot, const QString &destinationRoot, int depth,
+                        qint64 room = -1);
+
     // The files (empty folders included) a job over files to depth folder levels copies
     // when none is skipped: what filesCopied of Progress reaches at the end of a full copy.
     static int CountFiles(const QList<QFileInfo> &files, int depth);
@@ -90,6 +98,8 @@ private slots:
     bool OnBytesWritten(qint64 bytes);
 
 private:
+    void StartJob(const QList<QFileInfo> &files, const QString &sourcePattern, const QString &destinationRoot,
+                  int depth, qint64 room, const QString &sourceWalkRoot, const QString &destinationWalkRoot);
     void QueueRun();
     void ScanSourceFiles();
     void CopyNextEntry();
@@ -111,6 +121,9 @@ private:
     QString m_Destination;
     QString m_AltDestPrefix; // replaces m_Destination for the next entry only
     QRegExp m_SourceRegExp;  // the anchored source pattern
+    // Where the job's paths are walked from; the roots the request names when empty.
+    QString m_SourceWalkRoot;
+    QString m_DestinationWalkRoot;
     std::atomic<bool> m_StopRequested{false};
 };
 

@@ -1,16 +1,18 @@
 #include "TFileChooser.h"
 
+#include "TFileCopyTask.h"
+#include "TFileCopyTaskPopup.h"
 #include "TFileSystemHelper.h"
-#include "TMessageDialog.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 const QColor LocalFileListColor(58, 64, 72);
 const QColor USBFileListButtonColor(40, 70, 110);
@@ -26,30 +28,6 @@ qint64 FolderBytes(const QString &folder)
         bytes += it.fileInfo().size();
     }
     return bytes;
-}
-
-// What a copy of bytes leaves of room; never below nothing, as a negative room is none.
-void Take(qint64 &room, qint64 bytes)
-{
-    if (room >= 0)
-        room = qMax<qint64>(room - bytes, 0);
-}
-
-// An entry of which a file was refused is not left in part, unless it was there before:
-// what the operator had stays.
-void DropRefused(const QString &copy, bool existed, const QString &refusal)
-{
-    if (!refusal.isEmpty() && !existed)
-        TFileSystemHelper::DeleteDirGeneric(copy, true, true);
-}
-
-// The refused file and its size, told the operator.
-void ShowRefusal(const QString &refusal)
-{
-    auto *refused = new TMessageDialog(nullptr, QCoreApplication::translate("TFileChooser", "Copy Failed"), refusal,
-                                       TMessageDialog::OkDialog, true, QPixmap());
-    refused->setObjectName(QStringLiteral("FileCopyFailed"));
-    refused->ShowWindow(false);
 }
 
 // The client, farm and field of a client/farm/field path ("Clients/a/b/c/"), as far as
@@ -70,6 +48,15 @@ TFileChooser::TFileChooser(QWidget *parent, const QString &folder)
 {
 }
 
+TFileChooser::~TFileChooser()
+{
+    // The task may be at work in its thread: it goes once that thread is done with it.
+    if (m_CopyTask) {
+        m_CopyTask->Stop();
+        m_CopyTask->deleteLater();
+    }
+}
+
 void TFileChooser::Setup()
 {
     if (m_SecondPanel)
@@ -86,6 +73,21 @@ void TFileChooser::Setup()
     m_FileImporter = new TFileListControl(m_SecondPanel, TSystemSettings::ClientsFolder);
     panel->addWidget(m_FileImporter);
     connect(this, &QObject::destroyed, m_SecondPanel, &QObject::deleteLater);
+
+    // The copies run in the task's thread once the owner moved it there; the reports come
+    // back queued either way, so that an import always ends after Import returned.
+    m_CopyTask = new TFileCopyTask(TFileCopyTask::OverwriteAll);
+    // Over the whole window the chooser is part of, not within the chooser's list.
+    m_CopyPopup = new TFileCopyTaskPopup(window(), m_CopyTask);
+    m_CopyPopup->Setup();
+    m_CopyPopup->SetUsingFileExistsDialog(false, false);
+    m_CopyPopup->SetTitle(tr("Copying from USB"));
+    m_CopyPopup->hide();
+    connect(m_CopyTask, &TFileCopyTask::Progress, this, &TFileChooser::OnCopyProgress, Qt::QueuedConnection);
+    connect(m_CopyTask, &TFileCopyTask::Refused, this, [this](QFileInfo, QString reason) { m_Refusal = reason; },
+            Qt::QueuedConnection);
+    connect(m_CopyTask, &TFileCopyTask::State, this, [this](int state, QFileInfo) { OnCopyState(state); },
+            Qt::QueuedConnection);
     SetFolder(m_EntryFolder, true, m_Levels);
 }
 
@@ -185,57 +187,47 @@ void TFileChooser::HandleFailedSelection()
     ClearSelection();
 }
 
-bool TFileChooser::CopyEntry(const QFileInfo &source, const QString &targetFolder, const QStringList &companions,
-                             QString &copiedName, qint64 &room, QString &refusal) const
+bool TFileChooser::MakeJob(const QFileInfo &source, const QString &targetFolder, const QStringList &companions,
+                           SCopyJob &job) const
 {
     if (source.isSymLink() || !source.exists())
         return false;
-    // Walked from the drive's own folder and into the internal drive's, never through a
-    // link on either side, and no larger than the room the caller gives.
-    const QString drive = m_FileImporter->GetDrive();
-    const QString internal = TSystemSettings::GetInternalDrivePath();
+    // Walked by the task from the drive's own folder and into the internal drive's, never
+    // through a link on either side.
     if (source.isDir()) {
-        copiedName = source.fileName();
-        if (!TFileSystemHelper::IsValidFileName(copiedName))
+        job.name = source.fileName();
+        if (!TFileSystemHelper::IsValidFileName(job.name))
             return false;
-        const QString target = targetFolder + QLatin1Char('/') + copiedName;
-        const bool existed = QFileInfo::exists(target);
-        const bool copied
-            = TFileSystemHelper::CopyDirBelow(drive, source.absoluteFilePath(), internal, target, room, &refusal);
-        Take(room, FolderBytes(target));
-        DropRefused(target, existed, refusal);
-        return copied;
-    }
-    copiedName = source.completeBaseName();
-    if (!TFileSystemHelper::IsValidFileName(copiedName))
-        return false;
-    const QString folder = targetFolder + QLatin1Char('/') + copiedName;
-    const bool existed = QFileInfo::exists(folder);
-    QStringList files {source.fileName()};
-    for (const QString &extension : companions) {
-        const QFileInfo companion(source.dir().filePath(copiedName + extension));
-        if (companion.isFile() && !companion.isSymLink())
-            files.append(companion.fileName());
-    }
-    bool copied = true;
-    for (const QString &file : qAsConst(files)) {
-        const QString target = folder + QLatin1Char('/') + file;
-        const QString path = source.dir().filePath(file);
-        if (!TFileSystemHelper::FileCopyBelow(drive, path, internal, target, TFileSystemHelper::CopyBound(path, room),
-                                              &refusal)) {
-            copied = false;
-            if (!refusal.isEmpty())
-                break;
-            continue;
+        job.files = {source};
+        job.sourceFolder = source.absolutePath();
+        job.destination = targetFolder;
+        job.copy = targetFolder + QLatin1Char('/') + job.name;
+    } else {
+        job.name = source.completeBaseName();
+        if (!TFileSystemHelper::IsValidFileName(job.name))
+            return false;
+        job.files = {source};
+        for (const QString &extension : companions) {
+            const QFileInfo companion(source.dir().filePath(job.name + extension));
+            if (companion.isFile() && !companion.isSymLink())
+                job.files.append(companion);
         }
-        Take(room, QFileInfo(TFileSystemHelper::FileCopyLowerCaseDestFilename(target)).size());
+        job.sourceFolder = source.absolutePath();
+        job.copy = targetFolder + QLatin1Char('/') + job.name;
+        job.destination = job.copy;
     }
-    DropRefused(folder, existed, refusal);
-    return copied;
+    // The task works its entries from the last: the chosen file goes first, its companions
+    // after it.
+    std::reverse(job.files.begin(), job.files.end());
+    job.existed = QFileInfo::exists(job.copy);
+    job.expected = TFileCopyTask::CountFiles(job.files, 0);
+    return job.expected > 0;
 }
 
 bool TFileChooser::Import(const QStringList &companionExtensions, qint64 room)
 {
+    if (IsImporting())
+        return false;
     m_Refusal.clear();
     if (!m_FileImporter)
         return false;
@@ -263,11 +255,9 @@ bool TFileChooser::Import(const QStringList &companionExtensions, qint64 room)
         target += QLatin1Char('/') + m_EntryFolder;
     target = QDir::cleanPath(target);
 
-    QStringList copiedNames;
-    bool copied = true;
+    QList<SCopyJob> jobs;
     for (const QString &item : GetFileImporterSelectedList()) {
         QFileInfo source;
-        QString name;
         const int row = [&] {
             for (int r = 0; r < m_FileImporter->GetItemCount(); ++r) {
                 if (m_FileImporter->GetItemText(r) == item)
@@ -275,24 +265,102 @@ bool TFileChooser::Import(const QStringList &companionExtensions, qint64 room)
             }
             return -1;
         }();
-        if (!m_FileImporter->GetFileInfo(row, source) || !CopyEntry(source, target, companionExtensions, name, room, m_Refusal)) {
-            copied = false;
-            if (!m_Refusal.isEmpty())
-                break;
-            continue;
-        }
-        copiedNames.append(name);
+        SCopyJob job;
+        // An entry that cannot be copied at all leaves the import incomplete, the rest
+        // copied all the same.
+        if (!m_FileImporter->GetFileInfo(row, source) || !MakeJob(source, target, companionExtensions, job))
+            job = SCopyJob();
+        jobs.append(job);
     }
-    if (!m_Refusal.isEmpty())
-        ShowRefusal(m_Refusal);
-    if (!copied || copiedNames.isEmpty())
+    names.append(QString());
+    names.append(QString());
+    names.append(QString());
+    m_FieldNames = names;
+    m_ImportingProfiles = false;
+    return StartImport(jobs, room);
+}
+
+bool TFileChooser::StartImport(const QList<SCopyJob> &jobs, qint64 room)
+{
+    bool any = false;
+    for (const SCopyJob &job : jobs)
+        any = any || !job.files.isEmpty();
+    if (!any || !m_CopyTask)
         return false;
-    names.append(QString());
-    names.append(QString());
-    names.append(QString());
-    SelectEntry(names[0], names[1], names[2], copiedNames.first());
-    emit ImportComplete();
+    m_Jobs = jobs;
+    m_Room = room;
+    m_CopiedNames.clear();
+    m_Incomplete = false;
+    StartJob();
     return true;
+}
+
+void TFileChooser::StartJob()
+{
+    // Entries that cannot be copied at all are passed over.
+    while (!m_Jobs.isEmpty() && m_Jobs.first().files.isEmpty()) {
+        m_Incomplete = true;
+        m_Jobs.removeFirst();
+    }
+    if (m_Jobs.isEmpty()) {
+        FinishImport();
+        return;
+    }
+    const SCopyJob &job = m_Jobs.first();
+    m_FilesCopied = 0;
+    m_CopyTask->SetFileExistAction(TFileCopyTask::OverwriteAll);
+    m_CopyTask->CopyFilesBelow(job.files, m_FileImporter->GetDrive(), job.sourceFolder,
+                               TSystemSettings::GetInternalDrivePath(), job.destination, 0, m_Room);
+    if (!m_CopyPopup->isVisible())
+        m_CopyPopup->ShowWindow(false);
+}
+
+void TFileChooser::OnCopyProgress(int, int copied, int)
+{
+    m_FilesCopied = copied;
+}
+
+void TFileChooser::OnCopyState(int state)
+{
+    if (m_Jobs.isEmpty() || (state != TFileCopyTask::CopyFinished && state != TFileCopyTask::CopyFailed))
+        return;
+    const SCopyJob job = m_Jobs.takeFirst();
+    if (!m_Refusal.isEmpty()) {
+        // An entry of which a file was refused is not left in part, unless it was there
+        // before: what the operator had stays. Nothing after it is copied.
+        if (!job.existed)
+            TFileSystemHelper::DeleteDirGeneric(job.copy, true, true);
+        m_Jobs.clear();
+        m_Incomplete = true;
+        FinishImport();
+        return;
+    }
+    if (m_FilesCopied < job.expected)
+        m_Incomplete = true;
+    else
+        m_CopiedNames.append(job.name);
+    // What the copy took of the room is the room's no longer.
+    if (m_Room >= 0) {
+        m_Room = qMax<qint64>(m_Room - FolderBytes(job.copy), 0);
+    }
+    StartJob();
+}
+
+void TFileChooser::FinishImport()
+{
+    m_CopyPopup->HideWindow();
+    const bool complete = !m_Incomplete && !m_CopiedNames.isEmpty();
+    if (complete) {
+        if (m_ImportingProfiles) {
+            ShowView(false);
+            RefreshList();
+            SelectItem(m_CopiedNames.first(), true);
+        } else {
+            SelectEntry(m_FieldNames.value(0), m_FieldNames.value(1), m_FieldNames.value(2), m_CopiedNames.first());
+        }
+        emit ImportComplete();
+    }
+    emit ImportFinished(complete);
 }
 
 void TFileChooser::SetProfileFolder(const QString &folder)
@@ -319,23 +387,14 @@ bool TFileChooser::ImportProfiles(qint64 room)
     if (drive.isEmpty() || !m_FileImporter->IsTopLevel())
         return false;
     const QString target = QDir::cleanPath(QDir(drive).filePath(m_ProfileFolder));
-    QStringList copiedNames;
+    QList<SCopyJob> jobs;
     for (int row : m_FileImporter->GetSelectedRows()) {
         QFileInfo source;
-        QString name;
-        if (!m_FileImporter->GetFileInfo(row, source) || !source.isDir()
-            || !CopyEntry(source, target, {}, name, room, m_Refusal)) {
-            if (!m_Refusal.isEmpty())
-                ShowRefusal(m_Refusal);
+        SCopyJob job;
+        if (!m_FileImporter->GetFileInfo(row, source) || !source.isDir() || !MakeJob(source, target, {}, job))
             return false;
-        }
-        copiedNames.append(name);
+        jobs.append(job);
     }
-    if (copiedNames.isEmpty())
-        return false;
-    ShowView(false);
-    RefreshList();
-    SelectItem(copiedNames.first(), true);
-    emit ImportComplete();
-    return true;
+    m_ImportingProfiles = true;
+    return StartImport(jobs, room);
 }

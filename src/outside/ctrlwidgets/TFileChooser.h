@@ -3,7 +3,12 @@
 
 #include "TFileListControl.h"
 
+#include <QFileInfo>
+#include <QList>
+
 class QLabel;
+class TFileCopyTask;
+class TFileCopyTaskPopup;
 
 // The colours of the chooser's rows while it shows the internal drive and a USB drive.
 extern const QColor LocalFileListColor;
@@ -24,6 +29,7 @@ class TFileChooser : public TFileListControl
 public:
     // folder: the folder of the entries in a field's folder (a jobs folder, say).
     TFileChooser(QWidget *parent, const QString &folder);
+    ~TFileChooser() override;
 
     // Builds the heading and the importer's panel; once, before anything else.
     void Setup();
@@ -56,16 +62,24 @@ public:
     bool CheckSelection() const;
     void HandleFailedSelection();
 
-    // Copies the entries selected in the importer to the same place on the internal
-    // drive (in the home mode, to the active field): a folder with all it holds, a file
-    // X as folder X, with X's files of the companion extensions beside it. Then the
-    // chooser shows the copies, the first selected, and ImportComplete() follows. False,
-    // with nothing announced, when nothing could be copied whole. All copies together may
-    // take room bytes of the internal drive (none when negative): the file that would pass
-    // it is refused, and the operator told its name and size (GetRefusal).
+    // Starts copying the entries selected in the importer to the same place on the
+    // internal drive (in the home mode, to the active field): a folder with all it holds,
+    // a file X as folder X, with X's files of the companion extensions beside it. The copy
+    // runs in the copy task's thread under its progress pop-up; when every entry was copied
+    // whole the chooser shows the copies, the first selected, and ImportComplete()
+    // follows. ImportFinished() ends every import started. False, with nothing started,
+    // when there is nothing to copy or an import runs. All copies together may take room
+    // bytes of the internal drive (none when negative): the file that would pass it is
+    // refused, nothing of its entry is kept, and the operator told its name and size
+    // (GetRefusal).
     bool Import(const QStringList &companionExtensions, qint64 room);
+    bool IsImporting() const { return !m_Jobs.isEmpty(); }
     // Why the last import refused a file; empty when it refused none.
     QString GetRefusal() const { return m_Refusal; }
+    // The task that copies, for the owner to move into a worker thread (until then it
+    // copies in the chooser's thread), and the pop-up that shows its progress.
+    TFileCopyTask *GetCopyTask() const { return m_CopyTask; }
+    TFileCopyTaskPopup *GetCopyPopup() const { return m_CopyPopup; }
 
     // The profile mode: both lists show the folders below folder of their drive (the
     // vehicle or implement profiles), and an import copies the chosen folders into that
@@ -79,13 +93,41 @@ public slots:
 
 signals:
     void ImportComplete();
+    // The import is over: complete, or with an entry not copied whole.
+    void ImportFinished(bool complete);
 
 protected:
     void ListRefreshed() override;
 
 private:
-    bool CopyEntry(const QFileInfo &source, const QString &targetFolder, const QStringList &companions,
-                   QString &copiedName, qint64 &room, QString &refusal) const;
+    // One entry's copy: its files below sourceFolder go below destination.
+    struct SCopyJob
+    {
+        QList<QFileInfo> files;
+        QString sourceFolder;
+        QString destination;
+        QString copy;      // the entry's folder on the internal drive
+        bool existed = false;
+        QString name;      // as the chooser shows the copy
+        int expected = 0;  // the files a whole copy writes
+    };
+    bool MakeJob(const QFileInfo &source, const QString &targetFolder, const QStringList &companions,
+                 SCopyJob &job) const;
+    bool StartImport(const QList<SCopyJob> &jobs, qint64 room);
+    void StartJob();
+    void OnCopyProgress(int percent, int copied, int skipped);
+    void OnCopyState(int state);
+    void FinishImport();
+
+    TFileCopyTask *m_CopyTask = nullptr;
+    TFileCopyTaskPopup *m_CopyPopup = nullptr;
+    QList<SCopyJob> m_Jobs; // the running one first
+    QStringList m_CopiedNames;
+    QStringList m_FieldNames; // where the copies are chosen when done
+    bool m_ImportingProfiles = false;
+    qint64 m_Room = -1;
+    int m_FilesCopied = 0;   // of the running job
+    bool m_Incomplete = false; // an entry of the import was not copied whole
 
     QString m_EntryFolder;
     int m_Levels = 3;

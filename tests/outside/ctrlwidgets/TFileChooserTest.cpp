@@ -1,18 +1,26 @@
 #include "TFileChooser.h"
+#include "TFileCopyTask.h"
+#include "TFileCopyTaskPopup.h"
 #include "TFileSystemHelper.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -61,6 +69,19 @@ protected:
     static void Touch(const QString &path) { ASSERT_TRUE(TestSupport::WriteFile(path, "data")); }
 
     TFileListControl &Importer() { return *m_Chooser.GetFileImporter(); }
+    // Starts the import and waits for its end: whether it was complete; false when none
+    // started.
+    bool Import(const QStringList &companions, qint64 room)
+    {
+        QSignalSpy finished(&m_Chooser, &TFileChooser::ImportFinished);
+        if (!m_Chooser.Import(companions, room))
+            return false;
+        EXPECT_FALSE(m_Chooser.Import(companions, room)) << "one import at a time";
+        if (finished.isEmpty() && !finished.wait(60000))
+            return false;
+        EXPECT_FALSE(m_Chooser.IsImporting());
+        return finished.first().first().toBool();
+    }
     void Pick(TFileListControl &list, const QString &entry)
     {
         const int row = Row(list, entry);
@@ -152,7 +173,7 @@ TEST_F(FileChooserTest, ImportCopiesTheEntryWithItsCompanionsAndChoosesTheCopy)
     Walk(Importer(), {"Acme", "Home", "North"});
     Pick(Importer(), "Pond");
     EXPECT_EQ(m_Chooser.GetFileImporterSelectedList(), QStringList {"Pond"});
-    ASSERT_TRUE(m_Chooser.Import({TSystemSettings::ShxExtension}, -1));
+    ASSERT_TRUE(Import({TSystemSettings::ShxExtension}, -1));
     EXPECT_EQ(complete.count(), 1);
     EXPECT_EQ(FilesIn(Internal("Clients/Acme/Home/North/ShapefilesForBoundary/Pond")),
               (QStringList {"Pond.dbf", "Pond.shp", "Pond.shx"}));
@@ -168,7 +189,7 @@ TEST_F(FileChooserTest, ImportCopiesTheEntryWithItsCompanionsAndChoosesTheCopy)
     EXPECT_TRUE(Importer().IsFolderHighlighted()) << "the drive's own folders open in the home view";
     Pick(Importer(), "Lake.shp");
     EXPECT_FALSE(Importer().IsFolderHighlighted());
-    ASSERT_TRUE(m_Chooser.Import({TSystemSettings::ShxExtension, TSystemSettings::DbfExtension}, -1));
+    ASSERT_TRUE(Import({TSystemSettings::ShxExtension, TSystemSettings::DbfExtension}, -1));
     EXPECT_EQ(complete.count(), 2);
     EXPECT_EQ(FilesIn(Internal("Clients/Acme/Home/North/ShapefilesForBoundary/Lake")),
               (QStringList {"Lake.dbf", "Lake.shp", "Lake.shx"}));
@@ -177,7 +198,7 @@ TEST_F(FileChooserTest, ImportCopiesTheEntryWithItsCompanionsAndChoosesTheCopy)
     // Without an active field the home view has nowhere to put a copy.
     TSystemSettingsProxy().SetActiveFieldPath(QString());
     Pick(Importer(), "Lake.shp");
-    EXPECT_FALSE(m_Chooser.Import({}, -1));
+    EXPECT_FALSE(Import({}, -1));
     EXPECT_EQ(complete.count(), 2);
 }
 
@@ -207,7 +228,7 @@ TEST_F(FileChooserTest, ImportRefusesNamesAndLinksThatLeadOutOfTheTarget)
         SCOPED_TRACE(c.entry);
         Importer().ClearSelection();
         Pick(Importer(), QString::fromLatin1(c.entry));
-        EXPECT_EQ(m_Chooser.Import({}, -1), c.copied);
+        EXPECT_EQ(Import({}, -1), c.copied);
     }
     EXPECT_EQ(Row(Importer(), ".hidden"), -1) << "hidden folders are not listed";
     EXPECT_EQ(complete.count(), 1);
@@ -283,7 +304,7 @@ TEST_F(FileChooserTest, ImportGoesThroughNoLinkAndTakesNoMoreThanTheRoom)
         Pick(Importer(), "Wheat");
         c.layOut();
 
-        EXPECT_EQ(m_Chooser.Import({}, c.room), c.imported);
+        EXPECT_EQ(Import({}, c.room), c.imported);
         EXPECT_EQ(FilesIn(copies), c.copied);
         for (const QString &file : c.copied)
             EXPECT_EQ(TestSupport::ReadFile(copies + file), job) << file.toStdString();
@@ -293,4 +314,75 @@ TEST_F(FileChooserTest, ImportGoesThroughNoLinkAndTakesNoMoreThanTheRoom)
             EXPECT_TRUE(m_Chooser.GetRefusal().startsWith(c.refusal)) << m_Chooser.GetRefusal().toStdString();
         EXPECT_EQ(TestSupport::ReadFile(secret), QByteArray("data"));
     }
+}
+
+// The copy runs in the copy task's thread: held in the middle of a file there, it leaves
+// the GUI thread serving its timer with the copy's progress shown; released, the import
+// ends with the copy whole and chosen. Only the job's start reports from the GUI thread.
+TEST_F(FileChooserTest, ImportCopiesOutsideTheGuiThreadUnderItsProgress)
+{
+    m_Chooser.SetFolder(TSystemSettings::JobsFolder, true, 3);
+    const QByteArray job(1 << 20, 'j');
+    ASSERT_TRUE(TestSupport::WriteFile(Usb("Clients/Acme/Home/North/Jobs/Wheat/Wheat.dat"), job));
+    m_Chooser.OnUSB();
+    Walk(Importer(), {"Acme", "Home", "North"});
+    Pick(Importer(), "Wheat");
+
+    QThread worker;
+    worker.start();
+    TFileCopyTask *task = m_Chooser.GetCopyTask();
+    ASSERT_NE(task, nullptr);
+    task->moveToThread(&worker);
+    QThread *const gui = QThread::currentThread();
+    std::atomic<int> guiReports {0};
+    std::atomic<bool> heldOnce {false};
+    QSemaphore held;
+    QSemaphore release;
+    const QMetaObject::Connection hold = QObject::connect(
+        task, &TFileCopyTask::Progress, task,
+        [&](int, int, int) {
+            if (QThread::currentThread() == gui) {
+                ++guiReports;
+                return;
+            }
+            if (!heldOnce.exchange(true)) {
+                held.release();
+                release.tryAcquire(1, 60000);
+            }
+        },
+        Qt::DirectConnection);
+
+    QSignalSpy finished(&m_Chooser, &TFileChooser::ImportFinished);
+    ASSERT_TRUE(m_Chooser.Import({}, -1));
+    QDeadlineTimer deadline(60000);
+    bool wasHeld = false;
+    while (!(wasHeld = held.tryAcquire(1, 10)) && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(wasHeld) << "the copy never reported from a thread of its own";
+    if (wasHeld) {
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+        timer.start(10);
+        while (ticks < 3 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_GE(ticks, 3) << "the GUI thread waited on the copy";
+        EXPECT_TRUE(m_Chooser.IsImporting());
+        EXPECT_FALSE(m_Chooser.GetCopyPopup()->isHidden());
+        EXPECT_TRUE(m_Chooser.GetCopyPopup()->GetProgressText().contains("% complete"))
+            << m_Chooser.GetCopyPopup()->GetProgressText().toStdString();
+        release.release();
+    }
+    EXPECT_TRUE(!finished.isEmpty() || finished.wait(60000));
+    ASSERT_FALSE(finished.isEmpty());
+    EXPECT_TRUE(finished.first().first().toBool());
+    EXPECT_TRUE(m_Chooser.GetCopyPopup()->isHidden());
+    EXPECT_EQ(TestSupport::ReadFile(Internal("Clients/Acme/Home/North/Jobs/Wheat/Wheat.dat")), job);
+    EXPECT_EQ(m_Chooser.GetSelectedItem(), QStringLiteral("Wheat"));
+    EXPECT_EQ(guiReports, 1);
+
+    QObject::disconnect(hold);
+    QMetaObject::invokeMethod(task, [task, gui] { task->moveToThread(gui); }, Qt::BlockingQueuedConnection);
+    worker.quit();
+    worker.wait();
 }
