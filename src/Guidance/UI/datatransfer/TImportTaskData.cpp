@@ -622,7 +622,7 @@ TImportTaskData::SReplaced TImportTaskData::ReplaceInternalTaskData(const QStrin
         // No larger than the room that recording leaves on the console's drive, all files
         // together.
         qint64 room = RecordingStorage::RoomForCopies(internal);
-        const QStringList files = TTaskDataHelper::ReadTaskDataFolder(path);
+        const QStringList files = TTaskDataHelper::ReadTaskDataFolder(path, drive, &refusal);
         imported = !files.isEmpty() && !drive.isEmpty();
         for (const QString &source : files) {
             const QString destination = internal + QLatin1Char('/') + QFileInfo(source).fileName();

@@ -305,8 +305,12 @@ public:
     // its external files, and of the time-log pairs and grid files of the tasks of the
     // main and task files. Only plain files are listed, never one through a link, a pipe
     // or a device (the log says which were left out). Empty when the main file is not
-    // there, or is no plain file in a folder of its own.
-    static QStringList ReadTaskDataFolder(const QString &path);
+    // there, or is no plain file in a folder of its own. With root (a drive's folder) each
+    // document is read through the walk from it, never through a link, and no more than
+    // DriveDocumentBound together: past it the list is empty and refusal names the file
+    // and its size.
+    static QStringList ReadTaskDataFolder(const QString &path, const QString &root = QString(),
+                                          QString *refusal = nullptr);
     // The bytes the documents of a set on a drive (its main file with its external files
     // and attached files) may hold together: far more than a real set's.
     static const qint64 DriveDocumentBound;

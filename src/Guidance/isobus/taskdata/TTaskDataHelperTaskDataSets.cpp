@@ -480,14 +480,14 @@ bool CheckGrid(const QDir &folder, const QDomElement &grid, const QDomElement &t
 
 } // namespace
 
-QStringList TTaskDataHelper::GetExternalFiles(const QString &path, const QString &prefix)
+namespace {
+
+// The external files that document, in folder, names (those whose names begin with prefix
+// when one is given).
+QStringList ExternalFilesOf(const QDomDocument &document, const QDir &folder, const QString &prefix)
 {
     QStringList files;
-    const QFileInfo main(path);
-    if (!main.isFile())
-        return files;
-    const QDir folder = main.absoluteDir();
-    for (const QDomElement &reference : ElementsNamed(ReadDocument(path), QStringLiteral("XFR"))) {
+    for (const QDomElement &reference : ElementsNamed(document, QStringLiteral("XFR"))) {
         const QString name = reference.attribute(QStringLiteral("A"));
         if (!prefix.isEmpty() && !name.startsWith(prefix, Qt::CaseSensitive))
             continue;
@@ -496,6 +496,16 @@ QStringList TTaskDataHelper::GetExternalFiles(const QString &path, const QString
             files.append(found.first());
     }
     return files;
+}
+
+} // namespace
+
+QStringList TTaskDataHelper::GetExternalFiles(const QString &path, const QString &prefix)
+{
+    const QFileInfo main(path);
+    if (!main.isFile())
+        return QStringList();
+    return ExternalFilesOf(ReadDocument(path), main.absoluteDir(), prefix);
 }
 
 void TTaskDataHelper::InsertProductAllocationsAtTimeLogs(const QString &path)
@@ -519,7 +529,7 @@ bool TTaskDataHelper::HasTaskDataFolder(const QString &folder)
     return QDir(folder).exists(QStringLiteral("TASKDATA"));
 }
 
-QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path)
+QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path, const QString &root, QString *refusal)
 {
     QStringList files;
     const QFileInfo main(path);
@@ -528,16 +538,43 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path)
         qWarning("Task data: %s is not read: it is no plain file in a folder of its own", qPrintable(path));
         return files;
     }
+    // Below a drive's folder each document is read through the walk from it, so that a
+    // folder or file swapped for a link after the checks above is not read through, and
+    // all of them together no more than a set's documents may hold.
+    qint64 room = DriveDocumentBound;
+    bool refused = false;
+    if (refusal)
+        refusal->clear();
+    const auto read = [&](const QString &file) {
+        if (root.isEmpty())
+            return ReadDocument(file);
+        QByteArray bytes;
+        QDomDocument document;
+        if (!TFileSystemHelper::ReadFileBelow(root, file, room, bytes, refusal)) {
+            // The main file unread below the drive's folder is no set at all.
+            refused = (refusal && !refusal->isEmpty()) || file == main.absoluteFilePath();
+            return document;
+        }
+        room -= bytes.size();
+        if (!document.setContent(bytes))
+            document = QDomDocument();
+        return document;
+    };
     const QDir folder = main.absoluteDir();
+    const QDomDocument mainDocument = read(main.absoluteFilePath());
+    if (refused)
+        return QStringList();
     files.append(main.absoluteFilePath());
-    files.append(GetExternalFiles(path, QString()));
+    files.append(ExternalFilesOf(mainDocument, folder, QString()));
 
     const int scanned = files.size();
     for (int entry = 0; entry < scanned; ++entry) {
         const QString name = QFileInfo(files[entry]).fileName();
         const bool holdsTasks = name.startsWith(QStringLiteral("TASKDATA"), Qt::CaseInsensitive)
             || name.startsWith(QStringLiteral("TSK"), Qt::CaseInsensitive);
-        const QDomDocument document = ReadDocument(files[entry]);
+        const QDomDocument document = entry == 0 ? mainDocument : read(files[entry]);
+        if (refused)
+            return QStringList();
         for (const QDomElement &task : holdsTasks ? ElementsNamed(document, QStringLiteral("TSK")) : QList<QDomElement>()) {
             for (const QDomElement &timeLog : ElementsNamed(task, QStringLiteral("TLG"))) {
                 const QString log = timeLog.attribute(QStringLiteral("A"));

@@ -550,3 +550,37 @@ TEST_F(TaskDataSetTest, ASetIsReadThroughNoLinkAndOpensNoPipeOrDevice)
     EXPECT_EQ(TestSupport::ReadFile(key), QByteArray("the console's key"));
     EXPECT_TRUE(QFileInfo(at("TLG00001.BIN")).isSymLink()) << "the link is neither followed nor rewritten";
 }
+
+// Read from the drive's folder down, a set lists what it lists read by path while its
+// documents together stay within the bound; a task file that takes them past it (sparse,
+// never read) empties the list and is named with its size, and a set not below the
+// drive's folder is not read.
+TEST_F(TaskDataSetTest, ADrivesSetIsReadBelowItsFolderWithinTheDocumentsBound)
+{
+    const QString drive = Path("drive");
+    const QString set = drive + QStringLiteral("/TASKDATA");
+    const auto at = [&set](const char *name) { return set + QLatin1Char('/') + QLatin1String(name); };
+    ASSERT_TRUE(TestSupport::WriteFile(
+        at("TASKDATA.XML"), TaskData("<XFR A=\"TSK00001\" B=\"1\"/><TSK A=\"TSK0\"><TLG A=\"TLG00001\"/></TSK>").toUtf8()));
+    ASSERT_TRUE(TestSupport::WriteFile(at("TSK00001.XML"), "<TSK A=\"TSK1\"><TLG A=\"TLG00002\"/></TSK>"));
+    for (const char *log : {"TLG00001", "TLG00002"}) {
+        ASSERT_TRUE(TestSupport::WriteFile(set + QLatin1Char('/') + log + ".XML", "<TIM A=\"\" D=\"4\"/>"));
+        ASSERT_TRUE(TestSupport::WriteFile(set + QLatin1Char('/') + log + ".BIN", FirstRecord(At(9))));
+    }
+    const QStringList whole = TTaskDataHelper::ReadTaskDataFolder(at("TASKDATA.XML"));
+    ASSERT_EQ(whole,
+              QStringList({at("TASKDATA.XML"), at("TSK00001.XML"), at("TLG00001.BIN"), at("TLG00001.XML"),
+                           at("TLG00002.BIN"), at("TLG00002.XML")}));
+    QString refusal;
+    EXPECT_EQ(TTaskDataHelper::ReadTaskDataFolder(at("TASKDATA.XML"), drive, &refusal), whole);
+    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+    EXPECT_TRUE(TTaskDataHelper::ReadTaskDataFolder(at("TASKDATA.XML"), Path("elsewhere"), &refusal).isEmpty());
+
+    {
+        QFile task(at("TSK00001.XML"));
+        ASSERT_TRUE(task.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(task.resize(TTaskDataHelper::DriveDocumentBound - 10));
+    }
+    EXPECT_TRUE(TTaskDataHelper::ReadTaskDataFolder(at("TASKDATA.XML"), drive, &refusal).isEmpty());
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("'TSK00001.XML' ("))) << refusal.toStdString();
+}
