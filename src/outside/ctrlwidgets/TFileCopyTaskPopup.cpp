@@ -75,7 +75,7 @@ void TFileCopyTaskPopup::OnState(int state, QFileInfo file)
             ? m_Refusal
             : state == TFileCopyTask::CopyFailed ? tr("'%1' could not be copied.").arg(file.fileName()) : QString();
         m_Refusal.clear();
-        if (!message.isEmpty()) {
+        if (!message.isEmpty() && m_TellRefusals) {
             auto *failed = new TMessageDialog(nullptr, tr("Copy Failed"), message, TMessageDialog::OkDialog, true,
                                               QPixmap());
             failed->setObjectName(QStringLiteral("FileCopyFailed"));

@@ -27,6 +27,9 @@ public:
     void SetUsingFileExistsDialog(bool use, bool multiple);
     bool IsUsingFileExistsDialog() const { return m_UseFileExistsDialog; }
     bool IsMultiple() const { return m_Multiple; }
+    // Whether the pop-up tells the operator of a refused file and a failure itself (the
+    // default), or leaves that to whoever watches the task.
+    void SetTellingRefusals(bool tell) { m_TellRefusals = tell; }
     // The question the pop-up asks at a conflict; null until one came.
     TMessageDialog *GetFileExistsDialog() const { return m_FileExistsDialog; }
     QString GetProgressText() const;
@@ -49,6 +52,7 @@ private:
     TMessageDialog *m_FileExistsDialog = nullptr;
     bool m_UseFileExistsDialog = true;
     bool m_Multiple = false;
+    bool m_TellRefusals = true;
     QString m_Refusal; // why the job's last refused file was refused, until the job ends
 };
 

@@ -2,25 +2,20 @@
 #include "TFileCopyTask.h"
 #include "TFileCopyTaskPopup.h"
 #include "TFileSystemHelper.h"
+#include "HeldFileCopy.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TestSupport.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QLocale>
 #include <QSignalSpy>
-#include <QSemaphore>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 
 namespace {
@@ -328,61 +323,25 @@ TEST_F(FileChooserTest, ImportCopiesOutsideTheGuiThreadUnderItsProgress)
     Walk(Importer(), {"Acme", "Home", "North"});
     Pick(Importer(), "Wheat");
 
-    QThread worker;
-    worker.start();
-    TFileCopyTask *task = m_Chooser.GetCopyTask();
-    ASSERT_NE(task, nullptr);
-    task->moveToThread(&worker);
-    QThread *const gui = QThread::currentThread();
-    std::atomic<int> guiReports {0};
-    std::atomic<bool> heldOnce {false};
-    QSemaphore held;
-    QSemaphore release;
-    const QMetaObject::Connection hold = QObject::connect(
-        task, &TFileCopyTask::Progress, task,
-        [&](int, int, int) {
-            if (QThread::currentThread() == gui) {
-                ++guiReports;
-                return;
-            }
-            if (!heldOnce.exchange(true)) {
-                held.release();
-                release.tryAcquire(1, 60000);
-            }
-        },
-        Qt::DirectConnection);
-
+    ASSERT_NE(m_Chooser.GetCopyTask(), nullptr);
+    THeldFileCopy copy(m_Chooser.GetCopyTask());
     QSignalSpy finished(&m_Chooser, &TFileChooser::ImportFinished);
     ASSERT_TRUE(m_Chooser.Import({}, -1));
-    QDeadlineTimer deadline(60000);
-    bool wasHeld = false;
-    while (!(wasHeld = held.tryAcquire(1, 10)) && !deadline.hasExpired())
-        QCoreApplication::processEvents();
-    EXPECT_TRUE(wasHeld) << "the copy never reported from a thread of its own";
-    if (wasHeld) {
-        int ticks = 0;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
-        timer.start(10);
-        while (ticks < 3 && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        EXPECT_GE(ticks, 3) << "the GUI thread waited on the copy";
+    const bool held = copy.WaitUntilHeld();
+    EXPECT_TRUE(held) << "the copy never reported from a thread of its own";
+    if (held) {
+        EXPECT_TRUE(THeldFileCopy::GuiServesItsTimer()) << "the GUI thread waited on the copy";
         EXPECT_TRUE(m_Chooser.IsImporting());
         EXPECT_FALSE(m_Chooser.GetCopyPopup()->isHidden());
         EXPECT_TRUE(m_Chooser.GetCopyPopup()->GetProgressText().contains("% complete"))
             << m_Chooser.GetCopyPopup()->GetProgressText().toStdString();
-        release.release();
     }
+    copy.Release();
     EXPECT_TRUE(!finished.isEmpty() || finished.wait(60000));
     ASSERT_FALSE(finished.isEmpty());
     EXPECT_TRUE(finished.first().first().toBool());
     EXPECT_TRUE(m_Chooser.GetCopyPopup()->isHidden());
     EXPECT_EQ(TestSupport::ReadFile(Internal("Clients/Acme/Home/North/Jobs/Wheat/Wheat.dat")), job);
     EXPECT_EQ(m_Chooser.GetSelectedItem(), QStringLiteral("Wheat"));
-    EXPECT_EQ(guiReports, 1);
-
-    QObject::disconnect(hold);
-    QMetaObject::invokeMethod(task, [task, gui] { task->moveToThread(gui); }, Qt::BlockingQueuedConnection);
-    worker.quit();
-    worker.wait();
+    EXPECT_EQ(copy.GuiReports(), 1);
 }

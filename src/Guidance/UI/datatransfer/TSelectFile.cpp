@@ -10,6 +10,7 @@
 #include "TConfigManager.h"
 #include "TConsoleEvents.h"
 #include "TFileChooser.h"
+#include "TFileCopyTask.h"
 #include "TFolderSelector.h"
 #include "TGPSInfoProxy.h"
 #include "TGuidelineController.h"
@@ -145,6 +146,8 @@ void TSelectFile::Setup()
     TTaskWindow::Setup();
     m_FileChooser = new TFileChooser(this, TSystemSettings::JobsFolder);
     m_FileChooser->Setup();
+    // Copies from a drive keep the screens going while they run.
+    MoveToMainWorkerThread(m_FileChooser->GetCopyTask());
     m_FileChooser->SetButtonBlankArea(BUTTON_BLANK_AREA);
     AddWidgetToLayout(m_FileChooser);
     AddWidgetToLayout(m_FileChooser->GetSecondPanel());

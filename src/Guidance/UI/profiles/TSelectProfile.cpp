@@ -10,6 +10,7 @@
 #include "TConsoleEvents.h"
 #include "TFeatureManager.h"
 #include "TFileChooser.h"
+#include "TFileCopyTask.h"
 #include "TGPSAPI.h"
 #include "TGuidanceInfoProxy.h"
 #include "TImplementInfo.h"
@@ -131,6 +132,8 @@ void TSelectProfile::Setup()
     connect(m_OkButton, &QPushButton::clicked, this, &TSelectProfile::OnOk);
     m_FileChooser = new TFileChooser(this, QString());
     m_FileChooser->Setup();
+    // Copies from a drive keep the screens going while they run.
+    MoveToMainWorkerThread(m_FileChooser->GetCopyTask());
     m_FileChooser->setFixedSize(
         std::max(1, SETUP_WINDOW_WIDTH + FRAME_OVERLAP - IE_LEFT_BORDER - m_OkButton->width()),
         std::max(1, height));

@@ -4,6 +4,8 @@
 #include "TApplicationServices.h"
 #include "TConsoleEvents.h"
 #include "TFileChooser.h"
+#include "TFileCopyTask.h"
+#include "TFileCopyTaskPopup.h"
 #include "TFileListControl.h"
 #include "TFileSystemHelper.h"
 #include "TISO_Manager.h"
@@ -86,6 +88,11 @@ TVRCWizard::TVRCWizard(QWidget *parent)
 
 TVRCWizard::~TVRCWizard()
 {
+    // The task may be at work in its thread: it goes once that thread is done with it.
+    if (m_copyTask) {
+        m_copyTask->Stop();
+        m_copyTask->deleteLater();
+    }
     if (m_isoManager.valid())
         TC::Task_data::Elements::Client::Element_man::destroy(m_isoManager);
 }
@@ -105,6 +112,21 @@ void TVRCWizard::Setup()
     connect(GetControlButton(USBButton), &QPushButton::clicked, this, &TVRCWizard::OnUSB);
     connect(GetControlButton(LevelButton), &QPushButton::clicked, this, &TVRCWizard::OnToggleLevel);
     connect(GetControlButton(DownloadsButton), &QPushButton::clicked, this, &TVRCWizard::OnToggleDownloadsFolder);
+
+    // Copies from a drive run in the main worker thread, where the console has one.
+    m_copyTask = new TFileCopyTask(TFileCopyTask::OverwriteAll);
+    MoveToMainWorkerThread(m_copyTask);
+    m_copyPopup = new TFileCopyTaskPopup(this, m_copyTask);
+    m_copyPopup->Setup();
+    m_copyPopup->SetUsingFileExistsDialog(false, false);
+    // A refused file sends the operator back with the reason: the pop-up need not say it.
+    m_copyPopup->SetTellingRefusals(false);
+    m_copyPopup->SetTitle(tr("Copying from USB"));
+    m_copyPopup->hide();
+    connect(m_copyTask, &TFileCopyTask::Refused, this, [this](QFileInfo, QString reason) { m_copyRefusal = reason; },
+            Qt::QueuedConnection);
+    connect(m_copyTask, &TFileCopyTask::State, this, [this](int state, QFileInfo) { OnCopyState(state); },
+            Qt::QueuedConnection);
 
     m_cancelDialog.Setup();
     connect(&m_cancelDialog, &TMessageDialog::Yes, this, &TVRCWizard::OnCancelConfirmed);

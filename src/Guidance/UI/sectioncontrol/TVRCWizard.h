@@ -10,13 +10,15 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
 
-class QFileInfo;
+class TFileCopyTask;
+class TFileCopyTaskPopup;
 class TFileListControl;
 class TListControl;
 class TTableWidget;
@@ -100,6 +102,9 @@ public:
     TListControl *GetTaskList() const { return m_taskList; }
     TFileListControl *GetFileList() const { return m_fileList; }
     TMessageDialog &GetErrorDialog() { return m_errorDialog; }
+    // The task that copies prescriptions from a drive, and whether it is at work.
+    TFileCopyTask *GetCopyTask() const { return m_copyTask; }
+    bool IsCopying() const { return !m_copyJobs.isEmpty(); }
     TMessageDialog &GetCancelDialog() { return m_cancelDialog; }
 
     // The shapefile set of a map in a folder: the first file of each extension (.shp,
@@ -171,8 +176,14 @@ private:
     void CollectSources();
     bool CheckSource(TVRCSource &source, const QFileInfo &entry);
     void ShowMappingStep();
-    // The reason a file was refused, naming it and its size; empty when all were taken.
-    QString CopySourcesToInternal();
+    // Starts copying the chosen prescriptions from the drive in the copy task's thread,
+    // under its progress pop-up; false when there is nothing to copy. Once they are done
+    // the mapping step comes, or with a file refused (named with its size) the operator
+    // goes back.
+    bool CopySourcesToInternal();
+    void StartCopyJob();
+    void OnCopyState(int state);
+    void EnterMappingStep();
     QString InternalShapefileRoot() const;
     QString InternalXmlRoot() const;
     QString MapNameOf(const QFileInfo &entry) const;
@@ -231,6 +242,22 @@ private:
     TC::Task_data::Elements::Client::Element_man m_isoManager; // of m_isoManagerPath
     QString m_isoManagerPath;
     std::unique_ptr<QTemporaryDir> m_isoStaging; // what the document refers to, while it is kept
+    // One prescription's copy: its files below sourceFolder go below destination.
+    struct SCopyJob
+    {
+        QList<QFileInfo> files;
+        QString sourceFolder;
+        QString destination;
+        QString copy;    // the prescription's folder on the internal drive
+        bool existed = false;
+        QString loadedKey; // the map's key with the prescription-map thread, and its key once copied
+        QString copiedKey;
+    };
+    TFileCopyTask *m_copyTask = nullptr;
+    TFileCopyTaskPopup *m_copyPopup = nullptr;
+    QList<SCopyJob> m_copyJobs; // the running one first
+    qint64 m_copyRoom = -1;
+    QString m_copyRefusal;
     bool m_applyOnOk = false;
     bool m_assignmentPending = false;
     QMap<int, int> m_rowChannel;

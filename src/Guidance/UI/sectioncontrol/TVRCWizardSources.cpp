@@ -3,6 +3,8 @@
 #include "FeatureQueries.h"
 #include "RecordingStorage.h"
 #include "TFileChooser.h"
+#include "TFileCopyTask.h"
+#include "TFileCopyTaskPopup.h"
 #include "TFileListControl.h"
 #include "TFileSystemHelper.h"
 #include "TISO_Manager.h"
@@ -17,6 +19,7 @@
 #include "TVRCWizardShared.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QFileInfo>
 
@@ -481,15 +484,14 @@ void TVRCWizard::ShowMappingStep()
         update();
         return;
     }
-    if (m_rebuildMapping) {
-        const QString refusal = CopySourcesToInternal();
-        if (!refusal.isEmpty()) {
-            ShowError(tr("Invalid Selection"), refusal);
-            GoBack();
-            update();
-            return;
-        }
-    }
+    // The mapping step comes once the copies are done.
+    if (IsCopying() || (m_rebuildMapping && CopySourcesToInternal()))
+        return;
+    EnterMappingStep();
+}
+
+void TVRCWizard::EnterMappingStep()
+{
     SetStep(5, 6);
     SetStepTitle(tr("Map Rates to Channels"));
     SetInstructionText(HasFormat(IsoXmlVRCFormat)
@@ -506,15 +508,14 @@ void TVRCWizard::ShowMappingStep()
     update();
 }
 
-QString TVRCWizard::CopySourcesToInternal()
+bool TVRCWizard::CopySourcesToInternal()
 {
     // Walked from the list's drive and into the console's, never through a link, and no
     // larger than the room recording leaves on the console's drive, all files together.
-    const QString drive = m_fileList->GetDrive();
     const QString internal = TSystemSettings::GetInternalDrivePath();
-    qint64 room = RecordingStorage::RoomForCopies(internal);
-    QString refusal;
-    TVRCThread *thread = VRCWizard::Thread();
+    m_copyRoom = RecordingStorage::RoomForCopies(internal);
+    m_copyRefusal.clear();
+    m_copyJobs.clear();
     if (HasFormat(ShapefileVRCFormat)) {
         const QString root = InternalShapefileRoot();
         for (int row : m_selectedRows) {
@@ -522,42 +523,100 @@ QString TVRCWizard::CopySourcesToInternal()
             if (!m_fileList->GetFileInfo(row, entry) || !VRCWizard::Contains(m_selectedFiles, m_fileList->GetItemText(row)))
                 continue;
             const QString mapName = MapNameOf(entry);
-            const QString target = root + QLatin1Char('/') + mapName;
-            TFileSystemHelper::MakePathBelow(internal, target);
-            const QString source = entry.isDir() ? entry.absoluteFilePath() : entry.absolutePath();
-            if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+            SCopyJob job;
+            job.copy = root + QLatin1Char('/') + mapName;
+            job.existed = QFileInfo::exists(job.copy);
+            TFileSystemHelper::MakePathBelow(internal, job.copy);
+            job.sourceFolder = entry.isDir() ? entry.absoluteFilePath() : entry.absolutePath();
+            job.destination = job.copy;
+            job.loadedKey = job.sourceFolder + QLatin1Char('/') + mapName;
+            job.copiedKey = job.copy + QLatin1Char('/') + mapName;
+            if (QFileInfo(job.sourceFolder).canonicalFilePath() == QFileInfo(job.copy).canonicalFilePath())
                 continue;
             QString files[3];
-            if (FindShapefileSet(source, mapName, files[0], files[1], files[2])) {
-                const QString extensions[3] = {TSystemSettings::ShpExtension, TSystemSettings::DbfExtension,
-                                               TSystemSettings::ShxExtension};
-                for (int i = 0; i < 3; ++i) {
-                    const QString copy = target + QLatin1Char('/') + mapName + extensions[i];
-                    if (QFileInfo(files[i]).canonicalFilePath() == QFileInfo(copy).canonicalFilePath())
-                        continue;
-                    if (!TFileSystemHelper::FileCopyBelow(drive, files[i], internal, copy, room, &refusal)) {
-                        if (!refusal.isEmpty())
-                            return refusal;
-                        continue;
-                    }
-                    room = qMax<qint64>(
-                        room - QFileInfo(TFileSystemHelper::FileCopyLowerCaseDestFilename(copy)).size(), 0);
-                }
+            // Each file under the map's name, its extension in lower case as every copy's.
+            if (FindShapefileSet(job.sourceFolder, mapName, files[0], files[1], files[2])) {
+                for (const QString &file : files)
+                    job.files.prepend(QFileInfo(file)); // worked from the last: the map first
             }
-            if (thread)
-                thread->RenameLoadedFile(source + QLatin1Char('/') + mapName, target + QLatin1Char('/') + mapName);
+            m_copyJobs.append(job);
         }
     } else if (HasFormat(IsoXmlVRCFormat) && !m_selectedRows.empty()) {
         const QString root = InternalXmlRoot();
         TFileSystemHelper::MakePathBelow(internal, root);
         QFileInfo entry;
-        if (!m_fileList->GetFileInfo(m_selectedRows.front(), entry)
-            || !VRCWizard::Contains(m_selectedFiles, m_fileList->GetItemText(m_selectedRows.front())))
-            return refusal;
-        const QString source = entry.isDir() ? entry.absoluteFilePath() : entry.absolutePath();
-        const QString target = root + QLatin1Char('/') + QFileInfo(source).fileName();
-        if (QFileInfo(source).canonicalFilePath() != QFileInfo(target).canonicalFilePath())
-            TFileSystemHelper::CopyDirBelow(drive, source, internal, target, room, &refusal);
+        if (m_fileList->GetFileInfo(m_selectedRows.front(), entry)
+            && VRCWizard::Contains(m_selectedFiles, m_fileList->GetItemText(m_selectedRows.front()))) {
+            const QString source = entry.isDir() ? entry.absoluteFilePath() : entry.absolutePath();
+            SCopyJob job;
+            job.copy = root + QLatin1Char('/') + QFileInfo(source).fileName();
+            job.existed = QFileInfo::exists(job.copy);
+            if (QFileInfo(source).canonicalFilePath() != QFileInfo(job.copy).canonicalFilePath()) {
+                job.files = {QFileInfo(source)};
+                job.sourceFolder = QFileInfo(source).absolutePath();
+                job.destination = root;
+                m_copyJobs.append(job);
+            }
+        }
     }
-    return refusal;
+    if (m_copyJobs.isEmpty() || !m_copyTask)
+        return false;
+    m_copyPopup->ShowWindow(false);
+    StartCopyJob();
+    return true;
+}
+
+void TVRCWizard::StartCopyJob()
+{
+    const SCopyJob &job = m_copyJobs.first();
+    m_copyTask->SetFileExistAction(TFileCopyTask::OverwriteAll);
+    m_copyTask->CopyFilesBelow(job.files, m_fileList->GetDrive(), job.sourceFolder,
+                               TSystemSettings::GetInternalDrivePath(), job.destination, 0, m_copyRoom);
+}
+
+void TVRCWizard::OnCopyState(int state)
+{
+    if (m_copyJobs.isEmpty() || (state != TFileCopyTask::CopyFinished && state != TFileCopyTask::CopyFailed))
+        return;
+    const SCopyJob job = m_copyJobs.takeFirst();
+    if (!m_copyRefusal.isEmpty()) {
+        // A refused prescription is not left in part, unless it was there before.
+        if (!job.existed)
+            TFileSystemHelper::DeleteDirGeneric(job.copy, true, true);
+        m_copyJobs.clear();
+        m_copyPopup->HideWindow();
+        ShowError(tr("Invalid Selection"), m_copyRefusal);
+        GoBack();
+        update();
+        return;
+    }
+    if (!job.loadedKey.isEmpty()) {
+        if (TVRCThread *thread = VRCWizard::Thread())
+            thread->RenameLoadedFile(job.loadedKey, job.copiedKey);
+    }
+    // What the copy took of the room is the room's no longer.
+    if (m_copyRoom >= 0) {
+        qint64 bytes = 0;
+        for (const QFileInfo &file : job.files) {
+            const QString copy = TFileSystemHelper::FileCopyLowerCaseDestFilename(
+                job.destination + QLatin1Char('/') + file.fileName());
+            bytes += file.isDir() ? 0 : QFileInfo(copy).size();
+        }
+        if (job.files.size() == 1 && job.files.first().isDir()) {
+            for (QDirIterator it(job.copy, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+                 it.hasNext();) {
+                it.next();
+                bytes += it.fileInfo().size();
+            }
+        }
+        m_copyRoom = qMax<qint64>(m_copyRoom - bytes, 0);
+    }
+    if (!m_copyJobs.isEmpty()) {
+        StartCopyJob();
+        return;
+    }
+    m_copyPopup->HideWindow();
+    // Results that arrive once the operator has left the mapping step change nothing.
+    if (m_step == MappingStep && isVisible())
+        EnterMappingStep();
 }

@@ -375,6 +375,7 @@ TEST_F(TSelectFileTest, AUSBShapefileIsImportedWithItsCompanionsAndLoaded)
     EXPECT_TRUE(m_Window->GetOkButton()->isEnabled());
     EXPECT_EQ(m_Window->GetOkIconName(), QStringLiteral("icon-tick-larger"));
     m_Window->OnOk();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !Chooser().IsImporting(); }));
     EXPECT_FALSE(m_Window->isVisible());
     EXPECT_EQ(QDir(Internal("Clients/Acme/Home/North/ShapefilesForBoundary/Pond")).entryList(QDir::Files),
               (QStringList {"Pond.dbf", "Pond.shp", "Pond.shx"}));
@@ -424,6 +425,7 @@ TEST_F(TSelectFileTest, ProjectLinesFromTheUSBRootLoseTheirOffsetLines)
     m_Window->GetControlButton(TSelectFile::RootFileSystemButton)->click();
     Importer().SelectItem(QStringLiteral("Tram.shp"), true);
     m_Window->OnOk();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !Chooser().IsImporting(); }));
     EXPECT_EQ(loaded.count(), 2);
     const QString copied = Internal("Clients/Acme/Home/North/ProjectLines/Tram/");
     EXPECT_EQ(QDir(copied).entryList(QDir::Files), (QStringList {"Tram.dbf", "Tram.ini", "Tram.shp", "Tram.shx"}));

@@ -286,6 +286,7 @@ TEST_F(SelectProfileTest, AProfileImportedFromUSBIsCopiedAndLoaded)
     importer->RefreshList();
     importer->SelectItem(QStringLiteral("Spreader"), true);
     page.OnOk();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !page.GetFileChooser()->IsImporting(); }));
     const QString copied = m_Drive.path() + QLatin1Char('/') + TSystemSettings::ImplementsFolder + QStringLiteral("/Spreader");
     EXPECT_TRUE(QFileInfo(copied + QStringLiteral("/Spreader.ini")).isFile());
     EXPECT_FALSE(QFileInfo(copied + QStringLiteral("/Linked.ini")).exists()) << "links are not followed";

@@ -3,6 +3,9 @@
 #include "FeatureQueries.h"
 #include "RecordingStorage.h"
 #include "TFeatureManager.h"
+#include "TFileCopyTask.h"
+#include "TFileCopyTaskPopup.h"
+#include "HeldFileCopy.h"
 #include "TFileListControl.h"
 #include "TGPSInfoProxy.h"
 #include "TISO_Manager.h"
@@ -151,7 +154,12 @@ protected:
         return m_Drive.filePath(QStringLiteral("Clients/Acme/Home/North/") + path);
     }
 
-    void Next() { m_Wizard->GetControlButton(TWizardWindow::NextButton)->click(); }
+    // A step that copies from the drive comes once the copies are done.
+    void Next()
+    {
+        m_Wizard->GetControlButton(TWizardWindow::NextButton)->click();
+        EXPECT_TRUE(WaitFor([&] { return !m_Wizard->IsCopying(); }));
+    }
     bool NextEnabled() const { return m_Wizard->GetControlButton(TWizardWindow::NextButton)->isEnabled(); }
 
     // From the introduction to the file step of the shapefiles.
@@ -257,7 +265,7 @@ TEST_F(TVRCWizardTest, TwoUSBMapsAreLoadedMappedAndCopiedIntoTheJob)
     EXPECT_EQ(m_Wizard->GetFilesRemaining(), 4);
     EXPECT_EQ(m_Popup->GetBody().GetFileText(), "4 Files Remaining");
     EXPECT_TRUE(m_Popup->isVisible());
-    ASSERT_TRUE(WaitFor([&] { return m_Wizard->GetFilesRemaining() == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return m_Wizard->GetFilesRemaining() == 0 && !m_Wizard->IsCopying(); }));
     EXPECT_FALSE(m_Popup->isVisible());
     EXPECT_EQ(m_Wizard->GetStepTitle(), "Map Rates to Channels");
 
@@ -374,7 +382,7 @@ TEST_F(TVRCWizardTest, ABrokenMapSendsTheOperatorBackWithItsName)
         ToFileStep();
         ChooseOnUSB(chosen);
         Next();
-        ASSERT_TRUE(WaitFor([&] { return m_Wizard->GetFilesRemaining() == 0; }));
+        ASSERT_TRUE(WaitFor([&] { return m_Wizard->GetFilesRemaining() == 0 && !m_Wizard->IsCopying(); }));
         EXPECT_EQ(m_Wizard->GetErrorDialog().GetTitle(), "Invalid Selection");
         EXPECT_EQ(m_Wizard->GetErrorDialog().GetMessage(), c.message);
         EXPECT_EQ(m_Wizard->GetStepTitle(), "Select Prescription Maps");
@@ -711,7 +719,8 @@ TEST_F(TVRCWizardTest, PrescriptionsAreCopiedThroughNoLinkAndWithinTheRoom)
     ChooseOnUSB({QStringLiteral("Wheat.shp")});
     RecordingStorage::SetReserveBytes(noRoom);
     Next();
-    const bool loaded = WaitFor([&] { return m_Wizard->GetFilesRemaining() == 0; });
+    const bool loaded
+        = WaitFor([&] { return m_Wizard->GetFilesRemaining() == 0 && !m_Wizard->IsCopying(); });
     RecordingStorage::SetReserveBytes(RecordingStorage::DefaultReserveBytes);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(m_Wizard->GetErrorDialog().GetTitle(), "Invalid Selection");
@@ -719,6 +728,46 @@ TEST_F(TVRCWizardTest, PrescriptionsAreCopiedThroughNoLinkAndWithinTheRoom)
         << m_Wizard->GetErrorDialog().GetMessage().toStdString();
     EXPECT_EQ(m_Wizard->GetStepTitle(), "Select Prescription Maps");
     EXPECT_FALSE(QFileInfo::exists(Field(QStringLiteral("PrescriptionMaps/Wheat/Wheat.shp"))));
+}
+
+// The set is copied in the copy task's thread: held in the middle of a file there, it
+// leaves the GUI thread serving its timer under the copy's progress, and the mapping is
+// offered only once the copy is released and done.
+TEST_F(TVRCWizardTest, ASetIsCopiedOutsideTheGuiThreadUnderItsProgress)
+{
+    StartJob();
+    const QString set = m_Usb + QStringLiteral("/Clients/Acme/Home/North/PrescriptionTaskData/Set1/");
+    ASSERT_TRUE(TestSupport::WriteFile(
+        set + QStringLiteral("TASKDATA.XML"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\" DataTransferOrigin=\"1\">\n"
+        "<TSK A=\"TSK1\" B=\"North block\" G=\"1\"/>\n</ISO11783_TaskData>\n"));
+    const QByteArray grid(1 << 20, '\x01');
+    ASSERT_TRUE(TestSupport::WriteFile(set + QStringLiteral("GRD00001.BIN"), grid));
+    ASSERT_NO_FATAL_FAILURE(ToTaskStep(QStringLiteral("Set1")));
+    m_Wizard->GetTaskList()->ReleaseOnRow(0);
+
+    ASSERT_NE(m_Wizard->GetCopyTask(), nullptr);
+    THeldFileCopy copy(m_Wizard->GetCopyTask());
+    m_Wizard->GetControlButton(TWizardWindow::NextButton)->click();
+    const bool held = copy.WaitUntilHeld();
+    EXPECT_TRUE(held) << "the copy never reported from a thread of its own";
+    if (held) {
+        EXPECT_TRUE(THeldFileCopy::GuiServesItsTimer()) << "the GUI thread waited on the copy";
+        EXPECT_TRUE(m_Wizard->IsCopying());
+        TFileCopyTaskPopup *popup = m_Wizard->findChild<TFileCopyTaskPopup *>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(popup->isHidden());
+        EXPECT_TRUE(popup->GetProgressText().contains("% complete")) << popup->GetProgressText().toStdString();
+        EXPECT_FALSE(NextEnabled()) << "the mapping is offered before the copy is done";
+    }
+    copy.Release();
+    EXPECT_TRUE(WaitFor([&] { return !m_Wizard->IsCopying(); }));
+    EXPECT_EQ(m_Wizard->GetStepTitle(), "Map Rates to Channels");
+    EXPECT_TRUE(NextEnabled());
+    EXPECT_EQ(TestSupport::ReadFile(Field(TSystemSettings::VRCXMLFilesFolder + QStringLiteral("/Set1/GRD00001.bin"))),
+              grid);
+    EXPECT_EQ(copy.GuiReports(), 1) << "only the job's start reports from the GUI thread";
 }
 
 TEST_F(TVRCWizardTest, TheFileListReturnsToTheInternalDriveWhenTheUSBDriveGoes)
