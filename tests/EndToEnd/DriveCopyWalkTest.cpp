@@ -122,6 +122,62 @@ TEST_P(DriveCopyByTouch, AnOversizedSettingsFileIsRefusedByNameAndNothingOfTheRe
     EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(QStringLiteral("Users/op/prefs.ini"))));
 }
 
+// The operator takes a job from the drive whose records are larger than the room the
+// console's drive leaves for copies (sparse): the copy runs under its progress pop-up, the
+// console names the file and its size and goes on; started again, it holds nothing of the
+// job.
+TEST_P(DriveCopyByTouch, AJobPastTheRoomIsRefusedByNameAndNothingOfItIsKept)
+{
+    StartAtTheMap(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+    QDir(Usb(QString())).removeRecursively();
+    const QString job = QStringLiteral("Clients/Client/Farm/North/Jobs/Big/");
+    ASSERT_TRUE(TestSupport::WriteFile(Usb(job + QStringLiteral("Big.ini")), "[Job]\n"));
+    {
+        QFile records(Usb(job + QStringLiteral("Big.dat")));
+        ASSERT_TRUE(records.open(QIODevice::WriteOnly) && records.resize(64LL * 1024 * 1024 * 1024));
+    }
+
+    TShownWidgets widgets;
+    OpenStepWindow(m_Console, {"Job/Select", "Guidance/JobMenu", EOutcome::Window, "TSelectFile", "Select Job", nullptr},
+                   widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString chooser = QStringLiteral("TSelectFile");
+    TapWhenShown(chooser, QString(), {QStringLiteral("USBSelect"), QStringLiteral("USB")});
+    ASSERT_FALSE(HasFatalFailure());
+    for (const char *row : {"Client", "Farm", "North", "Big"}) {
+        SCOPED_TRACE(row);
+        TapWhenShown(chooser, QString(), {QString::fromLatin1(row)});
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    TapWhenShown(chooser, QString(), {QStringLiteral("OK")});
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QString refusal = QStringLiteral("'Big.dat' (64.0 GB) is not copied");
+    const auto refused = [&](const TShownWidgets &now) {
+        const SShownWidget *dialog = now.Find(QStringLiteral("TMessageDialog"), QStringLiteral("FileCopyFailed"));
+        return dialog && now.ShowsTextWithin(dialog->area, refusal);
+    };
+    ASSERT_TRUE(m_Console.WaitFor(refused, &widgets, 120000))
+        << "the refusal is not shown: " << Describe(widgets).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("job-refused.png")));
+    EXPECT_EQ(widgets.Find(QStringLiteral("TFileCopyTaskPopup")), nullptr) << "the progress stays up";
+    TapWhenShown(QStringLiteral("TMessageDialog"), QStringLiteral("FileCopyFailed"),
+                 {QStringLiteral("OK"), QStringLiteral("Ok")});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return !refused(now); }, &widgets))
+        << "the refusal stays: " << Describe(widgets).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(job)));
+    if (const SShownWidget *cancel = Inside(widgets, chooser, QString(), QStringLiteral("Cancel")))
+        m_Console.Tap(Centre(*cancel));
+    BackToTheMap(m_Console, "the job's copy");
+    ASSERT_FALSE(HasFatalFailure());
+
+    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(job)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Panels, DriveCopyByTouch, ::testing::ValuesIn(Panels), PanelName);
 
 } // namespace
