@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -518,6 +519,17 @@ bool TFileSystemHelper::CopyDirBelow(const QString &sourceRoot, const QString &s
     if (refusal)
         *refusal = reason;
     return copied && reason.isEmpty();
+}
+
+qint64 TFileSystemHelper::FolderBytes(const QString &folder)
+{
+    qint64 bytes = 0;
+    for (QDirIterator it(folder, QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes;
 }
 
 bool TFileSystemHelper::ReadFileBelow(const QString &root, const QString &path, qint64 maxBytes, QByteArray &bytes,

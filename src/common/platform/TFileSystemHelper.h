@@ -117,6 +117,9 @@ public:
     static bool NoLinkBelow(const QString &root, const QString &path);
     static bool MakePathBelow(const QString &root, const QString &path);
 
+    // The bytes of the plain files below folder, links left out: what its copies take.
+    static qint64 FolderBytes(const QString &folder);
+
     // Copies the visible files and folders of source into destination, recursively.
     static bool CopyDir(const QString &source, const QString &destination);
 

@@ -7,7 +7,6 @@
 #include "TSystemSettingsProxy.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -18,17 +17,6 @@ const QColor LocalFileListColor(58, 64, 72);
 const QColor USBFileListButtonColor(40, 70, 110);
 
 namespace {
-
-// The bytes of the files below folder, as copied.
-qint64 FolderBytes(const QString &folder)
-{
-    qint64 bytes = 0;
-    for (QDirIterator it(folder, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories); it.hasNext();) {
-        it.next();
-        bytes += it.fileInfo().size();
-    }
-    return bytes;
-}
 
 // The client, farm and field of a client/farm/field path ("Clients/a/b/c/"), as far as
 // it names them.
@@ -341,7 +329,7 @@ void TFileChooser::OnCopyState(int state)
         m_CopiedNames.append(job.name);
     // What the copy took of the room is the room's no longer.
     if (m_Room >= 0) {
-        m_Room = qMax<qint64>(m_Room - FolderBytes(job.copy), 0);
+        m_Room = qMax<qint64>(m_Room - TFileSystemHelper::FolderBytes(job.copy), 0);
     }
     StartJob();
 }

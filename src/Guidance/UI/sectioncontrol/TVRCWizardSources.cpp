@@ -19,7 +19,6 @@
 #include "TVRCWizardShared.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QFileInfo>
 
@@ -585,9 +584,12 @@ void TVRCWizard::OnCopyState(int state)
             TFileSystemHelper::DeleteDirGeneric(job.copy, true, true);
         m_copyJobs.clear();
         m_copyPopup->HideWindow();
-        ShowError(tr("Invalid Selection"), m_copyRefusal);
-        GoBack();
-        update();
+        // An operator who has left the mapping step meanwhile is not sent back.
+        if (m_step == MappingStep && isVisible()) {
+            ShowError(tr("Invalid Selection"), m_copyRefusal);
+            GoBack();
+            update();
+        }
         return;
     }
     if (!job.loadedKey.isEmpty()) {
@@ -595,22 +597,8 @@ void TVRCWizard::OnCopyState(int state)
             thread->RenameLoadedFile(job.loadedKey, job.copiedKey);
     }
     // What the copy took of the room is the room's no longer.
-    if (m_copyRoom >= 0) {
-        qint64 bytes = 0;
-        for (const QFileInfo &file : job.files) {
-            const QString copy = TFileSystemHelper::FileCopyLowerCaseDestFilename(
-                job.destination + QLatin1Char('/') + file.fileName());
-            bytes += file.isDir() ? 0 : QFileInfo(copy).size();
-        }
-        if (job.files.size() == 1 && job.files.first().isDir()) {
-            for (QDirIterator it(job.copy, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
-                 it.hasNext();) {
-                it.next();
-                bytes += it.fileInfo().size();
-            }
-        }
-        m_copyRoom = qMax<qint64>(m_copyRoom - bytes, 0);
-    }
+    if (m_copyRoom >= 0)
+        m_copyRoom = qMax<qint64>(m_copyRoom - TFileSystemHelper::FolderBytes(job.copy), 0);
     if (!m_copyJobs.isEmpty()) {
         StartCopyJob();
         return;
