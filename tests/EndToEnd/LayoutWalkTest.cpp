@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSize>
@@ -725,6 +726,7 @@ protected:
                         << Place(area).toStdString();
             }
             EXPECT_TRUE(widgets.ShowsTextWithin(area, QStringLiteral("Start Logging"))) << step.element;
+            CheckTheTabPictures(widgets);
             return;
         }
         if (window->type == QLatin1String("TCustomizeEditWidget")) {
@@ -898,8 +900,43 @@ protected:
         EXPECT_EQ(title->text, QStringLiteral("Job Notes")) << "the notes page is titled " << title->text.toStdString();
     }
 
+    // Each pictured tab of the diagnostics strip view shows its picture: in the middle of
+    // its face, pixels far from the face's own colour, the most common one there. A picture in the face's colour
+    // reads as a blank square.
+    void CheckTheTabPictures(const TShownWidgets &widgets)
+    {
+        const QImage picture = m_Console.Grab();
+        for (int tab = 0; tab < 4; ++tab) {
+            const QString name = QStringLiteral("DiagnosticsTab%1").arg(tab);
+            const SShownWidget *button = widgets.FindNamed(name);
+            ASSERT_NE(button, nullptr) << "no " << name.toStdString() << ": " << Describe(widgets).toStdString();
+            // Around the face's middle, where its picture lies, clear of its frame.
+            QRect face(0, 0, 16, 16);
+            face.moveCenter(button->shownArea.center());
+            face &= picture.rect();
+            QHash<QRgb, int> counts;
+            for (int y = face.top(); y <= face.bottom(); ++y) {
+                for (int x = face.left(); x <= face.right(); ++x)
+                    ++counts[picture.pixel(x, y)];
+            }
+            QRgb ground = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (it.value() > counts.value(ground))
+                    ground = it.key();
+            }
+            int farthest = 0;
+            for (int y = face.top(); y <= face.bottom(); ++y) {
+                for (int x = face.left(); x <= face.right(); ++x)
+                    farthest = std::max(farthest, std::abs(qGray(picture.pixel(x, y)) - qGray(ground)));
+            }
+            EXPECT_GT(farthest, 100) << name.toStdString() << " at " << Place(face).toStdString()
+                                     << " shows a blank face";
+        }
+    }
+
     // The diagnostics' graph spans its column to the page's margin, where the row of its
-    // selector ends, and its line runs on across the graph as the samples come.
+    // selector ends, and its line runs on across the graph as the samples come: a steady
+    // reading held for a minute draws a line to the graph's right end.
     void CheckTheGraph(TShownWidgets &widgets)
     {
         const SShownWidget *graph = widgets.Find(QStringLiteral("TGraph"));
@@ -924,7 +961,7 @@ protected:
         EXPECT_TRUE(TestSupport::WaitUntil(
             [&] {
                 reached = reach(m_Console.Grab());
-                return reached > plot.center().x();
+                return reached >= plot.right() - plot.width() / 30;
             },
             240000))
             << "the graph's line reaches x " << reached << " of its plot " << Place(plot).toStdString();
