@@ -543,41 +543,11 @@ protected:
     void TurnReverseDetectionOn()
     {
         TShownWidgets widgets;
-        OpenStepWindow(m_Console,
-                       {"Guidance", "Setup>System>Features", EOutcome::Window, "TSelectFeatureGuidance",
-                        "Guidance Features", "Exit Setup"},
-                       widgets);
+        ChooseOnSetupRow(m_Console,
+                         {"Guidance", "Setup>System>Features", EOutcome::Window, "TSelectFeatureGuidance",
+                          "Guidance Features", "Exit Setup"},
+                         QStringLiteral("Reverse Detection"), QStringLiteral("Enabled"), false, widgets);
         ASSERT_FALSE(HasFatalFailure());
-        const auto row = [](const TShownWidgets &now, const QString &label, const SShownWidget *within) {
-            for (const SShownWidget &widget : now.All()) {
-                if (widget.type == QLatin1String("ShownRow") && widget.name == label
-                    && (!within || within->area.contains(widget.area)))
-                    return &widget;
-            }
-            return static_cast<const SShownWidget *>(nullptr);
-        };
-        const QString label = QStringLiteral("Reverse Detection");
-        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return row(now, label, nullptr); }, &widgets))
-            << "the page shows no " << label.toStdString() << ": " << Describe(widgets).toStdString();
-        m_Console.Tap(Centre(*row(widgets, label, nullptr)));
-        const auto option = [&](const TShownWidgets &now) {
-            const SShownWidget *list = now.Find(QStringLiteral("TEditWidget"), QStringLiteral("OptionEditor"));
-            return list ? row(now, QStringLiteral("Enabled"), list) : nullptr;
-        };
-        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return option(now) != nullptr; }, &widgets))
-            << label.toStdString() << " opens no list with Enabled: " << Describe(widgets).toStdString();
-        m_Console.Tap(Centre(*option(widgets)));
-        ASSERT_TRUE(m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                const SShownWidget *shown = row(now, label, nullptr);
-                return shown && shown->text == QLatin1String("Enabled") && !option(now);
-            },
-            &widgets))
-            << "the page does not show Enabled: " << Describe(widgets).toStdString();
-        ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Exit Setup"), widgets, true));
-        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Exit Setup"))));
-        ASSERT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets))
-            << "Exit leaves no main screen: " << Describe(widgets).toStdString();
         // The toolbar takes its buttons at the console's start.
         RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
         ASSERT_FALSE(HasFatalFailure());
