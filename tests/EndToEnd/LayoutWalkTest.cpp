@@ -727,8 +727,12 @@ protected:
         const QString shows = QString::fromLatin1(step.shows);
         if (shows == QLatin1String("TJobs"))
             WalkTheJobWindow(widgets);
-        else if (shows == QLatin1String("TDiagnosticsFullView"))
+        else if (shows == QLatin1String("TDiagnosticsFullView")) {
             CheckTheGraph(widgets);
+            if (HasFatalFailure())
+                return;
+            BringTheLastRowsIntoView(widgets);
+        }
         else if (shows == QLatin1String("TASCSetup"))
             CheckRowsSpanTheWindow(widgets, shows);
     }
@@ -901,6 +905,54 @@ protected:
             }
             EXPECT_GT(farthest, 100) << name.toStdString() << " at " << Place(face).toStdString()
                                      << " shows a blank face";
+        }
+    }
+
+    // The console's value column shows each of its rows whole, or scrolls to it at a touch
+    // on its scroll bar: Free Memory and Operating Time, below the fold of the smaller
+    // panel, come whole into the column.
+    void BringTheLastRowsIntoView(TShownWidgets &widgets)
+    {
+        const SShownWidget *column = widgets.Find(QStringLiteral("TScrollArea"));
+        ASSERT_NE(column, nullptr) << Describe(widgets).toStdString();
+        const QRect area = column->shownArea;
+        const auto valueOf = [&area](const TShownWidgets &now, const QString &name) {
+            // The row's value lies below its name, at the name's left or indented from it.
+            const SShownWidget *label = nullptr;
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.type == QLatin1String("QLabel") && widget.text == name)
+                    label = &widget;
+            }
+            if (!label)
+                return static_cast<const SShownWidget *>(nullptr);
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.type == QLatin1String("QLabel") && widget.area.top() == label->area.bottom() + 1
+                    && widget.area.left() >= label->area.left() && widget.area.left() < label->area.left() + 40)
+                    return &widget;
+            }
+            return static_cast<const SShownWidget *>(nullptr);
+        };
+        const auto whole = [&](const TShownWidgets &now, const QString &name) {
+            const SShownWidget *value = valueOf(now, name);
+            return value && !value->text.isEmpty() && value->shownArea == value->area && area.contains(value->area);
+        };
+        for (const QString name : {QStringLiteral("Free Memory"), QStringLiteral("Operating Time")}) {
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_NE(valueOf(widgets, name), nullptr) << "the column has no " << name.toStdString() << " row";
+            for (int touch = 0; touch < 6 && !whole(widgets, name); ++touch) {
+                const SShownWidget *bar = nullptr;
+                for (const SShownWidget &widget : widgets.All()) {
+                    if (widget.type == QLatin1String("QScrollBar") && widget.interactive
+                        && area.contains(widget.shownArea.center()))
+                        bar = &widget;
+                }
+                ASSERT_NE(bar, nullptr) << name.toStdString() << " lies below the fold of a column without a scroll bar";
+                // In the bar's groove below its handle: a page further down.
+                m_Console.Tap(QPoint(bar->shownArea.center().x(), bar->shownArea.bottom() - 2 * bar->shownArea.width()));
+                m_Console.WaitFor([&](const TShownWidgets &now) { return whole(now, name); }, &widgets, 5000);
+            }
+            EXPECT_TRUE(whole(widgets, name)) << name.toStdString() << " stays below the fold of its column at "
+                                              << Place(area).toStdString();
         }
     }
 
