@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSize>
@@ -542,41 +543,11 @@ protected:
     void TurnReverseDetectionOn()
     {
         TShownWidgets widgets;
-        OpenStepWindow(m_Console,
-                       {"Guidance", "Setup>System>Features", EOutcome::Window, "TSelectFeatureGuidance",
-                        "Guidance Features", "Exit Setup"},
-                       widgets);
+        ChooseOnSetupRow(m_Console,
+                         {"Guidance", "Setup>System>Features", EOutcome::Window, "TSelectFeatureGuidance",
+                          "Guidance Features", "Exit Setup"},
+                         QStringLiteral("Reverse Detection"), QStringLiteral("Enabled"), false, widgets);
         ASSERT_FALSE(HasFatalFailure());
-        const auto row = [](const TShownWidgets &now, const QString &label, const SShownWidget *within) {
-            for (const SShownWidget &widget : now.All()) {
-                if (widget.type == QLatin1String("ShownRow") && widget.name == label
-                    && (!within || within->area.contains(widget.area)))
-                    return &widget;
-            }
-            return static_cast<const SShownWidget *>(nullptr);
-        };
-        const QString label = QStringLiteral("Reverse Detection");
-        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return row(now, label, nullptr); }, &widgets))
-            << "the page shows no " << label.toStdString() << ": " << Describe(widgets).toStdString();
-        m_Console.Tap(Centre(*row(widgets, label, nullptr)));
-        const auto option = [&](const TShownWidgets &now) {
-            const SShownWidget *list = now.Find(QStringLiteral("TEditWidget"), QStringLiteral("OptionEditor"));
-            return list ? row(now, QStringLiteral("Enabled"), list) : nullptr;
-        };
-        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return option(now) != nullptr; }, &widgets))
-            << label.toStdString() << " opens no list with Enabled: " << Describe(widgets).toStdString();
-        m_Console.Tap(Centre(*option(widgets)));
-        ASSERT_TRUE(m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                const SShownWidget *shown = row(now, label, nullptr);
-                return shown && shown->text == QLatin1String("Enabled") && !option(now);
-            },
-            &widgets))
-            << "the page does not show Enabled: " << Describe(widgets).toStdString();
-        ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Exit Setup"), widgets, true));
-        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Exit Setup"))));
-        ASSERT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets))
-            << "Exit leaves no main screen: " << Describe(widgets).toStdString();
         // The toolbar takes its buttons at the console's start.
         RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
         ASSERT_FALSE(HasFatalFailure());
@@ -725,6 +696,7 @@ protected:
                         << Place(area).toStdString();
             }
             EXPECT_TRUE(widgets.ShowsTextWithin(area, QStringLiteral("Start Logging"))) << step.element;
+            CheckTheTabPictures(widgets);
             return;
         }
         if (window->type == QLatin1String("TCustomizeEditWidget")) {
@@ -755,8 +727,12 @@ protected:
         const QString shows = QString::fromLatin1(step.shows);
         if (shows == QLatin1String("TJobs"))
             WalkTheJobWindow(widgets);
-        else if (shows == QLatin1String("TDiagnosticsFullView"))
+        else if (shows == QLatin1String("TDiagnosticsFullView")) {
             CheckTheGraph(widgets);
+            if (HasFatalFailure())
+                return;
+            BringTheLastRowsIntoView(widgets);
+        }
         else if (shows == QLatin1String("TASCSetup"))
             CheckRowsSpanTheWindow(widgets, shows);
     }
@@ -898,8 +874,91 @@ protected:
         EXPECT_EQ(title->text, QStringLiteral("Job Notes")) << "the notes page is titled " << title->text.toStdString();
     }
 
+    // Each pictured tab of the diagnostics strip view shows its picture: in the middle of
+    // its face, pixels far from the face's own colour, the most common one there. A picture in the face's colour
+    // reads as a blank square.
+    void CheckTheTabPictures(const TShownWidgets &widgets)
+    {
+        const QImage picture = m_Console.Grab();
+        for (int tab = 0; tab < 4; ++tab) {
+            const QString name = QStringLiteral("DiagnosticsTab%1").arg(tab);
+            const SShownWidget *button = widgets.FindNamed(name);
+            ASSERT_NE(button, nullptr) << "no " << name.toStdString() << ": " << Describe(widgets).toStdString();
+            // Around the face's middle, where its picture lies, clear of its frame.
+            QRect face(0, 0, 16, 16);
+            face.moveCenter(button->shownArea.center());
+            face &= picture.rect();
+            QHash<QRgb, int> counts;
+            for (int y = face.top(); y <= face.bottom(); ++y) {
+                for (int x = face.left(); x <= face.right(); ++x)
+                    ++counts[picture.pixel(x, y)];
+            }
+            QRgb ground = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (it.value() > counts.value(ground))
+                    ground = it.key();
+            }
+            int farthest = 0;
+            for (int y = face.top(); y <= face.bottom(); ++y) {
+                for (int x = face.left(); x <= face.right(); ++x)
+                    farthest = std::max(farthest, std::abs(qGray(picture.pixel(x, y)) - qGray(ground)));
+            }
+            EXPECT_GT(farthest, 100) << name.toStdString() << " at " << Place(face).toStdString()
+                                     << " shows a blank face";
+        }
+    }
+
+    // The console's value column shows each of its rows whole, or scrolls to it at a touch
+    // on its scroll bar: Free Memory and Operating Time, below the fold of the smaller
+    // panel, come whole into the column.
+    void BringTheLastRowsIntoView(TShownWidgets &widgets)
+    {
+        const SShownWidget *column = widgets.Find(QStringLiteral("TScrollArea"));
+        ASSERT_NE(column, nullptr) << Describe(widgets).toStdString();
+        const QRect area = column->shownArea;
+        const auto valueOf = [&area](const TShownWidgets &now, const QString &name) {
+            // The row's value lies below its name, at the name's left or indented from it.
+            const SShownWidget *label = nullptr;
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.type == QLatin1String("QLabel") && widget.text == name)
+                    label = &widget;
+            }
+            if (!label)
+                return static_cast<const SShownWidget *>(nullptr);
+            for (const SShownWidget &widget : now.All()) {
+                if (widget.type == QLatin1String("QLabel") && widget.area.top() == label->area.bottom() + 1
+                    && widget.area.left() >= label->area.left() && widget.area.left() < label->area.left() + 40)
+                    return &widget;
+            }
+            return static_cast<const SShownWidget *>(nullptr);
+        };
+        const auto whole = [&](const TShownWidgets &now, const QString &name) {
+            const SShownWidget *value = valueOf(now, name);
+            return value && !value->text.isEmpty() && value->shownArea == value->area && area.contains(value->area);
+        };
+        for (const QString name : {QStringLiteral("Free Memory"), QStringLiteral("Operating Time")}) {
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_NE(valueOf(widgets, name), nullptr) << "the column has no " << name.toStdString() << " row";
+            for (int touch = 0; touch < 6 && !whole(widgets, name); ++touch) {
+                const SShownWidget *bar = nullptr;
+                for (const SShownWidget &widget : widgets.All()) {
+                    if (widget.type == QLatin1String("QScrollBar") && widget.interactive
+                        && area.contains(widget.shownArea.center()))
+                        bar = &widget;
+                }
+                ASSERT_NE(bar, nullptr) << name.toStdString() << " lies below the fold of a column without a scroll bar";
+                // In the bar's groove below its handle: a page further down.
+                m_Console.Tap(QPoint(bar->shownArea.center().x(), bar->shownArea.bottom() - 2 * bar->shownArea.width()));
+                m_Console.WaitFor([&](const TShownWidgets &now) { return whole(now, name); }, &widgets, 5000);
+            }
+            EXPECT_TRUE(whole(widgets, name)) << name.toStdString() << " stays below the fold of its column at "
+                                              << Place(area).toStdString();
+        }
+    }
+
     // The diagnostics' graph spans its column to the page's margin, where the row of its
-    // selector ends, and its line runs on across the graph as the samples come.
+    // selector ends, and its line runs on across the graph as the samples come: a steady
+    // reading held for a minute draws a line to the graph's right end.
     void CheckTheGraph(TShownWidgets &widgets)
     {
         const SShownWidget *graph = widgets.Find(QStringLiteral("TGraph"));
@@ -924,7 +983,7 @@ protected:
         EXPECT_TRUE(TestSupport::WaitUntil(
             [&] {
                 reached = reach(m_Console.Grab());
-                return reached > plot.center().x();
+                return reached >= plot.right() - plot.width() / 30;
             },
             240000))
             << "the graph's line reaches x " << reached << " of its plot " << Place(plot).toStdString();

@@ -88,43 +88,11 @@ protected:
     void MakeTheSwitchesVirtual()
     {
         TShownWidgets widgets;
-        OpenStepWindow(m_Console,
-                       {"Section Switch", "Setup>Implement>Section Control", EOutcome::Window, "TSectionSwitchSetup",
-                        "Section Switching Setup", "Exit Setup"},
-                       widgets);
-        ASSERT_FALSE(HasFatalFailure());
-        const auto row = [](const TShownWidgets &now, const QString &label, const SShownWidget *within) {
-            for (const SShownWidget &widget : now.All()) {
-                if (widget.type == QLatin1String("ShownRow") && widget.name == label
-                    && (!within || within->area.contains(widget.area)))
-                    return &widget;
-            }
-            return static_cast<const SShownWidget *>(nullptr);
-        };
-        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return row(now, QStringLiteral("Type:"), nullptr); },
-                                      &widgets))
-            << "the page shows no Type: " << Describe(widgets).toStdString();
-        m_Console.Tap(Centre(*row(widgets, QStringLiteral("Type:"), nullptr)));
-        const auto option = [&](const TShownWidgets &now) {
-            const SShownWidget *list = now.Find(QStringLiteral("TEditWidget"), QStringLiteral("OptionEditor"));
-            return list ? row(now, QStringLiteral("Virtual"), list) : nullptr;
-        };
-        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return option(now) != nullptr; }, &widgets))
-            << "Type: opens no list with Virtual: " << Describe(widgets).toStdString();
-        m_Console.Tap(Centre(*option(widgets)));
-        ASSERT_TRUE(m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                // With virtual switches the page gains a tab of its own for the type.
-                const SShownWidget *type = row(now, QStringLiteral("Type:"), nullptr);
-                return (!type || type->text == QLatin1String("Virtual")) && !option(now);
-            },
-            &widgets))
-            << "the page does not show Virtual: " << Describe(widgets).toStdString();
-        m_Console.Grab(m_Pictures.filePath(QStringLiteral("virtual.png")));
-        ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Exit Setup"), widgets, true));
-        m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Exit Setup"))));
-        ASSERT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets))
-            << "Exit leaves no main screen: " << Describe(widgets).toStdString();
+        // With virtual switches the page gains a tab of its own for the type.
+        ChooseOnSetupRow(m_Console,
+                         {"Section Switch", "Setup>Implement>Section Control", EOutcome::Window,
+                          "TSectionSwitchSetup", "Section Switching Setup", "Exit Setup"},
+                         QStringLiteral("Type:"), QStringLiteral("Virtual"), true, widgets);
     }
 
     // The box opened from its navigation button, with the third switch shown; widgets

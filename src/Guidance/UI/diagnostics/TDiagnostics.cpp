@@ -15,12 +15,14 @@
 #include "UIColors.h"
 
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLayout>
 #include <QListWidget>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -48,15 +50,16 @@ bool ConsoleSupportsDiagnostics()
 }
 
 // The tabs' pictures where the console ships none: a face that read its title left no
-// room on the bar for the tabs after it. Drawn light on clear, on a 24 pixel square.
-QPixmap DrawnTabPicture(const char *key)
+// room on the bar for the tabs after it. Drawn in the ink given on clear, on a 24 pixel
+// square.
+QPixmap DrawnTabPicture(const char *key, const QColor &ink)
 {
     constexpr int Side = 24;
     QPixmap picture(Side, Side);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(Qt::white, 2));
+    painter.setPen(QPen(ink, 2));
     const QLatin1String name(key);
     if (name == QLatin1String("DiagnosticsMemory")) {
         // A memory chip and its pins.
@@ -134,10 +137,23 @@ void TDiagnostics::Setup()
         {LoggingTab, "DiagnosticsLogging", logging},
     };
     for (const auto &tab : tabs) {
-        if (TSharedPixmapManager::GetNamedPixmap(QLatin1String(tab.icon)).isNull())
-            TSharedPixmapManager::SetNamedPixmap(QLatin1String(tab.icon), DrawnTabPicture(tab.icon));
-        if (tab.setUp)
-            m_tabBar->AddTab(tab.id, QLatin1String(tab.icon), QString(), m_tabTitles[std::size_t(tab.id)]);
+        // The keys this window drew a picture for, once for the run.
+        static QSet<QString> drawnKeys;
+        const QString key = QLatin1String(tab.icon);
+        if (TSharedPixmapManager::GetNamedPixmap(key).isNull()) {
+            TSharedPixmapManager::SetNamedPixmap(key, DrawnTabPicture(tab.icon, Qt::white));
+            drawnKeys.insert(key);
+        }
+        const bool drawn = drawnKeys.contains(key);
+        if (!tab.setUp)
+            continue;
+        m_tabBar->AddTab(tab.id, QLatin1String(tab.icon), QString(), m_tabTitles[std::size_t(tab.id)]);
+        // Drawn in the ink of the face's own words: light on the light face of a tab, the
+        // picture read as a blank square.
+        if (drawn) {
+            QPushButton *button = m_tabBar->GetTabButton(m_tabBar->GetTabCount() - 1);
+            button->setIcon(QIcon(DrawnTabPicture(tab.icon, button->palette().color(QPalette::ButtonText))));
+        }
     }
     // No picture of its own: it only follows its control, and its face and tool tip name
     // it by the title it shows.

@@ -9,6 +9,7 @@
 #include "TPushButton.h"
 #include "TVerdaController.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -101,6 +102,29 @@ TEST_F(TComponentPage, TheGraphFollowsTheFirstAvailableAddress)
     page.OnPreviousGraph();
     EXPECT_EQ(page.GetGraphIndex(), 7);
     EXPECT_EQ(page.GetGraph()->GetDataSource(), TDiagnosticAddressManager::GetName(DiagnosticConsole, 7));
+}
+
+// A reading that stays the same (the free memory of an idle console) is kept sample by
+// sample while the page refreshes its rows ten times between two samples: a minute of it
+// fills the graph with that one value, under the name of its address.
+TEST_F(TComponentPage, ASteadyReadingFillsTheGraphWhileThePageRefreshes)
+{
+    UseConsole({}, false);
+    TDiagnosticsLayoutWidget page(nullptr, DiagnosticConsole);
+    page.resize(760, 480);
+    page.show();
+    const QString source = page.GetGraph()->GetDataSource();
+    ASSERT_FALSE(source.isEmpty());
+    for (int second = 0; second < TGraph::SampleCount; ++second) {
+        for (int refresh = 0; refresh < 10; ++refresh)
+            page.OnRefresh();
+        emit page.GetGraph()->GraphCollectNewData();
+    }
+    const QVector<double> &samples = page.GetGraph()->GetSamples();
+    ASSERT_EQ(samples.size(), TGraph::SampleCount);
+    EXPECT_NE(samples.first(), TDiagnosticAddressManager::NotAvailable);
+    EXPECT_EQ(std::count(samples.cbegin(), samples.cend(), samples.first()), samples.size());
+    EXPECT_EQ(page.GetGraph()->GetDataSource(), source);
 }
 
 TEST_F(TComponentPage, ChosenAddressesStackInCodeOrderAndACancelRestoresTheChoice)

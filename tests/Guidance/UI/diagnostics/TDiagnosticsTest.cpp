@@ -8,6 +8,8 @@
 #include "TVerdaController.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -259,6 +261,45 @@ TEST_F(TDiagnosticsMiniWindow, EveryTabLiesWholeInsideTheWindowOnBothPanels)
             EXPECT_LE(QFontMetrics(name->font()).horizontalAdvance(name->text()), window.GetPageStack()->width() - 20)
                 << name->text().toStdString();
         }
+    }
+}
+
+// A tab's picture stands out from the face it lies on: drawn in light ink on a light
+// face, each read as a blank square. Seen on the grabbed face, the picture has pixels far
+// from the face's own colour, its most common one.
+TEST_F(TDiagnosticsMiniWindow, EveryPicturedTabStandsOutFromItsFace)
+{
+    for (bool second : {false, true}) {
+        SCOPED_TRACE(second ? "a second window" : "the first window");
+        TDiagnostics &window = Make({"89", "62"}, true);
+        window.ShowWindow(true);
+        const TTabBar *bar = window.GetTabBar();
+        int pictured = 0;
+        for (int place = 0; place < bar->GetTabCount(); ++place) {
+            QPushButton *button = bar->GetTabButton(place);
+            if (button->icon().isNull())
+                continue;
+            SCOPED_TRACE(button->toolTip().toStdString());
+            ++pictured;
+            const QImage face = button->grab().toImage();
+            QHash<QRgb, int> counts;
+            for (int y = 0; y < face.height(); ++y) {
+                for (int x = 0; x < face.width(); ++x)
+                    ++counts[face.pixel(x, y)];
+            }
+            QRgb ground = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (it.value() > counts.value(ground))
+                    ground = it.key();
+            }
+            int farthest = 0;
+            for (int y = 0; y < face.height(); ++y) {
+                for (int x = 0; x < face.width(); ++x)
+                    farthest = qMax(farthest, qAbs(qGray(face.pixel(x, y)) - qGray(ground)));
+            }
+            EXPECT_GT(farthest, 100) << "the picture lies on its face as a blank square";
+        }
+        EXPECT_EQ(pictured, 4);
     }
 }
 
