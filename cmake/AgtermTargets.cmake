@@ -451,7 +451,11 @@ function(_agterm_alone target sources)
     file(RELATIVE_PATH relative "${CMAKE_CURRENT_SOURCE_DIR}" "${absolute}")
     string(REPLACE "/" "_" flat "${relative}")
     set(wrapper "${CMAKE_CURRENT_BINARY_DIR}/alone/${flat}")
-    file(CONFIGURE OUTPUT "${wrapper}" CONTENT "#include \"${absolute}\"\n" @ONLY)
+    # The source named from the wrapper's folder: with the clone's own path in it, the
+    # wrapper of a fresh clone would never find what another clone's check left in the
+    # compiler cache, and every run would check every source anew.
+    file(RELATIVE_PATH from_wrapper "${CMAKE_CURRENT_BINARY_DIR}/alone" "${absolute}")
+    file(CONFIGURE OUTPUT "${wrapper}" CONTENT "#include \"${from_wrapper}\"\n" @ONLY)
     list(APPEND wrappers "${wrapper}")
   endforeach()
   set(alone ${target}_alone)

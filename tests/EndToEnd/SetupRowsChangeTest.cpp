@@ -275,17 +275,9 @@ const SShownWidget *SetupRowsSweep::BringIntoView(const SStep &page, const QStri
 {
     m_Console.WaitFor([&](const TShownWidgets &now) { return PageRow(now, page, label); }, &widgets, 5000);
     for (int pan = 0; pan < 8 && !PageRow(widgets, page, label); ++pan) {
-        const QVector<const SShownWidget *> rows = PageRows(widgets, page);
-        if (rows.size() < 2)
+        if (PageRows(widgets, page).size() < 2)
             break;
-        const QString last = rows.last()->name;
-        m_Console.Drag(Centre(*rows.last()), Centre(*rows.first()), 8);
-        m_Console.WaitFor(
-            [&](const TShownWidgets &now) {
-                const QVector<const SShownWidget *> moved = PageRows(now, page);
-                return PageRow(now, page, label) || (!moved.isEmpty() && moved.last()->name != last);
-            },
-            &widgets, 5000);
+        PanTheRows(page, widgets, [&](const TShownWidgets &now) { return PageRow(now, page, label) != nullptr; });
     }
     return PageRow(widgets, page, label);
 }
@@ -583,17 +575,7 @@ void SetupRowsSweep::ChangeTheShownTab(const SStep &page, int tab, TShownWidgets
         }
         if (std::all_of(std::begin(done), std::end(done), [](bool kind) { return kind; }))
             return;
-        const QVector<const SShownWidget *> rows = PageRows(widgets, page);
-        if (rows.size() < 2)
-            return;
-        const QString last = rows.last()->name;
-        m_Console.Drag(Centre(*rows.last()), Centre(*rows.first()), 8);
-        if (!m_Console.WaitFor(
-                [&](const TShownWidgets &now) {
-                    const QVector<const SShownWidget *> moved = PageRows(now, page);
-                    return !moved.isEmpty() && moved.last()->name != last;
-                },
-                &widgets, 5000))
+        if (!PanTheRows(page, widgets))
             return;
     }
 }

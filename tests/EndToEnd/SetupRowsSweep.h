@@ -680,15 +680,45 @@ protected:
             const QVector<const SShownWidget *> rows = PageRows(widgets, page);
             if (rows.size() < 2)
                 break;
-            m_Console.Drag(Centre(*rows.last()), Centre(*rows.first()), 8);
-            const QString last = rows.last()->name;
-            m_Console.WaitFor(
-                [&](const TShownWidgets &now) {
-                    const QVector<const SShownWidget *> moved = PageRows(now, page);
-                    return !moved.isEmpty() && moved.last()->name != last;
-                },
-                &widgets, 5000);
+            PanTheRows(page, widgets);
         }
+    }
+
+    // The rows below brought into view by a finger panning the page up; true once the
+    // last row in view is another one (or found holds). A page that stands a second with
+    // its rows where they were after the pan has none below: the console has by then
+    // answered several times after the touch, and a page in motion moves its rows.
+    bool PanTheRows(const SStep &page, TShownWidgets &widgets,
+                    const std::function<bool(const TShownWidgets &)> &found = nullptr)
+    {
+        const QVector<const SShownWidget *> rows = PageRows(widgets, page);
+        if (rows.size() < 2)
+            return false;
+        const QString last = rows.last()->name;
+        m_Console.Drag(Centre(*rows.last()), Centre(*rows.first()), 8);
+        bool moved = false;
+        QString where;
+        QElapsedTimer since;
+        int seen = 0;
+        m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const QVector<const SShownWidget *> shown = PageRows(now, page);
+                moved = (found && found(now)) || (!shown.isEmpty() && shown.last()->name != last);
+                if (moved)
+                    return true;
+                QString rowsNow;
+                for (const SShownWidget *row : shown)
+                    rowsNow += row->name + QLatin1Char('@') + QString::number(row->area.y()) + QLatin1Char(';');
+                if (!since.isValid() || rowsNow != where) {
+                    where = rowsNow;
+                    since.start();
+                    seen = 1;
+                    return false;
+                }
+                return ++seen >= 3 && since.elapsed() >= 1000;
+            },
+            &widgets, 5000);
+        return moved;
     }
 
     // The page's tab buttons shown, in their order: the buttons of the page's own tab bar.

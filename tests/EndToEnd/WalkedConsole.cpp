@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
@@ -178,11 +179,10 @@ TShownWidgets TWalkedConsole::Widgets(bool measured)
 {
     const QString request = m_TreeFile + QStringLiteral(".request");
     {
-        QFile file(request);
-        if (!file.open(QIODevice::WriteOnly))
+        // Whole when it appears: the plug-in answers as soon as the file is there.
+        QSaveFile file(request);
+        if (!file.open(QIODevice::WriteOnly) || (measured && file.write("measure") < 0) || !file.commit())
             return TShownWidgets();
-        if (measured)
-            file.write("measure");
     }
     // A console that has ended answers no more: what it said is shown when the walk fails.
     if (!TestSupport::WaitUntil([&] { return !QFile::exists(request) || Ended(); }, 30000) || Ended()) {
@@ -236,8 +236,17 @@ bool TWalkedConsole::WaitFor(const std::function<bool(const TShownWidgets &)> &c
 {
     TShownWidgets seen;
     bool met = false;
+    // The console answers at once: asked again at once, it would list its widgets without
+    // pause while a window opens. The longer the wait, the less often it is asked, up to
+    // ten times a second.
+    QElapsedTimer waited;
+    waited.start();
+    QElapsedTimer asked;
     TestSupport::WaitUntil(
         [&] {
+            if (asked.isValid() && asked.elapsed() < std::clamp<qint64>(waited.elapsed() / 2, 25, 100))
+                return false;
+            asked.start();
             seen = Widgets();
             met = condition(seen);
             return met || Ended();

@@ -59,6 +59,8 @@
 #include <QIcon>
 #include <QTextDocument>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGenericPlugin>
 #include <QHash>
 #include <QImage>
@@ -441,8 +443,16 @@ public:
     explicit TWidgetTreeWriter(const QString &path)
         : m_Path(path)
     {
+        // A request is answered when its file appears: a walk asks thousands of times, and
+        // a look every tenth of a second added half that to every answer it waited for.
+        // Where the folder cannot be watched, it is looked at every tenth of a second.
+        connect(&m_Watcher, &QFileSystemWatcher::directoryChanged, this, &TWidgetTreeWriter::Poll);
         connect(&m_Timer, &QTimer::timeout, this, &TWidgetTreeWriter::Poll);
-        m_Timer.start(100);
+        const QString folder = QFileInfo(m_Path).absolutePath();
+        if (!QFileInfo(folder).isDir() || !m_Watcher.addPath(folder))
+            m_Timer.start(100);
+        // A request made before the watch began.
+        QTimer::singleShot(0, this, &TWidgetTreeWriter::Poll);
     }
 
 private:
@@ -470,6 +480,7 @@ private:
     }
 
     QString m_Path;
+    QFileSystemWatcher m_Watcher;
     QTimer m_Timer;
 };
 
