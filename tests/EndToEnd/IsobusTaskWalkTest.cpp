@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -280,6 +281,20 @@ protected:
         TapOk(m_Console.Widgets(), Editor);
     }
 
+    // A field of the task data, "North": its name, customer and farm typed in its editor.
+    void NewField()
+    {
+        TShownWidgets widgets;
+        OpenEditor("Guidance/FieldMenu", "TaskData/NewFieldTaskData", QStringLiteral("New Field"), widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        TypeInto(QStringLiteral("designator"), QStringLiteral("Name"), QStringLiteral("North"));
+        TypeInto(QStringLiteral("customer"), QStringLiteral("Customer"), QStringLiteral("Client"));
+        TypeInto(QStringLiteral("farm"), QStringLiteral("Farm"), QStringLiteral("Farm"));
+        ASSERT_FALSE(HasFatalFailure());
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("new-field.png")));
+        TapOk(m_Console.Widgets(), Editor);
+    }
+
     // The task-data editor the menu's element opens, titled with those words, whole
     // above the dashboard.
     void OpenEditor(const char *menu, const char *element, const QString &title, TShownWidgets &widgets)
@@ -521,6 +536,18 @@ protected:
         TapOk(widgets, chooser);
     }
 
+    // The job of the task is the implement's: after a restart the console waits for the
+    // sprayer to describe itself again before it compares the two, and tells of no
+    // implement that does not fit.
+    void ExpectTheImplementTaken(const char *when)
+    {
+        const TShownWidgets widgets = m_Console.Widgets();
+        EXPECT_FALSE(widgets.ShowsTextWithin(m_Console.Screen(), QStringLiteral("Incorrect Implement")))
+            << "the console says the implement is wrong " << when << ": " << Describe(widgets).toStdString();
+        EXPECT_FALSE(widgets.ShowsTextWithin(m_Console.Screen(), QStringLiteral("Rate Control Channels")))
+            << when;
+    }
+
     // Stopped and started again on the drive it left, the console makes the task that was
     // active the active one again, with what it counted: the dashboard's worked area comes
     // back, Select Task opens with the task chosen, and Task Totals gives its totals. The
@@ -553,6 +580,7 @@ protected:
         EXPECT_TRUE(areaCameBack()) << "the dashboard's worked area reads " << DashboardArea(widgets).toStdString()
                                     << " after the restart, " << area.toStdString() << " before";
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("restarted.png")));
+        ExpectTheImplementTaken("once the task came back");
         ChooseTaskAgain(name, true);
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(ShownTotals(QStringLiteral("task-totals-restarted.png")), totals);
@@ -575,7 +603,9 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(areaCameBack()) << "the dashboard's worked area reads " << DashboardArea(widgets).toStdString()
                                     << " after a restart left alone, " << area.toStdString() << " before";
+        ExpectTheImplementTaken("once the task came back by itself");
         EXPECT_EQ(ShownTotals(QStringLiteral("task-totals-left-alone.png")), totals);
+        ExpectTheImplementTaken("with Task Totals seen");
     }
 
     // An emptied USB drive goes in; the task data goes to it by touch. The folder of the
@@ -769,17 +799,9 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     EXPECT_EQ(StatusBar(QStringLiteral("Task Selected")), EBar::Red);
     ASSERT_TRUE(Switch(false));
 
-    // A field of the task data: its name, customer and farm typed in its editor.
+    NewField();
+    ASSERT_FALSE(HasFatalFailure());
     TShownWidgets widgets;
-    OpenEditor("Guidance/FieldMenu", "TaskData/NewFieldTaskData", QStringLiteral("New Field"), widgets);
-    ASSERT_FALSE(HasFatalFailure());
-    TypeInto(QStringLiteral("designator"), QStringLiteral("Name"), QStringLiteral("North"));
-    TypeInto(QStringLiteral("customer"), QStringLiteral("Customer"), QStringLiteral("Client"));
-    TypeInto(QStringLiteral("farm"), QStringLiteral("Farm"), QStringLiteral("Farm"));
-    ASSERT_FALSE(HasFatalFailure());
-    m_Console.Grab(m_Pictures.filePath(QStringLiteral("new-field.png")));
-    TapOk(m_Console.Widgets(), Editor);
-    ASSERT_FALSE(HasFatalFailure());
 
     // A task on it.
     const QString firstTask = QStringLiteral("Wheat North");
@@ -995,6 +1017,64 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
 
     QString output;
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+// The console's implement is the sprayer on the bus itself, an ISOBUS implement, and a
+// task is driven with it. After a console restart the sprayer describes itself again
+// before the console knows its channels and booms: the job of the task is the sprayer's,
+// no "Incorrect Implement" is said, and the task goes on logging what the sprayer counts.
+TEST_P(IsobusTaskWalk, AfterARestartTheIsobusImplementsTaskGoesOnWithoutAWordOfAWrongImplement)
+{
+    ASSERT_TRUE(m_Console.Start());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    ASSERT_FALSE(HasFatalFailure());
+    // The implement profile becomes the sprayer's, an ISOBUS one, for the next start.
+    QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    QDir implements(m_Console.DrivePath(QStringLiteral("Implements")));
+    const QString active = implements.entryList(QDir::Dirs | QDir::NoDotAndDotDot).value(0);
+    ASSERT_FALSE(active.isEmpty());
+    ASSERT_TRUE(IsobusPeer::MakeIsobusImplement(implements.filePath(active + QLatin1Char('/') + active + ".ini")));
+    ASSERT_TRUE(m_Console.Restart());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    ASSERT_FALSE(HasFatalFailure());
+
+    std::unique_ptr<IsobusPeer> peer = StartSprayer({}, QStringLiteral("activated transferred"));
+    ASSERT_TRUE(peer->Lines().contains(QStringLiteral("activated transferred")));
+    AcknowledgeWindow(m_Console, QStringLiteral("TNewISOECUDialog"), QStringLiteral("No"));
+    ASSERT_FALSE(HasFatalFailure());
+    NewField();
+    ASSERT_FALSE(HasFatalFailure());
+    QDate day;
+    NewTask(QStringLiteral("Wheat North"), QStringLiteral("Client"), &day);
+    ASSERT_FALSE(HasFatalFailure());
+    RunTask(*peer, 8);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Switch(false));
+    StopTask(*peer);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("isobus-before-restart.png")));
+
+    // The console restarts, and the sprayer, its control unit started again with the
+    // tractor, comes back after the console is ready. The master switch starts the task
+    // again, and the sprayer's totals are logged anew.
+    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Switch(true));
+    peer = RestartSprayer(std::move(peer), 4);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("isobus-restarted.png")));
+    ExpectTheImplementTaken("once the sprayer was taken again");
+    ASSERT_TRUE(Switch(false));
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    // The console kept the task's job as its active one.
+    const QSettings settings(m_Console.DrivePath(QStringLiteral("SystemSettings.ini")), QSettings::IniFormat);
+    EXPECT_TRUE(settings.value(QStringLiteral("Active/JobFolder")).toString().endsWith(QLatin1String("/Wheat North")))
+        << settings.value(QStringLiteral("Active/JobFolder")).toString().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, IsobusTaskWalk, ::testing::Values(QSize(800, 600), QSize(1024, 768)),

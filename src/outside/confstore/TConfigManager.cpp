@@ -849,6 +849,39 @@ bool TConfigManager::SetParamInFile(EParamID id, const QVariant &value, const QS
     return true;
 }
 
+bool TConfigManager::SetParamIndexedInFile(EParamID id, int i, int j, const QVariant &value, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    bool openJob = false;
+    {
+        QReadLocker locker(&m_lock);
+        const auto job = m_profiles.find(JobProfile);
+        openJob = job != m_profiles.end() && job->second == path;
+    }
+    {
+        QMutexLocker locker(&m_storeMutex);
+        TCheckedSettings file(path);
+        const QString key = indexedGroup + QLatin1Char('/') + ElementKey(id, i, j);
+        if (file.value(key) != value) {
+            if (openJob)
+                file.LeaveSyncToTheOwner();
+            file.setValue(key, value);
+            file.sync();
+            if (file.status() != QSettings::NoError)
+                return false;
+        }
+    }
+    QWriteLocker locker(&m_lock);
+    for (const auto &profile : m_profiles) {
+        if (profile.second == path) {
+            m_elements[TElementKey(id, i, j)] = value;
+            m_profileElements.insert(id, profile.first);
+        }
+    }
+    return true;
+}
+
 bool TConfigManager::IsParamInFile(EParamID id, const QString &path) const
 {
     if (path.isEmpty())

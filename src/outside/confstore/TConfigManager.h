@@ -197,6 +197,9 @@ public:
     // into the bound profile of a kind also changes the value the store serves.
     virtual bool SetParamInFile(EParamID id, const QVariant &value, const QString &path);
     virtual bool IsParamInFile(EParamID id, const QString &path) const;
+    // The same for element (i, j) of a parameter array; written only when the file holds
+    // another value.
+    bool SetParamIndexedInFile(EParamID id, int i, int j, const QVariant &value, const QString &path);
     // The profile kind a parameter belongs to: the kind whose bound profile holds it, else
     // the kind of the last profile seen holding it in this run, else the kind it is kept
     // in (3 for the implement's own configuration); 0 for the console's own.

@@ -4,6 +4,7 @@
 #include "Isoman_tc_clients.h"
 #include "Iso_protocol.h"
 #include "TLocalTime.h"
+#include "TMediumSync.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -433,8 +434,11 @@ void Server::keep_carried_locked() const
     }
     if (kept == held)
         return;
+    // The task's totals count on from these after a console restart: a power cut must
+    // find them as the totals they belong to were reported.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(kept) != kept.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(kept) != kept.size() || !file.commit()
+        || !TMediumSync::SyncFile(path))
         qWarning("Task controller: what the implements counted before they began anew cannot be kept in %s",
                  qPrintable(path));
 }

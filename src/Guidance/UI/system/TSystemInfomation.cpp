@@ -8,6 +8,7 @@
 #include "TAppUserLevels.h"
 #include "TBaseECULogic.h"
 #include "TBrandSpecifics.h"
+#include "TCheckedSettings.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
 #include "TEditWidget.h"
@@ -519,7 +520,7 @@ void TSystemInfomation::OnNewBrandSelected(double value)
 
 void TSystemInfomation::OnConfirmBrandSelection()
 {
-    QSettings console(TSystemSettings::GetInternalDrivePath() + QStringLiteral("/Console.ini"), QSettings::IniFormat);
+    TCheckedSettings console(TSystemSettings::GetInternalDrivePath() + QStringLiteral("Console.ini"));
     console.setValue(QStringLiteral("Console/Brand"), m_ChosenBrand);
     console.sync();
     // A brand that did not reach the drive would restart the console into the old one.

@@ -159,17 +159,27 @@ void TVerdaController::StoreJob(bool flush)
 }
 
 // The implement set-up the job is recorded with, as the job controller reads it back.
+// It goes into the job's own file, where the job's implement check reads it at the next
+// load; once there, the job's profile keeps it.
 void TVerdaController::StoreJobSnapshot()
 {
-    ConsoleSetParam(StoredImplementParam, TSystemSettingsProxy().GetActiveImplement());
-    const QList<int> channels = m_featureManager ? m_featureManager->GetRateChannels(false) : QList<int>();
-    for (int i = 0; i < channels.size(); ++i) {
+    const QString job = ConfigManager->GetProfilePath(TConfigManager::JobProfile);
+    const auto record = [&job](EParamID id, const QVariant &value) {
+        if (job.isEmpty() || ConfigManager->IsParamInFile(id, job) || !ConfigManager->SetParamInFile(id, value, job))
+            ConsoleSetParam(id, value);
+    };
+    record(StoredImplementParam, TSystemSettingsProxy().GetActiveImplement());
+    // As many as the job's implement check counts: an ISOBUS implement's channels are its
+    // rate channels whether or not they are switched on.
+    const int channels = m_featureManager ? m_featureManager->GetRateChannelCount() : 0;
+    for (int i = 0; i < channels; ++i) {
         const QVariant type = ConsoleParam(EParamID(FirstRateChannelTypeParam + i));
         if (i < PlainChannelTypes)
-            ConsoleSetParam(EParamID(StoredChannelTypeParam + i), type);
-        ConfigManager->SetParamIndexed(StoredChannelTypeParam, 0, i, type, true);
+            record(EParamID(StoredChannelTypeParam + i), type);
+        if (job.isEmpty() || !ConfigManager->SetParamIndexedInFile(StoredChannelTypeParam, 0, i, type, job))
+            ConfigManager->SetParamIndexed(StoredChannelTypeParam, 0, i, type, true);
     }
-    ConsoleSetParam(StoredChannelCountParam, channels.size());
+    record(StoredChannelCountParam, channels);
     ConsoleSetParam(StoredImplementTypeParam, ConsoleParam(ImplementTypeParam));
     const QList<int> all = m_featureManager ? m_featureManager->GetRateChannels(true) : QList<int>();
     ConsoleSetParam(StoredChannelListSizeParam, all.size());

@@ -1,3 +1,4 @@
+#include "FsyncSpy.h"
 #include "TAppUserLevels.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
@@ -424,6 +425,33 @@ TEST_F(TSystemInfomationTest, APickedBrandIsWrittenOnlyWhenConfirmed)
     dialog->GetAnswerButton(TMessageDialog::OkButton)->click();
     EXPECT_EQ(storedBrand().toInt(), 1);
     EXPECT_TRUE(m_Controller->IsRestartRequired());
+}
+
+// The restart that follows must find the brand: it is on the medium before the console
+// asks for the restart.
+TEST_F(TSystemInfomationTest, AConfirmedBrandReachesTheMediumBeforeTheRestart)
+{
+    TSystemInfomation &window = Open({}, {}, 0, 3);
+    const QString ini = m_Drive.filePath(QStringLiteral("Console.ini"));
+    {
+        QSettings before(ini, QSettings::IniFormat);
+        before.setValue(QStringLiteral("Console/Diagnostics"), false);
+    }
+    FsyncSpy::Reset();
+    FsyncSpy::KeepSyncedContents();
+    window.GetBrandListWidget()->Accept(1);
+    window.GetBrandDialog()->GetAnswerButton(TMessageDialog::OkButton)->click();
+    ASSERT_TRUE(m_Controller->IsRestartRequired());
+    QByteArray synced;
+    ASSERT_TRUE(FsyncSpy::SyncedContent(ini, synced)) << "Console.ini never reached the medium";
+    QFile held(ini);
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    EXPECT_EQ(synced, held.readAll());
+    EXPECT_TRUE(FsyncSpy::WasSynced(m_Drive.path())) << "the folder's entry of Console.ini";
+    // What the file held besides the brand stays.
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Console/Brand")).toInt(), 1);
+    EXPECT_EQ(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Console/Diagnostics")), QVariant(false));
+    FsyncSpy::Reset();
 }
 
 TEST_F(TSystemInfomationTest, ABrandThatCannotBeWrittenRequestsNoRestart)

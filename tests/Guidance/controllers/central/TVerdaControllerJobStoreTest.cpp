@@ -4,6 +4,7 @@
 #include "TISO_Manager.h"
 #include "TInformation.h"
 #include "TJobInfo.h"
+#include "TParamPeeker.h"
 #include "Task.h"
 
 #include <QFileInfo>
@@ -22,6 +23,7 @@ class TThreeChannelFeatureManager : public TFeatureManager
 public:
     TThreeChannelFeatureManager() : TFeatureManager(nullptr, nullptr, nullptr, nullptr) {}
     QList<int> GetRateChannels(bool all) override { return all ? QList<int> {2} : QList<int> {0, 1, 2}; }
+    int GetRateChannelCount() override { return 3; }
 };
 
 // The bare controller with an active job on the drive and the job information of the
@@ -98,6 +100,35 @@ TEST_F(TVerdaControllerJobStoreTest, TheSnapshotKeepsEveryListApart)
     EXPECT_EQ(m_Config.GetParamIndexed2(EParamID(14344), 0, 0).toInt(), 2);
 }
 
+// The job's implement check reads what the job was made with from the job's own file:
+// there it is, as first stored and as changed later.
+TEST_F(TVerdaControllerJobStoreTest, TheImplementTheJobIsMadeWithIsInTheJobsOwnFile)
+{
+    TThreeChannelFeatureManager features;
+    m_Controller->m_featureManager = &features;
+    TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Sprayer"));
+    for (int channel = 0; channel < 3; ++channel)
+        m_Config.SetParam(EParamID(6816 + channel), 20 + channel, false);
+    const QString file = TSystemSettingsProxy().GetActiveJobPath();
+    m_Config.SetProfilePath(TConfigManager::JobProfile, file);
+
+    m_Controller->StoreJob(true);
+    const TParamPeeker job(file);
+    EXPECT_EQ(job.GetParam(EParamID(14330)).toString(), QStringLiteral("Sprayer"));
+    EXPECT_EQ(job.GetParam(EParamID(14331)).toInt(), 3);
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_EQ(job.GetParamIndexed2(EParamID(14334), 0, channel).toInt(), 20 + channel) << channel;
+        EXPECT_EQ(job.GetParam(EParamID(14334 + channel)).toInt(), 20 + channel) << channel;
+    }
+
+    m_Config.SetParam(EParamID(6817), 31, false);
+    m_Controller->StoreJob(true);
+    EXPECT_EQ(job.GetParamIndexed2(EParamID(14334), 0, 1).toInt(), 31);
+    EXPECT_EQ(job.GetParam(EParamID(14335)).toInt(), 31);
+    EXPECT_EQ(job.GetParamIndexed2(EParamID(14334), 0, 0).toInt(), 20);
+    m_Config.SetProfilePath(TConfigManager::JobProfile, QString());
+}
+
 TEST_F(TVerdaControllerJobStoreTest, ChannelListsLongerThanTheirRoomDoNotOverwriteTheSectionCounts)
 {
     class TLongLists : public TFeatureManager
@@ -108,6 +139,7 @@ TEST_F(TVerdaControllerJobStoreTest, ChannelListsLongerThanTheirRoomDoNotOverwri
         {
             return all ? QList<int> {7, 8, 9} : QList<int> {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         }
+        int GetRateChannelCount() override { return 11; }
     } features;
     m_Controller->m_featureManager = &features;
     for (int channel = 0; channel < 11; ++channel)

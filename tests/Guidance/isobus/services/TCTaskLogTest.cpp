@@ -1,3 +1,4 @@
+#include "FsyncSpy.h"
 #include "IsoBusFixture.h"
 
 #include "ECU.h"
@@ -510,6 +511,8 @@ TEST_P(TCTotalsAcrossRestartsTest, TheTasksTotalsAreTheImplementsSums)
     };
     set(held);
     Position(52.0, 9.0);
+    FsyncSpy::Reset();
+    FsyncSpy::KeepSyncedContents();
     m_Manager->StartTask();
     ASSERT_TRUE(heard());
     for (const TCarriedStep &step : run.steps) {
@@ -525,6 +528,16 @@ TEST_P(TCTotalsAcrossRestartsTest, TheTasksTotalsAreTheImplementsSums)
         sprayer.reset();
         m_Implement.reset();
         m_Manager.reset();
+        // A power cut now leaves of the carried counts what reached the medium: all of them,
+        // under their own name.
+        const QString carriedPath = m_Drive.filePath(QStringLiteral("CARRIED.TXT"));
+        QFile carriedNow(carriedPath);
+        if (carriedNow.open(QIODevice::ReadOnly)) {
+            QByteArray synced;
+            EXPECT_TRUE(FsyncSpy::SyncedContent(carriedPath, synced)) << "CARRIED.TXT never reached the medium";
+            EXPECT_EQ(synced, carriedNow.readAll());
+            EXPECT_TRUE(FsyncSpy::WasSynced(m_Drive.path())) << "the folder's entry of CARRIED.TXT";
+        }
         if (run.foreignCount) {
             QFile xml(m_File);
             ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
