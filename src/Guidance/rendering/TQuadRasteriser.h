@@ -165,6 +165,8 @@ private:
     template <typename TWriter>
     void Resolve(quint32 *bits, int width, int height, int clearValue, TWriter &writer);
     void ResetTile(STile &tile, int clearValue);
+    // Where a tile's 32 samples lie from its corner, in pixels, in the order of its samples.
+    void TileSamplePlaces(float *x, float *y) const;
     // The primary sample of pixel (x, y), which lies in the raster.
     quint16 PrimarySample(int x, int y) const;
     int Level(quint16 value) const;
