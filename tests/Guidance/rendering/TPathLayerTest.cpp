@@ -110,17 +110,34 @@ protected:
         return std::vector<quint32>(bits, bits + 200 * 100);
     }
 
-    // What a fresh layer draws of the job on the top view at a zoom, in the one frame that
+    // The layer shows the path's rates; a map view's layer draws every tick.
+    void ShowRates(TPathLayer &layer, bool mapView = false)
+    {
+        layer.SetColorMapping(Scale());
+        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        if (mapView)
+            layer.SetDrawnEveryTick(true);
+    }
+
+    // What a fresh layer draws of the job in the view that show sets up, in the one frame that
     // draws every quad.
-    std::vector<quint32> ExactTopFrame(float zoom)
+    template <typename Show>
+    std::vector<quint32> ExactFrame(Show show)
     {
         TScene scene(200, 100, false);
-        TopView(scene);
-        scene.SetZoom(zoom);
+        show(scene);
         TPathLayer fresh(&scene, 0);
-        fresh.SetColorMapping(Scale());
-        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        ShowRates(fresh);
         return Frame(fresh, scene);
+    }
+
+    // The same on the top view at a zoom.
+    std::vector<quint32> ExactTopFrame(float zoom)
+    {
+        return ExactFrame([zoom](TScene &scene) {
+            TopView(scene);
+            scene.SetZoom(zoom);
+        });
     }
 
     static bool Shows(TScene &scene, int x, int y, const QColor &colour)
@@ -476,8 +493,7 @@ TEST_F(PathLayerTest, AViewThatStaysShowsWhatAFreshLayerShows)
         TScene scene(200, 100, false);
         view(scene, 0.0f);
         TPathLayer layer(&scene, 0);
-        layer.SetColorMapping(Scale());
-        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        ShowRates(layer);
         float cameraX = 0.0f;
         for (int step = 0; step < 6; ++step) {
             SCOPED_TRACE(step);
@@ -492,12 +508,7 @@ TEST_F(PathLayerTest, AViewThatStaysShowsWhatAFreshLayerShows)
             if (step != 4)
                 pass(step);
             const std::vector<quint32> kept = Frame(layer, scene);
-            TScene freshScene(200, 100, false);
-            view(freshScene, cameraX);
-            TPathLayer fresh(&freshScene, 0);
-            fresh.SetColorMapping(Scale());
-            fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-            const std::vector<quint32> drawn = Frame(fresh, freshScene);
+            const std::vector<quint32> drawn = ExactFrame([&](TScene &fresh) { view(fresh, cameraX); });
             EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0xFF000000u), 200 * 100);
             const auto differs = std::mismatch(kept.begin(), kept.end(), drawn.begin());
             EXPECT_TRUE(differs.first == kept.end()) << "pixel " << (differs.first - kept.begin()) % 200 << ","
@@ -554,8 +565,7 @@ TEST_F(PathLayerTest, ZoomStepsAndMovesShowWhatAFreshLayerShows)
     };
     TScene scene(200, 100, false);
     TPathLayer layer(&scene, 0);
-    layer.SetColorMapping(Scale());
-    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    ShowRates(layer);
     for (std::size_t v = 0; v < std::size(views); ++v) {
         SCOPED_TRACE(v);
         for (int n = 0; n < views[v].newPasses; ++n)
@@ -564,12 +574,7 @@ TEST_F(PathLayerTest, ZoomStepsAndMovesShowWhatAFreshLayerShows)
             pass(0);
         show(scene, views[v]);
         const std::vector<quint32> kept = Frame(layer, scene);
-        TScene freshScene(200, 100, false);
-        show(freshScene, views[v]);
-        TPathLayer fresh(&freshScene, 0);
-        fresh.SetColorMapping(Scale());
-        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        const std::vector<quint32> drawn = Frame(fresh, freshScene);
+        const std::vector<quint32> drawn = ExactFrame([&](TScene &fresh) { show(fresh, views[v]); });
         EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
                   1000);
         const auto differs = std::mismatch(kept.begin(), kept.end(), drawn.begin());
@@ -679,8 +684,7 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
         TScene scene(200, 100, false);
         TopView(scene);
         TPathLayer layer(&scene, 0);
-        layer.SetColorMapping(Scale());
-        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        ShowRates(layer);
         int sampled = 0;
         for (std::size_t s = 0; s < std::size(steps); ++s) {
             SCOPED_TRACE(s);
@@ -707,8 +711,7 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
             TopView(freshScene);
             show(freshScene);
             TPathLayer fresh(&freshScene, 0);
-            fresh.SetColorMapping(Scale());
-            fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+            ShowRates(fresh);
             const std::vector<quint32> exact = Frame(fresh, freshScene);
             EXPECT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
                       2000);
@@ -828,9 +831,7 @@ TEST_F(PathLayerTest, ALargeJobsPerspectiveViewTakesItsFarPartFromTheOverview)
         job.Record(Root(), 0, LargeJobPasses, 0);
         TScene scene(200, 100, false);
         TPathLayer layer(&scene, 0);
-        layer.SetColorMapping(Scale());
-        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        layer.SetDrawnEveryTick(true);
+        ShowRates(layer, true);
         TScene freshScene(200, 100, false);
         int sampled = 0;
         for (std::size_t s = 0; s < std::size(steps); ++s) {
@@ -840,8 +841,7 @@ TEST_F(PathLayerTest, ALargeJobsPerspectiveViewTakesItsFarPartFromTheOverview)
             perspective(scene, step);
             perspective(freshScene, step);
             TPathLayer fresh(&freshScene, 0);
-            fresh.SetColorMapping(Scale());
-            fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+            ShowRates(fresh);
             const std::vector<quint32> exact = Frame(fresh, freshScene);
             EXPECT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
                       4000);
@@ -907,9 +907,7 @@ TEST_F(PathLayerTest, AFinishedWindowServesOnlyTheBandItHoldsAlongBothAxes)
         SCOPED_TRACE(c.name);
         TScene scene(200, 100, false);
         TPathLayer layer(&scene, 0);
-        layer.SetColorMapping(Scale());
-        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        layer.SetDrawnEveryTick(true);
+        ShowRates(layer, true);
         perspective(scene, c.fromX, c.fromY, c.headingX, c.headingY);
         Frame(layer, scene);
         for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame)
@@ -917,12 +915,8 @@ TEST_F(PathLayerTest, AFinishedWindowServesOnlyTheBandItHoldsAlongBothAxes)
         ASSERT_FALSE(layer.IsBuildingOverview());
         const float toX = c.fromX + c.move * c.headingX, toY = c.fromY + c.move * c.headingY;
         perspective(scene, toX, toY, c.headingX, c.headingY);
-        TScene freshScene(200, 100, false);
-        perspective(freshScene, toX, toY, c.headingX, c.headingY);
-        TPathLayer fresh(&freshScene, 0);
-        fresh.SetColorMapping(Scale());
-        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        const std::vector<quint32> exact = Frame(fresh, freshScene);
+        const std::vector<quint32> exact =
+            ExactFrame([&](TScene &fresh) { perspective(fresh, toX, toY, c.headingX, c.headingY); });
         ASSERT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }), 4000);
         for (int frame = 0; frame < 3; ++frame) {
             SCOPED_TRACE(frame);
@@ -947,8 +941,7 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
     TScene scene(200, 100, false);
     TopView(scene);
     TPathLayer layer(&scene, 0);
-    layer.SetColorMapping(Scale());
-    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    ShowRates(layer);
     // A map view's layer: its first frames draw the first overview.
     layer.SetDrawnEveryTick(true);
     scene.SetZoom(wide);
@@ -982,8 +975,7 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
     TScene otherScene(200, 100, false);
     TopView(otherScene);
     TPathLayer other(&otherScene, 0);
-    other.SetColorMapping(Scale());
-    other.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    ShowRates(other);
     otherScene.SetZoom(near);
     for (int frame = 0; frame < 1000 && (frame < 2 || other.IsBuildingOverview()); ++frame)
         Frame(other, otherScene);
@@ -1046,6 +1038,17 @@ long Missing(const std::vector<quint32> &shown, const std::vector<quint32> &exac
     return missing;
 }
 
+// The frame misses no pixel the exact frame covers, and shows nothing the exact frame does not
+// show there, each to within so many pixels.
+::testing::AssertionResult ShowsTheJob(const std::vector<quint32> &shown, const std::vector<quint32> &exact, int width,
+                                       int height, int radius)
+{
+    const long missing = Missing(shown, exact, width, height, radius);
+    if (missing > 0)
+        return ::testing::AssertionFailure() << missing << " pixels of the job are missing";
+    return ShowsPartOf(shown, exact, width, height, radius);
+}
+
 } // namespace firstoverview
 
 // No frame of a map view waits for a large job's first overview: the job appears over the first
@@ -1063,9 +1066,7 @@ TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
     TScene scene(200, 100, false);
     TopView(scene);
     TPathLayer layer(&scene, 0);
-    layer.SetColorMapping(Scale());
-    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-    layer.SetDrawnEveryTick(true);
+    ShowRates(layer, true);
     scene.SetZoom(wide);
     std::vector<quint32> shown = Frame(layer, scene);
     ASSERT_TRUE(layer.IsBuildingOverview());
@@ -1102,8 +1103,7 @@ TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
 // pixels shows a rate the exact frame shows as near.
 TEST_F(PathLayerTest, AViewZoomedInWhileTheJobOpensShowsEveryCellInIt)
 {
-    using firstoverview::Missing;
-    using firstoverview::ShowsPartOf;
+    using firstoverview::ShowsTheJob;
     RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
     // The whole job's first overview has 0.0625 pixels a metre.
     const float wide = 0.05f;
@@ -1125,30 +1125,24 @@ TEST_F(PathLayerTest, AViewZoomedInWhileTheJobOpensShowsEveryCellInIt)
         TScene scene(200, 100, false);
         TopView(scene);
         TPathLayer layer(&scene, 0);
-        layer.SetColorMapping(Scale());
-        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        layer.SetDrawnEveryTick(true);
+        ShowRates(layer, true);
         scene.SetZoom(wide);
         for (int frame = 0; frame < c.wholeFrames; ++frame)
             Frame(layer, scene);
         scene.SetZoom(c.zoom);
         scene.SetCameraPosition(TWorldPoint(c.cameraX, c.cameraY));
-        TScene freshScene(200, 100, false);
-        TopView(freshScene);
-        freshScene.SetZoom(c.zoom);
-        freshScene.SetCameraPosition(TWorldPoint(c.cameraX, c.cameraY));
-        TPathLayer fresh(&freshScene, 0);
-        fresh.SetColorMapping(Scale());
-        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        const std::vector<quint32> exact = Frame(fresh, freshScene);
+        const std::vector<quint32> exact = ExactFrame([&c](TScene &view) {
+            TopView(view);
+            view.SetZoom(c.zoom);
+            view.SetCameraPosition(TWorldPoint(c.cameraX, c.cameraY));
+        });
         ASSERT_GT(firstoverview::Covered(exact), 5000);
         const int radius = int(std::ceil(0.5 * double(c.zoom) / 0.0625)) + 1;
         for (int frame = 0; frame < 3; ++frame) {
             SCOPED_TRACE(frame);
             const std::vector<quint32> shown = Frame(layer, scene);
             EXPECT_TRUE(layer.IsBuildingOverview() || frame > 0);
-            EXPECT_EQ(Missing(shown, exact, 200, 100, radius), 0);
-            EXPECT_TRUE(ShowsPartOf(shown, exact, 200, 100, radius));
+            EXPECT_TRUE(ShowsTheJob(shown, exact, 200, 100, radius));
         }
     }
 }
@@ -1161,7 +1155,6 @@ TEST_F(PathLayerTest, AViewZoomedInWhileTheJobOpensShowsEveryCellInIt)
 // stand-in it showed meanwhile.
 TEST_F(PathLayerTest, AViewTurningOnTheSpotShowsTheJobFromStandInsUntilItsWindowsAreDrawn)
 {
-    using firstoverview::Missing;
     const farpart::SJob job {"blocks of 60 m", 12.0f, 5, 50, true};
     job.Record(Root(), 0, LargeJobPasses, 0);
     const auto perspective = [](TScene &view, float degrees) {
@@ -1174,18 +1167,11 @@ TEST_F(PathLayerTest, AViewTurningOnTheSpotShowsTheJobFromStandInsUntilItsWindow
             view.AddHeadingSample(TWorldPoint(float(std::sin(turn)), float(std::cos(turn))));
     };
     const auto exactAt = [&](float degrees) {
-        TScene freshScene(200, 100, false);
-        perspective(freshScene, degrees);
-        TPathLayer fresh(&freshScene, 0);
-        fresh.SetColorMapping(Scale());
-        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        return Frame(fresh, freshScene);
+        return ExactFrame([&](TScene &view) { perspective(view, degrees); });
     };
     TScene scene(200, 100, false);
     TPathLayer layer(&scene, 0);
-    layer.SetColorMapping(Scale());
-    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-    layer.SetDrawnEveryTick(true);
+    ShowRates(layer, true);
     perspective(scene, 90.0f);
     Frame(layer, scene);
     for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame)
@@ -1203,8 +1189,7 @@ TEST_F(PathLayerTest, AViewTurningOnTheSpotShowsTheJobFromStandInsUntilItsWindow
         const std::vector<quint32> exact = exactAt(degrees);
         const std::vector<quint32> shown = Frame(layer, scene);
         standingIn += layer.IsBuildingOverview() ? 1 : 0;
-        EXPECT_EQ(Missing(shown, exact, 200, 100, radius), 0);
-        EXPECT_TRUE(firstoverview::ShowsPartOf(shown, exact, 200, 100, radius));
+        EXPECT_TRUE(firstoverview::ShowsTheJob(shown, exact, 200, 100, radius));
     }
     // Some of the turn's bands left their windows.
     EXPECT_GT(standingIn, 0);
@@ -1217,9 +1202,7 @@ TEST_F(PathLayerTest, AViewTurningOnTheSpotShowsTheJobFromStandInsUntilItsWindow
     TScene otherScene(200, 100, false);
     perspective(otherScene, degrees);
     TPathLayer other(&otherScene, 0);
-    other.SetColorMapping(Scale());
-    other.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-    other.SetDrawnEveryTick(true);
+    ShowRates(other, true);
     std::vector<quint32> finished = Frame(other, otherScene);
     for (int frame = 0; frame < 1000 && other.IsBuildingOverview(); ++frame)
         finished = Frame(other, otherScene);
