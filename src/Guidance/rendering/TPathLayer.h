@@ -267,6 +267,31 @@ private:
     // Gives the overview's raster, transform and counts the view's place, or gives them back.
     void SwapInOverview(SOverview &overview, QTransform &view, bool &countKept);
     void SwapOutOverview(SOverview &overview, const QTransform &view, bool countKept);
+    // Until an overview, a window or a far band has been drawn, a raster of the job's cells'
+    // masks stands in for it: a pixel for each square of 6.25 m that a quad touches, in the
+    // level of the last such quad, so that a frame drawn from it shows every recorded place,
+    // coarser. Brought up to date from the masks of the level's cells and the root's (the
+    // quads a cell's mask lacks placed one by one); null where the job has no cells.
+    SOverview *PrepareStandIn(int level);
+    // The view samples the stand-in of the level (the whole top view, or a perspective view
+    // beyond its near part); false where there is none.
+    bool SampleStandIn(int level);
+    // The top view's samples take the raster's.
+    bool SampleTopView(const SOverview &raster);
+    bool SampleFarStandIn(const std::vector<float> &depths, double finest);
+    // Where the view's samples between lowQ and highQ take the raster's.
+    bool SampledSource(const SOverview &raster, float lowQ, float highQ, TQuadRasteriser::SSampledSource &source) const;
+    // The value a quad draws with at the value slot (-1 for the constant 10).
+    static double QuadValue(const TQuadBuffer *buffer, int q, int slot);
+    // The level a quad's value draws at, up to the colour scale's highest, which the frame's
+    // colour table sets.
+    int LevelOf(double value) const;
+    int m_HighestLevel = 0;
+    SOverview m_StandIn;
+    int m_StandInLevel = -2;
+    int m_StandInSlot = -2;
+    // Whether this frame samples the stand-in.
+    bool m_SampledStandIn = false;
     static constexpr std::size_t KeptOverviews = 3;
     std::vector<SOverview> m_Overviews;
     std::vector<SOverview> m_Windows;

@@ -58,6 +58,9 @@ public:
     void SetColorRange(const QColor &colour, int fromValue, int toValue);
 
     void ClearTiles(int value);
+    // Both samples of every pixel x0 <= x < x1, y0 <= y < y1 that lies in the raster take the
+    // value: a coarse raster written square by square, as a pixel each, rather than from quads.
+    void FillRect(int x0, int y0, int x1, int y1, int value);
     // The tiles as they stand, and the tiles set back to such a copy of a raster of the
     // same size: what a frame drew can serve the next frames of the same view.
     void CopyTiles(std::vector<STile> &copy) const;

@@ -81,6 +81,26 @@ void TQuadRasteriser::ClearTiles(int value)
         ResetTile(*tile, value);
 }
 
+void TQuadRasteriser::FillRect(int x0, int y0, int x1, int y1, int value)
+{
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, m_Width);
+    y1 = std::min(y1, m_Height);
+    const quint16 sample = quint16(std::clamp(value, 0, 0x7fff));
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            STile &tile = m_Tiles[(y >> 2) * m_TilesX + (x >> 2)];
+            // As PrimarySample reads it: blocks and their pixels in the tile's order.
+            const int block = ((y >> 1) & 1) * 2 + ((x >> 1) & 1);
+            const int pixel = (y & 1) != 0 ? 3 - (x & 1) : (x & 1);
+            tile.samples[block][2 * pixel] = sample;
+            tile.samples[block][2 * pixel + 1] = sample;
+            tile.flag |= 3u;
+        }
+    }
+}
+
 void TQuadRasteriser::CopyTiles(std::vector<STile> &copy) const
 {
     copy.assign(m_Tiles, m_Tiles + size_t(m_TilesX) * size_t(m_TilesY));

@@ -725,6 +725,72 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
     }
 }
 
+namespace firstoverview {
+
+// Each pixel the picture shows over the black background is one that the exact picture shows
+// there or within so many pixels of it: the picture shows a part of the exact one.
+::testing::AssertionResult ShowsPartOf(const std::vector<quint32> &shown, const std::vector<quint32> &exact,
+                                       int width, int height, int radius = 1)
+{
+    for (int y = radius; y + radius < height; ++y)
+        for (int x = radius; x + radius < width; ++x) {
+            const quint32 pixel = shown[std::size_t(y * width + x)];
+            if (pixel == 0xFF000000u)
+                continue;
+            bool near = false;
+            for (int dy = -radius; dy <= radius && !near; ++dy)
+                for (int dx = -radius; dx <= radius && !near; ++dx)
+                    near = exact[std::size_t((y + dy) * width + x + dx)] == pixel;
+            if (!near)
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " shows " << std::hex << pixel
+                                                     << ", which the exact picture does not show there";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+long Covered(const std::vector<quint32> &picture)
+{
+    return std::count_if(picture.begin(), picture.end(), [](quint32 pixel) { return pixel != 0xFF000000u; });
+}
+
+// The pixels the exact picture covers of which the picture covers none within so many pixels.
+long Missing(const std::vector<quint32> &shown, const std::vector<quint32> &exact, int width, int height, int radius)
+{
+    long missing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (exact[std::size_t(y * width + x)] == 0xFF000000u)
+                continue;
+            bool near = false;
+            for (int dy = std::max(-radius, -y); dy <= radius && y + dy < height && !near; ++dy)
+                for (int dx = std::max(-radius, -x); dx <= radius && x + dx < width && !near; ++dx)
+                    near = shown[std::size_t((y + dy) * width + x + dx)] != 0xFF000000u;
+            missing += near ? 0 : 1;
+        }
+    return missing;
+}
+
+// The frame misses no pixel the exact frame covers, to within so many pixels, and shows
+// nothing the exact frame does not show there, to within shownRadius pixels (as many where -1):
+// a frame of coarse squares standing in reaches further beyond the job than it lacks of it.
+::testing::AssertionResult ShowsTheJob(const std::vector<quint32> &shown, const std::vector<quint32> &exact, int width,
+                                       int height, int radius, int shownRadius = -1)
+{
+    const long missing = Missing(shown, exact, width, height, radius);
+    if (missing > 0)
+        return ::testing::AssertionFailure() << missing << " pixels of the job are missing";
+    return ShowsPartOf(shown, exact, width, height, shownRadius < 0 ? radius : shownRadius);
+}
+
+// How far, in pixels, the coarse squares of a job's stand-in (6.25 m, marked wherever the
+// bounding box of a quad touches one) reach beyond the quads where a metre spans so many pixels.
+int StandInReach(double pixelsPerMetre)
+{
+    return int(std::ceil(2.0 * 6.25 * pixelsPerMetre)) + 1;
+}
+
+} // namespace firstoverview
+
 namespace farpart {
 
 // The most pixels a metre of the field along either of its axes spans on the screen at the
@@ -852,13 +918,17 @@ TEST_F(PathLayerTest, ALargeJobsPerspectiveViewTakesItsFarPartFromTheOverview)
                 if (job.largeBlocks)
                     EXPECT_TRUE(WithinAPixel(shown, exact, 200, 100));
             };
-            // The first view's frames draw its overview, showing the quads meanwhile.
+            // The first view's frames draw its overview, showing the job meanwhile from its cells'
+            // coarse squares beyond the near part (where a metre spans up to two pixels), and then
+            // from the overview, its windows standing in coarser while they are drawn.
             std::vector<quint32> shown = Frame(layer, scene);
             if (s == 0) {
                 EXPECT_TRUE(layer.IsBuildingOverview());
                 for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame) {
                     SCOPED_TRACE(frame);
-                    close(shown);
+                    EXPECT_TRUE(
+                        farpart::DiffersOnlyWhereCoarser(shown, exact, scene.GetView()->GetTransform(), 200, 2.0));
+                    EXPECT_TRUE(firstoverview::ShowsTheJob(shown, exact, 200, 100, 2, firstoverview::StandInReach(2.0)));
                     shown = Frame(layer, scene);
                 }
                 EXPECT_FALSE(layer.IsBuildingOverview());
@@ -993,73 +1063,16 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
     }
 }
 
-namespace firstoverview {
 
-// Each pixel the picture shows over the black background is one that the exact picture shows
-// there or within so many pixels of it: the picture shows a part of the exact one.
-::testing::AssertionResult ShowsPartOf(const std::vector<quint32> &shown, const std::vector<quint32> &exact,
-                                       int width, int height, int radius = 1)
-{
-    for (int y = radius; y + radius < height; ++y)
-        for (int x = radius; x + radius < width; ++x) {
-            const quint32 pixel = shown[std::size_t(y * width + x)];
-            if (pixel == 0xFF000000u)
-                continue;
-            bool near = false;
-            for (int dy = -radius; dy <= radius && !near; ++dy)
-                for (int dx = -radius; dx <= radius && !near; ++dx)
-                    near = exact[std::size_t((y + dy) * width + x + dx)] == pixel;
-            if (!near)
-                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " shows " << std::hex << pixel
-                                                     << ", which the exact picture does not show there";
-        }
-    return ::testing::AssertionSuccess();
-}
-
-long Covered(const std::vector<quint32> &picture)
-{
-    return std::count_if(picture.begin(), picture.end(), [](quint32 pixel) { return pixel != 0xFF000000u; });
-}
-
-// The pixels the exact picture covers of which the picture covers none within so many pixels.
-long Missing(const std::vector<quint32> &shown, const std::vector<quint32> &exact, int width, int height, int radius)
-{
-    long missing = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            if (exact[std::size_t(y * width + x)] == 0xFF000000u)
-                continue;
-            bool near = false;
-            for (int dy = std::max(-radius, -y); dy <= radius && y + dy < height && !near; ++dy)
-                for (int dx = std::max(-radius, -x); dx <= radius && x + dx < width && !near; ++dx)
-                    near = shown[std::size_t((y + dy) * width + x + dx)] != 0xFF000000u;
-            missing += near ? 0 : 1;
-        }
-    return missing;
-}
-
-// The frame misses no pixel the exact frame covers, and shows nothing the exact frame does not
-// show there, each to within so many pixels.
-::testing::AssertionResult ShowsTheJob(const std::vector<quint32> &shown, const std::vector<quint32> &exact, int width,
-                                       int height, int radius)
-{
-    const long missing = Missing(shown, exact, width, height, radius);
-    if (missing > 0)
-        return ::testing::AssertionFailure() << missing << " pixels of the job are missing";
-    return ShowsPartOf(shown, exact, width, height, radius);
-}
-
-} // namespace firstoverview
-
-// No frame of a map view waits for a large job's first overview: the job appears over the first
-// frames, each showing a part of it and no less than the frame before, and the map keeps
-// drawing until it is whole; a zoom meanwhile shows the part drawn so far at the new scale
-// while the first overview goes on. Once it is done, the view shows what the job's quads
-// show, to within a pixel, at both scales.
+// No frame of a map view waits for a large job's first overview: while it is drawn, over the
+// first frames, each frame shows the whole job from the coarse squares of its cells, and the
+// map keeps drawing until the overview is done; a zoom meanwhile shows the whole job at the new
+// scale. Once it is done, the view shows what the job's quads show, to within a pixel, at both
+// scales.
 TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
 {
-    using firstoverview::Covered;
-    using firstoverview::ShowsPartOf;
+    using firstoverview::ShowsTheJob;
+    using firstoverview::StandInReach;
     RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
     const float wide = 0.05f, near = 0.1f;
     const std::vector<quint32> exactWide = ExactTopFrame(wide), exactNear = ExactTopFrame(near);
@@ -1070,21 +1083,17 @@ TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
     scene.SetZoom(wide);
     std::vector<quint32> shown = Frame(layer, scene);
     ASSERT_TRUE(layer.IsBuildingOverview());
-    EXPECT_LT(Covered(shown), Covered(exactWide));
-    long covered = Covered(shown);
     int frames = 1;
     for (; frames < 3 && layer.IsBuildingOverview(); ++frames) {
-        EXPECT_TRUE(ShowsPartOf(shown, exactWide, 200, 100)) << "frame " << frames;
+        EXPECT_TRUE(ShowsTheJob(shown, exactWide, 200, 100, 1, StandInReach(wide))) << "frame " << frames;
         shown = Frame(layer, scene);
-        EXPECT_GE(Covered(shown), covered) << "frame " << frames;
-        covered = Covered(shown);
     }
     ASSERT_TRUE(layer.IsBuildingOverview()) << "the first overview took " << frames << " frames";
     // A zoom before the first overview is done.
     scene.SetZoom(near);
     shown = Frame(layer, scene);
     EXPECT_TRUE(layer.IsBuildingOverview());
-    EXPECT_TRUE(ShowsPartOf(shown, exactNear, 200, 100));
+    EXPECT_TRUE(ShowsTheJob(shown, exactNear, 200, 100, 1, StandInReach(near)));
     for (; frames < 1000 && layer.IsBuildingOverview(); ++frames)
         shown = Frame(layer, scene);
     EXPECT_FALSE(layer.IsBuildingOverview());
@@ -1144,6 +1153,70 @@ TEST_F(PathLayerTest, AViewZoomedInWhileTheJobOpensShowsEveryCellInIt)
             EXPECT_TRUE(layer.IsBuildingOverview() || frame > 0);
             EXPECT_TRUE(ShowsTheJob(shown, exact, 200, 100, radius));
         }
+    }
+}
+
+// Every frame of a fresh layer's walks, while its overviews and windows are drawn, shows every
+// recorded place of the job in its view: a farmer who zooms in and out over a large job from
+// its first frame on, or opens the perspective view on it and drives and turns, sees no worked
+// ground missing, only coarser: the job's squares standing in reach up to two of their 6.25 m
+// beyond the quads, and an overview's samples lie up to half of its pixel off (the first has
+// 0.0625 pixels a metre; a perspective view's finest a quarter, its windows take bands where a
+// metre spans up to two pixels).
+TEST_F(PathLayerTest, EveryFrameOfAFreshLayersWalkShowsTheJobInItsView)
+{
+    using firstoverview::ShowsTheJob;
+    using firstoverview::StandInReach;
+    struct SWalk
+    {
+        const char *name;
+        int frames;
+        // Sets up the view of the frame.
+        void (*view)(TScene &, int);
+        // How far each frame may lack a covered pixel of the exact frame, and how far the
+        // colour it shows may lie from where the exact frame shows it.
+        int radius;
+        int shownRadius;
+    };
+    static constexpr float Zooms[] = {0.05f, 0.1f, 0.2f, 0.4f, 0.2f, 0.1f, 0.05f, 0.4f, 0.1f, 0.05f};
+    const SWalk walks[] = {
+        {"zooms from the whole job on the top view", int(std::size(Zooms)),
+         [](TScene &view, int frame) {
+             TopView(view);
+             view.SetZoom(Zooms[frame]);
+         },
+         int(std::ceil(0.5 * 0.4 / 0.0625)) + 1, StandInReach(0.4)},
+        {"opens the perspective view, drives and turns", 14,
+         [](TScene &view, int frame) {
+             view.SetViewMode(2);
+             view.SetZoom(0.5f);
+             // Straight on northwards, then a quarter turn a frame from the eighth on.
+             const double turn = double(std::max(0, frame - 7)) * M_PI / 4.0;
+             view.SetCameraPosition(TWorldPoint(0.0f, -30.0f * float(std::min(frame, 7))));
+             for (int sample = 0; sample < 20; ++sample)
+                 view.AddHeadingSample(TWorldPoint(float(std::sin(turn)), float(std::cos(turn))));
+         },
+         5, StandInReach(2.0)},
+    };
+    const farpart::SJob job {"blocks of 60 m", 12.0f, 5, 50, true};
+    job.Record(Root(), 0, LargeJobPasses, 0);
+    for (const SWalk &walk : walks) {
+        SCOPED_TRACE(walk.name);
+        TScene scene(200, 100, false);
+        TPathLayer layer(&scene, 0);
+        ShowRates(layer, true);
+        int standingIn = 0;
+        for (int frame = 0; frame < walk.frames; ++frame) {
+            SCOPED_TRACE(frame);
+            walk.view(scene, frame);
+            const std::vector<quint32> shown = Frame(layer, scene);
+            standingIn += layer.IsBuildingOverview() ? 1 : 0;
+            const std::vector<quint32> exact = ExactFrame([&](TScene &view) { walk.view(view, frame); });
+            ASSERT_GT(firstoverview::Covered(exact), 2000);
+            EXPECT_TRUE(ShowsTheJob(shown, exact, 200, 100, walk.radius, walk.shownRadius));
+        }
+        // The walk was drawn while the layer's rasters were.
+        EXPECT_GT(standingIn, walk.frames / 2);
     }
 }
 

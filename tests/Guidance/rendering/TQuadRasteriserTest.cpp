@@ -579,6 +579,53 @@ int PrimarySampleOf(const TQuadRasteriser &raster, int x, int y)
 
 // Each sample takes the primary sample of the source pixel it falls in, nothing beyond the
 // source; a tile of one value is marked uniform, one beyond the source not at all.
+// A rectangle of whole pixels filled as such writes what a quad over the same pixels writes in
+// the replace mode, both samples of each pixel, clipped to the raster and over what was there;
+// the tiles it writes are written out.
+TEST_F(RasteriserTest, FilledRectanglesWriteWhatAQuadOverTheirPixelsWrites)
+{
+    struct Case
+    {
+        const char *name;
+        int x0, y0, x1, y1;
+    };
+    const Case cases[] = {{"one pixel", 5, 6, 6, 7},
+                          {"across tiles", 1, 2, 11, 7},
+                          {"over the raster's corner", -3, -2, 3, 5},
+                          {"past its far edges", 9, 13, 40, 40},
+                          {"empty", 4, 4, 4, 9},
+                          {"turned inside out", 8, 8, 2, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TQuadRasteriser quads;
+        quads.Init(14, 15, true);
+        Init(14, 15, true);
+        // Something drawn before, which the rectangle partly covers.
+        for (TQuadRasteriser *raster : {&quads, m_Raster.get()}) {
+            raster->SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+            raster->SetAccumulator(3);
+            const SAlignedQuad before = Aligned(Rectangle(3, 3, 9, 12));
+            raster->FillQuad(before.xs, before.ys);
+        }
+        m_Raster->FillRect(c.x0, c.y0, c.x1, c.y1, 9);
+        quads.SetAccumulator(9);
+        const int x0 = std::max(c.x0, 0), y0 = std::max(c.y0, 0), x1 = std::min(c.x1, 14), y1 = std::min(c.y1, 15);
+        if (x0 < x1 && y0 < y1) {
+            const SAlignedQuad rectangle = Aligned(Rectangle(float(x0), float(y0), float(x1), float(y1)));
+            quads.FillQuad(rectangle.xs, rectangle.ys);
+        }
+        for (int row = 0; row < quads.GetTilesY(); ++row)
+            for (int column = 0; column < quads.GetTilesX(); ++column) {
+                const auto &expected = quads.GetTile(column, row).samples;
+                const auto &written = m_Raster->GetTile(column, row).samples;
+                ASSERT_TRUE(std::equal(&expected[0][0], &expected[0][0] + 32, &written[0][0]))
+                    << "tile " << column << "," << row;
+                if (quads.GetTile(column, row).flag & 1u)
+                    EXPECT_TRUE(m_Raster->GetTile(column, row).flag & 1u) << "tile " << column << "," << row;
+            }
+    }
+}
+
 TEST_F(RasteriserTest, SampledTilesTakeTheSourcePixelEachSampleFallsIn)
 {
     constexpr int Side = GradedSide;
