@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -174,6 +176,9 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     };
     // The level this view draws, whose stand-in shows the job while no overview serves it.
     const int viewLevel = int(band(weight)) - 1;
+    // The frame that lays the stand-in out draws no part of an overview: the stand-in takes a
+    // frame's share of the time.
+    const bool standInAfresh = m_DrawnEveryTick && !m_StandIn.raster;
     long quads = 0;
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
@@ -328,7 +333,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
         // A new raster takes a frame's share of the time to set up: its cells are drawn from the
         // next frame on, but for the first overview's, which shows the job from its first frame.
         // While none is done, the first goes on whatever scale is shown.
-        if (firstOverview) {
+        if (firstOverview && !standInAfresh) {
             const int first = furthest();
             SOverview &drawn = m_Overviews[std::size_t(first < 0 ? ownIndex : first)];
             PutViewCellsFirst(drawn);
@@ -363,8 +368,10 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     // frame draws itself, it draws its view's cells into the overview first, a step more, so
     // that the view comes whole sooner.
     if (!overview.ready && ViewQuadsUndrawn(overview, UndrawnStepQuads) > UndrawnStepQuads) {
-        PutViewCellsFirst(overview);
-        DrawOverviewStep(overview, OverviewStepQuads);
+        if (!standInAfresh) {
+            PutViewCellsFirst(overview);
+            DrawOverviewStep(overview, OverviewStepQuads);
+        }
         // Still more than the frame draws itself: the masks' raster shows the whole view.
         if (!overview.ready && ViewQuadsUndrawn(overview, UndrawnStepQuads) > UndrawnStepQuads)
             return SampleStandIn(viewLevel);
@@ -512,6 +519,12 @@ TPathLayer::SOverview *TPathLayer::PrepareStandIn(int level)
     // place, as the raster's transform takes it.
     const int firstColumn = int(std::lround(standIn.minX / cellSize)), firstRow = int(std::lround(standIn.minY / cellSize));
     const auto pixel = [&](float metres, float origin) { return std::floor((metres - origin) / SCellMask::SquareSize); };
+    struct SCachedLevel
+    {
+        double value = std::numeric_limits<double>::quiet_NaN();
+        int level = 0;
+    };
+    SCachedLevel cache[256];
     eachCell([&](const TCelledQuadBuffer &cells, const TCellPoint &cell, const TQuadBuffer *buffer) {
         int &written = standIn.quads[buffer];
         if (written == buffer->m_QuadCount)
@@ -523,19 +536,41 @@ TPathLayer::SOverview *TPathLayer::PrepareStandIn(int level)
             from = mask->marked;
             const int x0 = (cell.column - firstColumn) * squares - SCellMask::Margin;
             const int y0 = (cell.row - firstRow) * squares - SCellMask::Margin;
-            for (int y = 0; y < SCellMask::Side; ++y) {
-                const std::int32_t *row = mask->last.data() + y * SCellMask::Side;
-                int x = 0;
-                while (x < SCellMask::Side) {
-                    const std::int32_t quad = row[x];
-                    int end = x + 1;
-                    while (end < SCellMask::Side && row[end] == quad)
-                        ++end;
-                    if (quad >= 0 && quad < buffer->m_QuadCount)
-                        raster.FillRect(x0 + x, y0 + y, x0 + end, y0 + y + 1, levelOfQuad(buffer, quad));
-                    x = end;
+            // Neighbouring squares mostly hold quads of one value, and a job few values: a
+            // value's level is looked up once a cell, as far as the cache holds them.
+            std::int32_t levels[SCellMask::Side * SCellMask::Side];
+            int lastQuad = -1;
+            int lastQuadLevel = 0;
+            bool anyEmpty = false;
+            for (int k = 0; k < SCellMask::Side * SCellMask::Side; ++k) {
+                const std::uint16_t marked = mask->last[std::size_t(k)];
+                const int quad = marked == SCellMask::None ? -1 : int(marked);
+                levels[k] = -1;
+                if (quad < 0 || quad >= buffer->m_QuadCount)
+                    continue;
+                // A quad mostly touches the squares beside one another.
+                if (quad == lastQuad) {
+                    levels[k] = lastQuadLevel;
+                    continue;
                 }
+                lastQuad = quad;
+                const double value = QuadValue(buffer, quad, slot);
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &value, sizeof bits);
+                SCachedLevel &cached = cache[(bits * 0x9e3779b97f4a7c15ull) >> 56];
+                if (!(cached.value == value)) {
+                    cached.value = value;
+                    cached.level = LevelOf(value);
+                }
+                levels[k] = lastQuadLevel = cached.level;
+                anyEmpty = anyEmpty || cached.level <= 0;
             }
+            // A quad that shows nothing may have been the last over a square that quads before
+            // it show: such a cell's quads are placed one by one.
+            if (anyEmpty)
+                from = 0;
+            else
+                raster.FillPixels(x0, y0, SCellMask::Side, SCellMask::Side, levels);
         }
         // The quads the mask does not hold, each over the squares its bounding box touches.
         for (int q = from; q < buffer->m_QuadCount; ++q) {
@@ -546,11 +581,12 @@ TPathLayer::SOverview *TPathLayer::PrepareStandIn(int level)
             const float y0 = pixel(std::min({ys[0], ys[1], ys[2], ys[3]}), standIn.minY);
             const float y1 = pixel(std::max({ys[0], ys[1], ys[2], ys[3]}), standIn.minY);
             const float most = float(std::max(raster.GetTilesX(), raster.GetTilesY()) * 4);
-            // Also what is no number.
-            if (!(x0 <= x1 && y0 <= y1 && x1 >= 0.0f && y1 >= 0.0f && x0 < most && y0 < most))
+            // Also what is no number; a quad that shows nothing leaves what those before it show.
+            const int level = levelOfQuad(buffer, q);
+            if (!(x0 <= x1 && y0 <= y1 && x1 >= 0.0f && y1 >= 0.0f && x0 < most && y0 < most) || level <= 0)
                 continue;
             raster.FillRect(int(std::max(x0, 0.0f)), int(std::max(y0, 0.0f)), int(std::min(x1, most)) + 1,
-                            int(std::min(y1, most)) + 1, levelOfQuad(buffer, q));
+                            int(std::min(y1, most)) + 1, level);
         }
         written = buffer->m_QuadCount;
     });

@@ -212,7 +212,8 @@ int MarkedAt(const TCelledQuadBuffer &buffer, const TCellPoint &cell, const TWor
     const int y = int(std::floor((place.y - TCellPoint::CellMin(cell.row)) / SCellMask::SquareSize)) + SCellMask::Margin;
     if (x < 0 || y < 0 || x >= SCellMask::Side || y >= SCellMask::Side)
         return -2;
-    return mask->last[std::size_t(y * SCellMask::Side + x)];
+    const std::uint16_t marked = mask->last[std::size_t(y * SCellMask::Side + x)];
+    return marked == SCellMask::None ? -1 : int(marked);
 }
 
 // Each cell's mask marks the squares of 6.25 m that the bounding box of each of its quads

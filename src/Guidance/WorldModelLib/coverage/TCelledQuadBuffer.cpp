@@ -164,7 +164,7 @@ void TCelledQuadBuffer::MarkCell(const TCellPoint &cell)
     if (!mask->masked && mask->generation == buffer->GetGeneration())
         return;
     if (mask->marked == 0 || mask->generation != buffer->GetGeneration() || buffer->m_QuadCount < mask->marked) {
-        mask->last.fill(-1);
+        mask->last.fill(SCellMask::None);
         mask->marked = 0;
         mask->masked = true;
         mask->generation = buffer->GetGeneration();
@@ -186,8 +186,9 @@ void TCelledQuadBuffer::MarkCell(const TCellPoint &cell)
             mask->masked = false;
             break;
         }
+        const std::uint16_t index = std::uint16_t(std::min(q, SCellMask::LastIndex));
         for (int y = int(y0); y <= int(y1); ++y)
-            std::fill_n(mask->last.begin() + y * side + int(x0), int(x1) - int(x0) + 1, q);
+            std::fill_n(mask->last.begin() + y * side + int(x0), int(x1) - int(x0) + 1, index);
     }
     mask->marked = buffer->m_QuadCount;
 }

@@ -34,8 +34,12 @@ public:
         int marked = 0;
         std::uint64_t generation = 0;
         bool masked = true;
-        // By row, then column, from the margin's corner of lowest x and y; -1 for none.
-        std::array<std::int32_t, Side * Side> last;
+        // By row, then column, from the margin's corner of lowest x and y; None for none. A
+        // quad past the last index a square holds marks it as that index: a cell of so many
+        // quads shows the colour of one of its later quads there.
+        static constexpr std::uint16_t None = 0xffff;
+        static constexpr int LastIndex = None - 1;
+        std::array<std::uint16_t, Side * Side> last;
     };
 
     explicit TCelledQuadBuffer(int valuesPerQuad = 1);
