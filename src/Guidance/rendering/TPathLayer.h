@@ -287,11 +287,6 @@ private:
     // colour table sets.
     int LevelOf(double value) const;
     int m_HighestLevel = 0;
-    SOverview m_StandIn;
-    int m_StandInLevel = -2;
-    int m_StandInSlot = -2;
-    // Whether this frame samples the stand-in.
-    bool m_SampledStandIn = false;
     static constexpr std::size_t KeptOverviews = 3;
     std::vector<SOverview> m_Overviews;
     std::vector<SOverview> m_Windows;
@@ -321,6 +316,12 @@ private:
     // The view's weight beyond which its samples are the overview's; the largest float for a
     // top view's, which takes all of them.
     float m_FarDepth = std::numeric_limits<float>::max();
+    // The job's stand-in, and the level and value slot it shows.
+    SOverview m_StandIn;
+    int m_StandInLevel = -2;
+    int m_StandInSlot = -2;
+    // Whether this frame samples the stand-in.
+    bool m_SampledStandIn = false;
 };
 
 #endif
