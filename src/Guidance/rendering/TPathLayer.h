@@ -44,7 +44,7 @@ public:
     void Render() override;
     ELayerType GetLayerType() const override { return CoverageLayer; }
     // A map view's layer draws every tick: a large job's first frames draw its first overview a
-    // part each, showing it as far as it is drawn, rather than all of the quads in one frame.
+    // part each, showing the whole job coarser meanwhile, rather than all of the quads in one frame.
     // A report's layer draws one frame, which the overview would only make slower.
     void SetDrawnEveryTick(bool everyTick) { m_DrawnEveryTick = everyTick; }
     // Whether the last frame left an overview, or the joins of the cells a view too near for
@@ -194,8 +194,9 @@ private:
     // so that a view that follows the vehicle or zooms does not draw the job again; one overview
     // serves views down to a quarter of its scale. An overview is drawn a few cells a frame, so
     // that no frame waits for the whole job; until it is done, a frame samples the overview of
-    // another scale, coarser or finer, or, before any is done, the first as far as it is drawn. The overviews of the last scales
-    // shown are kept, so that zooming back does not draw the job again.
+    // another scale, coarser or finer, or, before any is done, the first as far as it is drawn
+    // where the frame draws what it lacks of the view, else the job's stand-in. The overviews of
+    // the last scales shown are kept, so that zooming back does not draw the job again.
     struct SOverview
     {
         std::unique_ptr<TQuadRasteriser> raster;

@@ -274,9 +274,10 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     }
     // Until one overview is done, nothing but the quads could show the job, and a frame of the
     // quads joins them at the view's scale, which takes about as long as a whole overview. A map
-    // view's frames then show the first overview as far as it is drawn, the job appearing over
-    // a few frames; a layer that is not drawn every tick draws it whole, since no later frame
-    // might finish it. The first overview is the one drawn furthest.
+    // view's frames then show the first overview as far as it is drawn, with the cells of the
+    // view it lacks, or, where those are more than a frame draws, the job's stand-in; a layer
+    // that is not drawn every tick draws it whole, since no later frame might finish it. The
+    // first overview is the one drawn furthest.
     const bool firstOverview =
         std::none_of(m_Overviews.begin(), m_Overviews.end(), [](const SOverview &o) { return o.ready; });
     const auto furthest = [&]() {
@@ -292,7 +293,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
         return index >= 0 && m_Overviews[std::size_t(index)].next > 0 ? index : -1;
     };
     // Meanwhile the nearest scale whose overview is done serves, brought up to date; before
-    // any is done, the first one as far as it is drawn; -1 where none does.
+    // any is done, the first one as far as it is drawn; -1 where none does (the stand-in serves).
     const auto nearestDone = [&]() {
         int nearestIndex = -1;
         double nearest = std::numeric_limits<double>::max();
