@@ -321,8 +321,10 @@ private:
     SOverview m_StandIn;
     int m_StandInLevel = -2;
     int m_StandInSlot = -2;
-    // Whether this frame samples the stand-in.
+    // Whether this frame samples the stand-in, and whether the job is laid out narrowly enough
+    // for one: a frame draws no overview step while one is laid out afresh.
     bool m_SampledStandIn = false;
+    bool m_StandInFits = true;
 };
 
 #endif

@@ -178,7 +178,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     const int viewLevel = int(band(weight)) - 1;
     // The frame that lays the stand-in out draws no part of an overview: the stand-in takes a
     // frame's share of the time.
-    const bool standInAfresh = m_DrawnEveryTick && !m_StandIn.raster;
+    const bool standInAfresh = m_DrawnEveryTick && !m_StandIn.raster && m_StandInFits;
     long quads = 0;
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
@@ -486,10 +486,11 @@ TPathLayer::SOverview *TPathLayer::PrepareStandIn(int level)
         highColumn = std::max(highColumn, cell.column + 2);
         highRow = std::max(highRow, cell.row + 2);
     });
-    // A job too far apart for the overview's largest raster has none (some 15,000 ha).
-    if (lowColumn > highColumn
-        || double(highColumn - lowColumn) * double(highRow - lowRow) * SCellMask::CellSquares * SCellMask::CellSquares
-               > OverviewPixels)
+    // A job spread wider than the overview's largest raster has none (some 15,000 ha).
+    m_StandInFits = !(double(highColumn - lowColumn) * double(highRow - lowRow) * SCellMask::CellSquares
+                          * SCellMask::CellSquares
+                      > OverviewPixels);
+    if (lowColumn > highColumn || !m_StandInFits)
         return nullptr;
     constexpr float cellSize = TCellPoint::CellSize;
     constexpr int squares = SCellMask::CellSquares;

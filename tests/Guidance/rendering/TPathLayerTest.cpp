@@ -1103,6 +1103,30 @@ TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
     EXPECT_FALSE(layer.IsBuildingOverview());
 }
 
+// A job spread wider than its stand-in may be (a field and a quad some 17 km away) still draws
+// its first overview over the map view's first frames, meanwhile drawing its quads itself, and
+// then shows what they show.
+TEST_F(PathLayerTest, AJobTooWideForItsStandInStillDrawsItsFirstOverview)
+{
+    RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
+    Cover(Root(), Square(12000.0f, 12000.0f, 12012.0f, 12001.2f), 10.0f, 0.0f, 15.0f);
+    const float wide = 0.05f;
+    const std::vector<quint32> exact = ExactTopFrame(wide);
+    TScene scene(200, 100, false);
+    TopView(scene);
+    scene.SetZoom(wide);
+    TPathLayer layer(&scene, 0);
+    ShowRates(layer, true);
+    std::vector<quint32> shown = Frame(layer, scene);
+    int frames = 1;
+    for (; frames < 40 && layer.IsBuildingOverview(); ++frames) {
+        EXPECT_TRUE(firstoverview::ShowsTheJob(shown, exact, 200, 100, 1)) << "frame " << frames;
+        shown = Frame(layer, scene);
+    }
+    EXPECT_FALSE(layer.IsBuildingOverview()) << "after " << frames << " frames";
+    EXPECT_TRUE(WithinAPixel(shown, exact, 200, 100));
+}
+
 // A view zoomed in on a large job before its first overview is done shows every cell of the job
 // in the view from its first frame: the part of the overview drawn so far stands in, coarser,
 // and the view draws the cells it does not hold yet. Zooms from the job's first frame on and
