@@ -267,6 +267,7 @@ void TPathLayer::ForgetDrawn()
     m_Bands.clear();
     m_Sampled.clear();
     m_SampledOverview = -1;
+    m_StandIn = SOverview();
 }
 
 bool TPathLayer::IsBuildingOverview() const
@@ -344,7 +345,7 @@ void TPathLayer::Render()
                 // A perspective view's near part is drawn.
                 if (m_FarDepth < std::numeric_limits<float>::max())
                     DrawRecorded(false);
-                else if (m_CountKept)
+                else if (m_CountKept && m_SampledOverview >= 0)
                     m_KeptQuads = m_Overviews[std::size_t(m_SampledOverview)].quads;
             } else {
                 DrawRecorded(false);
@@ -380,6 +381,7 @@ void TPathLayer::BuildColorTable()
 {
     const int low = m_ColorMapper.GetValueScaled(m_ColorMapper.GetLowestValue());
     const int high = m_ColorMapper.GetValueScaled(m_ColorMapper.GetHighestValue());
+    m_HighestLevel = std::max(0, high);
     m_Rasteriser->SetValueRange(0, high + 1);
     if (m_ColorMapper.GetLowestValue() > 0.0)
         m_Rasteriser->SetColorRange(Faded(m_ColorMapper.GetLowColor()), 0, low);
@@ -765,12 +767,7 @@ template <typename Take>
 void TPathLayer::JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take, int first) const
 {
     const int slot = ValueSlot();
-    // Levels above the scale's highest take its level, as GetValueScaled(value, highest)
-    // gives them.
-    const int highestLevel = std::max(0, m_ColorMapper.GetValueScaled(m_ColorMapper.GetHighestValue()));
-    const auto levelOf = [&](double value) {
-        return std::clamp(m_ColorMapper.GetValueScaled(value), 0, highestLevel);
-    };
+    const auto levelOf = [this](double value) { return LevelOf(value); };
     // Runs of quads share their value; its level is looked up once per run.
     double lastValue = CoverageValue;
     int lastLevel = levelOf(CoverageValue);
@@ -778,9 +775,7 @@ void TPathLayer::JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take
     int joinedLevel = 0;
     bool pending = false;
     for (int q = first; q < buffer->m_QuadCount; ++q) {
-        double value = CoverageValue;
-        if (slot >= 0)
-            value = slot < buffer->m_ValuesPerQuad ? buffer->m_Values[q * buffer->m_ValuesPerQuad + slot] : 0.0;
+        const double value = QuadValue(buffer, q, slot);
         if (value != lastValue) {
             lastValue = value;
             lastLevel = levelOf(value);
@@ -801,6 +796,20 @@ void TPathLayer::JoinQuads(const TQuadBuffer *buffer, float tolerance, Take take
     }
     if (pending)
         take(joined.X(), joined.Y(), joinedLevel);
+}
+
+double TPathLayer::QuadValue(const TQuadBuffer *buffer, int q, int slot)
+{
+    if (slot < 0)
+        return CoverageValue;
+    return slot < buffer->m_ValuesPerQuad ? double(buffer->m_Values[q * buffer->m_ValuesPerQuad + slot]) : 0.0;
+}
+
+int TPathLayer::LevelOf(double value) const
+{
+    // Levels above the scale's highest take its level, as GetValueScaled(value, highest)
+    // gives them.
+    return std::clamp(m_ColorMapper.GetValueScaled(value), 0, m_HighestLevel);
 }
 
 void TPathLayer::DrawJoinedQuad(const float *xs, const float *ys, int level)

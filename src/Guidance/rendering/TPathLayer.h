@@ -44,7 +44,7 @@ public:
     void Render() override;
     ELayerType GetLayerType() const override { return CoverageLayer; }
     // A map view's layer draws every tick: a large job's first frames draw its first overview a
-    // part each, showing it as far as it is drawn, rather than all of the quads in one frame.
+    // part each, showing the whole job coarser meanwhile, rather than all of the quads in one frame.
     // A report's layer draws one frame, which the overview would only make slower.
     void SetDrawnEveryTick(bool everyTick) { m_DrawnEveryTick = everyTick; }
     // Whether the last frame left an overview, or the joins of the cells a view too near for
@@ -194,8 +194,9 @@ private:
     // so that a view that follows the vehicle or zooms does not draw the job again; one overview
     // serves views down to a quarter of its scale. An overview is drawn a few cells a frame, so
     // that no frame waits for the whole job; until it is done, a frame samples the overview of
-    // another scale, coarser or finer, or, before any is done, the first as far as it is drawn. The overviews of the last scales
-    // shown are kept, so that zooming back does not draw the job again.
+    // another scale, coarser or finer, or, before any is done, the first as far as it is drawn
+    // where the frame draws what it lacks of the view, else the job's stand-in. The overviews of
+    // the last scales shown are kept, so that zooming back does not draw the job again.
     struct SOverview
     {
         std::unique_ptr<TQuadRasteriser> raster;
@@ -267,6 +268,26 @@ private:
     // Gives the overview's raster, transform and counts the view's place, or gives them back.
     void SwapInOverview(SOverview &overview, QTransform &view, bool &countKept);
     void SwapOutOverview(SOverview &overview, const QTransform &view, bool countKept);
+    // Until an overview, a window or a far band has been drawn, a raster of the job's cells'
+    // masks stands in for it: a pixel for each square of 6.25 m that a quad touches, in the
+    // level of the last such quad, so that a frame drawn from it shows every recorded place,
+    // coarser. Brought up to date from the masks of the level's cells and the root's (the
+    // quads a cell's mask lacks placed one by one); null where the job has no cells.
+    SOverview *PrepareStandIn(int level);
+    // The view samples the stand-in of the level (the whole top view, or a perspective view
+    // beyond its near part); false where there is none.
+    bool SampleStandIn(int level);
+    // The top view's samples take the raster's.
+    bool SampleTopView(const SOverview &raster);
+    bool SampleFarStandIn(const std::vector<float> &depths, double finest);
+    // Where the view's samples between lowQ and highQ take the raster's.
+    bool SampledSource(const SOverview &raster, float lowQ, float highQ, TQuadRasteriser::SSampledSource &source) const;
+    // The value a quad draws with at the value slot (-1 for the constant 10).
+    static double QuadValue(const TQuadBuffer *buffer, int q, int slot);
+    // The level a quad's value draws at, up to the colour scale's highest, which the frame's
+    // colour table sets.
+    int LevelOf(double value) const;
+    int m_HighestLevel = 0;
     static constexpr std::size_t KeptOverviews = 3;
     std::vector<SOverview> m_Overviews;
     std::vector<SOverview> m_Windows;
@@ -296,6 +317,14 @@ private:
     // The view's weight beyond which its samples are the overview's; the largest float for a
     // top view's, which takes all of them.
     float m_FarDepth = std::numeric_limits<float>::max();
+    // The job's stand-in, and the level and value slot it shows.
+    SOverview m_StandIn;
+    int m_StandInLevel = -2;
+    int m_StandInSlot = -2;
+    // Whether this frame samples the stand-in, and whether the job is laid out narrowly enough
+    // for one: a frame draws no overview step while one is laid out afresh.
+    bool m_SampledStandIn = false;
+    bool m_StandInFits = true;
 };
 
 #endif

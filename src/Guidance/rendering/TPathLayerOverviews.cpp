@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -152,6 +154,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     // coverage alone joins into strips of one level that a frame draws faster than it
     // samples the overview.
     m_SampledOverview = -1;
+    m_SampledStandIn = false;
     m_Sampled.clear();
     m_Provisional = false;
     m_DrawUndrawn = false;
@@ -171,6 +174,11 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     const auto drawnHere = [&](int level) {
         return depths[size_t(level)] <= weight && weight < depths[size_t(level) + 1];
     };
+    // The level this view draws, whose stand-in shows the job while no overview serves it.
+    const int viewLevel = int(band(weight)) - 1;
+    // The frame that lays the stand-in out draws no part of an overview: the stand-in takes a
+    // frame's share of the time.
+    const bool standInAfresh = m_DrawnEveryTick && !m_StandIn.raster && m_StandInFits;
     long quads = 0;
     float minX = std::numeric_limits<float>::max(), minY = minX;
     float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
@@ -266,9 +274,10 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     }
     // Until one overview is done, nothing but the quads could show the job, and a frame of the
     // quads joins them at the view's scale, which takes about as long as a whole overview. A map
-    // view's frames then show the first overview as far as it is drawn, the job appearing over
-    // a few frames; a layer that is not drawn every tick draws it whole, since no later frame
-    // might finish it. The first overview is the one drawn furthest.
+    // view's frames then show the first overview as far as it is drawn, with the cells of the
+    // view it lacks, or, where those are more than a frame draws, the job's stand-in; a layer
+    // that is not drawn every tick draws it whole, since no later frame might finish it. The
+    // first overview is the one drawn furthest.
     const bool firstOverview =
         std::none_of(m_Overviews.begin(), m_Overviews.end(), [](const SOverview &o) { return o.ready; });
     const auto furthest = [&]() {
@@ -284,7 +293,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
         return index >= 0 && m_Overviews[std::size_t(index)].next > 0 ? index : -1;
     };
     // Meanwhile the nearest scale whose overview is done serves, brought up to date; before
-    // any is done, the first one as far as it is drawn; -1 where none does.
+    // any is done, the first one as far as it is drawn; -1 where none does (the stand-in serves).
     const auto nearestDone = [&]() {
         int nearestIndex = -1;
         double nearest = std::numeric_limits<double>::max();
@@ -317,7 +326,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
         m_JoinsView = true;
         chosen = nearestDone();
         if (chosen < 0)
-            return false;
+            return SampleStandIn(viewLevel);
         m_Provisional = true;
     } else {
         SOverview &own = m_Overviews[std::size_t(ownIndex)];
@@ -325,7 +334,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
         // A new raster takes a frame's share of the time to set up: its cells are drawn from the
         // next frame on, but for the first overview's, which shows the job from its first frame.
         // While none is done, the first goes on whatever scale is shown.
-        if (firstOverview) {
+        if (firstOverview && !standInAfresh) {
             const int first = furthest();
             SOverview &drawn = m_Overviews[std::size_t(first < 0 ? ownIndex : first)];
             PutViewCellsFirst(drawn);
@@ -352,7 +361,7 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
             m_WorkLeft = true;
             chosen = nearestDone();
             if (chosen < 0)
-                return false;
+                return SampleStandIn(viewLevel);
         }
     }
     SOverview &overview = m_Overviews[std::size_t(chosen)];
@@ -360,25 +369,230 @@ bool TPathLayer::PrepareOverview(const std::vector<float> &depths)
     // frame draws itself, it draws its view's cells into the overview first, a step more, so
     // that the view comes whole sooner.
     if (!overview.ready && ViewQuadsUndrawn(overview, UndrawnStepQuads) > UndrawnStepQuads) {
-        PutViewCellsFirst(overview);
-        DrawOverviewStep(overview, OverviewStepQuads);
+        if (!standInAfresh) {
+            PutViewCellsFirst(overview);
+            DrawOverviewStep(overview, OverviewStepQuads);
+        }
+        // Still more than the frame draws itself: the masks' raster shows the whole view.
+        if (!overview.ready && ViewQuadsUndrawn(overview, UndrawnStepQuads) > UndrawnStepQuads)
+            return SampleStandIn(viewLevel);
     }
-    bool invertible = false;
-    const QTransform toOverview = t.inverted(&invertible) * overview.transform;
-    if (!invertible || !(toOverview.m33() != 0.0))
+    if (!SampleTopView(overview))
         return false;
-    const double w = toOverview.m33();
-    const double affine[6] = {toOverview.m11(), toOverview.m12(), toOverview.m21(),
-                              toOverview.m22(), toOverview.dx(),  toOverview.dy()};
+    m_SampledOverview = chosen;
+    m_DrawUndrawn = !overview.ready;
+    return true;
+}
+
+bool TPathLayer::SampleTopView(const SOverview &raster)
+{
+    bool invertible = false;
+    const QTransform toRaster = m_Transform.inverted(&invertible) * raster.transform;
+    if (!invertible || !(toRaster.m33() != 0.0))
+        return false;
+    const double w = toRaster.m33();
+    const double affine[6] = {toRaster.m11(), toRaster.m12(), toRaster.m21(),
+                              toRaster.m22(), toRaster.dx(),  toRaster.dy()};
     for (int i = 0; i < 6; ++i)
         m_ToOverview[i] = float(affine[i] / w);
     m_ToOverview[6] = 0.0f;
     m_ToOverview[7] = 0.0f;
     m_ToOverview[8] = 1.0f;
     m_SampleLimit = std::numeric_limits<float>::max();
-    m_SampledOverview = chosen;
-    m_DrawUndrawn = !overview.ready;
     return true;
+}
+
+bool TPathLayer::SampleStandIn(int level)
+{
+    const SOverview *standIn = PrepareStandIn(level);
+    if (!standIn || !SampleTopView(*standIn))
+        return false;
+    m_SampledStandIn = true;
+    m_Provisional = true;
+    m_WorkLeft = true;
+    return true;
+}
+
+bool TPathLayer::SampleFarStandIn(const std::vector<float> &depths, double finest)
+{
+    // Beyond where the windows' finest band would begin, as the overview and its windows will
+    // serve the view: the part nearer than that is drawn from the quads, as it will be then.
+    const float lastLevel = depths[depths.size() - 2];
+    float nearWeight = FarWeight(m_Transform, m_Width, m_Height, float(finest));
+    double scale = finest;
+    for (int k = 0; k < WindowScales; ++k) {
+        scale *= 2.0;
+        if (!(1.0 / scale >= double(lastLevel)))
+            break;
+        nearWeight = std::min(nearWeight, FarWeight(m_Transform, m_Width, m_Height, float(scale)));
+    }
+    nearWeight = std::max(lastLevel, nearWeight);
+    if (!(nearWeight < std::numeric_limits<float>::max()))
+        return false;
+    const SOverview *standIn = PrepareStandIn(int(depths.size()) - 2);
+    TQuadRasteriser::SSampledSource source {};
+    if (!standIn || !SampledSource(*standIn, 0.0f, 1.0f / nearWeight, source))
+        return false;
+    m_Sampled.push_back(source);
+    m_SampleLimit = 1.0f / nearWeight;
+    m_FarDepth = nearWeight;
+    m_SampledStandIn = true;
+    m_Provisional = true;
+    m_WorkLeft = true;
+    return true;
+}
+
+bool TPathLayer::SampledSource(const SOverview &raster, float lowQ, float highQ,
+                               TQuadRasteriser::SSampledSource &source) const
+{
+    bool invertible = false;
+    const QTransform toRaster = m_Transform.inverted(&invertible) * raster.transform;
+    if (!invertible)
+        return false;
+    // Scaled so that the weight of the map, q, is one over the view's weight.
+    const double projective[9] = {toRaster.m11(), toRaster.m12(), toRaster.m21(), toRaster.m22(), toRaster.dx(),
+                                  toRaster.dy(),  toRaster.m13(), toRaster.m23(), toRaster.m33()};
+    source = {raster.raster.get(), {}, lowQ, highQ};
+    for (int i = 0; i < 9; ++i)
+        source.toSource[i] = float(projective[i] * raster.pixelsPerMetre);
+    return true;
+}
+
+TPathLayer::SOverview *TPathLayer::PrepareStandIn(int level)
+{
+    using SCellMask = TCelledQuadBuffer::SCellMask;
+    const int slot = ValueSlot();
+    const TCelledQuadBuffer *sets[2] = {
+        level >= 0 && level < m_Path->GetLevelCount() ? m_Path->GetSectionQuadBuffer(level) : nullptr,
+        m_Path->GetQuadBufferRoot()};
+    // Hands each cell that holds quads to take, with its buffer.
+    const auto eachCell = [&sets](auto take) {
+        for (const TCelledQuadBuffer *cells : sets) {
+            if (!cells)
+                continue;
+            for (const TCellPoint &cell : cells->m_Cells) {
+                const TQuadBuffer *buffer = cells->GetCell(cell);
+                if (buffer && buffer->m_QuadCount > 0)
+                    take(*cells, cell, buffer);
+            }
+        }
+    };
+    // The cells' span, a cell more on each side for the quads that reach over their cell.
+    int lowColumn = std::numeric_limits<int>::max(), lowRow = lowColumn;
+    int highColumn = std::numeric_limits<int>::lowest(), highRow = highColumn;
+    eachCell([&](const TCelledQuadBuffer &, const TCellPoint &cell, const TQuadBuffer *) {
+        lowColumn = std::min(lowColumn, cell.column - 1);
+        lowRow = std::min(lowRow, cell.row - 1);
+        highColumn = std::max(highColumn, cell.column + 2);
+        highRow = std::max(highRow, cell.row + 2);
+    });
+    // A job spread wider than the overview's largest raster has none (some 15,000 ha).
+    m_StandInFits = !(double(highColumn - lowColumn) * double(highRow - lowRow) * SCellMask::CellSquares
+                          * SCellMask::CellSquares
+                      > OverviewPixels);
+    if (lowColumn > highColumn || !m_StandInFits)
+        return nullptr;
+    constexpr float cellSize = TCellPoint::CellSize;
+    constexpr int squares = SCellMask::CellSquares;
+    SOverview &standIn = m_StandIn;
+    const float minX = float(lowColumn) * cellSize, minY = float(lowRow) * cellSize;
+    const float maxX = float(highColumn) * cellSize, maxY = float(highRow) * cellSize;
+    const bool shrunk = std::any_of(standIn.quads.begin(), standIn.quads.end(),
+                                    [](const auto &written) { return written.first->m_QuadCount < written.second; });
+    if (!standIn.raster || level != m_StandInLevel || slot != m_StandInSlot || shrunk || minX < standIn.minX
+        || minY < standIn.minY || maxX > standIn.maxX || maxY > standIn.maxY) {
+        standIn = SOverview();
+        standIn.pixelsPerMetre = 1.0 / double(SCellMask::SquareSize);
+        standIn.minX = minX;
+        standIn.minY = minY;
+        standIn.maxX = maxX;
+        standIn.maxY = maxY;
+        standIn.transform = QTransform(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, -minX, -minY, double(SCellMask::SquareSize));
+        standIn.raster = std::make_unique<TQuadRasteriser>();
+        standIn.raster->Init((highColumn - lowColumn) * squares, (highRow - lowRow) * squares, true);
+        m_StandInLevel = level;
+        m_StandInSlot = slot;
+    }
+    standIn.used = m_Frame;
+    standIn.ready = true;
+    TQuadRasteriser &raster = *standIn.raster;
+    const auto levelOfQuad = [&](const TQuadBuffer *buffer, int q) { return LevelOf(QuadValue(buffer, q, slot)); };
+    // The raster's corner, which a job that grew within it keeps, and the pixel of the field's
+    // place, as the raster's transform takes it.
+    const int firstColumn = int(std::lround(standIn.minX / cellSize)), firstRow = int(std::lround(standIn.minY / cellSize));
+    const auto pixel = [&](float metres, float origin) { return std::floor((metres - origin) / SCellMask::SquareSize); };
+    struct SCachedLevel
+    {
+        double value = std::numeric_limits<double>::quiet_NaN();
+        int level = 0;
+    };
+    SCachedLevel cache[256];
+    eachCell([&](const TCelledQuadBuffer &cells, const TCellPoint &cell, const TQuadBuffer *buffer) {
+        int &written = standIn.quads[buffer];
+        if (written == buffer->m_QuadCount)
+            return;
+        const SCellMask *mask = cells.GetCellMask(cell);
+        int from = 0;
+        if (mask && mask->masked && mask->generation == buffer->GetGeneration()
+            && mask->marked <= buffer->m_QuadCount) {
+            from = mask->marked;
+            const int x0 = (cell.column - firstColumn) * squares - SCellMask::Margin;
+            const int y0 = (cell.row - firstRow) * squares - SCellMask::Margin;
+            // Neighbouring squares mostly hold quads of one value, and a job few values: a
+            // value's level is looked up once a cell, as far as the cache holds them.
+            std::int32_t levels[SCellMask::Side * SCellMask::Side];
+            int lastQuad = -1;
+            int lastQuadLevel = 0;
+            bool anyEmpty = false;
+            for (int k = 0; k < SCellMask::Side * SCellMask::Side; ++k) {
+                const std::uint16_t marked = mask->last[std::size_t(k)];
+                const int quad = marked == SCellMask::None ? -1 : int(marked);
+                levels[k] = -1;
+                if (quad < 0 || quad >= buffer->m_QuadCount)
+                    continue;
+                // A quad mostly touches the squares beside one another.
+                if (quad == lastQuad) {
+                    levels[k] = lastQuadLevel;
+                    continue;
+                }
+                lastQuad = quad;
+                const double value = QuadValue(buffer, quad, slot);
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &value, sizeof bits);
+                SCachedLevel &cached = cache[(bits * 0x9e3779b97f4a7c15ull) >> 56];
+                if (!(cached.value == value)) {
+                    cached.value = value;
+                    cached.level = LevelOf(value);
+                }
+                levels[k] = lastQuadLevel = cached.level;
+                anyEmpty = anyEmpty || cached.level <= 0;
+            }
+            // A quad that shows nothing may have been the last over a square that quads before
+            // it show: such a cell's quads are placed one by one.
+            if (anyEmpty)
+                from = 0;
+            else
+                raster.FillPixels(x0, y0, SCellMask::Side, SCellMask::Side, levels);
+        }
+        // The quads the mask does not hold, each over the squares its bounding box touches.
+        for (int q = from; q < buffer->m_QuadCount; ++q) {
+            const float *xs = buffer->m_X.data() + 4 * q;
+            const float *ys = buffer->m_Y.data() + 4 * q;
+            const float x0 = pixel(std::min({xs[0], xs[1], xs[2], xs[3]}), standIn.minX);
+            const float x1 = pixel(std::max({xs[0], xs[1], xs[2], xs[3]}), standIn.minX);
+            const float y0 = pixel(std::min({ys[0], ys[1], ys[2], ys[3]}), standIn.minY);
+            const float y1 = pixel(std::max({ys[0], ys[1], ys[2], ys[3]}), standIn.minY);
+            const float most = float(std::max(raster.GetTilesX(), raster.GetTilesY()) * 4);
+            // Also what is no number; a quad that shows nothing leaves what those before it show.
+            const int level = levelOfQuad(buffer, q);
+            if (!(x0 <= x1 && y0 <= y1 && x1 >= 0.0f && y1 >= 0.0f && x0 < most && y0 < most) || level <= 0)
+                continue;
+            raster.FillRect(int(std::max(x0, 0.0f)), int(std::max(y0, 0.0f)), int(std::min(x1, most)) + 1,
+                            int(std::min(y1, most)) + 1, level);
+        }
+        written = buffer->m_QuadCount;
+    });
+    return &standIn;
 }
 
 void TPathLayer::PutViewCellsFirst(SOverview &overview)
@@ -461,7 +675,7 @@ bool TPathLayer::PrepareFarOverview(const std::vector<float> &depths, AddOvervie
             chosen = int(i);
     }
     if (chosen < 0)
-        return false;
+        return SampleFarStandIn(depths, finest);
     SOverview &overview = m_Overviews[std::size_t(chosen)];
     const float farDepth =
         std::max(lastLevel, FarWeight(m_Transform, m_Width, m_Height, float(overview.pixelsPerMetre)));
@@ -472,22 +686,12 @@ bool TPathLayer::PrepareFarOverview(const std::vector<float> &depths, AddOvervie
         RestartOverview(overview);
         return false;
     }
-    bool invertible = false;
-    const QTransform toOverview = m_Transform.inverted(&invertible) * overview.transform;
-    if (!invertible)
+    TQuadRasteriser::SSampledSource far {};
+    if (!SampledSource(overview, 0.0f, 1.0f / farDepth, far))
         return false;
-    // Scaled so that the weight of the map, q, is one over the view's weight.
-    const double scale = overview.pixelsPerMetre;
-    const double projective[9] = {toOverview.m11(), toOverview.m12(), toOverview.m21(),
-                                  toOverview.m22(), toOverview.dx(),  toOverview.dy(),
-                                  toOverview.m13(), toOverview.m23(), toOverview.m33()};
-    for (int i = 0; i < 9; ++i)
-        m_ToOverview[i] = float(projective[i] * scale);
     m_SampleLimit = 1.0f / farDepth;
     m_FarDepth = farDepth;
     m_SampledOverview = chosen;
-    TQuadRasteriser::SSampledSource far {overview.raster.get(), {}, 0.0f, m_SampleLimit};
-    std::copy_n(m_ToOverview, 9, far.toSource);
     m_Sampled.push_back(far);
     // The windows serve from the finest overview on, and draw no part in a frame that drew
     // one of it.
@@ -536,12 +740,9 @@ float TPathLayer::PrepareWindows(const std::vector<float> &depths, const SOvervi
             standIn = &far;
         const SOverview &sampled = window ? *window : *standIn;
         m_Provisional = m_Provisional || !window;
-        const QTransform toWindow = inverse * sampled.transform;
-        const double projective[9] = {toWindow.m11(), toWindow.m12(), toWindow.m21(), toWindow.m22(), toWindow.dx(),
-                                      toWindow.dy(),  toWindow.m13(), toWindow.m23(), toWindow.m33()};
-        TQuadRasteriser::SSampledSource source {sampled.raster.get(), {}, 1.0f / served, 1.0f / nearWeight};
-        for (int i = 0; i < 9; ++i)
-            source.toSource[i] = float(projective[i] * sampled.pixelsPerMetre);
+        TQuadRasteriser::SSampledSource source {};
+        if (!SampledSource(sampled, 1.0f / served, 1.0f / nearWeight, source))
+            break;
         m_Sampled.push_back(source);
         served = nearWeight;
         if (window)
@@ -720,7 +921,8 @@ void TPathLayer::SampleOverview()
     if (!m_Sampled.empty())
         m_Rasteriser->SampleTiles(m_Sampled.data(), int(m_Sampled.size()));
     else
-        m_Rasteriser->SampleTiles(*m_Overviews[std::size_t(m_SampledOverview)].raster, m_ToOverview, m_SampleLimit);
+        m_Rasteriser->SampleTiles(m_SampledStandIn ? *m_StandIn.raster : *m_Overviews[std::size_t(m_SampledOverview)].raster,
+                                  m_ToOverview, m_SampleLimit);
 }
 
 void TPathLayer::SwapInOverview(SOverview &overview, QTransform &view, bool &countKept)

@@ -58,6 +58,12 @@ public:
     void SetColorRange(const QColor &colour, int fromValue, int toValue);
 
     void ClearTiles(int value);
+    // Both samples of every pixel x0 <= x < x1, y0 <= y < y1 that lies in the raster take the
+    // value: a coarse raster written square by square, as a pixel each, rather than from quads.
+    void FillRect(int x0, int y0, int x1, int y1, int value);
+    // The same for a block of width × height pixels from (x0, y0), each taking its own value
+    // (row by row); a pixel whose value is below 0 is left as it is.
+    void FillPixels(int x0, int y0, int width, int height, const qint32 *values);
     // The tiles as they stand, and the tiles set back to such a copy of a raster of the
     // same size: what a frame drew can serve the next frames of the same view.
     void CopyTiles(std::vector<STile> &copy) const;
@@ -165,6 +171,10 @@ private:
     template <typename TWriter>
     void Resolve(quint32 *bits, int width, int height, int clearValue, TWriter &writer);
     void ResetTile(STile &tile, int clearValue);
+    // Both samples of the pixel, which lies in the raster, take the value (at least 0).
+    void SetPixel(int x, int y, int value);
+    // Where a tile's 32 samples lie from its corner, in pixels, in the order of its samples.
+    void TileSamplePlaces(float *x, float *y) const;
     // The primary sample of pixel (x, y), which lies in the raster.
     quint16 PrimarySample(int x, int y) const;
     int Level(quint16 value) const;

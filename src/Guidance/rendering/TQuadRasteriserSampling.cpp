@@ -16,22 +16,31 @@ quint16 TQuadRasteriser::PrimarySample(int x, int y) const
     return tile.samples[block][2 * pixel];
 }
 
+void TQuadRasteriser::TileSamplePlaces(float *x, float *y) const
+{
+    const float *sampleX = m_Aliased ? AliasedSampleX : SmoothSampleX;
+    const float *sampleY = m_Aliased ? AliasedSampleY : SmoothSampleY;
+    for (int block = 0; block < 4; ++block) {
+        for (int s = 0; s < 8; ++s) {
+            x[8 * block + s] = float((block & 1) * 2) + sampleX[s];
+            y[8 * block + s] = float((block >> 1) * 2) + sampleY[s];
+        }
+    }
+}
+
 void TQuadRasteriser::SampleTiles(const TQuadRasteriser &source, const float *toSource)
 {
     const float a = toSource[0], b = toSource[1], c = toSource[2], d = toSource[3], e = toSource[4],
                 f = toSource[5];
-    const float *sampleX = m_Aliased ? AliasedSampleX : SmoothSampleX;
-    const float *sampleY = m_Aliased ? AliasedSampleY : SmoothSampleY;
     // Each sample's place from its tile's corner, on the source, in the order of the tile's
     // samples; and how far the samples of a tile reach.
     float offsetU[32];
     float offsetV[32];
-    for (int block = 0; block < 4; ++block) {
-        for (int s = 0; s < 8; ++s) {
-            const float x = float((block & 1) * 2) + sampleX[s], y = float((block >> 1) * 2) + sampleY[s];
-            offsetU[8 * block + s] = a * x + c * y;
-            offsetV[8 * block + s] = b * x + d * y;
-        }
+    TileSamplePlaces(offsetU, offsetV);
+    for (int k = 0; k < 32; ++k) {
+        const float x = offsetU[k], y = offsetV[k];
+        offsetU[k] = a * x + c * y;
+        offsetV[k] = b * x + d * y;
     }
     const auto [lowU, highU] = std::minmax_element(offsetU, offsetU + 32);
     const auto [lowV, highV] = std::minmax_element(offsetV, offsetV + 32);
@@ -85,16 +94,9 @@ void TQuadRasteriser::SampleTiles(const SSampledSource *sources, int count)
         return;
     }
     const float g = sources[0].toSource[6], h = sources[0].toSource[7], i = sources[0].toSource[8];
-    const float *sampleX = m_Aliased ? AliasedSampleX : SmoothSampleX;
-    const float *sampleY = m_Aliased ? AliasedSampleY : SmoothSampleY;
     float offsetX[32];
     float offsetY[32];
-    for (int block = 0; block < 4; ++block) {
-        for (int s = 0; s < 8; ++s) {
-            offsetX[8 * block + s] = float((block & 1) * 2) + sampleX[s];
-            offsetY[8 * block + s] = float((block >> 1) * 2) + sampleY[s];
-        }
-    }
+    TileSamplePlaces(offsetX, offsetY);
     const int columns = (m_Width + 3) / 4, rows = (m_Height + 3) / 4;
     for (int row = 0; row < m_TilesY; ++row) {
         for (int column = 0; column < m_TilesX; ++column) {

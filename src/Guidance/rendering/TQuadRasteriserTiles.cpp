@@ -81,6 +81,64 @@ void TQuadRasteriser::ClearTiles(int value)
         ResetTile(*tile, value);
 }
 
+void TQuadRasteriser::SetPixel(int x, int y, int value)
+{
+    STile &tile = m_Tiles[(y >> 2) * m_TilesX + (x >> 2)];
+    // As PrimarySample reads it: blocks and their pixels in the tile's order.
+    const int block = ((y >> 1) & 1) * 2 + ((x >> 1) & 1);
+    const int pixel = (y & 1) != 0 ? 3 - (x & 1) : (x & 1);
+    const quint16 sample = quint16(std::min(value, 0x7fff));
+    tile.samples[block][2 * pixel] = sample;
+    tile.samples[block][2 * pixel + 1] = sample;
+    tile.flag |= 3u;
+}
+
+void TQuadRasteriser::FillRect(int x0, int y0, int x1, int y1, int value)
+{
+    value = std::max(value, 0);
+    for (int y = std::max(y0, 0); y < std::min(y1, m_Height); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, m_Width); ++x)
+            SetPixel(x, y, value);
+}
+
+void TQuadRasteriser::FillPixels(int x0, int y0, int width, int height, const qint32 *values)
+{
+    // Whole tiles inside the raster, as a job's stand-in writes its cells, tile by tile: where
+    // each of a tile's pixels keeps its two samples, by its place in the tile.
+    if (x0 >= 0 && y0 >= 0 && (x0 | y0 | width | height) % 4 == 0 && x0 + width <= m_Width
+        && y0 + height <= m_Height) {
+        static constexpr int Offsets[16] = {0, 2, 8, 10, 6, 4, 14, 12, 16, 18, 24, 26, 22, 20, 30, 28};
+        for (int ty = 0; ty < height / 4; ++ty) {
+            for (int tx = 0; tx < width / 4; ++tx) {
+                STile &tile = m_Tiles[(y0 / 4 + ty) * m_TilesX + x0 / 4 + tx];
+                quint16 *samples = &tile.samples[0][0];
+                bool any = false;
+                for (int py = 0; py < 4; ++py) {
+                    const qint32 *row = values + (4 * ty + py) * width + 4 * tx;
+                    for (int px = 0; px < 4; ++px) {
+                        if (row[px] < 0)
+                            continue;
+                        const quint16 sample = quint16(std::min(row[px], 0x7fff));
+                        const int offset = Offsets[4 * py + px];
+                        samples[offset] = sample;
+                        samples[offset + 1] = sample;
+                        any = true;
+                    }
+                }
+                if (any)
+                    tile.flag |= 3u;
+            }
+        }
+        return;
+    }
+    for (int y = std::max(y0, 0); y < std::min(y0 + height, m_Height); ++y) {
+        const qint32 *row = values + (y - y0) * width - x0;
+        for (int x = std::max(x0, 0); x < std::min(x0 + width, m_Width); ++x)
+            if (row[x] >= 0)
+                SetPixel(x, y, row[x]);
+    }
+}
+
 void TQuadRasteriser::CopyTiles(std::vector<STile> &copy) const
 {
     copy.assign(m_Tiles, m_Tiles + size_t(m_TilesX) * size_t(m_TilesY));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -197,6 +198,110 @@ TEST(TCelledQuadBufferTest, EveryQuadOfOneCallGetsTheSameValues)
             EXPECT_EQ(quads->m_Values[2 * q + 1], 7.0f);
         }
     }
+}
+
+// The last quad marked in the square of the cell's mask that holds the place; -1 where none is,
+// -2 where the place lies beyond the mask, -3 where the cell has no mask or is not masked.
+int MarkedAt(const TCelledQuadBuffer &buffer, const TCellPoint &cell, const TWorldPoint &place)
+{
+    using SCellMask = TCelledQuadBuffer::SCellMask;
+    const SCellMask *mask = buffer.GetCellMask(cell);
+    if (!mask || !mask->masked)
+        return -3;
+    const int x = int(std::floor((place.x - TCellPoint::CellMin(cell.column)) / SCellMask::SquareSize)) + SCellMask::Margin;
+    const int y = int(std::floor((place.y - TCellPoint::CellMin(cell.row)) / SCellMask::SquareSize)) + SCellMask::Margin;
+    if (x < 0 || y < 0 || x >= SCellMask::Side || y >= SCellMask::Side)
+        return -2;
+    const std::uint16_t marked = mask->last[std::size_t(y * SCellMask::Side + x)];
+    return marked == SCellMask::None ? -1 : int(marked);
+}
+
+// Each cell's mask marks the squares of 6.25 m that the bounding box of each of its quads
+// touches, with the last quad touching each, over the cell and a margin of 25 m, however the
+// quads came: one by one, whole across a border, cut from a polygon set; a quad reaching past
+// the margin leaves its cell unmasked, and one whose corners are no number too.
+TEST(TCelledQuadBufferTest, EachCellsMaskMarksTheSquaresItsQuadsTouch)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Probe
+    {
+        TCellPoint cell;
+        TWorldPoint place;
+        int marked;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Ring> quads;
+        std::vector<Ring> polygonSet;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        {"a quad within its cell",
+         {Square(10.0f, 10.0f, 20.0f, 11.2f)},
+         {},
+         {{{0, 0}, {10.0f, 10.0f}, 0},
+          {{0, 0}, {19.9f, 11.1f}, 0},
+          // Its box's squares run from 6.25 to 25 m on x, 6.25 to 12.5 on y.
+          {{0, 0}, {6.3f, 12.4f}, 0},
+          {{0, 0}, {25.1f, 11.0f}, -1},
+          {{0, 0}, {15.0f, 12.6f}, -1}}},
+        {"a later quad over an earlier one",
+         {Square(10.0f, 10.0f, 40.0f, 11.2f), Square(20.0f, 10.0f, 21.0f, 11.2f)},
+         {},
+         {{{0, 0}, {20.5f, 10.5f}, 1}, {{0, 0}, {35.0f, 10.5f}, 0}}},
+        {"a quad across the cell's border, within the margin",
+         {Square(85.0f, 40.0f, 110.0f, 41.2f)},
+         {},
+         {{{0, 0}, {109.0f, 41.0f}, 0}, {{0, 0}, {86.0f, 40.5f}, 0}, {{1, 0}, {105.0f, 40.5f}, -3}}},
+        {"a quad past the margin", {Square(50.0f, 0.0f, 140.0f, 1.2f)}, {}, {{{0, 0}, {60.0f, 0.5f}, -3}}},
+        {"a quad of no number", {Square(nan, 10.0f, 20.0f, 11.2f)}, {}, {{{0, 0}, {15.0f, 10.5f}, -3}}},
+        {"a polygon set cut into cells",
+         {},
+         {Square(-10.0f, 90.0f, 10.0f, 110.0f)},
+         {{{-1, 0}, {-5.0f, 95.0f}, 0},
+          {{0, 1}, {5.0f, 105.0f}, 0},
+          {{0, 0}, {5.0f, 95.0f}, 0},
+          // The cut pieces stay within their cell, the margin unmarked.
+          {{0, 0}, {-7.0f, 95.0f}, -1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TCelledQuadBuffer buffer;
+        for (const Ring &quad : c.quads)
+            buffer.AddQuad(quad, One);
+        if (!c.polygonSet.empty())
+            buffer.AddPolygonSet(c.polygonSet, One);
+        for (const Probe &probe : c.probes)
+            EXPECT_EQ(probe.marked, MarkedAt(buffer, probe.cell, probe.place))
+                << "cell " << probe.cell.column << "," << probe.cell.row << " at " << probe.place.x << ","
+                << probe.place.y;
+    }
+}
+
+// A cell's mask holds the quads added through the buffer: those added to the cell's own buffer
+// are left to its reader until the next quad the buffer adds there marks them too; a cell
+// cleared behind its back is marked afresh, and clearing the buffer drops every mask.
+TEST(TCelledQuadBufferTest, AMaskCatchesUpWithItsCellAndGoesWithIt)
+{
+    TCelledQuadBuffer buffer;
+    const TCellPoint cell(2, -1);
+    buffer.AddQuad(Square(210.0f, -90.0f, 220.0f, -88.8f), One);
+    buffer.GetCell(cell)->AddQuad(Square(250.0f, -50.0f, 260.0f, -48.8f), One);
+    ASSERT_NE(buffer.GetCellMask(cell), nullptr);
+    EXPECT_EQ(1, buffer.GetCellMask(cell)->marked);
+    EXPECT_EQ(-1, MarkedAt(buffer, cell, {255.0f, -49.0f}));
+    buffer.AddQuad(Square(280.0f, -20.0f, 290.0f, -18.8f), One);
+    EXPECT_EQ(3, buffer.GetCellMask(cell)->marked);
+    EXPECT_EQ(1, MarkedAt(buffer, cell, {255.0f, -49.0f}));
+    EXPECT_EQ(2, MarkedAt(buffer, cell, {285.0f, -19.0f}));
+    buffer.GetCell(cell)->Clear();
+    buffer.AddQuad(Square(230.0f, -70.0f, 240.0f, -68.8f), One);
+    EXPECT_EQ(1, buffer.GetCellMask(cell)->marked);
+    EXPECT_EQ(-1, MarkedAt(buffer, cell, {215.0f, -89.0f}));
+    EXPECT_EQ(0, MarkedAt(buffer, cell, {235.0f, -69.0f}));
+    buffer.Clear();
+    EXPECT_EQ(buffer.GetCellMask(cell), nullptr);
 }
 
 TEST(TCelledQuadBufferTest, LookUpNeverCreatesAndClearRemovesEveryCell)

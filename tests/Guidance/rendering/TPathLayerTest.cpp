@@ -110,17 +110,34 @@ protected:
         return std::vector<quint32>(bits, bits + 200 * 100);
     }
 
-    // What a fresh layer draws of the job on the top view at a zoom, in the one frame that
+    // The layer shows the path's rates; a map view's layer draws every tick.
+    void ShowRates(TPathLayer &layer, bool mapView = false)
+    {
+        layer.SetColorMapping(Scale());
+        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        if (mapView)
+            layer.SetDrawnEveryTick(true);
+    }
+
+    // What a fresh layer draws of the job in the view that show sets up, in the one frame that
     // draws every quad.
-    std::vector<quint32> ExactTopFrame(float zoom)
+    template <typename Show>
+    std::vector<quint32> ExactFrame(Show show)
     {
         TScene scene(200, 100, false);
-        TopView(scene);
-        scene.SetZoom(zoom);
+        show(scene);
         TPathLayer fresh(&scene, 0);
-        fresh.SetColorMapping(Scale());
-        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        ShowRates(fresh);
         return Frame(fresh, scene);
+    }
+
+    // The same on the top view at a zoom.
+    std::vector<quint32> ExactTopFrame(float zoom)
+    {
+        return ExactFrame([zoom](TScene &scene) {
+            TopView(scene);
+            scene.SetZoom(zoom);
+        });
     }
 
     static bool Shows(TScene &scene, int x, int y, const QColor &colour)
@@ -476,8 +493,7 @@ TEST_F(PathLayerTest, AViewThatStaysShowsWhatAFreshLayerShows)
         TScene scene(200, 100, false);
         view(scene, 0.0f);
         TPathLayer layer(&scene, 0);
-        layer.SetColorMapping(Scale());
-        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        ShowRates(layer);
         float cameraX = 0.0f;
         for (int step = 0; step < 6; ++step) {
             SCOPED_TRACE(step);
@@ -492,12 +508,7 @@ TEST_F(PathLayerTest, AViewThatStaysShowsWhatAFreshLayerShows)
             if (step != 4)
                 pass(step);
             const std::vector<quint32> kept = Frame(layer, scene);
-            TScene freshScene(200, 100, false);
-            view(freshScene, cameraX);
-            TPathLayer fresh(&freshScene, 0);
-            fresh.SetColorMapping(Scale());
-            fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-            const std::vector<quint32> drawn = Frame(fresh, freshScene);
+            const std::vector<quint32> drawn = ExactFrame([&](TScene &fresh) { view(fresh, cameraX); });
             EXPECT_NE(std::count(drawn.begin(), drawn.end(), 0xFF000000u), 200 * 100);
             const auto differs = std::mismatch(kept.begin(), kept.end(), drawn.begin());
             EXPECT_TRUE(differs.first == kept.end()) << "pixel " << (differs.first - kept.begin()) % 200 << ","
@@ -554,8 +565,7 @@ TEST_F(PathLayerTest, ZoomStepsAndMovesShowWhatAFreshLayerShows)
     };
     TScene scene(200, 100, false);
     TPathLayer layer(&scene, 0);
-    layer.SetColorMapping(Scale());
-    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    ShowRates(layer);
     for (std::size_t v = 0; v < std::size(views); ++v) {
         SCOPED_TRACE(v);
         for (int n = 0; n < views[v].newPasses; ++n)
@@ -564,12 +574,7 @@ TEST_F(PathLayerTest, ZoomStepsAndMovesShowWhatAFreshLayerShows)
             pass(0);
         show(scene, views[v]);
         const std::vector<quint32> kept = Frame(layer, scene);
-        TScene freshScene(200, 100, false);
-        show(freshScene, views[v]);
-        TPathLayer fresh(&freshScene, 0);
-        fresh.SetColorMapping(Scale());
-        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        const std::vector<quint32> drawn = Frame(fresh, freshScene);
+        const std::vector<quint32> drawn = ExactFrame([&](TScene &fresh) { show(fresh, views[v]); });
         EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
                   1000);
         const auto differs = std::mismatch(kept.begin(), kept.end(), drawn.begin());
@@ -679,8 +684,7 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
         TScene scene(200, 100, false);
         TopView(scene);
         TPathLayer layer(&scene, 0);
-        layer.SetColorMapping(Scale());
-        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+        ShowRates(layer);
         int sampled = 0;
         for (std::size_t s = 0; s < std::size(steps); ++s) {
             SCOPED_TRACE(s);
@@ -707,8 +711,7 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
             TopView(freshScene);
             show(freshScene);
             TPathLayer fresh(&freshScene, 0);
-            fresh.SetColorMapping(Scale());
-            fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+            ShowRates(fresh);
             const std::vector<quint32> exact = Frame(fresh, freshScene);
             EXPECT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
                       2000);
@@ -721,6 +724,72 @@ TEST_F(PathLayerTest, ALargeJobsTopViewShowsWhatItsQuadsShow)
         EXPECT_GT(sampled, 0);
     }
 }
+
+namespace firstoverview {
+
+// Each pixel the picture shows over the black background is one that the exact picture shows
+// there or within so many pixels of it: the picture shows a part of the exact one.
+::testing::AssertionResult ShowsPartOf(const std::vector<quint32> &shown, const std::vector<quint32> &exact,
+                                       int width, int height, int radius = 1)
+{
+    for (int y = radius; y + radius < height; ++y)
+        for (int x = radius; x + radius < width; ++x) {
+            const quint32 pixel = shown[std::size_t(y * width + x)];
+            if (pixel == 0xFF000000u)
+                continue;
+            bool near = false;
+            for (int dy = -radius; dy <= radius && !near; ++dy)
+                for (int dx = -radius; dx <= radius && !near; ++dx)
+                    near = exact[std::size_t((y + dy) * width + x + dx)] == pixel;
+            if (!near)
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " shows " << std::hex << pixel
+                                                     << ", which the exact picture does not show there";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+long Covered(const std::vector<quint32> &picture)
+{
+    return std::count_if(picture.begin(), picture.end(), [](quint32 pixel) { return pixel != 0xFF000000u; });
+}
+
+// The pixels the exact picture covers of which the picture covers none within so many pixels.
+long Missing(const std::vector<quint32> &shown, const std::vector<quint32> &exact, int width, int height, int radius)
+{
+    long missing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (exact[std::size_t(y * width + x)] == 0xFF000000u)
+                continue;
+            bool near = false;
+            for (int dy = std::max(-radius, -y); dy <= radius && y + dy < height && !near; ++dy)
+                for (int dx = std::max(-radius, -x); dx <= radius && x + dx < width && !near; ++dx)
+                    near = shown[std::size_t((y + dy) * width + x + dx)] != 0xFF000000u;
+            missing += near ? 0 : 1;
+        }
+    return missing;
+}
+
+// The frame misses no pixel the exact frame covers, to within so many pixels, and shows
+// nothing the exact frame does not show there, to within shownRadius pixels (as many where -1):
+// a frame of coarse squares standing in reaches further beyond the job than it lacks of it.
+::testing::AssertionResult ShowsTheJob(const std::vector<quint32> &shown, const std::vector<quint32> &exact, int width,
+                                       int height, int radius, int shownRadius = -1)
+{
+    const long missing = Missing(shown, exact, width, height, radius);
+    if (missing > 0)
+        return ::testing::AssertionFailure() << missing << " pixels of the job are missing";
+    return ShowsPartOf(shown, exact, width, height, shownRadius < 0 ? radius : shownRadius);
+}
+
+// How far, in pixels, the coarse squares of a job's stand-in (6.25 m, marked wherever the
+// bounding box of a quad touches one) reach beyond the quads where a metre spans so many pixels.
+int StandInReach(double pixelsPerMetre)
+{
+    return int(std::ceil(2.0 * 6.25 * pixelsPerMetre)) + 1;
+}
+
+} // namespace firstoverview
 
 namespace farpart {
 
@@ -828,9 +897,7 @@ TEST_F(PathLayerTest, ALargeJobsPerspectiveViewTakesItsFarPartFromTheOverview)
         job.Record(Root(), 0, LargeJobPasses, 0);
         TScene scene(200, 100, false);
         TPathLayer layer(&scene, 0);
-        layer.SetColorMapping(Scale());
-        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        layer.SetDrawnEveryTick(true);
+        ShowRates(layer, true);
         TScene freshScene(200, 100, false);
         int sampled = 0;
         for (std::size_t s = 0; s < std::size(steps); ++s) {
@@ -840,8 +907,7 @@ TEST_F(PathLayerTest, ALargeJobsPerspectiveViewTakesItsFarPartFromTheOverview)
             perspective(scene, step);
             perspective(freshScene, step);
             TPathLayer fresh(&freshScene, 0);
-            fresh.SetColorMapping(Scale());
-            fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+            ShowRates(fresh);
             const std::vector<quint32> exact = Frame(fresh, freshScene);
             EXPECT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }),
                       4000);
@@ -852,13 +918,17 @@ TEST_F(PathLayerTest, ALargeJobsPerspectiveViewTakesItsFarPartFromTheOverview)
                 if (job.largeBlocks)
                     EXPECT_TRUE(WithinAPixel(shown, exact, 200, 100));
             };
-            // The first view's frames draw its overview, showing the quads meanwhile.
+            // The first view's frames draw its overview, showing the job meanwhile from its cells'
+            // coarse squares beyond the near part (where a metre spans up to two pixels), and then
+            // from the overview, its windows standing in coarser while they are drawn.
             std::vector<quint32> shown = Frame(layer, scene);
             if (s == 0) {
                 EXPECT_TRUE(layer.IsBuildingOverview());
                 for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame) {
                     SCOPED_TRACE(frame);
-                    close(shown);
+                    EXPECT_TRUE(
+                        farpart::DiffersOnlyWhereCoarser(shown, exact, scene.GetView()->GetTransform(), 200, 2.0));
+                    EXPECT_TRUE(firstoverview::ShowsTheJob(shown, exact, 200, 100, 2, firstoverview::StandInReach(2.0)));
                     shown = Frame(layer, scene);
                 }
                 EXPECT_FALSE(layer.IsBuildingOverview());
@@ -907,9 +977,7 @@ TEST_F(PathLayerTest, AFinishedWindowServesOnlyTheBandItHoldsAlongBothAxes)
         SCOPED_TRACE(c.name);
         TScene scene(200, 100, false);
         TPathLayer layer(&scene, 0);
-        layer.SetColorMapping(Scale());
-        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        layer.SetDrawnEveryTick(true);
+        ShowRates(layer, true);
         perspective(scene, c.fromX, c.fromY, c.headingX, c.headingY);
         Frame(layer, scene);
         for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame)
@@ -917,12 +985,8 @@ TEST_F(PathLayerTest, AFinishedWindowServesOnlyTheBandItHoldsAlongBothAxes)
         ASSERT_FALSE(layer.IsBuildingOverview());
         const float toX = c.fromX + c.move * c.headingX, toY = c.fromY + c.move * c.headingY;
         perspective(scene, toX, toY, c.headingX, c.headingY);
-        TScene freshScene(200, 100, false);
-        perspective(freshScene, toX, toY, c.headingX, c.headingY);
-        TPathLayer fresh(&freshScene, 0);
-        fresh.SetColorMapping(Scale());
-        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        const std::vector<quint32> exact = Frame(fresh, freshScene);
+        const std::vector<quint32> exact =
+            ExactFrame([&](TScene &fresh) { perspective(fresh, toX, toY, c.headingX, c.headingY); });
         ASSERT_GT(std::count_if(exact.begin(), exact.end(), [](quint32 pixel) { return pixel != 0xFF000000u; }), 4000);
         for (int frame = 0; frame < 3; ++frame) {
             SCOPED_TRACE(frame);
@@ -947,8 +1011,7 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
     TScene scene(200, 100, false);
     TopView(scene);
     TPathLayer layer(&scene, 0);
-    layer.SetColorMapping(Scale());
-    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    ShowRates(layer);
     // A map view's layer: its first frames draw the first overview.
     layer.SetDrawnEveryTick(true);
     scene.SetZoom(wide);
@@ -982,8 +1045,7 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
     TScene otherScene(200, 100, false);
     TopView(otherScene);
     TPathLayer other(&otherScene, 0);
-    other.SetColorMapping(Scale());
-    other.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
+    ShowRates(other);
     otherScene.SetZoom(near);
     for (int frame = 0; frame < 1000 && (frame < 2 || other.IsBuildingOverview()); ++frame)
         Frame(other, otherScene);
@@ -1001,89 +1063,37 @@ TEST_F(PathLayerTest, ANewScalesOverviewIsDrawnOverFramesAndKept)
     }
 }
 
-namespace firstoverview {
 
-// Each pixel the picture shows over the black background is one that the exact picture shows
-// there or within so many pixels of it: the picture shows a part of the exact one.
-::testing::AssertionResult ShowsPartOf(const std::vector<quint32> &shown, const std::vector<quint32> &exact,
-                                       int width, int height, int radius = 1)
-{
-    for (int y = radius; y + radius < height; ++y)
-        for (int x = radius; x + radius < width; ++x) {
-            const quint32 pixel = shown[std::size_t(y * width + x)];
-            if (pixel == 0xFF000000u)
-                continue;
-            bool near = false;
-            for (int dy = -radius; dy <= radius && !near; ++dy)
-                for (int dx = -radius; dx <= radius && !near; ++dx)
-                    near = exact[std::size_t((y + dy) * width + x + dx)] == pixel;
-            if (!near)
-                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " shows " << std::hex << pixel
-                                                     << ", which the exact picture does not show there";
-        }
-    return ::testing::AssertionSuccess();
-}
-
-long Covered(const std::vector<quint32> &picture)
-{
-    return std::count_if(picture.begin(), picture.end(), [](quint32 pixel) { return pixel != 0xFF000000u; });
-}
-
-// The pixels the exact picture covers of which the picture covers none within so many pixels.
-long Missing(const std::vector<quint32> &shown, const std::vector<quint32> &exact, int width, int height, int radius)
-{
-    long missing = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            if (exact[std::size_t(y * width + x)] == 0xFF000000u)
-                continue;
-            bool near = false;
-            for (int dy = std::max(-radius, -y); dy <= radius && y + dy < height && !near; ++dy)
-                for (int dx = std::max(-radius, -x); dx <= radius && x + dx < width && !near; ++dx)
-                    near = shown[std::size_t((y + dy) * width + x + dx)] != 0xFF000000u;
-            missing += near ? 0 : 1;
-        }
-    return missing;
-}
-
-} // namespace firstoverview
-
-// No frame of a map view waits for a large job's first overview: the job appears over the first
-// frames, each showing a part of it and no less than the frame before, and the map keeps
-// drawing until it is whole; a zoom meanwhile shows the part drawn so far at the new scale
-// while the first overview goes on. Once it is done, the view shows what the job's quads
-// show, to within a pixel, at both scales.
+// No frame of a map view waits for a large job's first overview: while it is drawn, over the
+// first frames, each frame shows the whole job from the coarse squares of its cells, and the
+// map keeps drawing until the overview is done; a zoom meanwhile shows the whole job at the new
+// scale. Once it is done, the view shows what the job's quads show, to within a pixel, at both
+// scales.
 TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
 {
-    using firstoverview::Covered;
-    using firstoverview::ShowsPartOf;
+    using firstoverview::ShowsTheJob;
+    using firstoverview::StandInReach;
     RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
     const float wide = 0.05f, near = 0.1f;
     const std::vector<quint32> exactWide = ExactTopFrame(wide), exactNear = ExactTopFrame(near);
     TScene scene(200, 100, false);
     TopView(scene);
     TPathLayer layer(&scene, 0);
-    layer.SetColorMapping(Scale());
-    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-    layer.SetDrawnEveryTick(true);
+    ShowRates(layer, true);
     scene.SetZoom(wide);
     std::vector<quint32> shown = Frame(layer, scene);
     ASSERT_TRUE(layer.IsBuildingOverview());
-    EXPECT_LT(Covered(shown), Covered(exactWide));
-    long covered = Covered(shown);
     int frames = 1;
     for (; frames < 3 && layer.IsBuildingOverview(); ++frames) {
-        EXPECT_TRUE(ShowsPartOf(shown, exactWide, 200, 100)) << "frame " << frames;
+        EXPECT_TRUE(ShowsTheJob(shown, exactWide, 200, 100, 1, StandInReach(wide))) << "frame " << frames;
         shown = Frame(layer, scene);
-        EXPECT_GE(Covered(shown), covered) << "frame " << frames;
-        covered = Covered(shown);
     }
     ASSERT_TRUE(layer.IsBuildingOverview()) << "the first overview took " << frames << " frames";
     // A zoom before the first overview is done.
     scene.SetZoom(near);
     shown = Frame(layer, scene);
     EXPECT_TRUE(layer.IsBuildingOverview());
-    EXPECT_TRUE(ShowsPartOf(shown, exactNear, 200, 100));
+    EXPECT_TRUE(ShowsTheJob(shown, exactNear, 200, 100, 1, StandInReach(near)));
     for (; frames < 1000 && layer.IsBuildingOverview(); ++frames)
         shown = Frame(layer, scene);
     EXPECT_FALSE(layer.IsBuildingOverview());
@@ -1091,6 +1101,30 @@ TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
     scene.SetZoom(wide);
     EXPECT_TRUE(WithinAPixel(Frame(layer, scene), exactWide, 200, 100));
     EXPECT_FALSE(layer.IsBuildingOverview());
+}
+
+// A job spread wider than its stand-in may be (a field and a quad some 17 km away) still draws
+// its first overview over the map view's first frames, meanwhile drawing its quads itself, and
+// then shows what they show.
+TEST_F(PathLayerTest, AJobTooWideForItsStandInStillDrawsItsFirstOverview)
+{
+    RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
+    Cover(Root(), Square(12000.0f, 12000.0f, 12012.0f, 12001.2f), 10.0f, 0.0f, 15.0f);
+    const float wide = 0.05f;
+    const std::vector<quint32> exact = ExactTopFrame(wide);
+    TScene scene(200, 100, false);
+    TopView(scene);
+    scene.SetZoom(wide);
+    TPathLayer layer(&scene, 0);
+    ShowRates(layer, true);
+    std::vector<quint32> shown = Frame(layer, scene);
+    int frames = 1;
+    for (; frames < 40 && layer.IsBuildingOverview(); ++frames) {
+        EXPECT_TRUE(firstoverview::ShowsTheJob(shown, exact, 200, 100, 1)) << "frame " << frames;
+        shown = Frame(layer, scene);
+    }
+    EXPECT_FALSE(layer.IsBuildingOverview()) << "after " << frames << " frames";
+    EXPECT_TRUE(WithinAPixel(shown, exact, 200, 100));
 }
 
 // A view zoomed in on a large job before its first overview is done shows every cell of the job
@@ -1102,8 +1136,7 @@ TEST_F(PathLayerTest, AMapViewsFirstOverviewAppearsOverItsFirstFrames)
 // pixels shows a rate the exact frame shows as near.
 TEST_F(PathLayerTest, AViewZoomedInWhileTheJobOpensShowsEveryCellInIt)
 {
-    using firstoverview::Missing;
-    using firstoverview::ShowsPartOf;
+    using firstoverview::ShowsTheJob;
     RecordLargeJobPasses(Root(), 0, LargeJobPasses, 0);
     // The whole job's first overview has 0.0625 pixels a metre.
     const float wide = 0.05f;
@@ -1125,31 +1158,89 @@ TEST_F(PathLayerTest, AViewZoomedInWhileTheJobOpensShowsEveryCellInIt)
         TScene scene(200, 100, false);
         TopView(scene);
         TPathLayer layer(&scene, 0);
-        layer.SetColorMapping(Scale());
-        layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        layer.SetDrawnEveryTick(true);
+        ShowRates(layer, true);
         scene.SetZoom(wide);
         for (int frame = 0; frame < c.wholeFrames; ++frame)
             Frame(layer, scene);
         scene.SetZoom(c.zoom);
         scene.SetCameraPosition(TWorldPoint(c.cameraX, c.cameraY));
-        TScene freshScene(200, 100, false);
-        TopView(freshScene);
-        freshScene.SetZoom(c.zoom);
-        freshScene.SetCameraPosition(TWorldPoint(c.cameraX, c.cameraY));
-        TPathLayer fresh(&freshScene, 0);
-        fresh.SetColorMapping(Scale());
-        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        const std::vector<quint32> exact = Frame(fresh, freshScene);
+        const std::vector<quint32> exact = ExactFrame([&c](TScene &view) {
+            TopView(view);
+            view.SetZoom(c.zoom);
+            view.SetCameraPosition(TWorldPoint(c.cameraX, c.cameraY));
+        });
         ASSERT_GT(firstoverview::Covered(exact), 5000);
         const int radius = int(std::ceil(0.5 * double(c.zoom) / 0.0625)) + 1;
         for (int frame = 0; frame < 3; ++frame) {
             SCOPED_TRACE(frame);
             const std::vector<quint32> shown = Frame(layer, scene);
             EXPECT_TRUE(layer.IsBuildingOverview() || frame > 0);
-            EXPECT_EQ(Missing(shown, exact, 200, 100, radius), 0);
-            EXPECT_TRUE(ShowsPartOf(shown, exact, 200, 100, radius));
+            EXPECT_TRUE(ShowsTheJob(shown, exact, 200, 100, radius));
         }
+    }
+}
+
+// Every frame of a fresh layer's walks, while its overviews and windows are drawn, shows every
+// recorded place of the job in its view: a farmer who zooms in and out over a large job from
+// its first frame on, or opens the perspective view on it and drives and turns, sees no worked
+// ground missing, only coarser: the job's squares standing in reach up to two of their 6.25 m
+// beyond the quads, and an overview's samples lie up to half of its pixel off (the first has
+// 0.0625 pixels a metre; a perspective view's finest a quarter, its windows take bands where a
+// metre spans up to two pixels).
+TEST_F(PathLayerTest, EveryFrameOfAFreshLayersWalkShowsTheJobInItsView)
+{
+    using firstoverview::ShowsTheJob;
+    using firstoverview::StandInReach;
+    struct SWalk
+    {
+        const char *name;
+        int frames;
+        // Sets up the view of the frame.
+        void (*view)(TScene &, int);
+        // How far each frame may lack a covered pixel of the exact frame, and how far the
+        // colour it shows may lie from where the exact frame shows it.
+        int radius;
+        int shownRadius;
+    };
+    static constexpr float Zooms[] = {0.05f, 0.1f, 0.2f, 0.4f, 0.2f, 0.1f, 0.05f, 0.4f, 0.1f, 0.05f};
+    const SWalk walks[] = {
+        {"zooms from the whole job on the top view", int(std::size(Zooms)),
+         [](TScene &view, int frame) {
+             TopView(view);
+             view.SetZoom(Zooms[frame]);
+         },
+         int(std::ceil(0.5 * 0.4 / 0.0625)) + 1, StandInReach(0.4)},
+        {"opens the perspective view, drives and turns", 14,
+         [](TScene &view, int frame) {
+             view.SetViewMode(2);
+             view.SetZoom(0.5f);
+             // Straight on northwards, then a quarter turn a frame from the eighth on.
+             const double turn = double(std::max(0, frame - 7)) * M_PI / 4.0;
+             view.SetCameraPosition(TWorldPoint(0.0f, -30.0f * float(std::min(frame, 7))));
+             for (int sample = 0; sample < 20; ++sample)
+                 view.AddHeadingSample(TWorldPoint(float(std::sin(turn)), float(std::cos(turn))));
+         },
+         5, StandInReach(2.0)},
+    };
+    const farpart::SJob job {"blocks of 60 m", 12.0f, 5, 50, true};
+    job.Record(Root(), 0, LargeJobPasses, 0);
+    for (const SWalk &walk : walks) {
+        SCOPED_TRACE(walk.name);
+        TScene scene(200, 100, false);
+        TPathLayer layer(&scene, 0);
+        ShowRates(layer, true);
+        int standingIn = 0;
+        for (int frame = 0; frame < walk.frames; ++frame) {
+            SCOPED_TRACE(frame);
+            walk.view(scene, frame);
+            const std::vector<quint32> shown = Frame(layer, scene);
+            standingIn += layer.IsBuildingOverview() ? 1 : 0;
+            const std::vector<quint32> exact = ExactFrame([&](TScene &view) { walk.view(view, frame); });
+            ASSERT_GT(firstoverview::Covered(exact), 2000);
+            EXPECT_TRUE(ShowsTheJob(shown, exact, 200, 100, walk.radius, walk.shownRadius));
+        }
+        // The walk was drawn while the layer's rasters were.
+        EXPECT_GT(standingIn, walk.frames / 2);
     }
 }
 
@@ -1161,7 +1252,6 @@ TEST_F(PathLayerTest, AViewZoomedInWhileTheJobOpensShowsEveryCellInIt)
 // stand-in it showed meanwhile.
 TEST_F(PathLayerTest, AViewTurningOnTheSpotShowsTheJobFromStandInsUntilItsWindowsAreDrawn)
 {
-    using firstoverview::Missing;
     const farpart::SJob job {"blocks of 60 m", 12.0f, 5, 50, true};
     job.Record(Root(), 0, LargeJobPasses, 0);
     const auto perspective = [](TScene &view, float degrees) {
@@ -1174,18 +1264,11 @@ TEST_F(PathLayerTest, AViewTurningOnTheSpotShowsTheJobFromStandInsUntilItsWindow
             view.AddHeadingSample(TWorldPoint(float(std::sin(turn)), float(std::cos(turn))));
     };
     const auto exactAt = [&](float degrees) {
-        TScene freshScene(200, 100, false);
-        perspective(freshScene, degrees);
-        TPathLayer fresh(&freshScene, 0);
-        fresh.SetColorMapping(Scale());
-        fresh.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-        return Frame(fresh, freshScene);
+        return ExactFrame([&](TScene &view) { perspective(view, degrees); });
     };
     TScene scene(200, 100, false);
     TPathLayer layer(&scene, 0);
-    layer.SetColorMapping(Scale());
-    layer.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-    layer.SetDrawnEveryTick(true);
+    ShowRates(layer, true);
     perspective(scene, 90.0f);
     Frame(layer, scene);
     for (int frame = 0; frame < 1000 && layer.IsBuildingOverview(); ++frame)
@@ -1203,8 +1286,7 @@ TEST_F(PathLayerTest, AViewTurningOnTheSpotShowsTheJobFromStandInsUntilItsWindow
         const std::vector<quint32> exact = exactAt(degrees);
         const std::vector<quint32> shown = Frame(layer, scene);
         standingIn += layer.IsBuildingOverview() ? 1 : 0;
-        EXPECT_EQ(Missing(shown, exact, 200, 100, radius), 0);
-        EXPECT_TRUE(firstoverview::ShowsPartOf(shown, exact, 200, 100, radius));
+        EXPECT_TRUE(firstoverview::ShowsTheJob(shown, exact, 200, 100, radius));
     }
     // Some of the turn's bands left their windows.
     EXPECT_GT(standingIn, 0);
@@ -1217,9 +1299,7 @@ TEST_F(PathLayerTest, AViewTurningOnTheSpotShowsTheJobFromStandInsUntilItsWindow
     TScene otherScene(200, 100, false);
     perspective(otherScene, degrees);
     TPathLayer other(&otherScene, 0);
-    other.SetColorMapping(Scale());
-    other.SetPath(&m_Path, AppliedRateDisplay, RateChannel, 0);
-    other.SetDrawnEveryTick(true);
+    ShowRates(other, true);
     std::vector<quint32> finished = Frame(other, otherScene);
     for (int frame = 0; frame < 1000 && other.IsBuildingOverview(); ++frame)
         finished = Frame(other, otherScene);

@@ -579,6 +579,93 @@ int PrimarySampleOf(const TQuadRasteriser &raster, int x, int y)
 
 // Each sample takes the primary sample of the source pixel it falls in, nothing beyond the
 // source; a tile of one value is marked uniform, one beyond the source not at all.
+// Every sample of the two rasters of one size is the same.
+::testing::AssertionResult SameSamples(const TQuadRasteriser &expected, const TQuadRasteriser &written)
+{
+    for (int row = 0; row < expected.GetTilesY(); ++row)
+        for (int column = 0; column < expected.GetTilesX(); ++column) {
+            const auto &samples = expected.GetTile(column, row).samples;
+            if (!std::equal(&samples[0][0], &samples[0][0] + 32, &written.GetTile(column, row).samples[0][0]))
+                return ::testing::AssertionFailure() << "tile " << column << "," << row << " differs";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// A rectangle of whole pixels filled as such writes what a quad over the same pixels writes in
+// the replace mode, both samples of each pixel, clipped to the raster and over what was there;
+// the tiles it writes are written out.
+TEST_F(RasteriserTest, FilledRectanglesWriteWhatAQuadOverTheirPixelsWrites)
+{
+    struct Case
+    {
+        const char *name;
+        int x0, y0, x1, y1;
+    };
+    const Case cases[] = {{"one pixel", 5, 6, 6, 7},
+                          {"across tiles", 1, 2, 11, 7},
+                          {"over the raster's corner", -3, -2, 3, 5},
+                          {"past its far edges", 9, 13, 40, 40},
+                          {"empty", 4, 4, 4, 9},
+                          {"turned inside out", 8, 8, 2, 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TQuadRasteriser quads;
+        quads.Init(14, 15, true);
+        Init(14, 15, true);
+        // Something drawn before, which the rectangle partly covers.
+        for (TQuadRasteriser *raster : {&quads, m_Raster.get()}) {
+            raster->SetModes(TQuadRasteriser::WriteReplace, TQuadRasteriser::EdgeExact);
+            raster->SetAccumulator(3);
+            const SAlignedQuad before = Aligned(Rectangle(3, 3, 9, 12));
+            raster->FillQuad(before.xs, before.ys);
+        }
+        m_Raster->FillRect(c.x0, c.y0, c.x1, c.y1, 9);
+        quads.SetAccumulator(9);
+        const int x0 = std::max(c.x0, 0), y0 = std::max(c.y0, 0), x1 = std::min(c.x1, 14), y1 = std::min(c.y1, 15);
+        if (x0 < x1 && y0 < y1) {
+            const SAlignedQuad rectangle = Aligned(Rectangle(float(x0), float(y0), float(x1), float(y1)));
+            quads.FillQuad(rectangle.xs, rectangle.ys);
+        }
+        EXPECT_TRUE(SameSamples(quads, *m_Raster));
+        for (int row = 0; row < quads.GetTilesY(); ++row)
+            for (int column = 0; column < quads.GetTilesX(); ++column)
+                if (quads.GetTile(column, row).flag & 1u)
+                    EXPECT_TRUE(m_Raster->GetTile(column, row).flag & 1u) << "tile " << column << "," << row;
+    }
+}
+
+// A block of pixels each with its own value writes what each pixel filled alone writes: whole
+// tiles inside the raster, a block off the tiles' grid, one over the raster's edges; a pixel
+// whose value is below 0 keeps what it had.
+TEST_F(RasteriserTest, FilledPixelsEachTakeTheirOwnValue)
+{
+    struct Case
+    {
+        const char *name;
+        int x0, y0, width, height;
+    };
+    const Case cases[] = {{"whole tiles", 4, 8, 8, 4},
+                          {"off the tiles' grid", 3, 5, 6, 7},
+                          {"over the raster's edges", -4, 12, 24, 8}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<qint32> values(std::size_t(c.width * c.height));
+        for (std::size_t k = 0; k < values.size(); ++k)
+            values[k] = k % 5 == 3 ? -1 : qint32(k % 17) * 1000;
+        TQuadRasteriser alone;
+        alone.Init(16, 16, true);
+        Init(16, 16, true);
+        for (TQuadRasteriser *raster : {&alone, m_Raster.get()})
+            raster->FillRect(0, 0, 16, 16, 1);
+        m_Raster->FillPixels(c.x0, c.y0, c.width, c.height, values.data());
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (values[std::size_t(y * c.width + x)] >= 0)
+                    alone.FillRect(c.x0 + x, c.y0 + y, c.x0 + x + 1, c.y0 + y + 1, values[std::size_t(y * c.width + x)]);
+        EXPECT_TRUE(SameSamples(alone, *m_Raster));
+    }
+}
+
 TEST_F(RasteriserTest, SampledTilesTakeTheSourcePixelEachSampleFallsIn)
 {
     constexpr int Side = GradedSide;

@@ -52,29 +52,40 @@ void TCelledQuadBuffer::AddPolygon(const std::vector<TWorldPoint> &ring, const f
     TWorldPoint sum;
     for (const TWorldPoint &point : ring)
         sum += point;
-    if (TQuadBuffer *cell = CellOfPoint(sum / float(ring.size())))
+    const TWorldPoint mean = sum / float(ring.size());
+    if (TQuadBuffer *cell = CellOfPoint(mean)) {
         cell->AddPolygon(ring, values);
+        MarkCell(mean.ToCellPoint());
+    }
 }
 
 void TCelledQuadBuffer::AddQuad(const std::vector<TWorldPoint> &quad, const float *values)
 {
     if (quad.size() < 4)
         return;
-    if (TQuadBuffer *cell = CellOfPoint((quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f))
+    const TWorldPoint centre = (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f;
+    if (TQuadBuffer *cell = CellOfPoint(centre)) {
         cell->AddQuad(quad, values);
+        MarkCell(centre.ToCellPoint());
+    }
 }
 
 void TCelledQuadBuffer::AddArbitraryQuad(const std::vector<TWorldPoint> &quad, const float *values)
 {
     if (quad.size() < 4)
         return;
-    if (TQuadBuffer *cell = CellOfPoint((quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f))
+    const TWorldPoint centre = (quad[0] + quad[1] + quad[2] + quad[3]) * 0.25f;
+    if (TQuadBuffer *cell = CellOfPoint(centre)) {
         cell->AddArbitraryQuad(quad, values);
+        MarkCell(centre.ToCellPoint());
+    }
 }
 
 void TCelledQuadBuffer::Clear()
 {
     for (std::unique_ptr<TCellRow> &row : m_Rows)
+        row.reset();
+    for (std::unique_ptr<TMaskRow> &row : m_MaskRows)
         row.reset();
     m_Cells.clear();
 }
@@ -129,6 +140,59 @@ TQuadBuffer *TCelledQuadBuffer::GetOrCreateCell(const TCellPoint &cell)
     return buffer.get();
 }
 
+const TCelledQuadBuffer::SCellMask *TCelledQuadBuffer::GetCellMask(const TCellPoint &cell) const
+{
+    const int column = cell.column + GridOrigin;
+    const int row = cell.row + GridOrigin;
+    if (!IsIndexInGrid(column) || !IsIndexInGrid(row) || !m_MaskRows[row])
+        return nullptr;
+    return (*m_MaskRows[row])[column].get();
+}
+
+void TCelledQuadBuffer::MarkCell(const TCellPoint &cell)
+{
+    const TQuadBuffer *buffer = GetCell(cell);
+    if (!buffer)
+        return;
+    std::unique_ptr<TMaskRow> &row = m_MaskRows[cell.row + GridOrigin];
+    if (!row)
+        row = std::make_unique<TMaskRow>();
+    std::unique_ptr<SCellMask> &mask = (*row)[cell.column + GridOrigin];
+    if (!mask)
+        mask = std::make_unique<SCellMask>();
+    // A buffer cleared behind the mask's back is marked afresh.
+    if (!mask->masked && mask->generation == buffer->GetGeneration())
+        return;
+    if (mask->marked == 0 || mask->generation != buffer->GetGeneration() || buffer->m_QuadCount < mask->marked) {
+        mask->last.fill(SCellMask::None);
+        mask->marked = 0;
+        mask->masked = true;
+        mask->generation = buffer->GetGeneration();
+    }
+    constexpr int side = SCellMask::Side;
+    constexpr float square = SCellMask::SquareSize;
+    // Squares from the margin's corner.
+    const float originX = float(cell.column) * CellSize - SCellMask::Margin * square;
+    const float originY = float(cell.row) * CellSize - SCellMask::Margin * square;
+    for (int q = mask->marked; q < buffer->m_QuadCount; ++q) {
+        const float *xs = buffer->m_X.data() + 4 * q;
+        const float *ys = buffer->m_Y.data() + 4 * q;
+        const float lowX = std::min({xs[0], xs[1], xs[2], xs[3]}), highX = std::max({xs[0], xs[1], xs[2], xs[3]});
+        const float lowY = std::min({ys[0], ys[1], ys[2], ys[3]}), highY = std::max({ys[0], ys[1], ys[2], ys[3]});
+        const float x0 = std::floor((lowX - originX) / square), x1 = std::floor((highX - originX) / square);
+        const float y0 = std::floor((lowY - originY) / square), y1 = std::floor((highY - originY) / square);
+        // Also what is no number.
+        if (!(x0 >= 0.0f && y0 >= 0.0f && x1 < float(side) && y1 < float(side))) {
+            mask->masked = false;
+            break;
+        }
+        const std::uint16_t index = std::uint16_t(std::min(q, SCellMask::LastIndex));
+        for (int y = int(y0); y <= int(y1); ++y)
+            std::fill_n(mask->last.begin() + y * side + int(x0), int(x1) - int(x0) + 1, index);
+    }
+    mask->marked = buffer->m_QuadCount;
+}
+
 bool TCelledQuadBuffer::IsEmpty() const
 {
     return m_Cells.empty();
@@ -150,8 +214,10 @@ void TCelledQuadBuffer::SplitIntoCells(const std::vector<std::vector<TWorldPoint
     const int nx = x1 - x0;
     const int ny = y1 - y0;
     if (nx < 2 && ny < 2) {
-        if (TQuadBuffer *cell = GetOrCreateCell(TCellPoint(x0, y0)))
+        if (TQuadBuffer *cell = GetOrCreateCell(TCellPoint(x0, y0))) {
             cell->Triangulate(rings, values);
+            MarkCell(TCellPoint(x0, y0));
+        }
         return;
     }
     if (nx <= 0)
