@@ -290,6 +290,8 @@ TEST_F(CanInterfaceRoadTest, TheKernelsSessionsCarryAPoolToTheTerminalAndADevice
     J1939Peer client({QStringLiteral("tc"), QString::fromLatin1(interface), QStringLiteral("0x82"),
                       QString::number(TaskController), QStringLiteral("1200"), QStringLiteral("600000")});
     ASSERT_TRUE(client.WaitFor(QStringLiteral("ready"))) << client.Lines().toStdString() << UserLog();
+    std::printf("[kernel sessions] the task controller's client said: %s\n", qPrintable(client.Lines()));
+    std::fflush(stdout);
     EXPECT_EQ(client.Step(QStringLiteral("pool-transfer")), QStringLiteral("00"));
     EXPECT_EQ(client.Step(QStringLiteral("tp")), QStringLiteral("acknowledged"));
     EXPECT_EQ(client.Step(QStringLiteral("transferred")), QStringLiteral("00"));

@@ -18,6 +18,7 @@
 //       end <bytes 1-6 hex>          End of Object Pool's answer ("00ffffffff00": no error)
 //       store <error byte>           Store Version's answer, label "J1939VT"
 //       longest-gap <ms>             the longest time between two maintenance messages
+//       slowest-answer <ms>          the longest wait for one of the answers above
 //       ready
 //     With killed-after it kills itself once that many data packets of the pool's
 //     session were on the wire.
@@ -32,6 +33,7 @@
 //       transferred <error byte>     Object-pool Transfer's answer
 //       activated <error byte>       Object-pool Activate's answer
 //       longest-gap <ms>             the longest time between two task messages
+//       slowest-answer <ms>          the longest wait for one of the answers above
 //       ready
 // An answer refused (a negative acknowledgement) is "refused", one that did not come
 // "none". Either keeps its working set alive until ms have passed, then ends with 0; 1
@@ -165,6 +167,9 @@ public:
         });
     }
 
+    // The longest wait for an answer so far, in ms.
+    qint64 SlowestAnswerMs() const { return m_slowestAnswerMs; }
+
     // The longest time between two of the periodic messages so far, in ms.
     qint64 LongestGapMs()
     {
@@ -187,7 +192,15 @@ public:
     // J1939_NO_PGN) when neither came in ms.
     J1939Socket::SMessage Await(quint32 pgn, quint8 from, int firstByte, int ms = AnswerMs)
     {
-        const qint64 until = m_clock.elapsed() + ms;
+        const qint64 asked = m_clock.elapsed();
+        const qint64 until = asked + ms;
+        struct SSlowest
+        {
+            ~SSlowest() { slowest = std::max(slowest, clock.elapsed() - asked); }
+            qint64 &slowest;
+            const QElapsedTimer &clock;
+            const qint64 asked;
+        } took {m_slowestAnswerMs, m_clock, asked};
         const quint32 sent = pgn == VtToEcuPgn ? EcuToVtPgn : pgn;
         for (;;) {
             for (int i = 0; i < m_inbox.size(); ++i) {
@@ -273,6 +286,7 @@ private:
     std::condition_variable m_stopped;
     bool m_stop = false;
     qint64 m_longestGapMs = 0;
+    qint64 m_slowestAnswerMs = 0;
     std::thread m_periodic;
 };
 
@@ -334,6 +348,7 @@ int RunVt(const QStringList &arguments)
     peer.Send(vt, EcuToVtPgn, QByteArray::fromHex("D0") + QByteArray("J1939VT"));
     Say("store " + Part(peer.Await(VtToEcuPgn, vt, 0xD0), 5, 1));
     Say("longest-gap " + QByteArray::number(peer.LongestGapMs()));
+    Say("slowest-answer " + QByteArray::number(peer.SlowestAnswerMs()));
     Say("ready");
     peer.Run(ms);
     return 0;
@@ -372,6 +387,7 @@ int RunTc(const QStringList &arguments)
     peer.Send(tc, ProcessDataPgn, QByteArray::fromHex("81"));
     Say("activated " + Part(peer.Await(ProcessDataPgn, tc, 0x91), 1, 1));
     Say("longest-gap " + QByteArray::number(peer.LongestGapMs()));
+    Say("slowest-answer " + QByteArray::number(peer.SlowestAnswerMs()));
     Say("ready");
     peer.Run(ms);
     return 0;
