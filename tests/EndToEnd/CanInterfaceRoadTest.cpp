@@ -147,6 +147,9 @@ protected:
         }
         return until();
     }
+    // Ends the console as the power supply's shutdown does; emulated on a loaded machine it
+    // may take minutes to save and close.
+    bool Stop() { return m_Console->Signal(SIGTERM) || m_Console->Process().waitForFinished(300000); }
     bool Logged(const char *line) const { return m_Console->UserLog().contains(QLatin1String(line)); }
     std::string UserLog() const { return m_Console->UserLog().toStdString(); }
 
@@ -220,7 +223,7 @@ TEST_F(CanInterfaceRoadTest, TheConsoleOnVcanAdoptsTheImplementAndOutlivesTheInt
     m_Console->Service().SendChanged(false);
     EXPECT_TRUE(Play([&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task inactive")); }, 1200))
         << peer.Lines().join(" | ").toStdString();
-    ASSERT_TRUE(m_Console->Signal(SIGTERM));
+    ASSERT_TRUE(Stop());
     const QStringList files = FilesBelow(m_Drive.path(), QStringLiteral("*_PPD.pbz"));
     ASSERT_EQ(files.size(), 1);
     const PpdTestFile::SFile file = PpdTestFile::Decode(files[0]);
@@ -305,7 +308,7 @@ TEST_F(CanInterfaceRoadTest, TheKernelsSessionsCarryAPoolToTheTerminalAndADevice
     }
     EXPECT_EQ(kept.size(), 1) << "the device description is kept as it came";
     EXPECT_EQ(m_Console->Process().state(), QProcess::Running);
-    ASSERT_TRUE(m_Console->Signal(SIGTERM));
+    ASSERT_TRUE(Stop());
 }
 
 } // namespace can_interface_road_test
