@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -102,14 +103,15 @@ private:
 
 // The real program set up for an ISOBUS implement, its ISO bus "can0" on a virtual CAN
 // interface of the kernel (vcan0 unless a test chooses another) as the bus settings name
-// it. Only where vcan0 exists and may be changed: in the CAN machine (tests/can-vm).
+// it. Only in the CAN machine (tests/can-vm), where the interfaces exist and may be changed.
 class CanInterfaceRoadTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (::if_nametoindex("vcan0") == 0 || ::geteuid() != 0)
-            GTEST_SKIP() << "no CAN interface vcan0 to change: runs in the CAN machine (tests/can-vm/run-in-can-vm)";
+        // vcan2, which no test removes: the tests beside may have vcan0 down for a moment.
+        if (::if_nametoindex("vcan2") == 0 || ::geteuid() != 0)
+            GTEST_SKIP() << "no CAN interfaces to change: runs in the CAN machine (tests/can-vm/run-in-can-vm)";
         ASSERT_TRUE(m_Drive.isValid() && m_Sysroot.isValid() && m_Receiver.IsValid() && m_Track.IsValid());
         ASSERT_TRUE(ConsoleDrive::WriteForTheProgram(m_Drive.path()));
         ASSERT_TRUE(IsobusPeer::MakeIsobusImplement(ConsoleDrive::ImplementProfile(m_Drive.path())));
@@ -145,6 +147,9 @@ protected:
         }
         return until();
     }
+    // Ends the console as the power supply's shutdown does; emulated on a loaded machine it
+    // may take minutes to save and close.
+    bool Stop() { return m_Console->Signal(SIGTERM) || m_Console->Process().waitForFinished(300000); }
     bool Logged(const char *line) const { return m_Console->UserLog().contains(QLatin1String(line)); }
     std::string UserLog() const { return m_Console->UserLog().toStdString(); }
 
@@ -218,7 +223,7 @@ TEST_F(CanInterfaceRoadTest, TheConsoleOnVcanAdoptsTheImplementAndOutlivesTheInt
     m_Console->Service().SendChanged(false);
     EXPECT_TRUE(Play([&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task inactive")); }, 1200))
         << peer.Lines().join(" | ").toStdString();
-    ASSERT_TRUE(m_Console->Signal(SIGTERM));
+    ASSERT_TRUE(Stop());
     const QStringList files = FilesBelow(m_Drive.path(), QStringLiteral("*_PPD.pbz"));
     ASSERT_EQ(files.size(), 1);
     const PpdTestFile::SFile file = PpdTestFile::Decode(files[0]);
@@ -243,8 +248,6 @@ TEST_F(CanInterfaceRoadTest, TheKernelsSessionsCarryAPoolToTheTerminalAndADevice
 {
     // An interface of its own, which no other test changes: this one may run beside them.
     const char *const interface = "vcan2";
-    if (::if_nametoindex(interface) == 0)
-        GTEST_SKIP() << "no CAN interface " << interface << ": runs in the CAN machine (tests/can-vm/run-in-can-vm)";
     ASSERT_TRUE(UseInterface(interface));
     {
         QSettings features(m_Drive.filePath(QStringLiteral("Features.ini")), QSettings::IniFormat);
@@ -271,6 +274,10 @@ TEST_F(CanInterfaceRoadTest, TheKernelsSessionsCarryAPoolToTheTerminalAndADevice
 
     J1939Peer workingSet({QStringLiteral("vt"), QString::fromLatin1(interface), address, QStringLiteral("600000")});
     ASSERT_TRUE(workingSet.WaitFor(QStringLiteral("ready"))) << workingSet.Lines().toStdString() << UserLog();
+    // Its steps in the machine's output, passed or not: how long its answers and its own
+    // maintenance took under load.
+    std::printf("[kernel sessions] the working set said: %s\n", qPrintable(workingSet.Lines()));
+    std::fflush(stdout);
     EXPECT_EQ(workingSet.Step(QStringLiteral("etp")), QStringLiteral("acknowledged"));
     EXPECT_EQ(workingSet.Step(QStringLiteral("end")), QStringLiteral("00ffffffff00")) << "no error in the pool";
     EXPECT_EQ(workingSet.Step(QStringLiteral("store")), QStringLiteral("00"))
@@ -286,6 +293,8 @@ TEST_F(CanInterfaceRoadTest, TheKernelsSessionsCarryAPoolToTheTerminalAndADevice
     J1939Peer client({QStringLiteral("tc"), QString::fromLatin1(interface), QStringLiteral("0x82"),
                       QString::number(TaskController), QStringLiteral("1200"), QStringLiteral("600000")});
     ASSERT_TRUE(client.WaitFor(QStringLiteral("ready"))) << client.Lines().toStdString() << UserLog();
+    std::printf("[kernel sessions] the task controller's client said: %s\n", qPrintable(client.Lines()));
+    std::fflush(stdout);
     EXPECT_EQ(client.Step(QStringLiteral("pool-transfer")), QStringLiteral("00"));
     EXPECT_EQ(client.Step(QStringLiteral("tp")), QStringLiteral("acknowledged"));
     EXPECT_EQ(client.Step(QStringLiteral("transferred")), QStringLiteral("00"));
@@ -299,7 +308,7 @@ TEST_F(CanInterfaceRoadTest, TheKernelsSessionsCarryAPoolToTheTerminalAndADevice
     }
     EXPECT_EQ(kept.size(), 1) << "the device description is kept as it came";
     EXPECT_EQ(m_Console->Process().state(), QProcess::Running);
-    ASSERT_TRUE(m_Console->Signal(SIGTERM));
+    ASSERT_TRUE(Stop());
 }
 
 } // namespace can_interface_road_test

@@ -17,6 +17,8 @@
 //       etp <acknowledged|aborted <why>|unacknowledged>  how the kernel's session ended
 //       end <bytes 1-6 hex>          End of Object Pool's answer ("00ffffffff00": no error)
 //       store <error byte>           Store Version's answer, label "J1939VT"
+//       longest-gap <ms>             the longest time between two maintenance messages
+//       slowest-answer <ms>          the longest wait for one of the answers above
 //       ready
 //     With killed-after it kills itself once that many data packets of the pool's
 //     session were on the wire.
@@ -30,9 +32,12 @@
 //       tp|etp <acknowledged|...>    how the kernel's session ended
 //       transferred <error byte>     Object-pool Transfer's answer
 //       activated <error byte>       Object-pool Activate's answer
+//       longest-gap <ms>             the longest time between two task messages
+//       slowest-answer <ms>          the longest wait for one of the answers above
 //       ready
-// Either keeps its working set alive until ms have passed, then ends with 0; 1 when a
-// step failed.
+// An answer refused (a negative acknowledgement) is "refused", one that did not come
+// "none". Either keeps its working set alive until ms have passed, then ends with 0; 1
+// when a step failed.
 #include "J1939Socket.h"
 #include "JIN_name.h"
 #include "RawCanSocket.h"
@@ -46,9 +51,13 @@
 #include <QVector>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -59,8 +68,10 @@ constexpr quint32 VtToEcuPgn = 0xE600;
 constexpr quint32 EcuToVtPgn = 0xE700;
 constexpr quint32 ProcessDataPgn = 0xCB00;
 constexpr quint32 EtpDataPgn = 0xC700;
-// How long an answer of the console may take on a machine under load.
-constexpr int AnswerMs = 60000;
+constexpr quint32 AcknowledgementPgn = 0xE800;
+// How long an answer of the console may take: emulated, on a loaded machine, the console
+// ran at a tenth of its pace and more.
+constexpr int AnswerMs = 180000;
 // A transport session of 100 kB under emulation.
 constexpr int SessionMs = 600000;
 
@@ -117,6 +128,8 @@ public:
         m_bulk.Only(J1939_NO_PGN);
     }
 
+    ~Peer() { StopPeriodic(); }
+
     bool IsValid() { return m_control.IsValid() && m_bulk.IsValid() && m_wire.IsValid() && m_bulk.TellEnds(); }
 
     // Claimed from the raw socket: the J1939 sockets have no NAME to claim with.
@@ -127,12 +140,41 @@ public:
         return m_control.Send(to, pgn, data.size() < 8 ? data.leftJustified(8, char(0xFF)) : data);
     }
 
-    // Something to send every period from now on, the first time at once.
+    // Something to send every period from now on, the first time at once. Sent from a
+    // thread of its own: what the program waits for meanwhile (the kernel's session, an
+    // answer) never holds it up, as a control unit's cyclic messages are not.
     void Every(int ms, std::function<void()> what)
     {
-        m_period = ms;
-        m_periodic = std::move(what);
-        m_next = m_clock.elapsed();
+        StopPeriodic();
+        m_stop = false;
+        what();
+        m_periodic = std::thread([this, ms, what = std::move(what)] {
+            using Clock = std::chrono::steady_clock;
+            std::unique_lock<std::mutex> lock(m_periodicMutex);
+            Clock::time_point last = Clock::now();
+            for (Clock::time_point next = last + std::chrono::milliseconds(ms); !m_stop;
+                 next += std::chrono::milliseconds(ms)) {
+                if (m_stopped.wait_until(lock, next, [this] { return m_stop; }))
+                    break;
+                const Clock::time_point now = Clock::now();
+                m_longestGapMs = std::max<qint64>(
+                    m_longestGapMs, std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+                last = now;
+                what();
+                // Behind by more than a period (the machine held this thread up): from now on.
+                next = std::max(next, now - std::chrono::milliseconds(ms));
+            }
+        });
+    }
+
+    // The longest wait for an answer so far, in ms.
+    qint64 SlowestAnswerMs() const { return m_slowestAnswerMs; }
+
+    // The longest time between two of the periodic messages so far, in ms.
+    qint64 LongestGapMs()
+    {
+        std::lock_guard<std::mutex> lock(m_periodicMutex);
+        return m_longestGapMs;
     }
 
     // Keeps what comes, answers requests for claims and sends what is due, for ms.
@@ -145,15 +187,30 @@ public:
     }
 
     // The next message of that PGN from that source (0xFF: any) whose first byte is that
-    // one; none (PGN J1939_NO_PGN) when none came in ms.
+    // one, or its sender's refusal of the request of that function (a negative
+    // acknowledgement of the PGN sent, itself of the acknowledgement's PGN); none (PGN
+    // J1939_NO_PGN) when neither came in ms.
     J1939Socket::SMessage Await(quint32 pgn, quint8 from, int firstByte, int ms = AnswerMs)
     {
-        const qint64 until = m_clock.elapsed() + ms;
+        const qint64 asked = m_clock.elapsed();
+        const qint64 until = asked + ms;
+        struct SSlowest
+        {
+            ~SSlowest() { slowest = std::max(slowest, clock.elapsed() - asked); }
+            qint64 &slowest;
+            const QElapsedTimer &clock;
+            const qint64 asked;
+        } took {m_slowestAnswerMs, m_clock, asked};
+        const quint32 sent = pgn == VtToEcuPgn ? EcuToVtPgn : pgn;
         for (;;) {
             for (int i = 0; i < m_inbox.size(); ++i) {
                 const J1939Socket::SMessage &message = m_inbox[i];
                 if (message.pgn == pgn && (from == 0xFF || message.source == from)
                     && (firstByte < 0 || (!message.data.isEmpty() && quint8(message.data[0]) == firstByte)))
+                    return m_inbox.takeAt(i);
+                if (message.pgn == AcknowledgementPgn && (from == 0xFF || message.source == from)
+                    && message.data.size() >= 8 && message.data[0] == 1 && quint8(message.data[1]) == firstByte
+                    && message.data.mid(5, 3) == Le(sent, 3))
                     return m_inbox.takeAt(i);
             }
             const qint64 left = until - m_clock.elapsed();
@@ -192,14 +249,21 @@ public:
     }
 
 private:
+    void StopPeriodic()
+    {
+        if (!m_periodic.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(m_periodicMutex);
+            m_stop = true;
+        }
+        m_stopped.notify_all();
+        m_periodic.join();
+    }
+
     void Pump(int ms)
     {
-        if (m_periodic && m_clock.elapsed() >= m_next) {
-            m_periodic();
-            m_next = m_clock.elapsed() + m_period;
-        }
-        const int wait = m_periodic ? int(std::clamp<qint64>(m_next - m_clock.elapsed(), 0, ms)) : ms;
-        const J1939Socket::SMessage message = m_control.Receive(wait);
+        const J1939Socket::SMessage message = m_control.Receive(ms);
         if (message.pgn == J1939_NO_PGN)
             return;
         if (message.pgn == RequestPgn && message.data.startsWith(Le(AddressClaimedPgn, 3))
@@ -218,9 +282,12 @@ private:
     RawCanSocket m_wire;
     QElapsedTimer m_clock;
     QVector<J1939Socket::SMessage> m_inbox;
-    std::function<void()> m_periodic;
-    int m_period = 1000;
-    qint64 m_next = 0;
+    std::mutex m_periodicMutex;
+    std::condition_variable m_stopped;
+    bool m_stop = false;
+    qint64 m_longestGapMs = 0;
+    qint64 m_slowestAnswerMs = 0;
+    std::thread m_periodic;
 };
 
 // The transport session's name for a message of that size.
@@ -229,10 +296,13 @@ QByteArray Session(int bytes)
     return bytes > 1785 ? "etp " : "tp ";
 }
 
-// The answer's bytes from..from+count-1 in hexadecimal, "none" when there is none.
+// The answer's bytes from..from+count-1 in hexadecimal, "none" when there is none,
+// "refused" when the request was.
 QByteArray Part(const J1939Socket::SMessage &answer, int from, int count)
 {
-    return answer.pgn == J1939_NO_PGN ? QByteArray("none") : answer.data.mid(from, count).toHex();
+    if (answer.pgn == J1939_NO_PGN)
+        return "none";
+    return answer.pgn == AcknowledgementPgn ? QByteArray("refused") : answer.data.mid(from, count).toHex();
 }
 
 int RunVt(const QStringList &arguments)
@@ -255,7 +325,7 @@ int RunVt(const QStringList &arguments)
     Say("status " + QByteArray::number(vt, 16));
     peer.Send(0xFF, WorkingSetMasterPgn, QByteArray::fromHex("01"));
     peer.Send(vt, EcuToVtPgn, QByteArray::fromHex("FF0104"));
-    peer.Every(1000, [&] { peer.Send(vt, EcuToVtPgn, QByteArray::fromHex("FF0004")); });
+    peer.Every(1000, [&peer, vt] { peer.Send(vt, EcuToVtPgn, QByteArray::fromHex("FF0004")); });
 
     const QByteArray pool = LargePool();
     peer.Send(vt, EcuToVtPgn, QByteArray::fromHex("C0FF") + Le(quint32(pool.size()), 4));
@@ -277,6 +347,8 @@ int RunVt(const QStringList &arguments)
     Say("end " + Part(peer.Await(VtToEcuPgn, vt, 0x12), 1, 6));
     peer.Send(vt, EcuToVtPgn, QByteArray::fromHex("D0") + QByteArray("J1939VT"));
     Say("store " + Part(peer.Await(VtToEcuPgn, vt, 0xD0), 5, 1));
+    Say("longest-gap " + QByteArray::number(peer.LongestGapMs()));
+    Say("slowest-answer " + QByteArray::number(peer.SlowestAnswerMs()));
     Say("ready");
     peer.Run(ms);
     return 0;
@@ -300,8 +372,7 @@ int RunTc(const QStringList &arguments)
         return 1;
     peer.Send(0xFF, WorkingSetMasterPgn, QByteArray::fromHex("01"));
     // The client's task message, every 2 s.
-    peer.Every(2000, [&] { peer.Send(tc, ProcessDataPgn, QByteArray::fromHex("FFFFFFFF00")); });
-    peer.Run(0);
+    peer.Every(2000, [&peer, tc] { peer.Send(tc, ProcessDataPgn, QByteArray::fromHex("FFFFFFFF00")); });
     peer.Send(tc, ProcessDataPgn, QByteArray::fromHex("00"));
     Say("version " + Part(peer.Await(ProcessDataPgn, tc, 0x10), 1, 7));
     peer.Send(tc, ProcessDataPgn, QByteArray::fromHex("41") + Le(quint32(pool.size()), 4));
@@ -315,6 +386,8 @@ int RunTc(const QStringList &arguments)
     Say("transferred " + Part(peer.Await(ProcessDataPgn, tc, 0x71), 1, 1));
     peer.Send(tc, ProcessDataPgn, QByteArray::fromHex("81"));
     Say("activated " + Part(peer.Await(ProcessDataPgn, tc, 0x91), 1, 1));
+    Say("longest-gap " + QByteArray::number(peer.LongestGapMs()));
+    Say("slowest-answer " + QByteArray::number(peer.SlowestAnswerMs()));
     Say("ready");
     peer.Run(ms);
     return 0;

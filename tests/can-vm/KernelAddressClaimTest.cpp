@@ -1,11 +1,10 @@
 #include "Iso_manager.h"
+#include "KernelBusTest.h"
 #include "RawCanSocket.h"
 
 #include "TestSupport.h"
 
-#include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -44,25 +43,20 @@ std::map<quint64, int> LastClaims(const QByteArray &log)
     return claims;
 }
 
+using KernelAddressClaimTest = KernelBusTest;
+
 } // namespace
 
 // The console's control function and the kernel's address-claim daemon (j1939acd) claim
 // the same preferred address, the daemon with a lower NAME and with a higher one, after the
 // console holds it and before: the lower NAME ends up with the address, and the higher one,
 // both self-configurable here, moves to another, as the wire (candump) shows.
-TEST(KernelAddressClaimTest, TheLowerNameKeepsTheAddressAndTheHigherMoves)
+TEST_F(KernelAddressClaimTest, TheLowerNameKeepsTheAddressAndTheHigherMoves)
 {
-    const QString missing = CanMachineMissing();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("etc/corlix")));
-    ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
-                                       QByteArray("[Interfaces]\n") + "claim-lower=" + ClaimsInterface + "\nclaim-higher="
-                                           + ClaimsInterface + "\nclaim-lower-first=" + ClaimsInterface
-                                           + "\nclaim-higher-first=" + ClaimsInterface + "\n"));
-    TestSupport::SystemRootGuard sysroot(root.path());
+    ASSERT_TRUE(UseBuses({{"claim-lower", ClaimsInterface},
+                          {"claim-higher", ClaimsInterface},
+                          {"claim-lower-first", ClaimsInterface},
+                          {"claim-higher-first", ClaimsInterface}}));
 
     const JIN_name::NAME console(2, 0, 6, 128, 0, 0, 1201, 4000, true);
     struct SCase
@@ -97,9 +91,7 @@ TEST(KernelAddressClaimTest, TheLowerNameKeepsTheAddressAndTheHigherMoves)
 
         Iso_manager stack;
         ASSERT_EQ(stack.add_bus(c.bus, false, false, false, false, false), 0);
-        int address = -1;
-        QObject::connect(&stack, &Iso_manager::local_name_event,
-                         [&](Iso::name_reg_id_t, unsigned int, JIN_name::NAME &, unsigned char claimed) { address = claimed; });
+        const ClaimedAddress address(stack);
         stack.start();
         QProcess daemon;
         daemon.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -119,7 +111,7 @@ TEST(KernelAddressClaimTest, TheLowerNameKeepsTheAddressAndTheHigherMoves)
             stack.register_local_name(0, console, Preferred);
         } else {
             stack.register_local_name(0, console, Preferred);
-            ASSERT_TRUE(TestSupport::WaitUntil([&] { return address == Preferred; }));
+            ASSERT_TRUE(TestSupport::WaitUntil([&] { return address() == Preferred; }));
             ASSERT_TRUE(startDaemon());
         }
         const quint64 winner = consoleKeeps ? console.value() : c.daemon;
@@ -130,11 +122,11 @@ TEST(KernelAddressClaimTest, TheLowerNameKeepsTheAddressAndTheHigherMoves)
                 log += candump.readAllStandardOutput();
                 claims = LastClaims(log);
                 return claims.count(winner) && claims[winner] == Preferred && claims.count(loser)
-                    && claims[loser] != Preferred && claims[loser] != 0xFE && address == claims[console.value()];
+                    && claims[loser] != Preferred && claims[loser] != 0xFE && address() == claims[console.value()];
             },
             60000))
             << log.toStdString();
-        EXPECT_EQ(address, consoleKeeps ? Preferred : claims[loser]);
+        EXPECT_EQ(address(), consoleKeeps ? Preferred : claims[loser]);
         daemon.kill();
         daemon.waitForFinished();
         candump.kill();
@@ -144,26 +136,16 @@ TEST(KernelAddressClaimTest, TheLowerNameKeepsTheAddressAndTheHigherMoves)
 
 // A node that claims the console's address without asking first, with a higher NAME, is
 // answered at once: the console claims it again, and keeps it.
-TEST(KernelAddressClaimTest, AClaimOfTheConsolesAddressIsAnswered)
+TEST_F(KernelAddressClaimTest, AClaimOfTheConsolesAddressIsAnswered)
 {
-    const QString missing = CanMachineMissing();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("etc/corlix")));
-    ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
-                                       QByteArray("[Interfaces]\nclaim-answer=") + ClaimsInterface + "\n"));
-    TestSupport::SystemRootGuard sysroot(root.path());
+    ASSERT_TRUE(UseBuses({{"claim-answer", ClaimsInterface}}));
     const JIN_name::NAME console(2, 0, 6, 128, 0, 0, 1201, 4001, true);
     Iso_manager stack;
     ASSERT_EQ(stack.add_bus("claim-answer", false, false, false, false, false), 0);
-    int address = -1;
-    QObject::connect(&stack, &Iso_manager::local_name_event,
-                     [&](Iso::name_reg_id_t, unsigned int, JIN_name::NAME &, unsigned char claimed) { address = claimed; });
+    const ClaimedAddress address(stack);
     stack.start();
     stack.register_local_name(0, console, Preferred);
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return address == Preferred; }));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return address() == Preferred; }));
 
     RawCanSocket wire(ClaimsInterface);
     wire.Only(0x00EE0000u | CAN_EFF_FLAG, 0x03FF0000u);
@@ -185,7 +167,7 @@ TEST(KernelAddressClaimTest, AClaimOfTheConsolesAddressIsAnswered)
         return false;
     })) << "the console did not answer the claim of its address";
     EXPECT_EQ(answer->can_id & 0xFFu, Preferred);
-    EXPECT_EQ(address, Preferred);
+    EXPECT_EQ(address(), Preferred);
 }
 
 } // namespace kernel_address_claim_test

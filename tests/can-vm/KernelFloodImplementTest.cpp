@@ -2,6 +2,7 @@
 #include "Iso_manager.h"
 #include "Isoman_implement_manager.h"
 #include "Isoman_own_names.h"
+#include "KernelBusTest.h"
 #include "RawCanSocket.h"
 
 #include "TestPaths.h"
@@ -11,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <pthread.h>
 #include <sched.h>
@@ -95,6 +95,8 @@ quint64 KernelDropsLogged(const QString &log)
     return most;
 }
 
+using KernelFloodImplementTest = KernelBusTest;
+
 } // namespace
 
 // The console's task controller on vcan0 with an implement in a process of its own working
@@ -102,18 +104,9 @@ quint64 KernelDropsLogged(const QString &log)
 // of the console's socket: the console counts and logs the frames it could not read, and
 // the implement's working set stays open all through the flood, its measurements still
 // coming after it.
-TEST(KernelFloodImplementTest, AFloodBesideAWorkingImplementClosesNoWorkingSetAndItsDropsAreTold)
+TEST_F(KernelFloodImplementTest, AFloodBesideAWorkingImplementClosesNoWorkingSetAndItsDropsAreTold)
 {
-    const QString missing = CanMachineMissing();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString();
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("etc/corlix")));
-    ASSERT_TRUE(TestSupport::WriteFile(root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
-                                       "[Interfaces]\nflooded=vcan0\n"));
-    // The implement's process finds the same settings through the environment.
-    TestSupport::SystemRootGuard sysroot(root.path());
+    ASSERT_TRUE(UseBuses({{"flooded", "vcan0"}}));
     TestSupport::StderrCapture log;
     ASSERT_TRUE(log.IsValid());
 

@@ -1,12 +1,9 @@
 #include "Iso_manager.h"
 #include "Isoman_own_names.h"
 #include "J1939Socket.h"
-#include "RawCanSocket.h"
+#include "KernelBusTest.h"
 
 #include "TestSupport.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -25,19 +22,15 @@ constexpr quint32 ProductIdPgn = 0xFC8D;
 
 // The console's stack on vcan0 with its task controller and virtual terminal, named as
 // the console names itself.
-class KernelIdentificationTest : public ::testing::Test
+class KernelIdentificationTest : public KernelBusTest
 {
 protected:
     void SetUp() override
     {
-        const QString missing = CanMachineMissing();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        ASSERT_TRUE(m_Root.isValid());
-        ASSERT_TRUE(QDir(m_Root.path()).mkpath(QStringLiteral("etc/corlix")));
-        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
-                                           "[Interfaces]\nidentification=vcan0\n"));
-        m_Sysroot = std::make_unique<TestSupport::SystemRootGuard>(m_Root.path());
+        KernelBusTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(UseBuses({{"identification", "vcan0"}}));
         m_Stack = std::make_unique<Iso_manager>();
         ASSERT_EQ(m_Stack->add_bus("identification", false, false, true, false, false), 0);
         m_Stack->set_isobus_software_ids({"Console 7in 2.4"});
@@ -46,8 +39,7 @@ protected:
         const Iso::name_reg_id_t vt =
             m_Stack->register_local_name(0, Isoman::Own_names::virtual_terminal(4711, 0), m_Vt);
         m_Stack->start();
-        ASSERT_TRUE(TestSupport::WaitUntil(
-            [&] { return m_Stack->local_address(tc) == m_Tc && m_Stack->local_address(vt) == m_Vt; }, 60000));
+        ASSERT_TRUE(Claimed(*m_Stack, tc, m_Tc) && Claimed(*m_Stack, vt, m_Vt));
     }
 
     // The answer of that PGN from that address to the tool's request, or empty. The
@@ -73,8 +65,6 @@ protected:
 
     const quint8 m_Tc = Isoman::Own_names::TaskControllerAddress;
     const quint8 m_Vt = Isoman::Own_names::VirtualTerminalAddress;
-    QTemporaryDir m_Root;
-    std::unique_ptr<TestSupport::SystemRootGuard> m_Sysroot;
     std::unique_ptr<Iso_manager> m_Stack;
 };
 

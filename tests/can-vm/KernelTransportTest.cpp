@@ -1,10 +1,10 @@
 #include "Iso_manager.h"
 #include "J1939Socket.h"
+#include "KernelBusTest.h"
 #include "RawCanSocket.h"
 
 #include "TestSupport.h"
 
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -30,19 +30,15 @@ QByteArray Pattern(int size, int seed)
 
 // The console's stack on vcan0 with a control function at its own address, taking what
 // comes by the transport protocols for one PGN.
-class KernelTransportTest : public ::testing::Test
+class KernelTransportTest : public KernelBusTest
 {
 protected:
     void SetUp() override
     {
-        const QString missing = CanMachineMissing();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        ASSERT_TRUE(m_Root.isValid());
-        ASSERT_TRUE(QDir(m_Root.path()).mkpath(QStringLiteral("etc/corlix")));
-        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
-                                           "[Interfaces]\ntransport=vcan0\n"));
-        m_Sysroot = std::make_unique<TestSupport::SystemRootGuard>(m_Root.path());
+        KernelBusTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(UseBuses({{"transport", "vcan0"}}));
         m_Stack = std::make_unique<Iso_manager>();
         ASSERT_EQ(m_Stack->add_bus("transport", false, false, false, false, false), 0);
         ASSERT_TRUE(m_Stack->register_pgn(0, ToConsolePgn, true));
@@ -54,11 +50,9 @@ protected:
         const Iso::name_reg_id_t id = m_Stack->register_local_name(0, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 4100, false),
                                                                    Console);
         m_Stack->start();
-        ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Stack->local_address(id) == Console; }));
+        ASSERT_TRUE(Claimed(*m_Stack, id, Console));
     }
 
-    QTemporaryDir m_Root;
-    std::unique_ptr<TestSupport::SystemRootGuard> m_Sysroot;
     std::unique_ptr<Iso_manager> m_Stack;
     QList<QByteArray> m_Received;
 };

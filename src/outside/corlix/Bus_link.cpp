@@ -354,9 +354,9 @@ Bus_link::Bus_link(Receiver receiver)
     : m_receiver(std::move(receiver))
     , m_wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     , m_readWake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-    , m_sendWake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     , m_ring(RingFrames)
     , m_ringTimes(RingFrames)
+    , m_sendWake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
 }
 

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QColor>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QMetaType>
 #include <QMutex>
@@ -336,6 +337,8 @@ private:
     bool answer_anyone(quint8 source, const QByteArray &data);
     void maintain(quint8 source, const QByteArray &data);
     void check_maintenance();
+    // How long the working set has been silent while the terminal listened.
+    qint64 silence(const Working_set &ws) const;
     void end_of_pool(Working_set &ws);
     void pool_ready(Working_set &ws);
     void versions(Working_set &ws, const QByteArray &data);
@@ -364,6 +367,10 @@ private:
     // What the display and the mini views show, per working set, under m_mutex.
     QMap<Iso::rawname, std::shared_ptr<const Screen>> m_screens;
     QTimer *m_maintenanceTimer = nullptr;
+    // Since the last check of the working sets' maintenance, and the time in all that the
+    // terminal was held up between two checks: not listening, it heard no one.
+    QElapsedTimer m_sinceCheck;
+    qint64 m_deafMs = 0;
     QTimer *m_heldTimer = nullptr;
     bool m_serverStarted = false;
     // The input open in the console's editor.

@@ -16,6 +16,8 @@ struct VT_Interface::Working_set
     quint8 address = NullAddress;
     Iso::rawname name = 0;
     QElapsedTimer heard;
+    // The terminal's time held up (m_deafMs) when it last heard the working set.
+    qint64 deaf_at_heard = 0;
     quint8 version = 0;
     // Transfers since the last End of Object Pool, and the bytes of the pool in force.
     QByteArray pending;

@@ -277,13 +277,22 @@ void VT_Interface::maintain(quint8 source, const QByteArray &data)
     }
     found->second->version = quint8(Read(data, 2, 1));
     found->second->heard.start();
+    found->second->deaf_at_heard = m_deafMs;
 }
 
 void VT_Interface::check_maintenance()
 {
+    // A check that comes late found the terminal's thread held up (a large pool, a busy
+    // machine): the maintenance sent meanwhile still waits to be read, so that time is not
+    // the working sets' silence.
+    const qint64 sinceCheck = m_sinceCheck.isValid() ? m_sinceCheck.restart() : 0;
+    if (!m_sinceCheck.isValid())
+        m_sinceCheck.start();
+    if (sinceCheck > 2 * MaintenanceCheckMs)
+        m_deafMs += sinceCheck - MaintenanceCheckMs;
     QVector<quint8> silent;
     for (const auto &entry : m_workingSets) {
-        if (entry.second->heard.elapsed() > MaintenanceTimeoutMs)
+        if (silence(*entry.second) > MaintenanceTimeoutMs)
             silent.append(entry.first);
         Working_set &ws = *entry.second;
         if (ws.locked != VT::NullId && ws.lock_timeout_ms > 0 && ws.lock_time.elapsed() > ws.lock_timeout_ms) {
@@ -294,9 +303,14 @@ void VT_Interface::check_maintenance()
     for (quint8 address : silent) {
         // Told, since what the working set sends afterwards is refused as from a stranger.
         qWarning("Virtual terminal: working set 0x%02x fell silent for %lld ms; it is closed", address,
-                 static_cast<long long>(m_workingSets.at(address)->heard.elapsed()));
+                 static_cast<long long>(silence(*m_workingSets.at(address))));
         drop(address, true);
     }
+}
+
+qint64 VT_Interface::silence(const Working_set &ws) const
+{
+    return ws.heard.elapsed() - (m_deafMs - ws.deaf_at_heard);
 }
 
 void VT_Interface::drop(quint8 address, bool unexpected)

@@ -21,7 +21,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QElapsedTimer>
+
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace virtual_terminal_pool_test {
 
@@ -255,6 +259,12 @@ public:
         m_maintenance.start(1000);
     }
     void StopMaintenance() { m_maintenance.stop(); }
+    // Maintenance again, at once and then every second, the working set kept.
+    void ResumeMaintenance()
+    {
+        ToVt("FF0004");
+        m_maintenance.start(1000);
+    }
     // The terminal's next answer of that function, as hex; empty when none came.
     QByteArray Answer(quint8 function, int ms = 5000)
     {
@@ -362,6 +372,51 @@ TEST_F(VirtualTerminalPoolTest, TheWorkingSetsCommandsAreAppliedAndAnswered)
     QSignalSpy gone(Vt(), &Iso::VT_Interface::notify_wset_disconnected);
     ws.StopMaintenance();
     ASSERT_TRUE(gone.wait(8000));
+    EXPECT_TRUE(Vt()->working_sets().isEmpty());
+}
+
+// Only silence while the terminal listens closes a working set: maintenance with a gap
+// short of the limit keeps it, and so does maintenance the terminal could not read while
+// its thread was held up (a large pool, a busy machine); a working set silent while it
+// listens is closed, not before the limit.
+TEST_F(VirtualTerminalPoolTest, OnlySilenceWhileTheTerminalListensClosesAWorkingSet)
+{
+    qRegisterMetaType<Iso::rawname>("Iso::rawname");
+    ASSERT_TRUE(StartTerminal());
+    SmallWorkingSet ws(isoBus);
+    ws.Run(300);
+    ws.Initiate();
+    ASSERT_EQ(ws.Upload(SmallPool()), QByteArray("1200ffffffff00ff"));
+    QSignalSpy gone(Vt(), &Iso::VT_Interface::notify_wset_disconnected);
+
+    ws.StopMaintenance();
+    ws.Run(2500);
+    ws.ResumeMaintenance();
+    ws.Run(1500);
+    EXPECT_EQ(gone.count(), 0) << "closed after a gap of 2.5 s";
+
+    // Held up longer than the limit, a little after a maintenance message, with a timer
+    // due in the same turn of its event loop, as on a busy machine: the check comes right
+    // after the hold, before the maintenance that waited is read.
+    ws.Run(200);
+    Iso::VT_Interface *const vt = Vt();
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        vt,
+        [vt] {
+            QTimer::singleShot(0, vt, [] {});
+            QMetaObject::invokeMethod(
+                vt, [] { std::this_thread::sleep_for(std::chrono::milliseconds(4500)); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection));
+    ws.Run(7000);
+    EXPECT_EQ(gone.count(), 0) << "closed for the time the terminal was held up";
+    EXPECT_EQ(Vt()->working_sets().size(), 1);
+
+    ws.StopMaintenance();
+    QElapsedTimer silent;
+    silent.start();
+    ASSERT_TRUE(gone.wait(10000));
+    EXPECT_GE(silent.elapsed(), Iso::VT_Interface::MaintenanceTimeoutMs - 1000);
     EXPECT_TRUE(Vt()->working_sets().isEmpty());
 }
 
