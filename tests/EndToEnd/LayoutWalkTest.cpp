@@ -916,7 +916,7 @@ protected:
         const SShownWidget *column = widgets.Find(QStringLiteral("TScrollArea"));
         ASSERT_NE(column, nullptr) << Describe(widgets).toStdString();
         const QRect area = column->shownArea;
-        const auto valueOf = [&area](const TShownWidgets &now, const QString &name) {
+        const auto valueOf = [](const TShownWidgets &now, const QString &name) {
             // The row's value lies below its name, at the name's left or indented from it.
             const SShownWidget *label = nullptr;
             for (const SShownWidget &widget : now.All()) {
@@ -936,7 +936,7 @@ protected:
             const SShownWidget *value = valueOf(now, name);
             return value && !value->text.isEmpty() && value->shownArea == value->area && area.contains(value->area);
         };
-        for (const QString name : {QStringLiteral("Free Memory"), QStringLiteral("Operating Time")}) {
+        for (const QString &name : {QStringLiteral("Free Memory"), QStringLiteral("Operating Time")}) {
             SCOPED_TRACE(name.toStdString());
             ASSERT_NE(valueOf(widgets, name), nullptr) << "the column has no " << name.toStdString() << " row";
             for (int touch = 0; touch < 6 && !whole(widgets, name); ++touch) {
