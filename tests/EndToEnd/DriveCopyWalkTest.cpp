@@ -29,7 +29,15 @@ std::string PanelName(const ::testing::TestParamInfo<QSize> &info)
 class DriveCopyByTouch : public TouchWalk<DriveCopyByTouch, QSize>
 {
 public:
-    static QString Session() { return QStringLiteral("drivecopy-%1x%2").arg(GetParam().width()).arg(GetParam().height()); }
+    // A session of its own per case and panel, so that the cases may run side by side.
+    static QString Session()
+    {
+        const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+        return QStringLiteral("drivecopy-%1-%2x%3")
+            .arg(QString::fromLatin1(test->name()).left(6))
+            .arg(GetParam().width())
+            .arg(GetParam().height());
+    }
 
 protected:
     // The widget inside the window of that type (and name) whose name or text is the key.

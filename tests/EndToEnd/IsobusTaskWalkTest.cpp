@@ -686,8 +686,13 @@ protected:
     }
 
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
-    // A session of its own per panel, so that the panels' walks may run side by side.
-    const QString m_Session {QStringLiteral("taskwalk-%1x%2").arg(GetParam().width()).arg(GetParam().height())};
+    // A session of its own per case and panel, so that the walks may run side by side.
+    const QString m_Session {QStringLiteral("taskwalk-%1-%2x%3")
+                                 .arg(QString::fromLatin1(
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                          .left(6))
+                                 .arg(GetParam().width())
+                                 .arg(GetParam().height())};
     const QString m_Bus {m_Build.absoluteFilePath(m_Session + QStringLiteral("-bus"))};
     QDir m_Pictures;
     TWalkedConsole m_Console {m_Build.absolutePath(), m_Session, QString(), GetParam()};
