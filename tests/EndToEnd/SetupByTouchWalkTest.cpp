@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSize>
@@ -1101,6 +1102,9 @@ const SClockEntry ClockEntries[] = {
     {"Set Current Time", "^\\d\\d:\\d\\d$", "1430", "14:3"},
 };
 
+// How often the recorded drive's receiver tells its time.
+constexpr int ReceiverClockPeriodMs = 5000;
+
 class ClockByTouch : public TouchWalk<ClockByTouch, QSize>
 {
 public:
@@ -1180,7 +1184,19 @@ TEST_P(ClockByTouch, TheKeypadOpensOnTheTimeShownAndSetsIt)
     // as the console has started, before it can apply.
     QString output;
     ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    const auto positionsTold = [this] { return m_Console.UserLog().count(QLatin1String("1st GPS Position")); };
+    const int toldBefore = positionsTold();
     ASSERT_TRUE(m_Console.Restart());
+    // The operator reads the notice while the receiver finds its place and tells its time
+    // (every 5 s of the drive): the switch left on is then taken up with a valid clock and
+    // the job not yet back, which the console cannot apply to and says so in its master
+    // switch status. On a console too busy to have taken the time by then the switch-on
+    // goes through without the box, and the walk shows less, but nothing false.
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return positionsTold() > toldBefore; }, 300000))
+        << "the restarted console's receiver tells no position";
+    QElapsedTimer reading;
+    reading.start();
+    TestSupport::WaitUntil([&] { return reading.elapsed() > ReceiverClockPeriodMs * 2; }, ReceiverClockPeriodMs * 3);
     AcknowledgeTheNotice(m_Console, m_Pictures);
     ASSERT_FALSE(HasFatalFailure());
     {
