@@ -246,6 +246,19 @@ protected:
         return bar;
     }
 
+    // The started console at its map with the sprayer on the bus: the console offers a
+    // profile of its own for the new implement; the operator keeps the one there is.
+    void AtTheMapWithTheSprayer(std::unique_ptr<IsobusPeer> &peer)
+    {
+        AcknowledgeTheNotice(m_Console, m_Pictures);
+        ASSERT_FALSE(HasFatalFailure());
+        HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+        ASSERT_FALSE(HasFatalFailure());
+        peer = StartSprayer({}, QStringLiteral("activated transferred"));
+        ASSERT_TRUE(peer->Lines().contains(QStringLiteral("activated transferred")));
+        AcknowledgeWindow(m_Console, QStringLiteral("TNewISOECUDialog"), QStringLiteral("No"));
+    }
+
     // The sprayer on the bus, once the task controller has its device description.
     std::unique_ptr<IsobusPeer> StartSprayer(const QStringList &mode, const QString &activated)
     {
@@ -786,16 +799,8 @@ void ExpectOneClock(const QJsonObject &task, const QDate &named, const QString &
 TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledAndExported)
 {
     ASSERT_TRUE(m_Console.Start());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
-    ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
-    ASSERT_FALSE(HasFatalFailure());
-
-    std::unique_ptr<IsobusPeer> peer = StartSprayer({}, QStringLiteral("activated transferred"));
-    ASSERT_TRUE(peer->Lines().contains(QStringLiteral("activated transferred")));
-    // The console offers a profile of its own for the new implement; the operator keeps
-    // the one there is.
-    AcknowledgeWindow(m_Console, QStringLiteral("TNewISOECUDialog"), QStringLiteral("No"));
+    std::unique_ptr<IsobusPeer> peer;
+    AtTheMapWithTheSprayer(peer);
     ASSERT_FALSE(HasFatalFailure());
 
     // The master switch on before any task is chosen: the console cannot apply, and its
@@ -1043,14 +1048,8 @@ TEST_P(IsobusTaskWalk, AfterARestartTheIsobusImplementsTaskGoesOnWithoutAWordOfA
     ASSERT_FALSE(active.isEmpty());
     ASSERT_TRUE(IsobusPeer::MakeIsobusImplement(implements.filePath(active + QLatin1Char('/') + active + ".ini")));
     ASSERT_TRUE(m_Console.Restart());
-    AcknowledgeTheNotice(m_Console, m_Pictures);
-    ASSERT_FALSE(HasFatalFailure());
-    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
-    ASSERT_FALSE(HasFatalFailure());
-
-    std::unique_ptr<IsobusPeer> peer = StartSprayer({}, QStringLiteral("activated transferred"));
-    ASSERT_TRUE(peer->Lines().contains(QStringLiteral("activated transferred")));
-    AcknowledgeWindow(m_Console, QStringLiteral("TNewISOECUDialog"), QStringLiteral("No"));
+    std::unique_ptr<IsobusPeer> peer;
+    AtTheMapWithTheSprayer(peer);
     ASSERT_FALSE(HasFatalFailure());
     NewField();
     ASSERT_FALSE(HasFatalFailure());

@@ -811,16 +811,18 @@ void TConfigManager::SetProductParam(const QString &productKey, int attribute, c
 }
 
 
+bool TConfigManager::IsOpenJobFile(const QString &path) const
+{
+    QReadLocker locker(&m_lock);
+    const auto job = m_profiles.find(JobProfile);
+    return job != m_profiles.end() && job->second == path;
+}
+
 bool TConfigManager::SetParamInFile(EParamID id, const QVariant &value, const QString &path)
 {
     if (path.isEmpty())
         return false;
-    bool openJob = false;
-    {
-        QReadLocker locker(&m_lock);
-        const auto job = m_profiles.find(JobProfile);
-        openJob = job != m_profiles.end() && job->second == path;
-    }
+    const bool openJob = IsOpenJobFile(path);
     {
         QMutexLocker locker(&m_storeMutex);
         TCheckedSettings file(path);
@@ -853,12 +855,7 @@ bool TConfigManager::SetParamIndexedInFile(EParamID id, int i, int j, const QVar
 {
     if (path.isEmpty())
         return false;
-    bool openJob = false;
-    {
-        QReadLocker locker(&m_lock);
-        const auto job = m_profiles.find(JobProfile);
-        openJob = job != m_profiles.end() && job->second == path;
-    }
+    const bool openJob = IsOpenJobFile(path);
     {
         QMutexLocker locker(&m_storeMutex);
         TCheckedSettings file(path);

@@ -227,6 +227,8 @@ private:
     using TNotifiers = std::map<int, std::unique_ptr<TParamNotifier>>;
 
     void Notify(EParamID id);
+    // Whether the file is the open job's, whose owner syncs it once its values are written.
+    bool IsOpenJobFile(const QString &path) const;
     bool ConnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
     bool DisconnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
     void StoreValue(EParamID id, const QVariant &value);
