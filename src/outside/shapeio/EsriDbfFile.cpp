@@ -97,8 +97,16 @@ tagEsriDbfFieldDescriptor tagEsriDbfFieldDescriptor::Make(const char *name, char
 bool EsriDbfFile::Open(const QString &path)
 {
     Clear();
-    SAHooks hooks = QuietFileHooks();
-    const DBFHandle table = DBFOpenLL(QFile::encodeName(path).constData(), "rb", &hooks);
+    // Read whole first, as the main file is, so that where it comes from is the source's to say.
+    QByteArray bytes;
+    if (!ShapelibFileSource::ReadWhole(LayerFile(path, ".dbf"), bytes))
+        return false;
+    ShapelibMemoryFiles served;
+    served.Serve(".dbf", bytes);
+    QByteArray codePage;
+    if (ShapelibFileSource::ReadWhole(LayerFile(path, ".cpg"), codePage))
+        served.Serve(".cpg", codePage);
+    const DBFHandle table = DBFOpenLL("served", "rb", served.Hooks());
     if (!table)
         return false;
 

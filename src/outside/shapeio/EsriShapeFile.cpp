@@ -55,24 +55,6 @@ using ShapelibFile = std::unique_ptr<SHPInfo, SHPHandleCloser>;
 
 // A file of the layer that path names: shapelib's rule, the path without its extension
 // and the suffix given, in lower case or else in upper case.
-QString LayerFile(const QString &path, const char *suffix)
-{
-    const QFileInfo info(path);
-    const QString base = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
-    const QString lower = base + QLatin1String(suffix);
-    const QString upper = base + QString::fromLatin1(suffix).toUpper();
-    return QFileInfo::exists(lower) || !QFileInfo::exists(upper) ? lower : upper;
-}
-
-bool ReadWhole(const QString &path, QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
-}
-
 std::int32_t BigEndianAt(const QByteArray &bytes, qint64 offset)
 {
     return qFromBigEndian<std::int32_t>(bytes.constData() + offset);
@@ -252,7 +234,7 @@ bool EsriShapeFile::Open(const QString &path, const QString &indexPath)
 {
     Close();
     QByteArray main;
-    if (!ReadWhole(LayerFile(path, ".shp"), main) || main.size() < MainHeaderBytes ||
+    if (!ShapelibFileSource::ReadWhole(LayerFile(path, ".shp"), main) || main.size() < MainHeaderBytes ||
         BigEndianAt(main, 0) != FileCode)
         return false;
     const std::int32_t shapeType = LittleEndianAt(main, ShapeTypeOffset);
@@ -261,7 +243,7 @@ bool EsriShapeFile::Open(const QString &path, const QString &indexPath)
     const std::vector<RecordPlace> walked = WalkRecords(main, shapeType, walkEnd);
     QByteArray index;
     std::vector<RecordPlace> indexed;
-    const bool hasIndex = ReadWhole(indexPath, index) && ReadIndex(index, main, shapeType, indexed);
+    const bool hasIndex = ShapelibFileSource::ReadWhole(indexPath, index) && ReadIndex(index, main, shapeType, indexed);
     const size_t indexedWhole = static_cast<size_t>(
         std::count_if(indexed.begin(), indexed.end(), [](const RecordPlace &place) { return place.IsWhole(); }));
     // An index that finds fewer records than the walk does not describe this main file.

@@ -1,5 +1,8 @@
 #include "ShapelibFileHooks.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 namespace {
 
 thread_local const std::vector<std::pair<QByteArray, QByteArray>> *Served = nullptr;
+thread_local const ShapelibFileSource::Reader *Source = nullptr;
 
 struct MemoryFile
 {
@@ -38,10 +42,12 @@ SAOffset Read(void *buffer, SAOffset size, SAOffset count, SAFile file)
     const SAOffset length = static_cast<SAOffset>(memory->bytes.size());
     if (size == 0 || memory->position >= length)
         return 0;
-    const SAOffset whole = std::min(count, (length - memory->position) / size);
-    std::memcpy(buffer, memory->bytes.constData() + memory->position, whole * size);
-    memory->position += whole * size;
-    return whole;
+    // As fread does, a short read still gives the bytes there are: shapelib reads a code-page
+    // file as one element of a buffer's size.
+    const SAOffset bytes = std::min(count * size, length - memory->position);
+    std::memcpy(buffer, memory->bytes.constData() + memory->position, bytes);
+    memory->position += bytes;
+    return bytes / size;
 }
 
 SAOffset Write(void *, SAOffset, SAOffset, SAFile)
@@ -119,4 +125,35 @@ SAHooks QuietFileHooks()
     SASetupDefaultHooks(&hooks);
     hooks.Error = Silent;
     return hooks;
+}
+
+ShapelibFileSource::ShapelibFileSource(Reader reader) : m_Reader(std::move(reader)), m_Outer(Source)
+{
+    Source = &m_Reader;
+}
+
+ShapelibFileSource::~ShapelibFileSource()
+{
+    Source = m_Outer;
+}
+
+bool ShapelibFileSource::ReadWhole(const QString &path, QByteArray &bytes)
+{
+    bytes.clear();
+    if (Source)
+        return (*Source)(path, bytes);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+QString LayerFile(const QString &path, const char *suffix)
+{
+    const QFileInfo info(path);
+    const QString base = info.suffix().isEmpty() ? path : path.left(path.size() - info.suffix().size() - 1);
+    const QString lower = base + QLatin1String(suffix);
+    const QString upper = base + QString::fromLatin1(suffix).toUpper();
+    return QFileInfo::exists(lower) || !QFileInfo::exists(upper) ? lower : upper;
 }

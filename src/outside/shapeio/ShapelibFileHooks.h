@@ -2,9 +2,11 @@
 #define SHAPELIBFILEHOOKS_H
 
 #include <QByteArray>
+#include <QString>
 
 #include <shapefil.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,30 @@ private:
     const Files *m_Outer;
     SAHooks m_Hooks;
 };
+
+// Where the readers take a layer's files from, whole: straight from the file system,
+// unless a caller on the same thread holds one of these while it reads. A drive's files
+// are then read through the caller's own walk, which refuses what a path alone would
+// follow, and a file it refuses does not exist for the readers.
+class ShapelibFileSource
+{
+public:
+    using Reader = std::function<bool(const QString &path, QByteArray &bytes)>;
+    explicit ShapelibFileSource(Reader reader);
+    ~ShapelibFileSource();
+    ShapelibFileSource(const ShapelibFileSource &) = delete;
+    ShapelibFileSource &operator=(const ShapelibFileSource &) = delete;
+
+    static bool ReadWhole(const QString &path, QByteArray &bytes);
+
+private:
+    Reader m_Reader;
+    const Reader *m_Outer;
+};
+
+// The file of path's layer with suffix (".shp", ".shx", ".dbf", ".cpg"): its lower-case
+// name unless only the upper-case one is there.
+QString LayerFile(const QString &path, const char *suffix);
 
 // The file system's hooks without shapelib's messages on standard error: the readers
 // tell of damage themselves, once per file.

@@ -10,6 +10,7 @@
 #include "TDiagnosticAddressManager.h"
 #include "TDiagnosticAddresses.h"
 #include "TEditItem.h"
+#include "TFileCopyTask.h"
 #include "TFileSystemHelper.h"
 #include "TMessageDialog.h"
 #include "TPropertyWidget.h"
@@ -20,6 +21,7 @@
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TUserLogAccessor.h"
+#include "TVerdaController.h"
 #include "UIColors.h"
 
 #include <algorithm>
@@ -310,6 +312,14 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
     for (TMessageDialog *dialog : {m_notLoadedDialog, m_notSavedDialog, m_savedDialog})
         dialog->SetupIfRequired();
 
+    // A stick may be slow: the set-up is taken from it off the GUI thread.
+    m_copyTask = new TFileCopyTask(TFileCopyTask::OverwriteAll);
+    MoveToMainWorkerThread(m_copyTask);
+    connect(m_copyTask, &TFileCopyTask::Refused, this, [this](QFileInfo, QString reason) { m_copyRefusal = reason; },
+            Qt::QueuedConnection);
+    connect(m_copyTask, &TFileCopyTask::State, this, [this](int state, QFileInfo) { OnConfigCopyState(state); },
+            Qt::QueuedConnection);
+
     ms_Instances[m_compact ? CompactInstance : FullInstance] = this;
 
     connect(m_logFileNameRow, &TPropertyWidget::ValueChanged, this, &TLoggingWidget::OnLogFileNamePrefixChanged);
@@ -353,6 +363,10 @@ TLoggingWidget::~TLoggingWidget()
     }
     for (TMessageDialog *dialog : {m_notLoadedDialog, m_notSavedDialog, m_savedDialog})
         delete dialog;
+    if (m_copyTask) {
+        m_copyTask->Stop();
+        m_copyTask->deleteLater();
+    }
 }
 
 TLoggingWidget *TLoggingWidget::Instance(int variant)
@@ -880,38 +894,70 @@ void TLoggingWidget::OnSaveConfigFileToUSB()
     (saved ? m_savedDialog : m_notSavedDialog)->ShowWindow(false);
 }
 
+QString TLoggingWidget::ConfigStagingFolder() const
+{
+    return QFileInfo(GetConfigFilePath()).path() + QLatin1Char('/') + ConfigBaseName + QStringLiteral("-import");
+}
+
 void TLoggingWidget::OnLoadConfigFileFromUSB()
 {
+    // One set-up at a time: the row shows the one on its way until it is in.
+    if (!m_loadingName.isEmpty())
+        return;
     const QString name = m_configFileRow ? m_configFileRow->GetPropertyValue() : QString();
     const QString diagnostics = UsbDiagnosticsFolder();
-    bool loaded = false;
     // The name comes from a folder listing of the drive: only a plain file name is one
     // of its configurations.
-    QString refusal;
-    if (!diagnostics.isEmpty() && TFileSystemHelper::IsValidFileName(name)) {
-        const QString file = diagnostics + name + QLatin1Char('/') + name + TSystemSettings::IniExtension;
-        // The drive's file is taken whole into a copy of the console's own first, walked
-        // from the drive's folder without following a link and no larger than a settings
-        // file may be: nothing reads the drive's file itself, which may change meanwhile.
-        const QString own = GetConfigFilePath();
-        const QString staged = QFileInfo(own).path() + QLatin1Char('/') + ConfigBaseName
-            + QStringLiteral("-import") + TSystemSettings::IniExtension;
-        QFile::remove(staged);
-        if (TFileSystemHelper::FileCopyBelow(UsbPath(), file, QFileInfo(own).path(), staged,
-                                             TFileSystemHelper::SettingsFileBound, &refusal)) {
-            // An imported prefix becomes a file name too: a file whose prefix could not be
-            // one is refused as a whole. A value Qt could not read back safely is dropped
-            // before anything reads it.
-            bool plainPrefix;
-            {
-                TCheckedSettings imported(staged);
-                plainPrefix = TFileSystemHelper::IsValidFileName(imported.value(PrefixKey, QStringLiteral("Log")).toString());
-            }
-            // The console's file is replaced at once: never seen half-written.
-            loaded = plainPrefix && ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(own).constData()) == 0;
-        }
-        QFile::remove(staged);
+    if (diagnostics.isEmpty() || !TFileSystemHelper::IsValidFileName(name) || !m_copyTask) {
+        FinishConfigLoad(false, name, QString());
+        return;
     }
+    const QString file = diagnostics + name + QLatin1Char('/') + name + TSystemSettings::IniExtension;
+    // The drive's file is taken whole into a folder beside the console's own first, walked
+    // from the drive's folder without following a link and no larger than a settings file
+    // may be: nothing reads the drive's file itself, which may change meanwhile.
+    const QString ownFolder = QFileInfo(GetConfigFilePath()).path();
+    const QString staging = ConfigStagingFolder();
+    TFileSystemHelper::DeleteDirGeneric(staging, true, true);
+    if (!TFileSystemHelper::MakePathBelow(ownFolder, staging)) {
+        FinishConfigLoad(false, name, QString());
+        return;
+    }
+    m_loadingName = name;
+    m_copyRefusal.clear();
+    m_copyTask->SetFileExistAction(TFileCopyTask::OverwriteAll);
+    m_copyTask->CopyFilesBelow({QFileInfo(file)}, UsbPath(), QFileInfo(file).path(), ownFolder, staging, 0,
+                               TFileSystemHelper::SettingsFileBound);
+}
+
+void TLoggingWidget::OnConfigCopyState(int state)
+{
+    if (m_loadingName.isEmpty() || (state != TFileCopyTask::CopyFinished && state != TFileCopyTask::CopyFailed))
+        return;
+    const QString name = m_loadingName;
+    m_loadingName.clear();
+    const QString staging = ConfigStagingFolder();
+    const QString staged = staging + QLatin1Char('/') + name + TSystemSettings::IniExtension;
+    bool loaded = false;
+    if (m_copyRefusal.isEmpty() && QFileInfo(staged).isFile() && !QFileInfo(staged).isSymLink()) {
+        // An imported prefix becomes a file name too: a file whose prefix could not be
+        // one is refused as a whole. A value Qt could not read back safely is dropped
+        // before anything reads it.
+        bool plainPrefix;
+        {
+            TCheckedSettings imported(staged);
+            plainPrefix = TFileSystemHelper::IsValidFileName(imported.value(PrefixKey, QStringLiteral("Log")).toString());
+        }
+        // The console's file is replaced at once: never seen half-written.
+        loaded = plainPrefix
+            && ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(GetConfigFilePath()).constData()) == 0;
+    }
+    TFileSystemHelper::DeleteDirGeneric(staging, true, true);
+    FinishConfigLoad(loaded, name, m_copyRefusal);
+}
+
+void TLoggingWidget::FinishConfigLoad(bool loaded, const QString &name, const QString &refusal)
+{
     m_notLoadedDialog->SetMessage(refusal.isEmpty() ? tr("Check USB") : refusal);
     if (loaded) {
         m_configFileRow->SetPropertyValue(name);

@@ -16,6 +16,7 @@
 
 class QTimer;
 class TAppUserLevels;
+class TFileCopyTask;
 class TMessageDialog;
 class TPropertyWidget;
 class TPushButton;
@@ -98,6 +99,9 @@ public:
     TPropertyWidget *GetLoggingModeRow() const { return m_loggingModeRow; }
     TPropertyWidget *GetConfigFileRow() const { return m_configFileRow; }
     TMessageDialog *GetNotLoadedDialog() const { return m_notLoadedDialog; }
+    // Takes a set-up from the drive, in the main worker thread where the console has one.
+    TFileCopyTask *GetCopyTask() const { return m_copyTask; }
+    bool IsLoadingConfigFile() const { return !m_loadingName.isEmpty(); }
     TMessageDialog *GetNotSavedDialog() const { return m_notSavedDialog; }
     TMessageDialog *GetSavedDialog() const { return m_savedDialog; }
     QPixmap GetEventComponentsIcon() const { return m_eventComponentsIcon; }
@@ -167,7 +171,13 @@ private:
     QString m_statusText;
     TPushButton *m_startStopButton = nullptr;
     TPushButton *m_saveButton = nullptr;
+    QString ConfigStagingFolder() const;
+    void OnConfigCopyState(int state);
+    void FinishConfigLoad(bool loaded, const QString &name, const QString &refusal);
     TMessageDialog *m_notLoadedDialog = nullptr;
+    TFileCopyTask *m_copyTask = nullptr;
+    QString m_loadingName; // the set-up being taken from the drive
+    QString m_copyRefusal;
     TMessageDialog *m_notSavedDialog = nullptr;
     TMessageDialog *m_savedDialog = nullptr;
     TAppUserLevels *m_userLevels;

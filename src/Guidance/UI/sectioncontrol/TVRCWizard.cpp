@@ -202,6 +202,8 @@ void TVRCWizard::ConnectVRCThreadSignals(TVRCThread *thread)
         connect(thread, &TVRCThread::PercentProgress, m_loadFilesWindow, &TVRCLoadFiles::UpdateProgressBar,
                 Qt::UniqueConnection);
     connect(thread, &TVRCThread::VRCLoadStarted, this, &TVRCWizard::OnVRCLoadStarted, Qt::UniqueConnection);
+    connect(thread, &TVRCThread::LoadFileListElementRefused, this, &TVRCWizard::OnLoadFileListElementRefused,
+            Qt::UniqueConnection);
     connect(thread, &TVRCThread::LoadFileListElementResult, this, &TVRCWizard::OnLoadFileListElementResult,
             Qt::UniqueConnection);
 }
@@ -243,8 +245,15 @@ void TVRCWizard::OnLoadFileListElementResult(QString fileName, bool result)
     ShowMappingStep();
 }
 
+void TVRCWizard::OnLoadFileListElementRefused(QString reason)
+{
+    if (m_collectLoadResults)
+        m_loadRefusal = reason;
+}
+
 void TVRCWizard::ClearSelections()
 {
+    m_loadRefusal.clear();
     m_selectedFiles.clear();
     m_selectedRows.clear();
     m_failedFiles.clear();

@@ -132,6 +132,7 @@ public slots:
     void OnItemClicked(int row, int column);
     void OnNewValue(int row, int column, double value);
     void OnLoadFileListElementResult(QString fileName, bool result);
+    void OnLoadFileListElementRefused(QString reason);
     // The thread starts a load of its own over that many files: their results are only
     // counted.
     void OnVRCLoadStarted(int files);
@@ -258,6 +259,7 @@ private:
     QList<SCopyJob> m_copyJobs; // the running one first
     qint64 m_copyRoom = -1;
     QString m_copyRefusal;
+    QString m_loadRefusal; // why a file of the drive was not read, where it was refused
     bool m_applyOnOk = false;
     bool m_assignmentPending = false;
     QMap<int, int> m_rowChannel;

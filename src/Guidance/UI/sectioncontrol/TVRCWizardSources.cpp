@@ -449,7 +449,7 @@ bool TVRCWizard::CheckSource(TVRCSource &source, const QFileInfo &entry)
     TVRCThread *thread = VRCWizard::Thread();
     if (thread && !thread->FindLoadedFile(key)) {
         QMetaObject::invokeMethod(thread, "OnLoadFileListElement", Qt::QueuedConnection, Q_ARG(QString, key),
-                                  Q_ARG(QString, shp), Q_ARG(QString, dbf));
+                                  Q_ARG(QString, m_fileList->GetDrive()), Q_ARG(QString, shp), Q_ARG(QString, dbf));
         m_filesRemaining += 2;
         if (m_loadFilesWindow) {
             m_loadFilesWindow->setParent(this, m_loadFilesWindow->windowFlags());
@@ -467,7 +467,9 @@ void TVRCWizard::ShowMappingStep()
         return;
     if (!m_failedFiles.empty()) {
         QString text;
-        if (VRCWizard::Contains(m_failedFiles, TSystemSettings::VRCShapeFilesFolder)) {
+        if (!m_loadRefusal.isEmpty()) {
+            text = m_loadRefusal;
+        } else if (VRCWizard::Contains(m_failedFiles, TSystemSettings::VRCShapeFilesFolder)) {
             text = tr("VRC cannot be selected. Please make a selection again.");
         } else {
             QString list;

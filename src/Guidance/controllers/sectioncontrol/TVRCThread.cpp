@@ -23,6 +23,9 @@
 #include "TUnits.h"
 #include "TUserLogAccessor.h"
 #include "TVerdaController.h"
+#include "RecordingStorage.h"
+#include "ShapelibFileHooks.h"
+#include "TFileSystemHelper.h"
 #include "Treatment_helper.h"
 
 #include <QFileInfo>
@@ -32,6 +35,7 @@
 #include <QWriteLocker>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <limits>
 
@@ -222,10 +226,28 @@ bool TVRCThread::RenameLoadedFile(const QString &oldKey, const QString &newKey)
     return true;
 }
 
-void TVRCThread::OnLoadFileListElement(QString fileKey, QString shpFilePath, QString dbfFilePath)
+void TVRCThread::OnLoadFileListElement(QString fileKey, QString root, QString shpFilePath, QString dbfFilePath)
 {
     if (FindLoadedFile(fileKey))
         return;
+    std::unique_ptr<ShapelibFileSource> walk;
+    QString refusal;
+    if (!root.isEmpty()) {
+        const qint64 room = RecordingStorage::RoomForCopies(TSystemSettings::GetInternalDrivePath());
+        walk = std::make_unique<ShapelibFileSource>([root, room, &refusal](const QString &path, QByteArray &bytes) {
+            QString reason;
+            const bool read =
+                TFileSystemHelper::ReadFileBelow(root, path, TFileSystemHelper::CopyBound(path, room), bytes, &reason);
+            if (!read && refusal.isEmpty())
+                refusal = reason;
+            return read;
+        });
+    }
+    const auto result = [this, &refusal](const QString &path, bool ok) {
+        if (!ok && !refusal.isEmpty())
+            emit LoadFileListElementRefused(refusal);
+        emit LoadFileListElementResult(path, ok);
+    };
     auto *file = new TVRCLoadedFile;
     file->key = fileKey;
     file->dbf = new TDbfFileProxy;
@@ -234,7 +256,7 @@ void TVRCThread::OnLoadFileListElement(QString fileKey, QString shpFilePath, QSt
     connect(file->dbf, &TDbfFileProxy::DbfFileProxyPercentProgress, this, &TVRCThread::PercentProgress);
     bool ok = file->dbf->Open(dbfFilePath);
     disconnect(file->dbf, &TDbfFileProxy::DbfFileProxyPercentProgress, this, &TVRCThread::PercentProgress);
-    emit LoadFileListElementResult(dbfFilePath, ok);
+    result(dbfFilePath, ok);
 
     connect(file->shapefile, &TShapeFile::ShpFilePercentProgress, this, &TVRCThread::PercentProgress);
     if (ok) {
@@ -242,7 +264,7 @@ void TVRCThread::OnLoadFileListElement(QString fileKey, QString shpFilePath, QSt
         ok = file->shapefile->Open(shpFilePath, TGPSInfoProxy().GetReferencePosition());
     }
     disconnect(file->shapefile, &TShapeFile::ShpFilePercentProgress, this, &TVRCThread::PercentProgress);
-    emit LoadFileListElementResult(shpFilePath, ok);
+    result(shpFilePath, ok);
 
     if (!ok) {
         DeleteLoadedFile(file);
@@ -273,7 +295,7 @@ bool TVRCThread::AssignShapefileChannel(int channel, const QString &key, const Q
 {
     if (!IsChannel(channel))
         return false;
-    OnLoadFileListElement(key, shpPath, dbfPath);
+    OnLoadFileListElement(key, QString(), shpPath, dbfPath);
     QWriteLocker locker(&m_Lock);
     TVRCLoadedFile *file = FindLoadedFileLocked(key);
     if (!file)

@@ -109,6 +109,8 @@ public:
 signals:
     void VRCThreadConnected();
     void LoadFileListElementResult(QString fileName, bool result);
+    // Before the result of a file of a drive refused for its size: why, naming it and its size.
+    void LoadFileListElementRefused(QString reason);
     void PercentProgress(int percent);
     void VRCLoadStarted(int files);
     void ImageLoaded(QImage newImage);
@@ -120,7 +122,10 @@ public slots:
     void OnGPSDataAvailable();
     // Default rates while no epoch with a fix arrives.
     void OnGPSTimeout();
-    void OnLoadFileListElement(QString fileKey, QString shpFilePath, QString dbfFilePath);
+    // With a root (a drive's own folder) the files are read through the walk from it: a
+    // link on the drive is not followed, and no file is read that the console could not
+    // take a copy of. Without one they are the console's own.
+    void OnLoadFileListElement(QString fileKey, QString root, QString shpFilePath, QString dbfFilePath);
     void OnUnLoadVRCChannel(int channel);
     void OnUnLoadAllVRCChannels();
     void HandleProgress(int progress, int maxProgress);

@@ -1,4 +1,5 @@
 #include "DiagnosticsTestConsole.h"
+#include "HeldFileCopy.h"
 
 #include "TAppUserLevels.h"
 #include "ScreenGlobals.h"
@@ -26,6 +27,15 @@
 #include <QTimer>
 
 namespace {
+
+// A set-up chosen on the drive is taken from it off the GUI thread: whatever comes of it
+// comes once the copy is over.
+void ChooseSetUp(TLoggingWidget &widget, int option)
+{
+    widget.GetConfigFileRow()->ChooseOption(option);
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !widget.IsLoadingConfigFile(); }))
+        << "the set-up never came off the drive";
+}
 
 // An implement of two rate channels and a device logic whose message counts the test sets.
 class TLoggingFeatures : public TFeatureManager
@@ -399,12 +409,12 @@ TEST_F(TLoggingTest, ExportReplacesAndImportBringsTheSettingsToTheFullScreen)
     compact.OnLoadConfigFileFromUSB();
     compact.GetNotLoadedDialog()->hide();
     ASSERT_EQ(chooser->GetProperties().Options.size(), 2);
-    chooser->ChooseOption(0);
+    ChooseSetUp(compact, 0);
     EXPECT_TRUE(compact.GetNotLoadedDialog()->isVisible());
     EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Autumn"));
     compact.GetNotLoadedDialog()->hide();
 
-    chooser->ChooseOption(1);
+    ChooseSetUp(compact, 1);
     EXPECT_FALSE(compact.GetNotLoadedDialog()->isVisible());
     EXPECT_EQ(chooser->GetPropertyValue(), QStringLiteral("Trial"));
     EXPECT_TRUE(TLoggingWidget::IsConfigLoadedFromUSB());
@@ -427,7 +437,7 @@ TEST_F(TLoggingTest, AnImportedPrefixThatIsNoFileNameIsRefused)
     }
     compact.OnLoadConfigFileFromUSB();
     compact.GetNotLoadedDialog()->hide();
-    compact.GetConfigFileRow()->ChooseOption(0);
+    ChooseSetUp(compact, 0);
     EXPECT_TRUE(compact.GetNotLoadedDialog()->isVisible());
     EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Log"));
     EXPECT_FALSE(TLoggingWidget::IsConfigLoadedFromUSB());
@@ -486,7 +496,7 @@ TEST_F(TLoggingTest, AnImportedSetUpIsAPlainFileWithinTheSettingsBound)
             EXPECT_FALSE(c.loaded) << options.join(", ").toStdString();
             continue;
         }
-        chooser->ChooseOption(option);
+        ChooseSetUp(compact, option);
         EXPECT_EQ(compact.GetNotLoadedDialog()->isVisible(), !c.loaded);
         EXPECT_EQ(TLoggingWidget::IsConfigLoadedFromUSB(), c.loaded);
         if (!c.loaded) {
@@ -501,6 +511,37 @@ TEST_F(TLoggingTest, AnImportedSetUpIsAPlainFileWithinTheSettingsBound)
     EXPECT_EQ(QDir(QFileInfo(TLoggingWidget::GetConfigFilePath()).path()).entryList(QDir::Files),
               QStringList {QFileInfo(TLoggingWidget::GetConfigFilePath()).fileName()})
         << "the staged copy does not stay";
+}
+
+// The set-up is copied in the copy task's thread: held in the middle of the file there,
+// it leaves the GUI thread serving its timer, and the set-up is taken once the copy is done.
+TEST_F(TLoggingTest, ASetUpIsTakenFromTheDriveWhileTheGuiThreadGoesOn)
+{
+    PlugUsb();
+    {
+        QSettings plain(UsbDiagnostics() + QStringLiteral("Plain/Plain") + TSystemSettings::IniExtension,
+                        QSettings::IniFormat);
+        plain.setValue(QStringLiteral("Misc/FileNamePrefix"), QStringLiteral("Spring"));
+    }
+    TLoggingWidget &compact = Compact();
+    compact.OnLoadConfigFileFromUSB();
+    compact.GetNotLoadedDialog()->hide();
+    ASSERT_NE(compact.GetCopyTask(), nullptr);
+    THeldFileCopy copy(compact.GetCopyTask());
+    compact.GetConfigFileRow()->ChooseOption(0);
+    const bool held = copy.WaitUntilHeld();
+    EXPECT_TRUE(held) << "the copy never reported from a thread of its own";
+    if (held) {
+        EXPECT_TRUE(THeldFileCopy::GuiServesItsTimer()) << "the GUI thread waited on the copy";
+        EXPECT_TRUE(compact.IsLoadingConfigFile());
+        EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Log")) << "taken before the copy was done";
+    }
+    copy.Release();
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !compact.IsLoadingConfigFile(); }));
+    EXPECT_FALSE(compact.GetNotLoadedDialog()->isVisible());
+    EXPECT_TRUE(TLoggingWidget::IsConfigLoadedFromUSB());
+    EXPECT_EQ(TLoggingWidget::GetFileNamePrefix(), QStringLiteral("Spring"));
+    EXPECT_EQ(copy.GuiReports(), 1) << "only the job's start reports from the GUI thread";
 }
 
 // A set-up with one damaged "@Variant(" value, imported from a drive or found on the
@@ -523,7 +564,7 @@ TEST_F(TLoggingTest, ASetUpWithADamagedValueOpensWithTheRestOfIt)
             TLoggingWidget &compact = Compact();
             compact.OnLoadConfigFileFromUSB();
             compact.GetNotLoadedDialog()->hide();
-            compact.GetConfigFileRow()->ChooseOption(0);
+            ChooseSetUp(compact, 0);
             EXPECT_FALSE(compact.GetNotLoadedDialog()->isVisible());
             EXPECT_TRUE(TLoggingWidget::IsConfigLoadedFromUSB());
             EXPECT_FALSE(QFileInfo(own).permissions() & QFileDevice::WriteOther);

@@ -724,7 +724,8 @@ TEST_F(TVRCWizardTest, PrescriptionsAreCopiedThroughNoLinkAndWithinTheRoom)
     RecordingStorage::SetReserveBytes(RecordingStorage::DefaultReserveBytes);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(m_Wizard->GetErrorDialog().GetTitle(), "Invalid Selection");
-    EXPECT_TRUE(m_Wizard->GetErrorDialog().GetMessage().startsWith(QStringLiteral("'Wheat.shp' (")))
+    // Refused as the map thread reads the table, the first of the set it takes.
+    EXPECT_TRUE(m_Wizard->GetErrorDialog().GetMessage().startsWith(QStringLiteral("'Wheat.dbf' (")))
         << m_Wizard->GetErrorDialog().GetMessage().toStdString();
     EXPECT_EQ(m_Wizard->GetStepTitle(), "Select Prescription Maps");
     EXPECT_FALSE(QFileInfo::exists(Field(QStringLiteral("PrescriptionMaps/Wheat/Wheat.shp"))));

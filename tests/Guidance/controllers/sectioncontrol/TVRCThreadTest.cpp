@@ -3,6 +3,7 @@
 #include "PrescriptionTestSupport.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
+#include "TestSupport.h"
 #include "TConfigManager.h"
 #include "TDbfFileProxy.h"
 #include "TInformation.h"
@@ -370,7 +371,7 @@ TEST_F(TVRCThreadTest, WhileGPSIsMissingTheTimerSendsDefaultsToMapChannelsOnly)
 TEST_F(TVRCThreadTest, AnUnusedPairIsDeletedInItsFifthIdlePass)
 {
     const QString key = m_JobFolder + "/rx";
-    InThread([&] { m_Thread.OnLoadFileListElement(key, key + ".shp", key + ".dbf"); });
+    InThread([&] { m_Thread.OnLoadFileListElement(key, QString(), key + ".shp", key + ".dbf"); });
     ASSERT_NE(m_Thread.FindLoadedFile(key), nullptr);
     EXPECT_TRUE(m_Thread.RenameLoadedFile(key, key + "2"));
     EXPECT_FALSE(m_Thread.RenameLoadedFile(key, key + "3"));
@@ -381,6 +382,74 @@ TEST_F(TVRCThreadTest, AnUnusedPairIsDeletedInItsFifthIdlePass)
     }
     Pass();
     EXPECT_EQ(m_Thread.FindLoadedFile(key + "2"), nullptr);
+}
+
+// A set on a drive is read through the walk from the drive's folder: a link anywhere on
+// the way is not followed, though what it points to is a sound set that would load.
+TEST_F(TVRCThreadTest, AMapOnADriveLoadsOnlyWithoutALinkOnTheWay)
+{
+    struct SCase
+    {
+        const char *name;
+        const char *folder; // below the drive
+        const char *shp;
+        const char *shx;
+        const char *dbf;
+        // The file of the set, or the folder, that is a link to the set outside the drive.
+        const char *link;
+        bool loads;
+    };
+    const SCase cases[] = {
+        {"lower case", "Maps", "rx.shp", "rx.shx", "rx.dbf", "", true},
+        {"upper case", "Maps", "RX.SHP", "RX.SHX", "RX.DBF", "", true},
+        {"cases mixed across the set", "Maps", "rx.shp", "rx.SHX", "rx.DBF", "", true},
+        {"table links out", "Maps", "rx.shp", "rx.shx", "rx.dbf", "rx.dbf", false},
+        {"map links out", "Maps", "rx.shp", "rx.shx", "rx.dbf", "rx.shp", false},
+        {"folder links out", "Maps", "rx.shp", "rx.shx", "rx.dbf", "Maps", false},
+        {"deeper folder links out", "Maps/North", "rx.shp", "rx.shx", "rx.dbf", "Maps", false},
+    };
+    // A console's drive with room for the copies, whose bound the reads keep.
+    const TestSupport::SystemRootGuard root(m_Folder.filePath(QStringLiteral("root")));
+    ASSERT_TRUE(QDir().mkpath(m_Folder.filePath(QStringLiteral("root/media/internal"))));
+    const QString outside = m_Folder.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/North")));
+    for (const QString &ext : {QStringLiteral(".shp"), QStringLiteral(".shx"), QStringLiteral(".dbf")}) {
+        ASSERT_TRUE(QFile::copy(m_JobFolder + QStringLiteral("/rx") + ext, outside + QStringLiteral("/rx") + ext));
+        ASSERT_TRUE(QFile::copy(m_JobFolder + QStringLiteral("/rx") + ext,
+                                outside + QStringLiteral("/North/rx") + ext));
+    }
+    int index = 0;
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString drive = m_Folder.filePath(QStringLiteral("drive%1").arg(index++));
+        const QString folder = drive + QLatin1Char('/') + QLatin1String(c.folder);
+        const QString link(QLatin1String(c.link));
+        if (link == QLatin1String("Maps")) {
+            ASSERT_TRUE(QDir().mkpath(drive));
+            ASSERT_TRUE(QFile::link(outside, drive + QStringLiteral("/Maps")));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            const QString names[] = {QLatin1String(c.shp), QLatin1String(c.shx), QLatin1String(c.dbf)};
+            const QString sources[] = {QStringLiteral("rx.shp"), QStringLiteral("rx.shx"), QStringLiteral("rx.dbf")};
+            for (int f = 0; f < 3; ++f) {
+                const QString target = folder + QLatin1Char('/') + names[f];
+                ASSERT_TRUE(names[f] == link ? QFile::link(outside + QLatin1Char('/') + sources[f], target)
+                                             : QFile::copy(m_JobFolder + QLatin1Char('/') + sources[f], target));
+            }
+        }
+        const QString key = folder + QStringLiteral("/rx");
+        const QString shp = folder + QLatin1Char('/') + QLatin1String(c.shp);
+        const QString dbf = folder + QLatin1Char('/') + QLatin1String(c.dbf);
+        ASSERT_TRUE(QFileInfo(shp).isFile() && QFileInfo(dbf).isFile());
+        QSignalSpy results(&m_Thread, &TVRCThread::LoadFileListElementResult);
+        InThread([&] { m_Thread.OnLoadFileListElement(key, drive, shp, dbf); });
+        ASSERT_FALSE(results.isEmpty());
+        EXPECT_EQ(results.last().at(1).toBool(), c.loads);
+        const TVRCLoadedFile *loaded = m_Thread.FindLoadedFile(key);
+        EXPECT_EQ(loaded != nullptr, c.loads);
+        if (loaded && c.loads)
+            EXPECT_TRUE(loaded->dbf->IsLoaded() && loaded->shapefile->IsOpen());
+    }
 }
 
 TEST_F(TVRCThreadTest, UnloadingDetachesMapsButKeepsTheSourceType)
