@@ -272,6 +272,19 @@ SystemRootGuard::~SystemRootGuard()
         qputenv("AGTERM_SYSROOT", m_Saved);
 }
 
+DriveSpaceGuard::DriveSpaceGuard() : m_Saved(qgetenv("AGTERM_DRIVE_SPACE"))
+{
+    qputenv("AGTERM_DRIVE_SPACE", ConsoleDriveSpace.toLatin1());
+}
+
+DriveSpaceGuard::~DriveSpaceGuard()
+{
+    if (m_Saved.isNull())
+        qunsetenv("AGTERM_DRIVE_SPACE");
+    else
+        qputenv("AGTERM_DRIVE_SPACE", m_Saved);
+}
+
 namespace {
 
 QMutex g_WarningsMutex;

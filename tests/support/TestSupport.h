@@ -139,6 +139,20 @@ private:
     QByteArray m_Saved;
 };
 
+// The internal drive that the code under test sees, for the guard's lifetime: the tests'
+// (ConsoleDriveSpace) instead of the host's disk, however full that is.
+class DriveSpaceGuard
+{
+public:
+    DriveSpaceGuard();
+    ~DriveSpaceGuard();
+    DriveSpaceGuard(const DriveSpaceGuard &) = delete;
+    DriveSpaceGuard &operator=(const DriveSpaceGuard &) = delete;
+
+private:
+    QByteArray m_Saved;
+};
+
 // Keeps the Qt warnings of every thread for its lifetime, in order; one at a time.
 class WarningLog
 {

@@ -408,8 +408,10 @@ TEST_F(TVRCThreadTest, AMapOnADriveLoadsOnlyWithoutALinkOnTheWay)
         {"folder links out", "Maps", "rx.shp", "rx.shx", "rx.dbf", "Maps", false},
         {"deeper folder links out", "Maps/North", "rx.shp", "rx.shx", "rx.dbf", "Maps", false},
     };
-    // A console's drive with room for the copies, whose bound the reads keep.
+    // A console's drive with room for the copies, whose bound the reads keep, whatever the
+    // host's disk holds.
     const TestSupport::SystemRootGuard root(m_Folder.filePath(QStringLiteral("root")));
+    const TestSupport::DriveSpaceGuard space;
     ASSERT_TRUE(QDir().mkpath(m_Folder.filePath(QStringLiteral("root/media/internal"))));
     const QString outside = m_Folder.filePath(QStringLiteral("outside"));
     ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/North")));
