@@ -55,8 +55,11 @@ void TGraph::paintEvent(QPaintEvent *)
     double low = 0.0;
     double high = 0.0;
     bool any = false;
+    // A sample that is no finite number is a gap as the no-value marker is: one infinite
+    // sample would otherwise stretch the scale and lay the whole line on the frame's edge.
+    const auto isGap = [this](double sample) { return sample == m_NoValue || !std::isfinite(sample); };
     for (double sample : m_Samples) {
-        if (sample == m_NoValue)
+        if (isGap(sample))
             continue;
         low = any ? std::min(low, sample) : sample;
         high = any ? std::max(high, sample) : sample;
@@ -79,7 +82,7 @@ void TGraph::paintEvent(QPaintEvent *)
     QPainterPath line;
     bool drawing = false;
     for (int index = 0; index < m_Samples.size(); ++index) {
-        if (m_Samples[index] == m_NoValue) {
+        if (isGap(m_Samples[index])) {
             drawing = false;
             continue;
         }
