@@ -222,7 +222,7 @@ TEST_F(CanInterfaceRoadTest, TheConsoleOnVcanAdoptsTheImplementAndOutlivesTheInt
     // section states as the implement reported them, some on.
     m_Console->Service().SendChanged(false);
     EXPECT_TRUE(Play([&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task inactive")); }, 1200))
-        << peer.Lines().join(" | ").toStdString();
+        << peer.Lines().join(" | ").toStdString() << UserLog();
     ASSERT_TRUE(Stop());
     const QStringList files = FilesBelow(m_Drive.path(), QStringLiteral("*_PPD.pbz"));
     ASSERT_EQ(files.size(), 1);

@@ -117,7 +117,10 @@ TJobLoadCheckResult CheckJobImplementCompatibility(const QString &jobFilePath, c
     bool sameImplement = false;
     QString jobImplement;
     if (version > LastVersionWithoutChannels) {
-        if (features) {
+        // A job stored before its file held the implement it was made with has no channel
+        // count to compare: unknown is not none, or every such job would be refused once an
+        // implement with channels is adopted, and the job dropped while its task runs.
+        if (features && job.HasParam(JobRateChannelCountParam)) {
             const int channels = features->GetRateChannelCount(activeParams);
             const int jobChannels = job.GetParam(JobRateChannelCountParam).toInt();
             if (jobChannels == channels) {

@@ -81,6 +81,11 @@ TEST_F(TJobLoadCheckTest, TheRecordedSetUpDecidesWhetherTheJobMayBeLoaded)
     downForce.insert(QStringLiteral("14344_0_1"), 10);
     TParams sameDownForce = downForce;
     sameDownForce.insert(QStringLiteral("14344_0_1"), 9);
+    TParams noChannelsKept = StoredJob(5, QStringLiteral("Sprayer"), 1, 2);
+    noChannelsKept.remove(QStringLiteral("14331"));
+    noChannelsKept.remove(QStringLiteral("14334_0_0"));
+    TParams noChannelsKeptOtherSections = noChannelsKept;
+    noChannelsKeptOtherSections.insert(QStringLiteral("13799"), 3);
 
     const struct
     {
@@ -112,6 +117,10 @@ TEST_F(TJobLoadCheckTest, TheRecordedSetUpDecidesWhetherTheJobMayBeLoaded)
         {"a down-force channel changed", downForce, ActiveImplement(1, 2), 1, ConfigChanged,
          Heading + "1: Down Force Channel 10\n"},
         {"down-force channels matching", sameDownForce, ActiveImplement(1, 2), 3, QString(), QString()},
+        // Jobs stored before their file held the implement's channels.
+        {"no channel count kept", noChannelsKept, ActiveImplement(1, 2), 3, QString(), QString()},
+        {"no channel count kept, sections changed", noChannelsKeptOtherSections, ActiveImplement(1, 2), 1,
+         ConfigChanged, Heading + "Sections: 3\n"},
         {"nothing to compare", {{"13783", 5}, {"13799", 4}}, ActiveImplement(1, 2), 3, QString(), QString()},
         // What a power cut leaves of a job whose information never reached the medium:
         // its records are kept and its information written anew.
