@@ -67,9 +67,6 @@ public:
     static constexpr quint32 NewLocalTimeAlarmRaised = 0x080;
     // GPS reference data has been seen once the console was ready.
     static constexpr quint32 ReferenceDataSeen = 0x100;
-    // The active job restored at start-up waits for its implement check until the
-    // implement is ready (an ISOBUS implement adopted again) or the wait runs out.
-    static constexpr quint32 RestoredJobCheckPending = 0x200;
 
     // The start-up failure texts, by the central controller's start-up error code; an
     // empty text for a code that has none.
@@ -202,10 +199,6 @@ private:
     void CheckGPSTime();
     void CheckLocalTime();
     void EnterSystemReady();
-    // Whether the implement's controller has yet to declare its control interfaces.
-    static bool IsImplementAwaited();
-    // Checks the restored active job against the implement; drops it when it does not fit.
-    void CheckRestoredJob();
     void CheckCorrectionSource();
     void CheckUSB();
     void UpdateAlarmDisplay();
@@ -227,8 +220,6 @@ private:
     QTimer m_SoundTimer;
     quint32 m_StateFlags = WaitingForLegalNotice;
     quint32 m_TickCounter = 0;
-    // The ready ticks the restored job's implement check has waited.
-    quint32 m_RestoredJobWait = 0;
     bool m_MemoryCheckSlow = true;
     bool m_USBPresent = false;
     // The first USB step after start-up announces the state whatever it is.

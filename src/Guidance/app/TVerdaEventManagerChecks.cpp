@@ -11,7 +11,6 @@
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TEndOfRow.h"
-#include "TFeatureManager.h"
 #include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
 #include "TImplementSoundEventManager.h"
@@ -40,9 +39,6 @@ constexpr int SteeringDisengagedAlarm = 13001;
 constexpr int JobChooserScreen = 21;
 // The GPS start-up alarms wait this many ticks for the receiver.
 constexpr quint32 StartUpPatience = 20;
-// An ISOBUS implement describes itself again after a restart (its pool may have to be
-// sent anew): the restored job's implement check waits this many ticks for it.
-constexpr quint32 ImplementAdoptionPatience = 120;
 constexpr float MetresPerSecondToKph = 3.6f;
 
 } // namespace
@@ -78,11 +74,6 @@ void TVerdaEventManager::CheckEvents()
             CheckPrescriptionMapDistance();
             controller->CheckBaseStationPosition();
             CheckCorrectionSource();
-        }
-        if (m_StateFlags & RestoredJobCheckPending) {
-            ++m_RestoredJobWait;
-            if (!IsImplementAwaited() || m_RestoredJobWait >= ImplementAdoptionPatience)
-                CheckRestoredJob();
         }
         TGPSInfoProxy gps;
         if (gps.GetFixQuality() == 0)
@@ -165,35 +156,14 @@ void TVerdaEventManager::CheckLocalTime()
     }
 }
 
-bool TVerdaEventManager::IsImplementAwaited()
+void TVerdaEventManager::EnterSystemReady()
 {
-    TVerdaController *controller = VerdaControllerPtr;
-    TFeatureManager *features = controller ? controller->GetFeatureManager() : nullptr;
-    return features && !features->IsControllerReady();
-}
-
-void TVerdaEventManager::CheckRestoredJob()
-{
-    m_StateFlags &= ~RestoredJobCheckPending;
     if (auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(JobChooserScreen))) {
         // The job chooser warns by itself when the active job does not fit the implement.
         TSystemSettingsProxy settings;
         const QString job = settings.GetActiveJobPath();
         if (!job.isEmpty() && !chooser->CanLoadJob(job))
             settings.SetActiveJobFolder(QString());
-    }
-}
-
-void TVerdaEventManager::EnterSystemReady()
-{
-    // Until an ISOBUS implement has described itself again, the configuration holds
-    // nothing of its channels and booms to compare the job with: the job stays, and
-    // while the implement is not ready nothing is applied or recorded into it.
-    if (IsImplementAwaited()) {
-        m_StateFlags |= RestoredJobCheckPending;
-        m_RestoredJobWait = 0;
-    } else {
-        CheckRestoredJob();
     }
     if (TVerdaController *controller = VerdaControllerPtr)
         controller->ReloadTaskDataJob();
