@@ -1,3 +1,4 @@
+#include "TouchWalk.h"
 #include "WalkedConsole.h"
 
 #include <QCoreApplication>
