@@ -101,9 +101,11 @@ void VT_Interface::start_server()
     m_stack->register_pgn(m_bus, EcuToVtPgn, false);
     connect(m_stack, &Iso_manager::message_event, this, &VT_Interface::on_message);
     connect(m_stack, &Iso_manager::transport_message_event, this, &VT_Interface::on_transported);
+    // Started by the first working set and stopped with the last: a terminal nobody speaks
+    // to has nothing to check.
     m_maintenanceTimer = new QTimer(this);
+    m_maintenanceTimer->setInterval(MaintenanceCheckMs);
     connect(m_maintenanceTimer, &QTimer::timeout, this, &VT_Interface::check_maintenance);
-    m_maintenanceTimer->start(MaintenanceCheckMs);
     m_heldTimer = new QTimer(this);
     m_heldTimer->setInterval(HeldRepeatMs);
     connect(m_heldTimer, &QTimer::timeout, this, [this] {
@@ -274,6 +276,11 @@ void VT_Interface::maintain(quint8 source, const QByteArray &data)
         const quint64 value = stack ? stack->control_functions(m_bus).value(source) : 0;
         ws->name = qbswap(value);
         found = m_workingSets.emplace(source, std::move(ws)).first;
+        if (m_maintenanceTimer && !m_maintenanceTimer->isActive()) {
+            // The time the check stood still was nobody's silence.
+            m_sinceCheck.invalidate();
+            m_maintenanceTimer->start();
+        }
     }
     found->second->version = quint8(Read(data, 2, 1));
     found->second->heard.start();
@@ -321,6 +328,8 @@ void VT_Interface::drop(quint8 address, bool unexpected)
     const Iso::rawname name = found->second->name;
     const bool ready = found->second->ready;
     m_workingSets.erase(found);
+    if (m_workingSets.empty() && m_maintenanceTimer)
+        m_maintenanceTimer->stop();
     Iso::rawname next = 0;
     bool primaryChanged = false;
     {

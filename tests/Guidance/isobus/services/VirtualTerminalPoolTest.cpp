@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QSet>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -418,6 +419,42 @@ TEST_F(VirtualTerminalPoolTest, OnlySilenceWhileTheTerminalListensClosesAWorking
     ASSERT_TRUE(gone.wait(10000));
     EXPECT_GE(silent.elapsed(), Iso::VT_Interface::MaintenanceTimeoutMs - 1000);
     EXPECT_TRUE(Vt()->working_sets().isEmpty());
+}
+
+// A terminal nobody speaks to sleeps: its maintenance check runs only while a working set
+// is connected, and one connecting after the terminal slept is still closed by its silence.
+TEST_F(VirtualTerminalPoolTest, TheMaintenanceCheckRunsOnlyWhileAWorkingSetIsConnected)
+{
+    qRegisterMetaType<Iso::rawname>("Iso::rawname");
+    ASSERT_TRUE(StartTerminal());
+    Iso::VT_Interface *const vt = Vt();
+    const auto ticking = [vt] {
+        bool fast = false;
+        const auto look = [&] {
+            for (const QTimer *timer : vt->findChildren<QTimer *>())
+                fast = fast || (timer->isActive() && timer->interval() < 1000);
+        };
+        if (vt->thread() == QThread::currentThread())
+            look();
+        else
+            QMetaObject::invokeMethod(vt, look, Qt::BlockingQueuedConnection);
+        return fast;
+    };
+    QSignalSpy gone(vt, &Iso::VT_Interface::notify_wset_disconnected);
+    for (int connection = 0; connection < 2; ++connection) {
+        // A working set closed for its silence claims its address again to come back.
+        SmallWorkingSet ws(isoBus);
+        ws.Run(2000);
+        EXPECT_FALSE(ticking()) << "a timer ticks with no working set, before connection " << connection;
+        ws.Initiate();
+        ASSERT_TRUE(ws.WaitFor(ticking, 10000)) << "connection " << connection;
+        ASSERT_EQ(ws.Upload(SmallPool()), QByteArray("1200ffffffff00ff")) << "connection " << connection;
+        ws.Run(1500);
+        ws.StopMaintenance();
+        ASSERT_TRUE(gone.wait(10000)) << "connection " << connection;
+        ASSERT_TRUE(ws.WaitFor([&] { return !ticking(); }, 10000)) << "connection " << connection;
+        gone.clear();
+    }
 }
 
 // A pool with an error is refused with the faulty object, and the operator is told.
