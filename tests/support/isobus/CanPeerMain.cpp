@@ -319,16 +319,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    // Made only when the bus is shared, and beside the shared folder in the test's own tree:
-    // a test may kill the peer, which then removes nothing, but the test removes its tree.
+    // Made only when the bus is shared: a test may kill the peer, which then removes nothing.
     std::optional<QTemporaryDir> root;
     const QString shared = qEnvironmentVariable("AGTERM_ISO_BUS");
-    const QString beside = QFileInfo(shared).absolutePath();
     if (!shared.isEmpty() && arguments.size() > 2
-        && (!QDir().mkpath(beside)
-            || !ShareBusIn(root.emplace(beside + QStringLiteral("/agterm_can_peer-XXXXXX")),
+        && !ShareBusIn(root.emplace(),
                        arguments[QStringList({"burst", "flood", "stack", "implement", "sprayer", "vt"}).contains(arguments[1]) ? 2 : 1],
-                       shared))) {
+                       shared)) {
         std::fprintf(stderr, "agterm_can_peer: cannot share the bus in %s\n", qPrintable(shared));
         return 2;
     }
