@@ -82,7 +82,9 @@ TEST(IsobusImplementRoadTest, TheSectionEngineSwitchesAnIsobusImplementsSections
     core.StartFeed(core.Track().Epochs().size(), 25);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { heard(); return core.FedWhole(); }, 200000));
     TestSupport::WaitUntil([&] { heard(); return false; }, 1000);
-    peer.kill();
+    peer.terminate();
+    if (!peer.waitForFinished(20000))
+        peer.kill();
     peer.waitForFinished();
 
     // The left boom's setpoints over the drive: all on, some off where it overlaps the

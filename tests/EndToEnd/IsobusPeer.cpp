@@ -21,7 +21,10 @@ IsobusPeer::IsobusPeer(const QStringList &arguments, const QString &sysroot, boo
 
 IsobusPeer::~IsobusPeer()
 {
-    m_Process.kill();
+    // Asked first, so that the peer removes the folder it shares the bus from.
+    m_Process.terminate();
+    if (!m_Process.waitForFinished(20000))
+        m_Process.kill();
     m_Process.waitForFinished();
 }
 

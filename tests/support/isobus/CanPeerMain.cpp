@@ -56,6 +56,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -297,6 +298,17 @@ int RunVt(QCoreApplication &application, const QStringList &arguments)
 }
 
 // A system tree of the peer's own whose socket settings put the bus in the folder.
+// What the shared root holds, as paths a signal handler may remove: children before parents.
+std::vector<QByteArray> g_RootEntries;
+
+void RemoveRootAndEnd(int signal)
+{
+    for (const QByteArray &entry : g_RootEntries)
+        if (::unlink(entry.constData()) != 0)
+            ::rmdir(entry.constData());
+    ::_exit(128 + signal);
+}
+
 bool ShareBusIn(QTemporaryDir &root, const QString &bus, const QString &folder)
 {
     QDir tree(root.path());
@@ -310,6 +322,13 @@ bool ShareBusIn(QTemporaryDir &root, const QString &bus, const QString &folder)
         return false;
     settings.write("[Sockets]\n" + bus.toUtf8() + "=/run/iso-bus\n");
     qputenv("AGTERM_SYSROOT", QFile::encodeName(root.path()));
+    // A test ends the peer by SIGTERM, which runs no destructor: the root goes with it.
+    for (const char *entry : {"etc/corlix/can-sockets.ini", "etc/corlix", "etc", "run/iso-bus", "run", ""})
+        g_RootEntries.push_back(QFile::encodeName(tree.filePath(QString::fromLatin1(entry))));
+    struct sigaction action = {};
+    action.sa_handler = RemoveRootAndEnd;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
     return true;
 }
 
