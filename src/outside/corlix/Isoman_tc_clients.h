@@ -30,8 +30,8 @@ class Server;
 // The task controller's clients on one bus (ISO 11783-10): their labels are asked for,
 // their device descriptions come by the stack's transport protocols (ISO 11783-3), an
 // activated pool becomes an ECU of the implement manager, and a client that
-// stays silent for the stack's client time-out is deleted again. Lives in the stack's
-// thread.
+// stays silent for the stack's client time-out, counted while the handler listens, is
+// deleted again. Lives in the stack's thread.
 class Client_handler : public QObject
 {
     Q_OBJECT
