@@ -213,17 +213,20 @@ double ScaleOf(float scale)
 
 } // namespace
 
-Client_handler::Client_handler(Iso_manager *stack, Server *server, unsigned int bus)
+Client_handler::Client_handler(Iso_manager *stack, Server *server, unsigned int bus, Clock clock)
     : m_stack(stack)
     , m_server(server)
     , m_bus(bus)
     , m_timeoutTimer(new QTimer(this))
+    , m_clock(std::move(clock))
 {
+    m_time.start();
     m_stack->register_pgn(bus, ProcessDataPgn, false);
     connect(m_stack, &Iso_manager::message_event, this, &Client_handler::on_message);
     connect(m_stack, &Iso_manager::transport_message_event, this, &Client_handler::on_transported);
+    // Started by the first client heard: without clients the handler has nothing to watch.
+    m_timeoutTimer->setInterval(CheckPeriodMs);
     connect(m_timeoutTimer, &QTimer::timeout, this, &Client_handler::check_timeouts);
-    m_timeoutTimer->start(CheckPeriodMs);
 }
 
 // The pools still active end with the stack, whose owner deletes them first.
@@ -242,12 +245,20 @@ bool Client_handler::send(quint8 source, quint8 destination, quint32 pgn, const 
 
 Client_handler::Client &Client_handler::heard(quint8 source, quint8 destination)
 {
+    if (!m_timeoutTimer->isActive())
+        m_timeoutTimer->start();
     Client &client = m_clients[source];
     client.address = source;
     if (destination != Iso::GlobalAddress)
         client.serverAddress = destination;
-    client.heard.start();
+    client.heard = now();
+    client.silence = 0;
     return client;
+}
+
+qint64 Client_handler::now() const
+{
+    return m_clock ? m_clock() : m_time.elapsed();
 }
 
 void Client_handler::on_message(unsigned int bus, Iso::Message &message)
@@ -464,7 +475,7 @@ void Client_handler::request_totals(Client &client, bool all)
     if (!ecu)
         return;
     using Implement_control::ECU;
-    client.totalsAsked.start();
+    client.totalsAsked = now();
     for (int i = 0; i < ecu->get_num_tc_objects(); ++i) {
         const Implement_control::Device_element *element = ecu->get_element(ecu->tc_info_by_index(i)->object_id);
         for (int child : element ? element->child_object_ids : QVector<int>()) {
@@ -585,24 +596,34 @@ void Client_handler::remove(Client &client)
 
 void Client_handler::check_timeouts()
 {
+    // A check that comes late found the handler's thread held up (a busy machine, a slow
+    // disk): what the clients sent meanwhile still waits to be read, so only the time of
+    // about one check is counted as listened; a client silent while the handler listens
+    // is deleted all the same, only later.
+    const qint64 at = now();
+    const qint64 listened = qBound<qint64>(0, at - m_lastCheck, 2 * CheckPeriodMs);
+    m_lastCheck = at;
     const bool running = m_server->task_status();
     for (auto it = m_clients.begin(); it != m_clients.end();) {
-        if (it->heard.isValid() && it->heard.elapsed() > m_stack->tc_client_timeout_ms()) {
+        // Heard since the last check: silent only since then.
+        it->silence = qMin(it->silence + listened, at - it->heard);
+        if (it->silence > m_stack->tc_client_timeout_ms()) {
             if (it->ecu)
-                qWarning("Task controller: client 0x%02x fell silent for %d ms; its working set is closed, what it "
+                qWarning("Task controller: client 0x%02x fell silent for %lld ms; its working set is closed, what it "
                          "logged stays in the task",
-                         it->address, m_stack->tc_client_timeout_ms());
+                         it->address, static_cast<long long>(it->silence));
             remove(*it);
             it = m_clients.erase(it);
         } else {
             if (it->ecu && it->measuring != running)
                 measure(*it, running);
-            else if (it->ecu && running && it->totalsAsked.isValid()
-                     && it->totalsAsked.elapsed() >= MeasurementIntervalMs)
+            else if (it->ecu && running && it->totalsAsked >= 0 && at - it->totalsAsked >= MeasurementIntervalMs)
                 request_totals(*it, false);
             ++it;
         }
     }
+    if (m_clients.isEmpty())
+        m_timeoutTimer->stop();
 }
 
 Implement_control::ECU *Client_handler::parse_pool(const QByteArray &pool, const QByteArray &rawName)

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
+
 class Iso_manager;
 class QTimer;
 
@@ -28,8 +30,8 @@ class Server;
 // The task controller's clients on one bus (ISO 11783-10): their labels are asked for,
 // their device descriptions come by the stack's transport protocols (ISO 11783-3), an
 // activated pool becomes an ECU of the implement manager, and a client that
-// stays silent for the stack's client time-out is deleted again. Lives in the stack's
-// thread.
+// stays silent for the stack's client time-out, counted while the handler listens, is
+// deleted again. Lives in the stack's thread.
 class Client_handler : public QObject
 {
     Q_OBJECT
@@ -39,8 +41,16 @@ public:
     // The largest device description taken, in bytes: far above any implement's.
     static constexpr int MaxPoolBytes = 16 * 1024 * 1024;
 
-    Client_handler(Iso_manager *stack, Server *server, unsigned int bus);
+    // The handler's time in milliseconds, steady; its own where no clock is given.
+    using Clock = std::function<qint64()>;
+
+    Client_handler(Iso_manager *stack, Server *server, unsigned int bus, Clock clock = Clock());
     ~Client_handler() override;
+
+    // Deletes the clients silent for the stack's client time-out and keeps the running
+    // task's measurements and totals up to date; the handler's timer calls it while there
+    // are clients. The handler's thread.
+    void check_timeouts();
 
     // Why a pool was refused, as the activation answer tells the client (ISO 11783-10):
     // the object pool error bits, the faulty object and its parent (0xFFFF: none).
@@ -79,11 +89,13 @@ private:
         quint8 serverAddress = 0;
         QByteArray pool;
         QPointer<Implement_control::ECU> ecu;
-        QElapsedTimer heard;
+        // When the client was last heard, and how long since then the handler listened.
+        qint64 heard = 0;
+        qint64 silence = 0;
         // Whether the running task's measurements are set up on the implement.
         bool measuring = false;
-        // When the totals the implement only gives when asked were last asked for.
-        QElapsedTimer totalsAsked;
+        // When the totals the implement only gives when asked were last asked for; -1: never.
+        qint64 totalsAsked = -1;
         // The unknown elements the client reported values of, each told once.
         QSet<int> unknownElements;
     };
@@ -97,7 +109,7 @@ private:
     // The client's device description becomes the server's: its messages go to the client.
     void adopt(Client &client, Implement_control::ECU *ecu, const QByteArray &rawName);
     void remove(Client &client);
-    void check_timeouts();
+    qint64 now() const;
     void take_value(Client &client, const QByteArray &data);
     // Starts or ends the measurements of the values the running task logs.
     void measure(Client &client, bool on);
@@ -115,6 +127,10 @@ private:
     const unsigned int m_bus;
     QMap<quint8, Client> m_clients;
     QTimer *m_timeoutTimer;
+    const Clock m_clock;
+    QElapsedTimer m_time;
+    // When the clients' silence was last counted.
+    qint64 m_lastCheck = 0;
 };
 
 } // namespace Isoman::TC

@@ -1,0 +1,252 @@
+#include "ECU.h"
+#include "Iso_manager.h"
+#include "Isoman_tc_clients.h"
+#include "TcClientSim.h"
+
+#include "TestSupport.h"
+
+#include <QMap>
+#include <QTimer>
+#include <QUuid>
+#include <QVector>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace tc_client_silence_test {
+
+namespace {
+
+using Isoman::TC::Client_handler;
+
+constexpr quint8 ServerAddress = 0xF7;
+constexpr int CheckPeriodMs = 250;
+
+// A task controller's client handler on a bus of its own, on a clock the test turns: its
+// clients' messages are handed to it as the stack hands them, and it checks their silence
+// when the test says, as its timer would.
+class Bench
+{
+public:
+    Bench()
+    {
+        const QByteArray bus = "tc-silence-" + QUuid::createUuid().toString(QUuid::Id128).left(8).toLatin1();
+        m_stack.add_bus(bus.constData(), true, false, true, false, false);
+        m_handler = std::make_unique<Client_handler>(&m_stack, &m_stack.tcsrv(), 0, [this] { return m_now; });
+        Isoman::TC::Implement_manager *implements = m_stack.tcsrv().implement_manager();
+        QObject::connect(implements, &Isoman::TC::Implement_manager::working_set_activated, implements,
+                         [this](Implement_control::ECU *ecu) { m_activated = ecu; });
+        QObject::connect(implements, &Isoman::TC::Implement_manager::working_set_deleted, implements,
+                         [this](Implement_control::ECU *ecu) {
+                             for (auto it = m_ecus.cbegin(); it != m_ecus.cend(); ++it) {
+                                 if (it.value() == ecu)
+                                     m_deleted.insert(it.key(), m_now);
+                             }
+                         });
+    }
+
+    qint64 &Now() { return m_now; }
+    Client_handler &Handler() { return *m_handler; }
+    int TimeoutMs() const { return m_stack.tc_client_timeout_ms(); }
+    // When the working set of that client was deleted; -1 while it stands.
+    qint64 DeletedAt(quint8 address) const { return m_deleted.value(address, -1); }
+    // The handler's own timer, not the timers of its clients' working sets.
+    const QTimer *Timer() const { return m_handler->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly); }
+
+    // The client's task message, its sign of life.
+    void Maintain(quint8 address) { Send(address, QByteArray("\x0F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8)); }
+    // Uploads a pool and activates it: true once the client has a working set.
+    bool Connect(quint8 address)
+    {
+        TcClientSim::Pool pool;
+        pool.Device(0, QStringLiteral("Spreader")).Element(1, 1, QStringLiteral("Spreader"), 0, 0, {});
+        emit m_stack.transport_message_event(0, address, ServerAddress, Client_handler::ProcessDataPgn,
+                                             QByteArray(1, char(0x61)) + pool.Bytes());
+        m_activated = nullptr;
+        Send(address, QByteArray("\x81\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8));
+        if (!m_activated)
+            return false;
+        m_ecus.insert(address, m_activated);
+        return true;
+    }
+
+private:
+    void Send(quint8 address, const QByteArray &data)
+    {
+        Iso::Message message;
+        message.source = address;
+        message.destination = ServerAddress;
+        message.pgn = Client_handler::ProcessDataPgn;
+        message.set_data(data.constData(), data.size());
+        emit m_stack.message_event(0, message);
+    }
+
+    Iso_manager m_stack;
+    std::unique_ptr<Client_handler> m_handler;
+    qint64 m_now = 0;
+    Implement_control::ECU *m_activated = nullptr;
+    QMap<quint8, Implement_control::ECU *> m_ecus;
+    QMap<quint8, qint64> m_deleted;
+};
+
+// Maintenance every second from first to last (both included), shifted by offset.
+QVector<int> EverySecond(int first, int last, int offset = 0)
+{
+    QVector<int> times;
+    for (int t = first; t <= last; t += 1000)
+        times.append(t + offset);
+    return times;
+}
+
+struct Client_script
+{
+    quint8 address;
+    QVector<int> sent;
+    // The first check after which its working set is gone; -1: kept to the end.
+    int deletedAt;
+};
+
+struct Silence_case
+{
+    const char *what;
+    QVector<Client_script> clients;
+    // The handler's thread is held from holdFrom to holdTo (no check, nothing read); what
+    // was sent meanwhile is read after the late check at holdTo, or before it.
+    int holdFrom;
+    int holdTo;
+    bool readBeforeLateCheck;
+    int end;
+};
+
+// A client's silence counts only the time the task controller listened: its maintenance
+// with a gap short of the time-out keeps it, and so does maintenance that waited unread
+// while the handler was held up longer than the time-out; a client silent while the
+// handler listens is deleted at the first check after its time-out, told, and the others
+// stay.
+TEST(TcClientSilence, OnlySilenceWhileTheTaskControllerListensDeletesAClient)
+{
+    const Silence_case cases[] = {
+        {"steady maintenance", {{0x86, EverySecond(0, 20000), -1}}, -1, -1, false, 20000},
+        // Heard at 2100: the checks at 8000 count 5900 ms, the one at 8250 6150 ms.
+        {"a gap just under the time-out",
+         {{0x86, EverySecond(0, 2000, 100) + EverySecond(8000, 20000), -1}}, -1, -1, false, 20000},
+        {"a gap just over the time-out",
+         {{0x86, EverySecond(0, 2000, 100) + EverySecond(8500, 20000), 8250}}, -1, -1, false, 20000},
+        {"held up longer than the time-out, the maintenance waiting",
+         {{0x86, EverySecond(0, 20000), -1}}, 3100, 10100, false, 20000},
+        {"held up longer than the time-out, the maintenance read before the late check",
+         {{0x86, EverySecond(0, 20000), -1}}, 3100, 10100, true, 20000},
+        {"held up twice the time-out, the maintenance waiting",
+         {{0x86, EverySecond(0, 20000), -1}}, 3100, 15100, false, 20000},
+        {"really silent", {{0x86, {0}, 6250}}, -1, -1, false, 20000},
+        // 3000 ms of silence counted before the hold, 500 at the late check, the rest after.
+        {"silent across a hold: its silence before and after it adds up",
+         {{0x86, {0}, 12750}}, 3100, 10100, false, 20000},
+        // Last read at 10100, with what waited: silent from there.
+        {"silent after a hold whose maintenance was read before the late check",
+         {{0x86, EverySecond(0, 9000), 16250}}, 3100, 10100, true, 20000},
+        {"several clients, one silent",
+         {{0x86, EverySecond(0, 20000), -1},
+          {0x87, EverySecond(0, 2000) + EverySecond(3000, 20000, 500), -1},
+          {0x88, EverySecond(0, 2000, 300), 8500},
+          {0x89, EverySecond(0, 20000, 700), -1}},
+         -1, -1, false, 20000},
+        {"several clients held up, one silent before the hold",
+         {{0x86, EverySecond(0, 20000), -1}, {0x88, {0}, 12750}, {0x89, EverySecond(0, 20000, 700), -1}},
+         3100, 10100, false, 20000},
+    };
+    for (const Silence_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::WarningLog log;
+        Bench bench;
+        ASSERT_EQ(bench.TimeoutMs(), 6000);
+        for (const Client_script &client : c.clients)
+            ASSERT_TRUE(bench.Connect(client.address)) << int(client.address);
+        QVector<quint8> waiting;
+        QMap<quint8, int> lastCheckBefore;
+        for (int t = 0; t <= c.end; ++t) {
+            bench.Now() = t;
+            const bool held = t > c.holdFrom && t < c.holdTo;
+            const bool lateCheck = t == c.holdTo;
+            for (const Client_script &client : c.clients) {
+                if (client.sent.contains(t) && bench.DeletedAt(client.address) < 0)
+                    waiting.append(client.address);
+            }
+            if (held)
+                continue;
+            if (lateCheck && !c.readBeforeLateCheck)
+                bench.Handler().check_timeouts();
+            for (quint8 address : qAsConst(waiting))
+                bench.Maintain(address);
+            waiting.clear();
+            if ((lateCheck && c.readBeforeLateCheck) || (!lateCheck && t % CheckPeriodMs == 0))
+                bench.Handler().check_timeouts();
+        }
+        for (const Client_script &client : c.clients) {
+            EXPECT_EQ(bench.DeletedAt(client.address), client.deletedAt) << "client " << int(client.address);
+            const QString told = QStringLiteral("Task controller: client 0x%1 fell silent for ")
+                                     .arg(client.address, 2, 16, QLatin1Char('0'));
+            const QStringList lines = log.Warnings().filter(told);
+            if (client.deletedAt < 0) {
+                EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
+                continue;
+            }
+            ASSERT_EQ(lines.size(), 1) << "client " << int(client.address);
+            // The silence it tells is the one counted: past the time-out, by less than a check.
+            const int counted = lines.first().mid(told.size()).section(' ', 0, 0).toInt();
+            EXPECT_GT(counted, bench.TimeoutMs()) << lines.first().toStdString();
+            EXPECT_LE(counted, bench.TimeoutMs() + CheckPeriodMs) << lines.first().toStdString();
+            EXPECT_TRUE(lines.first().endsWith(
+                QStringLiteral("ms; its working set is closed, what it logged stays in the task")))
+                << lines.first().toStdString();
+        }
+    }
+}
+
+// The console at rest sleeps: the handler's watch runs only while it has clients, from the
+// first one heard until the last one is deleted, and again for the next.
+TEST(TcClientSilence, TheWatchRunsOnlyWhileThereAreClients)
+{
+    Bench bench;
+    ASSERT_NE(bench.Timer(), nullptr);
+    EXPECT_FALSE(bench.Timer()->isActive()) << "no client yet";
+    bench.Maintain(0x86);
+    EXPECT_TRUE(bench.Timer()->isActive());
+    EXPECT_EQ(bench.Timer()->interval(), CheckPeriodMs);
+    ASSERT_TRUE(bench.Connect(0x87));
+    for (int t = CheckPeriodMs; t <= 3000; t += CheckPeriodMs) {
+        bench.Now() = t;
+        bench.Handler().check_timeouts();
+    }
+    bench.Maintain(0x87);
+    for (int t = 3000 + CheckPeriodMs; t <= 6500; t += CheckPeriodMs) {
+        bench.Now() = t;
+        bench.Handler().check_timeouts();
+    }
+    EXPECT_TRUE(bench.Timer()->isActive()) << "one client is gone, the other is still heard";
+    for (int t = 6500 + CheckPeriodMs; t <= 9500; t += CheckPeriodMs) {
+        bench.Now() = t;
+        bench.Handler().check_timeouts();
+    }
+    EXPECT_EQ(bench.DeletedAt(0x87), 9250);
+    EXPECT_FALSE(bench.Timer()->isActive()) << "the last client is gone";
+
+    // Long after, a new client: its silence starts when it is heard, not at the last check.
+    bench.Now() = 60000;
+    ASSERT_TRUE(bench.Connect(0x86));
+    EXPECT_TRUE(bench.Timer()->isActive());
+    for (int t = 60000 + CheckPeriodMs; t <= 66000; t += CheckPeriodMs) {
+        bench.Now() = t;
+        bench.Handler().check_timeouts();
+    }
+    EXPECT_EQ(bench.DeletedAt(0x86), -1);
+    bench.Now() = 66250;
+    bench.Handler().check_timeouts();
+    EXPECT_EQ(bench.DeletedAt(0x86), 66250);
+}
+
+} // namespace
+
+} // namespace tc_client_silence_test
