@@ -289,4 +289,20 @@ QStringList Faults(const TShownWidgets &widgets, const QRect &panel)
         + FaintTexts(widgets) + BareTabs(widgets) + UnfilledStrips(widgets);
 }
 
+bool TSettling::Holds(const TShownWidgets &widgets, qint64 atMs)
+{
+    QStringList places;
+    for (const SShownWidget &widget : widgets.All())
+        places << QStringLiteral("%1 %2 %3,%4").arg(widget.type, widget.name).arg(widget.area.x()).arg(widget.area.y());
+    // An empty list is a console that did not answer: nothing stands still in it.
+    if (places.isEmpty() || places != m_Places || m_Seen == 0) {
+        m_Places = places;
+        m_Since = atMs;
+        m_Seen = places.isEmpty() ? 0 : 1;
+        return false;
+    }
+    ++m_Seen;
+    return atMs - m_Since >= StillMs && m_Seen >= StillLists;
+}
+
 } // namespace Layout

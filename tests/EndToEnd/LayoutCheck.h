@@ -44,6 +44,26 @@ bool PlainBlack(const QImage &picture, const QRect &area);
 // All the lists together.
 QStringList Faults(const TShownWidgets &widgets, const QRect &panel);
 
+// Whether what the console shows stands still, so that its layout may be measured: every
+// widget in the same place in each list read for a third of a second, and in three lists
+// at least. Two lists read one after the other can both fall between two frames of a menu
+// gliding out, or into a pause a loaded machine makes in its animation: measured then, the
+// menu's lower elements lie one over the other where they set out from.
+class TSettling
+{
+public:
+    // The list read at that moment, in milliseconds of the walk's own clock; true once the
+    // lists have stood still long enough.
+    bool Holds(const TShownWidgets &widgets, qint64 atMs);
+
+private:
+    static constexpr qint64 StillMs = 300;
+    static constexpr int StillLists = 3;
+    QStringList m_Places;
+    qint64 m_Since = 0;
+    int m_Seen = 0;
+};
+
 } // namespace Layout
 
 #endif

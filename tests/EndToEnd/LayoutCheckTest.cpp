@@ -171,4 +171,64 @@ TEST(LayoutCheck, TellsValuesWithoutTheirUnits)
     }
 }
 
+namespace {
+
+// A menu beside the column, its six elements laid out one below the other, or caught while
+// it glides out: the lower four still one over the other where they set out from.
+TShownWidgets Menu(bool gliding)
+{
+    SShownWidget strip = Text(QStringLiteral("TMenuToolbar"), QString(), QRect(652, 52, 64, 480));
+    strip.name = QStringLiteral("ControlledTrafficMenu");
+    QVector<SShownWidget> widgets {Window(), strip};
+    for (int element = 0; element < 6; ++element) {
+        const int top = gliding && element >= 2 ? 479 : 52 + 64 * element;
+        widgets << Text(QStringLiteral("TToolbarMenuElementButton"), QString::number(element), QRect(652, top, 64, 56), 1);
+    }
+    return TShownWidgets(widgets);
+}
+
+} // namespace
+
+// The layout is measured once the screen stands still: lists alike over a third of a
+// second and three of them; two alike one after the other are no proof, and a list that
+// changed or came empty (a console that did not answer) starts the wait again.
+TEST(LayoutCheck, MeasuresOnlyAScreenThatStandsStill)
+{
+    const TShownWidgets gliding = Menu(true);
+    const TShownWidgets laidOut = Menu(false);
+    const TShownWidgets unanswered;
+    struct SRead
+    {
+        const TShownWidgets *widgets;
+        qint64 at;
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<SRead> reads;
+        bool still;
+    } cases[] = {
+        {"two lists alike one after the other, mid-glide", {{&gliding, 0}, {&gliding, 25}}, false},
+        {"three lists alike within a third of a second", {{&gliding, 0}, {&gliding, 100}, {&gliding, 200}}, false},
+        {"two lists alike a third of a second apart", {{&laidOut, 0}, {&laidOut, 400}}, false},
+        {"three lists alike over a third of a second", {{&laidOut, 0}, {&laidOut, 150}, {&laidOut, 300}}, true},
+        {"the menu laid out after a pause in its glide",
+         {{&gliding, 0}, {&gliding, 150}, {&gliding, 250}, {&laidOut, 300}, {&laidOut, 450}, {&laidOut, 550}},
+         false},
+        {"the menu laid out after a pause, then still",
+         {{&gliding, 0}, {&gliding, 150}, {&laidOut, 300}, {&laidOut, 450}, {&laidOut, 600}},
+         true},
+        {"a read the console did not answer",
+         {{&laidOut, 0}, {&laidOut, 150}, {&unanswered, 250}, {&laidOut, 300}, {&laidOut, 450}},
+         false},
+    };
+    for (const auto &c : cases) {
+        Layout::TSettling settling;
+        bool still = false;
+        for (const SRead &read : c.reads)
+            still = settling.Holds(*read.widgets, read.at);
+        EXPECT_EQ(still, c.still) << c.name;
+    }
+}
+
 } // namespace layout_check_test

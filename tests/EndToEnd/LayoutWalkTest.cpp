@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -277,20 +278,17 @@ protected:
         EXPECT_TRUE(faults.isEmpty()) << what << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
     }
 
-    // The step's window, open: the screen once it stands still, the same twice over.
+    // The step's window, open: the screen once it stands still.
     TShownWidgets Settled(const std::function<bool(const TShownWidgets &)> &open)
     {
         TShownWidgets widgets;
-        QString last;
+        Layout::TSettling settling;
+        QElapsedTimer clock;
+        clock.start();
         m_Console.WaitFor(
             [&](const TShownWidgets &now) {
-                QStringList areas;
-                for (const SShownWidget &widget : now.All())
-                    areas << widget.type + QString::number(widget.area.x()) + QString::number(widget.area.y());
-                const QString shown = areas.join(QLatin1Char(' '));
-                const bool still = open(now) && shown == last;
-                last = shown;
-                return still;
+                const bool still = settling.Holds(now, clock.elapsed());
+                return open(now) && still;
             },
             &widgets);
         return widgets;

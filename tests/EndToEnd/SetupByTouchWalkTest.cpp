@@ -386,17 +386,23 @@ INSTANTIATE_TEST_SUITE_P(Pages, SetupByTouchWalk, ::testing::ValuesIn(WalkedChan
 
 // Two profiles of one spreader, the second a copy of the first made before the change: the
 // change by touch is the first one's own. The second, chosen in Setup > Implement > Select
-// (the console restarts for another implement), shows its own value; the first, chosen
-// again, shows the change, as the console started again did; each profile file holds its
-// own value and the console's file none.
+// (the console restarts for another implement, though a USB drive was pulled out between
+// the choice and OK), shows its own value; the first, chosen again, shows the change, as
+// the console started again did; each profile file holds its own value and the console's
+// file none.
 class ImplementProfilesByTouch : public SetupByTouchWalk
 {
 protected:
     // The implement of that name chosen in the implement chooser and confirmed, the
-    // restart it asks for let happen, and the console started again at its map.
-    void ChooseImplement(const QString &name)
+    // restart it asks for let happen, and the console started again at its map. With a
+    // drive pulled out, a USB drive is plugged in before the choice and pulled out between
+    // the choice and OK: the console reads its list again then, and the choice stays.
+    void ChooseImplement(const QString &name, bool driveIsPulledOut = false)
     {
         TShownWidgets widgets;
+        const QString usb = m_Console.DrivePath(QStringLiteral("../sysroot/media/usb"));
+        if (driveIsPulledOut)
+            ASSERT_TRUE(QDir().mkpath(usb));
         OpenStepWindow(m_Console, {"Select", "Setup>Implement", EOutcome::Window, "TSelectProfile", "Select Implement",
                                    nullptr},
                        widgets);
@@ -410,12 +416,23 @@ protected:
             }
             return static_cast<const SShownWidget *>(nullptr);
         };
+        // The USB button follows the drive: offered once the console has seen it come, greyed
+        // once it has seen it go.
+        const auto usbOffered = [&](const TShownWidgets &now, bool offered) {
+            const SShownWidget *button = inChooser(now, QStringLiteral("TPushButton"), QStringLiteral("USBSelect"));
+            return button && button->enabled == offered;
+        };
+        TStillness stillness;
         const bool listed = m_Console.WaitFor(
-            [&](const TShownWidgets &now) { return inChooser(now, QStringLiteral("QListWidgetItem"), name) != nullptr; },
+            [&](const TShownWidgets &now) {
+                return stillness.Holds(inChooser(now, QStringLiteral("QListWidgetItem"), name))
+                    && (!driveIsPulledOut || usbOffered(now, true));
+            },
             &widgets);
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("chooser-%1.png").arg(name)));
-        ASSERT_TRUE(listed)
-            << "the chooser lists no " << name.toStdString() << ": " << Describe(widgets).toStdString();
+        ASSERT_TRUE(listed) << "the chooser lists no " << name.toStdString()
+                            << (driveIsPulledOut ? " or offers no USB view" : "") << ": "
+                            << Describe(widgets).toStdString();
         m_Console.Tap(Centre(*inChooser(widgets, QStringLiteral("QListWidgetItem"), name)));
         ASSERT_TRUE(m_Console.WaitFor(
             [&](const TShownWidgets &now) {
@@ -424,6 +441,11 @@ protected:
             },
             &widgets))
             << "the chooser offers no OK for " << name.toStdString() << ": " << Describe(widgets).toStdString();
+        if (driveIsPulledOut) {
+            ASSERT_TRUE(QDir(usb).removeRecursively());
+            ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return usbOffered(now, false); }, &widgets))
+                << "the USB view is still offered once the drive is out: " << Describe(widgets).toStdString();
+        }
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("chosen-%1.png").arg(name)));
         m_Console.Tap(Centre(*inChooser(widgets, QStringLiteral("TPushButton"), QStringLiteral("OK"))));
         AcknowledgeWindow(m_Console, QStringLiteral("TRestartWarningMessage"), QStringLiteral("OK"));
@@ -501,7 +523,7 @@ TEST_P(ImplementProfilesByTouch, EachProfileKeepsItsOwnValueAcrossASwitchAndARes
     ASSERT_FALSE(HasFatalFailure());
     Shows(QString::fromLatin1(change.shown), "started again");
     ASSERT_FALSE(HasFatalFailure());
-    ChooseImplement(second);
+    ChooseImplement(second, true);
     ASSERT_FALSE(HasFatalFailure());
     Shows(before, "the second implement chosen");
     ASSERT_FALSE(HasFatalFailure());

@@ -214,8 +214,14 @@ void TSelectProfile::UpdateView()
             usb->SetSharedBackgrounds(SharedPixmapId(155), SharedPixmapId(154));
         setWindowTitle(m_Title + QStringLiteral(" (USB)"));
     } else {
-        if (m_FileChooser)
+        if (m_FileChooser) {
+            // The list is read again whenever a drive comes or goes: the profile the operator
+            // chose stays chosen, or OK would do nothing without a word.
+            const QString chosen = m_FileChooser->GetSelectedItem();
             m_FileChooser->SetProfileFolder(ProfileFolderOfType());
+            if (!chosen.isEmpty())
+                m_FileChooser->SelectItem(chosen, true);
+        }
         if (usb)
             usb->SetSharedBackgrounds(SharedPixmapId(154), SharedPixmapId(155));
         setWindowTitle(m_Title);

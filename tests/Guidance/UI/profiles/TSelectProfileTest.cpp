@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -186,6 +187,50 @@ TEST_F(SelectProfileTest, ChangingTheImplementControllerAsksForTheRestartFirst)
     TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Boom"));
     page.OnOk();
     EXPECT_FALSE(page.GetRestartWarning()->isVisible());
+}
+
+// A drive that comes or goes re-reads the list of profiles: the one the operator chose
+// stays chosen, so that OK asks for the restart instead of doing nothing; one that is gone
+// meanwhile is chosen no more.
+TEST_F(SelectProfileTest, TheChosenProfileStaysChosenWhenADriveComesOrGoes)
+{
+    const QString boom = Profile(TSystemSettings::ImplementsFolder, QStringLiteral("Boom"), {{6565, 1}});
+    Profile(TSystemSettings::ImplementsFolder, QStringLiteral("Active"), {{6565, 1}});
+    m_Config.SetParam(EParamID(6565), 2, false);
+    const struct
+    {
+        const char *what;
+        bool drivePresent;
+        bool fromUSBView;
+        bool chosenRemoved;
+    } cases[] = {
+        {"a drive plugged in", true, false, false},
+        {"the drive pulled out", false, false, false},
+        {"the drive pulled out while the USB view shows", false, true, false},
+        {"the chosen profile removed, then the drive pulled out", false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Profile(TSystemSettings::ImplementsFolder, QStringLiteral("Boom"), {{6565, 1}});
+        TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Active"));
+        TSelectProfile &page = Open(TSelectProfile::ImplementProfiles);
+        Choose(QStringLiteral("Boom"));
+        if (c.fromUSBView) {
+            page.GetUSBButton()->click();
+            ASSERT_TRUE(page.IsUSBView());
+        }
+        if (c.chosenRemoved)
+            ASSERT_TRUE(QDir(QFileInfo(boom).path()).removeRecursively());
+        page.OnUSBInsert(c.drivePresent);
+        EXPECT_FALSE(page.IsUSBView() && !c.drivePresent);
+        const QString chosen = c.chosenRemoved ? QString() : QStringLiteral("Boom");
+        EXPECT_EQ(page.GetFileChooser()->GetSelectedItem(), chosen);
+        page.OnOk();
+        EXPECT_EQ(page.GetRestartWarning()->isVisible(), !c.chosenRemoved);
+        if (!c.chosenRemoved)
+            EXPECT_EQ(page.GetSelectedProfileFile(), boom);
+        page.GetRestartWarning()->hide();
+    }
 }
 
 TEST_F(SelectProfileTest, ACopyIsProposedUnderTheNameWithCopyAppended)
