@@ -22,7 +22,9 @@
 //   agterm_can_peer implement <bus> <task controller> <ms>
 //     a sprayer with two booms of eight sections and a rate channel as a client of the
 //     task controller (TcClientSim::ImplementPool): prints "activated transferred" or
-//     "activated kept" (or "refused"), then "task active" once the task controller says
+//     "activated kept" (or "refused"), "reconnected kept" (or "reconnected transferred",
+//     "reconnect refused") each time the task controller's status comes back after 6 s
+//     without it, then "task active" once the task controller says
 //     a task runs, "set <element> <DDI> <value> <ms>" for each value it sets, with the
 //     milliseconds since the peer started when the value came (the implement follows
 //     its setpoints), and "measured <count>" each second: the values sent on the
@@ -249,6 +251,9 @@ int RunImplement(QCoreApplication &application, const QStringList &arguments)
         return 1;
     }
     Say(implement.Transferred() ? "activated transferred" : "activated kept");
+    QObject::connect(&implement, &TcClientSim::Reconnected, &application, [&implement](bool ok) {
+        Say(!ok ? "reconnect refused" : implement.Transferred() ? "reconnected transferred" : "reconnected kept");
+    });
     if (sprayer)
         implement.SetValue(0, TcClientSim::LifetimeTotalVolume, SprayerLifetimeLitres);
     QTimer report;

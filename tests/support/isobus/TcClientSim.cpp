@@ -10,6 +10,8 @@ constexpr quint32 TpDataPgn = 0xEB00;
 // The task controller answers from its own thread, which a loaded machine can hold back
 // for seconds.
 constexpr int AnswerMs = 30000;
+// A client takes the task controller as gone after 6 s without its status (sent every 2 s).
+constexpr int ServerLostMs = 6000;
 
 QByteArray ValueMessage(quint8 command, int element, quint16 ddi, qint32 value)
 {
@@ -241,7 +243,13 @@ bool TcClientSim::Connect(quint8 taskController, const QByteArray &pool)
     Run(300);
     m_taskTimer.start(1000);
     SendTask();
+    m_pool = pool;
+    m_connected = ConnectPool(pool);
+    return m_connected;
+}
 
+bool TcClientSim::ConnectPool(const QByteArray &pool)
+{
     // The structure label of the pool's device object: the task controller that keeps
     // the pool echoes it.
     m_label.clear();
@@ -312,6 +320,16 @@ void TcClientSim::OnFrame(const Corlix::Can::Frame &frame)
     const quint16 ddi = quint16(quint8(data.at(2)) | (quint8(data.at(3)) << 8));
     if (command == 0xE) {
         m_serverStatus = quint8(data.at(4));
+        const bool cameBack = m_statusHeard.isValid() && m_statusHeard.elapsed() >= ServerLostMs;
+        m_statusHeard.start();
+        if (cameBack && m_connected && !m_reconnecting) {
+            m_reconnecting = true;
+            QTimer::singleShot(0, this, [this] {
+                const bool ok = ConnectPool(m_pool);
+                m_reconnecting = false;
+                emit Reconnected(ok);
+            });
+        }
     } else if (command == 1 && sub == 1) {
         m_label = data.mid(1, 7);
     } else if (command == 1 && (sub == 5 || sub == 7)) {

@@ -80,6 +80,9 @@ public:
     bool Connect(quint8 taskController, const QByteArray &pool);
     // Whether the last Connect transferred the pool.
     bool Transferred() const { return m_transferred; }
+    // A connected client that hears no task controller status for the standard's 6 s takes
+    // the task controller as gone; when its status comes again the client connects its pool
+    // anew (asks for the structure label, transfers or activates) and tells how it went.
     // Stops the task message, as a client does whose implement is switched off.
     void FallSilent() { m_taskTimer.stop(); }
 
@@ -106,8 +109,12 @@ protected:
 signals:
     // A value the task controller set.
     void ValueSet(int element, quint16 ddi, qint32 value);
+    // The pool connected again after the task controller came back; ok as Connect returns.
+    void Reconnected(bool ok);
 
 private:
+    // The label request, the transfer where the label differs, the activation.
+    bool ConnectPool(const QByteArray &pool);
     bool SendToServer(const QByteArray &data);
     void SendTask();
     void Measure();
@@ -133,6 +140,10 @@ private:
     QElapsedTimer m_clock;
     int m_measuredSent = 0;
     int m_serverStatus = -1;
+    QByteArray m_pool;
+    bool m_connected = false;
+    bool m_reconnecting = false;
+    QElapsedTimer m_statusHeard;
 };
 
 #endif
