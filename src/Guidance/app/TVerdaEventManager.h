@@ -27,6 +27,7 @@ class TVRCThread;
 class TBoomGroupSelector;
 class TBrightnessMessageDialog;
 class TImplementSoundEventManager;
+class TStoredJobImplement;
 class TVerdaEventManager;
 
 // The GPS drift correction configured for the console, announced once per run.
@@ -67,6 +68,9 @@ public:
     static constexpr quint32 NewLocalTimeAlarmRaised = 0x080;
     // GPS reference data has been seen once the console was ready.
     static constexpr quint32 ReferenceDataSeen = 0x100;
+    // The active job restored at start-up waits for its implement check until the
+    // implement is ready (an ISOBUS implement adopted again) or the wait runs out.
+    static constexpr quint32 RestoredJobCheckPending = 0x200;
 
     // The start-up failure texts, by the central controller's start-up error code; an
     // empty text for a code that has none.
@@ -199,6 +203,11 @@ private:
     void CheckGPSTime();
     void CheckLocalTime();
     void EnterSystemReady();
+    // Whether the implement's controller has yet to declare its control interfaces.
+    static bool IsImplementAwaited();
+    // Checks the restored active job, as it was stored, against the implement; drops it
+    // when it does not fit.
+    void CheckRestoredJob(const TStoredJobImplement &job);
     void CheckCorrectionSource();
     void CheckUSB();
     void UpdateAlarmDisplay();
@@ -220,6 +229,10 @@ private:
     QTimer m_SoundTimer;
     quint32 m_StateFlags = WaitingForLegalNotice;
     quint32 m_TickCounter = 0;
+    // The ready ticks the restored job's implement check has waited, and the job as it
+    // was stored when the console became ready.
+    quint32 m_RestoredJobWait = 0;
+    std::shared_ptr<const TStoredJobImplement> m_RestoredJob;
     bool m_MemoryCheckSlow = true;
     bool m_USBPresent = false;
     // The first USB step after start-up announces the state whatever it is.

@@ -11,9 +11,12 @@
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TEndOfRow.h"
+#include "TFeatureManager.h"
 #include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
 #include "TImplementSoundEventManager.h"
+#include "TJobLoadCheck.h"
+#include "TParamGetter.h"
 #include "TRegionSettingsProxy.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
@@ -39,6 +42,9 @@ constexpr int SteeringDisengagedAlarm = 13001;
 constexpr int JobChooserScreen = 21;
 // The GPS start-up alarms wait this many ticks for the receiver.
 constexpr quint32 StartUpPatience = 20;
+// An ISOBUS implement describes itself again after a restart (its pool may have to be
+// sent anew): the restored job's implement check waits this many ticks for it.
+constexpr quint32 ImplementAdoptionPatience = 120;
 constexpr float MetresPerSecondToKph = 3.6f;
 
 } // namespace
@@ -74,6 +80,13 @@ void TVerdaEventManager::CheckEvents()
             CheckPrescriptionMapDistance();
             controller->CheckBaseStationPosition();
             CheckCorrectionSource();
+        }
+        if ((m_StateFlags & RestoredJobCheckPending) && m_RestoredJob) {
+            ++m_RestoredJobWait;
+            if (!IsImplementAwaited() || m_RestoredJobWait >= ImplementAdoptionPatience) {
+                const std::shared_ptr<const TStoredJobImplement> job = std::move(m_RestoredJob);
+                CheckRestoredJob(*job);
+            }
         }
         TGPSInfoProxy gps;
         if (gps.GetFixQuality() == 0)
@@ -156,14 +169,52 @@ void TVerdaEventManager::CheckLocalTime()
     }
 }
 
+bool TVerdaEventManager::IsImplementAwaited()
+{
+    TVerdaController *controller = VerdaControllerPtr;
+    TFeatureManager *features = controller ? controller->GetFeatureManager() : nullptr;
+    return features && !features->IsControllerReady();
+}
+
+void TVerdaEventManager::CheckRestoredJob(const TStoredJobImplement &job)
+{
+    m_StateFlags &= ~RestoredJobCheckPending;
+    m_RestoredJob.reset();
+    TSystemSettingsProxy settings;
+    // A job the operator closed or changed meanwhile is no longer the restored one.
+    if (job.GetPath().isEmpty() || settings.GetActiveJobPath() != job.GetPath())
+        return;
+    auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(JobChooserScreen));
+    if (!chooser)
+        return;
+    // The job chooser warns by itself when the active job does not fit the implement.
+    TParamGetter active;
+    if (chooser->CanLoadJob(CheckJobImplementCompatibility(job, settings.GetActiveImplement(), active)))
+        return;
+    // Once the job is back the implement may have applied into it already: that stops
+    // with the job, so that no task goes on that the master switch no longer ends.
+    TVerdaController *controller = VerdaControllerPtr;
+    if (controller && (m_StateFlags & SystemReady))
+        controller->UnloadJob();
+    settings.SetActiveJobFolder(QString());
+}
+
 void TVerdaEventManager::EnterSystemReady()
 {
-    if (auto *chooser = qobject_cast<TSelectFile *>(TScreenNavigator::GetScreen(JobChooserScreen))) {
-        // The job chooser warns by itself when the active job does not fit the implement.
-        TSystemSettingsProxy settings;
-        const QString job = settings.GetActiveJobPath();
-        if (!job.isEmpty() && !chooser->CanLoadJob(job))
-            settings.SetActiveJobFolder(QString());
+    // The restored job is judged as the last run stored it, read now, before it is
+    // brought back and stored again. Until an ISOBUS implement has described itself
+    // again, the configuration holds nothing of its channels and booms to compare the job
+    // with: the job stays meanwhile, and the implement applies nothing before it is ready.
+    const QString path = TSystemSettingsProxy().GetActiveJobPath();
+    if (!path.isEmpty()) {
+        auto job = std::make_shared<const TStoredJobImplement>(path);
+        if (IsImplementAwaited()) {
+            m_RestoredJob = std::move(job);
+            m_StateFlags |= RestoredJobCheckPending;
+            m_RestoredJobWait = 0;
+        } else {
+            CheckRestoredJob(*job);
+        }
     }
     if (TVerdaController *controller = VerdaControllerPtr)
         controller->ReloadTaskDataJob();

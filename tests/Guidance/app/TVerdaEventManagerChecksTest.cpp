@@ -8,6 +8,7 @@
 #include "TGPSReferenceData.h"
 #include "TRegionSettingsProxy.h"
 #include "TMessageDialog.h"
+#include "TParamGetter.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSelectFile.h"
@@ -268,6 +269,134 @@ public:
 };
 
 } // namespace
+
+// After a restart an ISOBUS implement is ready only once it has described itself again,
+// and its channel count is 0 until then. The restored job's implement check waits for
+// that, or for its time-out; an implement that is not an ISOBUS one is checked at once.
+// The job is judged as it was stored when the console became ready: while the implement
+// is awaited this run may store the implement's set-up as it is then into the job's file
+// (no channels) and begin its records.
+TEST_F(ChecksTest, ARestoredJobIsCheckedOnceItsImplementIsReadyOrTheWaitRunsOut)
+{
+    enum class EReady { Always, BeforeReadiness, AfterReadiness, Never };
+    enum class EMeanwhile {
+        Nothing,
+        // The job's file is stored with the channels the implement has before it is ready.
+        StoredWithoutChannels,
+        // A job that had nothing stored is begun: information without channels, records.
+        BegunAfresh,
+    };
+    struct Case
+    {
+        const char *name;
+        int controllerType;
+        EReady ready;
+        // The sections the implement describes; the job was made with 4.
+        int sections;
+        EMeanwhile meanwhile;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"a controller of the console's own", 0, EReady::Always, 4, EMeanwhile::Nothing, true},
+        {"a controller of the console's own that does not fit", 0, EReady::Always, 6, EMeanwhile::Nothing, false},
+        {"ISOBUS, adopted before readiness", 1, EReady::BeforeReadiness, 4, EMeanwhile::Nothing, true},
+        {"ISOBUS, adopted after readiness", 1, EReady::AfterReadiness, 4, EMeanwhile::Nothing, true},
+        {"ISOBUS, adopted after readiness and not fitting", 1, EReady::AfterReadiness, 6, EMeanwhile::Nothing, false},
+        {"ISOBUS, adopted after the job was stored meanwhile", 1, EReady::AfterReadiness, 4,
+         EMeanwhile::StoredWithoutChannels, true},
+        {"ISOBUS, not fitting, adopted after the job was stored meanwhile", 1, EReady::AfterReadiness, 6,
+         EMeanwhile::StoredWithoutChannels, false},
+        {"ISOBUS, adopted after a job with nothing stored was begun", 1, EReady::AfterReadiness, 4,
+         EMeanwhile::BegunAfresh, true},
+        {"ISOBUS, never adopted", 1, EReady::Never, 4, EMeanwhile::Nothing, false},
+    };
+    TScreenNavigator::AddScreen<TSelectFile>(21, &m_Screen);
+    const QString job = m_Root.filePath(QStringLiteral("Jobs/Spring"));
+    const QString file = job + QStringLiteral("/Spring.ini");
+    // The job as made with the implement when it has described itself (rateChannels), or
+    // as stored before (none).
+    const auto makeJob = [&](int rateChannels) {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Parameters/14082"), true);
+        settings.setValue(QStringLiteral("Parameters/13783"), 5);
+        settings.setValue(QStringLiteral("Parameters/14330"), QStringLiteral("Sprayer"));
+        settings.setValue(QStringLiteral("Parameters/14331"), rateChannels);
+        if (rateChannels > 0)
+            settings.setValue(QStringLiteral("Indexed/14334_0_0"), 5);
+        else
+            settings.remove(QStringLiteral("Indexed/14334_0_0"));
+        settings.setValue(QStringLiteral("Parameters/13799"), 4);
+        for (int k = 0; k < 4; ++k)
+            settings.setValue(QStringLiteral("Parameters/%1").arg(13800 + k),
+                              m_Config.GetParamIndexed2(EParamID(1633), 0, k).toDouble());
+    };
+    const auto message = [] { return static_cast<TSelectFile *>(TScreenNavigator::GetScreen(21))->GetJobMessage(); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Manager.reset();
+        message()->hide();
+        QFile::remove(file);
+        MasterSwitchFeatures features(&m_Config, nullptr, nullptr, &m_Features);
+        m_Controller->m_featureManager = &features;
+        SetParam(6565, c.controllerType);
+        // Section control only: the section interfaces alone make the implement ready.
+        SetParam(6580, 1);
+        SetParam(48, 0);
+        SetParam(6571, 0);
+        const auto adopt = [&] {
+            SetParam(48, c.sections);
+            SetParam(6571, 1);
+            SetParam(6816, 5);
+            features.SetControlInterfaceValidity(true, TFeatureManager::SectionControlValidity);
+        };
+        if (c.meanwhile != EMeanwhile::BegunAfresh) {
+            // The channels of the implement ready; what it shows before is put back.
+            const QVariant sections = m_Config.GetParam(EParamID(48));
+            SetParam(48, c.sections);
+            SetParam(6571, 1);
+            SetParam(6816, 5);
+            makeJob(features.GetRateChannelCount(TParamGetter()));
+            SetParam(48, sections);
+            SetParam(6571, 0);
+        }
+        if (c.ready == EReady::Always || c.ready == EReady::BeforeReadiness)
+            adopt();
+        TSystemSettingsProxy().SetActiveJobFolder(job);
+        Manager().SetUp();
+        BecomeReady();
+        ASSERT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::SystemReady);
+        if (c.ready == EReady::AfterReadiness || c.ready == EReady::Never) {
+            if (c.meanwhile != EMeanwhile::Nothing)
+                makeJob(features.GetRateChannelCount(TParamGetter()));
+            // Nothing is said and the job stays while the implement is awaited.
+            Tick(60);
+            EXPECT_FALSE(message()->isVisible()) << message()->GetMessage().toStdString();
+            EXPECT_EQ(TSystemSettingsProxy().GetActiveJobFolder(), job);
+            if (c.ready == EReady::AfterReadiness)
+                adopt();
+            Tick(c.ready == EReady::Never ? 59 : 1);
+        }
+        if (c.ready == EReady::Never) {
+            EXPECT_FALSE(message()->isVisible()) << "the wait ran out early";
+            Tick();
+        }
+        EXPECT_EQ(message()->isVisible(), !c.fits) << message()->GetMessage().toStdString();
+        EXPECT_EQ(TSystemSettingsProxy().GetActiveJobFolder(), c.fits ? job : QString());
+        if (!c.fits) {
+            EXPECT_EQ(message()->GetTitle(), QStringLiteral("Incorrect Implement"));
+        }
+        // Checked once: the implement going and coming back says nothing more.
+        message()->hide();
+        features.SetControlInterfaceValidity(false, TFeatureManager::SectionControlValidity);
+        Tick(130);
+        features.SetControlInterfaceValidity(true, TFeatureManager::SectionControlValidity);
+        Tick(2);
+        EXPECT_FALSE(message()->isVisible()) << message()->GetMessage().toStdString();
+        m_Manager.reset();
+        m_Controller->m_featureManager = nullptr;
+        TSystemSettingsProxy().SetActiveJobFolder(QString());
+    }
+}
 
 TEST_F(ChecksTest, ImplementSoundsStartFromTheStatesAtReadiness)
 {

@@ -593,8 +593,12 @@ void TSelectFile::LoadField(const QString &path, bool &stayOpen)
 bool TSelectFile::CanLoadJob(const QString &jobSettingsFile)
 {
     TParamGetter getter;
-    TJobLoadCheckResult result =
-        CheckJobImplementCompatibility(jobSettingsFile, TSystemSettingsProxy().GetActiveImplement(), getter);
+    return CanLoadJob(
+        CheckJobImplementCompatibility(jobSettingsFile, TSystemSettingsProxy().GetActiveImplement(), getter));
+}
+
+bool TSelectFile::CanLoadJob(TJobLoadCheckResult result)
+{
     if (result.status == TJobLoadCheckResult::Compatible)
         return true;
     if (!result.details.isEmpty())

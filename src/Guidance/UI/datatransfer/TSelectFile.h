@@ -9,6 +9,7 @@
 class TFileChooser;
 class TFolderSelector;
 class TMessageDialog;
+struct TJobLoadCheckResult;
 
 // The file chooser: the operator picks a job, a guideline of the current guidance
 // mode, a boundary shapefile or a field, on the internal drive or on a USB drive, whose
@@ -48,6 +49,8 @@ public:
     // The job-load check of a job's settings file against the active implement; true
     // when the job may be loaded. A refusal or a warning is shown on the main screen.
     Q_INVOKABLE bool CanLoadJob(const QString &jobSettingsFile);
+    // The same for a check already made.
+    bool CanLoadJob(TJobLoadCheckResult result);
 
     TFileChooser *GetFileChooser() const { return m_FileChooser; }
     bool IsUSBView() const { return m_USBView; }

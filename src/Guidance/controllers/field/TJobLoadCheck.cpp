@@ -3,6 +3,7 @@
 #include "ControllersNumbers.h"
 
 #include "TBaseParamGetter.h"
+#include "TCheckedSettings.h"
 #include "TFeatureManager.h"
 #include "TParamGetter.h"
 #include "TParamPeeker.h"
@@ -15,6 +16,7 @@
 #include "Task.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <utility>
@@ -85,8 +87,10 @@ QString RateChannelTypeName(int type)
     return Tr(names[type]);
 }
 
-TJobLoadCheckResult CheckJobImplementCompatibility(const QString &jobFilePath, const QString &activeImplementName,
-                                                   TBaseParamGetter &activeParams)
+namespace {
+
+TJobLoadCheckResult CheckCompatibility(const QString &jobFilePath, bool hasRecords, const TBaseParamGetter &job,
+                                       const QString &activeImplementName, TBaseParamGetter &activeParams)
 {
     const QString fileName = jobFilePath.mid(jobFilePath.lastIndexOf(QLatin1Char('/')) + 1);
     const QString jobName = fileName.left(std::max(0, int(fileName.size() - TSystemSettings::IniExtension.size())));
@@ -102,8 +106,7 @@ TJobLoadCheckResult CheckJobImplementCompatibility(const QString &jobFilePath, c
     QString details = Tr("Expected Implement Details") + "\n";
 
     TJobLoadCheckResult result;
-    const TParamPeeker job(jobFilePath);
-    if (!TPath::HasCoverageFile(jobFilePath) && !job.GetParam(JobWithoutCoverageParam).toBool())
+    if (!hasRecords && !job.GetParam(JobWithoutCoverageParam).toBool())
         return result;
     // Records whose job information a power cut took (the file absent or empty) hold no
     // implement to compare: the job is loaded and its information written anew from the
@@ -191,6 +194,48 @@ TJobLoadCheckResult CheckJobImplementCompatibility(const QString &jobFilePath, c
     }
     result.details = details;
     return result;
+}
+
+} // namespace
+
+TStoredJobImplement::TStoredJobImplement(const QString &jobFilePath)
+    : m_Path(jobFilePath)
+    , m_HasRecords(TPath::HasCoverageFile(jobFilePath))
+{
+    if (jobFilePath.isEmpty() || !QFileInfo(jobFilePath).isFile())
+        return;
+    const TCheckedSettings file(jobFilePath);
+    for (const QString &key : file.allKeys())
+        m_Values.insert(key, file.value(key));
+}
+
+QVariant TStoredJobImplement::GetParam(EParamID id) const
+{
+    return m_Values.value(QStringLiteral("Parameters/") + QString::number(id));
+}
+
+bool TStoredJobImplement::HasParam(EParamID id) const
+{
+    return m_Values.contains(QStringLiteral("Parameters/") + QString::number(id));
+}
+
+QVariant TStoredJobImplement::GetParamIndexed2(EParamID id, int i, int j) const
+{
+    return m_Values.value(QStringLiteral("Indexed/%1_%2_%3").arg(int(id)).arg(i).arg(j));
+}
+
+TJobLoadCheckResult CheckJobImplementCompatibility(const QString &jobFilePath, const QString &activeImplementName,
+                                                   TBaseParamGetter &activeParams)
+{
+    const TParamPeeker job(jobFilePath);
+    return CheckCompatibility(jobFilePath, TPath::HasCoverageFile(jobFilePath), job, activeImplementName,
+                              activeParams);
+}
+
+TJobLoadCheckResult CheckJobImplementCompatibility(const TStoredJobImplement &job, const QString &activeImplementName,
+                                                   TBaseParamGetter &activeParams)
+{
+    return CheckCompatibility(job.GetPath(), job.HasRecords(), job, activeImplementName, activeParams);
 }
 
 TJobLoadCheckResult CheckTaskImplementCompatibility(const TC::Task_data::Elements::Client::Task &task)

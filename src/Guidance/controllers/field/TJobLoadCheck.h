@@ -1,9 +1,10 @@
 #ifndef TJOBLOADCHECK_H
 #define TJOBLOADCHECK_H
 
-#include <QString>
+#include "TBaseParamGetter.h"
 
-class TBaseParamGetter;
+#include <QHash>
+#include <QString>
 
 namespace TC {
 namespace Task_data {
@@ -37,10 +38,36 @@ struct TJobLoadCheckResult
     QString details;
 };
 
+// What a job's settings file records of its implement, read once when made: a job checked
+// later is judged as it was stored then, not by what this run has stored into it since
+// (the set-up of an implement that had not yet described itself, say).
+class TStoredJobImplement : public TBaseParamGetter
+{
+public:
+    explicit TStoredJobImplement(const QString &jobFilePath);
+
+    const QString &GetPath() const { return m_Path; }
+    // Whether the job had records (coverage, or a job kept without coverage) when read.
+    bool HasRecords() const { return m_HasRecords; }
+    QVariant GetParam(EParamID id) const override;
+    bool HasParam(EParamID id) const override;
+    QVariant GetParamIndexed2(EParamID id, int i, int j) const override;
+    // What was read stays as it was read.
+    void SetParam(EParamID, const QVariant &) override {}
+
+private:
+    QString m_Path;
+    bool m_HasRecords = false;
+    QHash<QString, QVariant> m_Values;
+};
+
 // Compares the implement set-up recorded in the job's settings file (rate-control
 // channels, down-force channels, sections and their widths) with the active one read
 // through activeParams.
 TJobLoadCheckResult CheckJobImplementCompatibility(const QString &jobFilePath, const QString &activeImplementName,
+                                                   TBaseParamGetter &activeParams);
+// The same for the job as it was read.
+TJobLoadCheckResult CheckJobImplementCompatibility(const TStoredJobImplement &job, const QString &activeImplementName,
                                                    TBaseParamGetter &activeParams);
 // The same for the job of an ISO task; a task that has logged nothing yet is compatible.
 TJobLoadCheckResult CheckTaskImplementCompatibility(const TC::Task_data::Elements::Client::Task &task);

@@ -45,8 +45,15 @@ protected:
                 config.SetParam(EParamID(it.key().toInt()), it.value(), false);
         }
         TParamGetter params(&config);
-        return CheckJobImplementCompatibility(WriteJob(job), activeName, params);
+        const QString path = WriteJob(job);
+        if (!m_ReadOnce)
+            return CheckJobImplementCompatibility(path, activeName, params);
+        const TStoredJobImplement stored(path);
+        return CheckJobImplementCompatibility(stored, activeName, params);
     }
+
+    // The job is checked as read once into a stored copy rather than from its file.
+    bool m_ReadOnce = false;
 };
 
 // An ISOBUS implement (every product channel a rate channel) with sections of 3 m.
@@ -130,13 +137,54 @@ TEST_F(TJobLoadCheckTest, TheRecordedSetUpDecidesWhetherTheJobMayBeLoaded)
          QStringLiteral("Job (Spring) cannot be loaded. Please load the implement used to create the job."),
          Heading + "Sections: 4\n"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        const TJobLoadCheckResult result = Check(c.job, c.active, QStringLiteral("Sprayer"));
-        EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.message, c.message);
-        EXPECT_EQ(result.details, c.details);
+    for (const bool readOnce : {false, true}) {
+        SCOPED_TRACE(readOnce ? "the job read once" : "the job's file");
+        m_ReadOnce = readOnce;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            const TJobLoadCheckResult result = Check(c.job, c.active, QStringLiteral("Sprayer"));
+            EXPECT_EQ(result.status, c.status);
+            EXPECT_EQ(result.message, c.message);
+            EXPECT_EQ(result.details, c.details);
+        }
     }
+}
+
+// A job read once is judged as it was stored then: what is stored into its file later
+// (the set-up of an ISOBUS implement that has not described itself yet: no channels) and
+// records begun later do not count.
+TEST_F(TJobLoadCheckTest, AJobReadOnceIsJudgedAsItWasStoredThen)
+{
+    TConfigManager config;
+    const TParams active = ActiveImplement(1, 2);
+    for (auto it = active.begin(); it != active.end(); ++it) {
+        const QStringList parts = it.key().split('_');
+        if (parts.size() == 3)
+            config.SetParamIndexed(EParamID(parts[0].toInt()), parts[1].toInt(), parts[2].toInt(), it.value(), false);
+        else
+            config.SetParam(EParamID(it.key().toInt()), it.value(), false);
+    }
+    TParamGetter params(&config);
+    TParams unadopted = StoredJob(5, QStringLiteral("Sprayer"), 1, 2);
+    unadopted.insert(QStringLiteral("14331"), 0);
+
+    const QString path = WriteJob(StoredJob(5, QStringLiteral("Sprayer"), 1, 2));
+    const TStoredJobImplement stored(path);
+    WriteJob(unadopted);
+    EXPECT_EQ(CheckJobImplementCompatibility(path, QStringLiteral("Sprayer"), params).details,
+              Heading + "Rate Control Channels: 0\n")
+        << "the file as it is now does not fit";
+    EXPECT_EQ(CheckJobImplementCompatibility(stored, QStringLiteral("Sprayer"), params).status,
+              TJobLoadCheckResult::Compatible);
+
+    // A job with nothing stored when read: its records and information begun afterwards
+    // hold nothing it was made with.
+    QFile::remove(path);
+    const TStoredJobImplement empty(path);
+    WriteJob(unadopted);
+    EXPECT_EQ(CheckJobImplementCompatibility(empty, QStringLiteral("Sprayer"), params).status,
+              TJobLoadCheckResult::Compatible);
+    EXPECT_EQ(empty.GetPath(), path);
 }
 
 TEST_F(TJobLoadCheckTest, ATaskThatHasLoggedNothingIsCompatibleWithoutReadingAFile)
