@@ -111,6 +111,39 @@ protected:
         QObject::connect(m_Manager.get(), &TRemoteViewManager::RemoteViewValidationWarning, &block, heard);
         QObject::connect(m_Manager.get(), &TRemoteViewManager::RemoteViewValidationCaution, &block, heard);
     }
+    // What the blocks have heard of the client's connection, counted by a listener
+    // connected after them: a count has gone up only once the blocks have handled that news.
+    struct SNews
+    {
+        int made = 0;
+        int lost = 0;
+        int stalled = 0;
+        int answered = 0;
+    };
+    void FollowNews(SNews &news)
+    {
+        QObject::connect(
+            m_Client.get(), &TVncClientThread::ConnectionChanged, &m_Listener,
+            [&news](bool connected) { ++(connected ? news.made : news.lost); }, Qt::QueuedConnection);
+        QObject::connect(
+            m_Client.get(), &TVncClientThread::ServerStalled, &m_Listener,
+            [&news](bool stalled) { ++(stalled ? news.stalled : news.answered); }, Qt::QueuedConnection);
+    }
+    // Two blocks of the second application, the first and the second of the test's blocks,
+    // show a red strip past their initial redraw, where a block without a picture shows its
+    // frame only; the second is hidden since.
+    void ShowRedAndHideOne(SNews &news)
+    {
+        StartClient();
+        TVncBlock &visible = Block(1);
+        TVncBlock &hidden = Block(1);
+        FollowNews(news);
+        m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+        ASSERT_TRUE(WaitUntil([&] { return Shows(visible, Red) && Shows(hidden, Red); }));
+        visible.OnInitialRedrawTimeout();
+        hidden.OnInitialRedrawTimeout();
+        hidden.hide();
+    }
     void MakeValid(bool valid)
     {
         if (valid)
@@ -127,6 +160,7 @@ protected:
     std::unique_ptr<TTestVncServer> m_Server;
     std::unique_ptr<TVncClientThread> m_Client;
     std::vector<std::unique_ptr<TVncBlock>> m_Blocks;
+    QObject m_Listener;
 };
 
 } // namespace
@@ -218,6 +252,73 @@ TEST_F(VncBlockTest, ABlockShownAfterItsApplicationPaintedWhileHiddenShowsTheWho
     EXPECT_TRUE(Shows(block, Green));
 }
 
+// A server that stalls and answers again is still the same connection: a block that showed
+// its strip shows it again, whole and at once, once the server answers, whether it stayed
+// visible through the stall or was hidden and is shown after, without waiting for an update.
+TEST_F(VncBlockTest, AStallThatEndsLeavesTheWholeStripShownOrShownAgain)
+{
+    ScopedFixedFeatures validation({});
+    SNews news;
+    ASSERT_NO_FATAL_FAILURE(ShowRedAndHideOne(news));
+    TVncBlock &visible = *m_Blocks[0];
+    TVncBlock &hidden = *m_Blocks[1];
+    const QRect strip(680, StripTop, 108, 73);
+    m_Server->Fill(strip, Green);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(visible, Green); }));
+
+    m_Server->Pause(true);
+    ASSERT_TRUE(WaitUntil([&] { return news.stalled > 0; }, 60000));
+    // Meanwhile the block says why instead of the picture.
+    EXPECT_FALSE(Shows(visible, Green));
+    EXPECT_FALSE(Shows(visible, Black));
+    m_Server->Pause(false);
+    ASSERT_TRUE(WaitUntil([&] { return news.answered > 0; }, 60000));
+    // Nothing of the strip has changed since, so no update brings it: the blocks have it.
+    EXPECT_TRUE(Shows(visible, Green));
+    hidden.show();
+    EXPECT_TRUE(Shows(hidden, Green));
+    EXPECT_EQ(news.made + news.lost, 0);
+
+    // And they follow the strip's changes as before.
+    m_Server->Fill(strip, Red);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(visible, Red) && Shows(hidden, Red); }));
+}
+
+// A server that comes back, here with a desktop of another size, is a new connection: a
+// block takes the strip whole from its first frame, never again the picture of the server
+// before, whether it was visible over the reconnect or hidden and is shown after.
+TEST_F(VncBlockTest, AReconnectTakesTheNewServersStripAndNeverTheOldOnesPicture)
+{
+    ScopedFixedFeatures validation({});
+    SNews news;
+    ASSERT_NO_FATAL_FAILURE(ShowRedAndHideOne(news));
+    TVncBlock &visible = *m_Blocks[0];
+    TVncBlock &hidden = *m_Blocks[1];
+    const QRect strip(680, StripTop, 108, 73);
+
+    const int port = m_Server->GetPort();
+    m_Server.reset();
+    ASSERT_TRUE(WaitUntil([&] { return news.lost > 0; }));
+    EXPECT_EQ(visible.GetPictureState(), 0);
+    EXPECT_EQ(hidden.GetPictureState(), 0);
+    EXPECT_FALSE(Shows(visible, Red));
+
+    m_Server = std::make_unique<TTestVncServer>(800, 640, QByteArray(), port);
+    ASSERT_TRUE(m_Server->IsListening());
+    m_Server->Fill(strip, Green);
+    ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(0, 0, 0, 0).size() == QSize(800, 640); }));
+    EXPECT_TRUE(WaitUntil([&] { return Shows(visible, Green); }));
+    EXPECT_EQ(visible.GetPictureState(), 3);
+    hidden.show();
+    EXPECT_FALSE(Shows(hidden, Red));
+    // The first update after it was shown gives it the new server's strip whole.
+    m_Server->Fill(QRect(700, StripTop + 10, 4, 4), Red);
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage picture = hidden.grab().toImage();
+        return Shows(hidden, Green) && picture.pixel(21, 17) == Red;
+    }));
+}
+
 TEST_F(VncBlockTest, BlackUntilTheInitialRedrawThenOnlyTheFrame)
 {
     TVncBlock &block = Block(0);
@@ -243,7 +344,8 @@ TEST_F(VncBlockTest, ServerGoneIsConnectedAgainAndAFinishedClientLeavesTheFrameO
     // The text stands in the middle of the face.
     const QImage connecting = block.grab().toImage().copy(QRect(1, 7, 108, 73));
     EXPECT_GT(connecting.convertToFormat(QImage::Format_Indexed8).colorCount(), 1);
-    EXPECT_EQ(block.GetPictureState(), 3);
+    // The picture of the lost connection waits for the next one's first frame.
+    EXPECT_TRUE(WaitUntil([&] { return block.GetPictureState() == 0; }));
 
     m_Server = std::make_unique<TTestVncServer>(800, 600, QByteArray(), port);
     ASSERT_TRUE(m_Server->IsListening());
