@@ -7,6 +7,7 @@
 #include "TTestVncServer.h"
 #include "TVerdaController.h"
 #include "TVncBlock.h"
+#include "TVncClientNews.h"
 #include "TVncClientThread.h"
 #include "UIColors.h"
 
@@ -47,6 +48,7 @@ protected:
     }
     void TearDown() override
     {
+        m_News.reset();
         m_Blocks.clear();
         if (m_Client) {
             m_Client->Stop();
@@ -111,33 +113,15 @@ protected:
         QObject::connect(m_Manager.get(), &TRemoteViewManager::RemoteViewValidationWarning, &block, heard);
         QObject::connect(m_Manager.get(), &TRemoteViewManager::RemoteViewValidationCaution, &block, heard);
     }
-    // What the blocks have heard of the client's connection, counted by a listener
-    // connected after them: a count has gone up only once the blocks have handled that news.
-    struct SNews
-    {
-        int made = 0;
-        int lost = 0;
-        int stalled = 0;
-        int answered = 0;
-    };
-    void FollowNews(SNews &news)
-    {
-        QObject::connect(
-            m_Client.get(), &TVncClientThread::ConnectionChanged, &m_Listener,
-            [&news](bool connected) { ++(connected ? news.made : news.lost); }, Qt::QueuedConnection);
-        QObject::connect(
-            m_Client.get(), &TVncClientThread::ServerStalled, &m_Listener,
-            [&news](bool stalled) { ++(stalled ? news.stalled : news.answered); }, Qt::QueuedConnection);
-    }
     // Two blocks of the second application, the first and the second of the test's blocks,
     // show a red strip past their initial redraw, where a block without a picture shows its
     // frame only; the second is hidden since.
-    void ShowRedAndHideOne(SNews &news)
+    void ShowRedAndHideOne()
     {
         StartClient();
         TVncBlock &visible = Block(1);
         TVncBlock &hidden = Block(1);
-        FollowNews(news);
+        m_News = std::make_unique<TVncClientNews>(m_Client.get());
         m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
         ASSERT_TRUE(WaitUntil([&] { return Shows(visible, Red) && Shows(hidden, Red); }));
         visible.OnInitialRedrawTimeout();
@@ -160,7 +144,7 @@ protected:
     std::unique_ptr<TTestVncServer> m_Server;
     std::unique_ptr<TVncClientThread> m_Client;
     std::vector<std::unique_ptr<TVncBlock>> m_Blocks;
-    QObject m_Listener;
+    std::unique_ptr<TVncClientNews> m_News;
 };
 
 } // namespace
@@ -258,8 +242,8 @@ TEST_F(VncBlockTest, ABlockShownAfterItsApplicationPaintedWhileHiddenShowsTheWho
 TEST_F(VncBlockTest, AStallThatEndsLeavesTheWholeStripShownOrShownAgain)
 {
     ScopedFixedFeatures validation({});
-    SNews news;
-    ASSERT_NO_FATAL_FAILURE(ShowRedAndHideOne(news));
+    ASSERT_NO_FATAL_FAILURE(ShowRedAndHideOne());
+    const TVncClientNews &news = *m_News;
     TVncBlock &visible = *m_Blocks[0];
     TVncBlock &hidden = *m_Blocks[1];
     const QRect strip(680, StripTop, 108, 73);
@@ -267,12 +251,12 @@ TEST_F(VncBlockTest, AStallThatEndsLeavesTheWholeStripShownOrShownAgain)
     ASSERT_TRUE(WaitUntil([&] { return Shows(visible, Green); }));
 
     m_Server->Pause(true);
-    ASSERT_TRUE(WaitUntil([&] { return news.stalled > 0; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return news.stalls > 0; }, 60000));
     // Meanwhile the block says why instead of the picture.
     EXPECT_FALSE(Shows(visible, Green));
     EXPECT_FALSE(Shows(visible, Black));
     m_Server->Pause(false);
-    ASSERT_TRUE(WaitUntil([&] { return news.answered > 0; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return news.answers > 0; }, 60000));
     // Nothing of the strip has changed since, so no update brings it: the blocks have it.
     EXPECT_TRUE(Shows(visible, Green));
     hidden.show();
@@ -290,8 +274,8 @@ TEST_F(VncBlockTest, AStallThatEndsLeavesTheWholeStripShownOrShownAgain)
 TEST_F(VncBlockTest, AReconnectTakesTheNewServersStripAndNeverTheOldOnesPicture)
 {
     ScopedFixedFeatures validation({});
-    SNews news;
-    ASSERT_NO_FATAL_FAILURE(ShowRedAndHideOne(news));
+    ASSERT_NO_FATAL_FAILURE(ShowRedAndHideOne());
+    const TVncClientNews &news = *m_News;
     TVncBlock &visible = *m_Blocks[0];
     TVncBlock &hidden = *m_Blocks[1];
     const QRect strip(680, StripTop, 108, 73);
