@@ -232,6 +232,9 @@ TEST_F(VncBlockTest, ABlockShownAfterItsApplicationPaintedWhileHiddenShowsTheWho
     ASSERT_TRUE(WaitUntil([&] { return wait.begun && block.GetPictureState() == 3; }));
     m_Server->Fill(QRect(680, StripTop, 108, 73), Green);
     ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(700, StripTop + 10, 1, 1).pixel(0, 0) == Green; }));
+    // A loaded machine may have kept the server from answering for a while: the block would
+    // say so rather than show its picture.
+    ASSERT_TRUE(WaitUntil([&] { return m_Client->GetStateText().isEmpty(); }, 60000));
     block.show();
     EXPECT_TRUE(Shows(block, Green));
 }
