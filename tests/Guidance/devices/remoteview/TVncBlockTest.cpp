@@ -13,8 +13,10 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace vnc_block_test {
@@ -128,14 +130,23 @@ protected:
         hidden.OnInitialRedrawTimeout();
         hidden.hide();
     }
+    // The application becomes valid or not, and the blocks have heard it: the check changes
+    // the validity before the manager tells the blocks, and a block told only after a
+    // change back would find nothing changed.
     void MakeValid(bool valid)
     {
+        QSignalSpy told(m_Manager.get(), &TRemoteViewManager::RemoteViewValidationWarning);
         if (valid)
             RunProgram(100, DashboardProgram);
         else
             QDir(m_Root.filePath("proc/100")).removeRecursively();
         m_Manager->GetValidationManager()->CheckValid(false);
-        ASSERT_TRUE(WaitUntil([&] { return m_Manager->IsRemoteViewValid(1) == valid; }));
+        const auto heard = [&] {
+            return std::any_of(told.cbegin(), told.cend(), [valid](const QList<QVariant> &warning) {
+                return warning.at(0).toInt() == 1 && warning.at(1).toBool() == !valid;
+            });
+        };
+        ASSERT_TRUE(WaitUntil([&] { return m_Manager->IsRemoteViewValid(1) == valid && heard(); }));
     }
 
     TVerdaController m_Controller;
