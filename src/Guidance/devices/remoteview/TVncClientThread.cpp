@@ -533,7 +533,7 @@ void TVncClientThread::RunConnection()
             if (stalled) {
                 stalled = false;
                 SetStateText(QString());
-                emit ConnectionChanged(true);
+                emit ServerStalled(false);
             }
         } else if (!asking && (touchesWaiting || heard.elapsed() >= SilenceBeforeAskingMs)) {
             SendFramebufferUpdateRequest(m_Client, 0, 0, 1, 1, FALSE);
@@ -544,7 +544,7 @@ void TVncClientThread::RunConnection()
             SetStateText(QStringLiteral("Stalled: the application's display does not answer; touches are "
                                         "dropped until it does"));
             LogRefusal(StallLine(GetHost(), GetPort(), QString::number(StallMs / 1000)));
-            emit ConnectionChanged(true);
+            emit ServerStalled(true);
         }
         m_Mutex.lock();
         if (stalled)

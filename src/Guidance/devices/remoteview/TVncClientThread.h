@@ -63,7 +63,7 @@ public:
 
     // What the views say instead of the picture: empty while the server delivers, else
     // why there is none (trying to connect, the server refused and why, or it stalled).
-    // It changes before ConnectionChanged is emitted.
+    // It changes before ConnectionChanged or ServerStalled is emitted.
     QString GetStateText() const;
     static QString ConnectingText();
 
@@ -72,9 +72,13 @@ signals:
     // waits inside it for windows connected with a blocking queued connection.
     void ScreenUpdated(int x, int y, int w, int h);
     // A connection was made (true), or an attempt to make or keep one has ended (false);
-    // emitted in the client thread. Emitted with true also when a connected server stalls
-    // or answers again, which changes the state text.
+    // emitted in the client thread. A connection made is a new one: its frame has yet to
+    // come whole.
     void ConnectionChanged(bool connected);
+    // The connected server stopped answering (true) or answers again (false); emitted in
+    // the client thread once the state text says so. It is still the same connection: the
+    // frame and what the windows copied of it stay whole.
+    void ServerStalled(bool stalled);
 
 public slots:
     // Queues a pointer event in frame-buffer pixels with the RFB button mask (bit 0 left,

@@ -31,6 +31,8 @@ void TVncViewCore::FollowConnection(TVncClientThread *client, QWidget *window, i
             window->update();
         },
         Qt::QueuedConnection);
+    QObject::connect(client, &TVncClientThread::ServerStalled, window, [window] { window->update(); },
+                     Qt::QueuedConnection);
 }
 
 TRemoteViewManager *TVncViewCore::Manager()

@@ -43,7 +43,10 @@ public:
     TVncViewCore(QWidget *window, const SFigures &figures, QTimer *redrawTimer);
 
     // Repaints the window whenever its client connects or loses its connection; a picture
-    // of the connection before is taken anew, whole, from the next update.
+    // of the connection before is taken anew, whole, from the next update. A server that
+    // stalls or answers again only repaints it: the connection is the same one, and so is
+    // the picture, which the window shows again once the server answers, hidden meanwhile
+    // or not.
     static void FollowConnection(TVncClientThread *client, QWidget *window, int *pictureState);
 
     // The client the view may attach to when it is detached; null otherwise.

@@ -7,13 +7,16 @@
 #include "TTestVncServer.h"
 #include "TVerdaController.h"
 #include "TVncBlock.h"
+#include "TVncClientNews.h"
 #include "TVncClientThread.h"
 #include "UIColors.h"
 
 #include <QDir>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace vnc_block_test {
@@ -47,6 +50,7 @@ protected:
     }
     void TearDown() override
     {
+        m_News.reset();
         m_Blocks.clear();
         if (m_Client) {
             m_Client->Stop();
@@ -111,14 +115,38 @@ protected:
         QObject::connect(m_Manager.get(), &TRemoteViewManager::RemoteViewValidationWarning, &block, heard);
         QObject::connect(m_Manager.get(), &TRemoteViewManager::RemoteViewValidationCaution, &block, heard);
     }
+    // Two blocks of the second application, the first and the second of the test's blocks,
+    // show a red strip past their initial redraw, where a block without a picture shows its
+    // frame only; the second is hidden since.
+    void ShowRedAndHideOne()
+    {
+        StartClient();
+        TVncBlock &visible = Block(1);
+        TVncBlock &hidden = Block(1);
+        m_News = std::make_unique<TVncClientNews>(m_Client.get());
+        m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+        ASSERT_TRUE(WaitUntil([&] { return Shows(visible, Red) && Shows(hidden, Red); }));
+        visible.OnInitialRedrawTimeout();
+        hidden.OnInitialRedrawTimeout();
+        hidden.hide();
+    }
+    // The application becomes valid or not, and the blocks have heard it: the check changes
+    // the validity before the manager tells the blocks, and a block told only after a
+    // change back would find nothing changed.
     void MakeValid(bool valid)
     {
+        QSignalSpy told(m_Manager.get(), &TRemoteViewManager::RemoteViewValidationWarning);
         if (valid)
             RunProgram(100, DashboardProgram);
         else
             QDir(m_Root.filePath("proc/100")).removeRecursively();
         m_Manager->GetValidationManager()->CheckValid(false);
-        ASSERT_TRUE(WaitUntil([&] { return m_Manager->IsRemoteViewValid(1) == valid; }));
+        const auto heard = [&] {
+            return std::any_of(told.cbegin(), told.cend(), [valid](const QList<QVariant> &warning) {
+                return warning.at(0).toInt() == 1 && warning.at(1).toBool() == !valid;
+            });
+        };
+        ASSERT_TRUE(WaitUntil([&] { return m_Manager->IsRemoteViewValid(1) == valid && heard(); }));
     }
 
     TVerdaController m_Controller;
@@ -127,6 +155,7 @@ protected:
     std::unique_ptr<TTestVncServer> m_Server;
     std::unique_ptr<TVncClientThread> m_Client;
     std::vector<std::unique_ptr<TVncBlock>> m_Blocks;
+    std::unique_ptr<TVncClientNews> m_News;
 };
 
 } // namespace
@@ -214,8 +243,78 @@ TEST_F(VncBlockTest, ABlockShownAfterItsApplicationPaintedWhileHiddenShowsTheWho
     ASSERT_TRUE(WaitUntil([&] { return wait.begun && block.GetPictureState() == 3; }));
     m_Server->Fill(QRect(680, StripTop, 108, 73), Green);
     ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(700, StripTop + 10, 1, 1).pixel(0, 0) == Green; }));
+    // A loaded machine may have kept the server from answering for a while: the block would
+    // say so rather than show its picture.
+    ASSERT_TRUE(WaitUntil([&] { return m_Client->GetStateText().isEmpty(); }, 60000));
     block.show();
     EXPECT_TRUE(Shows(block, Green));
+}
+
+// A server that stalls and answers again is still the same connection: a block that showed
+// its strip shows it again, whole and at once, once the server answers, whether it stayed
+// visible through the stall or was hidden and is shown after, without waiting for an update.
+TEST_F(VncBlockTest, AStallThatEndsLeavesTheWholeStripShownOrShownAgain)
+{
+    ScopedFixedFeatures validation({});
+    ASSERT_NO_FATAL_FAILURE(ShowRedAndHideOne());
+    const TVncClientNews &news = *m_News;
+    TVncBlock &visible = *m_Blocks[0];
+    TVncBlock &hidden = *m_Blocks[1];
+    const QRect strip(680, StripTop, 108, 73);
+    m_Server->Fill(strip, Green);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(visible, Green); }));
+
+    m_Server->Pause(true);
+    ASSERT_TRUE(WaitUntil([&] { return news.stalls > 0; }, 60000));
+    // Meanwhile the block says why instead of the picture.
+    EXPECT_FALSE(Shows(visible, Green));
+    EXPECT_FALSE(Shows(visible, Black));
+    m_Server->Pause(false);
+    ASSERT_TRUE(WaitUntil([&] { return news.answers > 0; }, 60000));
+    // Nothing of the strip has changed since, so no update brings it: the blocks have it.
+    EXPECT_TRUE(Shows(visible, Green));
+    hidden.show();
+    EXPECT_TRUE(Shows(hidden, Green));
+    EXPECT_EQ(news.made + news.lost, 0);
+
+    // And they follow the strip's changes as before.
+    m_Server->Fill(strip, Red);
+    EXPECT_TRUE(WaitUntil([&] { return Shows(visible, Red) && Shows(hidden, Red); }));
+}
+
+// A server that comes back, here with a desktop of another size, is a new connection: a
+// block takes the strip whole from its first frame, never again the picture of the server
+// before, whether it was visible over the reconnect or hidden and is shown after.
+TEST_F(VncBlockTest, AReconnectTakesTheNewServersStripAndNeverTheOldOnesPicture)
+{
+    ScopedFixedFeatures validation({});
+    ASSERT_NO_FATAL_FAILURE(ShowRedAndHideOne());
+    const TVncClientNews &news = *m_News;
+    TVncBlock &visible = *m_Blocks[0];
+    TVncBlock &hidden = *m_Blocks[1];
+    const QRect strip(680, StripTop, 108, 73);
+
+    const int port = m_Server->GetPort();
+    m_Server.reset();
+    ASSERT_TRUE(WaitUntil([&] { return news.lost > 0; }));
+    EXPECT_EQ(visible.GetPictureState(), 0);
+    EXPECT_EQ(hidden.GetPictureState(), 0);
+    EXPECT_FALSE(Shows(visible, Red));
+
+    m_Server = std::make_unique<TTestVncServer>(800, 640, QByteArray(), port);
+    ASSERT_TRUE(m_Server->IsListening());
+    m_Server->Fill(strip, Green);
+    ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(0, 0, 0, 0).size() == QSize(800, 640); }));
+    EXPECT_TRUE(WaitUntil([&] { return Shows(visible, Green); }));
+    EXPECT_EQ(visible.GetPictureState(), 3);
+    hidden.show();
+    EXPECT_FALSE(Shows(hidden, Red));
+    // The first update after it was shown gives it the new server's strip whole.
+    m_Server->Fill(QRect(700, StripTop + 10, 4, 4), Red);
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage picture = hidden.grab().toImage();
+        return Shows(hidden, Green) && picture.pixel(21, 17) == Red;
+    }));
 }
 
 TEST_F(VncBlockTest, BlackUntilTheInitialRedrawThenOnlyTheFrame)
@@ -243,7 +342,8 @@ TEST_F(VncBlockTest, ServerGoneIsConnectedAgainAndAFinishedClientLeavesTheFrameO
     // The text stands in the middle of the face.
     const QImage connecting = block.grab().toImage().copy(QRect(1, 7, 108, 73));
     EXPECT_GT(connecting.convertToFormat(QImage::Format_Indexed8).colorCount(), 1);
-    EXPECT_EQ(block.GetPictureState(), 3);
+    // The picture of the lost connection waits for the next one's first frame.
+    EXPECT_TRUE(WaitUntil([&] { return block.GetPictureState() == 0; }));
 
     m_Server = std::make_unique<TTestVncServer>(800, 600, QByteArray(), port);
     ASSERT_TRUE(m_Server->IsListening());

@@ -41,9 +41,12 @@ public:
                 Qt::BlockingQueuedConnection);
         connect(thread, &QThread::finished, this, [this] { finished = true; });
         connect(thread, &TVncClientThread::ConnectionChanged, this, [this](bool connected) {
-            if (!connected)
+            if (connected)
+                ++connectionsMade;
+            else
                 ++attemptsEnded;
         });
+        connect(thread, &TVncClientThread::ServerStalled, this, [this](bool stalled) { stalls.append(stalled); });
     }
     QRegion Covered() const
     {
@@ -54,7 +57,10 @@ public:
     }
     QVector<QRect> updates;
     bool finished = false;
+    int connectionsMade = 0;
     int attemptsEnded = 0;
+    // What ServerStalled told, in order.
+    QVector<bool> stalls;
 };
 
 struct TConnectedClient
@@ -523,9 +529,16 @@ TEST(TVncClientThreadTest, AStalledServerIsToldAndTheTouchesMadeMeanwhileAreDrop
     }));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.first().contains("stalled")) << lines.first().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !vnc.recorder->stalls.isEmpty(); }));
 
     vnc.server.Pause(false);
     ASSERT_TRUE(WaitUntil([&] { return vnc.client->GetStateText().isEmpty(); }, 60000));
+    // Stalled and answering again, it is the one connection it was: the windows keep what
+    // they copied of it.
+    ASSERT_TRUE(WaitUntil([&] { return vnc.recorder->stalls.size() >= 2; }));
+    EXPECT_EQ(vnc.recorder->stalls, (QVector<bool> {true, false}));
+    EXPECT_EQ(vnc.recorder->connectionsMade, 1);
+    EXPECT_EQ(vnc.recorder->attemptsEnded, 0);
     vnc.client->MouseEvent(30, 40, 1);
     ASSERT_TRUE(WaitUntil([&] { return vnc.server.GetPointerEvents().contains({30, 40, 1}); }));
     EXPECT_EQ(vnc.server.GetPointerEvents(), (QVector<TTestVncServer::SPointer> {{30, 40, 1}}))

@@ -9,6 +9,7 @@
 #include "TSharedPixmapManager.h"
 #include "TTestVncServer.h"
 #include "TVerdaController.h"
+#include "TVncClientNews.h"
 #include "TVncClientThread.h"
 #include "TVncFullView.h"
 #include "TVncMiniView.h"
@@ -152,6 +153,31 @@ TEST_F(VncViewsTest, FullViewAtMiniSizeAsksForItsSizeAndShowsThePictureAfterTheR
     m_Full->ShowWindow(false);
     EXPECT_EQ(Pixel(*m_Full, QPoint(10, 10)), Green);
     EXPECT_EQ(resize.count(), 0);
+}
+
+// A server that stalls and answers again is the same connection: the full view says it
+// stalled meanwhile, and then shows its whole picture again at once, without an update.
+TEST_F(VncViewsTest, AFullViewShowsItsPictureAgainOnceAStalledServerAnswers)
+{
+    ScopedFixedFeatures validation({});
+    StartClient();
+    MakeWindows();
+    TVncClientNews news(m_Client.get());
+    m_Manager->SetViewSize(0, 2);
+    m_Full->ShowWindow(false);
+    m_Full->OnInitialRedrawTimeout();
+    m_Server->Fill(QRect(0, 0, 680, 518), Red);
+    const QPoint corner(m_Full->width() - 1, m_Full->height() - 1);
+    ASSERT_TRUE(WaitUntil([&] { return Pixel(*m_Full, QPoint(10, 10)) == Red && Pixel(*m_Full, corner) == Red; }));
+
+    m_Server->Pause(true);
+    ASSERT_TRUE(WaitUntil([&] { return news.stalls > 0; }, 60000));
+    EXPECT_NE(Pixel(*m_Full, QPoint(10, 10)), Red);
+    m_Server->Pause(false);
+    ASSERT_TRUE(WaitUntil([&] { return news.answers > 0; }, 60000));
+    EXPECT_EQ(Pixel(*m_Full, QPoint(10, 10)), Red);
+    EXPECT_EQ(Pixel(*m_Full, corner), Red);
+    EXPECT_EQ(m_Full->GetCore().GetPictureState(), 3);
 }
 
 TEST_F(VncViewsTest, WithoutAnAnswerTheViewShowsAfterItsWaitAndTheMiniViewTakesItsTurn)
