@@ -179,7 +179,8 @@ int Measured(const IsobusPeer &peer)
 // takes the sprayer's device description by the kernel's frames, adopts it, starts a task
 // with the master switch, switches its sections and logs the values the implement reports.
 // The interface removed while it runs is told in the user log and by the alarm, as one that
-// cannot be opened; once it is back the console reaches the implement again.
+// cannot be opened; once it is back, after longer than a client's silence, the implement
+// connects again and the console takes it as the implement it had.
 TEST_F(CanInterfaceRoadTest, TheConsoleOnVcanAdoptsTheImplementAndOutlivesTheInterfaceGoing)
 {
     ASSERT_TRUE(Start());
@@ -212,8 +213,19 @@ TEST_F(CanInterfaceRoadTest, TheConsoleOnVcanAdoptsTheImplementAndOutlivesTheInt
     EXPECT_TRUE(Play([&] { return Logged("CAN bus can0 cannot be opened (interface vcan0: interface "); }, 1200))
         << UserLog();
     EXPECT_TRUE(Play([&] { return Logged("Alarm DTC activated: CAN bus can0 cannot be opened"); }, 1200)) << UserLog();
+    // Away for longer than either side waits for the other (6 s): the implement takes the
+    // task controller as gone, and the console may have closed its client.
+    Play([] { return false; }, 100);
     ASSERT_TRUE(Shell("ip link add dev vcan0 type vcan && ip link set vcan0 up"));
     EXPECT_TRUE(Play([&] { return Logged("CAN bus can0 is reached again"); }, 1200)) << UserLog();
+    // Its pool connected again (transferred anew where the console closed the client), the
+    // console takes it again.
+    const auto reconnected = [&] {
+        return !peer.Heard()
+               || peer.Lines().contains(QStringLiteral("reconnected kept"))
+               || peer.Lines().contains(QStringLiteral("reconnected transferred"));
+    };
+    EXPECT_TRUE(Play(reconnected, 1200)) << peer.Lines().join(" | ").toStdString() << UserLog();
     // The task controller's status, every 2 s to all, is on the new interface's wire.
     EXPECT_TRUE(Shell("timeout 120 candump -n 1 vcan0,00CBFFF7:03FFFFFF"));
     EXPECT_EQ(m_Console->Process().state(), QProcess::Running);
