@@ -169,6 +169,11 @@ void TVerdaController::StoreJobSnapshot()
             ConsoleSetParam(id, value);
     };
     record(StoredImplementParam, TSystemSettingsProxy().GetActiveImplement());
+    // An ISOBUS implement not yet described again (after a restart, a bus away) has no
+    // channels yet: kept now, that none would stand in the job for good and refuse it at
+    // the next start. The next store after the implement's adoption keeps its set-up.
+    if (m_featureManager && !m_featureManager->IsControllerReady())
+        return;
     // As many as the job's implement check counts: an ISOBUS implement's channels are its
     // rate channels whether or not they are switched on.
     const int channels = m_featureManager ? m_featureManager->GetRateChannelCount() : 0;

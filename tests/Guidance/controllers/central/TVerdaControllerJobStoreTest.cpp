@@ -129,6 +129,39 @@ TEST_F(TVerdaControllerJobStoreTest, TheImplementTheJobIsMadeWithIsInTheJobsOwnF
     m_Config.SetProfilePath(TConfigManager::JobProfile, QString());
 }
 
+// A job stored while its ISOBUS implement has not described itself again keeps no channel
+// set-up until the implement has: the first store after its adoption keeps the real one.
+TEST_F(TVerdaControllerJobStoreTest, AnIsobusImplementNotYetAdoptedLeavesTheJobsChannelsUnstored)
+{
+    TThreeChannelFeatureManager features;
+    m_Controller->m_featureManager = &features;
+    TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Sprayer"));
+    for (int channel = 0; channel < 3; ++channel)
+        m_Config.SetParam(EParamID(6816 + channel), 20 + channel, false);
+    // The controller type: ISOBUS.
+    const QVariant controller = m_Config.GetParam(EParamID(6565));
+    m_Config.SetParam(EParamID(6565), 1, false);
+    const QString file = TSystemSettingsProxy().GetActiveJobPath();
+    m_Config.SetProfilePath(TConfigManager::JobProfile, file);
+
+    m_Controller->StoreJob(true);
+    {
+        const TParamPeeker job(file);
+        EXPECT_EQ(job.GetParam(EParamID(14330)).toString(), QStringLiteral("Sprayer"));
+        EXPECT_FALSE(job.GetParam(EParamID(14331)).isValid()) << "a channel count kept before the adoption";
+        EXPECT_FALSE(job.GetParam(EParamID(14334)).isValid());
+    }
+
+    features.SetControlInterfaceValidity(true, TFeatureManager::SectionControlValidity | TFeatureManager::RateControlValidity);
+    ASSERT_TRUE(features.IsControllerReady());
+    m_Controller->StoreJob(true);
+    const TParamPeeker job(file);
+    EXPECT_EQ(job.GetParam(EParamID(14331)).toInt(), 3);
+    EXPECT_EQ(job.GetParam(EParamID(14334)).toInt(), 20);
+    m_Config.SetProfilePath(TConfigManager::JobProfile, QString());
+    m_Config.SetParam(EParamID(6565), controller, false);
+}
+
 TEST_F(TVerdaControllerJobStoreTest, ChannelListsLongerThanTheirRoomDoNotOverwriteTheSectionCounts)
 {
     class TLongLists : public TFeatureManager
