@@ -439,9 +439,14 @@ void TVerdaEventManager::OnExtMasterSwitchStateChanged(bool MasterOn)
     if (!device || (m_StateFlags & WaitingForLegalNotice))
         return;
     if (!MasterOn) {
-        // The switch stops the task as the console's own switch does (feature 105).
+        // The switch stops the task as the console's own switch does (feature 105). The
+        // task also runs on with the implement's master taken back while the console could
+        // not apply, or without every boom's interface: the operator's switch-off ends it
+        // all the same, unless a stop is already on its way.
         if (device->IsMasterSwitchOn() && controller->HasAllBoomInterfaces())
             controller->ToggleMasterSwitch();
+        else if (controller->IsTaskActive() && !controller->IsCountdownTimerActive())
+            controller->SwitchMasterOff();
         device->SetMasterSwitchOn(false);
         MasterStatusShown = false;
         // The switch-on the window answered is over; a window still up stays for the

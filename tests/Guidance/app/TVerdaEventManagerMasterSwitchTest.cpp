@@ -1,14 +1,19 @@
 #include "TVerdaEventManager.h"
 
 #include "TBaseECUDeviceLogic.h"
+#include "TBaseECULogic.h"
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
+#include "TISO_Manager.h"
 #include "TMasterSwitchViaConsole.h"
 #include "TPopupWindow.h"
 #include "TScreenNavigator.h"
 #include "TVerdaController.h"
+#include "TVerdaEventManagerFixture.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -48,9 +53,13 @@ public:
 
     TBaseECUDeviceLogic *GetDeviceLogic() override { return m_device; }
     bool UsesYieldMonitorPanel() override { return m_yieldMonitor; }
+    // Every boom's section control, while the implement's interfaces are there.
+    TBaseECULogic *GetECULogic(int) override { return m_interfaces ? &m_boom : nullptr; }
 
     TBaseECUDeviceLogic *m_device;
     bool m_yieldMonitor = false;
+    bool m_interfaces = false;
+    TBaseECULogic m_boom {0};
 };
 
 // The event manager past the legal notice, over a controller whose feature manager hands
@@ -425,6 +434,132 @@ TEST_F(TVerdaEventManagerMasterSwitchTest, TheSectionMasterStepOpensTheStatusWhe
     m_Features->m_device = nullptr;
     m_Manager.CheckSectionMaster();
     m_Manager.OnExtMasterSwitchStateChanged(true);
+}
+
+namespace {
+
+// A task that the task controller runs for an ISOBUS implement on two booms, switched by
+// the controller's own rules: the ISO manager's stack, the delayed stop the full
+// controller keeps, and the feature switches.
+class TVerdaEventManagerMasterSwitchTaskTest : public TVerdaEventManagerMasterSwitchTest
+{
+protected:
+    void SetUp() override
+    {
+        TVerdaEventManagerMasterSwitchTest::SetUp();
+        m_Config.SetParam(EParamID(6565), 1, false);
+        m_Config.SetParam(EParamID(6572), 2, false);
+        m_Features->m_interfaces = true;
+        m_Controller.m_features = &m_Switches;
+        m_Controller.m_delayTaskStopTimer = new QTimer(&m_Controller);
+        m_ISO.start();
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_ISO.GetIsoManager() != nullptr; }));
+        m_Controller.m_isoManager = &m_ISO;
+    }
+
+    void TearDown() override
+    {
+        m_Controller.m_isoManager = nullptr;
+        m_Controller.m_features = nullptr;
+        m_ISO.Stop();
+        m_ISO.wait();
+        TVerdaEventManagerMasterSwitchTest::TearDown();
+    }
+
+    bool TaskRuns() const { return m_ISO.GetTaskStatus(); }
+
+    EventFeatures m_Switches;
+    TISO_Manager m_ISO;
+};
+
+} // namespace
+
+// However the console came to hold the implement's master off while the task ran on, the
+// operator's switch-off ends the task as the console's own switch does; once the console
+// can apply again the switch stays off and the task is not started again.
+TEST_F(TVerdaEventManagerMasterSwitchTaskTest, TheOutsideSwitchOffStopsTheTaskAlsoWhileTheConsoleCannotApply)
+{
+    struct Lapse
+    {
+        const char *name;
+        std::function<void()> lose;
+    };
+    const Lapse lapses[] = {
+        {"the console can apply", [] {}},
+        {"the console cannot apply",
+         [&] {
+             m_Controller.m_ready = false;
+             m_Manager.CheckSectionMaster();
+         }},
+        {"the job is brought back",
+         [&] {
+             m_Controller.m_ready = false;
+             m_Features->EmitJobLoading();
+             m_Device.SetMasterSwitchOn(false);
+         }},
+        {"the implement's interfaces are lost",
+         [&] {
+             m_Features->m_interfaces = false;
+             m_Controller.m_ready = false;
+             m_Manager.CheckSectionMaster();
+         }},
+        {"the implement's interfaces are lost, its master still on", [&] { m_Features->m_interfaces = false; }},
+        {"the console's own switch went off first", [&] { m_Controller.ToggleMasterSwitch(); }},
+    };
+    struct Rules
+    {
+        const char *name;
+        QSet<int> features;
+        double delay;
+        bool stopsAtOnce;
+        bool stopsLater;
+    };
+    const Rules rules[] = {
+        {"no task data", {}, 0.0, true, false},
+        {"no task data, a boom delay", {}, 2.0, false, true},
+        {"task data, stopped with the master", {61, 104, 105}, 0.0, true, false},
+        {"task data, stopped with the master after a boom delay", {61, 104, 105}, 2.0, false, true},
+        {"task data, not stopped with the master", {61, 104}, 2.0, false, false},
+    };
+    m_Manager.SetUp();
+    for (const Rules &r : rules) {
+        for (const Lapse &l : lapses) {
+            SCOPED_TRACE(std::string(r.name) + "; " + l.name);
+            m_Switches.m_Enabled = r.features;
+            // The longer of the booms' delays holds the stop back.
+            m_Config.SetParam(EParamID(6), r.delay / 4, false);
+            m_Config.SetParam(EParamID(7), r.delay, false);
+            m_Features->m_interfaces = true;
+            m_Controller.m_ready = true;
+            m_Manager.OnExtMasterSwitchStateChanged(true);
+            ASSERT_TRUE(m_Device.IsMasterSwitchOn());
+            ASSERT_TRUE(TaskRuns());
+
+            l.lose();
+            m_Manager.OnExtMasterSwitchStateChanged(false);
+            EXPECT_FALSE(m_Device.IsMasterSwitchOn());
+            EXPECT_EQ(TaskRuns(), !r.stopsAtOnce);
+            EXPECT_EQ(m_Controller.IsCountdownTimerActive(), r.stopsLater);
+            if (m_Controller.IsCountdownTimerActive()) {
+                EXPECT_EQ(m_Controller.m_delayTaskStopTimer->interval(), 2000);
+                m_Controller.OnDelayTaskStopTimeout();
+                EXPECT_FALSE(TaskRuns());
+            }
+
+            // The console can apply again: nothing waits to go through.
+            m_Features->m_interfaces = true;
+            m_Controller.m_ready = true;
+            m_Manager.CheckSectionMaster();
+            emit m_Controller.JobLoadIsComplete();
+            EXPECT_FALSE(m_Device.IsMasterSwitchOn());
+            EXPECT_EQ(TaskRuns(), !r.stopsAtOnce && !r.stopsLater);
+
+            m_ISO.StopTask();
+            m_Controller.m_delayTaskStopTimer->stop();
+            m_Device.SetMasterSwitchOn(false);
+            TakeStatusShown();
+        }
+    }
 }
 
 } // namespace verda_event_manager_master_switch_test

@@ -853,6 +853,9 @@ public:
     // the stop. Without a section-control interface for every boom only the console's
     // own recording follows.
     void ToggleMasterSwitch();
+    // Switches the implement's master off and stops the task as switching off does,
+    // whatever the master showed and whether or not every boom has its interface.
+    void SwitchMasterOff();
     // Switches the master off when it is on.
     void ReleaseMasterSwitch();
     void StopTaskDataRecording();

@@ -51,20 +51,7 @@ void TVerdaController::ToggleMasterSwitch()
     const auto enabled = [this](EFeature feature) { return m_features && m_features->IsEnabled(feature); };
 
     if (on) {
-        device->SetMasterSwitchOn(false);
-        bool stopNow = IsTaskDataEnabled() ? enabled(StopTaskWithMasterFeature) : true;
-        int delay = 0;
-        const int booms = ConsoleParam(BoomCountParam).toInt();
-        for (int boom = 0; boom < booms; ++boom)
-            delay = std::max(delay, int(ConsoleParam(EParamID(FirstBoomDelayParam + boom)).toDouble() * 1000.0));
-        // A second switch-off while a stop is pending stops at once.
-        if (stopNow && !m_delayTaskStopTimer->isActive() && delay > 0) {
-            m_taskStopDeadline = TLocalTime::getCurrentTime() + delay;
-            m_delayTaskStopTimer->start(delay);
-            stopNow = false;
-        }
-        if (m_isoManager && stopNow)
-            StopTaskAndSave();
+        SwitchMasterOff();
         return;
     }
 
@@ -81,6 +68,29 @@ void TVerdaController::ToggleMasterSwitch()
     if (m_isoManager && start)
         m_isoManager->StartTask();
     device->SetMasterSwitchOn(true);
+}
+
+// The task stops by the same rules whatever the implement's master showed: a task goes on
+// with the master taken back while the console could not apply, or without a boom's
+// interface, and the operator's switch-off must still end it.
+void TVerdaController::SwitchMasterOff()
+{
+    const auto enabled = [this](EFeature feature) { return m_features && m_features->IsEnabled(feature); };
+    if (TBaseECUDeviceLogic *device = m_featureManager ? m_featureManager->GetDeviceLogic() : nullptr)
+        device->SetMasterSwitchOn(false);
+    bool stopNow = IsTaskDataEnabled() ? enabled(StopTaskWithMasterFeature) : true;
+    int delay = 0;
+    const int booms = ConsoleParam(BoomCountParam).toInt();
+    for (int boom = 0; boom < booms; ++boom)
+        delay = std::max(delay, int(ConsoleParam(EParamID(FirstBoomDelayParam + boom)).toDouble() * 1000.0));
+    // A second switch-off while a stop is pending stops at once.
+    if (stopNow && !m_delayTaskStopTimer->isActive() && delay > 0) {
+        m_taskStopDeadline = TLocalTime::getCurrentTime() + delay;
+        m_delayTaskStopTimer->start(delay);
+        stopNow = false;
+    }
+    if (m_isoManager && stopNow)
+        StopTaskAndSave();
 }
 
 void TVerdaController::StopTaskAndSave()

@@ -237,6 +237,48 @@ TEST_F(TVerdaControllerMasterSwitch, WithoutEveryBoomsInterfaceOnlyTheInternalRe
     EXPECT_EQ(LogMessages(QStringLiteral("Internal recording changed")), QStringList {QStringLiteral("Off")});
 }
 
+// The switch-off of the outside master switch stops the task by the rules of switching off
+// whatever the implement's master shows: on, taken back while the console could not
+// apply, or without every boom's interface.
+TEST_F(TVerdaControllerMasterSwitch, SwitchingTheMasterOffStopsTheTaskWhateverTheMasterShowed)
+{
+    const struct
+    {
+        const char *name;
+        int booms;
+        bool masterOn;
+        double delay;
+        bool pending;
+    } cases[] = {
+        {"master on", 2, true, 0.0, false},
+        {"master taken back", 2, false, 0.0, false},
+        {"master taken back, a boom delay", 2, false, 1.5, true},
+        {"without every boom's interface", 7, true, 0.0, false},
+        {"without every boom's interface, master taken back, a boom delay", 7, false, 1.5, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Config.SetParam(EParamID(6572), c.booms, false);
+        for (int boom = 0; boom < c.booms; ++boom)
+            m_Config.SetParam(EParamID(6 + boom), boom == c.booms - 1 ? c.delay : 0.0, false);
+        TVerdaController &controller = BuildSwitching();
+        ASSERT_EQ(controller.HasAllBoomInterfaces(), c.booms == 2);
+        m_ISOManager.StartTask();
+        Device()->SetMasterSwitchOn(c.masterOn);
+        controller.SwitchMasterOff();
+        EXPECT_FALSE(Device()->IsMasterSwitchOn());
+        EXPECT_EQ(controller.IsCountdownTimerActive(), c.pending);
+        EXPECT_EQ(m_ISOManager.GetTaskStatus() != 0, c.pending);
+        if (c.pending) {
+            EXPECT_EQ(controller.m_delayTaskStopTimer->interval(), 1500);
+            controller.OnDelayTaskStopTimeout();
+            EXPECT_EQ(m_ISOManager.GetTaskStatus(), 0);
+        }
+        m_ISOManager.StopTask();
+        controller.m_isoManager = m_OwnISOManager;
+    }
+}
+
 TEST_F(TVerdaControllerMasterSwitch, TheStopCountdownIsZeroOnceDue)
 {
     TVerdaController &controller = BuildSwitching();
