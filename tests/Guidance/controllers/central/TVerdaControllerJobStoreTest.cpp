@@ -48,6 +48,15 @@ protected:
         PatternConsole::TearDown();
     }
 
+    // The active implement "Sprayer" with these features, its three channels of types 20, 21, 22.
+    void UseSprayer(TFeatureManager &features)
+    {
+        m_Controller->m_featureManager = &features;
+        TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Sprayer"));
+        for (int channel = 0; channel < 3; ++channel)
+            m_Config.SetParam(EParamID(6816 + channel), 20 + channel, false);
+    }
+
     QVariant Stored(int id) const { return m_Config.HasParam(EParamID(id)) ? m_Config.GetParam(EParamID(id)) : QVariant(); }
 
     QString m_JobFolder;
@@ -72,10 +81,7 @@ TEST_F(TVerdaControllerJobStoreTest, NothingIsStoredBeforeTheFirstReferencePosit
 TEST_F(TVerdaControllerJobStoreTest, TheSnapshotKeepsEveryListApart)
 {
     TThreeChannelFeatureManager features;
-    m_Controller->m_featureManager = &features;
-    TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Sprayer"));
-    for (int channel = 0; channel < 3; ++channel)
-        m_Config.SetParam(EParamID(6816 + channel), 20 + channel, false);
+    UseSprayer(features);
     m_Config.SetParam(EParamID(6564), 4, false);
     m_Config.SetParam(EParamID(6572), 2, false);
     m_Config.SetParam(EParamID(48), 2, false);
@@ -105,10 +111,7 @@ TEST_F(TVerdaControllerJobStoreTest, TheSnapshotKeepsEveryListApart)
 TEST_F(TVerdaControllerJobStoreTest, TheImplementTheJobIsMadeWithIsInTheJobsOwnFile)
 {
     TThreeChannelFeatureManager features;
-    m_Controller->m_featureManager = &features;
-    TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Sprayer"));
-    for (int channel = 0; channel < 3; ++channel)
-        m_Config.SetParam(EParamID(6816 + channel), 20 + channel, false);
+    UseSprayer(features);
     const QString file = TSystemSettingsProxy().GetActiveJobPath();
     m_Config.SetProfilePath(TConfigManager::JobProfile, file);
 
@@ -134,10 +137,7 @@ TEST_F(TVerdaControllerJobStoreTest, TheImplementTheJobIsMadeWithIsInTheJobsOwnF
 TEST_F(TVerdaControllerJobStoreTest, AnIsobusImplementNotYetAdoptedLeavesTheJobsChannelsUnstored)
 {
     TThreeChannelFeatureManager features;
-    m_Controller->m_featureManager = &features;
-    TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Sprayer"));
-    for (int channel = 0; channel < 3; ++channel)
-        m_Config.SetParam(EParamID(6816 + channel), 20 + channel, false);
+    UseSprayer(features);
     // The controller type: ISOBUS.
     const QVariant controller = m_Config.GetParam(EParamID(6565));
     m_Config.SetParam(EParamID(6565), 1, false);
