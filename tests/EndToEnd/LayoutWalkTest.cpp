@@ -958,7 +958,7 @@ protected:
 
     // The diagnostics' graph spans its column to the page's margin, where the row of its
     // selector ends, and its line runs on across the graph as the samples come: a steady
-    // reading held for a minute draws a line to the graph's right end.
+    // reading held for a minute draws a flat line from the graph's left end to its right.
     void CheckTheGraph(TShownWidgets &widgets)
     {
         const SShownWidget *graph = widgets.Find(QStringLiteral("TGraph"));
@@ -987,6 +987,55 @@ protected:
             },
             240000))
             << "the graph's line reaches x " << reached << " of its plot " << Place(plot).toStdString();
+        // The reading held steady draws one flat line, seen whole across the plot: a window
+        // left over the graph hides it but for a dash at its side.
+        int row = -1;
+        double seen = 0.0;
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                seen = FlatLineShare(m_Console.Grab(), plot, &row);
+                return seen >= 0.98;
+            },
+            30000))
+            << "the steady reading's line is seen in " << int(seen * 100) << "% of the plot "
+            << Place(plot).toStdString() << " (at y " << row << ")"
+            << WindowsOver(m_Console.Widgets(), graph->area).toStdString();
+    }
+
+    // The share of the plot's columns where the flattest line runs, light on the plot's
+    // ground within a row either side of one row; that row in row.
+    static double FlatLineShare(const QImage &picture, const QRect &plot, int *row)
+    {
+        const int ground = qGray(picture.pixel(plot.topRight()));
+        const int width = plot.width();
+        std::vector<std::vector<bool>> lit(std::size_t(plot.height()), std::vector<bool>(std::size_t(width)));
+        for (int y = 0; y < plot.height(); ++y) {
+            for (int x = 0; x < width; ++x)
+                lit[std::size_t(y)][std::size_t(x)] = qGray(picture.pixel(plot.left() + x, plot.top() + y)) - ground > 50;
+        }
+        int best = 0;
+        *row = -1;
+        for (int y = 1; y + 1 < plot.height(); ++y) {
+            int columns = 0;
+            for (std::size_t x = 0; x < std::size_t(width); ++x)
+                columns += lit[std::size_t(y) - 1][x] || lit[std::size_t(y)][x] || lit[std::size_t(y) + 1][x] ? 1 : 0;
+            if (columns > best) {
+                best = columns;
+                *row = plot.top() + y;
+            }
+        }
+        return width > 0 ? double(best) / width : 0.0;
+    }
+
+    // The windows shown where the area is, for a failure's message.
+    static QString WindowsOver(const TShownWidgets &widgets, const QRect &area)
+    {
+        QStringList windows;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (!widget.title.isEmpty() && widget.area.intersects(area))
+                windows << widget.type + QLatin1Char(' ') + Place(widget.area);
+        }
+        return QStringLiteral("; windows there: ") + windows.join(QStringLiteral(", "));
     }
 
     // The menu's element buttons, in the list's order.
@@ -1158,6 +1207,8 @@ protected:
     }
 
     const SStep m_CameraDisplay {"Camera Display", Column, EOutcome::Window, "TCameraFullView", "", nullptr};
+    const SStep m_SystemDiagnostics {"System Diagnostics", Column, EOutcome::Window, "TDiagnosticsFullView",
+                                     "Console Diagnostics", nullptr};
 };
 
 } // namespace
@@ -1232,7 +1283,8 @@ INSTANTIATE_TEST_SUITE_P(Panels, AlarmKeypad, ::testing::Values(QSize(800, 600),
                          });
 
 // Each window takes the place its panel gives it, and a menu longer than its room comes
-// up to its last element at a flick. Select Camera Input lists the camera
+// up to its last element at a flick; after a restart on the kept drive the diagnostics
+// graph of a steady reading is seen whole. Select Camera Input lists the camera
 // inputs of the console's capture device, says so when it has none, and the camera chosen
 // there by touch is the one the view shows, also after a restart.
 TEST_P(PanelFitWalk, EveryWindowTakesThePlaceOfItsPanel)
@@ -1272,6 +1324,13 @@ TEST_P(PanelFitWalk, EveryWindowTakesThePlaceOfItsPanel)
     // either panel.
     RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")}, true);
     ASSERT_FALSE(HasFatalFailure());
+    // At a start on the kept drive, which switches the master on as the console comes up,
+    // the steady reading's graph is seen whole: no window the start raised is left over it.
+    OpenStepWindow(m_Console, m_SystemDiagnostics, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    CheckTheGraph(widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    BackToTheMap(m_Console, "System Diagnostics");
     OpenStepWindow(m_Console, m_CameraDisplay, widgets);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return ViewTitle(now) == QLatin1String("Camera 2"); },
