@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -999,7 +1000,46 @@ protected:
             30000))
             << "the steady reading's line is seen in " << int(seen * 100) << "% of the plot "
             << Place(plot).toStdString() << " (at y " << row << ")"
-            << WindowsOver(m_Console.Widgets(), graph->area).toStdString();
+            << ShownOver(m_Console.Widgets(), graph->area).toStdString();
+        // Above and below the line the plot shows its ground but for the scale's figures
+        // in its corners: nothing lies over any part of it.
+        QPoint foreign;
+        int foreigners = 0;
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                const QImage picture = m_Console.Grab();
+                row = -1;
+                FlatLineShare(picture, plot, &row);
+                foreigners = ForeignPixels(picture, plot, row, &foreign);
+                return foreigners <= plot.width();
+            },
+            30000))
+            << foreigners << " pixels of the plot " << Place(plot).toStdString() << " are neither its ground, its line at y "
+            << row << " nor its scale, the first at " << foreign.x() << "," << foreign.y()
+            << ShownOver(m_Console.Widgets(), graph->area).toStdString();
+    }
+
+    // The pixels of the plot off its ground, away from the line's row and from the scale's
+    // figures at the plot's left corners; the first of them in first.
+    static int ForeignPixels(const QImage &picture, const QRect &plot, int row, QPoint *first)
+    {
+        const QRgb ground = picture.pixel(plot.topRight());
+        constexpr int ScaleWidth = 80;
+        constexpr int ScaleHeight = 24;
+        int count = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y) {
+            if (std::abs(y - row) <= 2)
+                continue;
+            const bool scaleRow = y < plot.top() + ScaleHeight || y > plot.bottom() - ScaleHeight;
+            for (int x = scaleRow ? plot.left() + ScaleWidth : plot.left(); x <= plot.right(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                const int off = std::max({std::abs(qRed(pixel) - qRed(ground)), std::abs(qGreen(pixel) - qGreen(ground)),
+                                          std::abs(qBlue(pixel) - qBlue(ground))});
+                if (off > 12 && count++ == 0)
+                    *first = QPoint(x, y);
+            }
+        }
+        return count;
     }
 
     // The share of the plot's columns where the flattest line runs, light on the plot's
@@ -1027,15 +1067,17 @@ protected:
         return width > 0 ? double(best) / width : 0.0;
     }
 
-    // The windows shown where the area is, for a failure's message.
-    static QString WindowsOver(const TShownWidgets &widgets, const QRect &area)
+    // What is shown over part of the graph's area, for a failure's message: the widgets
+    // there that neither hold the whole graph nor are the graph.
+    static QString ShownOver(const TShownWidgets &widgets, const QRect &graph)
     {
-        QStringList windows;
+        QStringList over;
         for (const SShownWidget &widget : widgets.All()) {
-            if (!widget.title.isEmpty() && widget.area.intersects(area))
-                windows << widget.type + QLatin1Char(' ') + Place(widget.area);
+            if (widget.type != QLatin1String("TGraph") && widget.area.intersects(graph)
+                && !widget.area.contains(graph))
+                over << widget.type + QLatin1Char(' ') + Place(widget.area);
         }
-        return QStringLiteral("; windows there: ") + windows.join(QStringLiteral(", "));
+        return QStringLiteral("; shown over the graph: ") + over.join(QStringLiteral(", "));
     }
 
     // The menu's element buttons, in the list's order.
@@ -1206,6 +1248,34 @@ protected:
         return title ? title->text : QString();
     }
 
+    // Started again on the kept drive with the large menu buttons, its master switch left
+    // on, as an operator starts it: the notice is read while the receiver finds its place
+    // and tells the time, which takes the switch up before the job is back, so that the
+    // console says in its master switch status why it cannot apply yet. On a console too
+    // busy to have taken the time by then the switch goes through without the status, and
+    // the walk shows less, but nothing false.
+    void RestartReadingTheNotice()
+    {
+        QString output;
+        ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+        {
+            QSettings settings(m_Console.DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Parameters/12792"), 2);
+        }
+        const auto positionsTold = [this] { return m_Console.UserLog().count(QLatin1String("1st GPS Position")); };
+        const int toldBefore = positionsTold();
+        ASSERT_TRUE(m_Console.Restart());
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return positionsTold() > toldBefore; }, 300000))
+            << "the restarted console's receiver tells no position";
+        // The receiver tells the time every 5 s of the drive: the operator reads on for a
+        // few of them, or until the console says it cannot apply the switch yet.
+        m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TMasterStatus")) != nullptr; },
+                          nullptr, 20000);
+        AcknowledgeTheNotice(m_Console, m_Pictures);
+        ASSERT_FALSE(HasFatalFailure());
+        HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    }
+
     const SStep m_CameraDisplay {"Camera Display", Column, EOutcome::Window, "TCameraFullView", "", nullptr};
     const SStep m_SystemDiagnostics {"System Diagnostics", Column, EOutcome::Window, "TDiagnosticsFullView",
                                      "Console Diagnostics", nullptr};
@@ -1322,7 +1392,7 @@ TEST_P(PanelFitWalk, EveryWindowTakesThePlaceOfItsPanel)
 
     // Restarted with the large menu buttons, so that menus run longer than their room on
     // either panel.
-    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")}, true);
+    RestartReadingTheNotice();
     ASSERT_FALSE(HasFatalFailure());
     // At a start on the kept drive, which switches the master on as the console comes up,
     // the steady reading's graph is seen whole: no window the start raised is left over it.
