@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -956,7 +957,7 @@ protected:
 
     // The diagnostics' graph spans its column to the page's margin, where the row of its
     // selector ends, and its line runs on across the graph as the samples come: a steady
-    // reading held for a minute draws a line to the graph's right end.
+    // reading held for a minute draws a flat line from the graph's left end to its right.
     void CheckTheGraph(TShownWidgets &widgets)
     {
         const SShownWidget *graph = widgets.Find(QStringLiteral("TGraph"));
@@ -985,6 +986,96 @@ protected:
             },
             240000))
             << "the graph's line reaches x " << reached << " of its plot " << Place(plot).toStdString();
+        // The reading held steady draws one flat line, seen whole across the plot: a window
+        // left over the graph hides it but for a dash at its side.
+        int row = -1;
+        double seen = 0.0;
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                seen = FlatLineShare(m_Console.Grab(), plot, &row);
+                return seen >= 0.98;
+            },
+            30000))
+            << "the steady reading's line is seen in " << int(seen * 100) << "% of the plot "
+            << Place(plot).toStdString() << " (at y " << row << ")"
+            << ShownOver(m_Console.Widgets(), graph->area).toStdString();
+        // Above and below the line the plot shows its ground but for the scale's figures
+        // in its corners: nothing lies over any part of it.
+        QPoint foreign;
+        int foreigners = 0;
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                const QImage picture = m_Console.Grab();
+                row = -1;
+                FlatLineShare(picture, plot, &row);
+                foreigners = ForeignPixels(picture, plot, row, &foreign);
+                return foreigners <= plot.width();
+            },
+            30000))
+            << foreigners << " pixels of the plot " << Place(plot).toStdString() << " are neither its ground, its line at y "
+            << row << " nor its scale, the first at " << foreign.x() << "," << foreign.y()
+            << ShownOver(m_Console.Widgets(), graph->area).toStdString();
+    }
+
+    // The pixels of the plot off its ground, away from the line's row and from the scale's
+    // figures at the plot's left corners; the first of them in first.
+    static int ForeignPixels(const QImage &picture, const QRect &plot, int row, QPoint *first)
+    {
+        const QRgb ground = picture.pixel(plot.topRight());
+        constexpr int ScaleWidth = 80;
+        constexpr int ScaleHeight = 24;
+        int count = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y) {
+            if (std::abs(y - row) <= 2)
+                continue;
+            const bool scaleRow = y < plot.top() + ScaleHeight || y > plot.bottom() - ScaleHeight;
+            for (int x = scaleRow ? plot.left() + ScaleWidth : plot.left(); x <= plot.right(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                const int off = std::max({std::abs(qRed(pixel) - qRed(ground)), std::abs(qGreen(pixel) - qGreen(ground)),
+                                          std::abs(qBlue(pixel) - qBlue(ground))});
+                if (off > 12 && count++ == 0)
+                    *first = QPoint(x, y);
+            }
+        }
+        return count;
+    }
+
+    // The share of the plot's columns where the flattest line runs, light on the plot's
+    // ground within a row either side of one row; that row in row.
+    static double FlatLineShare(const QImage &picture, const QRect &plot, int *row)
+    {
+        const int ground = qGray(picture.pixel(plot.topRight()));
+        const int width = plot.width();
+        std::vector<std::vector<bool>> lit(std::size_t(plot.height()), std::vector<bool>(std::size_t(width)));
+        for (int y = 0; y < plot.height(); ++y) {
+            for (int x = 0; x < width; ++x)
+                lit[std::size_t(y)][std::size_t(x)] = qGray(picture.pixel(plot.left() + x, plot.top() + y)) - ground > 50;
+        }
+        int best = 0;
+        *row = -1;
+        for (int y = 1; y + 1 < plot.height(); ++y) {
+            int columns = 0;
+            for (std::size_t x = 0; x < std::size_t(width); ++x)
+                columns += lit[std::size_t(y) - 1][x] || lit[std::size_t(y)][x] || lit[std::size_t(y) + 1][x] ? 1 : 0;
+            if (columns > best) {
+                best = columns;
+                *row = plot.top() + y;
+            }
+        }
+        return width > 0 ? double(best) / width : 0.0;
+    }
+
+    // What is shown over part of the graph's area, for a failure's message: the widgets
+    // there that neither hold the whole graph nor are the graph.
+    static QString ShownOver(const TShownWidgets &widgets, const QRect &graph)
+    {
+        QStringList over;
+        for (const SShownWidget &widget : widgets.All()) {
+            if (widget.type != QLatin1String("TGraph") && widget.area.intersects(graph)
+                && !widget.area.contains(graph))
+                over << widget.type + QLatin1Char(' ') + Place(widget.area);
+        }
+        return QStringLiteral("; shown over the graph: ") + over.join(QStringLiteral(", "));
     }
 
     // The menu's element buttons, in the list's order.
@@ -1155,7 +1246,37 @@ protected:
         return title ? title->text : QString();
     }
 
+    // Started again on the kept drive with the large menu buttons, its master switch left
+    // on, as an operator starts it: the notice is read while the receiver finds its place
+    // and tells the time, which takes the switch up before the job is back, so that the
+    // console says in its master switch status why it cannot apply yet. On a console too
+    // busy to have taken the time by then the switch goes through without the status, and
+    // the walk shows less, but nothing false.
+    void RestartReadingTheNotice()
+    {
+        QString output;
+        ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+        {
+            QSettings settings(m_Console.DrivePath(QStringLiteral("Parameters.ini")), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Parameters/12792"), 2);
+        }
+        const auto positionsTold = [this] { return m_Console.UserLog().count(QLatin1String("1st GPS Position")); };
+        const int toldBefore = positionsTold();
+        ASSERT_TRUE(m_Console.Restart());
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return positionsTold() > toldBefore; }, 300000))
+            << "the restarted console's receiver tells no position";
+        // The receiver tells the time every 5 s of the drive: the operator reads on for a
+        // few of them, or until the console says it cannot apply the switch yet.
+        m_Console.WaitFor([](const TShownWidgets &now) { return now.Find(QStringLiteral("TMasterStatus")) != nullptr; },
+                          nullptr, 20000);
+        AcknowledgeTheNotice(m_Console, m_Pictures);
+        ASSERT_FALSE(HasFatalFailure());
+        HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    }
+
     const SStep m_CameraDisplay {"Camera Display", Column, EOutcome::Window, "TCameraFullView", "", nullptr};
+    const SStep m_SystemDiagnostics {"System Diagnostics", Column, EOutcome::Window, "TDiagnosticsFullView",
+                                     "Console Diagnostics", nullptr};
 };
 
 } // namespace
@@ -1230,7 +1351,8 @@ INSTANTIATE_TEST_SUITE_P(Panels, AlarmKeypad, ::testing::Values(QSize(800, 600),
                          });
 
 // Each window takes the place its panel gives it, and a menu longer than its room comes
-// up to its last element at a flick. Select Camera Input lists the camera
+// up to its last element at a flick; after a restart on the kept drive the diagnostics
+// graph of a steady reading is seen whole. Select Camera Input lists the camera
 // inputs of the console's capture device, says so when it has none, and the camera chosen
 // there by touch is the one the view shows, also after a restart.
 TEST_P(PanelFitWalk, EveryWindowTakesThePlaceOfItsPanel)
@@ -1268,8 +1390,15 @@ TEST_P(PanelFitWalk, EveryWindowTakesThePlaceOfItsPanel)
 
     // Restarted with the large menu buttons, so that menus run longer than their room on
     // either panel.
-    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")}, true);
+    RestartReadingTheNotice();
     ASSERT_FALSE(HasFatalFailure());
+    // At a start on the kept drive, which switches the master on as the console comes up,
+    // the steady reading's graph is seen whole: no window the start raised is left over it.
+    OpenStepWindow(m_Console, m_SystemDiagnostics, widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    CheckTheGraph(widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    BackToTheMap(m_Console, "System Diagnostics");
     OpenStepWindow(m_Console, m_CameraDisplay, widgets);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return ViewTitle(now) == QLatin1String("Camera 2"); },
