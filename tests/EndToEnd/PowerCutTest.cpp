@@ -150,7 +150,9 @@ QString Canonical(const QString &path)
 }
 
 // Reads the program's journal of syncs and renames: a rename carries what its source had
-// reached the medium with to the new name.
+// reached the medium with to the new name. A rename is journalled before it is made and
+// taken back when it failed; the last one, which the kill may have come before, counts
+// only where its source is gone.
 SModelledCut ReadJournal(const QString &journal, bool zeroed)
 {
     SModelledCut cut;
@@ -158,7 +160,21 @@ SModelledCut ReadJournal(const QString &journal, bool zeroed)
     QFile file(journal);
     if (!file.open(QIODevice::ReadOnly))
         return cut;
+    QString pendingFrom;
+    QString pendingTo;
+    const auto rename = [&cut](const QString &from, const QString &to) {
+        if (cut.synced.contains(from))
+            cut.synced.insert(to, cut.synced.take(from));
+        else
+            cut.synced.remove(to);
+    };
     for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const bool undone = line.startsWith("U ");
+        if (!pendingFrom.isEmpty() && !undone)
+            rename(pendingFrom, pendingTo);
+        pendingFrom.clear();
         if (line.startsWith("S ")) {
             const int space = line.indexOf(' ', 2);
             cut.synced.insert(Canonical(QString::fromLocal8Bit(line.mid(space + 1))), line.mid(2, space - 2).toLongLong());
@@ -166,14 +182,12 @@ SModelledCut ReadJournal(const QString &journal, bool zeroed)
             const QList<QByteArray> names = line.mid(2).split('\t');
             if (names.size() != 2)
                 continue;
-            const QString from = Canonical(QString::fromLocal8Bit(names[0]));
-            const QString to = Canonical(QString::fromLocal8Bit(names[1]));
-            if (cut.synced.contains(from))
-                cut.synced.insert(to, cut.synced.take(from));
-            else
-                cut.synced.remove(to);
+            pendingFrom = Canonical(QString::fromLocal8Bit(names[0]));
+            pendingTo = Canonical(QString::fromLocal8Bit(names[1]));
         }
     }
+    if (!pendingFrom.isEmpty() && !QFileInfo::exists(pendingFrom))
+        rename(pendingFrom, pendingTo);
     return cut;
 }
 

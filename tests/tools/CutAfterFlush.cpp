@@ -4,7 +4,8 @@
 // a write, wherever the machine's load would have let a watching process's kill land.
 //
 // With AGTERM_SYNC_JOURNAL set, every sync of a file and every rename is appended to that
-// journal as the program makes it ("S size path", "R from<TAB>to"), so that the test can
+// journal as the program makes it ("S size path", "R from<TAB>to", "U from<TAB>to" for a
+// rename that failed), so that the test can
 // cut each file back to what had reached the medium when the power went.
 #include <QFileDevice>
 #include <QFileInfo>
@@ -103,12 +104,24 @@ extern "C" int fdatasync(int descriptor)
     return result;
 }
 
+// A rename is journalled before it is made, and taken back ("U") when it fails: a kill
+// between the call and its line would leave a renamed file that the journal does not know
+// (its synced size then taken from the file it replaced). The test takes a last rename as
+// made only where its source is gone.
+void JournalRename(const std::string &from, const std::string &to, int result)
+{
+    if (result != 0)
+        Journal("U " + from + '\t' + to);
+}
+
 extern "C" int rename(const char *from, const char *to)
 {
     static const auto real = Next<int (*)(const char *, const char *)>("rename");
+    const std::string source = Absolute(from);
+    const std::string target = Absolute(to);
+    Journal("R " + source + '\t' + target);
     const int result = real(from, to);
-    if (result == 0)
-        Journal("R " + Absolute(from) + '\t' + Absolute(to));
+    JournalRename(source, target, result);
     return result;
 }
 
@@ -120,8 +133,12 @@ extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const c
         errno = ENOSYS;
         return -1;
     }
+    if (fromFolder != AT_FDCWD || toFolder != AT_FDCWD)
+        return real(fromFolder, from, toFolder, to, flags);
+    const std::string source = Absolute(from);
+    const std::string target = Absolute(to);
+    Journal("R " + source + '\t' + target);
     const int result = real(fromFolder, from, toFolder, to, flags);
-    if (result == 0 && fromFolder == AT_FDCWD && toFolder == AT_FDCWD)
-        Journal("R " + Absolute(from) + '\t' + Absolute(to));
+    JournalRename(source, target, result);
     return result;
 }
