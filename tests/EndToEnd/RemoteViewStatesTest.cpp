@@ -260,9 +260,9 @@ TEST_P(RemoteViewStates, TheViewSaysWhyItShowsNoPictureAndDropsTouchesWhileStall
     server.Fill(QRect(0, 0, 64, 48), Drawn);
     QProcess application;
     application.start(QStringLiteral("/bin/bash"),
-                      {QStringLiteral("-c"), QStringLiteral("exec -a /usr/bin/fieldapp \"$0\" -display \"$1\""),
+                      {QStringLiteral("-c"), QStringLiteral("exec -a \"/usr/bin/$2\" \"$0\" -display \"$1\""),
                        m_Build.absoluteFilePath(QStringLiteral("bin/remote_view_application")),
-                       m_Console.RemoteViewDisplay()});
+                       m_Console.RemoteViewDisplay(), m_Console.RemoteViewProgram()});
     ASSERT_TRUE(application.waitForStarted());
     const auto drawn = [&] {
         const QImage picture = m_Console.Grab();

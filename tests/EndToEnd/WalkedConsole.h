@@ -171,6 +171,8 @@ public:
     {
         return m_RemoteViewDisplay.isEmpty() ? m_RemoteView.Display() : m_RemoteViewDisplay;
     }
+    // The program name its remote-view application is started under, of this console's own.
+    QString RemoteViewProgram() const { return m_RemoteView.Program(); }
 
 private:
     bool RunTool(const QString &program, const QStringList &arguments);

@@ -194,8 +194,14 @@ QString OwnRemoteView::Display() const
     return QStringLiteral(":%1").arg(m_Display);
 }
 
+QString OwnRemoteView::Program() const
+{
+    return QStringLiteral("fieldapp%1").arg(m_Display, 5, 10, QLatin1Char('0'));
+}
+
 void OwnRemoteView::Hand(QProcessEnvironment &environment, const QString &server, const QString &display) const
 {
+    environment.insert(QStringLiteral("AGTERM_REMOTE_VIEW_PROGRAM"), Program());
     environment.insert(QStringLiteral("AGTERM_REMOTE_VIEW_SERVER"), server.isEmpty() ? Server() : server);
     environment.insert(QStringLiteral("AGTERM_REMOTE_VIEW_DISPLAY"), display.isEmpty() ? Display() : display);
 }

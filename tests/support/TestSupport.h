@@ -51,8 +51,13 @@ public:
     // "vnc://127.0.0.1:<port>" and ":<display>".
     QString Server() const;
     QString Display() const;
+    // The program name of the session's remote-view application: one of the display's
+    // number, for the validation counts every process on the machine's table whose command
+    // line holds the name, and two consoles' applications of one name would each be the
+    // other's duplicate. Of one width, so that no such name holds another.
+    QString Program() const;
     // The console's AGTERM_REMOTE_VIEW_SERVER and AGTERM_REMOTE_VIEW_DISPLAY: these, or a
-    // server and a display given in their place.
+    // server and a display given in their place; and the session's AGTERM_REMOTE_VIEW_PROGRAM.
     void Hand(QProcessEnvironment &environment, const QString &server = QString(),
               const QString &display = QString()) const;
 
