@@ -30,6 +30,8 @@ const QRgb Green = qRgb(20, 220, 20);
 const QRgb Black = qRgb(0, 0, 0);
 // Where the block strip starts on the shared display: below the full-view area.
 constexpr int StripTop = 518;
+// The second application's block strip on the shared display.
+const QRect Strip(680, StripTop, 108, 73);
 const QString DashboardProgram = QStringLiteral("agdash");
 
 // Two applications side by side, the second with a dashboard block at x 680, mirrored by
@@ -124,7 +126,7 @@ protected:
         TVncBlock &visible = Block(1);
         TVncBlock &hidden = Block(1);
         m_News = std::make_unique<TVncClientNews>(m_Client.get());
-        m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+        m_Server->Fill(Strip, Red);
         ASSERT_TRUE(WaitUntil([&] { return Shows(visible, Red) && Shows(hidden, Red); }));
         visible.OnInitialRedrawTimeout();
         hidden.OnInitialRedrawTimeout();
@@ -167,7 +169,7 @@ TEST_F(VncBlockTest, StripIsShownInsideTheSunkenFrame)
     TVncBlock &block = Block(1);
     EXPECT_EQ(block.GetPictureState(), 0);
     EXPECT_EQ(block.width(), 110);
-    m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+    m_Server->Fill(Strip, Red);
     ASSERT_TRUE(WaitUntil([&] { return Shows(block, Red); }));
     EXPECT_EQ(block.GetPictureState(), 3);
     const QImage picture = block.grab().toImage();
@@ -181,7 +183,7 @@ TEST_F(VncBlockTest, UpdatesOutsideTheStripAreIgnoredAndEdgesCut)
     ScopedFixedFeatures validation({});
     StartClient();
     TVncBlock &block = Block(1);
-    m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+    m_Server->Fill(Strip, Red);
     ASSERT_TRUE(WaitUntil([&] { return Shows(block, Red); }));
 
     // Starting left of the strip, and more than 73 rows below its top: not looked at.
@@ -203,14 +205,14 @@ TEST_F(VncBlockTest, InvalidApplicationIsBlackAtOnceAndComesBackAfterARedraw)
     StartClient();
     MakeValid(true);
     TVncBlock &block = Block(1);
-    m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+    m_Server->Fill(Strip, Red);
     ASSERT_TRUE(WaitUntil([&] { return Shows(block, Red); }));
     block.OnInitialRedrawTimeout();
 
     MakeValid(false);
     ASSERT_TRUE(WaitUntil([&] { return Shows(block, Black); }));
     // Updates do not reach an invalid application's block.
-    m_Server->Fill(QRect(680, StripTop, 108, 73), Green);
+    m_Server->Fill(Strip, Green);
     ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(700, StripTop + 10, 1, 1).pixel(0, 0) == Green; }));
     EXPECT_TRUE(Shows(block, Black));
 
@@ -231,7 +233,7 @@ TEST_F(VncBlockTest, ABlockShownAfterItsApplicationPaintedWhileHiddenShowsTheWho
     ScopedFixedFeatures validation({});
     StartClient();
     TVncBlock &block = Block(1);
-    m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+    m_Server->Fill(Strip, Red);
     ASSERT_TRUE(WaitUntil([&] { return Shows(block, Red); }));
     block.OnInitialRedrawTimeout();
     block.hide();
@@ -241,7 +243,7 @@ TEST_F(VncBlockTest, ABlockShownAfterItsApplicationPaintedWhileHiddenShowsTheWho
     MakeValid(true);
     // Its redraw wait begins and ends while it is hidden.
     ASSERT_TRUE(WaitUntil([&] { return wait.begun && block.GetPictureState() == 3; }));
-    m_Server->Fill(QRect(680, StripTop, 108, 73), Green);
+    m_Server->Fill(Strip, Green);
     ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(700, StripTop + 10, 1, 1).pixel(0, 0) == Green; }));
     // A loaded machine may have kept the server from answering for a while: the block would
     // say so rather than show its picture.
@@ -260,8 +262,7 @@ TEST_F(VncBlockTest, AStallThatEndsLeavesTheWholeStripShownOrShownAgain)
     const TVncClientNews &news = *m_News;
     TVncBlock &visible = *m_Blocks[0];
     TVncBlock &hidden = *m_Blocks[1];
-    const QRect strip(680, StripTop, 108, 73);
-    m_Server->Fill(strip, Green);
+    m_Server->Fill(Strip, Green);
     ASSERT_TRUE(WaitUntil([&] { return Shows(visible, Green); }));
 
     m_Server->Pause(true);
@@ -278,7 +279,7 @@ TEST_F(VncBlockTest, AStallThatEndsLeavesTheWholeStripShownOrShownAgain)
     EXPECT_EQ(news.made + news.lost, 0);
 
     // And they follow the strip's changes as before.
-    m_Server->Fill(strip, Red);
+    m_Server->Fill(Strip, Red);
     EXPECT_TRUE(WaitUntil([&] { return Shows(visible, Red) && Shows(hidden, Red); }));
 }
 
@@ -292,7 +293,6 @@ TEST_F(VncBlockTest, AReconnectTakesTheNewServersStripAndNeverTheOldOnesPicture)
     const TVncClientNews &news = *m_News;
     TVncBlock &visible = *m_Blocks[0];
     TVncBlock &hidden = *m_Blocks[1];
-    const QRect strip(680, StripTop, 108, 73);
 
     const int port = m_Server->GetPort();
     m_Server.reset();
@@ -303,7 +303,7 @@ TEST_F(VncBlockTest, AReconnectTakesTheNewServersStripAndNeverTheOldOnesPicture)
 
     m_Server = std::make_unique<TTestVncServer>(800, 640, QByteArray(), port);
     ASSERT_TRUE(m_Server->IsListening());
-    m_Server->Fill(strip, Green);
+    m_Server->Fill(Strip, Green);
     ASSERT_TRUE(WaitUntil([&] { return m_Client->GetImage(0, 0, 0, 0).size() == QSize(800, 640); }));
     EXPECT_TRUE(WaitUntil([&] { return Shows(visible, Green); }));
     EXPECT_EQ(visible.GetPictureState(), 3);
@@ -333,7 +333,7 @@ TEST_F(VncBlockTest, ServerGoneIsConnectedAgainAndAFinishedClientLeavesTheFrameO
     ScopedFixedFeatures validation({});
     StartClient();
     TVncBlock &block = Block(1);
-    m_Server->Fill(QRect(680, StripTop, 108, 73), Red);
+    m_Server->Fill(Strip, Red);
     ASSERT_TRUE(WaitUntil([&] { return Shows(block, Red); }));
     const int port = m_Server->GetPort();
     m_Server.reset();
@@ -348,7 +348,7 @@ TEST_F(VncBlockTest, ServerGoneIsConnectedAgainAndAFinishedClientLeavesTheFrameO
     m_Server = std::make_unique<TTestVncServer>(800, 600, QByteArray(), port);
     ASSERT_TRUE(m_Server->IsListening());
     ASSERT_TRUE(WaitUntil([&] { return m_Client->IsConnected(); }));
-    m_Server->Fill(QRect(680, StripTop, 108, 73), Green);
+    m_Server->Fill(Strip, Green);
     ASSERT_TRUE(WaitUntil([&] { return Shows(block, Green); }));
 
     m_Client->Stop();
