@@ -48,8 +48,8 @@ QString TDriveReader::TooLargeText(const QString &path, qint64 size, qint64 maxB
     QString bound = locale.formattedDataSize(maxBytes, 1, QLocale::DataSizeTraditionalFormat);
     // "(4.0 MB) ... larger than the 4.0 MB" would read as no reason at all.
     if (found == bound) {
-        found = Text("%1 bytes").arg(locale.toString(size));
-        bound = Text("%1 bytes").arg(locale.toString(maxBytes));
+        found = Text("%1 bytes").arg(size);
+        bound = Text("%1 bytes").arg(maxBytes);
     }
     return Text("'%1' (%2) is not read: it is larger than the %3 the console takes.")
         .arg(QFileInfo(path).fileName(), found, bound);

@@ -104,10 +104,11 @@ protected:
         m_Window->OnOk();
         AwaitCopy();
     }
-    // The set is copied off the GUI thread; the window ends the import after it.
+    // The set is read and copied off the GUI thread; the window asks, or ends the import,
+    // after each.
     void AwaitCopy()
     {
-        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsCopying(); }, 60000));
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsReading() && !m_Window->IsCopying(); }, 60000));
     }
     QString InternalTaskData(const QString &name) const { return Internal(QStringLiteral("TaskData/") + name); }
     void ShowList()
@@ -140,6 +141,10 @@ TEST_F(TImportTaskDataTest, TheScanFindsTheTaskDataOfTheFolderAndItsSubFolders)
     // The folder on the drive, not where the system mounts it, whether the mount is the
     // system's or the one the settings name.
     EXPECT_EQ(m_Window->GetFilePathText(), QStringLiteral("USB:/TASKDATA/FarmA"));
+    // Counted off the GUI thread: the panel says so until the count is in.
+    EXPECT_TRUE(m_Window->IsCounting());
+    EXPECT_EQ(m_Window->GetNumberOfTasksText(), QStringLiteral("Counting..."));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsCounting(); }, 60000));
     EXPECT_EQ(m_Window->GetNumberOfTasksText(), QStringLiteral("1"));
     m_Config.SetParam(EParamID(12694), QStringLiteral("/media/usb/"), false);
     m_Window->GetTaskDataList()->SelectItem(QStringLiteral("TASKDATA"), true);
@@ -224,9 +229,9 @@ TEST_F(TImportTaskDataTest, TasksAreCountedInTheFileAndTheTaskFilesItRefersTo)
         Write(Usb("Count/TASKDATA.XML"), c.main);
         if (!c.external.isNull())
             Write(Usb("Count/tsk00001.xml"), c.external);
-        EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb("Count/TASKDATA.XML")), c.expected) << c.main.constData();
+        EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb(""), Usb("Count/TASKDATA.XML")), c.expected) << c.main.constData();
     }
-    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb("Count/none.xml")), 0);
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb(""), Usb("Count/none.xml")), 0);
 }
 
 TEST_F(TImportTaskDataTest, AnImportReplacesTheInternalFilesAndReloadsTheTaskController)
@@ -251,12 +256,13 @@ TEST_F(TImportTaskDataTest, TheSetIsCopiedWhileTheGuiThreadGoesOn)
 {
     Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
     Write(InternalTaskData("TASKDATA.XML"), "old");
-    TBusyThreadPool busy;
-    ASSERT_TRUE(busy.IsHolding());
     ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
     ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
+    TBusyThreadPool busy;
+    ASSERT_TRUE(busy.IsHolding());
     m_Window->GetOverwriteMessage()->OnYes();
-    EXPECT_TRUE(m_Window->IsCopying());
+    // The set is read again for the answer, then copied: neither on the GUI thread.
+    EXPECT_TRUE(m_Window->IsReading());
     EXPECT_TRUE(m_Window->IsImportPending());
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_Window->isVisible());
@@ -268,7 +274,7 @@ TEST_F(TImportTaskDataTest, TheSetIsCopiedWhileTheGuiThreadGoesOn)
     EXPECT_FALSE(m_Window->isVisible());
     EXPECT_FALSE(m_Window->IsImportPending());
     EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files), QStringList {"TASKDATA.xml"});
-    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(InternalTaskData("TASKDATA.xml")), 1);
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Internal(""), InternalTaskData("TASKDATA.xml")), 1);
 }
 
 // A task-data save still pending holds the import back: the console's files are replaced
@@ -299,7 +305,7 @@ TEST_F(TImportTaskDataTest, AnImportWaitsForAPendingTaskDataSave)
     EXPECT_FALSE(server.save_pending());
     EXPECT_FALSE(m_Window->isVisible());
     EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files), QStringList {"TASKDATA.xml"});
-    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(InternalTaskData("TASKDATA.xml")), 1);
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Internal(""), InternalTaskData("TASKDATA.xml")), 1);
 }
 
 TEST_F(TImportTaskDataTest, ForeignTaskDataAndExistingTaskDataAreAskedAbout)
@@ -315,7 +321,7 @@ TEST_F(TImportTaskDataTest, ForeignTaskDataAndExistingTaskDataAreAskedAbout)
     m_Window->GetOverwriteMessage()->OnYes();
     AwaitCopy();
     EXPECT_FALSE(m_Window->isVisible());
-    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(InternalTaskData("TASKDATA.xml")), 1);
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Internal(""), InternalTaskData("TASKDATA.xml")), 1);
 }
 
 TEST_F(TImportTaskDataTest, CodingDataOnlyLeavesTheTasksOut)
@@ -455,9 +461,10 @@ TEST_F(TImportTaskDataTest, AnImportTakesNoLinkNorPipeAndNamesAMissingHalfOfATim
 
 // The set's main file is read from the drive's own folder down, checked on what was
 // opened and bounded: a main file, its folder or its external file swapped for a link to
-// a set elsewhere after it was picked is not read (the set is not valid), a main file past
-// the bound is refused with its name and size, and a plain set, with an external file or
-// not, goes on to the question of the task data already there.
+// a set elsewhere or for a pipe after it was picked is refused by its name, a main file
+// past the bound is refused with its name and size, one exactly at the bound is read (and
+// found not valid), and a plain set, with an external file or not, goes on to the
+// question of the task data already there.
 TEST_F(TImportTaskDataTest, TheSetsFileIsReadThroughNoLinkAndWithinItsBound)
 {
     const QByteArray tasks = "<?xml version=\"1.0\"?>\n<XFC><TSK A=\"TSK1\" B=\"Spraying\" G=\"1\"/></XFC>\n";
@@ -470,6 +477,18 @@ TEST_F(TImportTaskDataTest, TheSetsFileIsReadThroughNoLinkAndWithinItsBound)
             ASSERT_TRUE(QFile::link(Internal(target), Usb(entry)));
         };
     };
+    const auto pipe = [this](const QString &entry) {
+        return [this, entry] {
+            ASSERT_TRUE(QFile::remove(Usb(entry)));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(Usb(entry)).constData(), 0600), 0);
+        };
+    };
+    const auto resize = [this](qint64 size) {
+        return [this, size] {
+            QFile file(Usb("TASKDATA/TASKDATA.XML"));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(size));
+        };
+    };
     const struct
     {
         const char *name;
@@ -480,18 +499,19 @@ TEST_F(TImportTaskDataTest, TheSetsFileIsReadThroughNoLinkAndWithinItsBound)
         {"a plain set", TaskData("1"), [] {}, nullptr},
         {"a plain set with an external file", external, [] {}, nullptr},
         {"the main file swapped for a link", TaskData("1"), swap("TASKDATA/TASKDATA.XML", "elsewhere/TASKDATA.XML"),
-         "Import Task Data Error: The selected task data is not valid."},
+         "Import Task Data: Importing task data failed.\n'TASKDATA.XML' is not read: it is a link"},
         {"the set's folder swapped for a link", TaskData("1"), swap("TASKDATA", "elsewhere"),
-         "Import Task Data Error: The selected task data is not valid."},
+         "Import Task Data: Importing task data failed.\n'TASKDATA.XML' is not read: a folder on its way is a link"},
         {"the external file swapped for a link", external, swap("TASKDATA/TSK00001.XML", "elsewhere/TSK00001.XML"),
-         "Import Task Data Error: The selected task data is not valid."},
-        {"a main file past the bound",
-         TaskData("1"),
-         [this] {
-             QFile file(Usb("TASKDATA/TASKDATA.XML"));
-             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(TTaskDataHelper::DriveDocumentBound + 1));
-         },
+         "Import Task Data: Importing task data failed.\n'TSK00001.XML' is not read: it is a link"},
+        {"the main file swapped for a pipe", TaskData("1"), pipe("TASKDATA/TASKDATA.XML"),
+         "Import Task Data: Importing task data failed.\n'TASKDATA.XML' is not read: it is not a plain file."},
+        {"the external file swapped for a pipe", external, pipe("TASKDATA/TSK00001.XML"),
+         "Import Task Data: Importing task data failed.\n'TSK00001.XML' is not read: it is not a plain file."},
+        {"a main file past the bound", TaskData("1"), resize(TTaskDataHelper::DriveDocumentBound + 1),
          "Import Task Data: Importing task data failed.\n'TASKDATA.XML' ("},
+        {"a main file exactly at the bound", TaskData("1"), resize(TTaskDataHelper::DriveDocumentBound),
+         "Import Task Data Error: The selected task data is not valid."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -519,8 +539,9 @@ TEST_F(TImportTaskDataTest, TheSetsFileIsReadThroughNoLinkAndWithinItsBound)
             m_Window->GetInvalidTaskDataMessage()->HideWindow();
         } else {
             const QString shown = Shown(*m_Window->GetInformationMessage());
-            EXPECT_TRUE(shown.startsWith(QLatin1String(c.shown)) && shown.contains(") is not copied: it is larger than the "))
-                << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(QLatin1String(c.shown))) << shown.toStdString();
+            if (shown.contains(QLatin1String("' (")))
+                EXPECT_TRUE(shown.contains(") is not read: it is larger than the ")) << shown.toStdString();
             m_Window->GetInformationMessage()->HideWindow();
         }
         EXPECT_FALSE(m_Window->GetOverwriteMessage()->isVisible() && c.shown);
