@@ -234,6 +234,85 @@ TEST_F(TImportTaskDataTest, TasksAreCountedInTheFileAndTheTaskFilesItRefersTo)
     EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb(""), Usb("Count/none.xml")), 0);
 }
 
+// The count reads from the drive's folder down: a main file or a task file that is a
+// link (to the console's own task data), a pipe, or past the bound of a set's documents
+// counts nothing, and the pipe is not waited on; a plain set in a folder with spaces and
+// letters beyond ASCII is counted.
+TEST_F(TImportTaskDataTest, TheCountReadsNoLinkNorPipeAndKeepsItsBound)
+{
+    const QByteArray twoTasks = "<TSK A=\"1\"/><TSK A=\"2\"/>";
+    const QByteArray withTaskFile = "<TSK A=\"0\"/>\n<XFR A=\"TSK00001\" B=\"1\"/>";
+    Write(Internal("elsewhere/TASKDATA.XML"), twoTasks);
+    Write(Internal("elsewhere/TSK00001.XML"), twoTasks);
+    const auto fifo = [this](const char *entry) {
+        return ::mkfifo(QFile::encodeName(Usb(entry)).constData(), 0600) == 0;
+    };
+    const struct
+    {
+        const char *what;
+        const char *path;
+        std::function<bool()> layOut;
+        int expected;
+    } cases[] = {
+        {"a plain set in a folder with spaces and letters beyond ASCII", "Höfe und Felder/TASKDATA.XML",
+         [&] { Write(Usb("Höfe und Felder/TASKDATA.XML"), withTaskFile);
+               Write(Usb("Höfe und Felder/TSK00001.XML"), twoTasks); return true; }, 3},
+        {"the main file a link", "MainLink/TASKDATA.XML",
+         [this] { return QDir().mkpath(Usb("MainLink"))
+                      && QFile::link(Internal("elsewhere/TASKDATA.XML"), Usb("MainLink/TASKDATA.XML")); }, 0},
+        {"the set's folder a link", "FolderLink/TASKDATA.XML",
+         [this] { return QFile::link(Internal("elsewhere"), Usb("FolderLink")); }, 0},
+        {"the task file a link", "TaskLink/TASKDATA.XML",
+         [&] { Write(Usb("TaskLink/TASKDATA.XML"), withTaskFile);
+               return QFile::link(Internal("elsewhere/TSK00001.XML"), Usb("TaskLink/TSK00001.XML")); }, 1},
+        {"the main file a pipe", "MainPipe/TASKDATA.XML",
+         [&] { return QDir().mkpath(Usb("MainPipe")) && fifo("MainPipe/TASKDATA.XML"); }, 0},
+        {"the task file a pipe", "TaskPipe/TASKDATA.XML",
+         [&] { Write(Usb("TaskPipe/TASKDATA.XML"), withTaskFile); return fifo("TaskPipe/TSK00001.XML"); }, 1},
+        {"the main file one byte past the bound", "Large/TASKDATA.XML",
+         [&] { Write(Usb("Large/TASKDATA.XML"), twoTasks);
+                  return QFile::resize(Usb("Large/TASKDATA.XML"), TTaskDataHelper::DriveDocumentBound + 1); }, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.layOut());
+        EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb(""), Usb(c.path)), c.expected);
+    }
+    EXPECT_EQ(Read(Internal("elsewhere/TASKDATA.XML")), twoTasks);
+}
+
+// Reading the chosen set waits on the thread pool, not on the GUI thread: the window
+// shows that it reads, and Cancel there gives the window back at once; the read's end
+// then asks nothing and imports nothing.
+TEST_F(TImportTaskDataTest, ReadingTheSetShowsItsProgressAndCanBeCancelled)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("2"));
+    Write(InternalTaskData("TASKDATA.XML"), "old");
+    m_Window->ShowWindow(false);
+    TFileListControl &navigator = *m_Window->GetFileNavigator();
+    ASSERT_TRUE(navigator.EnterFolder(QStringLiteral("TASKDATA")));
+    navigator.SelectItem(QStringLiteral("TASKDATA.XML"), true);
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsCounting(); }, 60000));
+    TBusyThreadPool busy;
+    ASSERT_TRUE(busy.IsHolding());
+    m_Window->OnOk();
+    EXPECT_TRUE(m_Window->IsReading());
+    EXPECT_TRUE(m_Window->IsImportPending());
+    TProgressDialog *progress = m_Window->GetProgressDialog();
+    ASSERT_TRUE(TestSupport::WaitUntil([progress] { return progress->isVisible(); }));
+    EXPECT_TRUE(progress->GetMessage().startsWith(QStringLiteral("Reading task data..."))) << progress->GetMessage().toStdString();
+    progress->GetCancelButton()->click();
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(m_Window->IsImportPending());
+    EXPECT_TRUE(m_Window->isVisible());
+    busy.Release();
+    AwaitCopy();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_Window->GetNonFmisMessage()->isVisible());
+    EXPECT_FALSE(m_Window->GetInvalidTaskDataMessage()->isVisible());
+    EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old"));
+}
+
 TEST_F(TImportTaskDataTest, AnImportReplacesTheInternalFilesAndReloadsTheTaskController)
 {
     Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
