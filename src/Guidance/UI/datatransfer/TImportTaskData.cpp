@@ -100,13 +100,15 @@ TImportTaskData::TImportTaskData(QWidget *parent)
                                             TMessageDialog::YesNoDialog, false, QPixmap()))
     , m_InformationMessage(new TMessageDialog(MainScreen, tr("Import Task Data"), QString(), TMessageDialog::OkDialog,
                                               false, QPixmap()))
+    , m_FailureMessage(new TMessageDialog(this, tr("Import Task Data"), QString(), TMessageDialog::OkDialog, false,
+                                          QPixmap()))
     , m_ProgressDialog(new TProgressDialog(this, tr("Operation In Progress"), 0))
     , m_InformationPanel(GetContentWidget())
     , m_ImportModeWidget(GetContentWidget(), -1)
 {
     setObjectName(QStringLiteral("TImportTaskData"));
     for (TWindow *dialog : std::initializer_list<TWindow *> {m_InvalidTaskDataMessage, m_NonFmisMessage,
-                                                            m_OverwriteMessage, m_InformationMessage,
+                                                            m_OverwriteMessage, m_InformationMessage, m_FailureMessage,
                                                             m_ProgressDialog})
         dialog->hide();
     m_FileNavigator->setObjectName(QStringLiteral("TaskDataNavigator"));
@@ -255,8 +257,11 @@ void TImportTaskData::MakeSystemConnections()
 
 void TImportTaskData::ShowInformation(const QString &text)
 {
-    m_InformationMessage->SetMessage(text);
-    m_InformationMessage->ShowWindow(false);
+    // The main screen's message lies under the open window: the operator would not see why
+    // the window stayed.
+    TMessageDialog *message = isVisible() ? m_FailureMessage : m_InformationMessage;
+    message->SetMessage(text);
+    message->ShowWindow(false);
 }
 
 void TImportTaskData::ShowWindow(bool modal)

@@ -69,6 +69,9 @@ public:
     TMessageDialog *GetNonFmisMessage() const { return m_NonFmisMessage; }
     TMessageDialog *GetOverwriteMessage() const { return m_OverwriteMessage; }
     TMessageDialog *GetInformationMessage() const { return m_InformationMessage; }
+    // Why an import failed while the window stays open: above the window, where the
+    // operator sees it.
+    TMessageDialog *GetFailureMessage() const { return m_FailureMessage; }
     TProgressDialog *GetProgressDialog() const { return m_ProgressDialog; }
     QString GetFilePathText() const { return m_FilePathLabel.text(); }
     QString GetDateTimeText() const { return m_DateTimeLabel.text(); }
@@ -172,6 +175,7 @@ private:
     TMessageDialog *m_NonFmisMessage;
     TMessageDialog *m_OverwriteMessage;
     TMessageDialog *m_InformationMessage;
+    TMessageDialog *m_FailureMessage;
     TProgressDialog *m_ProgressDialog;
     bool m_NonFmisAccepted = false;
     bool m_OverwriteAccepted = false;

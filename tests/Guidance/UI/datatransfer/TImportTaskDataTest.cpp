@@ -110,6 +110,18 @@ protected:
     {
         ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsReading() && !m_Window->IsCopying(); }, 60000));
     }
+    // What the window told the operator: above it while it stays open, on the main screen
+    // once it has gone.
+    QString Told() const
+    {
+        const QString above = Shown(*m_Window->GetFailureMessage());
+        return above.isEmpty() ? Shown(*m_Window->GetInformationMessage()) : above;
+    }
+    void PutAwayMessages()
+    {
+        m_Window->GetFailureMessage()->HideWindow();
+        m_Window->GetInformationMessage()->HideWindow();
+    }
     QString InternalTaskData(const QString &name) const { return Internal(QStringLiteral("TaskData/") + name); }
     void ShowList()
     {
@@ -431,7 +443,7 @@ TEST_F(TImportTaskDataTest, ADamagedTimeLogIsTakenWithItsWholeRecordsAndTheOpera
     EXPECT_FALSE(m_Window->isVisible()) << "the import went through";
     EXPECT_EQ(Read(InternalTaskData("TLG00001.bin")), record);
     const QString damage = QStringLiteral("Time log TLG00001 is damaged after its record 1: 4 bytes were left out");
-    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()),
+    EXPECT_EQ(Told(),
               QStringLiteral("Import Task Data: Task data imported. Damaged files:\n") + damage);
     QStringList logged;
     for (const SUserLogEntry &entry : log.GetEntries())
@@ -453,7 +465,7 @@ TEST_F(TImportTaskDataTest, AFailedImportKeepsTheOldTaskData)
     m_Window->GetOverwriteMessage()->OnYes();
     AwaitCopy();
     EXPECT_TRUE(m_Window->isVisible());
-    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()), QStringLiteral("Import Task Data: Importing task data failed."));
+    EXPECT_EQ(Told(), QStringLiteral("Import Task Data: Importing task data failed."));
     EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files), QStringList {"TASKDATA.XML"});
     EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old task data"));
 }
@@ -482,7 +494,7 @@ TEST_F(TImportTaskDataTest, ARemovedDriveEndsAPendingImport)
     m_Window->OnConfirmationRejected();
     m_Window->OnUsbPresent(false);
     EXPECT_FALSE(m_Window->isVisible());
-    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()),
+    EXPECT_EQ(Told(),
               QStringLiteral("Import Task Data: The USB drive was removed. Importing task data aborted."));
 }
 
@@ -491,18 +503,18 @@ TEST_F(TImportTaskDataTest, NoImportWhileATaskRunsOrWithoutTheTaskController)
     m_Iso.GetIsoManager()->tcsrv().start_task(0);
     m_Window->ShowWindow(false);
     EXPECT_FALSE(m_Window->isVisible());
-    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()),
+    EXPECT_EQ(Told(),
               QStringLiteral("Import Task Data: Task data cannot be imported while a task is active."));
     m_Iso.GetIsoManager()->tcsrv().stop_task();
 
-    m_Window->GetInformationMessage()->HideWindow();
+    PutAwayMessages();
     m_Light.m_isoManager = nullptr;
     Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
     Write(InternalTaskData("TASKDATA.XML"), "old");
     ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
     m_Window->GetOverwriteMessage()->OnYes();
     AwaitCopy();
-    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()), QStringLiteral("Import Task Data: Importing task data failed."));
+    EXPECT_EQ(Told(), QStringLiteral("Import Task Data: Importing task data failed."));
     EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old"));
 }
 
@@ -532,7 +544,7 @@ TEST_F(TImportTaskDataTest, AnImportTakesNoLinkNorPipeAndNamesAMissingHalfOfATim
         << "neither the key nor the pipe came";
     const QStringList damage {QStringLiteral("Time log TLG00001 has no records file TLG00001.BIN: it was left out"),
                               QStringLiteral("Time log TLG00002 has no header TLG00002.XML: it was left out")};
-    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()),
+    EXPECT_EQ(Told(),
               QStringLiteral("Import Task Data: Task data imported. Damaged files:\n") + damage.join(QLatin1Char('\n')));
     EXPECT_EQ(Read(key), QByteArray("the console's key"));
     UserLogAccessorPtr = nullptr;
@@ -617,11 +629,11 @@ TEST_F(TImportTaskDataTest, TheSetsFileIsReadThroughNoLinkAndWithinItsBound)
             EXPECT_EQ(Shown(*m_Window->GetInvalidTaskDataMessage()), QLatin1String(c.shown));
             m_Window->GetInvalidTaskDataMessage()->HideWindow();
         } else {
-            const QString shown = Shown(*m_Window->GetInformationMessage());
+            const QString shown = Told();
             EXPECT_TRUE(shown.startsWith(QLatin1String(c.shown))) << shown.toStdString();
             if (shown.contains(QLatin1String("' (")))
                 EXPECT_TRUE(shown.contains(") is not read: it is larger than the ")) << shown.toStdString();
-            m_Window->GetInformationMessage()->HideWindow();
+            PutAwayMessages();
         }
         EXPECT_FALSE(m_Window->GetOverwriteMessage()->isVisible() && c.shown);
         EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old task data"));
@@ -674,14 +686,14 @@ TEST_F(TImportTaskDataTest, ATimeLogLargerThanTheRoomRecordingLeavesIsRefusedAnd
             EXPECT_FALSE(m_Window->isVisible());
             EXPECT_EQ(files, (QStringList {"TASKDATA.xml", "TLG00001.bin", "TLG00001.xml"}));
         } else {
-            const QString shown = Shown(*m_Window->GetInformationMessage());
+            const QString shown = Told();
             EXPECT_TRUE(shown.startsWith(QStringLiteral("Import Task Data: Importing task data failed.\n'%1' (")
                                              .arg(QLatin1String(c.refused)))
                         && shown.contains(") is not copied: it is larger than the "))
                 << shown.toStdString();
             EXPECT_EQ(files, QStringList {"TASKDATA.XML"});
             EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old task data"));
-            m_Window->GetInformationMessage()->HideWindow();
+            PutAwayMessages();
             m_Window->HideWindow();
         }
     }
@@ -736,7 +748,7 @@ TEST_F(TImportTaskDataTest, ATimeLogSwappedForALinkDuringImportsNeverBringsTheKe
         ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible()) << run;
         m_Window->GetOverwriteMessage()->OnYes();
         AwaitCopy();
-        m_Window->GetInformationMessage()->HideWindow();
+        PutAwayMessages();
         m_Window->HideWindow();
         const QString copy = InternalTaskData("TLG00001.bin");
         if (QFileInfo::exists(copy)) {
