@@ -145,7 +145,8 @@ void BM_GuiGapWhileImportingAndHashing(benchmark::State &state)
         window.OnOk();
         wizard.OnOk();
         longest = LongestGapUntil([&] {
-            return !wizard.IsHashing() && !window.IsReading() && !window.IsCopying() && !window.IsCounting();
+            return !wizard.IsHashing() && !window.IsReading() && !window.IsCopying() && !window.IsCounting()
+                && !window.IsReloading();
         });
         state.counters["import_and_hash_ms"] = double(clock.elapsed());
         state.counters["reported"] = reported ? 1 : 0;

@@ -142,6 +142,7 @@ TImportTaskData::~TImportTaskData()
     m_CopyFuture.waitForFinished();
     m_ReadFuture.waitForFinished();
     m_CountFuture.waitForFinished();
+    m_ReloadFuture.waitForFinished();
 }
 
 void TImportTaskData::Setup()
@@ -667,12 +668,14 @@ void TImportTaskData::ContinueWithRead(const SRead &read)
         m_ImportPending = false;
         return;
     }
-    stack->tcsrv().wait_for_save_taskdata(true);
-
-    // A set may be large: the GUI thread goes on drawing while it is copied.
+    // A set may be large, and a save still pending may take its time: the GUI thread goes
+    // on drawing while the copy waits for the save and is made.
     m_Copying = true;
     const int mode = m_ImportMode;
-    m_CopyFuture = QtConcurrent::run([path, mode] { return ReplaceInternalTaskData(path, mode); });
+    m_CopyFuture = QtConcurrent::run([stack, path, mode] {
+        stack->tcsrv().wait_for_save_taskdata(true);
+        return ReplaceInternalTaskData(path, mode);
+    });
     m_CopyWatcher.setFuture(m_CopyFuture);
 }
 
@@ -683,8 +686,14 @@ void TImportTaskData::OnCopyFinished()
     TISO_Manager *iso = IsoManager();
     if (replaced.imported) {
         HideWindow();
-        if (iso)
-            iso->ResetTaskData();
+        if (iso) {
+            // As the ISO manager resets its task data, with the task controller's reading of
+            // the new copy, which parses it whole, on the thread pool.
+            TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
+            iso->CreateTaskData(QString());
+            const QString internal = TTaskDataHelper::GetInternalTaskDataXmlPath();
+            m_ReloadFuture = QtConcurrent::run([iso, internal] { iso->CreateTaskData(internal); });
+        }
         // What was whole is imported; the operator and the log learn what was not.
         for (const QString &damage : replaced.damaged) {
             if (UserLogAccessorPtr)

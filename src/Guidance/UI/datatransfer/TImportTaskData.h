@@ -60,6 +60,8 @@ public:
     bool IsReading() const { return m_Reading; }
     // The information panel's tasks are being counted, off the GUI thread.
     bool IsCounting() const { return m_Counting; }
+    // The task controller reads the imported set, off the GUI thread.
+    bool IsReloading() const { return m_ReloadFuture.isRunning(); }
     int GetImportMode() const { return m_ImportMode; }
     QList<QFileInfo> GetUSBTaskDataFiles() const { return m_USBTaskDataFiles; }
     TFileListControl *GetFileNavigator() const { return m_FileNavigator; }
@@ -168,6 +170,7 @@ private:
     QString m_CountText;
     QFutureWatcher<SCount> m_CountWatcher;
     QFuture<SCount> m_CountFuture;
+    QFuture<void> m_ReloadFuture;
     bool m_Copying = false;
     QFutureWatcher<SReplaced> m_CopyWatcher;
     QFuture<SReplaced> m_CopyFuture;

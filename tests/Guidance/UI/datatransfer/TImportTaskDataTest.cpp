@@ -108,7 +108,8 @@ protected:
     // after each.
     void AwaitCopy()
     {
-        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsReading() && !m_Window->IsCopying(); }, 60000));
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [this] { return !m_Window->IsReading() && !m_Window->IsCopying() && !m_Window->IsReloading(); }, 60000));
     }
     // What the window told the operator: above it while it stays open, on the main screen
     // once it has gone.
