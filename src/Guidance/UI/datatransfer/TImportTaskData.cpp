@@ -370,13 +370,16 @@ QList<QFileInfo> TImportTaskData::UpdateUSBTaskDataList()
 
 QList<QFileInfo> TImportTaskData::FindTaskDataFiles(const QStringList &nameFilters, const QString &folder, int depth)
 {
+    // A link on the drive is neither listed nor gone down: the list offers what the import
+    // can take.
     QDir dir(folder);
-    dir.setFilter(QDir::Files);
+    dir.setFilter(QDir::Files | QDir::NoSymLinks);
     dir.setNameFilters(nameFilters);
     dir.setSorting(QDir::Unsorted);
     QList<QFileInfo> result = dir.entryInfoList();
     if (depth != 0) {
-        const QFileInfoList folders = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+        const QFileInfoList folders =
+            QDir(folder).entryInfoList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
         for (const QFileInfo &sub : folders)
             result += FindTaskDataFiles(nameFilters, sub.absoluteFilePath(), depth - 1);
     }

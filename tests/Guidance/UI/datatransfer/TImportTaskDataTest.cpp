@@ -142,6 +142,12 @@ TEST_F(TImportTaskDataTest, TheScanFindsTheTaskDataOfTheFolderAndItsSubFolders)
     Write(Usb("TASKDATA/FarmA/taskdata.xml"), TaskData("1"));
     Write(Usb("TASKDATA/FarmA/Deep/TASKDATA.XML"), TaskData("1"));
     Write(Usb("TASKDATA/FarmB/other.xml"), TaskData("1"));
+    // Links lead nowhere the import could take: neither a linked file nor a linked folder
+    // is listed.
+    Write(Internal("elsewhere/TASKDATA.XML"), TaskData("1"));
+    ASSERT_TRUE(QFile::link(Internal("elsewhere"), Usb("TASKDATA/Linked")));
+    ASSERT_TRUE(QDir().mkpath(Usb("TASKDATA/FarmC")));
+    ASSERT_TRUE(QFile::link(Internal("elsewhere/TASKDATA.XML"), Usb("TASKDATA/FarmC/TASKDATA.XML")));
     m_Window->ShowWindow(false);
     ShowList();
     ASSERT_TRUE(m_Window->IsTaskDataListValid());
