@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString main = folder.Write(QStringLiteral("TASKDATA.XML"), files.front());
     if (files.size() > 1)
         folder.Write(QStringLiteral("tsk00001.xml"), files[1]);
-    const int tasks = TImportTaskData::GetNumberOfTasks(main);
+    const int tasks = TImportTaskData::GetNumberOfTasks(folder.Path(), main);
     if (tasks > 0)
         Taken();
     Touch(double(tasks));

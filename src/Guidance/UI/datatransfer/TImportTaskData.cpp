@@ -9,6 +9,7 @@
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
 #include "TConsoleEvents.h"
+#include "TDriveReader.h"
 #include "TFileChooser.h"
 #include "TFileListControl.h"
 #include "TFileSystemHelper.h"
@@ -99,13 +100,15 @@ TImportTaskData::TImportTaskData(QWidget *parent)
                                             TMessageDialog::YesNoDialog, false, QPixmap()))
     , m_InformationMessage(new TMessageDialog(MainScreen, tr("Import Task Data"), QString(), TMessageDialog::OkDialog,
                                               false, QPixmap()))
+    , m_FailureMessage(new TMessageDialog(this, tr("Import Task Data"), QString(), TMessageDialog::OkDialog, false,
+                                          QPixmap()))
     , m_ProgressDialog(new TProgressDialog(this, tr("Operation In Progress"), 0))
     , m_InformationPanel(GetContentWidget())
     , m_ImportModeWidget(GetContentWidget(), -1)
 {
     setObjectName(QStringLiteral("TImportTaskData"));
     for (TWindow *dialog : std::initializer_list<TWindow *> {m_InvalidTaskDataMessage, m_NonFmisMessage,
-                                                            m_OverwriteMessage, m_InformationMessage,
+                                                            m_OverwriteMessage, m_InformationMessage, m_FailureMessage,
                                                             m_ProgressDialog})
         dialog->hide();
     m_FileNavigator->setObjectName(QStringLiteral("TaskDataNavigator"));
@@ -114,6 +117,8 @@ TImportTaskData::TImportTaskData(QWidget *parent)
     m_TaskDataList->Setup();
     m_TaskDataList->SetSelectionMode(TListControl::SingleSelection);
     m_ProgressDialog->SetMessage(tr("Scanning USB device...") + QLatin1Char('\n') + tr("Press \"Cancel\" to abort."));
+    connect(&m_ReadWatcher, &QFutureWatcher<SRead>::finished, this, &TImportTaskData::OnReadFinished);
+    connect(&m_CountWatcher, &QFutureWatcher<SCount>::finished, this, &TImportTaskData::OnCountFinished);
 
     connect(m_FileNavigator, &TListControl::MouseReleased, this, &TImportTaskData::OnMouseReleased);
     connect(m_FileNavigator, &TFileListControl::PathChanged, this, &TImportTaskData::UpdateDisplay);
@@ -124,7 +129,7 @@ TImportTaskData::TImportTaskData(QWidget *parent)
     connect(m_NonFmisMessage, &TMessageDialog::No, this, &TImportTaskData::OnConfirmationRejected);
     connect(m_OverwriteMessage, &TMessageDialog::Yes, this, &TImportTaskData::OnConfirmOverwriteAccepted);
     connect(m_OverwriteMessage, &TMessageDialog::No, this, &TImportTaskData::OnConfirmationRejected);
-    connect(m_ProgressDialog, &TWindow::Cancel, this, &TImportTaskData::OnUpdateUSBTaskDataListCancel);
+    connect(m_ProgressDialog, &TWindow::Cancel, this, &TImportTaskData::OnProgressCancel);
 }
 
 TImportTaskData::~TImportTaskData()
@@ -132,8 +137,12 @@ TImportTaskData::~TImportTaskData()
     // The scan reads the window's cancel flag to its end.
     m_UpdateUSBTaskDataListCancelled = true;
     m_UpdateUSBTaskDataListFuture.waitForFinished();
-    // The copy puts the console's task data back in place to its end.
+    // The copy puts the console's task data back in place to its end; the read and the
+    // count take their staging folders away.
     m_CopyFuture.waitForFinished();
+    m_ReadFuture.waitForFinished();
+    m_CountFuture.waitForFinished();
+    m_ReloadFuture.waitForFinished();
 }
 
 void TImportTaskData::Setup()
@@ -249,8 +258,11 @@ void TImportTaskData::MakeSystemConnections()
 
 void TImportTaskData::ShowInformation(const QString &text)
 {
-    m_InformationMessage->SetMessage(text);
-    m_InformationMessage->ShowWindow(false);
+    // The main screen's message lies under the open window: the operator would not see why
+    // the window stayed.
+    TMessageDialog *message = isVisible() ? m_FailureMessage : m_InformationMessage;
+    message->SetMessage(text);
+    message->ShowWindow(false);
 }
 
 void TImportTaskData::ShowWindow(bool modal)
@@ -283,6 +295,13 @@ void TImportTaskData::HideWindow()
     if (TConsoleEvents *events = ConsoleEventManager())
         disconnect(events, &TConsoleEvents::USBPresent, this, &TImportTaskData::OnUsbPresent);
     m_USBTaskDataListValid = false;
+    // Each showing counts afresh, and a read of a window gone asks nothing.
+    m_CountedPath.clear();
+    m_CountText.clear();
+    if (m_Reading) {
+        m_ReadCancelled = true;
+        m_ProgressDialog->HideWindow();
+    }
     TTaskWindow::HideWindow();
 }
 
@@ -351,13 +370,16 @@ QList<QFileInfo> TImportTaskData::UpdateUSBTaskDataList()
 
 QList<QFileInfo> TImportTaskData::FindTaskDataFiles(const QStringList &nameFilters, const QString &folder, int depth)
 {
+    // A link on the drive is neither listed nor gone down: the list offers what the import
+    // can take.
     QDir dir(folder);
-    dir.setFilter(QDir::Files);
+    dir.setFilter(QDir::Files | QDir::NoSymLinks);
     dir.setNameFilters(nameFilters);
     dir.setSorting(QDir::Unsorted);
     QList<QFileInfo> result = dir.entryInfoList();
     if (depth != 0) {
-        const QFileInfoList folders = QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+        const QFileInfoList folders =
+            QDir(folder).entryInfoList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
         for (const QFileInfo &sub : folders)
             result += FindTaskDataFiles(nameFilters, sub.absoluteFilePath(), depth - 1);
     }
@@ -388,8 +410,31 @@ void TImportTaskData::OnUpdateUSBTaskDataListCancel()
 
 void TImportTaskData::ShowUpdateUSBTaskDataListInProgress()
 {
-    if (m_UpdatingUSBTaskDataList)
-        m_ProgressDialog->ShowWindow(true);
+    if (!m_UpdatingUSBTaskDataList)
+        return;
+    m_ProgressDialog->SetMessage(tr("Scanning USB device...") + QLatin1Char('\n') + tr("Press \"Cancel\" to abort."));
+    m_ProgressDialog->ShowWindow(true);
+}
+
+void TImportTaskData::ShowReadInProgress()
+{
+    if (!m_Reading || m_ReadCancelled)
+        return;
+    m_ProgressDialog->SetMessage(tr("Reading task data...") + QLatin1Char('\n') + tr("Press \"Cancel\" to abort."));
+    m_ProgressDialog->ShowWindow(true);
+}
+
+void TImportTaskData::OnProgressCancel()
+{
+    if (!m_Reading) {
+        OnUpdateUSBTaskDataListCancel();
+        return;
+    }
+    // The parse cannot be cut short; what it comes to is let go, and the window is the
+    // operator's again at once.
+    m_ReadCancelled = true;
+    m_ImportPending = false;
+    m_ProgressDialog->HideWindow();
 }
 
 void TImportTaskData::ShowTaskDataInformation(const QFileInfo &file)
@@ -412,21 +457,57 @@ void TImportTaskData::ShowTaskDataInformation(const QFileInfo &file)
         const QDateTime modified = file.lastModified();
         dateTime = TUnits::GetDateString(modified.date(), dateFormat) + QLatin1Char(' ')
             + modified.time().toString(twentyFour ? QStringLiteral("h:mm") : QStringLiteral("h:mm ap"));
-        count = QString::number(GetNumberOfTasks(file.absoluteFilePath()));
+        // Counted off the GUI thread: a set may be large, and its files are the drive's.
+        const QString counted = file.absoluteFilePath();
+        if (counted != m_CountedPath || m_CountText.isEmpty()) {
+            m_CountedPath = counted;
+            m_CountText.clear();
+            if (!m_Counting) {
+                m_Counting = true;
+                QString drive;
+                TSystemSettingsProxy().GetExternalDrivePath(drive);
+                m_CountFuture = QtConcurrent::run([drive, counted] {
+                    return SCount {counted, GetNumberOfTasks(drive, counted)};
+                });
+                m_CountWatcher.setFuture(m_CountFuture);
+            }
+        }
+        count = m_CountText.isEmpty() ? tr("Counting...") : m_CountText;
+    } else {
+        m_CountedPath.clear();
     }
     m_FilePathLabel.setText(path);
     m_DateTimeLabel.setText(dateTime);
     m_NumberOfTasksLabel.setText(count);
 }
 
-int TImportTaskData::GetNumberOfTasks(const QString &path)
+void TImportTaskData::OnCountFinished()
+{
+    m_Counting = false;
+    const SCount counted = m_CountFuture.result();
+    // The operator moved on meanwhile: the panel's file is counted now.
+    if (counted.path != m_CountedPath) {
+        if (!m_CountedPath.isEmpty() && isVisible())
+            UpdateDisplay();
+        return;
+    }
+    m_CountText = QString::number(counted.tasks);
+    m_NumberOfTasksLabel.setText(m_CountText);
+}
+
+int TImportTaskData::GetNumberOfTasks(const QString &root, const QString &path)
 {
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Links are left out of the list; each file is read from the drive's folder down.
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
+    qint64 room = TTaskDataHelper::DriveDocumentBound;
+    QByteArray bytes;
+    QString refusal;
+    if (!TDriveReader::ReadAllBelow(root, path, room, bytes, refusal))
         return 0;
-    const QString text = QString::fromUtf8(file.readAll());
+    room -= bytes.size();
+    const QString text = QString::fromUtf8(bytes);
     if (text.isEmpty())
         return 0;
     const QString task = QStringLiteral("<TSK");
@@ -444,9 +525,12 @@ int TImportTaskData::GetNumberOfTasks(const QString &path)
         for (const QFileInfo &external : files) {
             if (external.fileName().compare(name, Qt::CaseInsensitive) != 0)
                 continue;
-            QFile referenced(external.absoluteFilePath());
-            if (referenced.open(QIODevice::ReadOnly))
-                count += QString::fromUtf8(referenced.readAll()).count(task);
+            // All files together within the bound of a set's documents.
+            QByteArray referenced;
+            if (TDriveReader::ReadAllBelow(root, external.absoluteFilePath(), room, referenced, refusal)) {
+                room -= referenced.size();
+                count += QString::fromUtf8(referenced).count(task);
+            }
         }
     }
     return count;
@@ -511,37 +595,61 @@ void TImportTaskData::OnToggleViewClicked()
 
 void TImportTaskData::ContinueImport()
 {
-    using namespace TC::Task_data::Elements::Client;
-    // One copy at a time: its end finishes the import.
-    if (m_Copying)
+    // One read and one copy at a time: the copy's end finishes the import.
+    if (m_Copying || m_Reading)
         return;
     m_ImportPending = true;
     const QString path = m_SelectedFile.absoluteFilePath();
-
-    Element_man manager = Element_man::create();
-    struct SRelease
-    {
-        Element_man &manager;
-        ~SRelease() { Element_man::destroy(manager); }
-    } release {manager};
-
-    // Read through the walk from the drive's own folder, and no larger than a real set.
+    // Read through the walk from the drive's own folder, no larger than a real set, and
+    // off the GUI thread: a large set takes seconds to parse.
     QString drive;
     TSystemSettingsProxy().GetExternalDrivePath(drive);
+    m_Reading = true;
+    m_ReadCancelled = false;
+    m_ReadFuture = QtConcurrent::run([drive, path] { return ReadSet(drive, path); });
+    m_ReadWatcher.setFuture(m_ReadFuture);
+    QTimer::singleShot(ProgressDelayMs, this, &TImportTaskData::ShowReadInProgress);
+}
+
+TImportTaskData::SRead TImportTaskData::ReadSet(const QString &drive, const QString &path)
+{
+    using namespace TC::Task_data::Elements::Client;
+    SRead read;
+    Element_man manager = Element_man::create();
     QTemporaryDir staging;
-    QString refusal;
-    if (drive.isEmpty() || !staging.isValid()
-        || !TTaskDataHelper::LoadDriveTaskData(manager, drive, path, String_filter(), staging.path(), &refusal)) {
-        if (!refusal.isEmpty()) {
-            ShowInformation(tr("Importing task data failed.") + QLatin1Char('\n') + refusal);
+    if (!drive.isEmpty() && staging.isValid()
+        && TTaskDataHelper::LoadDriveTaskData(manager, drive, path, String_filter(), staging.path(), &read.refusal)) {
+        read.valid = true;
+        read.hasOrigin = manager.get_client_root().data_xfer_origin().get(read.origin);
+    }
+    Element_man::destroy(manager);
+    return read;
+}
+
+void TImportTaskData::OnReadFinished()
+{
+    m_Reading = false;
+    const SRead read = m_ReadFuture.result();
+    if (m_ReadCancelled)
+        return;
+    m_ProgressDialog->HideWindow();
+    ContinueWithRead(read);
+}
+
+void TImportTaskData::ContinueWithRead(const SRead &read)
+{
+    const QString path = m_SelectedFile.absoluteFilePath();
+    if (!read.valid) {
+        if (!read.refusal.isEmpty()) {
+            ShowInformation(tr("Importing task data failed.") + QLatin1Char('\n') + read.refusal);
             m_ImportPending = false;
             return;
         }
         m_InvalidTaskDataMessage->ShowWindow(true);
         return;
     }
-    quint8 origin = 0;
-    if (!manager.get_client_root().data_xfer_origin().get(origin)) {
+    const quint8 origin = read.origin;
+    if (!read.hasOrigin) {
         qWarning() << "TImportTaskData::ContinueImport: could not read data transfer origin from" << path;
         return;
     }
@@ -563,12 +671,14 @@ void TImportTaskData::ContinueImport()
         m_ImportPending = false;
         return;
     }
-    stack->tcsrv().wait_for_save_taskdata(true);
-
-    // A set may be large: the GUI thread goes on drawing while it is copied.
+    // A set may be large, and a save still pending may take its time: the GUI thread goes
+    // on drawing while the copy waits for the save and is made.
     m_Copying = true;
     const int mode = m_ImportMode;
-    m_CopyFuture = QtConcurrent::run([path, mode] { return ReplaceInternalTaskData(path, mode); });
+    m_CopyFuture = QtConcurrent::run([stack, path, mode] {
+        stack->tcsrv().wait_for_save_taskdata(true);
+        return ReplaceInternalTaskData(path, mode);
+    });
     m_CopyWatcher.setFuture(m_CopyFuture);
 }
 
@@ -579,8 +689,14 @@ void TImportTaskData::OnCopyFinished()
     TISO_Manager *iso = IsoManager();
     if (replaced.imported) {
         HideWindow();
-        if (iso)
-            iso->ResetTaskData();
+        if (iso) {
+            // As the ISO manager resets its task data, with the task controller's reading of
+            // the new copy, which parses it whole, on the thread pool.
+            TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
+            iso->CreateTaskData(QString());
+            const QString internal = TTaskDataHelper::GetInternalTaskDataXmlPath();
+            m_ReloadFuture = QtConcurrent::run([iso, internal] { iso->CreateTaskData(internal); });
+        }
         // What was whole is imported; the operator and the log learn what was not.
         for (const QString &damage : replaced.damaged) {
             if (UserLogAccessorPtr)
@@ -656,6 +772,11 @@ void TImportTaskData::OnUsbPresent(bool present)
 {
     if (present)
         return;
+    // A read still running is let go: the drive it reads is gone.
+    if (m_Reading) {
+        m_ReadCancelled = true;
+        m_ProgressDialog->HideWindow();
+    }
     m_InvalidTaskDataMessage->HideWindow();
     m_NonFmisMessage->HideWindow();
     m_OverwriteMessage->HideWindow();

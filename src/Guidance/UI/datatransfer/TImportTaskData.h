@@ -41,9 +41,12 @@ public:
     // The task-data files of the folder matching the name filters (in any letter case),
     // then those of its sub-folders down to depth levels.
     static QList<QFileInfo> FindTaskDataFiles(const QStringList &nameFilters, const QString &folder, int depth);
-    // The tasks of the task-data file at path, counted in its text and in the text of the
-    // task files it refers to (one level).
-    static int GetNumberOfTasks(const QString &path);
+    // The tasks of the task-data file at path below root (a drive's folder), counted in its
+    // text and in the text of the task files it refers to (one level), each read from root
+    // down without following a link, all together no more than a set's documents may hold;
+    // 0 when the file is refused or unreadable. It may take long: the window counts on the
+    // thread pool.
+    static int GetNumberOfTasks(const QString &root, const QString &path);
 
     // What the window shows, for whoever looks at it.
     bool IsTaskDataListShown() const { return m_ShowTaskDataList; }
@@ -52,6 +55,13 @@ public:
     bool IsImportPending() const { return m_ImportPending; }
     // The set is being copied, off the GUI thread; the window ends the import when it is.
     bool IsCopying() const { return m_Copying; }
+    // The chosen set is being read and parsed, off the GUI thread; the window asks its
+    // questions, or says why it cannot import it, when it has been.
+    bool IsReading() const { return m_Reading; }
+    // The information panel's tasks are being counted, off the GUI thread.
+    bool IsCounting() const { return m_Counting; }
+    // The task controller reads the imported set, off the GUI thread.
+    bool IsReloading() const { return m_ReloadFuture.isRunning(); }
     int GetImportMode() const { return m_ImportMode; }
     QList<QFileInfo> GetUSBTaskDataFiles() const { return m_USBTaskDataFiles; }
     TFileListControl *GetFileNavigator() const { return m_FileNavigator; }
@@ -61,6 +71,9 @@ public:
     TMessageDialog *GetNonFmisMessage() const { return m_NonFmisMessage; }
     TMessageDialog *GetOverwriteMessage() const { return m_OverwriteMessage; }
     TMessageDialog *GetInformationMessage() const { return m_InformationMessage; }
+    // Why an import failed while the window stays open: above the window, where the
+    // operator sees it.
+    TMessageDialog *GetFailureMessage() const { return m_FailureMessage; }
     TProgressDialog *GetProgressDialog() const { return m_ProgressDialog; }
     QString GetFilePathText() const { return m_FilePathLabel.text(); }
     QString GetDateTimeText() const { return m_DateTimeLabel.text(); }
@@ -81,6 +94,11 @@ public slots:
     void OnCopyFinished();
     void OnUpdateUSBTaskDataListCancel();
     void ShowUpdateUSBTaskDataListInProgress();
+    void OnReadFinished();
+    void OnCountFinished();
+    // Cancel in the progress dialog: the scan or the reading of the set, whichever runs.
+    void OnProgressCancel();
+    void ShowReadInProgress();
     void OnOk() override;
 
 protected:
@@ -88,6 +106,24 @@ protected:
 
 private:
     void ContinueImport();
+    // What reading the chosen set came to.
+    struct SRead
+    {
+        bool valid = false;
+        bool hasOrigin = false;
+        quint8 origin = 0;
+        QString refusal;
+    };
+    // Reads and parses the set of the file at path below drive. Touches no widget: it runs
+    // on the thread pool.
+    static SRead ReadSet(const QString &drive, const QString &path);
+    // The questions and the copy, once the set has been read.
+    void ContinueWithRead(const SRead &read);
+    struct SCount
+    {
+        QString path;
+        int tasks = 0;
+    };
     // What replacing the internal task data came to: damaged holds a text for each file of
     // the set that was taken only in part or not at all, refusal why a file was refused.
     struct SReplaced
@@ -122,6 +158,19 @@ private:
     std::atomic<bool> m_UpdateUSBTaskDataListCancelled {false};
     QFutureWatcher<QList<QFileInfo>> m_UpdateUSBTaskDataListWatcher;
     QFuture<QList<QFileInfo>> m_UpdateUSBTaskDataListFuture;
+    bool m_Reading = false;
+    // Written by the GUI thread when the operator cancels or the drive goes; the read's
+    // result is then let go.
+    bool m_ReadCancelled = false;
+    QFutureWatcher<SRead> m_ReadWatcher;
+    QFuture<SRead> m_ReadFuture;
+    bool m_Counting = false;
+    // The file whose tasks the panel shows, or waits for.
+    QString m_CountedPath;
+    QString m_CountText;
+    QFutureWatcher<SCount> m_CountWatcher;
+    QFuture<SCount> m_CountFuture;
+    QFuture<void> m_ReloadFuture;
     bool m_Copying = false;
     QFutureWatcher<SReplaced> m_CopyWatcher;
     QFuture<SReplaced> m_CopyFuture;
@@ -129,6 +178,7 @@ private:
     TMessageDialog *m_NonFmisMessage;
     TMessageDialog *m_OverwriteMessage;
     TMessageDialog *m_InformationMessage;
+    TMessageDialog *m_FailureMessage;
     TProgressDialog *m_ProgressDialog;
     bool m_NonFmisAccepted = false;
     bool m_OverwriteAccepted = false;

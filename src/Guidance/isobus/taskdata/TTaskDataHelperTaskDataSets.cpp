@@ -2,6 +2,7 @@
 
 #include "TaskDataAllocation.h"
 
+#include "TDriveReader.h"
 #include "TFileSystemHelper.h"
 #include "TMediumSync.h"
 #include "TSystemSettings.h"
@@ -24,6 +25,8 @@
 #include <QtEndian>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 using TC::Task_data::Elements::Client::Element_man;
 using TC::Task_data::Elements::Client::String_filter;
@@ -612,11 +615,43 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path, const QStri
 
 const qint64 TTaskDataHelper::DriveDocumentBound = 64 * 1024 * 1024;
 
+namespace {
+
+// Whether folder below drive holds an entry of that name (in any letter case) that is no
+// plain file (a link, a pipe, a device): the document names it, so the set is refused by
+// its name rather than read without it. The reason goes to refusal.
+bool RefuseNonPlainEntry(const QString &drive, const QDir &folder, const QString &name, QString *refusal)
+{
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (entry.fileName().compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        qint64 size = 0;
+        QString reason;
+        const int fd = TDriveReader::OpenBelow(drive, entry.absoluteFilePath(), -1, size, reason);
+        if (fd >= 0)
+            ::close(fd);
+        if (!reason.isEmpty()) {
+            if (refusal)
+                *refusal = reason;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool TTaskDataHelper::LoadDriveTaskData(Element_man &manager, const QString &drive, const QString &path,
                                         const String_filter &filter, const QString &staging, QString *refusal)
 {
     QByteArray bytes;
-    if (!TFileSystemHelper::ReadFileBelow(drive, path, DriveDocumentBound, bytes, refusal))
+    QString reason;
+    const bool read = TDriveReader::ReadAllBelow(drive, path, DriveDocumentBound, bytes, reason);
+    if (refusal)
+        *refusal = reason;
+    if (!read)
         return false;
     // The files the document names are looked for in its folder by name alone, and staged
     // through the same walk: neither the stack's reader nor its writer opens one on the
@@ -629,7 +664,7 @@ bool TTaskDataHelper::LoadDriveTaskData(Element_man &manager, const QString &dri
     const auto stage = [&](const QString &name) {
         const QStringList found = FindFiles(folder, name);
         if (found.isEmpty())
-            return true;
+            return !RefuseNonPlainEntry(drive, folder, name, refusal);
         const QString copy = staging + QLatin1Char('/') + QFileInfo(found.first()).fileName();
         if (!TFileSystemHelper::FileCopyBelow(drive, found.first(), staging, copy, room, refusal))
             return false;

@@ -9,14 +9,18 @@
 #include "TISO_Manager.h"
 #include "TKovrim_JIN_Client.h"
 #include "TMessageDialog.h"
+#include "TProgressDialog.h"
 #include "TScreen.h"
 #include "TSystemSettings.h"
 #include "TVerdaController.h"
+#include "ThreadNaming.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -24,6 +28,8 @@ namespace {
 
 const QString MasterPackage = QStringLiteral("kovrim-ecu_upgrade.ipk");
 const QString AdvancedPackage = QStringLiteral("kovrim-ecu_adv_upgrade.tar.gz");
+// A digest over before this shows no progress at all.
+constexpr int HashProgressDelayMs = 200;
 
 TISO_Manager *ISOManager()
 {
@@ -40,8 +46,16 @@ TLoadKovrimFirmwareWizard::TLoadKovrimFirmwareWizard(QWidget *parent)
                                                 tr("Please ensure the USB has enough space (atleast 1MB of free space) "
                                                    "and it is writeable."),
                                                 TMessageDialog::OkDialog, false, QPixmap()))
+    , m_HashProgress(new TProgressDialog(this, tr("Checking Firmware"), 0))
 {
     qRegisterMetaType<EUpgradeMode>("EUpgradeMode");
+    m_HashProgress->hide();
+    m_HashProgress->SetMessage(tr("Checking the firmware file...") + QLatin1Char('\n')
+                               + tr("Press \"Cancel\" to abort."));
+    connect(m_HashProgress, &TWindow::Cancel, this, &TLoadKovrimFirmwareWizard::OnHashCancelled);
+    // Aborted while the digest runs: its end reports nothing.
+    connect(this, &TLoadFromUSBWizard::LoadFromUSBWizardCancelled, this,
+            &TLoadKovrimFirmwareWizard::OnHashCancelled);
     m_FirmwareFiles = {
         {MasterMainCPU, {MasterPackage, false}},
         {MasterSecondCPU, {QStringLiteral("kovrim_slave_fw.hex"), false}},
@@ -57,6 +71,12 @@ TLoadKovrimFirmwareWizard::TLoadKovrimFirmwareWizard(QWidget *parent)
 
 TLoadKovrimFirmwareWizard::~TLoadKovrimFirmwareWizard()
 {
+    if (m_HashThread) {
+        m_HashTask->Stop();
+        m_HashThread->quit();
+        m_HashThread->wait();
+        delete m_HashTask;
+    }
     // The dialog belongs to the main screen unless there is none.
     if (!m_USBWriteFailedDialog->parent())
         delete m_USBWriteFailedDialog;
@@ -259,8 +279,72 @@ QString TLoadKovrimFirmwareWizard::GetMasterFirmwareFSName() const
 
 void TLoadKovrimFirmwareWizard::OnOk()
 {
+    // One digest at a time: a second Okay meanwhile waits with the first.
+    if (m_Hashing)
+        return;
     m_MarkerWritten = WriteFirmwareMarkerFile();
-    const QByteArray checksum = TFileHash::CalculateFileMD5(m_MasterFirmwarePath);
+    if (m_MasterFirmwarePath.isEmpty()) {
+        Complete(QCryptographicHash::hash(QByteArray(), QCryptographicHash::Md5));
+        return;
+    }
+    if (!m_HashThread) {
+        m_HashThread = new QThread(this);
+        m_HashTask = new TFileHashTask;
+        m_HashTask->moveToThread(m_HashThread);
+        connect(m_HashThread, &QThread::started, m_HashTask, [] { NameCurrentThread(QStringLiteral("FirmwareHash")); });
+        connect(m_HashTask, &TFileHashTask::Progress, m_HashProgress, &TProgressDialog::SetProgress);
+        connect(m_HashTask, &TFileHashTask::Finished, this, &TLoadKovrimFirmwareWizard::OnHashFinished);
+        m_HashThread->start();
+    }
+    m_Hashing = true;
+    m_HashCancelled = false;
+    m_HashProgress->SetProgress(0);
+    // Read from the drive's own folder down: a package or folder swapped for a link, a
+    // pipe or a device is refused, not read or waited on.
+    const QString drive = TSystemSettings::GetExternalDrivePath();
+    const QString path = m_MasterFirmwarePath;
+    TFileHashTask *task = m_HashTask;
+    QMetaObject::invokeMethod(task, [task, drive, path] { task->Hash(drive, path, MaxPackageBytes); },
+                              Qt::QueuedConnection);
+    QTimer::singleShot(HashProgressDelayMs, this, &TLoadKovrimFirmwareWizard::ShowHashProgress);
+}
+
+void TLoadKovrimFirmwareWizard::ShowHashProgress()
+{
+    if (m_Hashing && !m_HashCancelled)
+        m_HashProgress->ShowWindow(true);
+}
+
+void TLoadKovrimFirmwareWizard::OnHashCancelled()
+{
+    if (!m_Hashing)
+        return;
+    m_HashCancelled = true;
+    m_HashTask->Stop();
+    m_HashProgress->HideWindow();
+}
+
+void TLoadKovrimFirmwareWizard::OnHashFinished(int result, const QByteArray &digest, const QString &refusal)
+{
+    m_Hashing = false;
+    m_HashProgress->HideWindow();
+    // Aborted: the wizard stays where the operator left it.
+    if (m_HashCancelled || result == TFileHash::Stopped)
+        return;
+    if (result == TFileHash::Hashed) {
+        Complete(digest);
+        return;
+    }
+    const QString reason = refusal.isEmpty()
+        ? tr("The firmware file \"%1\" could not be read.").arg(QFileInfo(m_MasterFirmwarePath).fileName())
+        : refusal;
+    SetPageText(FailurePage, reason + QStringLiteral("\n\n\n")
+                                 + tr("Press \"Cancel\" to exit or \"Previous\" to select another directory."));
+    ShowPage(FailurePage);
+}
+
+void TLoadKovrimFirmwareWizard::Complete(const QByteArray &checksum)
+{
     HideWindow();
     emit LoadKovrimFirmwareCompleted(m_UpgradeMode, m_MasterFirmwareFSName, checksum);
 }

@@ -9,8 +9,11 @@
 #include <QPair>
 #include <QString>
 
+class QThread;
 class QXmlStreamWriter;
+class TFileHashTask;
 class TMessageDialog;
+class TProgressDialog;
 
 // How the chosen firmware set reaches the seeder's ECUs.
 enum EUpgradeMode
@@ -73,6 +76,9 @@ public:
     static const QString UpgradeScriptName;
     static constexpr int MaxDirectoryPartLength = 31;
     static constexpr int MaxFileServerNameLength = 79;
+    // The largest master package the console digests: far more than an ECU's flash holds,
+    // so that a package of a sparse file or of a device's endless bytes ends in a refusal.
+    static constexpr qint64 MaxPackageBytes = qint64(256) * 1024 * 1024;
 
     explicit TLoadKovrimFirmwareWizard(QWidget *parent);
     ~TLoadKovrimFirmwareWizard() override;
@@ -93,6 +99,10 @@ public:
     // server's form ("\\volume\folder\file").
     QString GetMasterFirmwareFSName() const;
     TMessageDialog *GetUSBWriteFailedDialog() const { return m_USBWriteFailedDialog; }
+    // The digest's progress, shown while the master package is read off the GUI thread.
+    TProgressDialog *GetHashProgressDialog() const { return m_HashProgress; }
+    // The master package is being digested; Okay reports when it is.
+    bool IsHashing() const { return m_Hashing; }
 
     // Whether the selection needs the firmware file of that id.
     static bool IsFirmwareFileNeeded(const TUpgradeMap &upgrades, const TClassMap &classes, int fileId);
@@ -106,7 +116,10 @@ signals:
                                      const QByteArray &masterFirmwareChecksum);
 
 public slots:
-    // Okay on the finish page: the marker, then the report to the owner.
+    // Okay on the finish page: the marker, then the master package's digest, taken off
+    // the GUI thread from the drive's own folder, then the report to the owner. A package
+    // refused (a link, no plain file, past MaxPackageBytes) ends on the failure page with
+    // the reason, and nothing is reported.
     void OnOk() override;
     // The script, the ECUs told of the restart, and the restart into the loader; a script
     // or marker that could not be written says so and keeps the console running.
@@ -118,7 +131,13 @@ protected:
     // The blocking pause that lets the ECUs act on the restart news before the console ends.
     virtual void WaitForECUs();
 
+private slots:
+    void OnHashFinished(int result, const QByteArray &digest, const QString &refusal);
+    void OnHashCancelled();
+    void ShowHashProgress();
+
 private:
+    void Complete(const QByteArray &checksum);
     // The NAME text of the entry's ECU class: 16 hex digits, NAME byte 0 first.
     QString GetNameText(int row, int ecuClass) const;
 
@@ -131,6 +150,12 @@ private:
     EUpgradeMode m_UpgradeMode = eMasterOnly;
     // Whether the last Okay put the marker in place.
     bool m_MarkerWritten = false;
+    // The digest's worker and its thread, made at the first Okay that needs them.
+    QThread *m_HashThread = nullptr;
+    TFileHashTask *m_HashTask = nullptr;
+    TProgressDialog *m_HashProgress;
+    bool m_Hashing = false;
+    bool m_HashCancelled = false;
 };
 
 #endif

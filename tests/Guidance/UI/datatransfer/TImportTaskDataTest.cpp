@@ -104,10 +104,24 @@ protected:
         m_Window->OnOk();
         AwaitCopy();
     }
-    // The set is copied off the GUI thread; the window ends the import after it.
+    // The set is read and copied off the GUI thread; the window asks, or ends the import,
+    // after each.
     void AwaitCopy()
     {
-        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsCopying(); }, 60000));
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [this] { return !m_Window->IsReading() && !m_Window->IsCopying() && !m_Window->IsReloading(); }, 60000));
+    }
+    // What the window told the operator: above it while it stays open, on the main screen
+    // once it has gone.
+    QString Told() const
+    {
+        const QString above = Shown(*m_Window->GetFailureMessage());
+        return above.isEmpty() ? Shown(*m_Window->GetInformationMessage()) : above;
+    }
+    void PutAwayMessages()
+    {
+        m_Window->GetFailureMessage()->HideWindow();
+        m_Window->GetInformationMessage()->HideWindow();
     }
     QString InternalTaskData(const QString &name) const { return Internal(QStringLiteral("TaskData/") + name); }
     void ShowList()
@@ -128,6 +142,12 @@ TEST_F(TImportTaskDataTest, TheScanFindsTheTaskDataOfTheFolderAndItsSubFolders)
     Write(Usb("TASKDATA/FarmA/taskdata.xml"), TaskData("1"));
     Write(Usb("TASKDATA/FarmA/Deep/TASKDATA.XML"), TaskData("1"));
     Write(Usb("TASKDATA/FarmB/other.xml"), TaskData("1"));
+    // Links lead nowhere the import could take: neither a linked file nor a linked folder
+    // is listed.
+    Write(Internal("elsewhere/TASKDATA.XML"), TaskData("1"));
+    ASSERT_TRUE(QFile::link(Internal("elsewhere"), Usb("TASKDATA/Linked")));
+    ASSERT_TRUE(QDir().mkpath(Usb("TASKDATA/FarmC")));
+    ASSERT_TRUE(QFile::link(Internal("elsewhere/TASKDATA.XML"), Usb("TASKDATA/FarmC/TASKDATA.XML")));
     m_Window->ShowWindow(false);
     ShowList();
     ASSERT_TRUE(m_Window->IsTaskDataListValid());
@@ -140,6 +160,10 @@ TEST_F(TImportTaskDataTest, TheScanFindsTheTaskDataOfTheFolderAndItsSubFolders)
     // The folder on the drive, not where the system mounts it, whether the mount is the
     // system's or the one the settings name.
     EXPECT_EQ(m_Window->GetFilePathText(), QStringLiteral("USB:/TASKDATA/FarmA"));
+    // Counted off the GUI thread: the panel says so until the count is in.
+    EXPECT_TRUE(m_Window->IsCounting());
+    EXPECT_EQ(m_Window->GetNumberOfTasksText(), QStringLiteral("Counting..."));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsCounting(); }, 60000));
     EXPECT_EQ(m_Window->GetNumberOfTasksText(), QStringLiteral("1"));
     m_Config.SetParam(EParamID(12694), QStringLiteral("/media/usb/"), false);
     m_Window->GetTaskDataList()->SelectItem(QStringLiteral("TASKDATA"), true);
@@ -224,9 +248,88 @@ TEST_F(TImportTaskDataTest, TasksAreCountedInTheFileAndTheTaskFilesItRefersTo)
         Write(Usb("Count/TASKDATA.XML"), c.main);
         if (!c.external.isNull())
             Write(Usb("Count/tsk00001.xml"), c.external);
-        EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb("Count/TASKDATA.XML")), c.expected) << c.main.constData();
+        EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb(""), Usb("Count/TASKDATA.XML")), c.expected) << c.main.constData();
     }
-    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb("Count/none.xml")), 0);
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb(""), Usb("Count/none.xml")), 0);
+}
+
+// The count reads from the drive's folder down: a main file or a task file that is a
+// link (to the console's own task data), a pipe, or past the bound of a set's documents
+// counts nothing, and the pipe is not waited on; a plain set in a folder with spaces and
+// letters beyond ASCII is counted.
+TEST_F(TImportTaskDataTest, TheCountReadsNoLinkNorPipeAndKeepsItsBound)
+{
+    const QByteArray twoTasks = "<TSK A=\"1\"/><TSK A=\"2\"/>";
+    const QByteArray withTaskFile = "<TSK A=\"0\"/>\n<XFR A=\"TSK00001\" B=\"1\"/>";
+    Write(Internal("elsewhere/TASKDATA.XML"), twoTasks);
+    Write(Internal("elsewhere/TSK00001.XML"), twoTasks);
+    const auto fifo = [this](const char *entry) {
+        return ::mkfifo(QFile::encodeName(Usb(entry)).constData(), 0600) == 0;
+    };
+    const struct
+    {
+        const char *what;
+        const char *path;
+        std::function<bool()> layOut;
+        int expected;
+    } cases[] = {
+        {"a plain set in a folder with spaces and letters beyond ASCII", "Höfe und Felder/TASKDATA.XML",
+         [&] { Write(Usb("Höfe und Felder/TASKDATA.XML"), withTaskFile);
+               Write(Usb("Höfe und Felder/TSK00001.XML"), twoTasks); return true; }, 3},
+        {"the main file a link", "MainLink/TASKDATA.XML",
+         [this] { return QDir().mkpath(Usb("MainLink"))
+                      && QFile::link(Internal("elsewhere/TASKDATA.XML"), Usb("MainLink/TASKDATA.XML")); }, 0},
+        {"the set's folder a link", "FolderLink/TASKDATA.XML",
+         [this] { return QFile::link(Internal("elsewhere"), Usb("FolderLink")); }, 0},
+        {"the task file a link", "TaskLink/TASKDATA.XML",
+         [&] { Write(Usb("TaskLink/TASKDATA.XML"), withTaskFile);
+               return QFile::link(Internal("elsewhere/TSK00001.XML"), Usb("TaskLink/TSK00001.XML")); }, 1},
+        {"the main file a pipe", "MainPipe/TASKDATA.XML",
+         [&] { return QDir().mkpath(Usb("MainPipe")) && fifo("MainPipe/TASKDATA.XML"); }, 0},
+        {"the task file a pipe", "TaskPipe/TASKDATA.XML",
+         [&] { Write(Usb("TaskPipe/TASKDATA.XML"), withTaskFile); return fifo("TaskPipe/TSK00001.XML"); }, 1},
+        {"the main file one byte past the bound", "Large/TASKDATA.XML",
+         [&] { Write(Usb("Large/TASKDATA.XML"), twoTasks);
+                  return QFile::resize(Usb("Large/TASKDATA.XML"), TTaskDataHelper::DriveDocumentBound + 1); }, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.layOut());
+        EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb(""), Usb(c.path)), c.expected);
+    }
+    EXPECT_EQ(Read(Internal("elsewhere/TASKDATA.XML")), twoTasks);
+}
+
+// Reading the chosen set waits on the thread pool, not on the GUI thread: the window
+// shows that it reads, and Cancel there gives the window back at once; the read's end
+// then asks nothing and imports nothing.
+TEST_F(TImportTaskDataTest, ReadingTheSetShowsItsProgressAndCanBeCancelled)
+{
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("2"));
+    Write(InternalTaskData("TASKDATA.XML"), "old");
+    m_Window->ShowWindow(false);
+    TFileListControl &navigator = *m_Window->GetFileNavigator();
+    ASSERT_TRUE(navigator.EnterFolder(QStringLiteral("TASKDATA")));
+    navigator.SelectItem(QStringLiteral("TASKDATA.XML"), true);
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsCounting(); }, 60000));
+    TBusyThreadPool busy;
+    ASSERT_TRUE(busy.IsHolding());
+    m_Window->OnOk();
+    EXPECT_TRUE(m_Window->IsReading());
+    EXPECT_TRUE(m_Window->IsImportPending());
+    TProgressDialog *progress = m_Window->GetProgressDialog();
+    ASSERT_TRUE(TestSupport::WaitUntil([progress] { return progress->isVisible(); }));
+    EXPECT_TRUE(progress->GetMessage().startsWith(QStringLiteral("Reading task data..."))) << progress->GetMessage().toStdString();
+    progress->GetCancelButton()->click();
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_FALSE(m_Window->IsImportPending());
+    EXPECT_TRUE(m_Window->isVisible());
+    busy.Release();
+    AwaitCopy();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_Window->GetNonFmisMessage()->isVisible());
+    EXPECT_FALSE(m_Window->GetInvalidTaskDataMessage()->isVisible());
+    EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old"));
 }
 
 TEST_F(TImportTaskDataTest, AnImportReplacesTheInternalFilesAndReloadsTheTaskController)
@@ -251,12 +354,13 @@ TEST_F(TImportTaskDataTest, TheSetIsCopiedWhileTheGuiThreadGoesOn)
 {
     Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
     Write(InternalTaskData("TASKDATA.XML"), "old");
-    TBusyThreadPool busy;
-    ASSERT_TRUE(busy.IsHolding());
     ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
     ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
+    TBusyThreadPool busy;
+    ASSERT_TRUE(busy.IsHolding());
     m_Window->GetOverwriteMessage()->OnYes();
-    EXPECT_TRUE(m_Window->IsCopying());
+    // The set is read again for the answer, then copied: neither on the GUI thread.
+    EXPECT_TRUE(m_Window->IsReading());
     EXPECT_TRUE(m_Window->IsImportPending());
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_Window->isVisible());
@@ -268,7 +372,7 @@ TEST_F(TImportTaskDataTest, TheSetIsCopiedWhileTheGuiThreadGoesOn)
     EXPECT_FALSE(m_Window->isVisible());
     EXPECT_FALSE(m_Window->IsImportPending());
     EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files), QStringList {"TASKDATA.xml"});
-    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(InternalTaskData("TASKDATA.xml")), 1);
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Internal(""), InternalTaskData("TASKDATA.xml")), 1);
 }
 
 // A task-data save still pending holds the import back: the console's files are replaced
@@ -299,7 +403,7 @@ TEST_F(TImportTaskDataTest, AnImportWaitsForAPendingTaskDataSave)
     EXPECT_FALSE(server.save_pending());
     EXPECT_FALSE(m_Window->isVisible());
     EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files), QStringList {"TASKDATA.xml"});
-    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(InternalTaskData("TASKDATA.xml")), 1);
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Internal(""), InternalTaskData("TASKDATA.xml")), 1);
 }
 
 TEST_F(TImportTaskDataTest, ForeignTaskDataAndExistingTaskDataAreAskedAbout)
@@ -315,7 +419,7 @@ TEST_F(TImportTaskDataTest, ForeignTaskDataAndExistingTaskDataAreAskedAbout)
     m_Window->GetOverwriteMessage()->OnYes();
     AwaitCopy();
     EXPECT_FALSE(m_Window->isVisible());
-    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(InternalTaskData("TASKDATA.xml")), 1);
+    EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Internal(""), InternalTaskData("TASKDATA.xml")), 1);
 }
 
 TEST_F(TImportTaskDataTest, CodingDataOnlyLeavesTheTasksOut)
@@ -346,7 +450,7 @@ TEST_F(TImportTaskDataTest, ADamagedTimeLogIsTakenWithItsWholeRecordsAndTheOpera
     EXPECT_FALSE(m_Window->isVisible()) << "the import went through";
     EXPECT_EQ(Read(InternalTaskData("TLG00001.bin")), record);
     const QString damage = QStringLiteral("Time log TLG00001 is damaged after its record 1: 4 bytes were left out");
-    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()),
+    EXPECT_EQ(Told(),
               QStringLiteral("Import Task Data: Task data imported. Damaged files:\n") + damage);
     QStringList logged;
     for (const SUserLogEntry &entry : log.GetEntries())
@@ -368,7 +472,7 @@ TEST_F(TImportTaskDataTest, AFailedImportKeepsTheOldTaskData)
     m_Window->GetOverwriteMessage()->OnYes();
     AwaitCopy();
     EXPECT_TRUE(m_Window->isVisible());
-    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()), QStringLiteral("Import Task Data: Importing task data failed."));
+    EXPECT_EQ(Told(), QStringLiteral("Import Task Data: Importing task data failed."));
     EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files), QStringList {"TASKDATA.XML"});
     EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old task data"));
 }
@@ -397,7 +501,7 @@ TEST_F(TImportTaskDataTest, ARemovedDriveEndsAPendingImport)
     m_Window->OnConfirmationRejected();
     m_Window->OnUsbPresent(false);
     EXPECT_FALSE(m_Window->isVisible());
-    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()),
+    EXPECT_EQ(Told(),
               QStringLiteral("Import Task Data: The USB drive was removed. Importing task data aborted."));
 }
 
@@ -406,18 +510,18 @@ TEST_F(TImportTaskDataTest, NoImportWhileATaskRunsOrWithoutTheTaskController)
     m_Iso.GetIsoManager()->tcsrv().start_task(0);
     m_Window->ShowWindow(false);
     EXPECT_FALSE(m_Window->isVisible());
-    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()),
+    EXPECT_EQ(Told(),
               QStringLiteral("Import Task Data: Task data cannot be imported while a task is active."));
     m_Iso.GetIsoManager()->tcsrv().stop_task();
 
-    m_Window->GetInformationMessage()->HideWindow();
+    PutAwayMessages();
     m_Light.m_isoManager = nullptr;
     Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
     Write(InternalTaskData("TASKDATA.XML"), "old");
     ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
     m_Window->GetOverwriteMessage()->OnYes();
     AwaitCopy();
-    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()), QStringLiteral("Import Task Data: Importing task data failed."));
+    EXPECT_EQ(Told(), QStringLiteral("Import Task Data: Importing task data failed."));
     EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old"));
 }
 
@@ -447,7 +551,7 @@ TEST_F(TImportTaskDataTest, AnImportTakesNoLinkNorPipeAndNamesAMissingHalfOfATim
         << "neither the key nor the pipe came";
     const QStringList damage {QStringLiteral("Time log TLG00001 has no records file TLG00001.BIN: it was left out"),
                               QStringLiteral("Time log TLG00002 has no header TLG00002.XML: it was left out")};
-    EXPECT_EQ(Shown(*m_Window->GetInformationMessage()),
+    EXPECT_EQ(Told(),
               QStringLiteral("Import Task Data: Task data imported. Damaged files:\n") + damage.join(QLatin1Char('\n')));
     EXPECT_EQ(Read(key), QByteArray("the console's key"));
     UserLogAccessorPtr = nullptr;
@@ -455,9 +559,10 @@ TEST_F(TImportTaskDataTest, AnImportTakesNoLinkNorPipeAndNamesAMissingHalfOfATim
 
 // The set's main file is read from the drive's own folder down, checked on what was
 // opened and bounded: a main file, its folder or its external file swapped for a link to
-// a set elsewhere after it was picked is not read (the set is not valid), a main file past
-// the bound is refused with its name and size, and a plain set, with an external file or
-// not, goes on to the question of the task data already there.
+// a set elsewhere or for a pipe after it was picked is refused by its name, a main file
+// past the bound is refused with its name and size, one exactly at the bound is read (and
+// found not valid), and a plain set, with an external file or not, goes on to the
+// question of the task data already there.
 TEST_F(TImportTaskDataTest, TheSetsFileIsReadThroughNoLinkAndWithinItsBound)
 {
     const QByteArray tasks = "<?xml version=\"1.0\"?>\n<XFC><TSK A=\"TSK1\" B=\"Spraying\" G=\"1\"/></XFC>\n";
@@ -470,6 +575,18 @@ TEST_F(TImportTaskDataTest, TheSetsFileIsReadThroughNoLinkAndWithinItsBound)
             ASSERT_TRUE(QFile::link(Internal(target), Usb(entry)));
         };
     };
+    const auto pipe = [this](const QString &entry) {
+        return [this, entry] {
+            ASSERT_TRUE(QFile::remove(Usb(entry)));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(Usb(entry)).constData(), 0600), 0);
+        };
+    };
+    const auto resize = [this](qint64 size) {
+        return [this, size] {
+            QFile file(Usb("TASKDATA/TASKDATA.XML"));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(size));
+        };
+    };
     const struct
     {
         const char *name;
@@ -480,18 +597,19 @@ TEST_F(TImportTaskDataTest, TheSetsFileIsReadThroughNoLinkAndWithinItsBound)
         {"a plain set", TaskData("1"), [] {}, nullptr},
         {"a plain set with an external file", external, [] {}, nullptr},
         {"the main file swapped for a link", TaskData("1"), swap("TASKDATA/TASKDATA.XML", "elsewhere/TASKDATA.XML"),
-         "Import Task Data Error: The selected task data is not valid."},
+         "Import Task Data: Importing task data failed.\n'TASKDATA.XML' is not read: it is a link"},
         {"the set's folder swapped for a link", TaskData("1"), swap("TASKDATA", "elsewhere"),
-         "Import Task Data Error: The selected task data is not valid."},
+         "Import Task Data: Importing task data failed.\n'TASKDATA.XML' is not read: a folder on its way is a link"},
         {"the external file swapped for a link", external, swap("TASKDATA/TSK00001.XML", "elsewhere/TSK00001.XML"),
-         "Import Task Data Error: The selected task data is not valid."},
-        {"a main file past the bound",
-         TaskData("1"),
-         [this] {
-             QFile file(Usb("TASKDATA/TASKDATA.XML"));
-             ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(TTaskDataHelper::DriveDocumentBound + 1));
-         },
+         "Import Task Data: Importing task data failed.\n'TSK00001.XML' is not read: it is a link"},
+        {"the main file swapped for a pipe", TaskData("1"), pipe("TASKDATA/TASKDATA.XML"),
+         "Import Task Data: Importing task data failed.\n'TASKDATA.XML' is not read: it is not a plain file."},
+        {"the external file swapped for a pipe", external, pipe("TASKDATA/TSK00001.XML"),
+         "Import Task Data: Importing task data failed.\n'TSK00001.XML' is not read: it is not a plain file."},
+        {"a main file past the bound", TaskData("1"), resize(TTaskDataHelper::DriveDocumentBound + 1),
          "Import Task Data: Importing task data failed.\n'TASKDATA.XML' ("},
+        {"a main file exactly at the bound", TaskData("1"), resize(TTaskDataHelper::DriveDocumentBound),
+         "Import Task Data Error: The selected task data is not valid."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -518,10 +636,11 @@ TEST_F(TImportTaskDataTest, TheSetsFileIsReadThroughNoLinkAndWithinItsBound)
             EXPECT_EQ(Shown(*m_Window->GetInvalidTaskDataMessage()), QLatin1String(c.shown));
             m_Window->GetInvalidTaskDataMessage()->HideWindow();
         } else {
-            const QString shown = Shown(*m_Window->GetInformationMessage());
-            EXPECT_TRUE(shown.startsWith(QLatin1String(c.shown)) && shown.contains(") is not copied: it is larger than the "))
-                << shown.toStdString();
-            m_Window->GetInformationMessage()->HideWindow();
+            const QString shown = Told();
+            EXPECT_TRUE(shown.startsWith(QLatin1String(c.shown))) << shown.toStdString();
+            if (shown.contains(QLatin1String("' (")))
+                EXPECT_TRUE(shown.contains(") is not read: it is larger than the ")) << shown.toStdString();
+            PutAwayMessages();
         }
         EXPECT_FALSE(m_Window->GetOverwriteMessage()->isVisible() && c.shown);
         EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old task data"));
@@ -574,14 +693,14 @@ TEST_F(TImportTaskDataTest, ATimeLogLargerThanTheRoomRecordingLeavesIsRefusedAnd
             EXPECT_FALSE(m_Window->isVisible());
             EXPECT_EQ(files, (QStringList {"TASKDATA.xml", "TLG00001.bin", "TLG00001.xml"}));
         } else {
-            const QString shown = Shown(*m_Window->GetInformationMessage());
+            const QString shown = Told();
             EXPECT_TRUE(shown.startsWith(QStringLiteral("Import Task Data: Importing task data failed.\n'%1' (")
                                              .arg(QLatin1String(c.refused)))
                         && shown.contains(") is not copied: it is larger than the "))
                 << shown.toStdString();
             EXPECT_EQ(files, QStringList {"TASKDATA.XML"});
             EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old task data"));
-            m_Window->GetInformationMessage()->HideWindow();
+            PutAwayMessages();
             m_Window->HideWindow();
         }
     }
@@ -636,7 +755,7 @@ TEST_F(TImportTaskDataTest, ATimeLogSwappedForALinkDuringImportsNeverBringsTheKe
         ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible()) << run;
         m_Window->GetOverwriteMessage()->OnYes();
         AwaitCopy();
-        m_Window->GetInformationMessage()->HideWindow();
+        PutAwayMessages();
         m_Window->HideWindow();
         const QString copy = InternalTaskData("TLG00001.bin");
         if (QFileInfo::exists(copy)) {

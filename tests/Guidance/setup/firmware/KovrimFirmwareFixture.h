@@ -6,6 +6,7 @@
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TVerdaController.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>

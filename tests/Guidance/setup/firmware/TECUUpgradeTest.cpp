@@ -383,7 +383,7 @@ TEST_F(ECUUpgradeTest, EachWayToTheEndRestartsOrHandsOverToTheLoader)
         wizard->OnNext();
         ASSERT_EQ(wizard->GetPage(), TLoadFromUSBWizard::FinishPage);
         wizard->OnOk();
-        ASSERT_TRUE(m_Page->GetMasterUpgradeWizard()->isVisible());
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Page->GetMasterUpgradeWizard()->isVisible(); }, 60000));
         m_Page->GetMasterUpgradeWizard()->HideWindow();
         // The outcome as the mode had been.
         m_Page->OnLoadKovrimMasterFirmwareCompleted(c.mode, QString(), QByteArray());

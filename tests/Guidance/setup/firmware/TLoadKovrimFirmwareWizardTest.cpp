@@ -5,12 +5,18 @@
 #include "TISO_Manager.h"
 #include "TLoadKovrimFirmwareWizard.h"
 #include "TMessageDialog.h"
+#include "TProgressDialog.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QXmlStreamReader>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -258,13 +264,159 @@ TEST_F(LoadKovrimFirmwareTest, OkayReportsTheMasterFirmwareAndNamesTheFolderOrSc
     Prepare({{0, {0, 1}}}, {{0, 1}});
     ASSERT_TRUE(Choose(QStringLiteral("set")));
     m_Wizard->OnOk();
-    ASSERT_EQ(completed.count(), 2);
+    // The package is digested off the GUI thread; the report comes when it is.
+    ASSERT_TRUE(TestSupport::WaitUntil([&completed] { return completed.count() == 2; }, 60000));
+    EXPECT_FALSE(m_Wizard->IsHashing());
     const QString ipk = Usb() + QStringLiteral("/set/kovrim-ecu_upgrade.ipk");
     EXPECT_EQ(completed.at(1).at(0).value<EUpgradeMode>(), eMasterOnly);
     EXPECT_EQ(completed.at(1).at(1).toString(), m_Wizard->GetMasterFirmwareFSName());
     EXPECT_EQ(completed.at(1).at(2).toByteArray(),
               QCryptographicHash::hash(QByteArray("set/kovrim-ecu_upgrade.ipk"), QCryptographicHash::Md5));
     EXPECT_EQ(ReadAll(Marker()), (Usb() + QStringLiteral("/set")).toLatin1());
+}
+
+namespace {
+
+// The MD5 of bytes zero bytes, fed as a reader would.
+QByteArray ZerosDigest(qint64 bytes)
+{
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    const QByteArray block(1 << 20, '\0');
+    for (qint64 left = bytes; left > 0; left -= block.size())
+        hash.addData(block.constData(), int(qMin<qint64>(left, block.size())));
+    return hash.result();
+}
+
+// A file of size bytes that takes no room: a hole.
+bool Sparse(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) && file.resize(size);
+}
+
+} // namespace
+
+// The master package is read from the drive's own folder down, off the GUI thread and
+// within its bound: a link in place of the package, of its folder or of a folder above it
+// (to the console's key, to an endless device), a pipe, and a package past the bound end
+// on the failure page naming the package, and nothing is reported; a plain package in
+// nested folders with spaces and letters beyond ASCII, and one exactly at the bound, are
+// digested and reported.
+TEST_F(LoadKovrimFirmwareTest, TheMasterPackageIsDigestedThroughTheDrivesOwnFoldersAndWithinItsBound)
+{
+    const QString ipk = QStringLiteral("kovrim-ecu_upgrade.ipk");
+    const QString key = Temp() + QStringLiteral("/seal.key");
+    {
+        QFile out(key);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write("the console's seal key") > 0);
+    }
+    const QString elsewhere = Temp() + QStringLiteral("/elsewhere");
+    PutOnDrive({QStringLiteral("spare/") + ipk});
+    ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/set")));
+    ASSERT_TRUE(QFile::copy(Usb() + QStringLiteral("/spare/") + ipk, elsewhere + QStringLiteral("/set/") + ipk));
+    const auto link = [](const QString &target, const QString &place) {
+        return QDir().mkpath(QFileInfo(place).absolutePath()) && QFile::link(target, place);
+    };
+    struct SCase
+    {
+        const char *what;
+        QString folder;                    // chosen, below the drive
+        std::function<bool(const QString &)> layOut; // the package's place below the drive
+        const char *refused;               // in the failure text; reported when null
+        QByteArray digest;
+    };
+    const QString plainText = QStringLiteral("dealer/2027/Zephon Übersicht/") + ipk;
+    const SCase cases[] = {
+        {"a plain package in nested folders", QStringLiteral("dealer/2027/Zephon Übersicht"),
+         [&](const QString &) { PutOnDrive({plainText}); return true; }, nullptr,
+         QCryptographicHash::hash(plainText.toUtf8(), QCryptographicHash::Md5)},
+        {"a package exactly at the bound", QStringLiteral("bound"),
+         [](const QString &place) { return Sparse(place, TLoadKovrimFirmwareWizard::MaxPackageBytes); }, nullptr,
+         ZerosDigest(TLoadKovrimFirmwareWizard::MaxPackageBytes)},
+        {"a package one byte past the bound", QStringLiteral("over"),
+         [](const QString &place) { return Sparse(place, TLoadKovrimFirmwareWizard::MaxPackageBytes + 1); },
+         "is larger than the", {}},
+        {"the package a link to the seal key", QStringLiteral("key"),
+         [&](const QString &place) { return link(key, place); }, "it is a link", {}},
+        {"the package a link to an endless device", QStringLiteral("zero"),
+         [&](const QString &place) { return link(QStringLiteral("/dev/zero"), place); }, "it is a link", {}},
+        {"the package a pipe", QStringLiteral("pipe"),
+         [](const QString &place) {
+             return QDir().mkpath(QFileInfo(place).absolutePath())
+                 && ::mkfifo(QFile::encodeName(place).constData(), 0600) == 0;
+         },
+         "it is not a plain file", {}},
+    };
+    // The package's name on the file server counts from the drive, not from the test's folder.
+    TISO_Manager iso;
+    iso.OnAddFileServerVolume(QStringLiteral("USB"), Usb(), true);
+    m_Controller->m_isoManager = &iso;
+    for (const SCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString place = Usb() + QLatin1Char('/') + c.folder + QLatin1Char('/') + ipk;
+        ASSERT_TRUE(c.layOut(place));
+        QSignalSpy completed(m_Wizard.get(), &TLoadKovrimFirmwareWizard::LoadKovrimFirmwareCompleted);
+        Prepare({{0, {0, 1}}}, {{0, 1}});
+        ASSERT_TRUE(Choose(c.folder));
+        m_Wizard->OnOk();
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Wizard->IsHashing(); }, 120000));
+        if (!c.refused) {
+            ASSERT_EQ(completed.count(), 1);
+            EXPECT_EQ(completed.at(0).at(2).toByteArray().toHex(), c.digest.toHex());
+            EXPECT_FALSE(m_Wizard->isVisible());
+        } else {
+            EXPECT_EQ(completed.count(), 0);
+            EXPECT_EQ(m_Wizard->GetPage(), TLoadFromUSBWizard::FailurePage);
+            EXPECT_TRUE(Failure().startsWith(QLatin1Char('\'') + ipk + QLatin1Char('\'')) && Failure().contains(c.refused)
+                        && Failure().endsWith(Retry))
+                << Failure().toStdString();
+        }
+        m_Wizard->HideWindow();
+    }
+
+    // Links on the way: the chosen folder itself, and a folder above it.
+    ASSERT_TRUE(link(elsewhere + QStringLiteral("/set"), Usb() + QStringLiteral("/linked")));
+    ASSERT_TRUE(link(elsewhere, Usb() + QStringLiteral("/above")));
+    for (const QString &folder : {QStringLiteral("linked"), QStringLiteral("above/set")}) {
+        SCOPED_TRACE(folder.toStdString());
+        QSignalSpy completed(m_Wizard.get(), &TLoadKovrimFirmwareWizard::LoadKovrimFirmwareCompleted);
+        Prepare({{0, {0, 1}}}, {{0, 1}});
+        ASSERT_TRUE(Choose(folder));
+        m_Wizard->OnOk();
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Wizard->IsHashing(); }, 60000));
+        EXPECT_EQ(completed.count(), 0);
+        EXPECT_TRUE(Failure().contains(QStringLiteral("a folder on its way is a link"))) << Failure().toStdString();
+        m_Wizard->HideWindow();
+    }
+    m_Controller->m_isoManager = nullptr;
+}
+
+// While a large package is digested the GUI thread goes on: its timers fire, the progress
+// shows, and Cancel there ends the digest with nothing reported and the finish page kept.
+TEST_F(LoadKovrimFirmwareTest, TheDigestRunsWhileTheConsoleAnswersAndCanBeCancelled)
+{
+    const QString ipk = QStringLiteral("kovrim-ecu_upgrade.ipk");
+    ASSERT_TRUE(Sparse(Usb() + QStringLiteral("/big/") + ipk, TLoadKovrimFirmwareWizard::MaxPackageBytes));
+    QSignalSpy completed(m_Wizard.get(), &TLoadKovrimFirmwareWizard::LoadKovrimFirmwareCompleted);
+    Prepare({{0, {0, 1}}}, {{0, 1}});
+    ASSERT_TRUE(Choose(QStringLiteral("big")));
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+    tick.start(10);
+    m_Wizard->OnOk();
+    ASSERT_TRUE(m_Wizard->IsHashing()) << "the digest held the GUI thread to its end";
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [this] { return m_Wizard->GetHashProgressDialog()->isVisible() || !m_Wizard->IsHashing(); }, 60000));
+    ASSERT_TRUE(m_Wizard->IsHashing()) << "the digest ended before its progress showed";
+    EXPECT_GE(ticks, 3);
+    m_Wizard->GetHashProgressDialog()->GetCancelButton()->click();
+    EXPECT_FALSE(m_Wizard->GetHashProgressDialog()->isVisible());
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Wizard->IsHashing(); }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(completed.count(), 0);
+    EXPECT_EQ(m_Wizard->GetPage(), TLoadFromUSBWizard::FinishPage);
+    EXPECT_TRUE(m_Wizard->isVisible());
 }
 
 namespace {

@@ -1,0 +1,163 @@
+#include "TDriveReader.h"
+
+#include "TFileSystemHelper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cerrno>
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Large enough that a hash of a package of hundreds of megabytes is not held up by the
+// calls, small enough to stay on the worker's stack.
+constexpr qint64 BlockSize = 64 * 1024;
+
+QString Text(const char *text)
+{
+    return QCoreApplication::translate("TDriveReader", text);
+}
+
+QString Named(const QString &path, const char *reason)
+{
+    return Text(reason).arg(QFileInfo(path).fileName());
+}
+
+// Closes fd and gives back errno as it was before.
+void CloseKeepingError(int fd)
+{
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
+} // namespace
+
+QString TDriveReader::TooLargeText(const QString &path, qint64 size, qint64 maxBytes)
+{
+    const QLocale locale;
+    QString found = locale.formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat);
+    QString bound = locale.formattedDataSize(maxBytes, 1, QLocale::DataSizeTraditionalFormat);
+    // "(4.0 MB) ... larger than the 4.0 MB" would read as no reason at all.
+    if (found == bound) {
+        found = Text("%1 bytes").arg(size);
+        bound = Text("%1 bytes").arg(maxBytes);
+    }
+    return Text("'%1' (%2) is not read: it is larger than the %3 the console takes.")
+        .arg(QFileInfo(path).fileName(), found, bound);
+}
+
+int TDriveReader::OpenBelow(const QString &root, const QString &path, qint64 maxBytes, qint64 &size, QString &refusal)
+{
+    refusal.clear();
+    size = 0;
+    const QString cleaned = QDir::cleanPath(path);
+    const int folder = TFileSystemHelper::OpenFolderBelow(root, QFileInfo(cleaned).path(), false);
+    if (folder < 0) {
+        if (errno == EXDEV)
+            refusal = Named(path, "'%1' is not read: it is not on the drive.");
+        else if (errno == ELOOP || errno == ENOTDIR)
+            refusal = Named(path, "'%1' is not read: a folder on its way is a link or no folder.");
+        qWarning("Drive: %s is not read: %s", qPrintable(path), qPrintable(refusal.isEmpty() ? qt_error_string(errno) : refusal));
+        return -1;
+    }
+    // Without waiting: a pipe's opening would wait for a writer that never comes.
+    const QByteArray name = QFile::encodeName(QFileInfo(cleaned).fileName());
+    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    CloseKeepingError(folder);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            refusal = Named(path, "'%1' is not read: it is a link, and a link on a drive is not followed.");
+        // A device or pipe that cannot even be opened is no plain file either.
+        else if (errno == ENXIO || errno == ENODEV || errno == EISDIR)
+            refusal = Named(path, "'%1' is not read: it is not a plain file.");
+        qWarning("Drive: %s is not read: %s", qPrintable(path), qPrintable(refusal.isEmpty() ? qt_error_string(errno) : refusal));
+        return -1;
+    }
+    // What was opened is what is checked: a name swapped since is not read through.
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        refusal = Named(path, "'%1' is not read: it is not a plain file.");
+        qWarning("Drive: %s", qPrintable(refusal));
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if (maxBytes >= 0 && status.st_size > maxBytes) {
+        refusal = TooLargeText(path, status.st_size, maxBytes);
+        qWarning("Drive: %s", qPrintable(refusal));
+        ::close(fd);
+        errno = EFBIG;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    size = status.st_size;
+    return fd;
+}
+
+bool TDriveReader::ReadBelow(const QString &root, const QString &path, qint64 maxBytes, const TBlockConsumer &consume,
+                             QString &refusal)
+{
+    qint64 size = 0;
+    const int in = OpenBelow(root, path, maxBytes, size, refusal);
+    if (in < 0)
+        return false;
+    char buffer[BlockSize];
+    qint64 done = 0;
+    for (;;) {
+        const ssize_t length = ::read(in, buffer, BlockSize);
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length < 0) {
+            CloseKeepingError(in);
+            return false;
+        }
+        if (length == 0)
+            break;
+        // Grown past the bound while read: refused as a file that was larger.
+        if (maxBytes >= 0 && done + length > maxBytes) {
+            refusal = TooLargeText(path, done + length, maxBytes);
+            qWarning("Drive: %s", qPrintable(refusal));
+            ::close(in);
+            return false;
+        }
+        done += length;
+        if (!consume(buffer, qint64(length), done, size)) {
+            ::close(in);
+            return false;
+        }
+    }
+    ::close(in);
+    return true;
+}
+
+bool TDriveReader::ReadAllBelow(const QString &root, const QString &path, qint64 maxBytes, QByteArray &bytes,
+                                QString &refusal)
+{
+    bytes.clear();
+    // What one array can hold bounds a read without a bound of its own.
+    const qint64 largest = std::numeric_limits<int>::max() / 2;
+    maxBytes = maxBytes < 0 ? largest : qMin(maxBytes, largest);
+    bool reserved = false;
+    const bool read = ReadBelow(root, path, maxBytes,
+                                [&bytes, &reserved](const char *data, qint64 length, qint64, qint64 total) {
+                                    if (!reserved) {
+                                        bytes.reserve(int(total));
+                                        reserved = true;
+                                    }
+                                    bytes.append(data, int(length));
+                                    return true;
+                                },
+                                refusal);
+    if (!read)
+        bytes.clear();
+    return read;
+}
