@@ -399,8 +399,17 @@ bool TGPSCoordinator::IsNewEpoch(const SEpochMark &mark)
     m_StepMark = mark;
     if (m_StepEpochs < StepEpochs)
         return false;
-    // The receiver's clock is where the step took it.
     m_StepEpochs = 0;
+    // A clock set back is taken once; set back again soon after, it is a receiver playing a
+    // stretch of old cycles again, longer than the epochs remembered: a fault, and the loss
+    // time-out runs on.
+    if (AheadOf(m_LastEpochTime, mark.time) < MillisecondsPerDay / 2) {
+        const bool again = m_LastStepBack >= 0 && m_LastBlockTime - m_LastStepBack < StepBackAgainWindow;
+        m_LastStepBack = m_LastBlockTime;
+        if (again)
+            return false;
+    }
+    // The receiver's clock is where the step took it.
     m_LastEpochTime = -1;
     m_HeldEpochs = 0;
     return true;

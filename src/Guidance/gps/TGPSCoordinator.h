@@ -69,6 +69,8 @@ public:
     // The epochs whose time and position a later cycle may not bring again: a minute of
     // the fastest receiver's.
     static constexpr size_t RememberedEpochs = 60 * MaxHeldEpochs;
+    // A time set back again within this long of the last is no step.
+    static constexpr qint64 StepBackAgainWindow = 10 * 60 * 1000; // ms
 
     // Hands the fallback alarm to the central controller's alarm manager.
     TGPSCoordinator();
@@ -269,6 +271,8 @@ private:
     // The cycles so far of a time that stepped away from the last epoch's; the last one.
     int m_StepEpochs = 0;
     SEpochMark m_StepMark;
+    // When the receiver's time last went back (ms of m_Clock, -1 for never).
+    qint64 m_LastStepBack = -1;
     // Taken since the last publishing: any record, a course.
     bool m_DataTaken = false;
     bool m_CourseTaken = false;

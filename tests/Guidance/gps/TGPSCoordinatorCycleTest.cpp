@@ -766,3 +766,29 @@ TEST_P(TGPSCoordinatorLoopTest, AReceiverPlayingItsLastCyclesAgainIsLost)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, TGPSCoordinatorLoopTest, ::testing::Range(2, 61));
+
+namespace {
+
+// Longer than the epochs remembered, a loop is told by its time going back again and
+// again: the first time it goes back may be a clock set right, each later one is not.
+constexpr int LongLoop = int(TGPSCoordinator::RememberedEpochs) + 50;
+constexpr int LongLoopWraps = 3;
+
+using TLongLoopTest = TStreamPlayer;
+
+} // namespace
+
+TEST_F(TLongLoopTest, ALoopLongerThanTheRememberedEpochsIsLostEachTimeItComesRoundAgain)
+{
+    const TStream stream {"", LongLoop * (LongLoopWraps + 1), 100,
+                          [](int i) { return Cycle(TimeText(Noon + 100 * (i % LongLoop)), i % LongLoop); }, 0, 0};
+    const SPlayed played = Play(stream);
+    ASSERT_EQ(played.lostAt.size(), size_t(LongLoopWraps - 1)) << "taken: " << played.taken.size();
+    for (int wrap = 2; wrap <= LongLoopWraps; ++wrap) {
+        SCOPED_TRACE(wrap);
+        const qint64 start = 100LL * LongLoop * wrap;
+        const qint64 lostAt = played.lostAt[size_t(wrap - 2)];
+        EXPECT_GE(lostAt, start);
+        EXPECT_LE(lostAt - start, 3 * TGPSCoordinator::LostGPSInterval + 1000);
+    }
+}
