@@ -39,7 +39,8 @@ using namespace Walking;
 // sending on without a newer time, the console lets the steering go and says so, keeps
 // "GPS Lost" up for the whole silence, refuses a touch on the button and engages nothing
 // when the receiver is heard again; a touch made as the fix that returned settles is
-// answered on the screen.
+// answered on the screen. A receiver that prints its time to the second keeps the steering
+// engaged, also standing still; one that plays its last cycles again loses it.
 namespace {
 
 const QString Engage = QStringLiteral("Auto Steer Engage");
@@ -658,6 +659,10 @@ TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngag
         ASSERT_TRUE(wholeSeconds.IsFrozen());
         Pass(wholeSeconds.FrozenAt(), 3000);
         EXPECT_TRUE(FoundWithin(mark, wholeSeconds.FrozenAt(), 2000)) << Since(mark).right(2000).toStdString();
+        // The tractor stops: each cycle of a second is the one before it, byte for byte. The
+        // steering engages on it all the same, and stays engaged as the tractor drives on.
+        TFrozenFeed standing(feed, SIGRTMIN + 2);
+        ASSERT_TRUE(standing.IsFrozen());
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return Distance(SteadyFace(button), ready) < 6; }, 60000))
             << "no engage offered on a receiver that prints its time to the second";
         Engage(button, ready);
@@ -665,6 +670,9 @@ TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngag
         const int disengages = TimesAsked("Disengage(");
         const int engaged = m_Console.UserLog().size();
         const QDateTime from = QDateTime::currentDateTime();
+        Pass(from, 3000);
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("standing-still.png")));
+        standing.Resume();
         Pass(from, 5000);
         const QString news = Since(engaged);
         EXPECT_FALSE(news.contains(QLatin1String("Lost GPS. Timeout!!!!!!"))) << news.right(2000).toStdString();
@@ -691,6 +699,24 @@ TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngag
         ahead.Resume();
         Pass(returned, 4000);
         EXPECT_TRUE(FoundWithin(back, returned, 2000)) << Since(back).right(2000).toStdString();
+    }
+
+    // The receiver plays its last two seconds of cycles again and again, byte for byte: the
+    // same positions, again and again, steer nothing; within the loss time-out and a second
+    // the console declares the loss as for the silence.
+    {
+        Engage(button, ready);
+        ASSERT_FALSE(HasFatalFailure());
+        const int engaged = TimesAsked("Engage(");
+        mark = m_Console.UserLog().size();
+        TFrozenFeed loop(feed, SIGRTMIN + 3);
+        ASSERT_TRUE(loop.IsFrozen());
+        const QDateTime lostAt = ExpectTheSteeringLetGo(mark, TimesAsked("Disengage("), button, unavailable);
+        ASSERT_TRUE(lostAt.isValid());
+        EXPECT_LE(loop.FrozenAt().msecsTo(lostAt), LossTimeoutMs + 1000) << "the loss is declared late";
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("looping.png")));
+        loop.Resume();
+        ExpectHeardAgainAndNothingEngaged(mark, engaged, button, ready);
     }
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
