@@ -129,11 +129,6 @@ private:
         double latitude = 0.0;
         double longitude = 0.0;
         double altitude = 0.0;
-        bool operator==(const SEpochMark &other) const
-        {
-            return time == other.time && latitude == other.latitude && longitude == other.longitude
-                && altitude == other.altitude;
-        }
     };
     // Where an epoch put the receiver, bit for bit: time, latitude, longitude, altitude.
     using TEpochKey = std::array<quint64, 4>;
