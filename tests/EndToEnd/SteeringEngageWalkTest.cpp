@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -37,7 +38,9 @@ using namespace Walking;
 // disengages it again. When the receiver inside it falls silent while it steers, or hangs
 // sending on without a newer time, the console lets the steering go and says so, keeps
 // "GPS Lost" up for the whole silence, refuses a touch on the button and engages nothing
-// when the receiver is heard again.
+// when the receiver is heard again; a touch made as the fix that returned settles is
+// answered on the screen. A receiver that prints its time to the second keeps the steering
+// engaged, also standing still; one that plays its last cycles again loses it.
 namespace {
 
 const QString Engage = QStringLiteral("Auto Steer Engage");
@@ -429,9 +432,58 @@ protected:
         EXPECT_EQ(TimesAsked("Engage("), engages) << "an engage went to the controller without a receiver";
     }
 
+    // The refusal's alarm has gone down again, so that a later touch's answer is its own.
+    void WaitForTheRefusalToClear(int mark)
+    {
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] {
+                const QString news = Since(mark);
+                return news.count(QLatin1String("Alarm DTC deactivated: Steering Unable To Engage"))
+                    >= news.count(QLatin1String("Alarm DTC activated: Steering Unable To Engage"));
+            },
+            60000))
+            << Since(mark).right(2000).toStdString();
+    }
+
+    // The fix returns, and the operator touches the button so long after it as the fix
+    // settles, while the button may still be telling a single touch from a double one: the
+    // touch is answered on the screen, refused as the fix had not held or engaged (and let
+    // go again). Answers whether it engaged.
+    bool ExpectATouchAnsweredAsTheFixSettles(int mark, qint64 afterMs, const SShownWidget &button)
+    {
+        const QString acquired = QStringLiteral("GPS Aquired");
+        if (!TestSupport::WaitUntil([&] { return Since(mark).contains(acquired); }, 60000)) {
+            ADD_FAILURE() << "the fix does not return: " << Since(mark).right(2000).toStdString();
+            return false;
+        }
+        AcknowledgeWarnings();
+        const QString refused = QStringLiteral("Alarm DTC activated: Steering Unable To Engage");
+        const int refusals = Since(mark).count(refused);
+        const int engages = TimesAsked("Engage(");
+        Pass(WrittenAt(Since(mark), acquired), afterMs);
+        m_Console.Tap(Centre(button));
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] { return Since(mark).count(refused) > refusals || TimesAsked("Engage(") > engages; }, 60000))
+            << "a touch " << afterMs << " ms after the fix returned does nothing: " << Since(mark).right(2000).toStdString();
+        const bool engaged = TimesAsked("Engage(") > engages;
+        TShownWidgets widgets;
+        EXPECT_TRUE(AlarmShows(engaged ? QStringLiteral("Steering Engaged") : QStringLiteral("Steering Unable To Engage"),
+                               widgets))
+            << "the answer is not shown: " << Describe(widgets).toStdString();
+        if (engaged) {
+            const int disengages = TimesAsked("Disengage(");
+            AcknowledgeWarnings();
+            m_Console.Tap(Centre(button));
+            EXPECT_TRUE(TestSupport::WaitUntil([&] { return TimesAsked("Disengage(") > disengages; }, 60000))
+                << "the touch does not disengage: " << Journal().join(QStringLiteral(", ")).toStdString();
+        }
+        return engaged;
+    }
+
     // The receiver is heard again: the alarm clears, the button is offered again and the
-    // steering stays disengaged; nothing engages it.
-    void ExpectHeardAgainAndNothingEngaged(int mark, int engages, const SShownWidget &button, const QColor &ready)
+    // steering stays disengaged; nothing but the operator's touches engages it (so many).
+    void ExpectHeardAgainAndNothingEngaged(int mark, int engages, const SShownWidget &button, const QColor &ready,
+                                           int touchesEngaged = 0)
     {
         EXPECT_TRUE(TestSupport::WaitUntil(
             [&] {
@@ -451,8 +503,8 @@ protected:
         // The engage is offered once the fix that returned has held a moment.
         EXPECT_TRUE(TestSupport::WaitUntil([&] { return Distance(SteadyFace(button), ready) < 6; }, 60000))
             << "the button is not offered again";
-        EXPECT_EQ(TimesAsked("Engage("), engages) << "the refused touch engaged the controller later";
-        EXPECT_EQ(Since(mark).count(QLatin1String("Alarm DTC activated: Steering Engaged")), 0)
+        EXPECT_EQ(TimesAsked("Engage("), engages + touchesEngaged) << "the refused touch engaged the controller later";
+        EXPECT_EQ(Since(mark).count(QLatin1String("Alarm DTC activated: Steering Engaged")), touchesEngaged)
             << "the steering is announced engaged with no touch";
     }
 };
@@ -521,6 +573,11 @@ const SFrozenReceiver FrozenReceivers[] = {
 // The loss time-out: three periods of 150 ms without an epoch.
 constexpr qint64 LossTimeoutMs = 3 * 150;
 
+// When the operator touches the button after each return of the fix: where the button
+// once stopped telling a single touch from a double one as the fix settled, and dropped
+// the touch.
+constexpr qint64 TouchesAfterTheFix[] = {1250, 1350, 1450}; // ms
+
 TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngagesItUntilAFixReturns)
 {
     ASSERT_TRUE(m_Console.Start());
@@ -564,14 +621,17 @@ TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngag
         EXPECT_FALSE(Since(mark).contains(QLatin1String("Alarm DTC deactivated: GPS Lost")));
 
         ExpectATouchRefused(mark, button);
+        WaitForTheRefusalToClear(mark);
         silence.Resume();
-        ExpectHeardAgainAndNothingEngaged(mark, engages, button, ready);
+        const bool engaged = ExpectATouchAnsweredAsTheFixSettles(mark, TouchesAfterTheFix[0], button);
+        ExpectHeardAgainAndNothingEngaged(mark, engages, button, ready, engaged ? 1 : 0);
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("heard-again.png")));
     }
 
     // The receiver hangs while it sends on: no epoch of a newer time comes, and within the
     // loss time-out and a second the console declares the loss as for the silence.
-    for (const SFrozenReceiver &frozen : FrozenReceivers) {
+    for (size_t f = 0; f < std::size(FrozenReceivers); ++f) {
+        const SFrozenReceiver &frozen = FrozenReceivers[f];
         SCOPED_TRACE(frozen.name);
         Engage(button, ready);
         ASSERT_FALSE(HasFatalFailure());
@@ -584,8 +644,10 @@ TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngag
         EXPECT_LE(hang.FrozenAt().msecsTo(lostAt), LossTimeoutMs + 1000) << "the loss is declared late";
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("frozen-%1.png").arg(QLatin1String(frozen.signal == SIGUSR1 ? "repeat" : "time"))));
         ExpectATouchRefused(mark, button);
+        WaitForTheRefusalToClear(mark);
         hang.Resume();
-        ExpectHeardAgainAndNothingEngaged(mark, engaged, button, ready);
+        const bool touchEngaged = ExpectATouchAnsweredAsTheFixSettles(mark, TouchesAfterTheFix[f + 1], button);
+        ExpectHeardAgainAndNothingEngaged(mark, engaged, button, ready, touchEngaged ? 1 : 0);
     }
 
     // The receiver is set to print its time to the second, ten cycles a second: once the
@@ -597,6 +659,10 @@ TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngag
         ASSERT_TRUE(wholeSeconds.IsFrozen());
         Pass(wholeSeconds.FrozenAt(), 3000);
         EXPECT_TRUE(FoundWithin(mark, wholeSeconds.FrozenAt(), 2000)) << Since(mark).right(2000).toStdString();
+        // The tractor stops: each cycle of a second is the one before it, byte for byte. The
+        // steering engages on it all the same, and stays engaged as the tractor drives on.
+        TFrozenFeed standing(feed, SIGRTMIN + 2);
+        ASSERT_TRUE(standing.IsFrozen());
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return Distance(SteadyFace(button), ready) < 6; }, 60000))
             << "no engage offered on a receiver that prints its time to the second";
         Engage(button, ready);
@@ -604,6 +670,9 @@ TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngag
         const int disengages = TimesAsked("Disengage(");
         const int engaged = m_Console.UserLog().size();
         const QDateTime from = QDateTime::currentDateTime();
+        Pass(from, 3000);
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("standing-still.png")));
+        standing.Resume();
         Pass(from, 5000);
         const QString news = Since(engaged);
         EXPECT_FALSE(news.contains(QLatin1String("Lost GPS. Timeout!!!!!!"))) << news.right(2000).toStdString();
@@ -630,6 +699,24 @@ TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngag
         ahead.Resume();
         Pass(returned, 4000);
         EXPECT_TRUE(FoundWithin(back, returned, 2000)) << Since(back).right(2000).toStdString();
+    }
+
+    // The receiver plays its last two seconds of cycles again and again, byte for byte: the
+    // same positions, again and again, steer nothing; within the loss time-out and a second
+    // the console declares the loss as for the silence.
+    {
+        Engage(button, ready);
+        ASSERT_FALSE(HasFatalFailure());
+        const int engaged = TimesAsked("Engage(");
+        mark = m_Console.UserLog().size();
+        TFrozenFeed loop(feed, SIGRTMIN + 3);
+        ASSERT_TRUE(loop.IsFrozen());
+        const QDateTime lostAt = ExpectTheSteeringLetGo(mark, TimesAsked("Disengage("), button, unavailable);
+        ASSERT_TRUE(lostAt.isValid());
+        EXPECT_LE(loop.FrozenAt().msecsTo(lostAt), LossTimeoutMs + 1000) << "the loss is declared late";
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("looping.png")));
+        loop.Resume();
+        ExpectHeardAgainAndNothingEngaged(mark, engaged, button, ready);
     }
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }

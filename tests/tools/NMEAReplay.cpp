@@ -21,7 +21,9 @@
 // positions go on; the same signal again lets it play on (its time where it would be
 // without the hang). So can receivers of other clocks: SIGRTMIN makes it print its times
 // to the second ("hhmmss"), SIGRTMIN+1 puts its clock three hours ahead; the same signal
-// again tells the time as before.
+// again tells the time as before. SIGRTMIN+2 stops the vehicle: the last epoch's position
+// again while the time goes on; SIGRTMIN+3 makes it play its last 20 epochs again and
+// again, byte for byte; the same signal again drives on.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -51,6 +53,20 @@ volatile sig_atomic_t Repeating = 0;
 volatile sig_atomic_t ClockStopped = 0;
 volatile sig_atomic_t WholeSeconds = 0;
 volatile sig_atomic_t ClockAhead = 0;
+volatile sig_atomic_t Standing = 0;
+volatile sig_atomic_t Looping = 0;
+
+void OnStanding(int)
+{
+    Standing = !Standing;
+}
+
+void OnLooping(int)
+{
+    Looping = !Looping;
+}
+
+constexpr size_t LoopEpochs = 20;
 
 void OnWholeSeconds(int)
 {
@@ -309,6 +325,8 @@ int main(int argc, char **argv)
     signal(SIGUSR2, OnClockStop);
     signal(SIGRTMIN, OnWholeSeconds);
     signal(SIGRTMIN + 1, OnClockAhead);
+    signal(SIGRTMIN + 2, OnStanding);
+    signal(SIGRTMIN + 3, OnLooping);
     std::printf("nmea_replay: %zu epochs of %s at %.1f a second on %s\n", epochs.size(), argv[1], rate, argv[2]);
     std::fflush(stdout);
 
@@ -321,22 +339,38 @@ int main(int argc, char **argv)
     std::string bytes;
     long long lastMoment = -1;
     long long stoppedAt = -1;
-    for (size_t epoch = 0; !Stop; epoch = (epoch + 1) % epochs.size()) {
+    // The time the vehicle stood still so far, and the epochs last written, for a loop.
+    long long stoodMs = 0;
+    const long long intervalMs = (long long)(1000.0 / rate + 0.5);
+    std::vector<std::string> written;
+    size_t looped = 0;
+    for (size_t epoch = 0; !Stop;) {
         if (!ClockStopped)
             stoppedAt = -1;
         else if (stoppedAt < 0)
             stoppedAt = lastMoment;
-        if (!Repeating || bytes.empty()) {
+        if (Looping && written.size() == LoopEpochs) {
+            bytes = written[looped++ % LoopEpochs];
+        } else if (!Repeating || bytes.empty()) {
             bytes.clear();
-            const long long at = passes * passLength + (ClockAhead ? ClockAheadMs : 0);
+            const long long at = passes * passLength + stoodMs + (ClockAhead ? ClockAheadMs : 0);
             for (const std::string &line : epochs[epoch])
                 bytes += restamper.Line(line, at, stoppedAt, WholeSeconds) + "\r\n";
             if (!epochs[epoch].empty() && stoppedAt < 0)
                 lastMoment = restamper.Moment(epochs[epoch].front(), at);
+            written.push_back(bytes);
+            if (written.size() > LoopEpochs)
+                written.erase(written.begin());
+            looped = 0;
         }
         WriteAll(master, bytes);
-        if (epoch + 1 == epochs.size())
-            ++passes;
+        if (Standing) {
+            stoodMs += intervalMs;
+        } else {
+            if (epoch + 1 == epochs.size())
+                ++passes;
+            epoch = (epoch + 1) % epochs.size();
+        }
         next += interval;
         std::this_thread::sleep_until(next);
     }

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -134,7 +135,8 @@ TGPSCoordinator::TGPSCoordinator()
                                  EDTCSeverity(FallbackSeverity), QString(), -999, -1, QString(), QString(), false,
                                  0))
 {
-    m_Clock.start();
+    m_ElapsedClock.start();
+    m_Clock = [this] { return m_ElapsedClock.elapsed(); };
     TGPSInfoProxy().SetGPSLost(true);
     if (Controller() != nullptr)
         Controller()->AddAlarm(m_FallbackAlarm);
@@ -164,6 +166,12 @@ void TGPSCoordinator::ResetReference()
 {
     QMutexLocker locker(&m_Mutex);
     m_ReferenceHeld = false;
+}
+
+void TGPSCoordinator::SetClock(std::function<qint64()> clock)
+{
+    QMutexLocker locker(&m_Mutex);
+    m_Clock = std::move(clock);
 }
 
 void TGPSCoordinator::Initialise()
@@ -280,6 +288,7 @@ bool TGPSCoordinator::TakeRecord()
         if (accepted) {
             UpdateGGA(*gga, satellites);
             m_CycleMark = mark;
+            m_CycleBurst = m_Bursts;
         }
         PairPosition(accepted, time);
     } else if (const TVTGData *vtg = m_Parser.TakeVTG()) {
@@ -348,10 +357,22 @@ qint64 AheadOf(qint64 a, qint64 b)
 // runs further ahead or goes back is a step (a receiver restarting, a clock corrected, a
 // garbled or stray sentence): the console keeps to its clock until a few cycles keep to
 // the new one, then takes that. One stray time costs that cycle only.
+//
+// No receiver sends the time and position of an earlier epoch again, but one that prints
+// its time to the second and stands still sends the same of each cycle of that second, each
+// in a burst of its own. Anything else already seen is a repeat: the same cycle sent twice
+// in one burst, or old cycles played again, however long the loop they make; once an old
+// cycle of another time came, the receiver's time held is no hold either, but the loop
+// coming round to it.
 bool TGPSCoordinator::IsNewEpoch(const SEpochMark &mark)
 {
-    if (std::find(m_RecentEpochs.begin(), m_RecentEpochs.end(), mark) != m_RecentEpochs.end())
+    const bool whole = mark.time % 1000 == 0;
+    const bool heldCycle =
+        whole && !m_ReplayedSinceEpoch && mark.time == m_LastEpochTime && m_Bursts != m_LastEpochBurst;
+    if (!heldCycle && IsRemembered(mark)) {
+        m_ReplayedSinceEpoch |= mark.time != m_LastEpochTime;
         return false;
+    }
     NoteTimeRun(mark);
     if (mark.time == m_LostAtTime)
         return false;
@@ -360,7 +381,7 @@ bool TGPSCoordinator::IsNewEpoch(const SEpochMark &mark)
     const qint64 ahead = AheadOf(mark.time, m_LastEpochTime);
     // Only a receiver that prints its time to the second gives several cycles one time.
     if (ahead == 0)
-        return mark.time % 1000 == 0 && m_HeldEpochs < HeldEpochLimit();
+        return whole && m_HeldEpochs < HeldEpochLimit();
     // Before the clock has moved on once, its cycle is taken for the longest.
     const qint64 cycle = m_LastAdvance > 0 ? m_LastAdvance : MaxClockAdvance;
     if (ahead <= MaxClockAdvance + (m_LastBlockTime - m_LastEpochArrival) + 2 * cycle) {
@@ -378,8 +399,17 @@ bool TGPSCoordinator::IsNewEpoch(const SEpochMark &mark)
     m_StepMark = mark;
     if (m_StepEpochs < StepEpochs)
         return false;
-    // The receiver's clock is where the step took it.
     m_StepEpochs = 0;
+    // A clock set back is taken once; set back again soon after, it is a receiver playing a
+    // stretch of old cycles again, longer than the epochs remembered: a fault, and the loss
+    // time-out runs on.
+    if (AheadOf(m_LastEpochTime, mark.time) < MillisecondsPerDay / 2) {
+        const bool again = m_LastStepBack >= 0 && m_LastBlockTime - m_LastStepBack < StepBackAgainWindow;
+        m_LastStepBack = m_LastBlockTime;
+        if (again)
+            return false;
+    }
+    // The receiver's clock is where the step took it.
     m_LastEpochTime = -1;
     m_HeldEpochs = 0;
     return true;
@@ -395,9 +425,10 @@ void TGPSCoordinator::NoteTimeRun(const SEpochMark &mark)
 {
     if (mark.time == m_RunMark.time) {
         // Another GGA of the same cycle (one per constellation) is no further cycle.
-        if (mark.latitude != m_RunMark.latitude || mark.longitude != m_RunMark.longitude)
+        if (m_Bursts != m_RunBurst || mark.latitude != m_RunMark.latitude || mark.longitude != m_RunMark.longitude)
             ++m_RunCycles;
         m_RunMark = mark;
+        m_RunBurst = m_Bursts;
         return;
     }
     const qint64 ahead = m_RunMark.time >= 0 ? AheadOf(mark.time, m_RunMark.time) : 0;
@@ -408,6 +439,7 @@ void TGPSCoordinator::NoteTimeRun(const SEpochMark &mark)
     m_RunWhole = movedOn;
     m_RunCycles = 1;
     m_RunMark = mark;
+    m_RunBurst = m_Bursts;
 }
 
 void TGPSCoordinator::NoteEpochTime(const SEpochMark &mark)
@@ -417,12 +449,46 @@ void TGPSCoordinator::NoteEpochTime(const SEpochMark &mark)
     } else {
         m_LastAdvance = m_LastEpochTime >= 0 ? std::min(AheadOf(mark.time, m_LastEpochTime), MaxClockAdvance) : 0;
         m_HeldEpochs = 1;
+        m_ReplayedSinceEpoch = false;
     }
     m_LastEpochArrival = m_LastBlockTime;
     m_LastEpochTime = mark.time;
+    m_LastEpochBurst = m_CycleBurst;
     m_LostAtTime = -1;
-    m_RecentEpochs[m_NextRecentEpoch] = mark;
-    m_NextRecentEpoch = (m_NextRecentEpoch + 1) % m_RecentEpochs.size();
+    Remember(mark);
+}
+
+namespace {
+
+quint64 Bits(double value)
+{
+    quint64 bits = 0;
+    static_assert(sizeof bits == sizeof value, "a double is 64 bits");
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+} // namespace
+
+// Compared bit for bit: a cycle played again parses to the same numbers, and a value
+// that is no number still finds its equal.
+TGPSCoordinator::TEpochKey TGPSCoordinator::Key(const SEpochMark &mark)
+{
+    return {{quint64(mark.time), Bits(mark.latitude), Bits(mark.longitude), Bits(mark.altitude)}};
+}
+
+bool TGPSCoordinator::IsRemembered(const SEpochMark &mark) const
+{
+    return m_RememberedEpochs.count(Key(mark)) > 0;
+}
+
+void TGPSCoordinator::Remember(const SEpochMark &mark)
+{
+    if (m_RememberedOrder.size() == RememberedEpochs) {
+        m_RememberedEpochs.erase(m_RememberedOrder.front());
+        m_RememberedOrder.pop_front();
+    }
+    m_RememberedOrder.push_back(m_RememberedEpochs.insert(Key(mark)));
 }
 
 bool TGPSCoordinator::IsSatelliteFixRefused(const TGGAData &gga, qint64 time, qint32 satellites) const
@@ -443,8 +509,9 @@ bool TGPSCoordinator::IsSatelliteFixRefused(const TGGAData &gga, qint64 time, qi
 
 void TGPSCoordinator::NoteBlockArrival()
 {
-    const qint64 now = m_Clock.elapsed();
+    const qint64 now = m_Clock();
     if (m_LastBlockTime < 0 || now - m_LastBlockTime >= CyclePause) {
+        ++m_Bursts;
         // Only a burst of one GGA and one VTG, both usable, shows the order: a backlog of
         // several cycles read at once, a burst that lost one of the two, or a cycle without
         // a fix (whose receiver may send its sentences in another order) does not. Nor

@@ -14,6 +14,9 @@
 #include <QMutex>
 
 #include <array>
+#include <deque>
+#include <functional>
+#include <set>
 
 class QTimer;
 class TAlarm;
@@ -25,10 +28,13 @@ class TQueue;
 // cycle have both come. The first ten epochs only warm up; the next one sets the local
 // reference point. Each later epoch is posted to the registered coordinator queues. The
 // GPS counts as lost after three 150 ms periods without an epoch, or at once when the
-// receiver reports no fix. A cycle that brings nothing new (the time and position of a
-// recent epoch: the receiver repeating itself) is no epoch, nor is one whose time stands
-// still for more epochs than the receiver holds one time (a clock that froze). A time
-// that steps away from the receiver's clock is taken once a few cycles keep to it. It also
+// receiver reports no fix. A cycle that brings nothing new beyond what the receiver's own
+// rhythm allows is no epoch: the time and position of an epoch of the last minute (the
+// receiver repeating itself, or replaying a stretch of old cycles), or a time that stands
+// still for more cycles than the receiver gives one time (a clock that froze); a receiver
+// that prints its time to the second may send one time and one position for as many
+// cycles as it was seen to give a second, as it does standing still. A time that steps
+// away from the receiver's clock is taken once a few cycles keep to it. It also
 // sets the console clock from the receiver's date and raises the correction fallback
 // alarm.
 class TGPSCoordinator : public TThreadedObject
@@ -60,6 +66,11 @@ public:
     static constexpr qint64 MaxClockAdvance = 1000 + 3 * LostGPSInterval; // ms
     // The cycles that must keep to a time that stepped before it is taken.
     static constexpr int StepEpochs = 3;
+    // The epochs whose time and position a later cycle may not bring again: a minute of
+    // the fastest receiver's.
+    static constexpr size_t RememberedEpochs = 60 * MaxHeldEpochs;
+    // A time set back again within this long of the last is no step.
+    static constexpr qint64 StepBackAgainWindow = 10 * 60 * 1000; // ms
 
     // Hands the fallback alarm to the central controller's alarm manager.
     TGPSCoordinator();
@@ -71,6 +82,10 @@ public:
     bool RegisterQueue(const QString &name, unsigned int flags);
     // The next complete epoch after the warm-up sets a new reference point. Any thread.
     void ResetReference();
+    // The console's monotonic time in ms, by which the receiver's pauses and the time
+    // since its last epoch are told (by default a clock started with the coordinator).
+    // Before the coordinator runs.
+    void SetClock(std::function<qint64()> clock);
 
 signals:
     void GPSLost();
@@ -114,12 +129,10 @@ private:
         double latitude = 0.0;
         double longitude = 0.0;
         double altitude = 0.0;
-        bool operator==(const SEpochMark &other) const
-        {
-            return time == other.time && latitude == other.latitude && longitude == other.longitude
-                && altitude == other.altitude;
-        }
     };
+    // Where an epoch put the receiver, bit for bit: time, latitude, longitude, altitude.
+    using TEpochKey = std::array<quint64, 4>;
+    static TEpochKey Key(const SEpochMark &mark);
     // Whether a GGA with a fix brings a new epoch, judged by the receiver's clock as its
     // epochs so far show it; a GGA of a stepped time counts towards taking the step.
     bool IsNewEpoch(const SEpochMark &mark);
@@ -129,6 +142,10 @@ private:
     void NoteTimeRun(const SEpochMark &mark);
     // The completed epoch's GGA moves the receiver's clock on.
     void NoteEpochTime(const SEpochMark &mark);
+    // Whether an epoch of the last RememberedEpochs had that time and position; the epoch
+    // completed is remembered.
+    bool IsRemembered(const SEpochMark &mark) const;
+    void Remember(const SEpochMark &mark);
     // Before a record of the next cycle is applied, the epoch of the block so far is
     // published.
     void TakeCycleSentence(ECycleSentence kind);
@@ -220,7 +237,10 @@ private:
     // of a whole second that began and ended with the clock moving on shows how many
     // cycles the receiver gives one second when it prints its time to the second: the
     // last two (0 for none yet).
+    // A GGA of the run's time in a later burst than the run's last one is a further cycle,
+    // also with the same position.
     SEpochMark m_RunMark;
+    quint64 m_RunBurst = 0;
     int m_RunCycles = 0;
     bool m_RunWhole = false;
     // When the last epoch's block came (ms of m_Clock) and how far its time was ahead of
@@ -228,17 +248,26 @@ private:
     qint64 m_LastEpochArrival = 0;
     qint64 m_LastAdvance = 0;
     std::array<int, 2> m_HeldRuns {{0, 0}};
-    // Where the recent epochs put the receiver, oldest overwritten first; what the
-    // accepted GGA of the cycle under way sent.
-    std::array<SEpochMark, 16> m_RecentEpochs {};
-    size_t m_NextRecentEpoch = 0;
+    // Where the remembered epochs put the receiver, and the order they came in, oldest
+    // first.
+    std::multiset<TEpochKey> m_RememberedEpochs;
+    std::deque<std::multiset<TEpochKey>::iterator> m_RememberedOrder;
+    // What the accepted GGA of the cycle under way sent, and in which burst; the burst of
+    // the last epoch's GGA.
     SEpochMark m_CycleMark;
+    quint64 m_CycleBurst = 0;
+    quint64 m_LastEpochBurst = 0;
+    // An old cycle of another time than the last epoch's came since the receiver's clock
+    // moved on to that time.
+    bool m_ReplayedSinceEpoch = false;
     // The time the receiver stood at when the loss was declared: it is no fix again until
     // its clock moves on (-1 for none).
     qint64 m_LostAtTime = -1;
     // The cycles so far of a time that stepped away from the last epoch's; the last one.
     int m_StepEpochs = 0;
     SEpochMark m_StepMark;
+    // When the receiver's time last went back (ms of m_Clock, -1 for never).
+    qint64 m_LastStepBack = -1;
     // Taken since the last publishing: any record, a course.
     bool m_DataTaken = false;
     bool m_CourseTaken = false;
@@ -246,8 +275,11 @@ private:
     // was unusable and whether a timed sentence placed its course. A burst of one usable
     // GGA and VTG tells the receiver's order; the evidence is counted either way
     // (positive: the VTG leads), bounded, so that one odd cycle does not turn it.
-    QElapsedTimer m_Clock;
+    QElapsedTimer m_ElapsedClock;
+    std::function<qint64()> m_Clock;
     qint64 m_LastBlockTime = -1; // ms of m_Clock
+    // The bursts so far, the one under way included.
+    quint64 m_Bursts = 0;
     int m_BurstPositions = 0;
     int m_BurstCourses = 0;
     ECycleSentence m_BurstLeader = ECycleSentence::None;

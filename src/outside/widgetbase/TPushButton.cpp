@@ -247,6 +247,11 @@ void TPushButton::MakeDoubleClickDisconnect()
         m_DoubleClickTimer->stop();
 }
 
+bool TPushButton::IsSingleClickPending() const
+{
+    return m_DoubleClickConnection && m_DoubleClickTimer && m_DoubleClickTimer->isActive();
+}
+
 void TPushButton::OnDoubleClickSourceClicked()
 {
     if (m_DoubleClickTimer->isActive()) {

@@ -128,6 +128,8 @@ public:
     void MakeDoubleClickConnections();
     void MakeDoubleClickDisconnect();
     bool IsDoubleClickConnected() const { return m_DoubleClickConnection; }
+    // A click waits to be told from a double one.
+    bool IsSingleClickPending() const;
 
 signals:
     void DelayedSingleClicked();

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -466,6 +468,10 @@ struct TStream
     // Cycles taken as epochs, and losses declared.
     int epochs;
     int losses;
+    // The console's thread held up before that cycle (-1 for none) for so long: the timer
+    // ticks nothing meanwhile.
+    int holdUpAt = -1;
+    qint64 holdUp = 0; // ms
 };
 
 void PrintTo(const TStream &stream, std::ostream *os)
@@ -502,6 +508,29 @@ QByteArray Cycle(const QByteArray &time, int i)
 {
     return Position("GP", time, i) + VTG();
 }
+
+// A receiver of that rate from start on whose vehicle drives at so many km/h, one speed a
+// second of the stream, the last one on; its position as it prints it, to 0.00001 of a
+// minute (2 cm): standing still, or at 0.1 km/h, a cycle often gives the position of the
+// one before it.
+std::function<QByteArray(int)> Driving(qint64 period, int decimals, bool whole, qint64 start, std::vector<double> kmh)
+{
+    return [=](int i) {
+        double metres = 0.0;
+        for (int k = 0; k < i; ++k)
+            metres += kmh[std::min(size_t(k * period / 1000), kmh.size() - 1)] / 3.6 * double(period) / 1000.0;
+        const QByteArray latitude = QByteArray::number(4807.038 + metres / 1852.0, 'f', 5);
+        const QByteArray kph = QByteArray::number(kmh[std::min(size_t(i * period / 1000), kmh.size() - 1)], 'f', 1);
+        return Sentence("GPGGA," + TimeText(start + period * i, decimals, whole) + ',' + latitude
+                        + ",N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,")
+            + VTG("054.7", kph);
+    };
+}
+
+// Standing still, stopping and starting off again, creeping.
+const std::vector<double> StandingStill {0.0};
+const std::vector<double> StopAndGo {5.0, 0.0, 0.0, 5.0, 0.1, 0.0};
+const std::vector<double> Creeping {0.1};
 
 // A receiver of that rate from noon on; the time text of cycle i.
 std::function<QByteArray(int)> Ordinary(qint64 period, int decimals = 2, bool whole = false, qint64 start = Noon)
@@ -587,55 +616,179 @@ const TStream Streams[] = {
          return Position("GP", time, i, 6) + Position("GL", time, i, 4) + VTG();
      },
      40, 0},
+    // Standing still, a receiver that prints its time to the second sends each cycle of a
+    // second as the one before it; it is no receiver repeating itself.
+    {"StandingStillWholeSeconds5Hz", 30, 200, Driving(200, 0, true, Noon + 400, StandingStill), 30, 0},
+    {"StandingStillWholeSeconds10Hz", 40, 100, Driving(100, 0, true, Noon + 300, StandingStill), 40, 0},
+    {"StandingStillWholeSeconds20Hz", 60, 50, Driving(50, 0, true, Noon + 350, StandingStill), 60, 0},
+    {"StandingStillWholeSecondsWithHundredths5Hz", 30, 200, Driving(200, 2, true, Noon + 400, StandingStill), 30, 0},
+    {"StandingStillWholeSecondsWithHundredths10Hz", 40, 100, Driving(100, 2, true, Noon + 300, StandingStill), 40, 0},
+    {"StandingStillWholeSecondsWithHundredths20Hz", 60, 50, Driving(50, 2, true, Noon + 350, StandingStill), 60, 0},
+    {"StandingStillFractional5Hz", 30, 200, Driving(200, 2, false, Noon, StandingStill), 30, 0},
+    {"StandingStillFractional10Hz", 30, 100, Driving(100, 2, false, Noon, StandingStill), 30, 0},
+    {"StandingStillFractional20Hz", 40, 50, Driving(50, 2, false, Noon, StandingStill), 40, 0},
+    {"CreepingWholeSeconds10Hz", 40, 100, Driving(100, 0, true, Noon + 300, Creeping), 40, 0},
+    {"CreepingWholeSecondsWithHundredths5Hz", 30, 200, Driving(200, 2, true, Noon + 400, Creeping), 30, 0},
+    {"CreepingFractional10Hz", 30, 100, Driving(100, 2, false, Noon, Creeping), 30, 0},
+    {"StopAndGoWholeSeconds10Hz", 60, 100, Driving(100, 0, true, Noon + 300, StopAndGo), 60, 0},
+    {"StopAndGoWholeSecondsWithHundredths5Hz", 30, 200, Driving(200, 2, true, Noon + 400, StopAndGo), 30, 0},
+    {"StopAndGoWholeSeconds20Hz", 120, 50, Driving(50, 0, true, Noon + 350, StopAndGo), 120, 0},
+    {"StopAndGoFractional10Hz", 60, 100, Driving(100, 2, false, Noon, StopAndGo), 60, 0},
+    // The console's thread held up for 2 s while the receiver's cycles of that time were
+    // lost: its time runs as far ahead as the console's did, which is no step.
+    {"TwoSecondsHeldUp10Hz", 25, 100,
+     [](int i) { return Cycle(TimeText(Noon + 100 * i + (i >= 12 ? 2000 : 0)), i); }, 25, 0, 12, 2000},
 };
 
-class TGPSCoordinatorClockTest : public GPSCoordinatorTest, public ::testing::WithParamInterface<TStream>
+// The stream is read in the coordinator's thread on a clock of the test's, the loss
+// timer's ticks given as the console's time passes between its cycles, so that however
+// slowly the test runs, the receiver pauses between its cycles and the timer ticks as on
+// the field: every 150 ms from the last epoch on, until the loss. A tick due with a cycle
+// comes after it, as the timer reads what waits before it declares.
+class TStreamPlayer : public GPSCoordinatorTest
+{
+protected:
+    struct SPlayed
+    {
+        std::vector<int> taken;
+        std::vector<qint64> lostAt; // ms of the stream's time
+    };
+
+    SPlayed Play(const TStream &stream)
+    {
+        m_Coordinator->SetClock([this] { return m_Now.load(); });
+        StartCoordinator();
+        SPlayed played;
+        InCoordinatorThread([&] {
+            qint64 restarted = -1; // ms of the stream's time; -1: the timer stands
+            int ticks = 0;
+            for (int i = 0; i < stream.cycles; ++i) {
+                const bool heldUp = stream.holdUpAt >= 0 && i >= stream.holdUpAt;
+                if (i == stream.holdUpAt && restarted >= 0)
+                    restarted += stream.holdUp;
+                const qint64 now = stream.period * i + (heldUp ? stream.holdUp : 0);
+                while (restarted >= 0 && restarted + (ticks + 1) * TGPSCoordinator::LostGPSInterval < now) {
+                    ++ticks;
+                    m_Now = restarted + ticks * TGPSCoordinator::LostGPSInterval;
+                    const int lost = m_LostEmitted;
+                    m_Coordinator->OnTimeout();
+                    if (m_LostEmitted > lost) {
+                        played.lostAt.push_back(m_Now);
+                        restarted = -1;
+                    }
+                }
+                m_Now = now;
+                const qint32 positions = TGPSInfoProxy().GetUTMPosition().UpdateCount;
+                SendAndRead(stream.cycle(i));
+                if (TGPSInfoProxy().GetUTMPosition().UpdateCount != positions) {
+                    played.taken.push_back(i);
+                    restarted = now;
+                    ticks = 0;
+                }
+            }
+        });
+        return played;
+    }
+
+    static std::string Listed(const std::vector<int> &cycles)
+    {
+        std::string text;
+        for (const int i : cycles)
+            text += std::to_string(i) + ' ';
+        return text;
+    }
+
+    std::atomic<qint64> m_Now {0};
+};
+
+class TGPSCoordinatorClockTest : public TStreamPlayer, public ::testing::WithParamInterface<TStream>
 {
 };
 
 } // namespace
 
-// The stream is read in the coordinator's thread, the loss timer's ticks given as the
-// console's time passes between its cycles, so that however slowly the test runs, the
-// timer ticks as on the field: every 150 ms from the last epoch on, until the loss. A tick
-// due with a cycle comes after it, as the timer reads what waits before it declares.
 TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
 {
-    StartCoordinator();
     const TStream &stream = GetParam();
-    int epochs = 0;
-    int losses = 0;
-    std::vector<int> taken;
-    InCoordinatorThread([&] {
-        qint64 restarted = -1; // ms of the stream's time; -1: the timer stands
-        int ticks = 0;
-        for (int i = 0; i < stream.cycles; ++i) {
-            const qint64 now = stream.period * i;
-            while (restarted >= 0 && restarted + (ticks + 1) * TGPSCoordinator::LostGPSInterval < now) {
-                ++ticks;
-                const int lost = m_LostEmitted;
-                m_Coordinator->OnTimeout();
-                if (m_LostEmitted > lost)
-                    restarted = -1;
-            }
-            const qint32 positions = TGPSInfoProxy().GetUTMPosition().UpdateCount;
-            SendAndRead(stream.cycle(i));
-            if (TGPSInfoProxy().GetUTMPosition().UpdateCount != positions) {
-                taken.push_back(i);
-                restarted = now;
-                ticks = 0;
-            }
-        }
-        epochs = int(taken.size());
-        losses = m_LostEmitted;
-    });
-    QString cycles;
-    for (const int i : taken)
-        cycles += QString::number(i) + QLatin1Char(' ');
-    EXPECT_EQ(epochs, stream.epochs) << "taken: " << cycles.toStdString();
-    EXPECT_EQ(losses, stream.losses);
+    const SPlayed played = Play(stream);
+    EXPECT_EQ(int(played.taken.size()), stream.epochs) << "taken: " << Listed(played.taken);
+    EXPECT_EQ(int(played.lostAt.size()), stream.losses);
+    EXPECT_EQ(m_LostEmitted, stream.losses);
     EXPECT_EQ(LogCount("Lost GPS. Timeout!!!!!!"), stream.losses);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReceiverClocks, TGPSCoordinatorClockTest, ::testing::ValuesIn(Streams),
                          [](const ::testing::TestParamInfo<TStream> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// A receiver that, after seven seconds of cycles, plays its last so many cycles again and
+// again, byte for byte: at 10 Hz with fractional times, or printed to the second.
+constexpr int CyclesBeforeTheLoop = 70;
+constexpr int LoopedCycles = 30;
+
+std::function<QByteArray(int)> Looping(int length, bool whole)
+{
+    return [=](int i) {
+        const int played = i < CyclesBeforeTheLoop ? i : CyclesBeforeTheLoop - length + (i - CyclesBeforeTheLoop) % length;
+        return Cycle(TimeText(Noon + 300 + 100 * played, whole ? 0 : 2, whole), played);
+    };
+}
+
+class TGPSCoordinatorLoopTest : public TStreamPlayer, public ::testing::WithParamInterface<int>
+{
+};
+
+} // namespace
+
+// However long the loop, up to a minute of the fastest receiver's cycles, the receiver is
+// lost within the loss time-out and a second of its first cycle played again, and stays
+// lost while it loops.
+TEST_P(TGPSCoordinatorLoopTest, AReceiverPlayingItsLastCyclesAgainIsLost)
+{
+    for (const bool whole : {false, true}) {
+        SCOPED_TRACE(whole ? "printed to the second" : "fractional");
+        if (whole) {
+            StopCoordinator();
+            m_Coordinator = new TGPSCoordinator;
+            m_Controller.m_gpsCoordinator = m_Coordinator;
+            m_LostEmitted = 0;
+        }
+        const int length = GetParam();
+        const TStream stream {"", CyclesBeforeTheLoop + LoopedCycles, 100, Looping(length, whole), 0, 0};
+        const SPlayed played = Play(stream);
+        const qint64 loopStart = 100 * CyclesBeforeTheLoop;
+        ASSERT_EQ(played.lostAt.size(), 1u) << "taken: " << Listed(played.taken);
+        EXPECT_LE(played.lostAt.front() - loopStart, 3 * TGPSCoordinator::LostGPSInterval + 1000);
+        EXPECT_GE(played.taken.size(), size_t(CyclesBeforeTheLoop)) << "a cycle before the loop refused";
+        EXPECT_LT(100 * played.taken.back(), played.lostAt.front()) << "a looped cycle taken after the loss";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, TGPSCoordinatorLoopTest, ::testing::Range(2, 61));
+
+namespace {
+
+// Longer than the epochs remembered, a loop is told by its time going back again and
+// again: the first time it goes back may be a clock set right, each later one is not.
+constexpr int LongLoop = int(TGPSCoordinator::RememberedEpochs) + 50;
+constexpr int LongLoopWraps = 3;
+
+using TLongLoopTest = TStreamPlayer;
+
+} // namespace
+
+TEST_F(TLongLoopTest, ALoopLongerThanTheRememberedEpochsIsLostEachTimeItComesRoundAgain)
+{
+    const TStream stream {"", LongLoop * (LongLoopWraps + 1), 100,
+                          [](int i) { return Cycle(TimeText(Noon + 100 * (i % LongLoop)), i % LongLoop); }, 0, 0};
+    const SPlayed played = Play(stream);
+    ASSERT_EQ(played.lostAt.size(), size_t(LongLoopWraps - 1)) << "taken: " << played.taken.size();
+    for (int wrap = 2; wrap <= LongLoopWraps; ++wrap) {
+        SCOPED_TRACE(wrap);
+        const qint64 start = 100LL * LongLoop * wrap;
+        const qint64 lostAt = played.lostAt[size_t(wrap - 2)];
+        EXPECT_GE(lostAt, start);
+        EXPECT_LE(lostAt - start, 3 * TGPSCoordinator::LostGPSInterval + 1000);
+    }
+}

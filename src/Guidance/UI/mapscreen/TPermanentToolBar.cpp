@@ -115,6 +115,8 @@ TPermanentToolBar::TPermanentToolBar(QWidget *parent)
             &TSteeringManager::OnSteeringEngageToggleRequested);
     connect(this, &TPermanentToolBar::SteeringEngageDoubleClickToggleRequest, steering,
             &TSteeringManager::OnSteeringEngageDoubleClickToggleRequested);
+    connect(this, &TPermanentToolBar::SteeringEngageUnavailableRequest, steering,
+            &TSteeringManager::OnSteeringEngageUnavailableRequested);
     if (VerdaControllerPtr)
         connect(this, &TPermanentToolBar::EngageStateChanged, VerdaControllerPtr, &TVerdaController::EngageStateChanged);
     if (TRemoteAssistanceManager *remote = RemoteAssistance()) {
@@ -191,7 +193,7 @@ void TPermanentToolBar::OnUpdateToolBar()
     UnwireButtons();
     // A button no longer offered keeps no double-click handling of its own.
     if (TPushButton *previousEngage = GetButton(m_EngagePosition))
-        previousEngage->MakeDoubleClickDisconnect();
+        EndDoubleClickHandling(previousEngage);
 
     const int receiverType = ConsoleParam(ReceiverTypeParam).toInt();
     const bool manualReverse =
@@ -328,9 +330,20 @@ void TPermanentToolBar::WireEngageButton(TPushButton *button, bool doubleClickMo
         connect(button, &TPushButton::DelayedSingleClicked, this, &TPermanentToolBar::OnVirtualEngage);
         connect(button, &TPushButton::DoubleClicked, this, &TPermanentToolBar::OnDoubleClickEngage);
     } else {
-        button->MakeDoubleClickDisconnect();
+        EndDoubleClickHandling(button);
         connect(button, &QPushButton::clicked, this, &TPermanentToolBar::OnVirtualEngage);
     }
+}
+
+// The button tells a single touch from a double one only while engaging is not possible: a
+// touch still waiting when that ends was made then, and is refused as such rather than
+// dropped with the handling.
+void TPermanentToolBar::EndDoubleClickHandling(TPushButton *button)
+{
+    const bool pending = button->IsSingleClickPending();
+    button->MakeDoubleClickDisconnect();
+    if (pending)
+        emit SteeringEngageUnavailableRequest();
 }
 
 void TPermanentToolBar::OnUpdateManualReverseIcon()

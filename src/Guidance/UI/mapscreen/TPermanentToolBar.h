@@ -49,6 +49,9 @@ signals:
     void EngageStateChanged();
     void SteeringEngageToggleRequest(EVantaSteeringEngageSourceType source);
     void SteeringEngageDoubleClickToggleRequest();
+    // A touch made while engaging was not possible, still waiting to be told from a
+    // double one when the button stopped telling them apart.
+    void SteeringEngageUnavailableRequest();
 
 public slots:
     void OnUpdateToolBar();
@@ -88,6 +91,8 @@ private:
     // Reads the counter and moves it on: bright while bit 2 of the read value is set.
     static ELook Blink(int &counter, ELook bright);
     void WireEngageButton(TPushButton *button, bool doubleClickMode);
+    // Ends the button's double-click handling; a touch it still held is answered.
+    void EndDoubleClickHandling(TPushButton *button);
     void UnwireButtons();
 
     QTimer m_RefreshTimer;

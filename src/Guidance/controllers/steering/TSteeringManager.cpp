@@ -58,19 +58,52 @@ TSteeringManager::~TSteeringManager()
         delete m_UnableToEngageAlarm;
 }
 
-// A raised alarm stays as it is, its hide timer included.
-void TSteeringManager::ReportUnableToEngage()
+// A raised alarm stays as it is, its hide timer included. An alarm switched off would
+// show nothing: the status window, which lists the conditions, answers instead.
+void TSteeringManager::ReportUnableToEngage(const QString &reason)
 {
     TAlarmManager *alarms = ConsoleAlarms();
     const int window = ConfigManager ? ConfigManager->GetParam(StatusWindowParam).toInt() : 0;
-    if (!alarms || m_OwnsAlarm || window == 1 || window == 2) {
+    if (!alarms || m_OwnsAlarm || window == 1 || window == 2 || !m_UnableToEngageAlarm->GetEnabled()) {
         emit SteeringStatusWindowDisplayRequest();
         return;
     }
     if (m_UnableToEngageAlarm->IsAlarmTriggered())
         return;
+    m_UnableToEngageAlarm->SetAlarmLongString(reason.isEmpty() ? RefusalReason() : reason);
     alarms->ActivateAlarm(m_UnableToEngageAlarm);
     m_HideTimer.start(HideAlarmMs);
+}
+
+QString TSteeringManager::RefusalReason() const
+{
+    const TGPSInfoProxy gps;
+    if (gps.IsGPSLost())
+        return tr("There is no GPS fix.");
+    if (!gps.IsFixSettled())
+        return tr("The GPS fix has only just returned. Touch again once it has held.");
+    TSteeringAPI *steering = ConsoleSteering();
+    if (!steering || !VerdaControllerPtr || !VerdaControllerPtr->m_steeringLinked || !steering->IsControllerConnected())
+        return tr("No steering controller is connected.");
+    if (!TGuidanceInfoProxy().IsEngageAllowed())
+        return tr("Steering cannot be engaged while a setup or calibration screen is open.");
+    if (!steering->IsControllerReady())
+        return tr("The steering controller is not ready to engage.");
+    return tr("The conditions to engage are not met: the steering status window lists them.");
+}
+
+void TSteeringManager::Engage(TSteeringAPI *steering)
+{
+    DisableUnableToEngageAlarm();
+    steering->Engage();
+    // The steering interface engages nothing on a fix lost since it was looked at.
+    if (!TGPSInfoProxy().IsFixSettled())
+        ReportUnableToEngage();
+}
+
+void TSteeringManager::OnSteeringEngageUnavailableRequested()
+{
+    ReportUnableToEngage(tr("Engaging was not possible when the button was touched. Touch it again."));
 }
 
 void TSteeringManager::DisableUnableToEngageAlarm()
@@ -93,22 +126,23 @@ void TSteeringManager::OnSteeringEngageToggleRequested(EVantaSteeringEngageSourc
         // The engage state is the last epoch's; the fix may have been lost since, or be
         // one that came back only now.
         if (steering && guidance.IsEngageAllowed() && TGPSInfoProxy().IsFixSettled()) {
-            DisableUnableToEngageAlarm();
-            steering->Engage();
+            Engage(steering);
             return;
         }
-        ReportUnableToEngage();
-        return;
-    case SteeringNotAvailable:
         ReportUnableToEngage();
         return;
     case 1:
     case 3:
     case 4:
-        if (steering)
+        if (steering) {
             steering->Disengage();
+            return;
+        }
+        ReportUnableToEngage();
         return;
     default:
+        // Not available, or a state no engage may come from.
+        ReportUnableToEngage();
         return;
     }
 }
@@ -116,8 +150,10 @@ void TSteeringManager::OnSteeringEngageToggleRequested(EVantaSteeringEngageSourc
 void TSteeringManager::OnSteeringEngageDoubleClickToggleRequested()
 {
     TSteeringAPI *steering = ConsoleSteering();
-    if (!steering || !VerdaControllerPtr->m_steeringLinked)
+    if (!steering || !VerdaControllerPtr || !VerdaControllerPtr->m_steeringLinked) {
+        ReportUnableToEngage();
         return;
+    }
     if (steering->IsEngaged()) {
         steering->Disengage();
         return;
@@ -126,8 +162,7 @@ void TSteeringManager::OnSteeringEngageDoubleClickToggleRequested()
     // the controller says of itself.
     if (steering->IsControllerReady() && TSteeringSettingsProxy().GetSteeringStatus(nullptr)
         && TGPSInfoProxy().IsFixSettled()) {
-        DisableUnableToEngageAlarm();
-        steering->Engage();
+        Engage(steering);
         m_EngageRequested = true;
         return;
     }

@@ -7,10 +7,12 @@
 #include <QTimer>
 
 class TAlarm;
+class TSteeringAPI;
 
 // Turns the toolbar's engage requests into engage and disengage commands on the
 // steering interface, refuses an engage that cannot succeed with the alarm "Steering
-// Unable To Engage" (or by asking for the steering status window), and watches the
+// Unable To Engage" and the reason (or by asking for the steering status window, also
+// when that alarm is switched off): every request is answered. It watches the
 // controller's reason code after an engage to report one that did not take. Once the
 // legal notice is acknowledged it polls for a connected controller every 200 ms, and
 // watches the reason code every 200 ms while one is connected. GUI thread only.
@@ -31,13 +33,21 @@ signals:
 public slots:
     void OnSteeringEngageToggleRequested(EVantaSteeringEngageSourceType source);
     void OnSteeringEngageDoubleClickToggleRequested();
+    // A touch made while engaging was not possible, which the toolbar could no longer
+    // tell from a double one: refused as such.
+    void OnSteeringEngageUnavailableRequested();
     void OnFailedSteeringEngageRequest();
     void DisableUnableToEngageAlarm();
     void OnLegalAcknowledged();
     void CheckForSteeringDeviceConnected();
 
 private:
-    void ReportUnableToEngage();
+    // reason: why, as the operator is told; the conditions now without one.
+    void ReportUnableToEngage(const QString &reason = QString());
+    // Engages, and refuses when the fix did not hold up to the engage.
+    void Engage(TSteeringAPI *steering);
+    // Why nothing can be engaged now, as the operator is told.
+    QString RefusalReason() const;
 
     friend class TSteeringManagerTestAccess;
 

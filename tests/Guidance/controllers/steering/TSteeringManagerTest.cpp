@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class TSteeringManagerTestAccess
@@ -218,11 +219,83 @@ TEST_F(TSteeringManagerTest, ADoubleClickDisengagesWhateverTheReadinessAndEngage
     EXPECT_TRUE(AlarmRaised());
     TGPSInfoProxy().SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
 
-    // Without a linked steering system the double click does nothing.
+    // Without a linked steering system the double click lets nothing go and engages
+    // nothing, and says so.
     m_Controller.m_steeringLinked = false;
     m_Steering.engaged = true;
+    m_Manager->DisableUnableToEngageAlarm();
     m_Manager->OnSteeringEngageDoubleClickToggleRequested();
     EXPECT_EQ(m_Steering.disengages, 1);
+    EXPECT_TRUE(AlarmRaised());
+}
+
+// A request that engages nothing is answered, whatever path it took: with the alarm and
+// the reason it gives, or with the status window where the alarm is switched off.
+TEST_F(TSteeringManagerTest, EveryRequestThatEngagesNothingSaysWhy)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> setUp;
+        bool doubleClick;
+        const char *reason;
+    } rows[] = {
+        {"no fix", [] { TGPSInfoProxy().SetGPSLost(true); }, false, "There is no GPS fix."},
+        {"a fix that has just returned",
+         [] {
+             TGPSInfoProxy().SetGPSLost(true);
+             TGPSInfoProxy().SetGPSLost(false);
+         },
+         true, "The GPS fix has only just returned. Touch again once it has held."},
+        {"engaged by the state, no steering interface",
+         [this] {
+             m_Controller.m_steeringAPI = nullptr;
+             SetEngageState(true, true);
+         },
+         false, "No steering controller is connected."},
+        {"a double click, no steering interface", [this] { m_Controller.m_steeringAPI = nullptr; }, true,
+         "No steering controller is connected."},
+        {"a double click, no steering system linked", [this] { m_Controller.m_steeringLinked = false; }, true,
+         "No steering controller is connected."},
+        {"a setup screen open", [] { TGuidanceInfoProxy().SetEngageAllowed(false); }, false,
+         "Steering cannot be engaged while a setup or calibration screen is open."},
+        {"the controller not ready", [this] { m_Steering.ready = false; }, true,
+         "The steering controller is not ready to engage."},
+        {"a touch made while engaging was not possible",
+         [this] { QMetaObject::invokeMethod(m_Manager.get(), "OnSteeringEngageUnavailableRequested"); }, false,
+         "Engaging was not possible when the button was touched. Touch it again."},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        m_Manager->DisableUnableToEngageAlarm();
+        m_Controller.m_steeringAPI = &m_Steering;
+        m_Controller.m_steeringLinked = true;
+        m_Steering.connected = true;
+        m_Steering.ready = true;
+        TGPSInfoProxy().SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
+        TGuidanceInfoProxy().SetEngageAllowed(true);
+        SetEngageState(false, true);
+        row.setUp();
+        if (!AlarmRaised()) {
+            if (row.doubleClick)
+                m_Manager->OnSteeringEngageDoubleClickToggleRequested();
+            else
+                Toggle();
+        }
+        EXPECT_EQ(m_Steering.engages, 0);
+        EXPECT_EQ(m_Steering.disengages, 0);
+        ASSERT_TRUE(AlarmRaised());
+        EXPECT_EQ(Access::Alarm(*m_Manager)->GetAlarmLongString(), QLatin1String(row.reason));
+    }
+    EXPECT_EQ(m_StatusWindow->count(), 0);
+
+    // Switched off, the alarm would show nothing.
+    m_Manager->DisableUnableToEngageAlarm();
+    m_Config.SetParam(EParamID(13009), false, false);
+    TGPSInfoProxy().SetGPSLost(true);
+    Toggle();
+    EXPECT_EQ(m_StatusWindow->count(), 1);
+    EXPECT_EQ(m_Steering.engages, 0);
 }
 
 TEST_F(TSteeringManagerTest, NothingIsPolledBeforeTheLegalNoticeIsAcknowledged)
