@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TFileChooser;
 class TMessageDialog;
@@ -40,7 +41,9 @@ public:
     TPushButton *GetOkButton() const { return m_OkButton; }
     TPushButton *GetUSBButton() const;
     TPushButton *GetNewAsCopyButton() const;
-    bool IsUSBView() const { return m_USBView; }
+    // The list shown is the USB drive's: the chooser's own view, which the title and the
+    // USB button show and OK acts on.
+    bool IsUSBView() const;
     QString GetTitle() const { return m_Title; }
     QString GetSelectedProfileFile() const { return m_SelectedProfileFile; }
     QList<int> GetRestartReasons() const { return m_RestartReasons; }
@@ -48,6 +51,8 @@ public:
     TMessageDialog *GetNotPermittedDialog() const { return m_NotPermittedDialog; }
     TMessageDialog *GetSelfPropelledDialog() const { return m_SelfPropelledDialog; }
     TRestartWarningMessage *GetRestartWarning() const { return m_RestartWarning; }
+    // Asks before profiles of the USB drive replace internal ones of the same names.
+    TMessageDialog *GetReplaceDialog() const { return m_ReplaceDialog; }
 
 signals:
     void ImplementProfileLoaded();
@@ -77,9 +82,12 @@ private:
     // True when a warning was shown; its OK carries the request on.
     bool ShowRestartWarningIfNeeded();
     QString ProfileFolderOfType() const;
+    // The profiles chosen on the USB drive that the internal drive holds already.
+    QStringList ImportReplaces() const;
+    void Import();
+    void OnImportComplete();
 
     TFileChooser *m_FileChooser = nullptr;
-    bool m_USBView = false;
     int m_ProfileType = VehicleProfiles;
     QString m_Title;
     QString m_SelectedProfileFolder;
@@ -90,6 +98,7 @@ private:
     TMessageDialog *m_NotPermittedDialog;
     TMessageDialog *m_SelfPropelledDialog;
     TRestartWarningMessage *m_RestartWarning;
+    TMessageDialog *m_ReplaceDialog;
     QList<int> m_RestartReasons;
     TPushButton *m_OkButton = nullptr;
 };
