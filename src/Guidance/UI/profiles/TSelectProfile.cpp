@@ -28,6 +28,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
 #include <QPixmap>
 #include <QShowEvent>
 #include <QTimer>
@@ -143,6 +146,9 @@ void TSelectProfile::Setup()
         std::max(1, height));
     m_FileChooser->move(IE_LEFT_BORDER, top);
     m_FileChooser->SetProfileFolder(ProfileFolderOfType());
+    m_ViewTitle = new QLabel(this);
+    m_ViewTitle->setObjectName(QStringLiteral("ViewTitle"));
+    m_ViewTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     TPushButton *usb = AddControlButton(SelectProfileUSBButton, QStringLiteral("USBSelect"),
                                         tr("Switch view between internal file system and USB file system", "ToolTip"));
     usb->setObjectName(QStringLiteral("USBSelect"));
@@ -236,7 +242,32 @@ void TSelectProfile::UpdateView()
             usb->SetSharedBackgrounds(SharedPixmapId(154), SharedPixmapId(155));
         setWindowTitle(m_Title);
     }
+    if (m_ViewTitle) {
+        // The setup window's own title line shows the menu path: the title, and with it
+        // the drive listed, is shown above the list.
+        m_ViewTitle->setText(windowTitle());
+        PlaceImporter();
+    }
     update();
+}
+
+void TSelectProfile::PlaceImporter()
+{
+    // The USB drive's list takes the place of the internal one, the title above both. The
+    // place is taken while the internal list shows: hidden, it has none.
+    QWidget *panel = m_FileChooser->GetSecondPanel();
+    auto *list = m_FileChooser->findChild<QListWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!panel || !list)
+        return;
+    if (!list->isHidden()) {
+        if (m_FileChooser->layout())
+            m_FileChooser->layout()->activate();
+        m_ListArea = QRect(m_FileChooser->mapTo(this, list->geometry().topLeft()), list->size());
+    }
+    panel->setGeometry(m_ListArea);
+    const QRect chooser = m_FileChooser->geometry();
+    m_ViewTitle->setGeometry(chooser.left(), chooser.top(), chooser.width(), std::max(1, m_ListArea.top() - chooser.top()));
+    m_ViewTitle->raise();
 }
 
 void TSelectProfile::showEvent(QShowEvent *event)

@@ -4,9 +4,11 @@
 #include "TSetupWindow.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class TFileChooser;
 class TMessageDialog;
 class TPushButton;
@@ -76,6 +78,7 @@ protected:
 
 private:
     void UpdateView();
+    void PlaceImporter();
     void UpdateOkButton();
     // True when a refusal was shown.
     bool IsImplementRefused();
@@ -101,6 +104,9 @@ private:
     TMessageDialog *m_ReplaceDialog;
     QList<int> m_RestartReasons;
     TPushButton *m_OkButton = nullptr;
+    // The title over the list shown, and where the lists lie.
+    QLabel *m_ViewTitle = nullptr;
+    QRect m_ListArea;
 };
 
 #endif

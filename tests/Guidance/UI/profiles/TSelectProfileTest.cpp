@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -490,6 +491,9 @@ TEST_F(SelectProfileTest, TheViewShownIsTheOneOkActsOnInEveryOrderOfChoicesAndDr
             // One state, shown: the title, the list on screen and the USB button agree.
             const bool usb = page.IsUSBView();
             EXPECT_EQ(page.windowTitle(), usb ? QStringLiteral("Select Implement (USB)") : QStringLiteral("Select Implement"));
+            EXPECT_EQ(page.findChild<QLabel *>(QStringLiteral("ViewTitle"))->text(), page.windowTitle());
+            EXPECT_EQ(chooser->GetSecondPanel()->geometry().top(), page.findChild<QLabel *>(QStringLiteral("ViewTitle"))->geometry().bottom() + 1)
+                << "the drive's list lies below the title";
             EXPECT_EQ(chooser->GetSecondPanel()->isVisible(), usb);
             EXPECT_EQ(chooser->GetShownList(), usb ? chooser->GetFileImporter() : chooser);
             EXPECT_EQ(page.GetUSBButton()->isEnabled(), drive);
