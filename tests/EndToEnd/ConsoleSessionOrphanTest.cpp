@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <csignal>
 
 namespace console_session_orphan_test {
@@ -24,6 +26,26 @@ bool IsSession(qint64 pid)
         return false;
     const QByteArray stat = status.readAll();
     return !stat.mid(stat.lastIndexOf(')') + 1).trimmed().startsWith('Z');
+}
+
+// The processes still running with that session folder in their environment: the session
+// and whatever it started (its display, bus, receiver, console).
+QStringList ProcessesOf(const QString &folder)
+{
+    const QByteArray mark = "AGTERM_SESSION_DIR=" + folder.toLocal8Bit();
+    QStringList found;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || !IsSession(pid))
+            continue;
+        const QList<QByteArray> environment =
+            TestSupport::ReadFile(QStringLiteral("/proc/%1/environ").arg(entry)).split('\0');
+        if (environment.contains(mark))
+            found << entry + QLatin1Char(' ')
+                         + QString::fromLocal8Bit(TestSupport::ReadFile(QStringLiteral("/proc/%1/comm").arg(entry)).trimmed());
+    }
+    return found;
 }
 
 // A session's own folder under the build folder, emptied, and what the session and its
@@ -159,6 +181,94 @@ TEST(ConsoleSessionDetached, OutlivesALauncherThatReturnsAndEndsInOrderWhenStopp
     EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
     EXPECT_TRUE(restored) << TestSupport::ReadFile(userLog).constData();
     EXPECT_FALSE(QFile::exists(inUse)) << "the console did not end in order";
+}
+
+// A launcher that starts the session attached (without AGTERM_SESSION_DETACHED) and
+// returns at once leaves it to whoever adopts orphans: the session, which ends with its
+// caller, ends at once then and leaves nothing running. The session starts once the
+// launcher has gone, as on a loaded machine.
+TEST(ConsoleSessionOrphaned, EndsAtOnceWhenItsCallerWasGoneBeforeItStarted)
+{
+    const QString missing = Walking::MissingProgram();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    const SSessionFolder folder("gone-caller-session");
+    ASSERT_TRUE(folder.made);
+
+    QProcess launcher;
+    launcher.setProcessEnvironment(folder.Environment());
+    launcher.start(QStringLiteral("/bin/sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("launcher=$$; (while kill -0 \"$launcher\" 2>/dev/null; do sleep 0.1; done; "
+                                   "exec \"$0\" \"$1\" > \"$2\" 2>&1) & echo $!"),
+                    QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session"),
+                    folder.build, folder.said});
+    ASSERT_TRUE(launcher.waitForFinished(30000));
+    const qint64 session = launcher.readLine().trimmed().toLongLong();
+    ASSERT_GT(session, 0);
+
+    const bool ended = TestSupport::WaitUntil([&] { return !IsSession(session); }, 120000);
+    // A session that outlived its caller is ended here, so that it leaves nothing running.
+    if (!ended) {
+        ::kill(pid_t(session), SIGTERM);
+        TestSupport::WaitUntil([&] { return !IsSession(session); }, 120000);
+    }
+    const bool alone = TestSupport::WaitUntil([&] { return ProcessesOf(folder.folder).isEmpty(); }, 120000);
+    const QString output = QString::fromUtf8(TestSupport::ReadFile(folder.said));
+    EXPECT_TRUE(ended) << "the session outlived its caller:\n" << output.toStdString();
+    EXPECT_TRUE(alone) << ProcessesOf(folder.folder).join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("the program that started the session has ended"))) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.inUse)) << "a console was started";
+}
+
+// The run command started again on the drive the last session left (AGTERM_KEEP_DRIVE=1),
+// without a display: the notice of each start is acknowledged, not taken for done by the
+// earlier start's acknowledgement in the log, and each console goes on to its job.
+TEST(ConsoleSessionKeptDrive, AcknowledgesTheNoticeOfEachStart)
+{
+    const QString missing = Walking::MissingProgram();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    const SSessionFolder folder("kept-drive-session");
+    ASSERT_TRUE(folder.made);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "the first start" : "started again on the kept drive");
+        // What the log held before this start, its lines of the earlier one.
+        const int before = TestSupport::ReadFile(folder.userLog).size();
+        const auto logged = [&](const char *line) {
+            return TestSupport::ReadFile(folder.userLog).indexOf(line, before) >= 0;
+        };
+        QProcess session;
+        QProcessEnvironment environment = folder.Environment();
+        if (start > 0)
+            environment.insert(QStringLiteral("AGTERM_KEEP_DRIVE"), QStringLiteral("1"));
+        session.setProcessEnvironment(environment);
+        session.setProcessChannelMode(QProcess::MergedChannels);
+        session.start(QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session"),
+                      {folder.build});
+        ASSERT_TRUE(session.waitForStarted(10000));
+        const auto running = [&] { return session.state() != QProcess::NotRunning; };
+        // Under the sanitizers on two busy cores a console took minutes to show its notice.
+        const bool acknowledged =
+            TestSupport::WaitUntil([&] { return logged("Legal notice acknowledged") || !running(); }, 600000)
+            && logged("Legal notice acknowledged");
+        const bool restored = acknowledged
+            && TestSupport::WaitUntil([&] { return logged("RestoreJob: ") || !running(); }, 600000)
+            && logged("RestoreJob: ");
+        if (running())
+            ::kill(pid_t(session.processId()), SIGINT);
+        const bool ended = session.waitForFinished(120000);
+        if (!ended) {
+            session.kill();
+            session.waitForFinished(30000);
+        }
+        const QString output = QString::fromLocal8Bit(session.readAll());
+        ASSERT_TRUE(acknowledged) << "the notice was not acknowledged:\n" << output.toStdString();
+        EXPECT_TRUE(restored) << TestSupport::ReadFile(folder.userLog).mid(before).constData();
+        ASSERT_TRUE(ended) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
+        EXPECT_FALSE(QFile::exists(folder.inUse)) << "the console did not end in order";
+    }
 }
 
 } // namespace console_session_orphan_test

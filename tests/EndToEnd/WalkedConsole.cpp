@@ -502,9 +502,15 @@ void AcknowledgeTheNotice(TWalkedConsole &console, const QDir &pictures, TShownW
         << (console.Ended() ? "the console's session ended before it showed the legal notice"
                             : "the console shows no legal notice");
     // The notice shows while the console is still starting; the operator reads it while
-    // the console starts its controller, and acknowledges it after.
+    // the console starts its controller, and acknowledges it after. The controller of this
+    // start: on a kept drive the log begins with the earlier starts', each acknowledged.
     ASSERT_TRUE(TestSupport::WaitUntil(
-        [&] { return console.UserLog().contains(QLatin1String("TVerdaController::Start: Starting")); }, 120000))
+        [&] {
+            const QString log = console.UserLog();
+            return log.lastIndexOf(QLatin1String("TVerdaController::Start: Starting"))
+                > log.lastIndexOf(QLatin1String("Legal notice acknowledged"));
+        },
+        120000))
         << "the console's controller does not start";
     // YES is offered once the text has been read to its end; a console still starting
     // may miss the first keys, which the operator then presses again.

@@ -26,7 +26,11 @@
 #include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
 #include <QPixmap>
 #include <QShowEvent>
 #include <QTimer>
@@ -103,6 +107,8 @@ TSelectProfile::TSelectProfile(QWidget *parent)
           tr("Invalid Implement Profile"),
           tr("The implement profile you have selected is a self propelled sprayer and can not be loaded.")))
     , m_RestartWarning(new TRestartWarningMessage(MainScreen, false))
+    , m_ReplaceDialog(new TMessageDialog(MainScreen, tr("Replace Profile"), QString(), TMessageDialog::YesNoDialog,
+                                         false, QPixmap()))
 {
     SetProfileType(VehicleProfiles);
 }
@@ -111,6 +117,7 @@ TSelectProfile::~TSelectProfile()
 {
     // Those made on the main screen go with the page when there is none.
     if (!MainScreen) {
+        delete m_ReplaceDialog;
         delete m_RestartWarning;
         delete m_SelfPropelledDialog;
         delete m_NotPermittedDialog;
@@ -139,19 +146,24 @@ void TSelectProfile::Setup()
         std::max(1, height));
     m_FileChooser->move(IE_LEFT_BORDER, top);
     m_FileChooser->SetProfileFolder(ProfileFolderOfType());
+    m_ViewTitle = new QLabel(this);
+    m_ViewTitle->setObjectName(QStringLiteral("ViewTitle"));
+    m_ViewTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     TPushButton *usb = AddControlButton(SelectProfileUSBButton, QStringLiteral("USBSelect"),
                                         tr("Switch view between internal file system and USB file system", "ToolTip"));
     usb->setObjectName(QStringLiteral("USBSelect"));
-    connect(usb, &QPushButton::clicked, m_FileChooser, &TFileChooser::OnUSB);
+    // The window switches the chooser's view itself: the two could otherwise part, and OK
+    // would import from a list that is no longer shown.
     connect(usb, &QPushButton::clicked, this, &TSelectProfile::OnUSB);
     TPushButton *copy = AddControlButton(NewAsCopyButton, QStringLiteral("NewFromCopy"), QString());
     copy->setObjectName(QStringLiteral("NewFromCopy"));
     connect(copy, &QPushButton::clicked, this, &TSelectProfile::OnNewAsCopy);
-    connect(m_FileChooser, &TFileChooser::ImportComplete, this, &TSelectProfile::OnLoadOrNewAsCopy);
+    connect(m_FileChooser, &TFileChooser::ImportComplete, this, &TSelectProfile::OnImportComplete);
     connect(m_FileChooser, &TFileListControl::SelectionChanged, this, &TSelectProfile::OnProfileSelected);
     if (parentWidget() && parentWidget()->metaObject()->indexOfSlot("OnImplementProfileLoaded()") >= 0)
         connect(this, SIGNAL(ImplementProfileLoaded()), parentWidget(), SLOT(OnImplementProfileLoaded()));
     connect(m_RestartWarning, &TMessageDialog::Ok, this, &TSelectProfile::OnRestartWarningConfirmed);
+    connect(m_ReplaceDialog, &TMessageDialog::Yes, this, &TSelectProfile::Import);
     if (!IsFeatureAvailable(EFeature(NewAsCopyFeature)))
         copy->hide();
     UpdateView();
@@ -161,6 +173,11 @@ void TSelectProfile::MakeSystemConnections()
 {
     if (TConsoleEvents *events = TConsoleEvents::Instance())
         connect(events, &TConsoleEvents::USBPresent, this, &TSelectProfile::OnUSBInsert, Qt::UniqueConnection);
+}
+
+bool TSelectProfile::IsUSBView() const
+{
+    return m_FileChooser && m_FileChooser->IsUSBView();
 }
 
 TPushButton *TSelectProfile::GetUSBButton() const
@@ -195,7 +212,6 @@ void TSelectProfile::SetProfileType(int type)
     }
     m_ProfileType = type;
     UpdateOkButton();
-    m_USBView = false;
     if (type == VehicleProfiles)
         m_Title = tr("Select Vehicle");
     else if (type == ImplementProfiles)
@@ -209,7 +225,7 @@ void TSelectProfile::SetProfileType(int type)
 void TSelectProfile::UpdateView()
 {
     TPushButton *usb = GetUSBButton();
-    if (m_USBView) {
+    if (IsUSBView()) {
         if (usb)
             usb->SetSharedBackgrounds(SharedPixmapId(155), SharedPixmapId(154));
         setWindowTitle(m_Title + QStringLiteral(" (USB)"));
@@ -226,7 +242,32 @@ void TSelectProfile::UpdateView()
             usb->SetSharedBackgrounds(SharedPixmapId(154), SharedPixmapId(155));
         setWindowTitle(m_Title);
     }
+    if (m_ViewTitle) {
+        // The setup window's own title line shows the menu path: the title, and with it
+        // the drive listed, is shown above the list.
+        m_ViewTitle->setText(windowTitle());
+        PlaceImporter();
+    }
     update();
+}
+
+void TSelectProfile::PlaceImporter()
+{
+    // The USB drive's list takes the place of the internal one, the title above both. The
+    // place is taken while the internal list shows: hidden, it has none.
+    QWidget *panel = m_FileChooser->GetSecondPanel();
+    auto *list = m_FileChooser->findChild<QListWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!panel || !list)
+        return;
+    if (!list->isHidden()) {
+        if (m_FileChooser->layout())
+            m_FileChooser->layout()->activate();
+        m_ListArea = QRect(m_FileChooser->mapTo(this, list->geometry().topLeft()), list->size());
+    }
+    panel->setGeometry(m_ListArea);
+    const QRect chooser = m_FileChooser->geometry();
+    m_ViewTitle->setGeometry(chooser.left(), chooser.top(), chooser.width(), std::max(1, m_ListArea.top() - chooser.top()));
+    m_ViewTitle->raise();
 }
 
 void TSelectProfile::showEvent(QShowEvent *event)
@@ -256,7 +297,7 @@ void TSelectProfile::hideEvent(QHideEvent *event)
 void TSelectProfile::OnProfileSelected(int)
 {
     TPushButton *copy = GetNewAsCopyButton();
-    if (!m_USBView && copy && IsFeatureAvailable(EFeature(NewAsCopyFeature)) && SCREEN_HEIGHT != SelectProfileSmallScreenHeight)
+    if (!IsUSBView() && copy && IsFeatureAvailable(EFeature(NewAsCopyFeature)) && SCREEN_HEIGHT != SelectProfileSmallScreenHeight)
         copy->show();
 }
 
@@ -279,7 +320,10 @@ void TSelectProfile::OnVehicleTimeout()
 
 void TSelectProfile::OnUSB()
 {
-    m_USBView = !m_USBView;
+    if (m_FileChooser)
+        m_FileChooser->OnUSB();
+    // A question about the other view's choice no longer fits.
+    m_ReplaceDialog->HideWindow();
     if (TPushButton *copy = GetNewAsCopyButton())
         copy->hide();
     UpdateView();
@@ -290,7 +334,9 @@ void TSelectProfile::OnUSBInsert(bool enable)
     if (TPushButton *usb = GetUSBButton())
         usb->setEnabled(enable);
     if (!enable) {
-        m_USBView = false;
+        m_ReplaceDialog->HideWindow();
+        if (m_FileChooser)
+            m_FileChooser->ShowView(false);
         UpdateView();
     }
 }
@@ -302,10 +348,48 @@ void TSelectProfile::OnOk()
         return;
     }
     m_CopyPending = false;
-    if (!m_USBView)
+    if (!IsUSBView()) {
         OnLoadOrNewAsCopy();
-    else if (m_FileChooser)
+        return;
+    }
+    // A profile of the console is replaced only when the operator says so.
+    const QStringList replaced = ImportReplaces();
+    if (replaced.isEmpty()) {
+        Import();
+        return;
+    }
+    m_ReplaceDialog->SetMessage(
+        tr("The console already holds a profile named %1. Replace it with the one on the USB drive?")
+            .arg(replaced.join(QStringLiteral(", "))));
+    m_ReplaceDialog->ShowWindow(true);
+}
+
+QStringList TSelectProfile::ImportReplaces() const
+{
+    QStringList replaced;
+    if (!m_FileChooser || !m_FileChooser->GetFileImporter())
+        return replaced;
+    const QDir internal(QDir(TSystemSettings::GetInternalDrivePath()).filePath(ProfileFolderOfType()));
+    for (const QString &name : m_FileChooser->GetFileImporterSelectedList()) {
+        if (SelectProfileIsSingleFolderName(name) && QFileInfo::exists(internal.filePath(name)))
+            replaced << name;
+    }
+    return replaced;
+}
+
+void TSelectProfile::Import()
+{
+    // Asked for in the USB view: a drive gone meanwhile took the view with it.
+    if (IsUSBView())
         m_FileChooser->Import(QStringList(), RecordingStorage::RoomForCopies(TSystemSettings::GetInternalDrivePath()));
+}
+
+void TSelectProfile::OnImportComplete()
+{
+    // The chooser shows the copy on the internal drive now: so do the title and the USB
+    // button, and the next OK loads what is chosen there.
+    UpdateView();
+    OnLoadOrNewAsCopy();
 }
 
 void TSelectProfile::OnNewAsCopy()

@@ -4,8 +4,11 @@
 #include "TSetupWindow.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 
+class QLabel;
 class TFileChooser;
 class TMessageDialog;
 class TPushButton;
@@ -40,7 +43,9 @@ public:
     TPushButton *GetOkButton() const { return m_OkButton; }
     TPushButton *GetUSBButton() const;
     TPushButton *GetNewAsCopyButton() const;
-    bool IsUSBView() const { return m_USBView; }
+    // The list shown is the USB drive's: the chooser's own view, which the title and the
+    // USB button show and OK acts on.
+    bool IsUSBView() const;
     QString GetTitle() const { return m_Title; }
     QString GetSelectedProfileFile() const { return m_SelectedProfileFile; }
     QList<int> GetRestartReasons() const { return m_RestartReasons; }
@@ -48,6 +53,8 @@ public:
     TMessageDialog *GetNotPermittedDialog() const { return m_NotPermittedDialog; }
     TMessageDialog *GetSelfPropelledDialog() const { return m_SelfPropelledDialog; }
     TRestartWarningMessage *GetRestartWarning() const { return m_RestartWarning; }
+    // Asks before profiles of the USB drive replace internal ones of the same names.
+    TMessageDialog *GetReplaceDialog() const { return m_ReplaceDialog; }
 
 signals:
     void ImplementProfileLoaded();
@@ -71,15 +78,19 @@ protected:
 
 private:
     void UpdateView();
+    void PlaceImporter();
     void UpdateOkButton();
     // True when a refusal was shown.
     bool IsImplementRefused();
     // True when a warning was shown; its OK carries the request on.
     bool ShowRestartWarningIfNeeded();
     QString ProfileFolderOfType() const;
+    // The profiles chosen on the USB drive that the internal drive holds already.
+    QStringList ImportReplaces() const;
+    void Import();
+    void OnImportComplete();
 
     TFileChooser *m_FileChooser = nullptr;
-    bool m_USBView = false;
     int m_ProfileType = VehicleProfiles;
     QString m_Title;
     QString m_SelectedProfileFolder;
@@ -90,8 +101,12 @@ private:
     TMessageDialog *m_NotPermittedDialog;
     TMessageDialog *m_SelfPropelledDialog;
     TRestartWarningMessage *m_RestartWarning;
+    TMessageDialog *m_ReplaceDialog;
     QList<int> m_RestartReasons;
     TPushButton *m_OkButton = nullptr;
+    // The title over the list shown, and where the lists lie.
+    QLabel *m_ViewTitle = nullptr;
+    QRect m_ListArea;
 };
 
 #endif

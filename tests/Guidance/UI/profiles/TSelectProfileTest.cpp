@@ -19,15 +19,18 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -353,6 +356,160 @@ TEST_F(SelectProfileTest, TheUSBViewTogglesAndEndsWithTheDrive)
     EXPECT_FALSE(page.IsUSBView());
     EXPECT_FALSE(page.GetUSBButton()->isEnabled());
     EXPECT_EQ(page.windowTitle(), QStringLiteral("Select Vehicle"));
+}
+
+// The chooser's view is one state, whatever the order of the operator's touches and of
+// drives coming and going: the title, the USB button and the list shown agree, OK acts on
+// the entry chosen in the list shown, a profile comes from the USB drive only when OK is
+// touched in its view, and one of a name the console already holds replaces it only after
+// a Yes. Boom is active; Sprayer loads without a restart, X (on the drive, and where the
+// case says so already on the console with another rate) asks for one.
+TEST_F(SelectProfileTest, TheViewShownIsTheOneOkActsOnInEveryOrderOfChoicesAndDrives)
+{
+    enum EStep
+    {
+        Plug,       // a USB drive holding X plugged in
+        Pull,       // the drive pulled out
+        USB,        // the USB button touched
+        Sprayer,    // Sprayer touched in the internal list
+        InternalX,  // X touched in the internal list
+        StickX,     // X touched in the USB drive's list
+        Ok,
+        Yes,        // of the question whether X is replaced
+        No,
+        Restart,    // OK of the restart warning
+        Cancel,     // Cancel of the restart warning
+    };
+    constexpr int Unchanged = 1;
+    constexpr int FromStick = 7;
+    const struct
+    {
+        const char *what;
+        bool xOnConsole;
+        std::vector<EStep> steps;
+        const char *active;
+        int imports;
+        int xRate; // X's rate on the console, 0 when it has no X
+    } cases[] = {
+        {"imported, the restart refused, then another chosen", false,
+         {Plug, USB, StickX, Ok, Cancel, Sprayer, Ok}, "Sprayer", 1, FromStick},
+        {"imported and loaded", false, {Plug, USB, StickX, Ok, Restart}, "X", 1, FromStick},
+        {"chosen internally, then imported", false, {Plug, Sprayer, USB, StickX, Ok, Restart}, "X", 1, FromStick},
+        {"the USB view left again before OK", false, {Plug, USB, StickX, USB, Sprayer, Ok}, "Sprayer", 0, 0},
+        {"the drive pulled out in the USB view", false, {Plug, USB, StickX, Pull, Sprayer, Ok}, "Sprayer", 0, 0},
+        {"a drive pulled out and plugged in again", false, {Plug, USB, Pull, Plug, Sprayer, Ok}, "Sprayer", 0, 0},
+        {"OK in the USB view with nothing chosen there", false, {Plug, Sprayer, USB, Ok}, "Boom", 0, 0},
+        {"imported twice: the second asks", false,
+         {Plug, USB, StickX, Ok, Cancel, USB, StickX, Ok, No, USB, Sprayer, Ok}, "Sprayer", 1, FromStick},
+        {"the console's X kept at No", true, {Plug, USB, StickX, Ok, No, USB, InternalX, Ok, Restart}, "X", 0,
+         Unchanged},
+        {"the console's X replaced at Yes", true, {Plug, USB, StickX, Ok, Yes, Restart}, "X", 1, FromStick},
+        {"the drive pulled out while the question is up", true, {Plug, USB, StickX, Ok, Pull}, "Boom", 0, Unchanged},
+    };
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    qputenv("AGTERM_SYSROOT", root.path().toLocal8Bit());
+    const QString stick = root.path() + QStringLiteral("/media/usb");
+    const QString internalX = m_Drive.path() + QLatin1Char('/') + TSystemSettings::ImplementsFolder
+                              + QStringLiteral("/X/X") + TSystemSettings::IniExtension;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The console's setting first: it goes to the profile loaded last, an X gone next.
+        m_Config.SetParam(EParamID(6565), 2, false);
+        TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Boom"));
+        QDir(stick).removeRecursively();
+        QDir(QFileInfo(internalX).path()).removeRecursively();
+        Profile(TSystemSettings::ImplementsFolder, QStringLiteral("Boom"), {{6565, 2}});
+        Profile(TSystemSettings::ImplementsFolder, QStringLiteral("Sprayer"), {{6565, 2}});
+        if (c.xOnConsole)
+            Profile(TSystemSettings::ImplementsFolder, QStringLiteral("X"), {{6565, 0}, {6571, Unchanged}});
+        TSelectProfile &page = Open(TSelectProfile::ImplementProfiles);
+        TFileChooser *chooser = page.GetFileChooser();
+        int imports = 0;
+        QObject::connect(chooser, &TFileChooser::ImportFinished, chooser, [&] { ++imports; });
+        bool drive = false;
+        page.OnUSBInsert(false);
+        for (size_t index = 0; index < c.steps.size(); ++index) {
+            const EStep step = c.steps[index];
+            SCOPED_TRACE(testing::Message() << "step " << index << ", imports " << imports << ", active "
+                                            << TSystemSettingsProxy().GetActiveImplement().toStdString());
+            switch (step) {
+            case Plug: {
+                const QString x = stick + QLatin1Char('/') + TSystemSettings::ImplementsFolder + QStringLiteral("/X");
+                ASSERT_TRUE(QDir().mkpath(x));
+                const QString file = x + QStringLiteral("/X") + TSystemSettings::IniExtension;
+                QFile(file).open(QIODevice::WriteOnly);
+                m_Config.SetParamInFile(EParamID(6565), 0, file);
+                m_Config.SetParamInFile(EParamID(6571), FromStick, file);
+                drive = true;
+                page.OnUSBInsert(true);
+                break;
+            }
+            case Pull:
+                ASSERT_TRUE(QDir(stick).removeRecursively());
+                drive = false;
+                page.OnUSBInsert(false);
+                break;
+            case USB:
+                page.GetUSBButton()->click();
+                break;
+            case Sprayer:
+            case InternalX:
+                // Touched where the operator sees it.
+                ASSERT_EQ(chooser->GetShownList(), chooser);
+                chooser->RefreshList();
+                Choose(step == Sprayer ? QStringLiteral("Sprayer") : QStringLiteral("X"));
+                break;
+            case StickX:
+                ASSERT_EQ(chooser->GetShownList(), chooser->GetFileImporter());
+                chooser->GetFileImporter()->RefreshList();
+                chooser->GetFileImporter()->SelectItem(QStringLiteral("X"), true);
+                break;
+            case Ok:
+                page.GetOkButton()->click();
+                ASSERT_TRUE(TestSupport::WaitUntil([&] { return !chooser->IsImporting(); }));
+                QCoreApplication::processEvents();
+                break;
+            case Yes:
+            case No:
+                ASSERT_TRUE(page.GetReplaceDialog()->isVisible());
+                page.GetReplaceDialog()
+                    ->GetAnswerButton(step == Yes ? TMessageDialog::YesButton : TMessageDialog::NoButton)
+                    ->click();
+                ASSERT_TRUE(TestSupport::WaitUntil([&] { return !chooser->IsImporting(); }));
+                QCoreApplication::processEvents();
+                break;
+            case Restart:
+            case Cancel:
+                ASSERT_TRUE(page.GetRestartWarning()->isVisible());
+                if (step == Restart)
+                    page.GetRestartWarning()->OnOk();
+                else
+                    page.GetRestartWarning()->OnCancel();
+                break;
+            }
+            // One state, shown: the title, the list on screen and the USB button agree.
+            const bool usb = page.IsUSBView();
+            EXPECT_EQ(page.windowTitle(), usb ? QStringLiteral("Select Implement (USB)") : QStringLiteral("Select Implement"));
+            EXPECT_EQ(page.findChild<QLabel *>(QStringLiteral("ViewTitle"))->text(), page.windowTitle());
+            EXPECT_EQ(chooser->GetSecondPanel()->geometry().top(), page.findChild<QLabel *>(QStringLiteral("ViewTitle"))->geometry().bottom() + 1)
+                << "the drive's list lies below the title";
+            EXPECT_EQ(chooser->GetSecondPanel()->isVisible(), usb);
+            EXPECT_EQ(chooser->GetShownList(), usb ? chooser->GetFileImporter() : chooser);
+            EXPECT_EQ(page.GetUSBButton()->isEnabled(), drive);
+            EXPECT_FALSE(usb && !drive);
+            EXPECT_FALSE(page.GetReplaceDialog()->isVisible() && step != Ok) << "asked without an OK";
+        }
+        EXPECT_EQ(TSystemSettingsProxy().GetActiveImplement(), QString::fromLatin1(c.active));
+        EXPECT_EQ(imports, c.imports);
+        if (c.xRate)
+            EXPECT_EQ(m_Config.GetParamFromFile(EParamID(6571), internalX).toInt(), c.xRate);
+        else
+            EXPECT_FALSE(QFileInfo::exists(internalX));
+        page.GetRestartWarning()->hide();
+        page.GetReplaceDialog()->hide();
+    }
+    qunsetenv("AGTERM_SYSROOT");
 }
 
 } // namespace
