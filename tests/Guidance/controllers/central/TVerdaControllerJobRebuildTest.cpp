@@ -1,5 +1,6 @@
 #include "PatternConsole.h"
 
+#include "TInformation.h"
 #include "TJobInfo.h"
 
 #include <QFile>
