@@ -2,10 +2,13 @@
 
 #include "ConsoleSystemService.h"
 
+#include <QDir>
+
 PrivateBus::PrivateBus()
 {
-    // The session configuration lets every connection own names and send signals.
-    Start({QStringLiteral("--session")});
+    // The session configuration lets every connection own names and send signals. Its
+    // socket goes to the tests' temporary folder, not the host's one that it names.
+    Start({QStringLiteral("--session"), QStringLiteral("--address=unix:tmpdir=") + QDir::tempPath()});
 }
 
 PrivateBus::PrivateBus(const QString &configFile)

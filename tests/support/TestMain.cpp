@@ -5,14 +5,24 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -60,11 +70,183 @@ class TQueuesEndWithTheirTest : public ::testing::EmptyTestEventListener
     }
 };
 
+// Fails the test that changed the machine outside its own folders: a device of the host's
+// /dev removed, replaced or added, or an entry of the host's temporary folder made. The
+// program's own temporary files go to a folder of its own inside the host's (TMPDIR points
+// there), gone at its end, so that what a test makes in the host's folder is a path it
+// named itself. On a shared machine other programs make and remove entries there all the
+// time: an entry counts as the program's when its group is the one the program runs under,
+// a group of its own where it may take one (as root, as CI runs), which every process it
+// starts inherits. Without that group only the devices are watched.
+class THostGuard : public ::testing::EmptyTestEventListener
+{
+public:
+    struct SEntry
+    {
+        ino_t inode;
+        unsigned char type;
+    };
+    using TListing = std::map<std::string, SEntry>;
+
+    // False where the program is one that a test program started (a death test's, a
+    // console's): its parent's guard watches it.
+    bool Start()
+    {
+        if (qEnvironmentVariableIsSet("AGTERM_TEST_OWN_TEMP"))
+            return false;
+        const QByteArray given = qgetenv("TMPDIR");
+        m_HostTemp = given.isEmpty() ? std::string("/tmp") : std::string(given.constData());
+        RemoveFoldersOfEndedPrograms();
+        // A group that no other program has, which the folder below takes too.
+        if (::geteuid() == 0) {
+            const gid_t group = GroupBase + gid_t(::getpid());
+            if (::setgid(group) == 0)
+                m_Group = group;
+        }
+        // A short name: some tests' paths must fit the limits of the file server's names.
+        std::string pattern = m_HostTemp + "/agt-XXXXXX";
+        if (!::mkdtemp(&pattern[0])) {
+            std::fprintf(stderr, "no temporary folder of the tests' own in %s: the host's is used\n", m_HostTemp.c_str());
+            return false;
+        }
+        m_OwnTemp = pattern;
+        // Passable to other users, as the host's is (a test's caller of another user reaches
+        // a socket of a test's folder that the test opened to it), yet not listed to them.
+        ::chmod(m_OwnTemp.c_str(), 0711);
+        qputenv("TMPDIR", QByteArray(m_OwnTemp.c_str()));
+        qputenv("AGTERM_TEST_OWN_TEMP", QByteArray(m_OwnTemp.c_str()));
+        m_Devices = List("/dev");
+        m_Temp = List(m_HostTemp);
+        m_InitialTemp = m_Temp;
+        return true;
+    }
+
+    // What the program left outside its folders at its end, the displays' locks too; its
+    // own temporary folder goes.
+    QStringList Finish()
+    {
+        const QStringList left = Changes(false);
+        if (!m_OwnTemp.empty())
+            QDir(QString::fromStdString(m_OwnTemp)).removeRecursively();
+        return left;
+    }
+
+private:
+    // The group of the program's own: its process id, far above the system's groups.
+    static constexpr gid_t GroupBase = 0x40000000u;
+
+    // A program that was killed (a time-out of ctest's) could not remove its folder: the next
+    // one does, once the process its group names is gone.
+    void RemoveFoldersOfEndedPrograms() const
+    {
+        static const QRegularExpression own(QStringLiteral("^agt-[A-Za-z0-9]{6}$"));
+        for (const auto &[name, entry] : List(m_HostTemp)) {
+            if (entry.type != DT_DIR || !own.match(QString::fromStdString(name)).hasMatch())
+                continue;
+            const std::string folder = m_HostTemp + "/" + name;
+            struct stat status {};
+            if (::lstat(folder.c_str(), &status) != 0 || status.st_gid <= GroupBase)
+                continue;
+            if (::kill(pid_t(status.st_gid - GroupBase), 0) != 0 && errno == ESRCH)
+                QDir(QString::fromStdString(folder)).removeRecursively();
+        }
+    }
+
+    static TListing List(const std::string &folder)
+    {
+        TListing listing;
+        DIR *directory = ::opendir(folder.c_str());
+        if (!directory)
+            return listing;
+        while (const dirent *entry = ::readdir(directory)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                listing[name] = {entry->d_ino, entry->d_type};
+        }
+        ::closedir(directory);
+        return listing;
+    }
+
+    bool Ours(const std::string &path) const
+    {
+        struct stat status {};
+        return m_Group != gid_t(-1) && ::lstat(path.c_str(), &status) == 0 && status.st_gid == m_Group;
+    }
+
+    // What a server the tests start keeps in the host's folder while it runs, by its own
+    // convention, past the test that started it: an X server's lock (a test's display, or the
+    // remote view's display number the program holds, TestSupport::OwnRemoteView), a
+    // session bus's socket (a console session's).
+    static bool IsServersWhileItRuns(const std::string &name, unsigned char type)
+    {
+        static const QRegularExpression lock(QStringLiteral("^\\.X[0-9]+-lock$"));
+        static const QRegularExpression bus(QStringLiteral("^dbus-[A-Za-z0-9]+$"));
+        const QString text = QString::fromStdString(name);
+        return lock.match(text).hasMatch() || (type == DT_SOCK && bus.match(text).hasMatch());
+    }
+
+    QStringList Changes(bool whileRunning)
+    {
+        QStringList changes;
+        const TListing devices = List("/dev");
+        for (const auto &[name, entry] : m_Devices) {
+            const auto now = devices.find(name);
+            if (now == devices.end())
+                changes << QStringLiteral("/dev/%1 removed").arg(QString::fromStdString(name));
+            else if (now->second.inode != entry.inode || now->second.type != entry.type)
+                changes << QStringLiteral("/dev/%1 replaced").arg(QString::fromStdString(name));
+        }
+        for (const auto &[name, entry] : devices) {
+            if (!m_Devices.count(name) && Ours("/dev/" + name))
+                changes << QStringLiteral("/dev/%1 made").arg(QString::fromStdString(name));
+        }
+        m_Devices = devices;
+        const TListing temp = List(m_HostTemp);
+        for (const auto &[name, entry] : temp) {
+            if (m_HostTemp + "/" + name == m_OwnTemp || name == ".X11-unix")
+                continue;
+            // Told at the end, if it stays.
+            const bool servers = IsServersWhileItRuns(name, entry.type);
+            if (servers && whileRunning)
+                continue;
+            const TListing &before = servers ? m_InitialTemp : m_Temp;
+            const auto was = before.find(name);
+            if (was != before.end() && was->second.inode == entry.inode)
+                continue;
+            if (Ours(m_HostTemp + "/" + name))
+                changes << QStringLiteral("%1/%2 made in the host's temporary folder")
+                               .arg(QString::fromStdString(m_HostTemp), QString::fromStdString(name));
+        }
+        m_Temp = temp;
+        return changes;
+    }
+
+    // A test that set TMPDIR for itself and unset it at its end would send the next ones'
+    // temporary files to the host's folder.
+    void OnTestStart(const ::testing::TestInfo &) override { qputenv("TMPDIR", QByteArray(m_OwnTemp.c_str())); }
+
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        for (const QString &change : Changes(true))
+            ADD_FAILURE() << "the test changed the machine outside its own folders: " << change.toStdString();
+    }
+
+    std::string m_HostTemp;
+    std::string m_OwnTemp;
+    gid_t m_Group = gid_t(-1);
+    TListing m_Devices;
+    TListing m_Temp;
+    TListing m_InitialTemp;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     JoinTheLibraryPathOfCtest(argv);
+    // Before anything makes a temporary file or starts a process.
+    auto *guard = new THostGuard;
+    const bool guarded = guard->Start();
     // Test discovery runs the executable outside ctest's environment too.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -84,7 +266,27 @@ int main(int argc, char **argv)
     }
 
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new TQueuesEndWithTheirTest);
-    QApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Append(new TQueuesEndWithTheirTest);
+    // Last, so that its test's end comes first, before the printer's: a test it fails is
+    // printed as failed.
+    if (guarded)
+        listeners.Append(guard);
+    else
+        delete guard;
+    int status = 0;
+    {
+        QApplication application(argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    remoteView.reset();
+    if (guarded) {
+        const QStringList left = guard->Finish();
+        for (const QString &change : left)
+            std::fprintf(stderr, "the test program left the machine changed outside its own folders: %s\n",
+                         qPrintable(change));
+        if (!left.isEmpty() && status == 0)
+            status = 1;
+    }
+    return status;
 }

@@ -23,6 +23,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -329,6 +331,133 @@ void WarningLog::Clear()
     QMutexLocker locker(&g_WarningsMutex);
     g_Warnings.clear();
 }
+
+namespace ThreadHeap {
+namespace {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define AGTERM_THREAD_HEAP 1
+// The blocks the tracked thread took, by address, in a table of fixed size: a hook may not
+// allocate. Linear probing with backward-shift removal, under a spin lock (a free on any
+// thread looks the block up).
+constexpr size_t TableSize = size_t(1) << 18;
+struct SBlock
+{
+    uintptr_t address;
+    size_t size;
+};
+SBlock g_Blocks[TableSize];
+// Read without the lock by every free: most frees are of no block of the thread's.
+std::atomic<size_t> g_Count {0};
+qint64 g_Held = 0;
+std::atomic_flag g_Lock = ATOMIC_FLAG_INIT;
+std::atomic<bool> g_Tracking {false};
+pthread_t g_Thread;
+
+struct SLock
+{
+    SLock()
+    {
+        while (g_Lock.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~SLock() { g_Lock.clear(std::memory_order_release); }
+};
+
+size_t Slot(uintptr_t address)
+{
+    return size_t((address >> 4) * 0x9E3779B97F4A7C15ull) & (TableSize - 1);
+}
+
+void OnAllocated(const volatile void *pointer, size_t size)
+{
+    if (!pointer || !g_Tracking.load(std::memory_order_acquire) || !pthread_equal(pthread_self(), g_Thread))
+        return;
+    SLock lock;
+    // A full table would miss frees: the count then only grows, which fails a bound, never
+    // passes one wrongly.
+    g_Held += qint64(size);
+    if (g_Count + 1 >= TableSize)
+        return;
+    size_t slot = Slot(uintptr_t(pointer));
+    while (g_Blocks[slot].address)
+        slot = (slot + 1) & (TableSize - 1);
+    g_Blocks[slot] = {uintptr_t(pointer), size};
+    ++g_Count;
+}
+
+void OnFreed(const volatile void *pointer)
+{
+    if (!pointer || g_Count.load(std::memory_order_relaxed) == 0)
+        return;
+    SLock lock;
+    size_t slot = Slot(uintptr_t(pointer));
+    while (g_Blocks[slot].address && g_Blocks[slot].address != uintptr_t(pointer))
+        slot = (slot + 1) & (TableSize - 1);
+    if (!g_Blocks[slot].address)
+        return;
+    g_Held -= qint64(g_Blocks[slot].size);
+    --g_Count;
+    // The blocks after it in its run move up, so that a look-up never meets a hole.
+    for (size_t next = (slot + 1) & (TableSize - 1); g_Blocks[next].address; next = (next + 1) & (TableSize - 1)) {
+        const size_t home = Slot(g_Blocks[next].address);
+        const bool between = slot <= next ? (slot < home && home <= next) : (slot < home || home <= next);
+        if (between)
+            continue;
+        g_Blocks[slot] = g_Blocks[next];
+        slot = next;
+    }
+    g_Blocks[slot] = {0, 0};
+}
+#endif
+#endif
+} // namespace
+
+bool Available()
+{
+#ifdef AGTERM_THREAD_HEAP
+    return true;
+#else
+    return false;
+#endif
+}
+
+void TrackCurrentThread()
+{
+#ifdef AGTERM_THREAD_HEAP
+    // The sanitizer takes a few hooks for the process's life and never lets one go.
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&OnAllocated, &OnFreed) != 0;
+    if (!installed)
+        return;
+    g_Tracking = false;
+    {
+        SLock lock;
+        std::fill(std::begin(g_Blocks), std::end(g_Blocks), SBlock {0, 0});
+        g_Count = 0;
+        g_Held = 0;
+        g_Thread = pthread_self();
+    }
+    g_Tracking = true;
+#endif
+}
+
+void StopTracking()
+{
+#ifdef AGTERM_THREAD_HEAP
+    g_Tracking = false;
+#endif
+}
+
+qint64 Held()
+{
+#ifdef AGTERM_THREAD_HEAP
+    SLock lock;
+    return g_Held;
+#else
+    return 0;
+#endif
+}
+} // namespace ThreadHeap
 
 qint64 HeapBytes()
 {

@@ -112,6 +112,20 @@ private:
 // does not blur); else the resident size.
 qint64 HeapBytes();
 
+// The heap bytes that one thread took and that no thread has given back yet, counted from
+// the address sanitizer's allocation hooks: what the program's other threads allocate
+// meanwhile (a test before this one left running, the tests' own servers) counts nothing,
+// so a bound on what the thread keeps holds on a loaded machine. Without the sanitizer it
+// counts nothing (Available() is false). One thread at a time.
+namespace ThreadHeap {
+bool Available();
+// From now on the calling thread's allocations count, and the count starts at 0.
+void TrackCurrentThread();
+// No thread's new allocations count any more; frees of those counted still do.
+void StopTracking();
+qint64 Held();
+} // namespace ThreadHeap
+
 // The operating-system names of the process's threads, as /proc/self/task/*/comm gives
 // them (the kernel keeps the first 15 bytes).
 QStringList RunningThreadNames();

@@ -19,6 +19,16 @@ __attribute__((section(".preinit_array"), used)) void (*const StopSignalsFirst)(
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+// Under the leak checker at the stop: the D-Bus library drops a read buffer of the system
+// bus's connection, grown on Qt's own bus thread, without freeing it. Nothing of the
+// console's holds or can free it; everything the console allocates is freed or owned.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 int main(int argc, char *argv[])
 {
     // A stop asked at any moment of the console's life ends it in order: one asked before

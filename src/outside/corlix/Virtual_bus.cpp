@@ -29,10 +29,13 @@ namespace {
 
 QMutex registryMutex;
 
+// A bus lives as long as the process: endpoints of any thread may reach it until the very
+// end, so neither the registry nor a bus is destroyed at exit, when threads may still run.
+// Held from a static pointer, they stay the process's own to the end.
 QHash<QString, VirtualBus *> &Registry()
 {
-    static QHash<QString, VirtualBus *> buses;
-    return buses;
+    static QHash<QString, VirtualBus *> *const buses = new QHash<QString, VirtualBus *>;
+    return *buses;
 }
 
 } // namespace

@@ -362,10 +362,14 @@ TEST_F(ChecksTest, ARestoredJobIsCheckedOnceItsImplementIsReadyOrTheWaitRunsOut)
         if (c.ready == EReady::Always || c.ready == EReady::BeforeReadiness)
             adopt();
         TSystemSettingsProxy().SetActiveJobFolder(job);
+        // A job refused once it is back stops with what the implement applied into it:
+        // no task of it outlives the master switch.
+        QSignalSpy unloaded(&features, &TFeatureManager::JobUnloaded);
         Manager().SetUp();
         BecomeReady();
         ASSERT_TRUE(Manager().GetStateFlags() & TVerdaEventManager::SystemReady);
-        if (c.ready == EReady::AfterReadiness || c.ready == EReady::Never) {
+        const bool checkedOnceBack = c.ready == EReady::AfterReadiness || c.ready == EReady::Never;
+        if (checkedOnceBack) {
             if (c.meanwhile != EMeanwhile::Nothing)
                 makeJob(features.GetRateChannelCount(TParamGetter()));
             // Nothing is said and the job stays while the implement is awaited.
@@ -382,6 +386,8 @@ TEST_F(ChecksTest, ARestoredJobIsCheckedOnceItsImplementIsReadyOrTheWaitRunsOut)
         }
         EXPECT_EQ(message()->isVisible(), !c.fits) << message()->GetMessage().toStdString();
         EXPECT_EQ(TSystemSettingsProxy().GetActiveJobFolder(), c.fits ? job : QString());
+        // Refused at readiness, the job was never brought back.
+        EXPECT_EQ(unloaded.count(), !c.fits && checkedOnceBack ? 1 : 0);
         if (!c.fits) {
             EXPECT_EQ(message()->GetTitle(), QStringLiteral("Incorrect Implement"));
         }

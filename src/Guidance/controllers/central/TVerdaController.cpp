@@ -715,6 +715,9 @@ TVerdaController::~TVerdaController()
     if (m_remoteViewClient && !m_remoteViewClient->isRunning())
         delete m_remoteViewClient;
     m_remoteViewClient = nullptr;
+    // The implement's logics and plug-ins go while the ISO bus they were set up on is there.
+    if (m_featureManager)
+        m_featureManager->DestroyECUInterfaces();
     StopAndWait(m_isoManager);
     DeleteAndClear(m_isoManager);
     for (TSceneCoordinator *&coordinator : m_sceneCoordinators) {
@@ -745,6 +748,9 @@ TVerdaController::~TVerdaController()
     DeleteAndClear(m_gpsOutputSend);
     DeleteAndClear(m_gpsOutputThread);
     DeleteAndClear(m_alarmManager);
+    // The alarm manager held their alarms; the two that raise them are the controller's.
+    DeleteAndClear(m_disengageAlarm);
+    DeleteAndClear(m_gpsLostAlarm);
     DeleteAndClear(m_headlandManager);
     DeleteAndClear(m_colorManager);
     DeleteAndClear(m_viewManager);

@@ -60,6 +60,10 @@ TFeatureManager::TFeatureManager(TConfigManager *config, TAlarmManager *alarms, 
 
 TFeatureManager::~TFeatureManager()
 {
+    // The interface set's own logics and threads go with the manager, as at a
+    // reconfiguration; an owner that still has the ISO bus up has torn them down before.
+    if (m_ecuInterfacesConfigured)
+        DestroyECUInterfaces();
     // Created on demand and never handed back by the tear-down of the interfaces.
     delete m_baseSeederDeviceLogic;
     DeleteSimulationLogics();

@@ -65,8 +65,11 @@ public:
         QFile policy(QString::fromLocal8Bit(TestSupport::TestPath("RemoteViewBusPolicy")));
         policy.open(QIODevice::ReadOnly);
         QString text = QString::fromUtf8(policy.readAll());
-        text.replace(QStringLiteral("@AGTERM_CONSOLE_USER@"), QString::fromLocal8Bit(getpwuid(getuid())->pw_name));
-        text.replace(QStringLiteral("@AGTERM_REMOTEVIEW_GROUP@"), QString::fromLocal8Bit(getgrgid(getgid())->gr_name));
+        // The bus takes a caller's groups from the user database, not from the process: the
+        // group is the user's own there (the test program may run under a group of its own).
+        const passwd *user = getpwuid(getuid());
+        text.replace(QStringLiteral("@AGTERM_CONSOLE_USER@"), QString::fromLocal8Bit(user->pw_name));
+        text.replace(QStringLiteral("@AGTERM_REMOTEVIEW_GROUP@"), QString::fromLocal8Bit(getgrgid(user->pw_gid)->gr_name));
         Write(QStringLiteral("system.d/agterm-remoteview.conf"), text);
         Write(QStringLiteral("system.conf"),
               QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"

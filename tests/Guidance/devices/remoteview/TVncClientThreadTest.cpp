@@ -18,12 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <limits>
 #include <memory>
-
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
-#include <sanitizer/allocator_interface.h>
-#endif
 
 namespace {
 
@@ -167,6 +162,9 @@ struct THostileServer : ::testing::Test
     {
         client = std::make_unique<TVncClientThread>(nullptr, QUrl(url));
         recorder = std::make_unique<TUpdateRecorder>(client.get());
+        if (countClientHeap)
+            QObject::connect(client.get(), &QThread::started, client.get(),
+                             &TestSupport::ThreadHeap::TrackCurrentThread, Qt::DirectConnection);
         client->start();
     }
     // Runs a client against the script until its first attempt has ended, then stops it.
@@ -188,6 +186,8 @@ struct THostileServer : ::testing::Test
     TScriptedVncServer server;
     std::unique_ptr<TVncClientThread> client;
     std::unique_ptr<TUpdateRecorder> recorder;
+    // Whether the client's thread counts its heap (TestSupport::ThreadHeap) from its start.
+    bool countClientHeap = false;
 };
 
 const auto BigEndian16 = &TScriptedVncServer::Word;
@@ -358,37 +358,34 @@ TEST_F(THostileServer, ARefusingServerThatGoesAwayIsToldAsNotReached)
     EXPECT_EQ(Refusals().size(), 2) << Refusals().join(" | ").toStdString();
 }
 
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
-// Every pointer shape the server sends is let go: ten large shapes leave no more memory
-// taken than one does.
+// Every pointer shape the server sends is let go: ten large shapes leave the client's
+// thread holding no more memory than one does. Counted of the client's own thread alone:
+// what the program's other threads take meanwhile, on a loaded machine, is no shape's.
 TEST_F(THostileServer, PointerShapesAreFreedAsTheyCome)
 {
+    if (!TestSupport::ThreadHeap::Available())
+        GTEST_SKIP() << "the allocations of one thread are counted under the address sanitizer only";
+    countClientHeap = true;
     const auto heldAfter = [this](int shapes) {
         QByteArray script = TScriptedVncServer::Handshake(64, 48) + QByteArray(2, '\0') + BigEndian16(shapes + 1);
         for (int i = 0; i < shapes; ++i)
             script += TScriptedVncServer::Rectangle(1, 1, 256, 256, 0xFFFFFF11u) +
                       QByteArray(256 * 256 * 4 + 32 * 256, char(i));
         script += TScriptedVncServer::Rectangle(0, 0, 1, 1, 0) + QByteArray(4, '\x7f');
-        const size_t before = __sanitizer_get_current_allocated_bytes();
         EXPECT_TRUE(Play(script));
         EXPECT_FALSE(client->GetImage(0, 0, 0, 0).isNull()) << "the shapes did not all pass";
         client.reset();
         recorder.reset();
-        return qint64(__sanitizer_get_current_allocated_bytes()) - qint64(before);
+        TestSupport::ThreadHeap::StopTracking();
+        return TestSupport::ThreadHeap::Held();
     };
+    // The first connection of the program leaves what the libraries keep once for good.
     heldAfter(1);
-    // What else the process does meanwhile (the threads and caches of the tests before, in
-    // a run of the whole program) only ever adds to a count: the least of a few is the
-    // shapes' own.
-    qint64 kept = std::numeric_limits<qint64>::max();
-    for (int attempt = 0; attempt < 3 && kept >= 4 * 256 * 256; ++attempt) {
-        const qint64 one = heldAfter(1);
-        const qint64 ten = heldAfter(TVncServerStream::MaxShapesPerSecond);
-        kept = std::min(kept, ten - one);
-    }
-    EXPECT_LT(kept, 4 * 256 * 256) << "shapes' masks kept: " << kept << " bytes";
+    const qint64 one = heldAfter(1);
+    const qint64 ten = heldAfter(TVncServerStream::MaxShapesPerSecond);
+    EXPECT_LT(ten - one, 4 * 256 * 256) << "shapes' masks kept: " << ten - one << " bytes (" << one
+                                        << " after one shape)";
 }
-#endif
 
 TEST(TVncClientThreadTest, ChangedRectanglesArriveAndImagesCopyTheServersPixels)
 {
