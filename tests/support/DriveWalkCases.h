@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -132,9 +134,9 @@ public:
         EXPECT_EQ(Snapshot(m_Elsewhere), m_Before);
     }
 
-    // Runs use in this thread; a pipe that holds it up longer than a generous while is
+    // Runs use in this thread; pipes that hold it up longer than a generous while are
     // opened from the other end (so that the use can end) and the case fails.
-    static bool RunWithoutWaitingOnAPipe(const QString &pipe, const std::function<bool()> &use)
+    static bool RunWithoutWaitingOnAPipe(const QStringList &pipes, const std::function<bool()> &use)
     {
         std::mutex mutex;
         std::condition_variable ended;
@@ -145,11 +147,15 @@ public:
             if (ended.wait_for(lock, std::chrono::seconds(60), [&] { return done; }))
                 return;
             released = true;
-            const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK);
+            std::vector<int> ends;
+            for (const QString &pipe : pipes)
+                ends.push_back(::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK));
             lock.unlock();
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            if (fd >= 0)
-                ::close(fd);
+            for (int fd : ends) {
+                if (fd >= 0)
+                    ::close(fd);
+            }
         });
         const bool result = use();
         {
@@ -208,7 +214,7 @@ inline void RunTable(const std::vector<SDriveUse> &uses, const QString &drive, c
             THostileDrive hostile(drive, elsewhere);
             ASSERT_TRUE(hostile.LayOut(layout, use.file));
             const QString path = drive + "/" + use.file;
-            const bool succeeded = THostileDrive::RunWithoutWaitingOnAPipe(path, use.run);
+            const bool succeeded = THostileDrive::RunWithoutWaitingOnAPipe({path}, use.run);
             switch (layout) {
             case ELayout::Plain:
                 EXPECT_TRUE(succeeded);
