@@ -229,14 +229,31 @@ TEST_P(DriveCopyByTouch, TheLoggingSetUpAndTheLogsAreSavedOntoAPlainStick)
     OpenStepWindow(m_Console, {"Utilities", "Setup>System", EOutcome::Window, "TUtilities", "Utilities", "Exit Setup"},
                    widgets);
     ASSERT_FALSE(HasFatalFailure());
-    TapWhenShown(QStringLiteral("TUtilities"), QString(), {QStringLiteral("Copy log files to USB")});
-    ASSERT_FALSE(HasFatalFailure());
     // The console may lack a serial port's or the last output's log; the kernel's it has.
     const auto answered = [&](const TShownWidgets &now) {
         return told(QStringLiteral("successful"))(now) || told(QStringLiteral("NOT copied"))(now);
     };
-    ASSERT_TRUE(m_Console.WaitFor(answered, &widgets, 60000)) << "no answer: " << Describe(widgets).toStdString();
+    // The page may learn of the stick put in only a moment later: the operator asked to
+    // insert it, it is in, and tries again.
+    const auto noStick = told(QStringLiteral("Please insert a USB drive"));
+    bool answer = false;
+    for (int attempt = 0; attempt < 10 && !answer; ++attempt) {
+        TapWhenShown(QStringLiteral("TUtilities"), QString(), {QStringLiteral("Copy log files to USB")});
+        ASSERT_FALSE(HasFatalFailure());
+        answer = m_Console.WaitFor([&](const TShownWidgets &now) { return answered(now) || noStick(now); }, &widgets,
+                                   60000)
+            && answered(widgets);
+        if (noStick(widgets)) {
+            TapWhenShown(QStringLiteral("TMessageDialog"), QString(), {QStringLiteral("OK"), QStringLiteral("Ok")});
+            ASSERT_FALSE(HasFatalFailure());
+            m_Console.WaitFor([&](const TShownWidgets &now) { return !noStick(now); }, &widgets);
+        }
+    }
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("logs-copied.png")));
+    QStringList texts;
+    for (const SShownWidget &widget : widgets.All())
+        texts << widget.type + QLatin1Char(':') + widget.text + QLatin1Char(':') + widget.title;
+    ASSERT_TRUE(answer) << "no answer: " << texts.join(QStringLiteral("; ")).toStdString();
     EXPECT_FALSE(widgets.ShowsTextWithin(panel, QStringLiteral("Kernel Log")));
     const QStringList kernel = QDir(Usb(QString())).entryList({QStringLiteral("dmesg-*.log")}, QDir::Files);
     ASSERT_EQ(kernel.size(), 1);
