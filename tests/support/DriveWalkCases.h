@@ -144,17 +144,15 @@ public:
         bool released = false;
         std::thread guard([&] {
             std::unique_lock<std::mutex> lock(mutex);
-            if (ended.wait_for(lock, std::chrono::seconds(60), [&] { return done; }))
-                return;
-            released = true;
-            std::vector<int> ends;
-            for (const QString &pipe : pipes)
-                ends.push_back(::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK));
-            lock.unlock();
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            for (int fd : ends) {
-                if (fd >= 0)
-                    ::close(fd);
+            while (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
+                released = true;
+                // An opening of the other end, however short, wakes an opening that waits
+                // on it; what it then reads or writes finds that end gone again.
+                for (const QString &pipe : pipes) {
+                    const int fd = ::open(QFile::encodeName(pipe).constData(), O_RDWR | O_NONBLOCK);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
             }
         });
         const bool result = use();

@@ -390,7 +390,7 @@ TEST_F(TLoggingTest, TheSetUpIsSavedOntoTheDriveThroughItsFoldersOfTheirOwnOnly)
     TLoggingWidget &full = Full();
     const QString drive = m_root.filePath(QStringLiteral("media/usb"));
     std::vector<DriveWalkCases::SDriveUse> uses;
-    for (const QString name : {QStringLiteral("setup"), QStringLiteral("Ölsaat Frühjahr")}) {
+    for (const QString &name : {QStringLiteral("setup"), QStringLiteral("Ölsaat Frühjahr")}) {
         const QString file = TSystemSettings::DiagnosticsFolder + '/' + name + '/' + name + TSystemSettings::IniExtension;
         uses.push_back({"the logging set-up saved", file, true, nullptr,
                         [&full, name] {
