@@ -186,6 +186,86 @@ TEST_P(DriveCopyByTouch, AJobPastTheRoomIsRefusedByNameAndNothingOfItIsKept)
     EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(job)));
 }
 
+// The operator saves the logging set-up onto a plain stick and copies the console's logs
+// onto it, by touch: each is told it worked and finds the files on the stick, written
+// through the drive's own folders.
+TEST_P(DriveCopyByTouch, TheLoggingSetUpAndTheLogsAreSavedOntoAPlainStick)
+{
+    StartAtTheMap(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+    // The kernel log's reader of the console's system, looked up at each copy.
+    const QString logread = m_Console.DrivePath(QStringLiteral("../sysroot/usr/bin/logread"));
+    ASSERT_TRUE(TestSupport::WriteFile(logread, "#!/bin/sh\necho kernel line\n"));
+    QFile::setPermissions(logread, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir(Usb(QString())).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(Usb(QString())));
+
+    // Words a dialog shows anywhere on the panel: a long line may wrap on the small one.
+    const QRect panel(QPoint(0, 0), m_Console.Panel());
+    const auto told = [panel](const QString &words) {
+        return [panel, words](const TShownWidgets &now) { return now.ShowsTextWithin(panel, words); };
+    };
+    TShownWidgets widgets;
+    OpenStepWindow(m_Console,
+                   {"LoggingDiagnostics5", "System Diagnostics", EOutcome::Window, "TLoggingWidget",
+                    "Event and Error Logging", nullptr},
+                   widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    TapWhenShown(QStringLiteral("TLoggingWidget"), QString(),
+                 {QStringLiteral("USBExport"), QStringLiteral("Save the current configuration file to USB")});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_Console.WaitFor(told(QStringLiteral("successfully saved")), &widgets, 60000))
+        << "the save is not confirmed: " << Describe(widgets).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("setup-saved.png")));
+    TapWhenShown(QStringLiteral("TMessageDialog"), QString(), {QStringLiteral("OK"), QStringLiteral("Ok")});
+    ASSERT_FALSE(HasFatalFailure());
+    const QStringList saved = QDir(Usb(QStringLiteral("Diagnostics"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(saved.size(), 1);
+    const QString setUp = Usb(QStringLiteral("Diagnostics/") + saved[0] + '/' + saved[0] + QStringLiteral(".ini"));
+    EXPECT_TRUE(QFileInfo(setUp).isFile() && !QFileInfo(setUp).isSymLink()) << setUp.toStdString();
+    BackToTheMap(m_Console, "the set-up's save");
+    ASSERT_FALSE(HasFatalFailure());
+
+    OpenStepWindow(m_Console, {"Utilities", "Setup>System", EOutcome::Window, "TUtilities", "Utilities", "Exit Setup"},
+                   widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    // The console may lack a serial port's or the last output's log; the kernel's it has.
+    const auto answered = [&](const TShownWidgets &now) {
+        return told(QStringLiteral("successful"))(now) || told(QStringLiteral("NOT copied"))(now);
+    };
+    // The page may learn of the stick put in only a moment later: the operator asked to
+    // insert it, it is in, and tries again.
+    const auto noStick = told(QStringLiteral("Please insert a USB drive"));
+    bool answer = false;
+    for (int attempt = 0; attempt < 10 && !answer; ++attempt) {
+        TapWhenShown(QStringLiteral("TUtilities"), QString(), {QStringLiteral("Copy log files to USB")});
+        ASSERT_FALSE(HasFatalFailure());
+        answer = m_Console.WaitFor([&](const TShownWidgets &now) { return answered(now) || noStick(now); }, &widgets,
+                                   60000)
+            && answered(widgets);
+        if (noStick(widgets)) {
+            TapWhenShown(QStringLiteral("TMessageDialog"), QString(), {QStringLiteral("OK"), QStringLiteral("Ok")});
+            ASSERT_FALSE(HasFatalFailure());
+            m_Console.WaitFor([&](const TShownWidgets &now) { return !noStick(now); }, &widgets);
+        }
+    }
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("logs-copied.png")));
+    QStringList texts;
+    for (const SShownWidget &widget : widgets.All())
+        texts << widget.type + QLatin1Char(':') + widget.text + QLatin1Char(':') + widget.title;
+    ASSERT_TRUE(answer) << "no answer: " << texts.join(QStringLiteral("; ")).toStdString();
+    EXPECT_FALSE(widgets.ShowsTextWithin(panel, QStringLiteral("Kernel Log")));
+    const QStringList kernel = QDir(Usb(QString())).entryList({QStringLiteral("dmesg-*.log")}, QDir::Files);
+    ASSERT_EQ(kernel.size(), 1);
+    EXPECT_EQ(TestSupport::ReadFile(Usb(kernel[0])), QByteArray("kernel line\n"));
+    TapWhenShown(QStringLiteral("TMessageDialog"), QString(), {QStringLiteral("OK"), QStringLiteral("Ok")});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Exit Setup"), widgets, true));
+    m_Console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Exit Setup"))));
+    EXPECT_TRUE(m_Console.WaitFor(MainScreenWhole, &widgets))
+        << "Exit leaves no main screen: " << Describe(widgets).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Panels, DriveCopyByTouch, ::testing::ValuesIn(Panels), PanelName);
 
 } // namespace

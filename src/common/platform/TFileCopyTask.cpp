@@ -213,7 +213,10 @@ void TFileCopyTask::Run()
             CopyNextEntry();
 
         if (m_PendingFiles.isEmpty()) {
-            if (!m_StopRequested)
+            // A failure at the last file names it: the operator is never told all arrived.
+            if (m_State == CopyFailed)
+                current = m_FailedFile;
+            else if (!m_StopRequested)
                 emit Progress(100, m_FilesCopied, m_FilesSkipped);
         } else {
             current = m_PendingFiles.last();
@@ -279,6 +282,7 @@ void TFileCopyTask::CopyNextEntry()
                 emit FileCopied(element);
             } else {
                 m_State = CopyFailed;
+                m_FailedFile = element;
                 break;
             }
             if (m_StopRequested)
@@ -290,8 +294,12 @@ void TFileCopyTask::CopyNextEntry()
             m_Action = AskUser;
     }
 
-    if (m_PendingFiles.isEmpty() || m_StopRequested) {
+    // A failure ends the job as failed, also at its last file; only a stop asked for
+    // ends it as finished whatever the file it cut short.
+    if (m_StopRequested || (m_PendingFiles.isEmpty() && m_State != CopyFailed)) {
         m_State = CopyFinished;
+        sync();
+    } else if (m_State == CopyFailed) {
         sync();
     }
 }

@@ -38,8 +38,10 @@ public:
         CopyStarting = 0,         // a job was handed over and not yet scanned
         CopyRunning = 1,
         CopyWaitingForAction = 2, // at an existing destination, waiting for a Continue slot
-        CopyFailed = 3,           // a file could not be copied and entries remain
-        CopyFinished = 4          // nothing left to do, or stopped
+        // A file could not be copied: the state names the entry a Continue slot resumes
+        // with, or the file that failed when it was the last.
+        CopyFailed = 3,
+        CopyFinished = 4          // everything copied or skipped, or stopped
     };
 
     explicit TFileCopyTask(EFileExistsAction action);
@@ -117,6 +119,7 @@ private:
     EFileExistsAction m_Action;
     QList<QFileInfo> m_SourceFiles;
     QList<QFileInfo> m_PendingFiles; // worked from the end
+    QFileInfo m_FailedFile;          // the file a failed job could not copy
     int m_Depth = 0;
     QString m_Destination;
     QString m_AltDestPrefix; // replaces m_Destination for the next entry only

@@ -298,20 +298,34 @@ ECopyEnd CopyBytes(int in, int out, qint64 maxBytes, QObject *receiver, const ch
 
 QString TooLargeMessage(const QString &source, qint64 size, qint64 maxBytes)
 {
-    const QLocale locale;
+    const QPair<QString, QString> sizes = TFileSystemHelper::DistinctDataSizes(size, maxBytes);
     return QCoreApplication::translate("TFileSystemHelper", "'%1' (%2) is not copied: it is larger than the %3 the console can take.")
-        .arg(QFileInfo(source).fileName(), locale.formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat),
-             locale.formattedDataSize(maxBytes, 1, QLocale::DataSizeTraditionalFormat));
+        .arg(QFileInfo(source).fileName(), sizes.first, sizes.second);
+}
+
+// A new file of the console's at name in folder, never written through a link nor waited
+// on: what stands in its place goes when it is a plain file or a link (of any kind).
+int OpenNewAt(int folder, const QByteArray &name, const QString &path)
+{
+    if (!ClearPlace(folder, name)) {
+        qWarning("File copy: %s is not written: not a plain file", qPrintable(path));
+        errno = EEXIST;
+        return -1;
+    }
+    struct stat status;
+    return OpenPlainAt(folder, name, O_WRONLY | O_CREAT | O_EXCL, false, path, "not written", status);
 }
 
 // Copies the entry sourceName of the folder sourceFolder to targetFolder, under
 // targetName with its extension in lower case; the paths only name them in the log and
 // the refusal. Both folders stay open.
 bool CopyAt(int sourceFolder, const QString &source, int targetFolder, const QString &destination, bool sourceLinks,
-            qint64 maxBytes, QString *refusal, QObject *receiver, const char *slot, bool setTime)
+            qint64 maxBytes, QString *refusal, QObject *receiver, const char *slot, bool setTime,
+            bool lowerExtension = true)
 {
     const QByteArray sourceName = QFile::encodeName(QFileInfo(source).fileName());
-    const QString targetPath = TFileSystemHelper::FileCopyLowerCaseDestFilename(destination);
+    const QString targetPath =
+        lowerExtension ? TFileSystemHelper::FileCopyLowerCaseDestFilename(destination) : destination;
     const QByteArray destinationName = QFile::encodeName(QFileInfo(destination).fileName());
     const QByteArray targetName = QFile::encodeName(QFileInfo(targetPath).fileName());
 
@@ -336,13 +350,7 @@ bool CopyAt(int sourceFolder, const QString &source, int targetFolder, const QSt
     // link or pipe put there since is neither written through nor waited on.
     if (destinationName != targetName)
         ClearPlace(targetFolder, destinationName);
-    if (!ClearPlace(targetFolder, targetName)) {
-        qWarning("File copy: %s is not written: not a plain file", qPrintable(targetPath));
-        ::close(in);
-        return false;
-    }
-    const int out = OpenPlainAt(targetFolder, targetName, O_WRONLY | O_CREAT | O_EXCL, false, targetPath,
-                                "not written", status);
+    const int out = OpenNewAt(targetFolder, targetName, targetPath);
     if (out < 0) {
         ::close(in);
         return false;
@@ -444,7 +452,7 @@ int TFileSystemHelper::OpenFolderBelow(const QString &root, const QString &path,
 
 bool TFileSystemHelper::FileCopyBelow(const QString &sourceRoot, const QString &source, const QString &destinationRoot,
                                       const QString &destination, qint64 maxBytes, QString *refusal, QObject *receiver,
-                                      const char *slot, bool setTime)
+                                      const char *slot, bool setTime, bool lowerExtension)
 {
     const int sourceFolder = OpenFolderBelow(sourceRoot, QFileInfo(QDir::cleanPath(source)).path(), false);
     if (sourceFolder < 0)
@@ -454,11 +462,121 @@ bool TFileSystemHelper::FileCopyBelow(const QString &sourceRoot, const QString &
         ::close(sourceFolder);
         return false;
     }
-    const bool copied =
-        CopyAt(sourceFolder, source, targetFolder, destination, false, maxBytes, refusal, receiver, slot, setTime);
+    const bool copied = CopyAt(sourceFolder, source, targetFolder, destination, false, maxBytes, refusal, receiver,
+                               slot, setTime, lowerExtension);
     ::close(sourceFolder);
     ::close(targetFolder);
     return copied;
+}
+
+int TFileSystemHelper::OpenFileBelow(const QString &root, const QString &path, QIODevice::OpenMode mode)
+{
+    const bool writes = mode & QIODevice::WriteOnly;
+    const QString cleaned = QDir::cleanPath(path);
+    const int folder = OpenFolderBelow(root, QFileInfo(cleaned).path(), writes);
+    if (folder < 0)
+        return -1;
+    const QByteArray name = QFile::encodeName(QFileInfo(cleaned).fileName());
+    struct stat status;
+    const int fd = writes ? OpenNewAt(folder, name, cleaned)
+                          : OpenPlainAt(folder, name, O_RDONLY, false, cleaned, "not read", status);
+    CloseKeepingError(folder);
+    return fd;
+}
+
+bool TFileSystemHelper::WriteFileBelow(const QString &root, const QString &path, const QByteArray &bytes)
+{
+    const int fd = OpenFileBelow(root, path, QIODevice::WriteOnly);
+    if (fd < 0)
+        return false;
+    bool written = true;
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const ssize_t length = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (length < 0 && errno == EINTR)
+            continue;
+        written = length > 0;
+        done += qMax<ssize_t>(length, 0);
+    }
+    // On the medium, not only in the page cache: the user may pull the stick next.
+    written = written && (::fsync(fd) == 0 || errno == EINVAL);
+    written = ::close(fd) == 0 && written;
+    if (!written)
+        RemoveFileBelow(root, path);
+    return written;
+}
+
+namespace {
+
+// The folder of path below root, walked without links, and path's own name in it: the
+// descriptor for the caller to close, or -1 when a folder on the way is missing or a link.
+int OpenParentBelow(const QString &root, const QString &path, QByteArray &name)
+{
+    const QString cleaned = QDir::cleanPath(path);
+    name = QFile::encodeName(QFileInfo(cleaned).fileName());
+    QStringList names;
+    // The root itself is no entry of a folder below it.
+    if (!NamesBelow(root, cleaned, names) || names.isEmpty()) {
+        errno = EXDEV;
+        return -1;
+    }
+    return TFileSystemHelper::OpenFolderBelow(root, QFileInfo(cleaned).path(), false);
+}
+
+} // namespace
+
+bool TFileSystemHelper::PlainFileBelow(const QString &root, const QString &path, qint64 *size)
+{
+    QByteArray name;
+    const int folder = OpenParentBelow(root, path, name);
+    if (folder < 0)
+        return false;
+    struct stat status;
+    const bool plain = ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode);
+    ::close(folder);
+    if (plain && size)
+        *size = status.st_size;
+    return plain;
+}
+
+bool TFileSystemHelper::ExistsBelow(const QString &root, const QString &path)
+{
+    QByteArray name;
+    const int folder = OpenParentBelow(root, path, name);
+    if (folder < 0)
+        return false;
+    struct stat status;
+    const bool exists = ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    ::close(folder);
+    return exists;
+}
+
+bool TFileSystemHelper::RemoveFileBelow(const QString &root, const QString &path)
+{
+    QByteArray name;
+    const int folder = OpenParentBelow(root, path, name);
+    if (folder < 0)
+        return errno == ENOENT;
+    const bool removed = ClearPlace(folder, name);
+    ::close(folder);
+    return removed;
+}
+
+QPair<QString, QString> TFileSystemHelper::DistinctDataSizes(qint64 size, qint64 bound)
+{
+    const QLocale locale;
+    const auto text = [&locale](qint64 bytes, int precision) {
+        return locale.formattedDataSize(bytes, precision, QLocale::DataSizeTraditionalFormat);
+    };
+    // More figures where one rounds both to the same; where even three do, the bytes.
+    for (int precision = 1; precision <= 3; ++precision) {
+        const QPair<QString, QString> sizes(text(size, precision), text(bound, precision));
+        if (sizes.first != sizes.second || size == bound)
+            return sizes;
+    }
+    const auto bytes = [&locale](qint64 count) {
+        return QCoreApplication::translate("TFileSystemHelper", "%1 bytes").arg(locale.toString(count));
+    };
+    return {bytes(size), bytes(bound)};
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QRegExp>
 #include <QIODevice>
 #include <QString>
+#include <QPair>
 #include <QStringList>
 
 class QFile;
@@ -94,9 +95,12 @@ public:
     // nothing is written outside the destination's root. A source larger than maxBytes
     // (none when negative), when opened or as it grows during the copy, is refused with
     // the reason, naming it and its size, in refusal; its copy is taken away again.
+    // With lowerExtension false the copy keeps its name exactly (task controllers look for
+    // "TASKDATA.XML" in capitals).
     static bool FileCopyBelow(const QString &sourceRoot, const QString &source, const QString &destinationRoot,
                               const QString &destination, qint64 maxBytes, QString *refusal = nullptr,
-                              QObject *receiver = nullptr, const char *slot = nullptr, bool setTime = true);
+                              QObject *receiver = nullptr, const char *slot = nullptr, bool setTime = true,
+                              bool lowerExtension = true);
 
     // Copies the visible files and folders of source, below sourceRoot, into destination,
     // below destinationRoot, each file as FileCopyBelow copies it: no link is followed on
@@ -110,6 +114,32 @@ public:
     // grows while read, is refused as FileCopyBelow refuses it, and bytes is left empty.
     static bool ReadFileBelow(const QString &root, const QString &path, qint64 maxBytes, QByteArray &bytes,
                               QString *refusal = nullptr);
+
+    // The file path below root, opened through OpenFolderBelow: a descriptor for the caller
+    // to close, or -1 (errno set, the reason logged). Read only, it is the plain file itself,
+    // never what a link points to, checked on its descriptor, and a pipe's opening never
+    // waits. Written (WriteOnly), it is always a new file of the console's made with
+    // O_CREAT | O_EXCL | O_NOFOLLOW in a folder made where missing: a plain file or a link
+    // in its place goes first (never what the link points to); a folder, device or pipe
+    // there stays and refuses the opening.
+    static int OpenFileBelow(const QString &root, const QString &path, QIODevice::OpenMode mode);
+    // bytes written to the new file path below root (as OpenFileBelow opens it) and put on
+    // the medium; false when any of it fails, and what was written goes again.
+    static bool WriteFileBelow(const QString &root, const QString &path, const QByteArray &bytes);
+    // Whether path below root is a plain file, reached through folders of their own and no
+    // link itself; its size in size.
+    static bool PlainFileBelow(const QString &root, const QString &path, qint64 *size = nullptr);
+    // Whether anything at all (a link too) has the name path below root, looked at through
+    // folders of their own: false when a folder on the way is missing or a link.
+    static bool ExistsBelow(const QString &root, const QString &path);
+    // Takes away the plain file or link path below root, never what a link points to;
+    // true when nothing is left at the name.
+    static bool RemoveFileBelow(const QString &root, const QString &path);
+
+    // The sizes of a file refused for its size and of its bound, as the operator reads
+    // them: rounded, but never to the same figure, so that a file just past its bound does
+    // not read as large as the bound.
+    static QPair<QString, QString> DistinctDataSizes(qint64 size, qint64 bound);
 
     // Whether every folder of path below root is a folder of its own, not a link (root
     // itself is trusted; a path not below it has none); and the folders of path below root

@@ -5,6 +5,40 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+TOutputProcess::TOutputProcess(QObject *parent) : QProcess(parent) {}
+
+TOutputProcess::~TOutputProcess()
+{
+    ReleaseOutputDescriptor();
+}
+
+bool TOutputProcess::SetOutputDescriptor(int descriptor)
+{
+    ReleaseOutputDescriptor();
+    m_Output = descriptor >= 0 ? ::fcntl(descriptor, F_DUPFD_CLOEXEC, 3) : -1;
+    return m_Output >= 0;
+}
+
+void TOutputProcess::ReleaseOutputDescriptor()
+{
+    if (m_Output >= 0)
+        ::close(m_Output);
+    m_Output = -1;
+}
+
+void TOutputProcess::setupChildProcess()
+{
+    // In the child, after Qt put its own channels in place and before the program runs.
+    if (m_Output < 0)
+        return;
+    ::dup2(m_Output, STDOUT_FILENO);
+    if (processChannelMode() == QProcess::MergedChannels)
+        ::dup2(m_Output, STDERR_FILENO);
+}
+
 QString TProcessLauncher::Program(const QString &program)
 {
     if (program.startsWith(QLatin1Char('/')))
@@ -26,25 +60,28 @@ void TProcessLauncher::Start(QProcess &process, const QString &program, const QS
     process.start(Program(program), arguments, QIODevice::ReadWrite);
 }
 
-void TProcessLauncher::StartPipeline(QProcess &first, const QString &firstProgram, const QStringList &firstArguments,
-                                     QProcess &second, const QString &secondProgram,
-                                     const QStringList &secondArguments, const QString &outputFile)
+bool TProcessLauncher::StartPipeline(QProcess &first, const QString &firstProgram, const QStringList &firstArguments,
+                                     TOutputProcess &second, const QString &secondProgram,
+                                     const QStringList &secondArguments, int output)
 {
+    if (!second.SetOutputDescriptor(output))
+        return false;
     first.setStandardOutputProcess(&second);
-    second.setStandardOutputFile(outputFile, QIODevice::Truncate);
     Start(first, firstProgram, firstArguments);
     Start(second, secondProgram, secondArguments);
+    second.ReleaseOutputDescriptor();
+    return true;
 }
 
-TProcessLauncher::Result TProcessLauncher::Run(const QString &program, const QStringList &arguments,
-                                               int timeoutMs, const QString &workingDirectory,
-                                               const QByteArray &standardInput)
+namespace {
+
+TProcessLauncher::Result RunProcess(QProcess &process, const QString &program, const QStringList &arguments,
+                                    int timeoutMs, const QString &workingDirectory, const QByteArray &standardInput)
 {
-    Result result;
-    QProcess process;
+    TProcessLauncher::Result result;
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
-    Start(process, program, arguments);
+    TProcessLauncher::Start(process, program, arguments);
     result.started = process.waitForStarted(timeoutMs);
     if (!result.started)
         return result;
@@ -63,4 +100,23 @@ TProcessLauncher::Result TProcessLauncher::Run(const QString &program, const QSt
     result.output = process.readAllStandardOutput();
     result.errorOutput = process.readAllStandardError();
     return result;
+}
+
+} // namespace
+
+TProcessLauncher::Result TProcessLauncher::Run(const QString &program, const QStringList &arguments, int timeoutMs,
+                                               const QString &workingDirectory, const QByteArray &standardInput)
+{
+    QProcess process;
+    return RunProcess(process, program, arguments, timeoutMs, workingDirectory, standardInput);
+}
+
+TProcessLauncher::Result TProcessLauncher::RunInto(int output, const QString &program, const QStringList &arguments,
+                                                   int timeoutMs)
+{
+    TOutputProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!process.SetOutputDescriptor(output))
+        return Result();
+    return RunProcess(process, program, arguments, timeoutMs, QString(), QByteArray());
 }

@@ -178,10 +178,12 @@ void TFileChooser::HandleFailedSelection()
 bool TFileChooser::MakeJob(const QFileInfo &source, const QString &targetFolder, const QStringList &companions,
                            SCopyJob &job) const
 {
-    if (source.isSymLink() || !source.exists())
+    // Looked at, as walked by the task, from the drive's own folder and into the internal
+    // drive's, never through a link on either side.
+    const QString drive = m_FileImporter ? m_FileImporter->GetDrive() : QString();
+    if (source.isSymLink() || !source.exists() || drive.isEmpty()
+        || !TFileSystemHelper::NoLinkBelow(drive, source.absoluteFilePath()))
         return false;
-    // Walked by the task from the drive's own folder and into the internal drive's, never
-    // through a link on either side.
     if (source.isDir()) {
         job.name = source.fileName();
         if (!TFileSystemHelper::IsValidFileName(job.name))
@@ -197,7 +199,7 @@ bool TFileChooser::MakeJob(const QFileInfo &source, const QString &targetFolder,
         job.files = {source};
         for (const QString &extension : companions) {
             const QFileInfo companion(source.dir().filePath(job.name + extension));
-            if (companion.isFile() && !companion.isSymLink())
+            if (TFileSystemHelper::PlainFileBelow(drive, companion.absoluteFilePath()))
                 job.files.append(companion);
         }
         job.sourceFolder = source.absolutePath();

@@ -13,6 +13,9 @@
 #include <QRandomGenerator>
 #include <QVector>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace FileTreeTestSupport {
@@ -70,6 +73,37 @@ private:
     QString m_Folder;
     bool m_Root;
     bool m_Locked = false;
+};
+
+// A medium that is full past bytes, for as long as it lives: the test process may write no
+// file beyond that size (a write past it fails as on a full medium, EFBIG), so no device
+// or mount of the host's is needed. The limit and the signal's handling are put back.
+class FullMedium
+{
+public:
+    explicit FullMedium(rlim_t bytes)
+    {
+        m_Set = ::getrlimit(RLIMIT_FSIZE, &m_Saved) == 0;
+        m_Handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = m_Saved;
+        limit.rlim_cur = bytes;
+        m_Set = m_Set && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FullMedium()
+    {
+        if (m_Set)
+            ::setrlimit(RLIMIT_FSIZE, &m_Saved);
+        std::signal(SIGXFSZ, m_Handler);
+    }
+    FullMedium(const FullMedium &) = delete;
+    FullMedium &operator=(const FullMedium &) = delete;
+
+    bool Set() const { return m_Set; }
+
+private:
+    struct rlimit m_Saved {};
+    void (*m_Handler)(int) = SIG_DFL;
+    bool m_Set = false;
 };
 
 } // namespace FileTreeTestSupport

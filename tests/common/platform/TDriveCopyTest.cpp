@@ -180,12 +180,14 @@ TEST_F(TDriveCopyTest, AFileOverItsBoundIsRefusedBeforeAnythingIsWritten)
         bool sparse;
         bool copied;
         const char *sizeText;
+        const char *boundText;
     } cases[] = {
-        {"empty", 0, false, true, nullptr},
-        {"just below", bound - 1, false, true, nullptr},
-        {"at the bound", bound, false, true, nullptr},
-        {"one byte over", bound + 1, false, false, "97.7 kB"},
-        {"a 10 GiB sparse time log", 10LL * 1024 * 1024 * 1024, true, false, "10.0 GB"},
+        {"empty", 0, false, true, nullptr, nullptr},
+        {"just below", bound - 1, false, true, nullptr, nullptr},
+        {"at the bound", bound, false, true, nullptr, nullptr},
+        // Rounded to one figure both would read 97.7 kB, as if the file fitted.
+        {"one byte over", bound + 1, false, false, "97.657 kB", "97.656 kB"},
+        {"a 10 GiB sparse time log", 10LL * 1024 * 1024 * 1024, true, false, "10.0 GB", "97.7 kB"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,8 +207,8 @@ TEST_F(TDriveCopyTest, AFileOverItsBoundIsRefusedBeforeAnythingIsWritten)
             EXPECT_EQ(QFileInfo(Internal("TaskData/TLG00001.bin")).size(), c.size);
         } else {
             EXPECT_EQ(refusal.toStdString(), QStringLiteral("'TLG00001.BIN' (%1) is not copied: it is larger than the "
-                                                            "97.7 kB the console can take.")
-                                                 .arg(QLatin1String(c.sizeText))
+                                                            "%2 the console can take.")
+                                                 .arg(QLatin1String(c.sizeText), QLatin1String(c.boundText))
                                                  .toStdString());
             EXPECT_EQ(TestSupport::ReadFile(Internal("TaskData/TLG00001.bin")), QByteArray("the console's older records"));
         }

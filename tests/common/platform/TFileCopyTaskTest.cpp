@@ -324,7 +324,7 @@ TEST_F(TFileCopyTaskTest, SourceRootIsMatchedAsPlainText)
     }
 }
 
-TEST_F(TFileCopyTaskTest, FailedCopyStopsBeforeTheNextEntryOrFinishesWhenItWasTheLast)
+TEST_F(TFileCopyTaskTest, FailedCopyStopsBeforeTheNextEntryAndFailsAlsoWhenItWasTheLast)
 {
     ASSERT_TRUE(TestSupport::WriteFile(Source() + "/one/a.txt", "a"));
     ASSERT_TRUE(TestSupport::WriteFile(Source() + "/two/b.txt", "b"));
@@ -340,7 +340,8 @@ TEST_F(TFileCopyTaskTest, FailedCopyStopsBeforeTheNextEntryOrFinishesWhenItWasTh
     };
     const Case cases[] = {
         {"entries left", {"one/a.txt", "two/b.txt"}, TFileCopyTask::CopyFailed, "a.txt"},
-        {"last entry", {"two/b.txt"}, TFileCopyTask::CopyFinished, ""},
+        // Never reported as finished: the operator would be told it worked.
+        {"last entry", {"two/b.txt"}, TFileCopyTask::CopyFailed, "b.txt"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -350,14 +351,16 @@ TEST_F(TFileCopyTaskTest, FailedCopyStopsBeforeTheNextEntryOrFinishesWhenItWasTh
 
         ASSERT_EQ(seen.NextState(), c.firstState);
         EXPECT_EQ(seen.StateEntry().fileName(), c.named);
-        if (c.firstState == TFileCopyTask::CopyFailed) {
-            // Resumes with the entry named.
-            task.Continue(TFileCopyTask::AskUser);
-            ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
-            EXPECT_EQ(TestSupport::ReadFile(Destination() + "/one/a.txt"), QByteArray("a"));
-        }
         const int copied = c.entries.size() - 1;
-        EXPECT_EQ(seen.Progress().back(), (ProgressReport{100, copied, 0}));
+        if (copied == 0)
+            EXPECT_LT(seen.Progress().back()[0], 100);
+        // Resumes with the entry named, or with nothing left ends there.
+        task.Continue(TFileCopyTask::AskUser);
+        ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+        if (copied > 0) {
+            EXPECT_EQ(TestSupport::ReadFile(Destination() + "/one/a.txt"), QByteArray("a"));
+            EXPECT_EQ(seen.Progress().back(), (ProgressReport{100, copied, 0}));
+        }
         EXPECT_EQ(seen.FilesCopied(), copied);
     }
 }
@@ -509,7 +512,7 @@ TEST_F(TFileCopyTaskTest, FoldersThatAreLinksAreNeitherWrittenNorReadThrough)
         TFileCopyTask task(TFileCopyTask::OverwriteAll);
         TaskSignals seen(task);
         task.CopyFiles(Entries(c.entries), Source(), Destination(), 100);
-        EXPECT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+        EXPECT_EQ(seen.NextState(), TFileCopyTask::CopyFailed);
         EXPECT_EQ(seen.FilesCopied(), 0);
         EXPECT_TRUE(TreeContents(Path("outside")).isEmpty());
         EXPECT_EQ(TreeContents(Path("console")), (QMap<QString, QByteArray>{{".UserLevels-key", "secret key"}}));
@@ -574,7 +577,7 @@ TEST_F(TFileCopyTaskTest, AJobFromADriveTakesNoMoreThanItsRoomAndASettingsFileNo
     } cases[] = {
         {"a 2 GiB sparse preferences file", {{"Users/op/prefs.ini", 2048 * MiB}}, 1024 * MiB, 0, "'prefs.ini' (2.0 GB)"},
         {"settings just over their bound", {{"UserLevels.ini", TFileSystemHelper::SettingsFileBound + 1}}, 1024 * MiB,
-         0, "'UserLevels.ini' (4.0 MB)"},
+         0, "'UserLevels.ini' (4,194,305 bytes) is not copied: it is larger than the 4,194,304 bytes"},
         {"settings at their bound", {{"UserLevels.ini", TFileSystemHelper::SettingsFileBound}}, 1024 * MiB, 1, nullptr},
         {"task data over the settings bound", {{"TASKDATA/TLG00001.BIN", 6 * MiB}}, 1024 * MiB, 1, nullptr},
         {"task data over the room", {{"TASKDATA/TLG00001.BIN", 6 * MiB}}, 5 * MiB, 0, "'TLG00001.BIN' (6.0 MB)"},
@@ -598,8 +601,8 @@ TEST_F(TFileCopyTaskTest, AJobFromADriveTakesNoMoreThanItsRoomAndASettingsFileNo
         TaskSignals seen(task);
         QSignalSpy refused(&task, &TFileCopyTask::Refused);
         task.CopyFiles(Entries(entries), Source(), Destination(), 0, c.room);
-        const int state = seen.NextState();
-        EXPECT_TRUE(state == TFileCopyTask::CopyFinished || state == TFileCopyTask::CopyFailed) << state;
+        // A job that refused a file failed, also when it was the last one.
+        EXPECT_EQ(seen.NextState(), c.refused ? TFileCopyTask::CopyFailed : TFileCopyTask::CopyFinished);
         EXPECT_EQ(seen.FilesCopied(), c.copied);
         if (c.refused) {
             ASSERT_EQ(refused.count(), 1);

@@ -407,10 +407,21 @@ TEST_F(TFileSystemHelperFiles, CopyFailsWithoutSourceAndCreatesNothing)
 
 TEST_F(TFileSystemHelperFiles, CopyOntoAFullMediumFails)
 {
-    // /dev/full refuses every write as a full medium does, whoever runs the test. (Named
-    // itself: a link in the copy's place is replaced, not written through.)
+    // A medium of the test's own that takes the first 6000 bytes: no host device is
+    // written to, whoever runs the test.
     ASSERT_TRUE(TestSupport::WriteFile(Path("src.txt"), RandomBytes(10000)));
-    EXPECT_FALSE(TFileSystemHelper::FileCopy(Path("src.txt"), QStringLiteral("/dev/full"), false));
+    ASSERT_TRUE(TestSupport::WriteFile(Path("fits.txt"), RandomBytes(6000)));
+    bool copied = true;
+    bool fits = false;
+    {
+        FileTreeTestSupport::FullMedium full(6000);
+        ASSERT_TRUE(full.Set());
+        copied = TFileSystemHelper::FileCopy(Path("src.txt"), Path("dst.txt"), false);
+        fits = TFileSystemHelper::FileCopy(Path("fits.txt"), Path("fitted.txt"), false);
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(TestSupport::ReadFile(Path("fitted.txt")), TestSupport::ReadFile(Path("fits.txt")));
 }
 
 TEST_F(TFileSystemHelperFiles, CopyStampsTheConsoleTimeOnlyWhenAsked)

@@ -4,9 +4,13 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 TEST(TSystemRoot, ResolvesAbsolutePathsUnderTheRootOnly)
 {
@@ -50,4 +54,36 @@ TEST(TProcessLauncher, ReportsMissingProgramsAndTimeOuts)
     EXPECT_FALSE(slow.Succeeded());
 
     EXPECT_TRUE(TProcessLauncher::Run("true", {}, 5000).Succeeded());
+}
+
+// A program's output goes to the file the console opened and handed over: both channels
+// of one program, or the end of a pipeline; the console's own descriptor stays its own.
+TEST(TProcessLauncher, OutputGoesToTheDescriptorHandedOver)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TestSupport::SystemRootGuard guard(QString{});
+    const QString single = folder.filePath("single.log");
+    const int out = ::open(QFile::encodeName(single).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(out, 0);
+    const auto result = TProcessLauncher::RunInto(out, "sh", {"-c", "echo out; echo error >&2; exit 0"}, 10000);
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_TRUE(result.output.isEmpty());
+    // Still the console's to write to and close.
+    EXPECT_EQ(::write(out, "after\n", 6), 6);
+    EXPECT_EQ(::close(out), 0);
+    EXPECT_EQ(TestSupport::ReadFile(single), QByteArray("out\nerror\nafter\n"));
+
+    const QString piped = folder.filePath("piped.gz");
+    const int end = ::open(QFile::encodeName(piped).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(end, 0);
+    QProcess first;
+    TOutputProcess second;
+    ASSERT_TRUE(TProcessLauncher::StartPipeline(first, "printf", {"frames"}, second, "tr", {"a-z", "A-Z"}, end));
+    ::close(end);
+    EXPECT_TRUE(first.waitForFinished(10000));
+    EXPECT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(TestSupport::ReadFile(piped), QByteArray("FRAMES"));
+    EXPECT_FALSE(TProcessLauncher::StartPipeline(first, "printf", {"x"}, second, "tr", {"a", "b"}, -1));
 }

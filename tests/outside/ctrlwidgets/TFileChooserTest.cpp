@@ -282,7 +282,9 @@ TEST_F(FileChooserTest, ImportGoesThroughNoLinkAndTakesNoMoreThanTheRoom)
              QFile file(jobs + "Wheat/Wheat.ini");
              ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(TFileSystemHelper::SettingsFileBound + 1));
          },
-         qint64(1) << 40, false, {}, "'Wheat.ini' (" + size(TFileSystemHelper::SettingsFileBound + 1) + ")"},
+         // One byte past: rounded, both sizes would read 4.0 MB.
+         qint64(1) << 40, false, {},
+         "'Wheat.ini' (4,194,305 bytes) is not copied: it is larger than the 4,194,304 bytes the console can take."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

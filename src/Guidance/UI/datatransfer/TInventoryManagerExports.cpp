@@ -6,6 +6,7 @@
 #include "TConfigManager.h"
 #include "TFeatureManager.h"
 #include "TFileCopyTask.h"
+#include "TFileSystemHelper.h"
 #include "TFileListControl.h"
 #include "TInventoryManagerShared.h"
 #include "TJobController.h"
@@ -25,6 +26,8 @@
 #include <QFile>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -90,11 +93,18 @@ void TInventoryManager::OnExportCANLog()
         return;
     QString stamp = TLocalTime::currentDateTime().toString(Qt::ISODate);
     stamp.remove(QLatin1Char(':')).remove(QLatin1Char('-'));
-    QDir().mkpath(usb + TSystemSettings::DiagnosticsFolder);
+    // The console opens the log below the drive itself, a new file through folders of their
+    // own, and hands the compressor the descriptor: no link of the stick's is written through.
     const QString target = usb + TSystemSettings::DiagnosticsFolder + QStringLiteral("/canlog_%1.gz").arg(stamp);
+    const int log = TFileSystemHelper::OpenFileBelow(usb, target, QIODevice::WriteOnly);
+    if (log < 0) {
+        OnExportCANLogComplete(-1, QProcess::CrashExit);
+        return;
+    }
 
     m_CANLogCapture = new QProcess(this);
-    m_CANLogProcess = new QProcess(this);
+    TOutputProcess *compressor = new TOutputProcess(this);
+    m_CANLogProcess = compressor;
     connect(m_CANLogProcess, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
             &TInventoryManager::OnExportCANLogComplete);
     // A compressor that never starts never finishes either.
@@ -102,8 +112,13 @@ void TInventoryManager::OnExportCANLog()
         if (error == QProcess::FailedToStart)
             OnExportCANLogComplete(-1, QProcess::CrashExit);
     });
-    TProcessLauncher::StartPipeline(*m_CANLogCapture, QLatin1String(CANTool), CANToolArguments(), *m_CANLogProcess,
-                                    QLatin1String(Compressor), {}, target);
+    const bool started = TProcessLauncher::StartPipeline(*m_CANLogCapture, QLatin1String(CANTool), CANToolArguments(),
+                                                         *compressor, QLatin1String(Compressor), {}, log);
+    ::close(log);
+    if (!started) {
+        OnExportCANLogComplete(-1, QProcess::CrashExit);
+        return;
+    }
     std::printf("Export CAN Log started[%s %s | %s]\n", CANTool, qPrintable(CANToolArguments().join(QLatin1Char(' '))),
                 Compressor);
     std::fflush(stdout);

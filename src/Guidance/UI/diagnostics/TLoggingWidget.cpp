@@ -881,14 +881,15 @@ void TLoggingWidget::OnSaveConfigFileToUSB()
     const QString name = m_configFileNameRow->GetPropertyValue();
     const QString diagnostics = UsbDiagnosticsFolder();
     bool saved = false;
-    // The name becomes a folder and a file on the drive: only a plain file name may.
+    // The name becomes a folder and a file on the drive: only a plain file name may. The
+    // copy goes from the drive's own folder through folders of their own, made where
+    // missing: a folder of the stick's that is a link to anywhere is not gone through.
     if (!diagnostics.isEmpty() && TFileSystemHelper::IsValidFileName(name)) {
-        const QString folder = diagnostics + name + QLatin1Char('/');
-        if (!QFileInfo(folder).isDir())
-            QDir().mkpath(folder);
-        if (QFileInfo(folder).isDir())
-            saved = TFileSystemHelper::FileCopy(GetConfigFilePath(), folder + name + TSystemSettings::IniExtension,
-                                                true);
+        const QString source = GetConfigFilePath();
+        saved = TFileSystemHelper::FileCopyBelow(QFileInfo(source).absolutePath(), source, UsbPath(),
+                                                 diagnostics + name + QLatin1Char('/') + name
+                                                     + TSystemSettings::IniExtension,
+                                                 -1);
     }
     update();
     (saved ? m_savedDialog : m_notSavedDialog)->ShowWindow(false);

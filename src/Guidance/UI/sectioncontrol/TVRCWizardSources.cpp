@@ -348,7 +348,8 @@ void TVRCWizard::FillTaskList()
     m_taskList->Clear();
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
     bool read = false;
-    if (QFileInfo(m_isoXmlPath).isFile() && VRCWizard::Features() && iso) {
+    if (m_fileList && TFileSystemHelper::PlainFileBelow(m_fileList->GetDrive(), m_isoXmlPath) && VRCWizard::Features()
+        && iso) {
         const TC::Task_data::Elements::Client::Task_data root = SelectedTaskData(true);
         if (root.valid()) {
             for (int index = 0; index < root.num_tasks(); ++index) {
@@ -432,7 +433,9 @@ void TVRCWizard::CollectSources()
 bool TVRCWizard::CheckSource(TVRCSource &source, const QFileInfo &entry)
 {
     if (source.kind == IsoXmlVRCFormat)
-        return entry.isDir() ? QFileInfo(TaskDataFileOf(entry)).isFile() : entry.isFile();
+        return m_fileList
+            && TFileSystemHelper::PlainFileBelow(m_fileList->GetDrive(),
+                                                 entry.isDir() ? TaskDataFileOf(entry) : entry.absoluteFilePath());
     if (source.kind != ShapefileVRCFormat)
         return false;
     const QString folder = entry.isDir() ? entry.absoluteFilePath() : entry.absolutePath();

@@ -15,6 +15,7 @@
 #include "TFileSystemHelper.h"
 #include "TGuidanceInfoProxy.h"
 #include "TLocalTime.h"
+#include "TMediumSync.h"
 #include "TProcessLauncher.h"
 #include "TRemoteAssistanceManager.h"
 #include "TScreen.h"
@@ -33,6 +34,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr EParamID UtilitiesControllerTypeParam = EParamID(6565);
@@ -42,7 +45,6 @@ constexpr int BrandStatusUnlocked = 3;
 constexpr int ResetRequest = 3;
 constexpr int RestoreExitCode = 20;
 constexpr int DeleteExitCode = 21;
-constexpr int KernelLogStartMs = 1000;
 constexpr int KernelLogEndMs = 3000;
 
 enum EFailedLog
@@ -443,7 +445,9 @@ bool TUtilities::CopyFileIfExists(const QString &source, const QString &destinat
 {
     if (!QFileInfo::exists(source))
         return false;
-    return TFileSystemHelper::FileCopy(source, destination, true);
+    // Onto the drive from its own folder, never through a link of the stick's.
+    return TFileSystemHelper::FileCopyBelow(QFileInfo(source).absolutePath(), source, UtilitiesUsbPath(), destination,
+                                            -1);
 }
 
 bool TUtilities::CopyWirelessLog(const QString &stamp) const
@@ -458,20 +462,19 @@ bool TUtilities::CopyWirelessLog(const QString &stamp) const
 
 bool TUtilities::CopyKernelLog(const QString &stamp) const
 {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardOutputFile(UtilitiesUsbPath() + QStringLiteral("dmesg-") + stamp + QStringLiteral(".log"),
-                                  QIODevice::Truncate);
-    TProcessLauncher::Start(process, QStringLiteral("logread"), {});
-    if (!process.waitForStarted(KernelLogStartMs))
+    // The console opens the log below the drive itself, a new file through folders of their
+    // own, and hands the reader the descriptor: a link of the stick's at the name goes, and
+    // what it points to stays as it was.
+    const QString drive = UtilitiesUsbPath();
+    const QString target = drive + QStringLiteral("dmesg-") + stamp + QStringLiteral(".log");
+    const int log = TFileSystemHelper::OpenFileBelow(drive, target, QIODevice::WriteOnly);
+    if (log < 0)
         return false;
-    if (!process.waitForFinished(KernelLogEndMs)) {
-        process.kill();
-        process.waitForFinished(KernelLogEndMs);
-        return false;
-    }
+    const TProcessLauncher::Result result = TProcessLauncher::RunInto(log, QStringLiteral("logread"), {}, KernelLogEndMs);
+    const bool stored = TMediumSync::Sync(log);
+    ::close(log);
     // A log reader that failed or crashed wrote no log, whatever the file holds.
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return result.Succeeded() && stored;
 }
 
 bool TUtilities::CopyLastOutputLog(const QString &stamp) const

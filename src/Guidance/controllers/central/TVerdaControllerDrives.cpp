@@ -5,6 +5,7 @@
 #include "TVerdaControllerShared.h"
 
 #include "TAppFeatures.h"
+#include "TFileSystemHelper.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 
@@ -50,14 +51,16 @@ void TVerdaController::ImportFiles(const QString &folder)
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Unsorted);
     if (files.isEmpty())
         return;
+    // Each file read from the drive's own folder and written below the internal drive's,
+    // never through a link on either side, under its name as it is.
+    const QString usb = QFileInfo(TSystemSettings::GetExternalDrivePath()).canonicalFilePath();
+    const QString source = usb + QLatin1Char('/') + relative;
     const QString destination = internalDrive + relative;
-    QDir().mkpath(destination);
     for (const QFileInfo &file : files) {
-        const QString target = destination + QLatin1Char('/') + file.fileName();
-        if (QFileInfo::exists(target))
-            QFile::remove(target);
         // A file that cannot be copied is skipped; the others still come.
-        QFile::copy(file.absoluteFilePath(), target);
+        TFileSystemHelper::FileCopyBelow(usb, source + QLatin1Char('/') + file.fileName(), internalDrive,
+                                         destination + QLatin1Char('/') + file.fileName(), -1, nullptr, nullptr,
+                                         nullptr, true, false);
     }
 }
 

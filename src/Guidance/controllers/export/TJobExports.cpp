@@ -81,9 +81,22 @@ bool IsReportStatus(int status)
         || status == TJobExportResult::PartialBoundary;
 }
 
+// The USB drive's own folder when path lies below it (every path there is walked from it,
+// never through a link: a stick's folder may be a link to anywhere); empty for the
+// console's own folders.
+QString DriveRootOf(const QString &path)
+{
+    QString drive;
+    if (!TSystemSettingsProxy().GetExternalDrivePath(drive) || drive.isEmpty())
+        return QString();
+    const QString root = QDir::cleanPath(drive);
+    return QDir::cleanPath(path).startsWith(root + QLatin1Char('/')) ? root : QString();
+}
+
 bool EnsureFolder(const QString &folder)
 {
-    return QDir().mkpath(folder);
+    const QString drive = DriveRootOf(folder);
+    return drive.isEmpty() ? QDir().mkpath(folder) : TFileSystemHelper::MakePathBelow(drive, folder);
 }
 
 // The folder of a client/farm/field folder on the USB drive, made when missing; empty
@@ -97,15 +110,49 @@ QString DriveFieldFolder(const QString &drive, const TJobExportRecord &record, c
     return EnsureFolder(folder) ? folder : QString();
 }
 
-// A file copied over the target, which takes the console clock's time.
-bool CopyOver(const QString &source, const QString &target)
+// A file of the console's copied over the target, which takes the console clock's time:
+// on the drive through folders of its own, what stands at the name replaced, never
+// written through. With keepName the name keeps the case of its extension.
+bool CopyOver(const QString &source, const QString &target, bool keepName = false)
 {
-    if (QFileInfo::exists(target))
-        QFile::remove(target);
-    if (!TFileSystemHelper::FileCopy(source, target, false))
+    // A folder of the console's is made by the step that owns it: one missing fails the copy.
+    const QString drive = DriveRootOf(target);
+    const QFileInfo into(target);
+    if (drive.isEmpty() && !into.absoluteDir().exists())
         return false;
-    TLocalTime::setFileTime(target);
-    return true;
+    return TFileSystemHelper::FileCopyBelow(QFileInfo(source).absolutePath(), source,
+                                            drive.isEmpty() ? into.absolutePath() : drive, target, -1, nullptr,
+                                            nullptr, nullptr, true, !keepName);
+}
+
+// Whether the copy at target holds size bytes, looked at as CopyOver wrote it.
+bool HoldsBytes(const QString &target, qint64 size)
+{
+    const QString drive = DriveRootOf(target);
+    qint64 held = -1;
+    return TFileSystemHelper::PlainFileBelow(drive.isEmpty() ? QFileInfo(target).absolutePath() : drive,
+                                             TFileSystemHelper::FileCopyLowerCaseDestFilename(target), &held)
+        && held == size;
+}
+
+void RemoveOld(const QString &target)
+{
+    const QString drive = DriveRootOf(target);
+    TFileSystemHelper::RemoveFileBelow(drive.isEmpty() ? QFileInfo(target).absolutePath() : drive, target);
+}
+
+QStringList FilesOf(const QString &folder);
+
+// The writers of folders (shapefiles, per-point data, task data) write into a private
+// folder of the export's; its files are then copied into folder as CopyOver copies.
+bool CopyStaged(const QString &staging, const QString &folder, bool keepNames = false)
+{
+    if (!EnsureFolder(folder))
+        return false;
+    bool copied = true;
+    for (const QString &file : FilesOf(staging))
+        copied = CopyOver(staging + "/" + file, folder + "/" + file, keepNames) && copied;
+    return copied;
 }
 
 QString UnitText(const TUnits::TUnitInfo &unit)
@@ -138,7 +185,7 @@ void SetUpReportPrinter(QPrinter &printer, const QString &document)
 
 QStringList FilesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QStringList {QStringLiteral("*")}, QDir::Files, QDir::Unsorted);
+    return QDir(folder).entryList(QStringList {QStringLiteral("*")}, QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
 }
 
 } // namespace
@@ -220,15 +267,13 @@ int TLoggingCoordinator::WriteJobReportPdf(const QStringList &targets, const TJo
     }
     painter.end();
 
-    QString drive;
-    TSystemSettingsProxy().GetExternalDrivePath(drive);
     const qint64 size = QFileInfo(document).size();
     for (const QString &target : targets) {
         if (!IsReportStatus(status))
             break;
         if (!CopyOver(document, target))
             status = TJobExportResult::UnexpectedError;
-        else if (!drive.isEmpty() && target.startsWith(drive) && QFileInfo(target).size() != size)
+        else if (!DriveRootOf(target).isEmpty() && !HoldsBytes(target, size))
             status = TJobExportResult::UsbFailed;
     }
     return status;
@@ -293,23 +338,24 @@ bool TLoggingCoordinator::ExportBoundaryShapefiles(int targets, const TJobExport
     // The boundaries are named after their field, whose name must stay inside the folder.
     if (!record.boundaries || !ExportFileNames::IsPlainFileName(record.field))
         return false;
-    const QString fileName = "/" + record.field + TSystemSettings::ShpExtension;
     const TSystemSettingsProxy settings;
-    bool exported = true;
+    QStringList folders;
     if (targets & UsbTarget) {
         QString drive;
         if (!settings.GetExternalDrivePath(drive))
             return false;
-        const QString folder = DriveFieldFolder(drive, record, TSystemSettings::BoundaryShapefilesFolder);
-        exported =
-            !folder.isEmpty() && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries, folder + fileName);
+        folders.append(DriveFieldFolder(drive, record, TSystemSettings::BoundaryShapefilesFolder));
     }
     // The online service's copy counts like the drive's: a failure there loses it too.
-    if (targets & OnlineTarget) {
-        const QString folder = settings.GetThessorDownloadFolderPath();
-        exported = !folder.isEmpty() && EnsureFolder(folder)
-            && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries, folder + fileName) && exported;
-    }
+    if (targets & OnlineTarget)
+        folders.append(settings.GetThessorDownloadFolderPath());
+    const QTemporaryDir staging;
+    const bool written = staging.isValid()
+        && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries,
+                                                    staging.filePath(record.field + TSystemSettings::ShpExtension));
+    bool exported = written;
+    for (const QString &folder : qAsConst(folders))
+        exported = written && !folder.isEmpty() && CopyStaged(staging.path(), folder) && exported;
     return exported;
 }
 
@@ -429,12 +475,16 @@ bool TLoggingCoordinator::CopyTaskDataToUsb(const QString &jobFolder)
     const QString stamp = QDateTime(TRegionSettingsProxy::GetDate(), TRegionSettingsProxy::GetTime(), Qt::LocalTime)
                               .toString(QStringLiteral("yyyyMMdd_hhmm"));
     const QString name = QStringLiteral("%1/%2").arg(jobName, stamp);
+    const QString root = QDir::cleanPath(drive);
     QString target = driveFolder + "/" + name;
-    for (int counter = 1; QFileInfo::exists(target); ++counter)
+    for (int counter = 1; TFileSystemHelper::ExistsBelow(root, target); ++counter)
         target = driveFolder + "/" + QStringLiteral("%1_%2").arg(name).arg(counter);
-    if (!EnsureFolder(target))
+    // The set is put together in a folder of the export's own and then copied below the
+    // drive: nothing is written or rewritten there by path.
+    const QTemporaryDir staging;
+    if (!staging.isValid() || !EnsureFolder(target))
         return false;
-    const QString xml = target + "/" + TSystemSettings::TaskDataXml;
+    const QString xml = staging.filePath(TSystemSettings::TaskDataXml);
 
     bool copied = true;
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
@@ -442,16 +492,16 @@ bool TLoggingCoordinator::CopyTaskDataToUsb(const QString &jobFolder)
         copied = iso->SaveTaskDataTo(xml);
         iso->SaveTaskData(true);
     } else {
-        // Every file is tried; one that does not arrive makes the copy incomplete. The
-        // names stay as they are (the platform's copy would lower "TASKDATA.XML"'s
-        // extension, which task controllers look for in capitals).
+        // Every file is tried; one that does not arrive makes the copy incomplete.
         for (const QString &file : FilesOf(source))
-            copied = QFile::copy(source + "/" + file, target + "/" + file) && copied;
+            copied = QFile::copy(source + "/" + file, staging.filePath(file)) && copied;
     }
     // A task controller reading the copy finds each time log's products beside it.
     if (copied)
         TTaskDataHelper::InsertProductAllocationsAtTimeLogs(xml);
-    return copied;
+    // The names stay as they are (the platform's copy would lower "TASKDATA.XML"'s
+    // extension, which task controllers look for in capitals).
+    return CopyStaged(staging.path(), target, true) && copied;
 }
 
 bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExportOptions &options,
@@ -485,25 +535,32 @@ bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExpo
         nRateFolders.append(folder);
     }
 
+    // Each set is written once into a folder of the export's own, then copied to every
+    // target: below the drive through folders of their own only.
     bool exported = true;
     if (!dataFolders.isEmpty() && options.perPointDataFiles && HasPerPointDataFile(jobFolder)) {
+        const QTemporaryDir staging;
         if (TVerdaController::IsActiveDataPath(jobFolder, true)) {
             TPerPointDataProxyJob proxy;
-            exported = proxy.ExportCsv();
-            for (const QString &folder : dataFolders)
-                exported = exported && proxy.CopyCsvExport(folder);
+            exported = staging.isValid() && proxy.ExportCsv() && proxy.CopyCsvExport(staging.path());
             exported = proxy.RemoveCsvExport() && exported;
         } else {
-            exported = TPerPointDataIoJob::ExportCsvFile(jobFolder);
-            for (const QString &folder : dataFolders)
-                exported = exported && TPerPointDataIoJob::CopyCsvExportFiles(jobFolder, folder);
+            exported = staging.isValid() && TPerPointDataIoJob::ExportCsvFile(jobFolder)
+                && TPerPointDataIoJob::CopyCsvExportFiles(jobFolder, staging.path());
             exported = TPerPointDataIoJob::RemoveCsvExportFiles(jobFolder) && exported;
         }
+        for (const QString &folder : qAsConst(dataFolders))
+            exported = exported && CopyStaged(staging.path(), folder);
     }
-    if (options.createShapeFiles && record.fieldValueMap && record.fieldValueMap->HasData() && !nRateFolders.isEmpty())
-        exported = record.fieldValueMap->ExportShapeFile(QStringLiteral("N-Rate"), nRateFolders,
-                                                         record.jobName + QStringLiteral("_N-Rate"))
-            && exported;
+    if (options.createShapeFiles && record.fieldValueMap && record.fieldValueMap->HasData() && !nRateFolders.isEmpty()) {
+        const QTemporaryDir staging;
+        bool written = staging.isValid()
+            && record.fieldValueMap->ExportShapeFile(QStringLiteral("N-Rate"), {staging.path()},
+                                                     record.jobName + QStringLiteral("_N-Rate"));
+        for (const QString &folder : qAsConst(nRateFolders))
+            written = written && CopyStaged(staging.path(), folder);
+        exported = written && exported;
+    }
     return exported;
 }
 
@@ -555,8 +612,7 @@ TJobExportResult TLoggingCoordinator::ExportJob(const QString &jobFolder, int ta
                     code = TJobExportResult::UsbFailed;
                 } else {
                     const QString fileA = fieldReports + "/" + reportName + TSystemSettings::PdfExtension;
-                    if (QFileInfo::exists(fileA))
-                        QFile::remove(fileA);
+                    RemoveOld(fileA);
                     reports.append(fileA);
                     reports.append(
                         TVerdaController::MakeUniqueFilePath(driveReports, reportName, TSystemSettings::PdfExtension));
@@ -567,8 +623,7 @@ TJobExportResult TLoggingCoordinator::ExportJob(const QString &jobFolder, int ta
             const QString folder = GatheringFolder();
             if (!folder.isEmpty()) {
                 const QString file = folder + reportName + TSystemSettings::PdfExtension;
-                if (QFileInfo::exists(file))
-                    QFile::remove(file);
+                RemoveOld(file);
                 reports.append(file);
             } else if (code == TJobExportResult::Success) {
                 // Without its folder the service would get an archive without report.
@@ -696,7 +751,7 @@ int TLoggingCoordinator::ExportZenfaReport()
             painter.end();
             if (!CopyOver(document, target))
                 code = TJobExportResult::UnexpectedError;
-            else if (QFileInfo(target).size() != QFileInfo(document).size())
+            else if (!HoldsBytes(target, QFileInfo(document).size()))
                 code = TJobExportResult::UsbFailed;
         }
     }

@@ -8,6 +8,7 @@
 #include "TABLinePatternProxy.h"
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
+#include "TFileSystemHelper.h"
 #include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
 #include "TGuidanceInfoProxy.h"
@@ -553,27 +554,27 @@ bool TPerformanceTest::SaveResults(QString &name)
     if (!name.isEmpty())
         name.insert(folderEnd + 1, GetTestFilePrefix());
 
+    // Onto the stick through its own folders as a new file, never through a link of its.
+    const QString drive = TSystemSettings::GetExternalDrivePath();
     bool saved = false;
-    QFile report(name);
-    if (!name.isEmpty() && report.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    if (!name.isEmpty()) {
+        QByteArray report;
         for (const QString &line : ReportLines())
-            report.write(line.toLatin1());
+            report += line.toLatin1();
         CloseLog();
         m_Log.setFileName(settings.GetPerformanceTempLogPath());
         if (m_Log.open(QIODevice::ReadOnly | QIODevice::Text)) {
             while (!m_Log.atEnd())
-                report.write(m_Log.readLine());
+                report += m_Log.readLine();
             m_Log.close();
         }
-        report.close();
+        saved = TFileSystemHelper::WriteFileBelow(drive, name, report);
         const QString profile = settings.GetActiveVehiclePath();
-        saved = true;
-        if (QFileInfo::exists(profile)) {
-            name.replace(TSystemSettings::CSVExtension, TSystemSettings::IniExtension);
+        if (saved && QFileInfo::exists(profile)) {
             // A report written again within the second has the same name: its profile
             // copy is replaced, not refused.
-            QFile::remove(name);
-            saved = QFile::copy(profile, name);
+            name.replace(TSystemSettings::CSVExtension, TSystemSettings::IniExtension);
+            saved = TFileSystemHelper::FileCopyBelow(QFileInfo(profile).absolutePath(), profile, drive, name, -1);
         }
     }
     name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);

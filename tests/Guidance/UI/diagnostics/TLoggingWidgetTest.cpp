@@ -1,4 +1,5 @@
 #include "DiagnosticsTestConsole.h"
+#include "DriveWalkCases.h"
 #include "HeldFileCopy.h"
 
 #include "TAppUserLevels.h"
@@ -377,6 +378,37 @@ TEST_F(TLoggingTest, NamesThatWouldLeaveTheirFolderAreRefused)
     // Nothing was made on the drive, and nothing beside it.
     EXPECT_FALSE(QFileInfo::exists(UsbDiagnostics()));
     EXPECT_FALSE(QFileInfo::exists(m_root.filePath(QStringLiteral("media/up"))));
+}
+
+// The set-up saved to a stick whose Diagnostics folder, the set-up's folder or its file is
+// a link to elsewhere, or whose file is a pipe: nothing outside the drive is written, and
+// the operator is told it was not saved. On a plain stick, nested names with spaces and
+// letters beyond ASCII are saved.
+TEST_F(TLoggingTest, TheSetUpIsSavedOntoTheDriveThroughItsFoldersOfTheirOwnOnly)
+{
+    PlugUsb();
+    TLoggingWidget &full = Full();
+    const QString drive = m_root.filePath(QStringLiteral("media/usb"));
+    std::vector<DriveWalkCases::SDriveUse> uses;
+    for (const QString &name : {QStringLiteral("setup"), QStringLiteral("Ölsaat Frühjahr")}) {
+        const QString file = TSystemSettings::DiagnosticsFolder + '/' + name + '/' + name + TSystemSettings::IniExtension;
+        uses.push_back({"the logging set-up saved", file, true, nullptr,
+                        [&full, name] {
+                            full.OnUSBPresent(true);
+                            full.GetConfigFileNameRow()->EnterText(name);
+                            full.GetSaveButton()->click();
+                            const bool saved = full.GetSavedDialog()->isVisible();
+                            EXPECT_NE(saved, full.GetNotSavedDialog()->isVisible());
+                            full.GetSavedDialog()->hide();
+                            full.GetNotSavedDialog()->hide();
+                            return saved;
+                        },
+                        [drive, file] {
+                            EXPECT_EQ(TestSupport::ReadFile(drive + '/' + file),
+                                      TestSupport::ReadFile(TLoggingWidget::GetConfigFilePath()));
+                        }});
+    }
+    DriveWalkCases::RunTable(uses, drive, m_root.filePath(QStringLiteral("elsewhere")));
 }
 
 TEST_F(TLoggingTest, ExportReplacesAndImportBringsTheSettingsToTheFullScreen)

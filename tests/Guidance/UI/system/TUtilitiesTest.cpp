@@ -1,5 +1,7 @@
 #include "TUtilities.h"
 
+#include "DriveWalkCases.h"
+
 #include "FeatureQueries.h"
 #include "TAppConfigurationFeatureFilterInterface.h"
 #include "SetupMenuPress.h"
@@ -8,7 +10,9 @@
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
+#include "TLocalTime.h"
 #include "TFeatureManager.h"
+#include "TFileSystemHelper.h"
 #include "TScreen.h"
 #include "TScreenNavigator.h"
 #include "TSetupManager.h"
@@ -477,6 +481,62 @@ TEST_F(TUtilitiesTest, TheLogsGoToTheDrivesRootUnderOneStampAndFailuresAreListed
             EXPECT_TRUE(TestSupport::ReadFile(Usb() + QStringLiteral("dmesg-") + *stamps.begin() + QStringLiteral(".log"))
                                 .startsWith("kernel line\n"));
         }
+    }
+}
+
+// The logs copied onto a stick that holds a link to the console's passwords, or a pipe,
+// under every name the copy may take in the next two minutes: the console opens each log
+// below the drive itself as a new file, so a link at its name goes and what it points to
+// stays; a pipe there is refused at once. The kernel log's reader gets the file the
+// console opened, never its name.
+TEST_F(TUtilitiesTest, TheLogsNeverWriteThroughALinkOrWaitOnAPipeOfTheStick)
+{
+    using DriveWalkCases::ELayout;
+    TestSupport::WriteFile(m_Root.path() + QStringLiteral("/proc/tty/driver/serial"), "serinfo:1.0\n");
+    TestSupport::WriteFile(Internal() + QStringLiteral("Diagnostics/LastOutput.log"), "last output\n");
+    Program("logread", "echo kernel line");
+    for (const ELayout layout : {ELayout::FileIsLink, ELayout::Fifo}) {
+        SCOPED_TRACE(DriveWalkCases::Name(layout));
+        m_Page.reset();
+        Build();
+        QDir(Usb()).removeRecursively();
+        QDir().mkpath(Usb());
+        DriveWalkCases::THostileDrive hostile(Usb(), m_Root.path() + QStringLiteral("/elsewhere"));
+        const QDateTime now = TLocalTime::currentDateTime();
+        QStringList planted;
+        for (int second = -1; second < 120; ++second) {
+            const QString stamp = now.addSecs(second).toString(QStringLiteral("yyyyMMdd'T'hhmmss"));
+            for (const char *base : {"dmesg", "lastoutput", "serial"}) {
+                const QString name = QLatin1String(base) + QLatin1Char('-') + stamp + QStringLiteral(".log");
+                ASSERT_TRUE(hostile.LayOut(layout, name));
+                planted << Usb() + name;
+            }
+        }
+        Usb(true);
+        DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe(planted, [&] {
+            Press(TUtilities::CopyLogsRow);
+            return true;
+        });
+        hostile.ExpectNothingOutsideChanged();
+        if (layout == ELayout::Fifo) {
+            ASSERT_TRUE(Shown(TUtilities::LogsWarning));
+            EXPECT_EQ(Dialog(TUtilities::LogsWarning)->GetMessage(),
+                      QStringLiteral("The following log files were NOT copied to USB: \n\nSerial Log\n"
+                                     "Kernel Log\nLast Known Output Log\n"));
+            continue;
+        }
+        // Each link at a name the copy took was replaced by the log itself.
+        ASSERT_TRUE(Shown(TUtilities::LogsCopied));
+        int logs = 0;
+        for (const QString &path : planted) {
+            if (QFileInfo(path).isSymLink())
+                continue;
+            ++logs;
+            EXPECT_TRUE(TFileSystemHelper::IsPlainFile(path)) << path.toStdString();
+            if (path.contains(QLatin1String("/dmesg-")))
+                EXPECT_EQ(TestSupport::ReadFile(path), QByteArray("kernel line\n"));
+        }
+        EXPECT_EQ(logs, 3);
     }
 }
 

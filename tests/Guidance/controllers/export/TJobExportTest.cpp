@@ -9,6 +9,8 @@
 #include "TJobExportResult.h"
 #include "TFieldValueMap.h"
 #include "TLoggingCoordinator.h"
+
+#include "DriveWalkCases.h"
 #include "TRegionSettingsProxy.h"
 #include "TSystemSettings.h"
 #include "TUnitAbbreviations.h"
@@ -312,6 +314,33 @@ TEST_F(TLoggingCoordinatorExportTest, TheCopiedTaskDataListsTheProductsInForceAf
     EXPECT_TRUE(QFileInfo::exists(copy + QStringLiteral("/TLG00001.bin")));
     // The job's own set stays as the job wrote it.
     EXPECT_EQ(QString::fromUtf8(TestSupport::ReadFile(folder + QStringLiteral("/TASKDATA.XML"))), xml);
+}
+
+// The exports onto a stick whose report, its folder or a field's folder above it is a link
+// to elsewhere, or whose report is a pipe: nothing is written outside the drive, and the
+// export reports its failure; the plain stick gets the report.
+TEST_F(TLoggingCoordinatorExportTest, ExportsGoOntoTheDriveThroughItsFoldersOfTheirOwnOnly)
+{
+    WriteJob();
+    const QString report = QStringLiteral("Clients/Acme/Home/North/Reports/Spring_North.pdf");
+    const std::vector<DriveWalkCases::SDriveUse> uses = {
+        {"the job report", report, true, nullptr,
+         [&] { return ExportJob(TLoggingCoordinator::UsbTarget).errorResult == TJobExportResult::Success; },
+         [&] { EXPECT_EQ(PageCount(Usb() + "/" + report), 2); }},
+    };
+    DriveWalkCases::RunTable(uses, Usb(), m_Elsewhere.filePath(QStringLiteral("hostile")));
+
+    // The task data goes under a folder of its own named when it is copied: only the
+    // folders above it can be swapped beforehand.
+    ASSERT_TRUE(TestSupport::WriteFile(JobFolder() + QStringLiteral("/TASKDATA/TASKDATA.XML"), "<ISO11783_TaskData/>"));
+    for (const char *link : {"TASKDATA", "TASKDATA/Spring"}) {
+        SCOPED_TRACE(link);
+        QDir(Usb()).removeRecursively();
+        DriveWalkCases::THostileDrive hostile(Usb(), m_Elsewhere.filePath(QStringLiteral("hostile")));
+        ASSERT_TRUE(hostile.LayOut(DriveWalkCases::ELayout::FolderIsLink, QLatin1String(link) + "/TASKDATA.XML"));
+        EXPECT_FALSE(CopyTaskData());
+        hostile.ExpectNothingOutsideChanged();
+    }
 }
 
 TEST_F(TLoggingCoordinatorExportTest, PerPointDataNeedsTheDriveItIsMeantForAndSendsNothingWhereThereIsNone)

@@ -1,5 +1,9 @@
 #include "PerformanceTestConsole.h"
 
+#include "DriveWalkCases.h"
+
+#include <QTemporaryDir>
+
 namespace {
 
 // The test engine on its own.
@@ -222,6 +226,22 @@ TEST_F(TPerformanceTestTest, TheReportGoesToTheUsbDriveWithTheLogAndTheProfile)
         EXPECT_TRUE(QFile::exists(folder + QLatin1Char('/') + name + TSystemSettings::CSVExtension))
             << name.toStdString();
     }
+}
+
+// The report's folder on the stick a link to elsewhere: nothing is written there, and
+// the export says it failed.
+TEST_F(TPerformanceTestTest, TheReportIsNeverWrittenThroughALinkOfTheStick)
+{
+    ASSERT_EQ(m_Test.StartTest(TPerformanceTest::RightParallelTest), 1);
+    WriteLog({"10:00:03,0.010,0.000,0.000,90.000,1.000,0,0,3"});
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    DriveWalkCases::THostileDrive hostile(UsbFolder(), elsewhere.path());
+    ASSERT_TRUE(hostile.LayOut(DriveWalkCases::ELayout::FolderIsLink,
+                               TSystemSettings::PerformanceTestFolder + QStringLiteral("/report.csv")));
+    QString name;
+    EXPECT_FALSE(m_Test.SaveResults(name));
+    hostile.ExpectNothingOutsideChanged();
 }
 
 TEST_F(TPerformanceTestTest, TheReceiverPartAndThePassToPassReport)
