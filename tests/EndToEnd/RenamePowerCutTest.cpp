@@ -186,6 +186,7 @@ TEST_P(RenamePowerCut, TheRestartFindsTheFieldWholeUnderOneNameWithItsWorkedGrou
     SwitchTheMaster(SessionFolder(), false);
     ASSERT_FALSE(HasFatalFailure());
     const QString found = WorkedArea(m_Console, m_Pictures, QStringLiteral("restarted"));
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("restarted-map.png")));
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(Hectares(found) >= Hectares(worked) || SameGround(found, worked))
         << found.toStdString() << " shown after the restart where " << worked.toStdString() << " was worked";

@@ -97,6 +97,10 @@ SModelledCut ReadJournal(const QString &journal, bool zeroed)
     }
     if (!pendingFrom.isEmpty() && !QFileInfo::exists(pendingFrom))
         rename(pendingFrom, pendingTo, pendingFolder);
+    for (const SFolderRename &renamed : qAsConst(folders)) {
+        if (renamed.durable)
+            cut.keptFolderRenames.append(qMakePair(renamed.from, renamed.to));
+    }
     for (int at = folders.size() - 1; at >= 0; --at) {
         if (folders[at].durable)
             continue;
@@ -128,7 +132,11 @@ bool ApplyCut(const QString &drive, const QHash<QString, QPair<qint64, QDateTime
     const auto after = DriveFiles(drive);
     for (auto file = after.constBegin(); file != after.constEnd(); ++file) {
         const QString &path = file.key();
-        const auto kept = before.constFind(path);
+        // Where the file was before the program ran: back through the folders' renames.
+        QString origin = path;
+        for (int at = cut.keptFolderRenames.size() - 1; at >= 0; --at)
+            origin = Moved(origin, cut.keptFolderRenames[at].second, cut.keptFolderRenames[at].first);
+        const auto kept = before.constFind(origin);
         if (kept != before.constEnd() && *kept == file.value())
             continue;
         const auto synced = cut.synced.constFind(path);

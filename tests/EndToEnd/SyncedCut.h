@@ -24,6 +24,8 @@ struct SModelledCut
     // The folders renamed whose new names never reached the medium, in the order made:
     // from, to.
     QVector<QPair<QString, QString>> lostFolderRenames;
+    // Those that reached it: a file they moved and the program never wrote is as it was.
+    QVector<QPair<QString, QString>> keptFolderRenames;
 };
 
 // A folder of a journal's path as it is found now: the test's folders may be reached

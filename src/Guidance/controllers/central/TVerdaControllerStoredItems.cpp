@@ -648,9 +648,10 @@ void TVerdaController::MigrateSPSprayerImplements()
         const QString implementFile = implementFolder + "/" + ini;
         if (!QFileInfo(implementFile).isFile())
             continue;
-        // The implement folder goes only once its profile has moved: a failed move must
-        // not lose the profile.
-        if (!QFile::rename(implementFile, vehicle.filePath(TSystemSettings::SPSprayerImplementFileName)))
+        // The implement folder goes only once its profile has moved and the move is on the
+        // medium: a failed move, or one a power cut takes back, must not lose the profile.
+        if (!QFile::rename(implementFile, vehicle.filePath(TSystemSettings::SPSprayerImplementFileName))
+            || !TMediumSync::SyncFolder(vehicle.path()))
             continue;
         TFileSystemHelper::DeleteDirGeneric(implementFolder, true, true);
     }
