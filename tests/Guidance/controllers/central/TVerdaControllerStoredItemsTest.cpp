@@ -498,6 +498,8 @@ TEST_F(TVerdaControllerStoredItems, EveryHolderOfAPathInTheActiveFieldFollowsIts
         EXPECT_TRUE(QFileInfo::exists(settings.GetActiveFieldPath()));
         EXPECT_EQ(settings.GetActiveFlagPointsFilePath(), field + "/FlagPoints.txt");
         EXPECT_EQ(settings.GetActiveJobFolder(), field + "/Jobs/Job1");
+        EXPECT_EQ(settings.GetActiveCoveragePath(), field + "/Jobs/Job1/Job1" + TSystemSettings::CoverageExtension);
+        EXPECT_EQ(settings.GetActivePerPointDataJobPath(), field + "/Jobs/Job1/Job1_PPD" + TSystemSettings::PbzExtension);
         EXPECT_EQ(settings.GetActiveABLinePath(), field + "/ABLines/Line/Line.ini");
         EXPECT_EQ(settings.GetActiveCurvePath(), field + "/Curves/Bend/Bend.crv");
         EXPECT_EQ(settings.GetActivePivotPath(), field + "/Pivots/Round/Round.ini");
@@ -505,6 +507,9 @@ TEST_F(TVerdaControllerStoredItems, EveryHolderOfAPathInTheActiveFieldFollowsIts
         EXPECT_EQ(m_Config.GetProfilePath(TConfigManager::JobProfile), field + "/Jobs/Job1/Job1.ini");
         EXPECT_EQ(m_Config.GetParam(c.param).toString(), QString::fromLatin1(c.newName));
         EXPECT_TRUE(controller.IsActiveDataPath(field, true)) << "the renamed field is the one in use";
+        // What the console stores as it goes and at its end lands under the new name.
+        TVerdaController::StoreFlagPoints();
+        controller.StoreActiveData();
         EXPECT_FALSE(QFileInfo::exists(clients + "/" + c.renamed)) << "something is written under the old name";
         EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath())) << "the rename is left open";
     }
