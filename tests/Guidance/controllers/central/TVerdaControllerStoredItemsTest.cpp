@@ -520,6 +520,26 @@ TEST_F(TVerdaControllerStoredItems, EveryHolderOfAPathInTheActiveFieldFollowsIts
     EXPECT_EQ(stored.value("Active/ABLinePath").toString(), clients + "/Zenith/South/Homestead/ABLines/Line/Line.ini");
 }
 
+// Without an open job the field's other holders follow all the same, and no job is made
+// up: the settings name none afterwards either.
+TEST_F(TVerdaControllerStoredItems, ARenameWithoutAnOpenJobMovesTheFieldsHoldersAndOpensNoJob)
+{
+    m_Config.SetParam(EParamID(6581), true, false);
+    TVerdaController &controller = BuildOnField();
+    TSystemSettingsProxy settings;
+    settings.SetActiveJobFolder(QString());
+    const QString farm = Internal("Clients/Acme/North");
+    Write(farm + "/Field1/Field1.ini");
+    Write(farm + "/Field1/ABLines/Line/Line.ini");
+    QString reason;
+    ASSERT_TRUE(controller.RenameDataItem(farm + "/Field1", "Home", &reason)) << qPrintable(reason);
+    EXPECT_EQ(settings.GetActiveJobFolder(), QString());
+    EXPECT_EQ(settings.GetActiveFieldPath(), farm + "/Home/Home.ini");
+    EXPECT_EQ(settings.GetActiveABLinePath(), farm + "/Home/ABLines/Line/Line.ini");
+    EXPECT_FALSE(QFileInfo::exists(farm + "/Field1"));
+    EXPECT_FALSE(QFileInfo::exists(farm + "/Home/Jobs"));
+}
+
 // The order in which the rename reaches the medium: its journal, then the renamed folder's
 // entry in its parent and the files renamed in it, and only then the settings that name the
 // new path. A settings file synced before the folder's entry would, after a power cut,
