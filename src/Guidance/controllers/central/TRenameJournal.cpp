@@ -1,6 +1,7 @@
 #include "TRenameJournal.h"
 
 #include "TCheckedSettings.h"
+#include "TFileSystemHelper.h"
 #include "TMediumSync.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
@@ -25,6 +26,27 @@ QString Replaced(const QString &name, const QString &oldName, const QString &new
 {
     const int at = name.lastIndexOf(oldName);
     return at < 0 ? name : QString(name).replace(at, oldName.size(), newName);
+}
+
+// A rename the console could have begun: a stored item's folder on the internal drive
+// given a new name beside it. A journal that names anything else (damaged, or written by
+// something else) would have the start rename files in a folder it names: it is refused.
+bool IsStoredItemRename(const SStoredRename &rename)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    if (drive.isEmpty())
+        return false;
+    const QString root = QDir::cleanPath(QDir(drive).absolutePath());
+    const auto onTheDrive = [&root](const QString &path) {
+        return QDir::isAbsolutePath(path) && QDir::cleanPath(path) == path && path.startsWith(root + QLatin1Char('/'));
+    };
+    const QFileInfo from(rename.from);
+    const QFileInfo to(rename.to);
+    return onTheDrive(rename.from) && onTheDrive(rename.to) && from.path() == to.path()
+        && from.fileName() == rename.oldName && to.fileName() == rename.newName && rename.oldName != rename.newName
+        && TFileSystemHelper::IsValidFileName(rename.oldName) && TFileSystemHelper::IsValidFileName(rename.newName)
+        && rename.kind != TVerdaController::NoDataPath && TVerdaController::GetDataPathType(rename.from) == rename.kind
+        && TVerdaController::GetDataPathType(rename.to) == rename.kind;
 }
 
 } // namespace
@@ -72,7 +94,7 @@ bool TRenameJournal::Pending(SRename &rename)
     rename.oldName = journal.value(OldNameKey).toString();
     rename.newName = journal.value(NewNameKey).toString();
     // A journal a cut left torn names no rename: the items stay as the settings name them.
-    return !rename.from.isEmpty() && !rename.to.isEmpty() && !rename.oldName.isEmpty() && !rename.newName.isEmpty();
+    return IsStoredItemRename(rename);
 }
 
 bool TRenameJournal::RenameNamedFiles(const QString &folder, const QString &oldName, const QString &newName,

@@ -33,7 +33,8 @@ public:
     static bool Begin(const SRename &rename);
     // Strikes the rename out; true once that is on the medium (or nothing was pending).
     static bool End();
-    // The rename begun and not struck out; false when none is pending.
+    // The rename begun and not struck out; false when none is pending, or when the journal
+    // names no rename of a stored item's folder on the internal drive.
     static bool Pending(SRename &rename);
 
     // Renames the files directly in folder whose names carry oldName (its last occurrence

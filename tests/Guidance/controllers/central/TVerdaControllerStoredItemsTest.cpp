@@ -626,17 +626,47 @@ TEST_F(TVerdaControllerStoredItems, AStartFinishesAnInterruptedRenameOrDropsIt)
     }
 }
 
-// A journal a cut left torn names no rename: the start removes it and changes nothing.
-TEST_F(TVerdaControllerStoredItems, ATornRenameJournalIsRemovedAndChangesNothing)
+// A journal that names no rename of a stored item's folder (torn by a cut, or naming a
+// folder elsewhere) is removed at the start and changes nothing: the start renames files
+// only in a folder that a rename of the console's own left behind.
+TEST_F(TVerdaControllerStoredItems, ARenameJournalThatNamesNoStoredItemIsRemovedAndChangesNothing)
 {
-    Write(Internal("Clients/Acme/North/Field1/Field1.ini"));
-    Write(TRenameJournal::FilePath(), QByteArray());
+    const QString outside = m_Temp.path() + "/outside";
+    const QString farm = Internal("Clients/Acme/North");
+    const struct
+    {
+        const char *name;
+        SStoredRename rename;
+    } cases[] = {
+        {"outside the drive", {TVerdaController::FieldPath, outside + "/Field1", outside + "/Home", "Field1", "Home"}},
+        {"another parent", {TVerdaController::FieldPath, farm + "/Field1", Internal("Clients/Acme/South/Home"), "Field1",
+                            "Home"}},
+        {"a name its path does not end in", {TVerdaController::FieldPath, farm + "/Field1", farm + "/Home", "Field1",
+                                             "Other"}},
+        {"another kind", {TVerdaController::JobPath, farm + "/Field1", farm + "/Home", "Field1", "Home"}},
+        {"a path that climbs", {TVerdaController::FieldPath, farm + "/../North/Field1", farm + "/../North/Home",
+                                "Field1", "Home"}},
+    };
     TSystemSettingsProxy settings;
-    const QString before = settings.GetActiveFieldPath();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Internal("Clients")).removeRecursively();
+        QDir(outside).removeRecursively();
+        Write(outside + "/Home/Field1.ini", "outside");
+        Write(farm + "/Home/Field1.ini", "field");
+        settings.SetActiveFieldPath(farm + "/Field1/Field1.ini");
+        ASSERT_TRUE(TRenameJournal::Begin(c.rename));
+        Build({0});
+        EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath()));
+        EXPECT_EQ(Entries(outside + "/Home"), QStringList {"Field1.ini"});
+        EXPECT_EQ(Entries(farm + "/Home"), QStringList {"Field1.ini"});
+        EXPECT_EQ(settings.GetActiveFieldPath(), farm + "/Field1/Field1.ini");
+    }
+    // Torn: nothing to read.
+    ASSERT_TRUE(TestSupport::WriteFile(TRenameJournal::FilePath(), QByteArray()));
     Build({0});
     EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath()));
-    EXPECT_EQ(settings.GetActiveFieldPath(), before);
-    EXPECT_TRUE(QFileInfo::exists(Internal("Clients/Acme/North/Field1/Field1.ini")));
+    EXPECT_EQ(settings.GetActiveFieldPath(), farm + "/Field1/Field1.ini");
 }
 
 } // namespace verda_controller_stored_items_test
