@@ -477,6 +477,9 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
         AttachVehicleProfile();
         break;
     case ImplementPath:
+        // In use by its parameter alone, it is the active one of the settings from now on.
+        if (TSystemSettingsProxy().GetActiveImplement() != rename.newName)
+            TSystemSettingsProxy().SetActiveImplement(rename.newName);
         SetUpActiveImplement();
         break;
     case ClientPath:
