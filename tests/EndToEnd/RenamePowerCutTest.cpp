@@ -146,6 +146,15 @@ TEST_P(RenamePowerCut, TheRestartFindsTheFieldWholeUnderOneNameWithItsWorkedGrou
         ASSERT_TRUE(TestSupport::WriteFile(m_Console.DrivePath(QStringLiteral("Features.ini")), features));
     }
     const auto before = DriveFiles(drive);
+    // The guideline's points and the per-point data as they are on the medium now.
+    const QString fieldBefore = Clients(QStringLiteral("Client/Farm/North"));
+    const QSettings lineBefore(fieldBefore + "/ABLines/First pass.ini", QSettings::IniFormat);
+    const QStringList pointsBefore {lineBefore.value("APoint/Latitude").toString(),
+                                    lineBefore.value("APoint/Longitude").toString(),
+                                    lineBefore.value("BPoint/Latitude").toString(),
+                                    lineBefore.value("BPoint/Longitude").toString()};
+    ASSERT_FALSE(pointsBefore.first().isEmpty()) << "the drive holds no AB line";
+    const qint64 perPointBefore = QFileInfo(fieldBefore + "/Jobs/Wheat/Wheat_PPD.pbz").size();
     QTemporaryDir switches;
     ASSERT_TRUE(switches.isValid());
     const QString journal = switches.filePath(QStringLiteral("journal"));
@@ -178,6 +187,21 @@ TEST_P(RenamePowerCut, TheRestartFindsTheFieldWholeUnderOneNameWithItsWorkedGrou
     const QString lost = Item(!renamed);
     EXPECT_TRUE(QFileInfo(kept).isDir()) << "the field is not found under " << qPrintable(kept);
     EXPECT_FALSE(QFileInfo::exists(lost)) << "the field is found under " << qPrintable(lost) << " too";
+    // The field's folder, wherever the renamed item lay above it.
+    const QString field = cut.rows.size() == 3 ? kept
+                          : renamed && cut.rows.size() == 2
+                              ? Clients(QStringLiteral("Client/%1/North").arg(QLatin1String(cut.newName)))
+                          : renamed ? Clients(QStringLiteral("%1/Farm/North").arg(QLatin1String(cut.newName)))
+                                    : fieldBefore;
+    {
+        const QSettings line(field + "/ABLines/First pass.ini", QSettings::IniFormat);
+        EXPECT_EQ((QStringList {line.value("APoint/Latitude").toString(), line.value("APoint/Longitude").toString(),
+                                line.value("BPoint/Latitude").toString(), line.value("BPoint/Longitude").toString()}),
+                  pointsBefore)
+            << "the guideline is not found whole in " << qPrintable(field);
+        EXPECT_GE(QFileInfo(field + "/Jobs/Wheat/Wheat_PPD.pbz").size(), perPointBefore)
+            << "the per-point data lost what was on the medium";
+    }
 
     ASSERT_TRUE(m_Console.Restart());
     AcknowledgeTheNotice(m_Console, m_Pictures);
