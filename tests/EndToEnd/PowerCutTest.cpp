@@ -2,6 +2,7 @@
 #include "DrivenProgram.h"
 #include "LocalPlaneConversion.h"
 #include "PpdTestFile.h"
+#include "SyncedCut.h"
 #include "TCoverageSegment.h"
 #include "TSystemSettings.h"
 #include "TestPaths.h"
@@ -24,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+using namespace SyncedCut;
 
 // The receiver's epochs come ten a second.
 constexpr int EpochsPerSecond = 10;
@@ -128,100 +131,6 @@ void ExpectTheRestartGoesOnRecording(DrivenProgram &console, int cut)
     QFile mark(console.JobFile(QStringLiteral(".cvj")));
     if (mark.open(QIODevice::ReadOnly))
         EXPECT_NE(mark.read(5).mid(4), QByteArray(1, '\0')) << "the coverage's flush mark is left open";
-}
-
-// What a file that reached the medium in the journal's syncs keeps at a power cut.
-struct SModelledCut
-{
-    // Cut to nothing, else removed: the two ways a file the program never synced comes
-    // back after a power cut.
-    bool zeroed = false;
-    // The bytes each file had reached the medium with, by path.
-    QHash<QString, qint64> synced;
-};
-
-// A folder of a journal's path as it is found now: the test's folders may be reached
-// through a link.
-QString Canonical(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? path : folder + QLatin1Char('/') + info.fileName();
-}
-
-// Reads the program's journal of syncs and renames: a rename carries what its source had
-// reached the medium with to the new name. A rename is journalled before it is made and
-// taken back when it failed; the last one, which the kill may have come before, counts
-// only where its source is gone.
-SModelledCut ReadJournal(const QString &journal, bool zeroed)
-{
-    SModelledCut cut;
-    cut.zeroed = zeroed;
-    QFile file(journal);
-    if (!file.open(QIODevice::ReadOnly))
-        return cut;
-    QString pendingFrom;
-    QString pendingTo;
-    const auto rename = [&cut](const QString &from, const QString &to) {
-        if (cut.synced.contains(from))
-            cut.synced.insert(to, cut.synced.take(from));
-        else
-            cut.synced.remove(to);
-    };
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.isEmpty())
-            continue;
-        const bool undone = line.startsWith("U ");
-        if (!pendingFrom.isEmpty() && !undone)
-            rename(pendingFrom, pendingTo);
-        pendingFrom.clear();
-        if (line.startsWith("S ")) {
-            const int space = line.indexOf(' ', 2);
-            cut.synced.insert(Canonical(QString::fromLocal8Bit(line.mid(space + 1))), line.mid(2, space - 2).toLongLong());
-        } else if (line.startsWith("R ")) {
-            const QList<QByteArray> names = line.mid(2).split('\t');
-            if (names.size() != 2)
-                continue;
-            pendingFrom = Canonical(QString::fromLocal8Bit(names[0]));
-            pendingTo = Canonical(QString::fromLocal8Bit(names[1]));
-        }
-    }
-    if (!pendingFrom.isEmpty() && !QFileInfo::exists(pendingFrom))
-        rename(pendingFrom, pendingTo);
-    return cut;
-}
-
-// The drive's files with their size and time of change, before the program runs: what
-// it leaves as it was is on the medium already.
-QHash<QString, QPair<qint64, QDateTime>> DriveFiles(const QString &drive)
-{
-    QHash<QString, QPair<qint64, QDateTime>> files;
-    QDirIterator entries(drive, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QFileInfo info(entries.next());
-        files.insert(info.canonicalFilePath(), qMakePair(info.size(), info.lastModified()));
-    }
-    return files;
-}
-
-// Cuts every file the program wrote back to what it had synced of it: a file it changed
-// and never synced is cut to nothing or removed.
-void ApplyCut(const QString &drive, const QHash<QString, QPair<qint64, QDateTime>> &before, const SModelledCut &cut)
-{
-    const auto after = DriveFiles(drive);
-    for (auto file = after.constBegin(); file != after.constEnd(); ++file) {
-        const QString &path = file.key();
-        const auto kept = before.constFind(path);
-        if (kept != before.constEnd() && *kept == file.value())
-            continue;
-        const auto synced = cut.synced.constFind(path);
-        if (synced != cut.synced.constEnd())
-            QFile::resize(path, std::min(*synced, file.value().first));
-        else if (cut.zeroed)
-            QFile::resize(path, 0);
-        else
-            QFile::remove(path);
-    }
 }
 
 struct SSyncedCut
@@ -429,7 +338,7 @@ TEST_P(PowerCutSynced, TheJobComesBackFromWhatReachedTheMediumAndGoesOnRecording
         if (!file.startsWith(QFileInfo(jobFolder).canonicalFilePath() + QLatin1Char('/')))
             settings.insert(file, TestSupport::ReadFile(file));
     }
-    ApplyCut(cutFolder, before, ReadJournal(journal, cut.zeroed));
+    ASSERT_TRUE(ApplyCut(cutFolder, before, ReadJournal(journal, cut.zeroed)));
     for (auto file = settings.constBegin(); file != settings.constEnd(); ++file)
         EXPECT_EQ(TestSupport::ReadFile(file.key()), file.value()) << qPrintable(file.key()) << " was not on the medium";
     if (cut.wholeDrive)

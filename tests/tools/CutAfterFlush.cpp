@@ -6,7 +6,15 @@
 // With AGTERM_SYNC_JOURNAL set, every sync of a file and every rename is appended to that
 // journal as the program makes it ("S size path", "R from<TAB>to", "U from<TAB>to" for a
 // rename that failed), so that the test can
-// cut each file back to what had reached the medium when the power went.
+// cut each file back to what had reached the medium when the power went. A folder's rename
+// is journalled as "F from<TAB>to" and a folder's sync as "D path": a renamed folder keeps
+// its new name at a cut only once the folder holding it has been synced.
+//
+// Once AGTERM_CUT_ARMED exists, AGTERM_CUT_AFTER_RENAME_TO ends the program the moment it
+// has renamed something to that path, and AGTERM_CUT_AFTER_SYNC the moment it has synced that
+// file or folder.
+// AGTERM_CUT_PROGRAM limits all of it to the program of that name, where the preload reaches
+// the other programs of a session too.
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QString>
@@ -23,6 +31,33 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+namespace {
+
+// Whether the preload acts in this program.
+bool InTheProgram()
+{
+    static const bool acts = [] {
+        const char *const program = std::getenv("AGTERM_CUT_PROGRAM");
+        if (!program)
+            return true;
+        char path[PATH_MAX];
+        const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+        if (length <= 0)
+            return false;
+        const std::string exe(path, std::size_t(length));
+        return exe.substr(exe.rfind('/') + 1) == program;
+    }();
+    return acts;
+}
+
+bool Armed()
+{
+    static const char *const armed = std::getenv("AGTERM_CUT_ARMED");
+    return armed && access(armed, F_OK) == 0;
+}
+
+} // namespace
 
 bool QFileDevice::flush()
 {
@@ -55,10 +90,23 @@ void Journal(const std::string &line)
     ::close(out);
 }
 
+// The same path as the environment names it, both made absolute and free of links.
+bool SamePath(const std::string &path, const char *variable)
+{
+    const char *const named = std::getenv(variable);
+    if (!named)
+        return false;
+    char left[PATH_MAX];
+    char right[PATH_MAX];
+    return realpath(path.c_str(), left) && realpath(named, right) && std::strcmp(left, right) == 0;
+}
+
 void JournalSync(int descriptor)
 {
+    if (!InTheProgram())
+        return;
     struct stat status {};
-    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    if (fstat(descriptor, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)))
         return;
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
@@ -66,7 +114,19 @@ void JournalSync(int descriptor)
     const ssize_t length = readlink(link, path, sizeof path - 1);
     if (length <= 0)
         return;
-    Journal("S " + std::to_string(status.st_size) + ' ' + std::string(path, std::size_t(length)));
+    const std::string synced(path, std::size_t(length));
+    if (S_ISDIR(status.st_mode))
+        Journal("D " + synced);
+    else
+        Journal("S " + std::to_string(status.st_size) + ' ' + synced);
+    if (Armed() && SamePath(synced, "AGTERM_CUT_AFTER_SYNC"))
+        raise(SIGKILL);
+}
+
+bool IsFolder(const std::string &path)
+{
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 // A relative name is the working folder's.
@@ -110,8 +170,19 @@ extern "C" int fdatasync(int descriptor)
 // made only where its source is gone.
 void JournalRename(const std::string &from, const std::string &to, int result)
 {
+    if (!InTheProgram())
+        return;
     if (result != 0)
         Journal("U " + from + '\t' + to);
+    else if (Armed() && SamePath(to, "AGTERM_CUT_AFTER_RENAME_TO"))
+        raise(SIGKILL);
+}
+
+// Journalled before the call, a folder's rename by its kind of line.
+void JournalRenameCall(const std::string &from, const std::string &to)
+{
+    if (InTheProgram())
+        Journal((IsFolder(from) ? "F " : "R ") + from + '\t' + to);
 }
 
 extern "C" int rename(const char *from, const char *to)
@@ -119,7 +190,7 @@ extern "C" int rename(const char *from, const char *to)
     static const auto real = Next<int (*)(const char *, const char *)>("rename");
     const std::string source = Absolute(from);
     const std::string target = Absolute(to);
-    Journal("R " + source + '\t' + target);
+    JournalRenameCall(source, target);
     const int result = real(from, to);
     JournalRename(source, target, result);
     return result;
@@ -137,7 +208,7 @@ extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const c
         return real(fromFolder, from, toFolder, to, flags);
     const std::string source = Absolute(from);
     const std::string target = Absolute(to);
-    Journal("R " + source + '\t' + target);
+    JournalRenameCall(source, target);
     const int result = real(fromFolder, from, toFolder, to, flags);
     JournalRename(source, target, result);
     return result;

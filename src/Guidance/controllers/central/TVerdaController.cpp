@@ -186,6 +186,8 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
     const auto available = [features](EFeature feature) { return features && features->IsAvailable(feature); };
     const auto enabled = [features](EFeature feature) { return features && features->IsEnabled(feature); };
 
+    // Before anything reads the settings' paths: they name the renamed folder once done.
+    FinishInterruptedRename();
     CheckCrashReports();
     MigrateSPSprayerImplements();
     VerdaControllerPtr = this;

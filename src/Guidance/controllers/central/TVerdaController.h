@@ -65,6 +65,7 @@ class TPort;
 class TQueue;
 class TQuillonAPI;
 class TRadarFrequencyOutput;
+struct SStoredRename;
 class TRemoteAssistanceManager;
 class TRemoteDataManager;
 class TRemoteViewCameraManager;
@@ -1011,6 +1012,14 @@ public:
     void StoreJobVehicleName(bool fromProfile);
 
 private:
+    // Renames the item's folder as one journalled step that reaches the medium before
+    // anything names the new path, and moves every holder of the old path with it.
+    // activeField: the item is or holds the active field, whose name parameters follow.
+    // False when the folder kept its old name, or a step after its rename failed (the
+    // holders have followed it all the same).
+    bool RenameStoredFolder(const SStoredRename &rename, bool activeField);
+    // The settings, the name parameters and the bound profiles follow the renamed folder.
+    void FollowRenamedFolder(const SStoredRename &rename, bool activeField);
     // The job's own task-data file with the job's task, made while the job is restored.
     TC::Task_data::Elements::Client::Task BuildJobTaskData();
 
@@ -1088,6 +1097,9 @@ public:
     // Renames parent/oldName to parent/newName (an empty folder of the new name gives way)
     // and the files directly inside whose names carry oldName.
     static bool RenameDataFolder(const QString &parent, const QString &newName, const QString &oldName);
+    // A rename that a power cut interrupted is finished at the start where its folder had
+    // reached the medium under the new name, and dropped where it had not.
+    void FinishInterruptedRename();
 
     // --- Profile housekeeping of the internal drive --------------------------------
     // Whether the factory implement templates (part B, respectively the first part) are

@@ -1,5 +1,7 @@
 #include "TVerdaController.h"
 
+#include "TMediumSync.h"
+
 #include "ControllersNumbers.h"
 
 #include "TVerdaControllerShared.h"
@@ -693,7 +695,10 @@ void TidyTaskDataFolder(const QString &folder, const QString &file)
     }
     if (kept < 0) {
         kept = 0;
-        QFile::rename(entries[0].absoluteFilePath(), file);
+        // The variants go only once the kept one's new name is on the medium: a power cut
+        // must not leave none of them.
+        if (!QFile::rename(entries[0].absoluteFilePath(), file) || !TMediumSync::SyncFolder(folder))
+            return;
     }
     for (int i = 0; i < entries.size(); ++i) {
         if (i != kept)

@@ -7,6 +7,8 @@
 #include "TFieldController.h"
 #include "TFileSystemHelper.h"
 #include "TGlobalVehImplementState.h"
+#include "TMediumSync.h"
+#include "TRenameJournal.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TVerdaControllerShared.h"
@@ -386,7 +388,7 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
     const int kind = GetDataPathType(path);
     const QString oldName = LastComponent(path);
     const QString parent = WithoutLastComponent(path);
-    const QString newPath = parent + "/" + newName;
+    const SStoredRename rename {kind, path, parent + "/" + newName, oldName, newName};
 
     if (!IsFolder(path)) {
         reason->clear();
@@ -403,15 +405,10 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
     }
 
     if (!IsActiveDataPath(path, true)) {
-        if (!RenameDataFolder(parent, newName, oldName))
+        if (!RenameStoredFolder(rename, false))
             return false;
-        if (kind == FieldPath) {
-            const QString boundaries = newPath + "/" + Component(TSystemSettings::BoundariesFolder);
-            if (IsFolder(boundaries) && !RenameDataFolder(boundaries, newName, oldName))
-                return false;
-            if (BoundaryControllerPtr)
-                BoundaryControllerPtr->ClearInactiveBoundaries();
-        }
+        if (kind == FieldPath && BoundaryControllerPtr)
+            BoundaryControllerPtr->ClearInactiveBoundaries();
         return true;
     }
 
@@ -443,21 +440,10 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
         break;
     case ClientPath:
     case FarmPath:
-        if (GetActiveRecording(recording))
-            return refuse(recording);
-        StoreActiveData();
-        if (ConfigManager)
-            ConfigManager->StoreProfile(TConfigManager::JobProfile);
-        break;
     case FieldPath:
         if (GetActiveRecording(recording))
             return refuse(recording);
         StoreActiveData();
-        if (!RenameDataFolder(path + "/" + Component(TSystemSettings::BoundariesFolder), newName, oldName)
-            || !RenameDataFolder(path + "/" + Component(TSystemSettings::ZonesFolder), newName, oldName)) {
-            reason->clear();
-            return false;
-        }
         if (ConfigManager)
             ConfigManager->StoreProfile(TConfigManager::JobProfile);
         break;
@@ -471,64 +457,144 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
         break;
     }
 
-    if (!RenameDataFolder(parent, newName, oldName)) {
+    const bool renamed = RenameStoredFolder(rename, kind == ClientPath || kind == FarmPath || kind == FieldPath);
+    // Refused before its first step, the item is still in use under its old name.
+    if (!renamed && IsFolder(path)) {
         reason->clear();
         return false;
     }
 
-    TSystemSettingsProxy settings;
+    // The settings and parameters named the new path in the rename's step already: what is
+    // in use is taken up again from there.
     switch (kind) {
-    case ABLinePath:
-        settings.SetActiveABLine(newName);
-        break;
     case CurvePath:
-        settings.SetActiveCurve(newName);
         RestoreCurve();
         break;
-    case PivotPath:
-        settings.SetActivePivot(newName);
-        break;
     case JobPath:
-        settings.SetActiveJobFolder(newPath);
         RestoreJob(false);
         break;
     case VehiclePath:
-        settings.SetActiveVehicle(newName);
         AttachVehicleProfile();
         break;
     case ImplementPath:
-        if (ParamText(ActiveImplementNameParam) == oldName)
-            ConsoleSetParam(ActiveImplementNameParam, newName);
-        settings.SetActiveImplement(newName);
+        // In use by its parameter alone, it is the active one of the settings from now on.
+        if (TSystemSettingsProxy().GetActiveImplement() != rename.newName)
+            TSystemSettingsProxy().SetActiveImplement(rename.newName);
         SetUpActiveImplement();
         break;
     case ClientPath:
     case FarmPath:
-    case FieldPath: {
-        // The open job lies in the renamed folder and moves with it: bound to its old
-        // path, the field's reload would write its files into the old name again.
-        const QString job = QDir::cleanPath(settings.GetActiveJobFolder());
-        const QString renamed = QDir::cleanPath(path);
-        if (job.startsWith(renamed + QLatin1Char('/')))
-            settings.SetActiveJobFolder(QDir::cleanPath(newPath) + job.mid(renamed.size()));
-        const EParamID id = kind == ClientPath ? ActiveClientParam : kind == FarmPath ? ActiveFarmParam : ActiveFieldParam;
-        ConsoleSetParam(id, newName);
+    case FieldPath:
         ReloadField();
         break;
-    }
     case OptimalLinesPath:
-        settings.SetActiveOptimalLinesShapeFile(newName);
-        RestoreGuidanceShapefile(ShapefileAskStatus);
-        break;
     case ProjectLinesPath:
-        settings.SetActiveProjectLinesShapeFile(newName);
         RestoreGuidanceShapefile(ShapefileAskStatus);
         break;
     default:
         break;
     }
     reason->clear();
-    return true;
+    return renamed;
+}
+
+bool TVerdaController::RenameStoredFolder(const SStoredRename &rename, bool activeField)
+{
+    if (rename.oldName == rename.newName)
+        return true;
+    // Without its journal on the medium a cut could leave the settings naming a folder
+    // that is gone: the rename is refused.
+    if (!TRenameJournal::Begin(rename))
+        return false;
+    const QString parent = WithoutLastComponent(rename.from);
+    bool whole = RenameDataFolder(parent, rename.newName, rename.oldName);
+    if (!whole && (IsFolder(rename.from) || !IsFolder(rename.to))) {
+        TRenameJournal::End();
+        return false;
+    }
+    // A field's boundaries (and the active field's zones) may lie in folders of the
+    // field's name.
+    if (rename.kind == FieldPath) {
+        QStringList folders {TSystemSettings::BoundariesFolder};
+        if (activeField)
+            folders << TSystemSettings::ZonesFolder;
+        for (const QString &folder : qAsConst(folders)) {
+            const QString inside = rename.to + "/" + Component(folder);
+            if (whole && IsFolder(inside))
+                whole = RenameDataFolder(inside, rename.newName, rename.oldName);
+        }
+    }
+    // Once the folder is renamed, whatever named it follows, even after a later step
+    // failed: nothing may write under a name that is gone.
+    FollowRenamedFolder(rename, activeField);
+    if (whole)
+        TRenameJournal::End();
+    return whole;
+}
+
+void TVerdaController::FollowRenamedFolder(const SStoredRename &rename, bool activeField)
+{
+    // The profiles bound to files that moved are bound again before any parameter is
+    // set: a write to a profile at its old path would make the old folders anew.
+    if (ConfigManager) {
+        for (int profile : {TConfigManager::ImplementProfile, TConfigManager::VehicleProfile,
+                            TConfigManager::JobProfile, TConfigManager::FieldProfile}) {
+            const QString bound = ConfigManager->GetProfilePath(profile);
+            const QString moved = TRenameJournal::Renamed(bound, rename);
+            if (moved != bound)
+                ConfigManager->SetProfilePath(profile, moved);
+        }
+    }
+    TRenameJournal::FollowInSettings(rename);
+    if (rename.kind == ImplementPath && ParamText(ActiveImplementNameParam) == rename.oldName)
+        ConsoleSetParam(ActiveImplementNameParam, rename.newName);
+    if (!activeField)
+        return;
+    const EParamID id = rename.kind == ClientPath ? ActiveClientParam
+                      : rename.kind == FarmPath   ? ActiveFarmParam
+                      : rename.kind == FieldPath  ? ActiveFieldParam
+                                                  : EParamID(0);
+    if (id != EParamID(0) && ParamText(id) == rename.oldName)
+        ConsoleSetParam(id, rename.newName);
+}
+
+void TVerdaController::FinishInterruptedRename()
+{
+    SStoredRename rename;
+    if (!TRenameJournal::Pending(rename)) {
+        TRenameJournal::End();
+        return;
+    }
+    if (IsFolder(rename.from) || !IsFolder(rename.to)) {
+        LogFiltered(16, 0, 1, 8, QStringLiteral("Interrupted rename dropped: ") + rename.from,
+                    QStringLiteral("FinishInterruptedRename"));
+        TRenameJournal::End();
+        return;
+    }
+    LogFiltered(16, 0, 1, 8, QStringLiteral("Interrupted rename finished: ") + rename.from + " -> " + rename.to,
+                QStringLiteral("FinishInterruptedRename"));
+    bool whole = TRenameJournal::RenameNamedFiles(rename.to, rename.oldName, rename.newName, true);
+    if (rename.kind == FieldPath) {
+        for (const QString &folder : {TSystemSettings::BoundariesFolder, TSystemSettings::ZonesFolder}) {
+            const QString inside = rename.to + "/" + Component(folder);
+            if (IsFolder(inside + "/" + rename.oldName) && !IsFolder(inside + "/" + rename.newName))
+                whole = RenameDataFolder(inside, rename.newName, rename.oldName) && whole;
+            else if (IsFolder(inside + "/" + rename.newName))
+                whole = TRenameJournal::RenameNamedFiles(inside + "/" + rename.newName, rename.oldName,
+                                                         rename.newName, true)
+                        && whole;
+        }
+    }
+    // The active field lay in the renamed folder when the settings name a path in it, as
+    // they did before the cut or as far as they had followed it.
+    const QString field = QDir::cleanPath(TSystemSettingsProxy().GetActiveFieldPath());
+    const auto inside = [&field](const QString &folder) {
+        return !field.isEmpty() && field.startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
+    };
+    const bool activeField = inside(rename.from) || inside(rename.to);
+    FollowRenamedFolder(rename, activeField);
+    if (whole)
+        TRenameJournal::End();
 }
 
 bool TVerdaController::RenameDataFolder(const QString &parent, const QString &newName, const QString &oldName)
@@ -546,17 +612,9 @@ bool TVerdaController::RenameDataFolder(const QString &parent, const QString &ne
         return true;
     if (!QDir(parent).rename(oldName, newName))
         return false;
-    const QFileInfoList files = QDir(newPath).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo &file : files) {
-        const QString fileName = file.fileName();
-        const int at = fileName.lastIndexOf(oldName);
-        if (at < 0)
-            continue;
-        const QString renamed = QString(fileName).replace(at, oldName.size(), newName);
-        if (!QDir(newPath).rename(fileName, renamed))
-            return false;
-    }
-    return true;
+    // The new name is found after a power cut only once the parent's entries are on the
+    // medium; so are the files renamed in it.
+    return TMediumSync::SyncFolder(parent) && TRenameJournal::RenameNamedFiles(newPath, oldName, newName);
 }
 
 // --- Profile binding, migration and housekeeping --------------------------------------
@@ -593,9 +651,10 @@ void TVerdaController::MigrateSPSprayerImplements()
         const QString implementFile = implementFolder + "/" + ini;
         if (!QFileInfo(implementFile).isFile())
             continue;
-        // The implement folder goes only once its profile has moved: a failed move must
-        // not lose the profile.
-        if (!QFile::rename(implementFile, vehicle.filePath(TSystemSettings::SPSprayerImplementFileName)))
+        // The implement folder goes only once its profile has moved and the move is on the
+        // medium: a failed move, or one a power cut takes back, must not lose the profile.
+        if (!QFile::rename(implementFile, vehicle.filePath(TSystemSettings::SPSprayerImplementFileName))
+            || !TMediumSync::SyncFolder(vehicle.path()))
             continue;
         TFileSystemHelper::DeleteDirGeneric(implementFolder, true, true);
     }

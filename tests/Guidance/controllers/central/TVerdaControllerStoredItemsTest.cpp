@@ -1,12 +1,15 @@
 #include <QProcess>
 #include "ControllerConsole.h"
 
+#include "FsyncSpy.h"
+
 #include "RecordingSteering.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBoundaryController.h"
 #include "TControlledTrafficManager.h"
 #include "TFeatureManager.h"
 #include "TFileSystemHelper.h"
+#include "TRenameJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -450,6 +453,220 @@ TEST_F(TVerdaControllerStoredItems, AnItemInUseIsRenamedAndActiveAgainUnderItsNe
     EXPECT_TRUE(controller.RenameDataItem(Internal("Clients/Acme/North/Field1/ABLines/Line"), "Headland", &reason));
     EXPECT_EQ(settings.GetActiveABLine(), QStringLiteral("Headland"));
     EXPECT_EQ(Entries(Internal("Clients/Acme/North/Field1/ABLines/Headland")), QStringList {"Headland.ini"});
+}
+
+// What names a path inside the active field: the settings' paths, the profiles bound to
+// its files and the name parameters. Each follows a rename of the field, its farm or its
+// client; a holder left behind writes the old name's folders anew (the field's flag points,
+// its boundaries, the AB line at shutdown).
+TEST_F(TVerdaControllerStoredItems, EveryHolderOfAPathInTheActiveFieldFollowsItsRename)
+{
+    m_Config.SetParam(EParamID(6581), true, false);
+    TVerdaController &controller = BuildOnField();
+    TSystemSettingsProxy settings;
+    const QString clients = Internal("Clients");
+    Write(clients + "/Acme/North/Field1/Field1.ini");
+    Write(clients + "/Acme/North/Field1/FlagPoints.txt");
+    Write(clients + "/Acme/North/Field1/Jobs/Job1/Job1.ini");
+    Write(clients + "/Acme/North/Field1/ABLines/Line/Line.ini");
+    Write(clients + "/Acme/North/Field1/Curves/Bend/Bend.crv");
+    Write(clients + "/Acme/North/Field1/Pivots/Round/Round.ini");
+    settings.SetActiveCurve(QStringLiteral("Bend"));
+    settings.SetActivePivot(QStringLiteral("Round"));
+    m_Config.SetProfilePath(TConfigManager::FieldProfile, settings.GetActiveFieldPath());
+    m_Config.SetProfilePath(TConfigManager::JobProfile, settings.GetActiveJobPath());
+    const struct
+    {
+        const char *renamed;
+        const char *newName;
+        const char *field;
+        const char *fieldFile;
+        EParamID param;
+    } cases[] = {
+        {"Acme/North/Field1", "Home", "Acme/North/Home", "Home.ini", EParamID(12715)},
+        {"Acme/North", "South", "Acme/South/Home", "Home.ini", EParamID(12714)},
+        {"Acme", "Zenith", "Zenith/South/Home", "Home.ini", EParamID(12713)},
+        // A new name that holds the old one.
+        {"Zenith/South/Home", "Homestead", "Zenith/South/Homestead", "Homestead.ini", EParamID(12715)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.renamed);
+        QString reason;
+        ASSERT_TRUE(controller.RenameDataItem(clients + "/" + c.renamed, c.newName, &reason)) << qPrintable(reason);
+        const QString field = clients + "/" + c.field;
+        EXPECT_EQ(settings.GetActiveFieldPath(), field + "/" + c.fieldFile);
+        EXPECT_TRUE(QFileInfo::exists(settings.GetActiveFieldPath()));
+        EXPECT_EQ(settings.GetActiveFlagPointsFilePath(), field + "/FlagPoints.txt");
+        EXPECT_EQ(settings.GetActiveJobFolder(), field + "/Jobs/Job1");
+        EXPECT_EQ(settings.GetActiveCoveragePath(), field + "/Jobs/Job1/Job1" + TSystemSettings::CoverageExtension);
+        EXPECT_EQ(settings.GetActivePerPointDataJobPath(), field + "/Jobs/Job1/Job1_PPD" + TSystemSettings::PbzExtension);
+        EXPECT_EQ(settings.GetActiveABLinePath(), field + "/ABLines/Line/Line.ini");
+        EXPECT_EQ(settings.GetActiveCurvePath(), field + "/Curves/Bend/Bend.crv");
+        EXPECT_EQ(settings.GetActivePivotPath(), field + "/Pivots/Round/Round.ini");
+        EXPECT_EQ(m_Config.GetProfilePath(TConfigManager::FieldProfile), settings.GetActiveFieldPath());
+        EXPECT_EQ(m_Config.GetProfilePath(TConfigManager::JobProfile), field + "/Jobs/Job1/Job1.ini");
+        EXPECT_EQ(m_Config.GetParam(c.param).toString(), QString::fromLatin1(c.newName));
+        EXPECT_TRUE(controller.IsActiveDataPath(field, true)) << "the renamed field is the one in use";
+        // What the console stores as it goes and at its end lands under the new name.
+        TVerdaController::StoreFlagPoints();
+        controller.StoreActiveData();
+        EXPECT_FALSE(QFileInfo::exists(clients + "/" + c.renamed)) << "something is written under the old name";
+        EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath())) << "the rename is left open";
+    }
+    // The settings file itself names the new paths for the next start.
+    const QSettings stored(m_Drive.filePath(TSystemSettingsProxy::SettingsFileName), QSettings::IniFormat);
+    EXPECT_EQ(stored.value("Active/FieldPath").toString(), clients + "/Zenith/South/Homestead/Homestead.ini");
+    EXPECT_EQ(stored.value("Active/JobFolder").toString(), clients + "/Zenith/South/Homestead/Jobs/Job1");
+    EXPECT_EQ(stored.value("Active/ABLinePath").toString(), clients + "/Zenith/South/Homestead/ABLines/Line/Line.ini");
+}
+
+// Without an open job the field's other holders follow all the same, and no job is made
+// up: the settings name none afterwards either.
+TEST_F(TVerdaControllerStoredItems, ARenameWithoutAnOpenJobMovesTheFieldsHoldersAndOpensNoJob)
+{
+    m_Config.SetParam(EParamID(6581), true, false);
+    TVerdaController &controller = BuildOnField();
+    TSystemSettingsProxy settings;
+    settings.SetActiveJobFolder(QString());
+    const QString farm = Internal("Clients/Acme/North");
+    Write(farm + "/Field1/Field1.ini");
+    Write(farm + "/Field1/ABLines/Line/Line.ini");
+    QString reason;
+    ASSERT_TRUE(controller.RenameDataItem(farm + "/Field1", "Home", &reason)) << qPrintable(reason);
+    EXPECT_EQ(settings.GetActiveJobFolder(), QString());
+    EXPECT_EQ(settings.GetActiveFieldPath(), farm + "/Home/Home.ini");
+    EXPECT_EQ(settings.GetActiveABLinePath(), farm + "/Home/ABLines/Line/Line.ini");
+    EXPECT_FALSE(QFileInfo::exists(farm + "/Field1"));
+    EXPECT_FALSE(QFileInfo::exists(farm + "/Home/Jobs"));
+}
+
+// The order in which the rename reaches the medium: its journal, then the renamed folder's
+// entry in its parent and the files renamed in it, and only then the settings that name the
+// new path. A settings file synced before the folder's entry would, after a power cut,
+// name a folder that is not there: a new, empty job opened in place of the worked one.
+TEST_F(TVerdaControllerStoredItems, ARenameReachesTheMediumBeforeTheSettingsNameTheNewPath)
+{
+    m_Config.SetParam(EParamID(6581), true, false);
+    TVerdaController &controller = BuildOnField();
+    const QString farm = Internal("Clients/Acme/North");
+    Write(farm + "/Field1/Field1.ini");
+    Write(farm + "/Field1/Jobs/Job1/Job1.ini");
+    const QString canonicalFarm = QFileInfo(farm).canonicalFilePath();
+    const QString journal = QFileInfo(m_Drive.path()).canonicalFilePath() + "/RenameJournal.ini";
+    const QString settingsFile = QFileInfo(m_Drive.filePath(TSystemSettingsProxy::SettingsFileName)).canonicalFilePath();
+    FsyncSpy::Reset();
+    QString reason;
+    ASSERT_TRUE(controller.RenameDataItem(farm + "/Field1", "Home", &reason));
+    const QStringList synced = FsyncSpy::SyncedFiles();
+    const int journalAt = synced.indexOf(journal);
+    const int parentAt = synced.indexOf(canonicalFarm);
+    const int renamedAt = synced.indexOf(canonicalFarm + "/Home");
+    const int settingsAt = synced.indexOf(settingsFile, std::max(parentAt, 0));
+    ASSERT_GE(parentAt, 0) << "the farm folder never reached the medium: " << qPrintable(synced.join(", "));
+    EXPECT_GE(journalAt, 0);
+    EXPECT_LT(journalAt, parentAt);
+    EXPECT_GT(renamedAt, parentAt) << "the files renamed in the field";
+    EXPECT_GT(settingsAt, renamedAt) << "the settings name the new path only after it is on the medium";
+    EXPECT_LT(synced.lastIndexOf(settingsFile, parentAt), 0) << "no settings write between journal and rename";
+}
+
+// A power cut in the middle of a rename leaves its journal on the drive: the next start
+// finishes the rename where the folder had reached the medium under its new name (the
+// files in it, the settings, the parameters) and leaves everything under the old name
+// where it had not. Either way one name holds the field whole, and the journal is gone.
+TEST_F(TVerdaControllerStoredItems, AStartFinishesAnInterruptedRenameOrDropsIt)
+{
+    const struct
+    {
+        const char *name;
+        bool folderMoved;
+        bool filesRenamed;
+        bool settingsFollowed;
+        const char *newName;
+    } cases[] = {
+        {"cut before the folder's entry reached the medium", false, false, false, "Home"},
+        {"cut after the folder, before the files in it", true, false, false, "Home"},
+        {"cut after the files, before the settings", true, true, false, "Home"},
+        {"cut after the settings, before the journal was struck out", true, true, true, "Home"},
+        {"a new name that holds the old one, cut after the files", true, true, false, "Field10"},
+    };
+    const QString farm = Internal("Clients/Acme/North");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString newName = QString::fromLatin1(c.newName);
+        QDir(Internal("Clients")).removeRecursively();
+        const QString folder = farm + "/" + (c.folderMoved ? newName : QStringLiteral("Field1"));
+        const QString named = c.filesRenamed ? newName : QStringLiteral("Field1");
+        Write(folder + "/" + named + ".ini", "field");
+        Write(folder + "/Jobs/Job1/Job1.ini", "job");
+        Write(folder + "/Boundaries/Boundaries.shp", "ring");
+        const SStoredRename rename {TVerdaController::FieldPath, farm + "/Field1", farm + "/" + newName,
+                                    QStringLiteral("Field1"), newName};
+        ASSERT_TRUE(TRenameJournal::Begin(rename));
+        TSystemSettingsProxy settings;
+        const QString field = farm + "/" + (c.settingsFollowed ? newName : QStringLiteral("Field1"));
+        settings.SetActiveFieldPath(field + "/" + (c.settingsFollowed ? newName : QStringLiteral("Field1")) + ".ini");
+        settings.SetActiveJobFolder(field + "/Jobs/Job1");
+        settings.SetActiveABLine(QString());
+
+        Build({0});
+        const QString kept = farm + "/" + (c.folderMoved ? newName : QStringLiteral("Field1"));
+        const QString keptName = c.folderMoved ? newName : QStringLiteral("Field1");
+        EXPECT_EQ(Entries(farm), QStringList {keptName});
+        QStringList expected {"Boundaries", "Jobs", keptName + ".ini"};
+        QStringList found = Entries(kept);
+        expected.sort();
+        found.sort();
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(TestSupport::ReadFile(kept + "/" + keptName + ".ini"), QByteArray("field"));
+        EXPECT_EQ(settings.GetActiveFieldPath(), kept + "/" + keptName + ".ini");
+        EXPECT_EQ(settings.GetActiveJobFolder(), kept + "/Jobs/Job1");
+        EXPECT_TRUE(QFileInfo::exists(settings.GetActiveJobPath()));
+        EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath()));
+    }
+}
+
+// A journal that names no rename of a stored item's folder (torn by a cut, or naming a
+// folder elsewhere) is removed at the start and changes nothing: the start renames files
+// only in a folder that a rename of the console's own left behind.
+TEST_F(TVerdaControllerStoredItems, ARenameJournalThatNamesNoStoredItemIsRemovedAndChangesNothing)
+{
+    const QString outside = m_Temp.path() + "/outside";
+    const QString farm = Internal("Clients/Acme/North");
+    const struct
+    {
+        const char *name;
+        SStoredRename rename;
+    } cases[] = {
+        {"outside the drive", {TVerdaController::FieldPath, outside + "/Field1", outside + "/Home", "Field1", "Home"}},
+        {"another parent", {TVerdaController::FieldPath, farm + "/Field1", Internal("Clients/Acme/South/Home"), "Field1",
+                            "Home"}},
+        {"a name its path does not end in", {TVerdaController::FieldPath, farm + "/Field1", farm + "/Home", "Field1",
+                                             "Other"}},
+        {"another kind", {TVerdaController::JobPath, farm + "/Field1", farm + "/Home", "Field1", "Home"}},
+        {"a path that climbs", {TVerdaController::FieldPath, farm + "/../North/Field1", farm + "/../North/Home",
+                                "Field1", "Home"}},
+    };
+    TSystemSettingsProxy settings;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Internal("Clients")).removeRecursively();
+        QDir(outside).removeRecursively();
+        Write(outside + "/Home/Field1.ini", "outside");
+        Write(farm + "/Home/Field1.ini", "field");
+        settings.SetActiveFieldPath(farm + "/Field1/Field1.ini");
+        ASSERT_TRUE(TRenameJournal::Begin(c.rename));
+        Build({0});
+        EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath()));
+        EXPECT_EQ(Entries(outside + "/Home"), QStringList {"Field1.ini"});
+        EXPECT_EQ(Entries(farm + "/Home"), QStringList {"Field1.ini"});
+        EXPECT_EQ(settings.GetActiveFieldPath(), farm + "/Field1/Field1.ini");
+    }
+    // Torn: nothing to read.
+    ASSERT_TRUE(TestSupport::WriteFile(TRenameJournal::FilePath(), QByteArray()));
+    Build({0});
+    EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath()));
+    EXPECT_EQ(settings.GetActiveFieldPath(), farm + "/Field1/Field1.ini");
 }
 
 } // namespace verda_controller_stored_items_test
