@@ -4,6 +4,7 @@
 
 #include "Iso_manager.h"
 #include "Isoman_client_api.h"
+#include "ParameterRegistry.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TAppFeatures.h"
@@ -18,9 +19,10 @@ namespace {
 
 constexpr int ConsoleClientFeature = 17;
 constexpr int BrandWithAuxiliaryControls = 3;
-// The alarm of a CAN interface that cannot be opened, after the terminal's own.
-constexpr int BusLinkAlarmId = 13371;
-constexpr int BusLinkTroubleCode = 20013;
+// The alarm of a CAN interface that cannot be opened or takes no frames: its own number,
+// so that no other alarm's switch silences it.
+constexpr int BusLinkAlarmId = ParameterRegistry::BusLinkAlarmNumber;
+constexpr int BusLinkTroubleCode = ParameterRegistry::BusLinkTroubleCode;
 
 } // namespace
 

@@ -74,10 +74,21 @@ struct SOwn
 };
 
 constexpr int DrivingDirectionNumber = OwnFirst;
+// Alarms no one numbered; each is known by, and switched by, a number of its own.
+constexpr int BusLinkAlarmNumber = OwnFirst + 1;
+constexpr int AddressLostAlarmNumber = OwnFirst + 2;
 
 constexpr SOwn Own[] = {
     {DrivingDirectionNumber, "driver's station direction the steering controller last reported"},
+    {BusLinkAlarmNumber, "alarm of a CAN bus whose interface cannot be opened or takes no frames, and its switch"},
+    {AddressLostAlarmNumber, "alarm of a control function of the console left without an address, and its switch"},
 };
+
+// Trouble codes of those alarms, of the console's component 0, from a range no one uses:
+// an alarm sharing another's code would clear that alarm's code when it clears.
+constexpr int OwnTroubleCodeFirst = 20100;
+constexpr int BusLinkTroubleCode = OwnTroubleCodeFirst;
+constexpr int AddressLostTroubleCode = OwnTroubleCodeFirst + 1;
 
 } // namespace ParameterRegistry
 
