@@ -566,13 +566,15 @@ public:
     }
 
 private:
-    void Record(EKind kind, const SValue &value, const QString &file, int offset, const QString &name)
+    void Record(EKind kind, const SValue &value, const QString &file, int offset, const QString &name,
+                bool row = false)
     {
         // The registry names the numbers; it hands none on.
         if (QFileInfo(file).fileName() == QLatin1String("ParameterRegistry.h"))
             return;
-        // An alarm's number is its switch: a parameter as well.
-        const bool setup = file.endsWith(QLatin1String("AlarmSetup.cpp"));
+        // The rows of a setup page's list of alarms are alarm switches; an alarm's number is
+        // its switch, a parameter as well.
+        const bool setup = row && file.endsWith(QLatin1String("AlarmSetup.cpp"));
         const EKind recorded = kind == EKind::Parameter && setup ? EKind::AlarmSwitch : kind;
         m_Uses.push_back({recorded, value.value, !value.exact, name, file, offset});
         if (recorded != EKind::Parameter)
@@ -695,7 +697,7 @@ private:
             const std::optional<SValue> value = m_Resolver.Evaluate(fields[place], file);
             // A row names its state, whatever the number is spelled as.
             if (value && value->exact)
-                Record(sink.kind, *value, file, offset, value->name.isEmpty() ? sink.field : value->name);
+                Record(sink.kind, *value, file, offset, value->name.isEmpty() ? sink.field : value->name, true);
         }
     }
 
