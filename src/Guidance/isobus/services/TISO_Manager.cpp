@@ -151,9 +151,10 @@ void TISO_Manager::Initialise()
         qFatal("TISO_Manager::TISO_Manager(): Cannot allocate Iso_manager");
 
     m_isoManager->set_isobus_software_ids({QString("%1 %2").arg(m_consoleString, m_softwareVersion).toLatin1()});
-    connect(m_isoManager, &Iso_manager::local_name_lost, this,
+    // In the manager's thread, as the stack emits them: the names lost are kept there.
+    connect(m_isoManager, &Iso_manager::local_name_lost, m_isoManager,
             [this](Iso::name_reg_id_t, unsigned int bus, quint64 name) { ReportAddress(bus, name, true, -1); });
-    connect(m_isoManager, &Iso_manager::local_name_event, this,
+    connect(m_isoManager, &Iso_manager::local_name_event, m_isoManager,
             [this](Iso::name_reg_id_t, unsigned int bus, JIN_name::NAME &name, unsigned char address) {
                 ReportAddress(bus, name.value(), false, address);
             });

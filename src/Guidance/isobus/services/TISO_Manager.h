@@ -212,7 +212,8 @@ private:
     int m_busNumbers[3] = {-1, -1, -1};
     // The buses whose link is watched for an interface that goes and comes back.
     QStringList m_watchedBusLinks;
-    // The console's NAMEs left without an address, each with what it is called in the alarm.
+    // The console's NAMEs left without an address, each with what it is called in the alarm;
+    // the manager's thread's.
     QMap<quint64, QString> m_lostNames;
     QList<int> m_ecuReadyList;
     bool m_taskControllerStarted = false;
