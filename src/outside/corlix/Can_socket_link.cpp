@@ -27,6 +27,10 @@ namespace {
 constexpr int MaxFrameAgeMs = 1000;
 // Lines about frames dropped come at most this often while the drops go on.
 constexpr qint64 DropLogPeriodMs = 10000;
+// A bus that took too few frames is told fit again only once frames have left for this
+// long with none dropped: a slow bus passes a frame now and then between its drops, and
+// each of those is no return.
+constexpr qint64 FlowAgainMs = 3000;
 // Room for about a second of a full 250 kbit/s bus, and more, in the kernel's buffer for
 // the socket: a reader held up a while loses nothing.
 constexpr int ReceiveBufferBytes = 4 * 1024 * 1024;
@@ -316,6 +320,7 @@ void Can_socket_link::DropStale()
     ++m_staleDrops;
     ++m_staleDropsUntold;
     const qint64 now = NowMs();
+    m_lastStaleDropMs = now;
     const bool first = !m_stalled;
     m_stalled = true;
     if (!first && now - m_staleDropsToldMs < DropLogPeriodMs)
@@ -342,7 +347,7 @@ void Can_socket_link::SendFrame(const Frame &frame, qint64 queuedMs)
     for (;;) {
         if (::send(m_socket, raw, sizeof raw, MSG_NOSIGNAL) == ssize_t(sizeof raw)) {
             m_reportedSendError = false;
-            if (m_stalled) {
+            if (m_stalled && NowMs() - m_lastStaleDropMs >= FlowAgainMs) {
                 m_stalled = false;
                 std::fprintf(stderr, "CAN interface %s: frames are sent again, %llu stale ones were dropped\n",
                              qPrintable(m_interface), static_cast<unsigned long long>(m_staleDrops.load()));

@@ -17,7 +17,8 @@ namespace Corlix::Can {
 // queue is full the link waits for room while the frame is fresh: a frame queued a second
 // ago or longer is dropped, counted and logged (a line at the first, then one each ten
 // seconds while it goes on), and the state receiver hears that the bus takes no frames
-// until one is sent again. Frames the kernel dropped for want of room before the link
+// until frames have been sent for a few seconds with none dropped (a slow bus that passes
+// some is not told fit at each). Frames the kernel dropped for want of room before the link
 // could read them are counted (SO_RXQ_OVFL) and logged the same way. The controller's
 // error frames are read: bus-off and error-passive reach the state receiver by those
 // names, and its return (a restart, error-active again, frames again after bus-off) an
@@ -95,6 +96,7 @@ private:
     qint64 m_kernelDropsToldMs = 0;
     // The sending thread's.
     bool m_stalled = false;
+    qint64 m_lastStaleDropMs = 0;
     quint64 m_staleDropsUntold = 0;
     qint64 m_staleDropsToldMs = 0;
     std::atomic<quint64> m_kernelDrops {0};

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSysInfo>
 #include <QThread>
@@ -78,6 +79,10 @@ struct Iso_manager::Bus
     bool flags[Flag_count] = {};
     // Every foreign control function seen: address to NAME value.
     QMap<quint8, quint64> others;
+    // While the stack asks for the claims for a NAME without an address: the addresses
+    // that answered.
+    bool probing = false;
+    QSet<quint8> answered;
     QSet<quint32> pgns;
     std::unique_ptr<Isoman::Transport> transport;
 };
@@ -88,6 +93,9 @@ struct Iso_manager::Local_name
     {
         Claiming,
         Claimed,
+        // No address to claim: Cannot Claim sent, trying again.
+        Cannot_claim,
+        // Given up, or on no bus: claims nothing.
         Lost
     };
     Iso::name_reg_id_t id;
@@ -133,6 +141,9 @@ Iso_manager::Iso_manager(QObject *parent)
     m_transportTimer = new QTimer(this);
     m_transportTimer->setInterval(TransportTickMs);
     connect(m_transportTimer, &QTimer::timeout, this, &Iso_manager::tick_transport);
+    m_claimRetry = new QTimer(this);
+    m_claimRetry->setSingleShot(true);
+    connect(m_claimRetry, &QTimer::timeout, this, &Iso_manager::probe_claims);
     m_tcServer.set_start_handler([this] {
         QMetaObject::invokeMethod(
             this,
@@ -741,8 +752,14 @@ void Iso_manager::on_address_claimed(unsigned int bus, quint8 source, quint64 va
     Bus &line = *m_buses[bus];
     if (source == Iso::NullAddress) {
         // Cannot Claim: the sender holds no address, which the ID server reports as 255.
-        for (auto cf = line.others.begin(); cf != line.others.end();)
+        bool freed = false;
+        for (auto cf = line.others.begin(); cf != line.others.end();) {
+            freed = freed || cf.value() == value;
             cf = cf.value() == value ? line.others.erase(cf) : std::next(cf);
+        }
+        // An address given up is one a NAME of ours without one may take.
+        if (freed)
+            schedule_retry_locked(cannot_claim_delay());
         if (m_idInterface && line.flags[Flag_id_server])
             events.append(Event {Event::IdClaim, 0, bus, value, Iso::GlobalAddress, {}, {}});
         return;
@@ -754,8 +771,11 @@ void Iso_manager::on_address_claimed(unsigned int bus, quint8 source, quint64 va
             ++cf;
     }
     line.others.insert(source, value);
+    if (line.probing)
+        line.answered.insert(source);
     for (auto &local : m_locals) {
-        if (local->bus != bus || local->address != source || local->state == Local_name::Lost)
+        if (local->bus != bus || local->address != source || local->state == Local_name::Lost
+            || local->state == Local_name::Cannot_claim)
             continue;
         if (local->name.value() < value)
             send_claim(*local); // ours is the higher priority: the other one yields
@@ -776,12 +796,30 @@ void Iso_manager::on_request(unsigned int bus, quint8 requester, quint8 destinat
 {
     const bool global = destination == Iso::GlobalAddress;
     if (pgn == AddressClaimedPgn) {
+        bool unclaimed = false;
         for (const auto &local : m_locals) {
             if (local->bus != bus || local->state == Local_name::Lost)
                 continue;
-            if (global || destination == local->address)
+            if (local->state == Local_name::Cannot_claim)
+                unclaimed = unclaimed || global;
+            else if (global || destination == local->address)
                 send_claim(*local);
         }
+        // A NAME without an address answers with Cannot Claim, after a pseudo-random delay so
+        // that the answers of several do not meet (ISO 11783-5).
+        if (unclaimed)
+            QMetaObject::invokeMethod(
+                this,
+                [this, bus] {
+                    QTimer::singleShot(cannot_claim_delay(), this, [this, bus] {
+                        QMutexLocker locker(&m_mutex);
+                        for (const auto &local : m_locals) {
+                            if (local->bus == bus && local->state == Local_name::Cannot_claim)
+                                send_cannot_claim(*local);
+                        }
+                    });
+                },
+                Qt::QueuedConnection);
         return;
     }
     if (pgn == LanguageCommandPgn && m_localeSet) {
@@ -878,15 +916,8 @@ void Iso_manager::on_claim_settled(Iso::name_reg_id_t id)
 void Iso_manager::lose_address(Local_name &local)
 {
     if (local.name.self_configurable()) {
-        const Bus &line = *m_buses[local.bus];
         for (int address = FirstDynamicAddress; address <= LastDynamicAddress; ++address) {
-            if (line.others.contains(quint8(address)) || holds_locked(local.bus, quint8(address)))
-                continue;
-            bool claiming = false;
-            for (const auto &other : m_locals)
-                claiming = claiming || (other.get() != &local && other->bus == local.bus
-                                        && other->state != Local_name::Lost && other->address == address);
-            if (claiming)
+            if (!address_free_locked(local, quint8(address)))
                 continue;
             local.address = quint8(address);
             local.state = Local_name::Claiming;
@@ -896,10 +927,117 @@ void Iso_manager::lose_address(Local_name &local)
             return;
         }
     }
-    local.state = Local_name::Lost;
+    const bool told = local.state == Local_name::Cannot_claim;
+    local.state = Local_name::Cannot_claim;
     if (local.settle)
         QMetaObject::invokeMethod(local.settle, "stop", Qt::AutoConnection);
     send_cannot_claim(local);
+    schedule_retry_locked(ClaimRetryMs);
+    if (told)
+        return;
+    const Iso::name_reg_id_t id = local.id;
+    const unsigned int bus = local.bus;
+    const quint64 value = local.name.value();
+    QMetaObject::invokeMethod(
+        this, [this, id, bus, value] { emit local_name_lost(id, bus, value); }, Qt::QueuedConnection);
+}
+
+bool Iso_manager::address_free_locked(const Local_name &local, quint8 address) const
+{
+    if (m_buses[local.bus]->others.contains(address) || holds_locked(local.bus, address))
+        return false;
+    for (const auto &other : m_locals) {
+        if (other.get() != &local && other->bus == local.bus && other->address == address
+            && (other->state == Local_name::Claiming || other->state == Local_name::Claimed))
+            return false;
+    }
+    return true;
+}
+
+bool Iso_manager::claim_free_address(Local_name &local)
+{
+    quint8 address = local.address;
+    if (!address_free_locked(local, address)) {
+        if (!local.name.self_configurable())
+            return false;
+        int found = -1;
+        for (int candidate = FirstDynamicAddress; candidate <= LastDynamicAddress && found < 0; ++candidate)
+            found = address_free_locked(local, quint8(candidate)) ? candidate : -1;
+        if (found < 0)
+            return false;
+        address = quint8(found);
+    }
+    local.address = address;
+    local.state = Local_name::Claiming;
+    send_claim(local);
+    if (local.settle)
+        QMetaObject::invokeMethod(local.settle, "start", Qt::AutoConnection);
+    return true;
+}
+
+void Iso_manager::schedule_retry_locked(int ms)
+{
+    bool waiting = false;
+    for (const auto &local : m_locals)
+        waiting = waiting || local->state == Local_name::Cannot_claim;
+    if (!waiting)
+        return;
+    // The timer lives in the stack's thread; a sooner attempt replaces a later one.
+    QMetaObject::invokeMethod(
+        this,
+        [this, ms] {
+            if (!m_claimRetry->isActive() || m_claimRetry->remainingTime() > ms)
+                m_claimRetry->start(ms);
+        },
+        Qt::QueuedConnection);
+}
+
+int Iso_manager::cannot_claim_delay()
+{
+    return QRandomGenerator::global()->bounded(CannotClaimDelayMaxMs + 1);
+}
+
+void Iso_manager::probe_claims()
+{
+    bool asked = false;
+    {
+        QMutexLocker locker(&m_mutex);
+        for (unsigned int bus = 0; bus < m_buses.size(); ++bus) {
+            bool waiting = false;
+            for (const auto &local : m_locals)
+                waiting = waiting || (local->bus == bus && local->state == Local_name::Cannot_claim);
+            Bus &line = *m_buses[bus];
+            if (!waiting || line.probing)
+                continue;
+            line.probing = true;
+            line.answered.clear();
+            // A request for the claims from the null address: every holder answers.
+            const quint8 request[3] = {quint8(AddressClaimedPgn), quint8(AddressClaimedPgn >> 8),
+                                       quint8(AddressClaimedPgn >> 16)};
+            send_locked(bus, Iso::NullAddress, Iso::GlobalAddress, 6, Iso::RequestPgn, request, 3);
+            asked = true;
+        }
+    }
+    if (asked)
+        QTimer::singleShot(ClaimSettleMs + cannot_claim_delay(), this, &Iso_manager::retry_claims);
+}
+
+void Iso_manager::retry_claims()
+{
+    QMutexLocker locker(&m_mutex);
+    for (auto &bus : m_buses) {
+        if (!bus->probing)
+            continue;
+        bus->probing = false;
+        // A holder that did not answer is gone: its address is free.
+        for (auto cf = bus->others.begin(); cf != bus->others.end();)
+            cf = bus->answered.contains(cf.key()) ? std::next(cf) : bus->others.erase(cf);
+    }
+    for (auto &local : m_locals) {
+        if (local->state == Local_name::Cannot_claim)
+            claim_free_address(*local);
+    }
+    schedule_retry_locked(ClaimRetryMs);
 }
 
 void Iso_manager::send_claim(const Local_name &local)

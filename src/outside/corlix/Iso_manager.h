@@ -82,6 +82,10 @@ public:
 
     // Settle time of an address claim (ISO 11783-5).
     static constexpr int ClaimSettleMs = 250;
+    // How often a NAME without an address asks the bus for the addresses held.
+    static constexpr int ClaimRetryMs = 5000;
+    // The pseudo-random delay before a Cannot Claim answer or a new attempt (ISO 11783-5).
+    static constexpr int CannotClaimDelayMaxMs = 153;
 
     explicit Iso_manager(QObject *parent = nullptr);
     ~Iso_manager() override;
@@ -94,7 +98,12 @@ public:
 
     // Claims an address for the NAME on the bus, starting with the preferred one; each
     // address held comes as local_name_event. A self-configurable NAME that loses its
-    // address to a lower NAME moves to the next free one of 128-247.
+    // address to a lower NAME moves to the next free one of 128-247. A NAME left with no
+    // address (every one it may take held by lower NAMEs) sends Cannot Claim, comes as
+    // local_name_lost, answers requests for claims with Cannot Claim after a pseudo-random
+    // delay, and tries again as ISO 11783-5 lets a control function without an address:
+    // at once when a holder gives its address up, and every ClaimRetryMs it asks for the
+    // claims (from the null address) and takes an address that no one answered for.
     Iso::name_reg_id_t register_local_name(unsigned int bus, const JIN_name::NAME &name, quint8 preferred);
     // Each control function on the bus that matches the pattern comes as
     // remote_name_event: those known at once (after this call returned), later ones as
@@ -178,6 +187,9 @@ public:
 
 signals:
     void local_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
+    // The NAME was left with no address to claim; it comes as local_name_event once it
+    // holds one again.
+    void local_name_lost(Iso::name_reg_id_t id, unsigned int bus, quint64 name);
     void remote_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
     void message_event(unsigned int bus, Iso::Message &message);
     // A message of a registered PGN that came by a transport protocol, whole.
@@ -214,6 +226,16 @@ private:
     void send_claim(const Local_name &local);
     void send_cannot_claim(const Local_name &local);
     void lose_address(Local_name &local);
+    // Claims the preferred address, or for a self-configurable NAME the first free one of
+    // 128-247, that no control function holds or claims; false when there is none.
+    bool claim_free_address(Local_name &local);
+    bool address_free_locked(const Local_name &local, quint8 address) const;
+    // A NAME without an address: ask the buses for the claims, then try the addresses no
+    // one answered for; and try at once after a holder gave one up.
+    void probe_claims();
+    void retry_claims();
+    void schedule_retry_locked(int ms);
+    static int cannot_claim_delay();
     bool send_locked(unsigned int bus, quint8 source, quint8 destination, quint8 priority, quint32 pgn,
                      const quint8 *data, int length);
     bool holds_locked(unsigned int bus, quint8 address) const;
@@ -254,6 +276,8 @@ private:
     // The stack's clock for the transport sessions, and their ticks while any runs.
     QElapsedTimer m_clock;
     QTimer *m_transportTimer = nullptr;
+    // Runs while a NAME is left without an address.
+    QTimer *m_claimRetry = nullptr;
     QVector<Event> m_transported;
 
     // --- Setup menus -------------------------------------------------------------------

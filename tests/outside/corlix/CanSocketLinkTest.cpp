@@ -4,6 +4,8 @@
 #include "TestSupport.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
@@ -19,6 +21,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <linux/sockios.h>
 #include <poll.h>
@@ -205,7 +208,8 @@ TEST_F(CanSocketLinkTest, FramesForAnInterfaceThatTakesNoneWaitBounded)
 
 // An interface whose queue stays full: frames that have waited a second are dropped,
 // counted and logged, not sent stale once there is room, and the bus's state says the
-// bus takes no frames; a frame sent once there is room again leaves, and the state clears.
+// bus takes no frames; a frame sent once there is room again leaves, and the state clears
+// once frames have gone on leaving for a while, not at the first.
 TEST_F(CanSocketLinkTest, FramesThatWaitedTooLongAreDroppedNotSentStale)
 {
     constexpr int Count = 5000;
@@ -229,8 +233,134 @@ TEST_F(CanSocketLinkTest, FramesThatWaitedTooLongAreDroppedNotSentStale)
         return !fresh.isEmpty();
     }));
     EXPECT_EQ(fresh, QVector<int>({Count}));
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return States().size() >= 2; }));
+    ASSERT_TRUE(m_Link->Flush(10000));
+    EXPECT_EQ(States().size(), 1) << "one frame through is no return";
+    int next = Count + 1;
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            TransmitNumbered(next++);
+            Take();
+            return States().size() >= 2;
+        },
+        60000));
     EXPECT_EQ(States().last(), QString());
+    EXPECT_EQ(States().size(), 2);
+}
+
+// A bus that takes only a few frames a second while the console sends more (from one a
+// second to fifty): the bus's state says so once and stays so while it lasts, whatever
+// passes between the drops, with a few lines about it; once the bus takes every frame again
+// it clears once. A bus that takes every frame never says so.
+TEST(CanSocketLinkSlowBus, ASlowBusIsToldOnceAndAHealthyOneNever)
+{
+    // Frames a second the interface takes; 0 for every frame as it comes.
+    const int rates[] = {1, 2, 5, 8, 20, 50, 0};
+    constexpr int SendEveryMs = 10;
+    constexpr int SlowForMs = 10000;
+    struct SBus
+    {
+        int rate;
+        int interface = -1;
+        std::unique_ptr<Can_socket_link> link;
+        QMutex mutex;
+        QStringList states;
+        qint64 nextTakeMs = 0;
+        QStringList States()
+        {
+            QMutexLocker locker(&mutex);
+            return states;
+        }
+    };
+    std::vector<std::unique_ptr<SBus>> buses;
+    TestSupport::StderrCapture log;
+    for (const int rate : rates) {
+        auto bus = std::make_unique<SBus>();
+        bus->rate = rate;
+        int ends[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends), 0);
+        ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+        bus->interface = ends[1];
+        SBus *raw = bus.get();
+        bus->link = Can_socket_link::Adopt(ends[0], QStringLiteral("can%1").arg(rate), {}, [raw](const QString &reason) {
+            QMutexLocker locker(&raw->mutex);
+            raw->states.append(reason);
+        });
+        ASSERT_TRUE(bus->link);
+        buses.push_back(std::move(bus));
+    }
+    // The healthy bus's interface reads every frame the moment it comes, on a thread of its own.
+    SBus &healthy = *buses.back();
+    std::thread reader([&healthy] {
+        can_frame raw {};
+        while (::recv(healthy.interface, &raw, sizeof raw, 0) > 0) {
+        }
+    });
+    const auto takeOne = [](int fd) {
+        can_frame raw {};
+        ::recv(fd, &raw, sizeof raw, MSG_DONTWAIT);
+    };
+    const auto drain = [](int fd) {
+        can_frame raw {};
+        while (::recv(fd, &raw, sizeof raw, MSG_DONTWAIT) == ssize_t(sizeof raw)) {
+        }
+    };
+    const quint8 bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const Frame frame = Frame::make(6, 0xFF00, 0xFF, 0x86, bytes, 8);
+    QElapsedTimer clock;
+    clock.start();
+    // The console's frames go out at a hundred a second throughout.
+    qint64 nextSendMs = 0;
+    const auto paceSending = [&] {
+        for (; nextSendMs <= clock.elapsed(); nextSendMs += SendEveryMs) {
+            for (const auto &bus : buses)
+                bus->link->Transmit(frame);
+        }
+    };
+    while (clock.elapsed() < SlowForMs) {
+        paceSending();
+        for (const auto &bus : buses) {
+            if (bus->rate == 0 || bus->nextTakeMs > clock.elapsed())
+                continue;
+            takeOne(bus->interface);
+            bus->nextTakeMs = clock.elapsed() + 1000 / bus->rate;
+        }
+        QThread::msleep(2);
+    }
+    const QString slow = QStringLiteral("the bus takes no frames, frames older than 1000 ms are dropped");
+    for (const auto &bus : buses) {
+        SCOPED_TRACE(bus->rate);
+        EXPECT_EQ(bus->States().join(QLatin1Char('|')).toStdString(), bus->rate == 0 ? "" : slow.toStdString());
+    }
+    // Every bus takes every frame again: each slow one is told fit once.
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            paceSending();
+            bool cleared = true;
+            for (const auto &bus : buses) {
+                if (bus->rate == 0)
+                    continue;
+                drain(bus->interface);
+                cleared = cleared && bus->States().size() >= 2;
+            }
+            return cleared;
+        },
+        60000));
+    for (const auto &bus : buses) {
+        SCOPED_TRACE(bus->rate);
+        EXPECT_EQ(bus->States().join(QLatin1Char('|')).toStdString(), bus->rate == 0 ? "" : slow.toStdString() + "|");
+        const QString name = QStringLiteral("CAN interface can%1: ").arg(bus->rate);
+        int lines = 0;
+        for (const QString &line : log.Text().split(QLatin1Char('\n')))
+            lines += line.startsWith(name) ? 1 : 0;
+        // The first drop, one line each ten seconds while they go on, and the return.
+        EXPECT_LE(lines, bus->rate == 0 ? 0 : 2 + SlowForMs / 10000 + 1) << log.Text().toStdString();
+    }
+    for (const auto &bus : buses)
+        bus->link.reset();
+    ::shutdown(healthy.interface, SHUT_RDWR);
+    reader.join();
+    for (const auto &bus : buses)
+        ::close(bus->interface);
 }
 
 // The controller's error frames: bus-off and error-passive reach the bus's state by their

@@ -8,6 +8,7 @@
 #include "Iso_id_interface.h"
 #include "Iso_manager.h"
 #include "Isoman_client_api.h"
+#include "Isoman_own_names.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
@@ -150,6 +151,13 @@ void TISO_Manager::Initialise()
         qFatal("TISO_Manager::TISO_Manager(): Cannot allocate Iso_manager");
 
     m_isoManager->set_isobus_software_ids({QString("%1 %2").arg(m_consoleString, m_softwareVersion).toLatin1()});
+    // In the manager's thread, as the stack emits them: the names lost are kept there.
+    connect(m_isoManager, &Iso_manager::local_name_lost, m_isoManager,
+            [this](Iso::name_reg_id_t, unsigned int bus, quint64 name) { ReportAddress(bus, name, true, -1); });
+    connect(m_isoManager, &Iso_manager::local_name_event, m_isoManager,
+            [this](Iso::name_reg_id_t, unsigned int bus, JIN_name::NAME &name, unsigned char address) {
+                ReportAddress(bus, name.value(), false, address);
+            });
 
     Isoman::TC::Server &tc = m_isoManager->tcsrv();
     connect(tc.implement_manager(), &Isoman::TC::Implement_manager::working_set_activated, this,
@@ -316,8 +324,55 @@ void TISO_Manager::ReportBusLink(const QString &bus, const QString &error)
                                   Q_ARG(QString, error));
 }
 
+void TISO_Manager::ReportAddress(unsigned int bus, quint64 name, bool lost, int address)
+{
+    if (lost == m_lostNames.contains(name))
+        return;
+    const QVector<Iso_manager::Bus_setup> buses = m_isoManager ? m_isoManager->bus_setups() : QVector<Iso_manager::Bus_setup>();
+    const QString busName = bus < unsigned(buses.size()) ? QString::fromLatin1(buses[int(bus)].name) : QString::number(bus);
+    const JIN_name::NAME parsed = JIN_name::NAME::from_value(name);
+    QString function;
+    if (lost) {
+        switch (parsed.function()) {
+        case Isoman::Own_names::TaskControllerFunction:
+            function = tr("task controller");
+            break;
+        case Isoman::Own_names::TractorEcuFunction:
+            function = tr("tractor ECU");
+            break;
+        case Isoman::Own_names::VirtualTerminalFunction:
+            function = tr("virtual terminal");
+            break;
+        default:
+            function = tr("control function %1").arg(parsed.function());
+            break;
+        }
+        m_lostNames.insert(name, function);
+    } else {
+        function = m_lostNames.take(name);
+    }
+    const QString message = lost
+        ? QStringLiteral("No address left for the console's %1 on CAN bus %2: every address it may claim is held by a "
+                         "control function of higher priority; it tries again")
+              .arg(function, busName)
+        : QStringLiteral("The console's %1 claimed address %2 on CAN bus %3 again").arg(function).arg(address).arg(busName);
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
+    qWarning("%s", qPrintable(message));
+    if (m_mainThreadAPI)
+        QMetaObject::invokeMethod(m_mainThreadAPI, "OnAddressLost", Qt::QueuedConnection, Q_ARG(QString, function),
+                                  Q_ARG(bool, lost));
+}
+
 void TISO_Manager::Finalise()
 {
+    // The stack goes with its NAMEs: none is without an address any more.
+    for (const QString &function : qAsConst(m_lostNames)) {
+        if (m_mainThreadAPI)
+            QMetaObject::invokeMethod(m_mainThreadAPI, "OnAddressLost", Qt::QueuedConnection,
+                                      Q_ARG(QString, function), Q_ARG(bool, false));
+    }
+    m_lostNames.clear();
     QWriteLocker locker(&m_stateLock);
     m_initialised = false;
     m_taskControllerStarted = false;

@@ -193,6 +193,9 @@ private:
     // The bus's CAN interface cannot be reached (why), or can again (empty): the user log
     // and the alarm say so.
     void ReportBusLink(const QString &bus, const QString &error);
+    // A NAME of the console's own was left without an address on its bus, or holds one
+    // again: the user log and the address alarm say so, once each way.
+    void ReportAddress(unsigned int bus, quint64 name, bool lost, int address);
     void ApplyConfigParam(EParamID id);
     bool CreateTarkelJINClient();
     bool CreateKovrimJINClient();
@@ -209,6 +212,9 @@ private:
     int m_busNumbers[3] = {-1, -1, -1};
     // The buses whose link is watched for an interface that goes and comes back.
     QStringList m_watchedBusLinks;
+    // The console's NAMEs left without an address, each with what it is called in the alarm;
+    // the manager's thread's.
+    QMap<quint64, QString> m_lostNames;
     QList<int> m_ecuReadyList;
     bool m_taskControllerStarted = false;
     bool m_initialised = false;

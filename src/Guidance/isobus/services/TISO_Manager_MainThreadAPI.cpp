@@ -4,6 +4,7 @@
 
 #include "Iso_manager.h"
 #include "Isoman_client_api.h"
+#include "ParameterRegistry.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TAppFeatures.h"
@@ -18,9 +19,10 @@ namespace {
 
 constexpr int ConsoleClientFeature = 17;
 constexpr int BrandWithAuxiliaryControls = 3;
-// The alarm of a CAN interface that cannot be opened, after the terminal's own.
-constexpr int BusLinkAlarmId = 13371;
-constexpr int BusLinkTroubleCode = 20013;
+// The alarm of a CAN interface that cannot be opened or takes no frames: its own number,
+// so that no other alarm's switch silences it.
+constexpr int BusLinkAlarmId = ParameterRegistry::BusLinkAlarmNumber;
+constexpr int BusLinkTroubleCode = ParameterRegistry::BusLinkTroubleCode;
 
 } // namespace
 
@@ -94,6 +96,46 @@ void TISO_Manager_MainThreadAPI::OnBusLinkRestored(const QString &bus)
         DescribeBusLinks();
 }
 
+void TISO_Manager_MainThreadAPI::OnAddressLost(const QString &function, bool lost)
+{
+    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+    if (!alarms || lost == m_unaddressed.contains(function))
+        return;
+    if (!m_addressAlarm) {
+        m_addressAlarm = new TAlarm(ParameterRegistry::AddressLostAlarmNumber, tr("No ISOBUS Address"), 2, 1, -1,
+                                    EDiagnosticComponent(0), ParameterRegistry::AddressLostTroubleCode,
+                                    EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1);
+        alarms->AddAlarm(m_addressAlarm);
+    }
+    if (lost)
+        m_unaddressed.append(function);
+    else
+        m_unaddressed.removeAll(function);
+    if (m_unaddressed.isEmpty()) {
+        alarms->DeactivateAlarm(m_addressAlarm);
+        return;
+    }
+    const QString named = NameAll(m_unaddressed);
+    m_addressAlarm->SetAlarmDisplayString(tr("No ISOBUS address left for the console's %1").arg(named));
+    m_addressAlarm->SetAlarmLongString(
+        tr("Every address the console may claim on the ISOBUS is held by a control function of higher priority, so "
+           "the implements cannot reach the console's %1. The console keeps trying and claims an address as soon as "
+           "one is free.")
+            .arg(named));
+    // Another function without an address is news even while the alarm stands.
+    if (lost && m_unaddressed.size() > 1)
+        alarms->DeactivateAlarm(m_addressAlarm);
+    alarms->ActivateAlarm(m_addressAlarm);
+}
+
+QString TISO_Manager_MainThreadAPI::NameAll(const QStringList &names)
+{
+    QString named = names.value(0);
+    for (int i = 1; i < names.size(); ++i)
+        named += i + 1 < names.size() ? tr(", ") + names[i] : tr(" and %1").arg(names[i]);
+    return named;
+}
+
 void TISO_Manager_MainThreadAPI::DescribeBusLinks()
 {
     const QStringList buses = m_downBuses.keys();
@@ -102,9 +144,7 @@ void TISO_Manager_MainThreadAPI::DescribeBusLinks()
         m_busLinkAlarm->SetAlarmLongString(m_downBuses.first());
         return;
     }
-    QString named = buses.first();
-    for (int i = 1; i < buses.size(); ++i)
-        named += i + 1 < buses.size() ? tr(", ") + buses[i] : tr(" and %1").arg(buses[i]);
+    const QString named = NameAll(buses);
     QStringList why;
     for (auto down = m_downBuses.cbegin(); down != m_downBuses.cend(); ++down)
         why << tr("%1: %2").arg(down.key(), down.value());

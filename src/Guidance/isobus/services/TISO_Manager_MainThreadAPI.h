@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class TAlarm;
 class TISO_Manager;
@@ -50,12 +51,20 @@ public slots:
     void OnBusLinkRestored(const QString &bus);
     // The alarm of the buses whose interface is down; null until the first failed.
     TAlarm *GetBusLinkAlarm() const { return m_busLinkAlarm; }
+    // A control function of the console's (its task controller, its tractor ECU) has no
+    // address left to claim (lost), or holds one again: one alarm names every function
+    // without an address for as long as any is.
+    void OnAddressLost(const QString &function, bool lost);
+    // That alarm; null until the first function was without an address.
+    TAlarm *GetAddressAlarm() const { return m_addressAlarm; }
 
 private:
     // The console ISO client of the ISO bus; null when there is none.
     Isoman::CIC::Isoman_client_api *ConsoleClient() const;
     // The alarm's texts for the buses down now.
     void DescribeBusLinks();
+    // "a", "a and b", "a, b and c".
+    static QString NameAll(const QStringList &names);
 
     // Guarded: queued calls may still arrive after the manager is gone.
     QPointer<TISO_Manager> m_manager;
@@ -66,6 +75,8 @@ private:
     TAlarm *m_busLinkAlarm = nullptr;
     // The buses whose interface is down, each with why.
     QMap<QString, QString> m_downBuses;
+    TAlarm *m_addressAlarm = nullptr;
+    QStringList m_unaddressed;
 };
 
 #endif

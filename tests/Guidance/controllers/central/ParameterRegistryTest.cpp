@@ -1,10 +1,8 @@
 #include "ParameterRegistry.h"
+#include "SourceNumbers.h"
 
 #include "TestPaths.h"
 
-#include <QDirIterator>
-#include <QFile>
-#include <QRegularExpression>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -24,22 +22,14 @@ struct SNamed
     QString where;
 };
 
-// Every "EParamID(n)" of the given sources, with the constant it defines where it is
-// one ("Name = EParamID(n)").
-std::vector<SNamed> NamedNumbers(const QString &tree)
+// Every number the sources hand to the parameter store or to an alarm, however spelled,
+// with the constant or table field that names it, if any.
+std::vector<SNamed> NamedNumbers(const SourceNumbers::SSources &sources)
 {
-    static const QRegularExpression named(QStringLiteral("(?:(\\w+)\\s*=\\s*)?EParamID\\(\\s*(\\d+)\\s*\\)"));
     std::vector<SNamed> numbers;
-    QDirIterator files(tree, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        QFile file(files.next());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        for (auto match = named.globalMatch(text); match.hasNext();) {
-            const QRegularExpressionMatch found = match.next();
-            numbers.push_back({found.captured(2).toInt(), found.captured(1), file.fileName()});
-        }
+    for (const SourceNumbers::SUse &use : SourceNumbers::Uses(sources)) {
+        if (use.kind == SourceNumbers::EKind::Parameter)
+            numbers.push_back({int(use.number), use.indexed ? QString() : use.name, use.file});
     }
     return numbers;
 }
@@ -107,7 +97,8 @@ TEST(ParameterRegistry, TheRangesAndTheConsolesOwnNumbersLieApart)
 // own range against them: nothing else takes one of its numbers.
 TEST(ParameterRegistry, NoSourceNamesAStateInsideAnotherStatesRange)
 {
-    const std::vector<SNamed> numbers = NamedNumbers(QString::fromLocal8Bit(TestSupport::TestPath("SourceTree")));
+    const std::vector<SNamed> numbers =
+        NamedNumbers(SourceNumbers::ReadTree(QString::fromLocal8Bit(TestSupport::TestPath("SourceTree"))));
     ASSERT_GT(numbers.size(), 100u) << "the sources were not found";
     const std::vector<SRange> ranges(std::begin(Ranges), std::end(Ranges));
     for (const QString &fault : Trespasses(ranges, numbers))
@@ -136,4 +127,56 @@ TEST(ParameterRegistry, AStateNumberedInsideARangeIsTold)
     ASSERT_EQ(found.size(), 2u);
     EXPECT_TRUE(found[0].startsWith(QStringLiteral("DrivingDirectionParam = 13790"))) << found[0].toStdString();
     EXPECT_TRUE(found[1].startsWith(QStringLiteral("OtherParam = 6850"))) << found[1].toStdString();
+}
+
+// The check sees a state numbered inside another's range however the number is spelled:
+// each fixture names the sixth coverage path's worked area (13790) as a state of its own,
+// one spelling each, beside an indexed use and a literal element of the range that are fine.
+TEST(ParameterRegistry, EverySpellingOfANumberIsSeen)
+{
+    const QString fine = QStringLiteral(
+        "constexpr int WorkedArea = 13785;\n"
+        "void Areas(int path) { ConsoleParam(EParamID(WorkedArea + path)); ConsoleParam(EParamID(13788)); }\n");
+    const struct
+    {
+        const char *spelling;
+        QMap<QString, QString> files;
+    } cases[] = {
+        {"a constant of the enumeration", {{"a.cpp", "constexpr EParamID X = EParamID(13790);\nvoid F() { ConsoleParam(X); }"}}},
+        {"a named integer", {{"a.cpp", "constexpr int X = 13790;\nvoid F() { ConsoleParam(EParamID(X)); }"}}},
+        {"a static member", {{"a.h", "class A { static constexpr int X = 0x35DE; };"},
+                             {"a.cpp", "#include \"a.h\"\nvoid A::F() { ConsoleSetParam(A::X, 1); }"}}},
+        {"a constant of a header", {{"n.h", "constexpr int X = 13790;"},
+                                    {"a.cpp", "#include \"n.h\"\nvoid F() { ConsoleParam(static_cast<EParamID>(X)); }"}}},
+        {"an expression", {{"a.cpp", "constexpr int Base = 13785;\nconstexpr int X = Base + 5;\nvoid F() { ConsoleParam(X); }"}}},
+        {"an enumerator counted on", {{"a.cpp", "enum E { A = 13789, X };\nvoid F() { ConsoleParam(int(X)); }"}}},
+        {"a macro", {{"a.cpp", "#define X 13790\nvoid F() { ConsoleSetParam(EParamID(X), 2); }"}}},
+        {"a table's field", {{"a.cpp", "struct SRow { const char *text; int id; };\n"
+                                       "const SRow Rows[] = {{\"a\", 13000}, {\"b\", 13790}};\n"
+                                       "void F() { for (const SRow &row : Rows) ConsoleParam(EParamID(row.id)); }"}}},
+        {"an anonymous table's field", {{"a.cpp", "const struct { int id; } Rows[] = {{13790}};\n"
+                                                  "void F() { for (const auto &row : Rows) ConsoleParam(row.id); }"}}},
+        {"an argument handed on", {{"a.cpp", "constexpr int X = 13790;\nQVariant Read(bool on, int id) { return "
+                                             "ConfigManager->GetParam(EParamID(id)); }\nvoid F() { Read(true, X); }"}}},
+        {"an alarm's number", {{"a.cpp", "constexpr int X = 13790;\nvoid F() { new TAlarm(X, QString(), 1, 1); }"}}},
+        {"an alarm's number handed on", {{"a.cpp", "constexpr int X = 13790;\nTAlarm *Make(int id) { return new "
+                                                   "TAlarm(id, QString()); }\nvoid F() { Make(X); }"}}},
+    };
+    const std::vector<SRange> ranges {{13785, 6, "worked area, per coverage path"}};
+    {
+        SourceNumbers::SSources sources;
+        sources.insert(QStringLiteral("fine.cpp"), fine);
+        EXPECT_TRUE(Trespasses(ranges, NamedNumbers(sources)).empty());
+        EXPECT_EQ(NamedNumbers(sources).size(), 2u);
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.spelling);
+        SourceNumbers::SSources sources;
+        sources.insert(QStringLiteral("fine.cpp"), fine);
+        for (auto file = c.files.cbegin(); file != c.files.cend(); ++file)
+            sources.insert(file.key(), file.value());
+        const std::vector<QString> found = Trespasses(ranges, NamedNumbers(sources));
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_TRUE(found[0].contains(QStringLiteral(" = 13790 "))) << found[0].toStdString();
+    }
 }

@@ -1,8 +1,12 @@
 #include "IsoBusFixture.h"
 
 #include "TAlarm.h"
+#include "TAlarmManager.h"
+#include "TConfigManager.h"
 #include "TISO_Manager_MainThreadAPI.h"
+#include "TTroubleCodeManager.h"
 #include "TVerdaController.h"
+#include "TVirtualTerminalShared.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +120,49 @@ TEST_F(BusLinkAlarmTest, EachBusGivesItsReasonAndANewOneRaisesTheAlarmAgain)
     EXPECT_EQ(alarm->GetAlarmLongString(), QStringLiteral("no such device"));
     m_Api->OnBusLinkRestored(QStringLiteral("can1"));
     EXPECT_FALSE(alarm->IsAlarmTriggered());
+}
+
+// The bus alarm is an alarm of its own, whatever the bus's fault: with the correction
+// "Fallback" alarm (whose number it once shared) and every other alarm switched off it is
+// raised and shown, and clearing it leaves the trouble code of the memory alarm (whose code
+// it once shared) standing.
+TEST_F(BusLinkAlarmTest, OtherAlarmsSwitchedOffOrRaisedLeaveItsOwn)
+{
+    const EParamID fallback = EParamID(13371);
+    const EParamID lowResources = EParamID(13051);
+    constexpr int lowResourcesCode = 20013;
+    const char *faults[] = {"ioctl SIOCGIFINDEX: No such device", "interface down: Network is down",
+                            "the bus takes no frames, frames older than 1000 ms are dropped", "bus-off",
+                            "error-passive"};
+    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+    ASSERT_NE(alarms, nullptr);
+    TTroubleCodeManager codes;
+    ASSERT_EQ(TroubleCodeManager, nullptr);
+    TroubleCodeManager = &codes;
+    for (const EParamID other : {fallback, lowResources})
+        ConfigManager->SetParam(other, false, true);
+    TroubleCodeManager->RegisterTroubleCode(EDiagnosticComponent(0), lowResourcesCode, EDTCSeverity(1),
+                                            QStringLiteral("A"), QStringLiteral("Low Resources"), 0, 1);
+    TroubleCodeManager->ActivateTroubleCode(EDiagnosticComponent(0), lowResourcesCode);
+    for (const char *fault : faults) {
+        SCOPED_TRACE(fault);
+        m_Api = std::make_unique<TISO_Manager_MainThreadAPI>(nullptr, nullptr);
+        m_Api->OnBusLinkFailed(QStringLiteral("can0"), QLatin1String(fault));
+        TAlarm *alarm = m_Api->GetBusLinkAlarm();
+        ASSERT_NE(alarm, nullptr);
+        EXPECT_NE(alarm->GetParamID(), fallback);
+        EXPECT_TRUE(alarm->GetEnabled());
+        EXPECT_TRUE(alarm->IsAlarmTriggered());
+        EXPECT_TRUE(alarms->GetRegisteredAlarms().contains(alarm));
+        EXPECT_TRUE(alarms->HasActiveAlarms()) << "queued for the operator";
+        EXPECT_EQ(alarm->GetAlarmLongString(), QLatin1String(fault));
+        m_Api->OnBusLinkRestored(QStringLiteral("can0"));
+        EXPECT_FALSE(alarm->IsAlarmTriggered());
+        EXPECT_TRUE(TroubleCodeManager->IsTroubleCodeActive(EDiagnosticComponent(0), lowResourcesCode));
+    }
+    for (const EParamID other : {fallback, lowResources})
+        ConfigManager->SetParam(other, true, true);
+    TroubleCodeManager = nullptr;
 }
 
 } // namespace bus_link_alarm_test

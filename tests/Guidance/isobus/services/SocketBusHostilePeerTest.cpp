@@ -91,6 +91,9 @@ class Holder
 public:
     enum class Kind { IdleConnections, Churn, Listeners, Busy, BusyReconnecting, BadChurn };
 
+    // A first address that has each busy connection send a Cannot Claim instead.
+    static constexpr int CannotClaim = 0x100;
+
     Holder(Kind kind, const QString &where, int count, int firstAddress = -1)
     {
         int toParent[2];
@@ -171,11 +174,14 @@ private:
             std::memcpy(raw.data, &payload, 8);
             return ::send(fd, &raw, sizeof raw, MSG_NOSIGNAL | MSG_DONTWAIT) == ssize_t(sizeof raw);
         };
+        const bool claims = firstAddress >= 0 && firstAddress != CannotClaim;
         const auto claim = [&](int fd, int i) {
+            // A Cannot Claim comes from the null address.
             if (firstAddress >= 0)
-                sendFrame(fd, 0x18EEFF00u | CAN_EFF_FLAG | quint32(firstAddress + i), 0xA000820000001000ull + quint64(i));
+                sendFrame(fd, 0x18EEFF00u | CAN_EFF_FLAG | quint32(claims ? firstAddress + i : 0xFE),
+                          0xA000820000001000ull + quint64(i));
         };
-        const auto sourceOf = [&](int i) { return quint32(firstAddress >= 0 ? firstAddress + i : 0x90 + i % 16); };
+        const auto sourceOf = [&](int i) { return quint32(claims ? firstAddress + i : 0x90 + i % 16); };
         const auto monotonicMs = [] {
             timespec now {};
             ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -1055,6 +1061,7 @@ bool ClosedByTheConsole(int fd)
 // A full bus, every sender busy and heard within the last second, and a newcomer: it
 // takes the place of a sender that claimed no address (the one silent longest), and only
 // where every sender has claimed one is it refused; those that claimed keep their places.
+// A sender whose claim was a Cannot Claim holds no address.
 TEST_F(SocketBusHostilePeer, AFullBusOfBusySendersGivesANewcomerOnlyAPlaceThatClaimedNone)
 {
     using Corlix::Can::Bus_link;
@@ -1062,12 +1069,14 @@ TEST_F(SocketBusHostilePeer, AFullBusOfBusySendersGivesANewcomerOnlyAPlaceThatCl
     const struct
     {
         const char *name;
-        int firstAddresses[4]; // of each process's sixteen; -1: they claim none
+        int firstAddresses[4]; // of each process's sixteen; -1: they claim none, CannotClaim: they cannot
         bool newcomerTaken;
         int heldAfter[4];
     } cases[] = {
         {"64 that claimed none", {-1, -1, -1, -1}, true, {}},
         {"48 that claimed, 16 that did not", {0x10, 0x20, 0x30, -1}, true, {16, 16, 16, 15}},
+        // A Cannot Claim holds no address.
+        {"48 that claimed, 16 that could not", {0x10, 0x20, 0x30, Holder::CannotClaim}, true, {16, 16, 16, 15}},
         {"64 that claimed", {0x10, 0x20, 0x30, 0x40}, false, {16, 16, 16, 16}},
     };
     const int descriptorsBefore = OpenDescriptors();
