@@ -5,6 +5,7 @@
 #include "TLoadKovrimFirmwareWizard.h"
 #include "TMessageDialog.h"
 #include "TVerdaController.h"
+#include "UIBenchmarkApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,16 +21,6 @@
 #include <functional>
 
 namespace {
-
-QApplication &Application()
-{
-    static int argc = 1;
-    static char name[] = "bench_UI";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
 
 // Serves the GUI thread's event loop until done holds, and tells the longest time
 // between two turns of it: what a touch waits at worst meanwhile.
@@ -110,7 +101,7 @@ void WriteTaskData(const QString &path, qint64 bytes)
 // same drive; the GUI thread's longest gap meanwhile is the figure.
 void BM_GuiGapWhileImportingAndHashing(benchmark::State &state)
 {
-    Application();
+    UIBenchmarkApplication();
     const qint64 MiB = 1024 * 1024;
     TBenchConsole console;
     WriteTaskData(console.Usb(QStringLiteral("TASKDATA/TASKDATA.XML")), state.range(0) * MiB);

@@ -5,6 +5,7 @@
 #include "TSceneCoordinator.h"
 #include "TVerdaController.h"
 #include "TViewManager.h"
+#include "UIBenchmarkApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,11 +45,7 @@ BENCHMARK(BM_MappedViewSettingsPerFrame);
 // One full-size repaint of the main map from its scene's finished frame.
 void BM_MapWidgetFullPaint(benchmark::State &state)
 {
-    static int argc = 1;
-    static char name[] = "bench_UI";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    UIBenchmarkApplication();
     TConfigManager config;
     ConfigManager = &config;
     const int width = int(state.range(0));
