@@ -19,6 +19,8 @@
 #include <functional>
 #include <ostream>
 
+#include <unistd.h>
+
 namespace job_files_fault_test {
 
 namespace {
@@ -35,10 +37,11 @@ struct SFault
 {
     const char *name;
     std::function<bool(const QString &path)> make;
+    bool makesADevice = false; // only root may
 };
 
 const SFault Faults[] = {
-    {"full drive", [](const QString &path) { return QFile::link(QStringLiteral("/dev/full"), path); }},
+    {"full drive", [](const QString &path) { return TestSupport::MakeFullDevice(path); }, true},
     {"file cannot be made", [](const QString &path) { return QDir().mkpath(path); }},
 };
 
@@ -71,6 +74,8 @@ protected:
         ASSERT_TRUE(m_Core.Prepare());
         ASSERT_GE(m_Core.Track().Epochs().size(), FedEpochs);
         m_PerPointDataPath = TSystemSettingsProxy().GetActivePerPointDataJobPath();
+        if (GetParam().makesADevice && ::geteuid() != 0)
+            GTEST_SKIP() << "only root may make the full device in the job's folder";
         ASSERT_TRUE(GetParam().make(m_PerPointDataPath));
         m_Core.Start();
     }

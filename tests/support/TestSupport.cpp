@@ -35,6 +35,8 @@
 #include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <ctime>
@@ -85,6 +87,27 @@ bool WriteFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+namespace {
+
+bool MakeDevice(const QString &path, unsigned minor)
+{
+    // The memory devices' major number is 1 on every Linux: 3 the null device, 7 the full one.
+    return QDir().mkpath(QFileInfo(path).absolutePath())
+        && ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, minor)) == 0;
+}
+
+} // namespace
+
+bool MakeFullDevice(const QString &path)
+{
+    return MakeDevice(path, 7);
+}
+
+bool MakeNullDevice(const QString &path)
+{
+    return MakeDevice(path, 3);
 }
 
 QByteArray ReadFile(const QString &path)

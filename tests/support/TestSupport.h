@@ -29,6 +29,13 @@ bool WriteFile(const QString &path, const QByteArray &bytes);
 // The whole content of path, empty when it cannot be read.
 QByteArray ReadFile(const QString &path);
 
+// Devices a test makes in its own folder, so that no test writes to, removes or replaces
+// the host's: a node of the kernel's full device (every write fails with ENOSPC) and of its
+// null device. Only root may make a device node: false elsewhere, and the case that needs
+// one is left out.
+bool MakeFullDevice(const QString &path);
+bool MakeNullDevice(const QString &path);
+
 // The internal drive's file system as the consoles that tests start see it (blocks in all
 // and free, the console's AGTERM_DRIVE_SPACE): a tenth used, whatever the host's disk holds.
 inline const QString ConsoleDriveSpace = QStringLiteral("1000000 900000");

@@ -161,11 +161,15 @@ TEST_F(TDriveCopyTest, ACopyReplacesAnyLinkInItsPlaceAndLeavesAFolder)
             ExpectNothingLeaked();
         }
     }
-    // A device in the copy's place is neither written to nor taken away.
-    EXPECT_FALSE(TFileSystemHelper::FileCopy(Usb("Users/op/notes.TXT"), QStringLiteral("/dev/null"), false));
-    struct stat device {};
-    ASSERT_EQ(::lstat("/dev/null", &device), 0);
-    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    // A device in the copy's place is neither written to nor taken away: one of the test's
+    // own, never the host's.
+    const QString device = Internal("Users/op/null");
+    if (TestSupport::MakeNullDevice(device)) {
+        EXPECT_FALSE(TFileSystemHelper::FileCopy(Usb("Users/op/notes.TXT"), device, false));
+        struct stat kept {};
+        ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &kept), 0);
+        EXPECT_TRUE(S_ISCHR(kept.st_mode));
+    }
 }
 
 // A file larger than the copy may take is refused at its opening, before anything is

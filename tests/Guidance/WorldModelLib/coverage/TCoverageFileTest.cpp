@@ -24,6 +24,8 @@
 #include <sys/resource.h>
 #include <thread>
 
+#include <unistd.h>
+
 using TestSupport::ReadFile;
 using TestSupport::WriteFile;
 
@@ -752,19 +754,18 @@ TEST_F(TCoverageFileTest, BatchThatFindsAFileUnwritableFailsWholeAndALaterOneIsS
         bool storedBefore; // a first batch is stored before the fault
         std::function<bool(const QString &main)> block;
         std::function<bool(const QString &main)> unblock;
+        bool makesADevice = false; // only root may
     };
     const Case cases[] = {
         {"job folder cannot be made", false,
          [](const QString &main) { return WriteFile(QFileInfo(main).path(), "a file in the way"); },
          [](const QString &main) { return QFile::remove(QFileInfo(main).path()); }},
-        {"full drive", false,
-         [](const QString &main) {
-             return QDir().mkpath(QFileInfo(main).path()) && QFile::link(QStringLiteral("/dev/full"), main);
-         },
+        {"full drive", false, [](const QString &main) { return TestSupport::MakeFullDevice(main); },
          [](const QString &main) {
              QFile::remove(main);
              return true;
-         }},
+         },
+         true},
         {"side file cannot be opened", true,
          [&](const QString &main) {
              return QFile::rename(Side(main, gps), Side(main, gps) + ".kept") && QDir().mkdir(Side(main, gps));
@@ -777,6 +778,8 @@ TEST_F(TCoverageFileTest, BatchThatFindsAFileUnwritableFailsWholeAndALaterOneIsS
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString main = Job(QStringLiteral("job%1/field").arg(++n));
+        if (c.makesADevice && ::geteuid() != 0)
+            continue;
         TCoverageFile file(main, 11, 0, 1, {});
         std::vector<TCoverageSegment> stored;
         if (c.storedBefore) {
