@@ -51,11 +51,13 @@ class CheckedAlone(unittest.TestCase):
         with open(full, "w") as f:
             f.write(text)
 
-    def run_script(self):
+    def run_script(self, root=None):
         """(the new record's lines by source, the object files left to check)"""
+        root = root or self.root
         out, stale = os.path.join(self.build, "new.txt"), os.path.join(self.build, "stale.txt")
-        run = subprocess.run([sys.executable, SCRIPT, "--root", self.root, "--build", self.build, "--record",
-                                     self.record, "--out", out, "--stale", stale], capture_output=True, text=True)
+        run = subprocess.run([sys.executable, SCRIPT, "--root", root, "--build", os.path.join(root, "build"),
+                              "--record", self.record, "--out", out, "--stale", stale],
+                             capture_output=True, text=True)
         self.assertEqual(run.returncode, 0, run.stderr)
         with open(out) as f:
             lines = {line.split()[1]: line.strip() for line in f}
@@ -104,6 +106,11 @@ class CheckedAlone(unittest.TestCase):
         self.record = os.path.join(moved, "tests/checked-alone.txt")
         self.write("build/compile_commands.json", text)
         self.assertEqual(self.run_script(), (first, []))
+        # And through a link to it, as the build then names it.
+        link = os.path.join(self.work.name, "link")
+        os.symlink(moved, link)
+        self.write("build/compile_commands.json", text.replace(moved, link))
+        self.assertEqual(self.run_script(root=link), (first, []))
 
     def test_a_changed_compile_command_checks_again(self):
         first, _ = self.run_script()
