@@ -433,7 +433,8 @@ set(AGTERM_TEST_PROGRAM_LINK_OPTIONS "" CACHE STRING "Link options of the test p
 # neighbour included builds, and fails in another tree whose batches differ. Not a part of
 # the build: it takes about as much processor time again as the test programs' own sources
 # do (some 730 sources of 1.5 to 3 s each), which a cold build on two cores cannot spare.
-# scripts/run-tests builds it beside the tests, whose walks leave the processors idle.
+# It stays the whole check; scripts/run-tests builds, beside the tests, only the objects of
+# the sources that tests/checked-alone.txt does not vouch for (scripts/checked-alone).
 option(AGTERM_CHECK_TEST_INCLUDES "Make the target check_test_includes" ON)
 function(_agterm_alone target sources)
   if(NOT AGTERM_CHECK_TEST_INCLUDES)
@@ -467,8 +468,9 @@ function(_agterm_alone target sources)
   target_link_libraries(${alone} PRIVATE $<TARGET_PROPERTY:${target},LINK_LIBRARIES>)
   target_compile_definitions(${alone} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
   target_compile_options(${alone} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+  # scripts/checked-alone reads the alone objects' commands from compile_commands.json.
   set_target_properties(${alone} PROPERTIES AUTOMOC OFF AUTORCC OFF DISABLE_PRECOMPILE_HEADERS ON
-    CXX_COMPILER_LAUNCHER "${AGTERM_CMAKE_DIR}/syntax-only")
+    CXX_COMPILER_LAUNCHER "${AGTERM_CMAKE_DIR}/syntax-only" EXPORT_COMPILE_COMMANDS ON)
   add_dependencies(${alone} ${target}_autogen)
   add_dependencies(check_test_includes ${alone})
 endfunction()
