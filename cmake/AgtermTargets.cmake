@@ -556,6 +556,8 @@ function(agterm_benchmark name)
   _agterm_tree(sources include_dirs "*.cpp")
   set(target bench_${name})
   add_executable(${target} ${sources})
+  # A program's benchmarks share their helpers by name, as the tests do.
+  target_include_directories(${target} PRIVATE ${include_dirs})
   target_compile_options(${target} PRIVATE ${AGTERM_TEST_PROGRAM_OPTIONS})
   target_link_libraries(${target} PRIVATE benchmark::benchmark benchmark::benchmark_main ${ARG_LIBS})
 endfunction()

@@ -92,8 +92,9 @@ TEST_P(FieldRenameByTouch, TheRenamedFieldKeepsItsJobAndNothingIsWrittenUnderThe
     RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
     ASSERT_FALSE(HasFatalFailure());
     ExpectAllUnderTheNewName("after the restart");
-    // The session's switch goes on again at the start; the operator switches it off to read
-    // the figure. What comes back is at least what was worked: not a new, empty job.
+    // The session switches the master on only for the job under the name it started with, so
+    // it stays off here; the operator's off is taken all the same. What comes back is at
+    // least what was worked: not a new, empty job.
     SwitchTheMaster(SessionFolder(), false);
     ASSERT_FALSE(HasFatalFailure());
     const QString restarted = WorkedArea(m_Console, m_Pictures, QStringLiteral("restarted"));

@@ -19,6 +19,7 @@
 #include <functional>
 #include <ostream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace job_files_fault_test {
@@ -125,8 +126,10 @@ TEST_P(JobFilesFaultTest, RecordingGoesOnAndTheWriterTellsTheUserLogOnce)
         SCOPED_TRACE("the failure is told once per run of failures, with the job's file");
         EXPECT_EQ(m_Core.LogMessages(WriterSource),
                   QStringList({QStringLiteral("Per-point data cannot be written to %1").arg(m_PerPointDataPath)}));
-        const QFileInfo file(m_PerPointDataPath);
-        EXPECT_TRUE(file.isSymLink() || file.isDir()) << "the fault is still in place, nothing replaced it";
+        struct stat fault {};
+        ASSERT_EQ(::lstat(QFile::encodeName(m_PerPointDataPath).constData(), &fault), 0);
+        EXPECT_TRUE(S_ISCHR(fault.st_mode) || S_ISDIR(fault.st_mode))
+            << "the fault is still in place, nothing replaced it";
     }
 }
 

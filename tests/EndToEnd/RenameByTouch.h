@@ -1,6 +1,7 @@
 #ifndef RENAMEBYTOUCH_H
 #define RENAMEBYTOUCH_H
 
+#include "TestSupport.h"
 #include "WalkedConsole.h"
 
 #include <QDir>
@@ -79,13 +80,24 @@ inline void Touch(TWalkedConsole &console, const QString &type, const QString &k
     console.Tap(Centre(*Shown(widgets, type, key, window)));
 }
 
+// Until the session's system service tells its master switch input as on or off.
+inline bool MasterIs(const QString &sessionFolder, bool on, int timeoutMs = 60000)
+{
+    const QString state = QDir(sessionFolder).filePath(QStringLiteral("sysroot/tmp/service-input"));
+    const QByteArray wanted = on ? "on\n" : "off\n";
+    return TestSupport::WaitUntil([&] { return TestSupport::ReadFile(state) == wanted; }, timeoutMs);
+}
+
 // The master switch input of the session's console goes off or on as the operator switches
-// it (the session folder's system-service input).
+// it (the session folder's system-service input), once the service has taken it. The
+// session itself puts it on once a (re)started console has its job back: a test that wants
+// it off after a start waits for that first (MasterIs), or the session's on comes after its off.
 inline void SwitchTheMaster(const QString &sessionFolder, bool on)
 {
     QFile service(QDir(sessionFolder).filePath(QStringLiteral("sysroot/tmp/service")));
     ASSERT_TRUE(service.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     ASSERT_GT(service.write(on ? "on\n" : "off\n"), 0);
+    ASSERT_TRUE(MasterIs(sessionFolder, on)) << "the master switch input did not go " << (on ? "on" : "off");
 }
 
 // Opens Job Information and waits until its worked area reaches the least; or, with least

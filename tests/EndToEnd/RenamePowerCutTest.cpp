@@ -3,6 +3,7 @@
 #include "TouchWalk.h"
 #include "WalkedConsole.h"
 
+#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -168,6 +169,8 @@ TEST_P(RenamePowerCut, TheRestartFindsTheFieldWholeUnderOneNameWithItsWorkedGrou
     AcknowledgeTheNotice(m_Console, m_Pictures);
     ASSERT_FALSE(HasFatalFailure());
     HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    // The session puts the master on once the job under its first name is back.
+    ASSERT_TRUE(MasterIs(SessionFolder(), true)) << "the session did not put the master switch on";
     SwitchTheMaster(SessionFolder(), false);
     ASSERT_FALSE(HasFatalFailure());
     const QString worked = WorkedArea(m_Console, m_Pictures, QStringLiteral("before"));
@@ -207,6 +210,9 @@ TEST_P(RenamePowerCut, TheRestartFindsTheFieldWholeUnderOneNameWithItsWorkedGrou
     AcknowledgeTheNotice(m_Console, m_Pictures);
     ASSERT_FALSE(HasFatalFailure());
     HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    // Only a job back under the first name is the session's to switch on.
+    if (!renamed)
+        ASSERT_TRUE(MasterIs(SessionFolder(), true)) << "the session did not put the master switch on";
     SwitchTheMaster(SessionFolder(), false);
     ASSERT_FALSE(HasFatalFailure());
     const QString found = WorkedArea(m_Console, m_Pictures, QStringLiteral("restarted"));

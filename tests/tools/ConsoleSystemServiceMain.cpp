@@ -7,12 +7,16 @@
 // The input is off at start; a line "on" or "off" on standard input switches it and tells
 // the console. The measuring inputs start at a healthy console's readings (45.0 degrees
 // C, 13.8 V supply, 7.4 V battery); a line "temperature 72.5", "supply 9.4" or
-// "battery 7.1" changes one and sends its "val_changed".
+// "battery 7.1" changes one and sends its "val_changed". Where a system root is given, the
+// input's state stands in its tmp/service-input ("on" or "off", from the start on), so that
+// whoever else writes the script's input (a test taking the master off after the script put
+// it on) can tell when its line, or another's, has taken effect.
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QVector>
 
@@ -93,6 +97,19 @@ public:
         m_Connection.send(changed);
         std::printf("console_system_service: input 1 %s\n", on ? "on" : "off");
         std::fflush(stdout);
+        TellTheInput();
+    }
+
+    // Whole or not at all: a reader never sees half a state.
+    void TellTheInput() const
+    {
+        const QByteArray root = qgetenv("AGTERM_SYSROOT");
+        if (root.isEmpty())
+            return;
+        QSaveFile state(QString::fromLocal8Bit(root) + QStringLiteral("/tmp/service-input"));
+        if (state.open(QIODevice::WriteOnly))
+            state.write(m_InputOn ? "on\n" : "off\n");
+        state.commit();
     }
 
     // False when the command names no measuring input.
@@ -156,6 +173,7 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "console_system_service: unknown command \"%s\"\n", line.constData());
         }
     });
+    io.TellTheInput();
     std::printf("console_system_service: serving %s\n", qPrintable(Service));
     std::fflush(stdout);
     return application.exec();
