@@ -1,3 +1,4 @@
+#include "DriveWalkCases.h"
 #include "KovrimFirmwareFixture.h"
 
 #include "IsoNames.h"
@@ -570,6 +571,21 @@ TEST_F(UpgradeScriptTest, ASecondScriptReplacesTheFirstWhole)
     EXPECT_LT(second.size(), first.size());
     EXPECT_EQ(second.count("<Firmware "), 1);
     EXPECT_TRUE(second.endsWith("</Script>\n"));
+}
+
+// A stick whose script or folder a hostile hand swapped for a link, or whose script is a
+// pipe: the script is never written through one, and the write fails; the plain stick gets it.
+TEST_F(UpgradeScriptTest, TheScriptGoesOntoTheDriveThroughItsFoldersOfTheirOwnOnly)
+{
+    ChooseSet({{9, {9, 1}}}, {{9, 3}});
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const std::vector<DriveWalkCases::SDriveUse> uses = {
+        {"the upgrade script", QStringLiteral("set/KovrimUpgrade.xml"), true, nullptr,
+         [&] { return m_Wizard->WriteUpgradeScript(); },
+         [&] { EXPECT_TRUE(ReadAll(Script()).endsWith("</Script>\n")); }},
+    };
+    DriveWalkCases::RunTable(uses, Usb(), elsewhere.filePath(QStringLiteral("hostile")));
 }
 
 TEST_F(LoadKovrimFirmwareTest, TheRestartTellsTheECUsInOrderAndWaitsBeforeTheExit)
