@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <shapefil.h>
 
@@ -185,6 +186,8 @@ protected:
         ASSERT_TRUE(NextEnabled());
         Next();
         ASSERT_EQ(m_Wizard->GetStepTitle(), "Select Task");
+        // The set is read in the pool; the window waits for its task list.
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Wizard->IsReadingTaskData(); }));
     }
 
     // Shows the USB drive's field folder and selects the entries there.
@@ -636,6 +639,51 @@ TEST_F(TVRCWizardTest, TheTaskListIsReadThroughNoLinkAndWithinTheBound)
         EXPECT_EQ(tasks->isVisibleTo(m_Wizard), c.tasks > 0);
         if (c.tasks > 0)
             EXPECT_EQ(tasks->GetItemText(1), "TSK2 :South");
+    }
+}
+
+// A set takes seconds to parse when large: it is read in the pool while the window waits
+// with Next off and the console goes on; a read the operator cancels brings nothing back.
+TEST_F(TVRCWizardTest, TheTaskListIsReadOutsideTheGuiThreadAndACancelledReadIsDropped)
+{
+    StartJob();
+    const QString sets = m_Usb + QStringLiteral("/Clients/Acme/Home/North/PrescriptionTaskData/");
+    QByteArray taskData = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\" DataTransferOrigin=\"1\">\n";
+    for (int task = 1; task <= 5000; ++task)
+        taskData += QStringLiteral("<TSK A=\"TSK%1\" B=\"Block %1\" G=\"1\"/>\n").arg(task).toUtf8();
+    taskData += "</ISO11783_TaskData>\n";
+    ASSERT_TRUE(TestSupport::WriteFile(sets + QStringLiteral("Large/TASKDATA.XML"), taskData));
+
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "waited for");
+        m_Wizard->hide();
+        m_Wizard->OnCancelConfirmed();
+        m_Wizard->ShowWindow(false);
+        Next();
+        m_Wizard->GetFormatList()->ReleaseOnRow(1);
+        Next();
+        ChooseOnUSB({QStringLiteral("Large")});
+        m_Wizard->GetControlButton(TWizardWindow::NextButton)->click();
+        ASSERT_EQ(m_Wizard->GetStepTitle(), "Select Task");
+        // The click has returned before anything was parsed into the list.
+        EXPECT_TRUE(m_Wizard->IsReadingTaskData());
+        EXPECT_EQ(m_Wizard->GetTaskList()->GetItemCount(), 0);
+        EXPECT_FALSE(NextEnabled()) << "the window waits for the list";
+        EXPECT_TRUE(THeldFileCopy::GuiServesItsTimer());
+        if (cancel) {
+            m_Wizard->hide();
+            m_Wizard->OnCancelConfirmed();
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(m_Wizard->IsReadingTaskData());
+            EXPECT_EQ(m_Wizard->GetTaskList()->GetItemCount(), 0) << "the dropped read filled the list";
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return !m_Wizard->IsReadingTaskData(); }));
+            EXPECT_EQ(m_Wizard->GetTaskList()->GetItemCount(), 5000);
+            EXPECT_EQ(m_Wizard->GetTaskList()->GetItemText(4999), "TSK5000 :Block 5000");
+            EXPECT_TRUE(NextEnabled());
+        }
     }
 }
 
