@@ -110,11 +110,12 @@ public:
     bool IsReadingTaskData() const { return !m_isoReadingPath.isEmpty(); }
     TMessageDialog &GetCancelDialog() { return m_cancelDialog; }
 
-    // The shapefile set of a map in a folder: the first file of each extension (.shp,
-    // .dbf, .shx) whose name is the map name followed by the extension; the name is
-    // compared exactly, the extension ignoring case. False unless all three are there.
-    static bool FindShapefileSet(const QString &folder, const QString &mapName, QString &shp, QString &dbf,
-                                 QString &shx);
+    // The shapefile set of a map in a folder below drive: the first file of each extension
+    // (.shp, .dbf, .shx) whose name is the map name followed by the extension; the name is
+    // compared exactly, the extension ignoring case. False unless all three are there, and
+    // when a folder on the way from drive is a link; linked files are not taken.
+    static bool FindShapefileSet(const QString &drive, const QString &folder, const QString &mapName, QString &shp,
+                                 QString &dbf, QString &shx);
     // The task-data file of a file-list entry: the entry itself when it is a file, else
     // the task-data file of the folder (its name's case ignored).
     static QString TaskDataFileOf(const QFileInfo &entry);

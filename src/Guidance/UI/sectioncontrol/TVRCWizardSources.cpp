@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtConcurrent>
+
+#include <unistd.h>
 #include <QFileInfo>
 
 namespace {
@@ -298,9 +300,14 @@ void TVRCWizard::OnMouseReleased(int index)
     DisableEnableControls(index);
 }
 
-bool TVRCWizard::FindShapefileSet(const QString &folder, const QString &mapName, QString &shp, QString &dbf,
-                                  QString &shx)
+bool TVRCWizard::FindShapefileSet(const QString &drive, const QString &folder, const QString &mapName, QString &shp,
+                                  QString &dbf, QString &shx)
 {
+    // Listed only when reached from the drive's own folder down, no folder on the way a link.
+    const int walked = TFileSystemHelper::OpenFolderBelow(drive, folder, false);
+    if (walked < 0)
+        return false;
+    ::close(walked);
     // Map names come from the drive: they are compared as text, never as patterns.
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
     const auto find = [&](const QString &extension, QString &found) {
@@ -470,7 +477,7 @@ bool TVRCWizard::CheckSource(TVRCSource &source, const QFileInfo &entry)
     QString shp;
     QString dbf;
     QString shx;
-    if (!FindShapefileSet(folder, mapName, shp, dbf, shx))
+    if (!FindShapefileSet(m_fileList->GetDrive(), folder, mapName, shp, dbf, shx))
         return false;
     const QString key = folder + QLatin1Char('/') + mapName;
     TVRCThread *thread = VRCWizard::Thread();
@@ -563,7 +570,7 @@ bool TVRCWizard::CopySourcesToInternal()
                 continue;
             QString files[3];
             // Each file under the map's name, its extension in lower case as every copy's.
-            if (FindShapefileSet(job.sourceFolder, mapName, files[0], files[1], files[2])) {
+            if (FindShapefileSet(m_fileList->GetDrive(), job.sourceFolder, mapName, files[0], files[1], files[2])) {
                 for (const QString &file : files)
                     job.files.prepend(QFileInfo(file)); // worked from the last: the map first
             }

@@ -408,20 +408,42 @@ TEST_F(TVRCWizardTest, AShapefileSetIsFoundByItsExactNameWithAnyCaseOfExtension)
         {{"other.shp", "other.dbf", "other.shx"}, ".*", false},
         {{"Field.shp", "Field.dbf"}, "Field", false},
     };
+    // In nested folders of the drive with spaces and letters beyond ASCII in their names.
     for (const SCase &c : cases) {
         SCOPED_TRACE(c.map);
-        QTemporaryDir folder;
-        for (const QString &file : c.files) {
-            QFile touch(folder.filePath(file));
-            ASSERT_TRUE(touch.open(QIODevice::WriteOnly));
-        }
+        QTemporaryDir drive;
+        const QString folder = drive.filePath(QStringLiteral("Prescriptions/Maps 2026/Kühne Höfe"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString &file : c.files)
+            ASSERT_TRUE(TestSupport::WriteFile(folder + "/" + file, "map"));
         QString shp;
         QString dbf;
         QString shx;
-        EXPECT_EQ(TVRCWizard::FindShapefileSet(folder.path(), c.map, shp, dbf, shx), c.found);
+        EXPECT_EQ(TVRCWizard::FindShapefileSet(drive.path(), folder, c.map, shp, dbf, shx), c.found);
         if (c.found) {
             EXPECT_EQ(QFileInfo(dbf).fileName(), c.files[1]);
         }
+    }
+
+    // A set elsewhere reached through a link: the set's folder, a folder above it, or one
+    // of its files a link; none is taken.
+    QTemporaryDir drive;
+    QTemporaryDir elsewhere;
+    for (const char *name : {"North.shp", "North.dbf", "North.shx"})
+        ASSERT_TRUE(TestSupport::WriteFile(elsewhere.filePath(QStringLiteral("Set/") + name), "map"));
+    ASSERT_TRUE(QDir().mkpath(drive.filePath("Own")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("Set"), drive.filePath("Own/Linked")));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), drive.filePath("Above")));
+    for (const char *name : {"North.dbf", "North.shx"})
+        ASSERT_TRUE(TestSupport::WriteFile(drive.filePath(QStringLiteral("Own/") + name), "map"));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("Set/North.shp"), drive.filePath("Own/North.shp")));
+    for (const char *folder : {"Own/Linked", "Above/Set", "Own"}) {
+        SCOPED_TRACE(folder);
+        QString shp;
+        QString dbf;
+        QString shx;
+        EXPECT_FALSE(
+            TVRCWizard::FindShapefileSet(drive.path(), drive.filePath(folder), QStringLiteral("North"), shp, dbf, shx));
     }
 }
 
