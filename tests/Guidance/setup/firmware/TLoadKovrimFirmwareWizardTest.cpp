@@ -375,14 +375,22 @@ TEST_F(LoadKovrimFirmwareTest, TheMasterPackageIsDigestedThroughTheDrivesOwnFold
         m_Wizard->HideWindow();
     }
 
-    // Links on the way: the chosen folder itself, and a folder above it.
+    // Links on the way: a linked folder is not offered at all; the chosen folder itself, or
+    // a folder above it, swapped for a link once chosen is refused by the digest's walk.
     ASSERT_TRUE(link(elsewhere + QStringLiteral("/set"), Usb() + QStringLiteral("/linked")));
-    ASSERT_TRUE(link(elsewhere, Usb() + QStringLiteral("/above")));
-    for (const QString &folder : {QStringLiteral("linked"), QStringLiteral("above/set")}) {
+    m_Wizard->ShowWindow(true);
+    m_Wizard->OnNext();
+    EXPECT_LT(m_Wizard->GetFileList()->GetIndexfromText(QStringLiteral("linked")), 0);
+    m_Wizard->HideWindow();
+    for (const QString &folder : {QStringLiteral("swapped"), QStringLiteral("above/set")}) {
         SCOPED_TRACE(folder.toStdString());
+        PutOnDrive({folder + QLatin1Char('/') + ipk});
         QSignalSpy completed(m_Wizard.get(), &TLoadKovrimFirmwareWizard::LoadKovrimFirmwareCompleted);
         Prepare({{0, {0, 1}}}, {{0, 1}});
         ASSERT_TRUE(Choose(folder));
+        const QString swapped = Usb() + QLatin1Char('/') + folder.section(QLatin1Char('/'), 0, 0);
+        ASSERT_TRUE(QDir(swapped).removeRecursively());
+        ASSERT_TRUE(link(folder.contains(QLatin1Char('/')) ? elsewhere : elsewhere + QStringLiteral("/set"), swapped));
         m_Wizard->OnOk();
         ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Wizard->IsHashing(); }, 60000));
         EXPECT_EQ(completed.count(), 0);
