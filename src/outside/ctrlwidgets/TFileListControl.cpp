@@ -1,10 +1,13 @@
 #include "TFileListControl.h"
 
+#include "TFileSystemHelper.h"
 #include "TSystemSettings.h"
 
 #include <QDir>
 #include <QLayout>
 #include <QListWidget>
+
+#include <unistd.h>
 
 namespace {
 
@@ -64,7 +67,9 @@ bool TFileListControl::EnterFolder(const QString &name)
     if (!IsPlainName(name) || (IsLevelMode() && GetLevel() >= m_Levels))
         return false;
     const QDir current(GetAbsolutePath());
-    if (GetAbsolutePath().isEmpty() || !QFileInfo(current.filePath(name)).isDir())
+    // A folder of a stick swapped for a link to anywhere is not gone into.
+    const QFileInfo entry(current.filePath(name));
+    if (GetAbsolutePath().isEmpty() || entry.isSymLink() || !entry.isDir())
         return false;
     m_Path = m_Path.isEmpty() ? name : m_Path + QLatin1Char('/') + name;
     RefreshList();
@@ -87,12 +92,17 @@ void TFileListControl::RefreshList()
 {
     QStringList entries;
     const QString path = GetAbsolutePath();
-    if (!path.isEmpty()) {
+    // Listed from the drive's own folder down: a folder on the way that is a link (a stick's
+    // folders may be swapped for links to anywhere) lists nothing, and linked entries are
+    // left out.
+    const int walked = path.isEmpty() ? -1 : TFileSystemHelper::OpenFolderBelow(m_Drive, path, false);
+    if (walked >= 0) {
+        ::close(walked);
         const QDir folder(path);
-        entries = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        entries = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
         // The levels above the entries hold the client, farm and field folders only.
         if (!IsLevelMode() || GetLevel() >= m_Levels)
-            entries += folder.entryList(m_Filters, QDir::Files, QDir::Name);
+            entries += folder.entryList(m_Filters, QDir::Files | QDir::NoSymLinks, QDir::Name);
     }
     SetItems(entries);
     ListRefreshed();

@@ -3,6 +3,7 @@
 #include "PlainName.h"
 
 #include "TCheckedSettings.h"
+#include "TFileSystemHelper.h"
 #include "TSystemSettings.h"
 
 #include <QDir>
@@ -492,7 +493,9 @@ bool TSystemSettingsProxy::GetLogPath(QString &path, bool internal, const QStrin
     if (!folderStays || name.isEmpty() || !IsPlainName(name + extension))
         return false;
     const QString target = QDir::cleanPath(folder.isEmpty() ? drive : drive + QLatin1Char('/') + cleanFolder);
-    if (!QDir().mkpath(target))
+    // A stick's folder may be a link to anywhere: its folders are made from the drive's own
+    // folder down, and one on the way that is a link refuses the path.
+    if (!(internal ? QDir().mkpath(target) : TFileSystemHelper::MakePathBelow(drive, target)))
         return false;
     path = target + QLatin1Char('/') + name + extension;
     return true;

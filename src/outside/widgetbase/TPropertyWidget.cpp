@@ -81,7 +81,9 @@ void TPropertyWidget::SetProperties(const TEditItem &item)
     }
     if (item.FolderPath.isEmpty())
         return;
-    QStringList folders = QDir(item.FolderPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // A folder that is a link (a stick's may point anywhere) is not offered.
+    QStringList folders =
+        QDir(item.FolderPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     folders.sort(Qt::CaseInsensitive);
     m_Item.Options.clear();
     for (const QString &entry : item.ExtraEntries + folders)

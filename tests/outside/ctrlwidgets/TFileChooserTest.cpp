@@ -218,7 +218,8 @@ TEST_F(FileChooserTest, ImportRefusesNamesAndLinksThatLeadOutOfTheTarget)
     {
         const char *entry;
         bool copied;
-    } const cases[] = {{"Linked", false}, {"a.b", false}, {"Wheat", true}};
+    } const cases[] = {{"a.b", false}, {"Wheat", true}};
+    EXPECT_EQ(Row(Importer(), "Linked"), -1) << "a linked folder is not offered";
     for (const SCase &c : cases) {
         SCOPED_TRACE(c.entry);
         Importer().ClearSelection();

@@ -172,6 +172,19 @@ TEST_F(TSystemSettingsProxyTest, LogFilesStayOnTheirDrive)
         }
     }
     EXPECT_FALSE(QFileInfo::exists(m_Second.filePath(QStringLiteral("media/Tests"))));
+
+    // A folder of the stick swapped for a link to elsewhere, the log's own or one above it:
+    // no folder is made there and no path is given.
+    const QString elsewhere = m_Second.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, usb + QStringLiteral("/Linked")));
+    for (const char *folder : {"Linked", "Linked/Deeper", "Linked/Deeper/Still"}) {
+        SCOPED_TRACE(folder);
+        EXPECT_FALSE(TSystemSettingsProxy().GetLogPath(path, false, QLatin1String(folder), QStringLiteral("Run"),
+                                                       QStringLiteral(".csv")));
+        EXPECT_TRUE(path.isEmpty());
+    }
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // The memory the machine has available, read from its process file system as the console

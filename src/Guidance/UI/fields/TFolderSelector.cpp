@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QPixmap>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int USBButton = 0;
@@ -101,6 +103,21 @@ void TFolderSelector::ResetToActive()
     m_Field[USBDrive].clear();
 }
 
+namespace {
+
+// Whether folder is a folder reached from the drive's own folder root down, none on the
+// way a link: a stick's folders may be swapped for links to anywhere.
+bool FolderOfItsOwn(const QString &root, const QString &folder)
+{
+    const int walked = TFileSystemHelper::OpenFolderBelow(root, folder, false);
+    if (walked < 0)
+        return false;
+    ::close(walked);
+    return true;
+}
+
+} // namespace
+
 // Without a USB drive the rows list the internal drive's folders.
 QString TFolderSelector::DriveRoot() const
 {
@@ -134,6 +151,11 @@ void TFolderSelector::RefreshList(int level)
             item.FolderPath = clients + m_Client[m_Drive] + QLatin1Char('/') + m_Farm[m_Drive] + QLatin1Char('/');
         display = tr("<Select Field>");
         break;
+    }
+    // A folder on the way that is a link lists nothing.
+    if (!item.FolderPath.isEmpty() && !FolderOfItsOwn(DriveRoot(), item.FolderPath)) {
+        item.FolderPath.clear();
+        row->SetProperties(item);
     }
     if (!item.FolderPath.isEmpty()) {
         row->SetPropertyType(TPropertyWidget::ListProperty, nullptr);
@@ -244,7 +266,7 @@ void TFolderSelector::OnOk()
         + m_Client[m_Drive] + QLatin1Char('/') + m_Farm[m_Drive] + QLatin1Char('/') + m_Field[m_Drive];
     const bool valid = TFileSystemHelper::IsValidFileName(m_Client[m_Drive])
         && TFileSystemHelper::IsValidFileName(m_Farm[m_Drive]) && TFileSystemHelper::IsValidFileName(m_Field[m_Drive]);
-    if (valid && QDir(path).exists()) {
+    if (valid && FolderOfItsOwn(root, path)) {
         emit CFFChanged(m_Drive == USBDrive, m_Client[m_Drive], m_Farm[m_Drive], m_Field[m_Drive]);
         TTaskWindow::OnOk();
         return;

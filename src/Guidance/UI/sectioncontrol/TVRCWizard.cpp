@@ -95,6 +95,13 @@ TVRCWizard::~TVRCWizard()
     }
     if (m_isoManager.valid())
         TC::Task_data::Elements::Client::Element_man::destroy(m_isoManager);
+    // A read in the pool is bounded by a set's documents: the document it makes goes here.
+    if (m_isoReading.isRunning()) {
+        m_isoReading.waitForFinished();
+        SIsoRead read = m_isoReading.result();
+        if (read.manager.valid())
+            TC::Task_data::Elements::Client::Element_man::destroy(read.manager);
+    }
 }
 
 void TVRCWizard::Setup()
@@ -130,6 +137,7 @@ void TVRCWizard::Setup()
 
     m_cancelDialog.Setup();
     connect(&m_cancelDialog, &TMessageDialog::Yes, this, &TVRCWizard::OnCancelConfirmed);
+    connect(&m_isoReading, &QFutureWatcher<SIsoRead>::finished, this, &TVRCWizard::OnTaskDataRead);
     m_errorDialog.Setup();
 
     m_mapFilterCaption = tr("VRC Prescription Maps") + QStringLiteral("(%1)").arg(TSystemSettings::ShpExtension);
@@ -556,6 +564,7 @@ void TVRCWizard::OnCancel()
 
 void TVRCWizard::OnCancelConfirmed()
 {
+    AbandonTaskDataRead();
     m_resetOnShow = true;
     ClearSelections();
     m_usbView = false;

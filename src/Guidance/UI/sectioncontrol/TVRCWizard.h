@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QPair>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -105,13 +106,16 @@ public:
     // The task that copies prescriptions from a drive, and whether it is at work.
     TFileCopyTask *GetCopyTask() const { return m_copyTask; }
     bool IsCopying() const { return !m_copyJobs.isEmpty(); }
+    // Whether the chosen task-data set is still being read for its task list.
+    bool IsReadingTaskData() const { return !m_isoReadingPath.isEmpty(); }
     TMessageDialog &GetCancelDialog() { return m_cancelDialog; }
 
-    // The shapefile set of a map in a folder: the first file of each extension (.shp,
-    // .dbf, .shx) whose name is the map name followed by the extension; the name is
-    // compared exactly, the extension ignoring case. False unless all three are there.
-    static bool FindShapefileSet(const QString &folder, const QString &mapName, QString &shp, QString &dbf,
-                                 QString &shx);
+    // The shapefile set of a map in a folder below drive: the first file of each extension
+    // (.shp, .dbf, .shx) whose name is the map name followed by the extension; the name is
+    // compared exactly, the extension ignoring case. False unless all three are there, and
+    // when a folder on the way from drive is a link; linked files are not taken.
+    static bool FindShapefileSet(const QString &drive, const QString &folder, const QString &mapName, QString &shp,
+                                 QString &dbf, QString &shx);
     // The task-data file of a file-list entry: the entry itself when it is a file, else
     // the task-data file of the folder (its name's case ignored).
     static QString TaskDataFileOf(const QFileInfo &entry);
@@ -169,11 +173,16 @@ private:
     void ApplyFilterRules();
     void RefreshViewButtons();
     void SetClientFarmFieldView(bool unlimited);
+    // Reads the chosen file's task data in the pool, from the list's drive through the walk
+    // from its folder (no link followed, no more than a set's documents may hold): a large
+    // set takes seconds to parse. The window waits, with Next off, for the list.
     void FillTaskList();
-    // The task data of the chosen file, read from the list's drive through the walk from
-    // its folder (no link followed, no more than a set's documents may hold) and kept for
-    // the steps that follow; with fresh read again. Invalid when it does not read.
-    TC::Task_data::Elements::Client::Task_data SelectedTaskData(bool fresh = false);
+    void OnTaskDataRead();
+    // Drops a read still running: its result goes when it arrives.
+    void AbandonTaskDataRead();
+    // The task data that FillTaskList read for the chosen file and keeps for the steps
+    // that follow; invalid when it did not read or is not read yet.
+    TC::Task_data::Elements::Client::Task_data SelectedTaskData() const;
     void CollectSources();
     bool CheckSource(TVRCSource &source, const QFileInfo &entry);
     void ShowMappingStep();
@@ -242,7 +251,16 @@ private:
     QString m_isoXmlTaskName;
     TC::Task_data::Elements::Client::Element_man m_isoManager; // of m_isoManagerPath
     QString m_isoManagerPath;
-    std::unique_ptr<QTemporaryDir> m_isoStaging; // what the document refers to, while it is kept
+    std::shared_ptr<QTemporaryDir> m_isoStaging; // what the document refers to, while it is kept
+    // A read of the pool's: the document, read from path, with its staging folder.
+    struct SIsoRead
+    {
+        TC::Task_data::Elements::Client::Element_man manager;
+        std::shared_ptr<QTemporaryDir> staging;
+        QString path;
+    };
+    QFutureWatcher<SIsoRead> m_isoReading;
+    QString m_isoReadingPath; // empty when what arrives is not wanted
     // One prescription's copy: its files below sourceFolder go below destination.
     struct SCopyJob
     {

@@ -20,6 +20,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtConcurrent>
+
+#include <unistd.h>
 #include <QFileInfo>
 
 namespace {
@@ -297,9 +300,14 @@ void TVRCWizard::OnMouseReleased(int index)
     DisableEnableControls(index);
 }
 
-bool TVRCWizard::FindShapefileSet(const QString &folder, const QString &mapName, QString &shp, QString &dbf,
-                                  QString &shx)
+bool TVRCWizard::FindShapefileSet(const QString &drive, const QString &folder, const QString &mapName, QString &shp,
+                                  QString &dbf, QString &shx)
 {
+    // Listed only when reached from the drive's own folder down, no folder on the way a link.
+    const int walked = TFileSystemHelper::OpenFolderBelow(drive, folder, false);
+    if (walked < 0)
+        return false;
+    ::close(walked);
     // Map names come from the drive: they are compared as text, never as patterns.
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
     const auto find = [&](const QString &extension, QString &found) {
@@ -346,46 +354,69 @@ void TVRCWizard::FillTaskList()
         m_isoXmlPath = TaskDataFileOf(entry);
     }
     m_taskList->Clear();
+    m_taskList->hide();
+    AbandonTaskDataRead();
+    if (m_isoManager.valid())
+        TC::Task_data::Elements::Client::Element_man::destroy(m_isoManager);
+    m_isoManagerPath.clear();
+    m_isoStaging.reset();
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->GetISOManager() : nullptr;
-    bool read = false;
-    if (m_fileList && TFileSystemHelper::PlainFileBelow(m_fileList->GetDrive(), m_isoXmlPath) && VRCWizard::Features()
-        && iso) {
-        const TC::Task_data::Elements::Client::Task_data root = SelectedTaskData(true);
-        if (root.valid()) {
-            for (int index = 0; index < root.num_tasks(); ++index) {
-                const TC::Task_data::Elements::Client::Task task = root.get_tasks(index);
-                QString designator;
-                if (!task.designator().get(designator))
-                    designator.clear();
-                m_taskList->AddString(task.get_id_as_string() + QStringLiteral(" :") + designator);
-            }
-            read = true;
+    const QString drive = m_fileList->GetDrive();
+    const QString path = m_isoXmlPath;
+    if (!TFileSystemHelper::PlainFileBelow(drive, path) || !VRCWizard::Features() || !iso)
+        return;
+    m_isoReadingPath = path;
+    SetNextEnabled(false);
+    m_isoReading.setFuture(QtConcurrent::run([drive, path] {
+        using TC::Task_data::Elements::Client::Element_man;
+        SIsoRead read {Element_man::create(), std::make_shared<QTemporaryDir>(), path};
+        if (!read.staging->isValid()
+            || !TTaskDataHelper::LoadDriveTaskData(read.manager, drive, path,
+                                                   TC::Task_data::Elements::Client::String_filter(),
+                                                   read.staging->path())) {
+            Element_man::destroy(read.manager);
+            read.staging.reset();
         }
-    }
-    m_taskList->setVisible(read);
+        return read;
+    }));
 }
 
-TC::Task_data::Elements::Client::Task_data TVRCWizard::SelectedTaskData(bool fresh)
+void TVRCWizard::AbandonTaskDataRead()
 {
-    using TC::Task_data::Elements::Client::Element_man;
-    if (fresh || m_isoManagerPath != m_isoXmlPath) {
-        if (m_isoManager.valid())
-            Element_man::destroy(m_isoManager);
-        m_isoManagerPath.clear();
-        m_isoStaging = std::make_unique<QTemporaryDir>();
-        Element_man manager = Element_man::create();
-        if (m_isoStaging->isValid() && m_fileList
-            && TTaskDataHelper::LoadDriveTaskData(manager, m_fileList->GetDrive(), m_isoXmlPath,
-                                                  TC::Task_data::Elements::Client::String_filter(),
-                                                  m_isoStaging->path())) {
-            m_isoManager = manager;
-            m_isoManagerPath = m_isoXmlPath;
-        } else {
-            Element_man::destroy(manager);
-            m_isoStaging.reset();
-        }
+    m_isoReadingPath.clear();
+}
+
+void TVRCWizard::OnTaskDataRead()
+{
+    SIsoRead read = m_isoReading.result();
+    // A read the window no longer waits for (cancelled, or another set chosen since).
+    if (read.path != m_isoReadingPath || m_isoReadingPath.isEmpty()) {
+        if (read.manager.valid())
+            TC::Task_data::Elements::Client::Element_man::destroy(read.manager);
+        return;
     }
-    return m_isoManager.valid() ? m_isoManager.get_client_root() : TC::Task_data::Elements::Client::Task_data();
+    m_isoReadingPath.clear();
+    SetNextEnabled(true);
+    if (!read.manager.valid())
+        return;
+    m_isoManager = read.manager;
+    m_isoManagerPath = read.path;
+    m_isoStaging = read.staging;
+    const TC::Task_data::Elements::Client::Task_data root = SelectedTaskData();
+    for (int index = 0; root.valid() && index < root.num_tasks(); ++index) {
+        const TC::Task_data::Elements::Client::Task task = root.get_tasks(index);
+        QString designator;
+        if (!task.designator().get(designator))
+            designator.clear();
+        m_taskList->AddString(task.get_id_as_string() + QStringLiteral(" :") + designator);
+    }
+    m_taskList->setVisible(root.valid());
+}
+
+TC::Task_data::Elements::Client::Task_data TVRCWizard::SelectedTaskData() const
+{
+    return m_isoManager.valid() && m_isoManagerPath == m_isoXmlPath ? m_isoManager.get_client_root()
+                                                                    : TC::Task_data::Elements::Client::Task_data();
 }
 
 void TVRCWizard::CollectSources()
@@ -446,7 +477,7 @@ bool TVRCWizard::CheckSource(TVRCSource &source, const QFileInfo &entry)
     QString shp;
     QString dbf;
     QString shx;
-    if (!FindShapefileSet(folder, mapName, shp, dbf, shx))
+    if (!FindShapefileSet(m_fileList->GetDrive(), folder, mapName, shp, dbf, shx))
         return false;
     const QString key = folder + QLatin1Char('/') + mapName;
     TVRCThread *thread = VRCWizard::Thread();
@@ -539,7 +570,7 @@ bool TVRCWizard::CopySourcesToInternal()
                 continue;
             QString files[3];
             // Each file under the map's name, its extension in lower case as every copy's.
-            if (FindShapefileSet(job.sourceFolder, mapName, files[0], files[1], files[2])) {
+            if (FindShapefileSet(m_fileList->GetDrive(), job.sourceFolder, mapName, files[0], files[1], files[2])) {
                 for (const QString &file : files)
                     job.files.prepend(QFileInfo(file)); // worked from the last: the map first
             }

@@ -286,6 +286,11 @@ void TVRCWizard::GoBack()
 {
     if (m_step < FormatStep)
         return;
+    // The task list a read still brings is no longer waited for.
+    if (m_step == TaskStep && !m_isoReadingPath.isEmpty()) {
+        AbandonTaskDataRead();
+        SetNextEnabled(true);
+    }
     if (m_step == FileStep) {
         ResetToInternalView();
         m_nextStep = FormatStep;

@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QReadLocker>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWriteLocker>
 
@@ -76,15 +77,24 @@ void TTaskDataExporter::ExportTasks()
     m_DoneSteps = 0;
     AddSteps(0);
 
+    // The writers of the forms write by path: into a private folder of the export's, whose
+    // content then goes onto the destination, which may be a stick with links anywhere.
+    const QTemporaryDir staging;
+    if (!staging.isValid()) {
+        qWarning("Task data export: no private folder to write in");
+        emit ExportFinished(ExportUnexpectedError, QStringList());
+        return;
+    }
+    m_Target = m_Destination.absolutePath();
+    m_Destination = QDir(staging.path());
     QStringList results;
     const bool csvWritten = csv.isEmpty() || ExportCsv(csv, results);
-    if (!pdf.isEmpty())
-        ExportPdfReports(pdf, results);
-    if (!shapefiles.isEmpty())
-        ExportShapefiles(shapefiles, results);
-    // A summary that was asked for and not written fails the export, and the internal task
-    // data is then kept whatever the behaviour asks.
-    TExportFailedError result = csvWritten ? ExportSuccess : ExportUnexpectedError;
+    const bool pdfWritten = pdf.isEmpty() || ExportPdfReports(pdf, results);
+    const bool shapefilesWritten = shapefiles.isEmpty() || ExportShapefiles(shapefiles, results);
+    // A form that was asked for and did not reach the destination fails the export, and
+    // the internal task data is then kept whatever the behaviour asks.
+    TExportFailedError result =
+        csvWritten && pdfWritten && shapefilesWritten ? ExportSuccess : ExportUnexpectedError;
     if (m_ExportIsoXml) {
         const TExportFailedError written = ExportIsoXml(m_TaskData, results);
         if (written == ExportSuccess && result == ExportSuccess) {
@@ -94,6 +104,7 @@ void TTaskDataExporter::ExportTasks()
         if (written != ExportSuccess)
             result = written;
     }
+    m_Destination = QDir(m_Target);
     emit ExportFinished(result, QStringList());
 }
 

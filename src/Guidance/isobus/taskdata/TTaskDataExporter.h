@@ -69,12 +69,18 @@ private slots:
 private:
     using TaskList = QList<TC::Task_data::Elements::Client::Task>;
 
-    // The forms, each adding its share of the progress steps; the CSV summary answers
-    // whether it was written.
+    // The forms, each adding its share of the progress steps and answering whether what
+    // it wrote reached the destination. They write by path into the export's private
+    // folder (m_Destination while the export runs) and then Publish it.
     bool ExportCsv(const TaskList &tasks, QStringList &results);
-    void ExportPdfReports(const TaskList &tasks, QStringList &results);
-    void ExportShapefiles(const TaskList &tasks, QStringList &results);
+    bool ExportPdfReports(const TaskList &tasks, QStringList &results);
+    bool ExportShapefiles(const TaskList &tasks, QStringList &results);
     TExportFailedError ExportIsoXml(TC::Task_data::Elements::Client::Task_data taskData, QStringList &results);
+
+    // The file or folder relative written into the private folder, copied to the same
+    // place below m_Target through the drive's own folders, never through a link, names
+    // kept as written; false when any of it is refused.
+    bool Publish(const QString &relative);
 
     void ApplyBehaviour();
     void DeleteAllInternalTaskData();
@@ -82,6 +88,8 @@ private:
     void AddSteps(int steps);
     QReadWriteLock m_Lock;
     QDir m_Destination;
+    // Where the export goes, while m_Destination is its private folder.
+    QString m_Target;
     QString m_Name;
     TC::Task_data::Elements::Client::Task_data m_TaskData;
     bool m_ExportIsoXml = false;

@@ -9,6 +9,7 @@
 #include "TMediumSync.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
+#include "TFileSystemHelper.h"
 #include "TTaskDataHelper.h"
 
 #include "Task_data_summary.h"
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <unistd.h>
+
 using TC::Task_data::Elements::Client::Element_man;
 using TC::Task_data::Elements::Client::Partfield;
 using TC::Task_data::Elements::Client::Task;
@@ -24,7 +27,7 @@ using TC::Task_data::Elements::Client::Task_data;
 
 namespace {
 
-// The folder, relative to the destination, made when it is not there.
+// The folder, relative to the export's private folder, made when it is not there.
 QString MakeFolder(const QDir &destination, const QString &relative)
 {
     if (!destination.exists(relative))
@@ -55,16 +58,85 @@ QFileInfo FirstABLineFile(const QString &folder)
     return QFileInfo();
 }
 
+// The folder the target is walked from: the drive's own when the target is on it (any
+// folder of a stick may be a link to anywhere), else the target itself.
+QString WalkRootOf(const QString &target)
+{
+    QString drive;
+    if (TSystemSettingsProxy().GetExternalDrivePath(drive) && !drive.isEmpty()) {
+        const QString root = QDir::cleanPath(drive);
+        if (target == root || target.startsWith(root + QLatin1Char('/')))
+            return root;
+    }
+    return target;
+}
+
+// The name of folder below root put on the medium, the folder reached without links.
+bool SyncFolderBelow(const QString &root, const QString &folder)
+{
+    const int fd = TFileSystemHelper::OpenFolderBelow(root, folder, false);
+    if (fd < 0)
+        return false;
+    const bool synced = TMediumSync::Sync(fd);
+    ::close(fd);
+    return synced;
+}
+
 } // namespace
+
+bool TTaskDataExporter::Publish(const QString &relative)
+{
+    const QString target = QDir::cleanPath(m_Target);
+    const QString root = WalkRootOf(target);
+    const QString staging = m_Destination.absolutePath();
+    const QString source = m_Destination.absoluteFilePath(relative);
+    const auto onto = [&](const QString &entry) {
+        return target + QLatin1Char('/') + QDir(staging).relativeFilePath(entry);
+    };
+    QStringList folders;
+    bool copied = true;
+    const auto copy = [&](const QString &file) {
+        // The names stay as written: task controllers look for "TASKDATA.XML" in capitals.
+        copied = TFileSystemHelper::FileCopyBelow(staging, file, root, onto(file), -1, nullptr, nullptr, nullptr,
+                                                  true, false);
+        if (!folders.contains(QFileInfo(onto(file)).path()))
+            folders.append(QFileInfo(onto(file)).path());
+    };
+    if (QFileInfo(source).isDir()) {
+        // A form's folder is made even when it holds nothing.
+        folders.append(onto(source));
+        copied = TFileSystemHelper::MakePathBelow(root, folders.first());
+        QDirIterator entries(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+        while (copied && entries.hasNext()) {
+            const QString entry = entries.next();
+            if (entries.fileInfo().isDir()) {
+                folders.append(onto(entry));
+                copied = TFileSystemHelper::MakePathBelow(root, folders.last());
+            } else {
+                copy(entry);
+            }
+        }
+    } else {
+        copy(source);
+    }
+    // The drive is taken away once the export says it is done: the files, and the names of
+    // the folders made for them, are on the medium by then.
+    for (const QString &folder : qAsConst(folders)) {
+        copied = copied && SyncFolderBelow(root, folder)
+            && (folder == target || SyncFolderBelow(root, QFileInfo(folder).path()));
+    }
+    if (!copied)
+        qWarning("Task data export: %s could not be written below %s", qPrintable(relative), qPrintable(target));
+    return copied;
+}
 
 bool TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
 {
     // The summary covers the whole task data; the tasks only count for the progress.
     const QString name = QStringLiteral("%1.csv").arg(m_Name);
-    // The destination is made here as the other forms make their folders, and a summary
-    // that could still not be written fails the export.
-    const QString folder = QDir(m_Destination).absolutePath();
-    QDir().mkpath(folder);
+    // A summary that could not be written fails the export.
+    const QString folder = m_Destination.absolutePath();
     const Task_data taskData = m_TaskData;
     const QChar decimal = QLatin1Char(m_DecimalSeparator.toLatin1());
     bool written = false;
@@ -80,11 +152,12 @@ bool TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
         written = TC::Task_data::Elements::Enhanced::Task_data(taskData).write_csv_summary(folder, QLatin1Char(';'),
                                                                                             decimal, name, workedAreas);
     });
+    written = written && Publish(name);
     AddSteps(tasks.size());
     return written;
 }
 
-void TTaskDataExporter::ExportShapefiles(const TaskList &tasks, QStringList &)
+bool TTaskDataExporter::ExportShapefiles(const TaskList &tasks, QStringList &)
 {
     const QString relative = QStringLiteral("TASKDATA_SHAPE/%1").arg(m_Name);
     MakeFolder(m_Destination, relative);
@@ -131,7 +204,9 @@ void TTaskDataExporter::ExportShapefiles(const TaskList &tasks, QStringList &)
         }
         emit Progress(int((double(m_DoneSteps) + double(j) * n / count) / m_TotalSteps * 100.0));
     }
+    const bool published = Publish(relative);
     AddSteps(n);
+    return published;
 }
 
 TExportFailedError TTaskDataExporter::ExportIsoXml(Task_data taskData, QStringList &)
@@ -151,17 +226,16 @@ TExportFailedError TTaskDataExporter::ExportIsoXml(Task_data taskData, QStringLi
     if (!saved)
         return ExportUnexpectedError;
     TTaskDataHelper::InsertProductAllocationsAtTimeLogs(path);
-    // The drive is taken away once the export says it is done: the document, and the
-    // folder made for it in the drive's, are on the medium by then.
-    if (!TMediumSync::SyncFile(path) || !TMediumSync::SyncFolder(QFileInfo(folder).absolutePath()))
+    if (!Publish(QStringLiteral("TASKDATA")))
         return ExportUnexpectedError;
     AddSteps(1);
     return ExportSuccess;
 }
 
-void TTaskDataExporter::ExportPdfReports(const TaskList &tasks, QStringList &)
+bool TTaskDataExporter::ExportPdfReports(const TaskList &tasks, QStringList &)
 {
-    const QString folder = MakeFolder(m_Destination, QStringLiteral("TASKDATA_PDF/%1").arg(m_Name));
+    const QString relative = QStringLiteral("TASKDATA_PDF/%1").arg(m_Name);
+    const QString folder = MakeFolder(m_Destination, relative);
     for (const Task &task : tasks) {
         const STaskNames names = TaskNames(task);
         const QString jobFile = TSystemSettingsProxy().GetJobFilePath(names.ClientFileName, names.FarmFileName,
@@ -182,4 +256,5 @@ void TTaskDataExporter::ExportPdfReports(const TaskList &tasks, QStringList &)
         record.Clear();
         AddSteps(1);
     }
+    return Publish(relative);
 }

@@ -5,9 +5,10 @@
 #include "TConfigManager.h"
 #include "TECU.h"
 #include "TFeatureManager.h"
+#include "TFileSystemHelper.h"
+#include "TSystemSettings.h"
 #include "TVerdaController.h"
 
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <QtEndian>
 
@@ -41,12 +42,10 @@ struct SNameFields
 
 bool TLoadKovrimFirmwareWizard::WriteUpgradeScript()
 {
-    // The loader trusts the script it finds: one cut short by a full or pulled drive must
-    // not take the place of a whole one.
-    QSaveFile file(m_UpgradeFilePath);
-    if (m_UpgradeFilePath.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (m_UpgradeFilePath.isEmpty())
         return false;
-    QXmlStreamWriter writer(&file);
+    QByteArray script;
+    QXmlStreamWriter writer(&script);
     writer.setAutoFormatting(true);
     writer.writeStartDocument();
     writer.writeStartElement(QStringLiteral("Script"));
@@ -58,7 +57,11 @@ bool TLoadKovrimFirmwareWizard::WriteUpgradeScript()
     WriteFirmwareElements(writer);
     writer.writeEndElement();
     writer.writeEndDocument();
-    return !writer.hasError() && file.commit();
+    // Written from the drive's own folder down, never through a link a stick may hold in
+    // place of the script or a folder above it. The loader trusts the script it finds:
+    // one cut short by a full or pulled drive goes again rather than stand.
+    return !writer.hasError()
+        && TFileSystemHelper::WriteFileBelow(TSystemSettings::GetExternalDrivePath(), m_UpgradeFilePath, script);
 }
 
 QString TLoadKovrimFirmwareWizard::GetNameText(int row, int ecuClass) const

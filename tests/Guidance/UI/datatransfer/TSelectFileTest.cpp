@@ -396,6 +396,38 @@ TEST_F(TSelectFileTest, AUSBShapefileIsImportedWithItsCompanionsAndLoaded)
     EXPECT_TRUE(m_Window->GetControlButton(TSelectFile::USBButton)->isEnabled());
 }
 
+// The stick's listing as the operator walks it: a linked folder or file is not offered and
+// not gone into, and a folder that became a link after it was listed lists nothing; nested
+// folders with spaces and letters beyond ASCII list as they are.
+TEST_F(TSelectFileTest, TheUSBListingNeitherFollowsNorOffersALink)
+{
+    const QString elsewhere = m_Temp.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/Große Weide")));
+    ASSERT_TRUE(QDir().mkpath(Usb("Karten 2026/Große Weide")));
+    WriteSquareFile(elsewhere + QStringLiteral("/Secret.shp"), 0, 100);
+    WriteSquareFile(Usb("Karten 2026/Große Weide/Teich.shp"), 0, 100);
+    ASSERT_TRUE(QFile::link(elsewhere, Usb("Linked")));
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/Secret.shp"), Usb("Karten 2026/Linked.shp")));
+
+    Open(TSelectFile::BoundaryShapefileKind);
+    m_Window->GetControlButton(TSelectFile::USBButton)->click();
+    m_Window->GetControlButton(TSelectFile::RootFileSystemButton)->click();
+    ASSERT_TRUE(m_Window->IsUSBHomeView());
+    EXPECT_EQ(Items(Importer()), QStringList({"Karten 2026"}));
+    EXPECT_FALSE(Importer().EnterFolder(QStringLiteral("Linked")));
+    ASSERT_TRUE(Importer().EnterFolder(QStringLiteral("Karten 2026")));
+    EXPECT_EQ(Items(Importer()), QStringList({"Große Weide"}));
+    ASSERT_TRUE(Importer().EnterFolder(QStringLiteral("Große Weide")));
+    EXPECT_EQ(Items(Importer()), QStringList({"Teich.shp"}));
+
+    // The folder shown swapped for a link to elsewhere while the list is open.
+    ASSERT_TRUE(QDir(Usb("Karten 2026")).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere, Usb("Karten 2026")));
+    WriteSquareFile(elsewhere + QStringLiteral("/Große Weide/Teich.shp"), 0, 100);
+    Importer().RefreshList();
+    EXPECT_TRUE(Items(Importer()).isEmpty()) << "listed through the link";
+}
+
 // A project-lines set taken from the USB drive's root loses the other console's offset
 // lines before it loads; the same set on the internal drive loads unchanged.
 TEST_F(TSelectFileTest, ProjectLinesFromTheUSBRootLoseTheirOffsetLines)

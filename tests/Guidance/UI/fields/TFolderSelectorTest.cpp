@@ -4,6 +4,7 @@
 #include "TPropertyWidget.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 
 namespace {
@@ -160,6 +161,41 @@ TEST_F(TFolderSelectorTest, OKRefusesAUSBChoiceWithoutTheDrive)
     m_Selector->OnOk();
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.first(), QVariantList({true, "Stick", "Farm", "Field"}));
+}
+
+// A stick's folders may be swapped for links to folders elsewhere: a linked client, farm
+// or field is not offered, a list reached through a linked folder is empty, and OK refuses
+// a choice through one; names with spaces and letters beyond ASCII list as they are.
+TEST_F(TFolderSelectorTest, NoListOrChoiceGoesThroughALinkOnTheStick)
+{
+    const QString usb = m_Temp.filePath(QStringLiteral("root/media/usb/Clients"));
+    const QString elsewhere = m_Temp.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(usb + QStringLiteral("/Müller Hof/Süd Feld/Große Wiese")));
+    ASSERT_TRUE(QDir().mkpath(elsewhere + QStringLiteral("/Farm/Field")));
+    ASSERT_TRUE(QFile::link(elsewhere, usb + QStringLiteral("/Linked")));
+    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/Farm"), usb + QStringLiteral("/Stick/Away")));
+    m_Selector->OnUSB();
+    EXPECT_EQ(Options(0), QStringList({"Müller Hof", "Stick"}));
+    Pick(0, "Müller Hof");
+    EXPECT_EQ(Options(1), QStringList({"Süd Feld"}));
+    Pick(1, "Süd Feld");
+    EXPECT_EQ(Options(2), QStringList({"Große Wiese"}));
+    Pick(0, "Stick");
+    EXPECT_EQ(Options(1), QStringList({"Farm"}));
+
+    // The stick changed after the lists were shown: the chosen client became a link.
+    Pick(1, "Farm");
+    Pick(2, "Field");
+    ASSERT_TRUE(QDir(usb + QStringLiteral("/Stick")).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere, usb + QStringLiteral("/Stick")));
+    QSignalSpy chosen(m_Selector.get(), &TFolderSelector::CFFChanged);
+    m_Selector->OnOk();
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_FALSE(m_Selector->GetIncompleteSelectionDialog()->isHidden());
+    m_Selector->GetIncompleteSelectionDialog()->hide();
+    m_Selector->hide();
+    m_Selector->ShowWindow(false);
+    EXPECT_TRUE(Options(1).isEmpty()) << "the farms of the linked client are listed";
 }
 
 TEST_F(TFolderSelectorTest, OnASmallScreenTheRowsAreLower)

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <shapefil.h>
 
@@ -185,6 +186,8 @@ protected:
         ASSERT_TRUE(NextEnabled());
         Next();
         ASSERT_EQ(m_Wizard->GetStepTitle(), "Select Task");
+        // The set is read in the pool; the window waits for its task list.
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Wizard->IsReadingTaskData(); }));
     }
 
     // Shows the USB drive's field folder and selects the entries there.
@@ -405,20 +408,42 @@ TEST_F(TVRCWizardTest, AShapefileSetIsFoundByItsExactNameWithAnyCaseOfExtension)
         {{"other.shp", "other.dbf", "other.shx"}, ".*", false},
         {{"Field.shp", "Field.dbf"}, "Field", false},
     };
+    // In nested folders of the drive with spaces and letters beyond ASCII in their names.
     for (const SCase &c : cases) {
         SCOPED_TRACE(c.map);
-        QTemporaryDir folder;
-        for (const QString &file : c.files) {
-            QFile touch(folder.filePath(file));
-            ASSERT_TRUE(touch.open(QIODevice::WriteOnly));
-        }
+        QTemporaryDir drive;
+        const QString folder = drive.filePath(QStringLiteral("Prescriptions/Maps 2026/Kühne Höfe"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString &file : c.files)
+            ASSERT_TRUE(TestSupport::WriteFile(folder + "/" + file, "map"));
         QString shp;
         QString dbf;
         QString shx;
-        EXPECT_EQ(TVRCWizard::FindShapefileSet(folder.path(), c.map, shp, dbf, shx), c.found);
+        EXPECT_EQ(TVRCWizard::FindShapefileSet(drive.path(), folder, c.map, shp, dbf, shx), c.found);
         if (c.found) {
             EXPECT_EQ(QFileInfo(dbf).fileName(), c.files[1]);
         }
+    }
+
+    // A set elsewhere reached through a link: the set's folder, a folder above it, or one
+    // of its files a link; none is taken.
+    QTemporaryDir drive;
+    QTemporaryDir elsewhere;
+    for (const char *name : {"North.shp", "North.dbf", "North.shx"})
+        ASSERT_TRUE(TestSupport::WriteFile(elsewhere.filePath(QStringLiteral("Set/") + name), "map"));
+    ASSERT_TRUE(QDir().mkpath(drive.filePath("Own")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("Set"), drive.filePath("Own/Linked")));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), drive.filePath("Above")));
+    for (const char *name : {"North.dbf", "North.shx"})
+        ASSERT_TRUE(TestSupport::WriteFile(drive.filePath(QStringLiteral("Own/") + name), "map"));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("Set/North.shp"), drive.filePath("Own/North.shp")));
+    for (const char *folder : {"Own/Linked", "Above/Set", "Own"}) {
+        SCOPED_TRACE(folder);
+        QString shp;
+        QString dbf;
+        QString shx;
+        EXPECT_FALSE(
+            TVRCWizard::FindShapefileSet(drive.path(), drive.filePath(folder), QStringLiteral("North"), shp, dbf, shx));
     }
 }
 
@@ -636,6 +661,51 @@ TEST_F(TVRCWizardTest, TheTaskListIsReadThroughNoLinkAndWithinTheBound)
         EXPECT_EQ(tasks->isVisibleTo(m_Wizard), c.tasks > 0);
         if (c.tasks > 0)
             EXPECT_EQ(tasks->GetItemText(1), "TSK2 :South");
+    }
+}
+
+// A set takes seconds to parse when large: it is read in the pool while the window waits
+// with Next off and the console goes on; a read the operator cancels brings nothing back.
+TEST_F(TVRCWizardTest, TheTaskListIsReadOutsideTheGuiThreadAndACancelledReadIsDropped)
+{
+    StartJob();
+    const QString sets = m_Usb + QStringLiteral("/Clients/Acme/Home/North/PrescriptionTaskData/");
+    QByteArray taskData = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\" DataTransferOrigin=\"1\">\n";
+    for (int task = 1; task <= 5000; ++task)
+        taskData += QStringLiteral("<TSK A=\"TSK%1\" B=\"Block %1\" G=\"1\"/>\n").arg(task).toUtf8();
+    taskData += "</ISO11783_TaskData>\n";
+    ASSERT_TRUE(TestSupport::WriteFile(sets + QStringLiteral("Large/TASKDATA.XML"), taskData));
+
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "waited for");
+        m_Wizard->hide();
+        m_Wizard->OnCancelConfirmed();
+        m_Wizard->ShowWindow(false);
+        Next();
+        m_Wizard->GetFormatList()->ReleaseOnRow(1);
+        Next();
+        ChooseOnUSB({QStringLiteral("Large")});
+        m_Wizard->GetControlButton(TWizardWindow::NextButton)->click();
+        ASSERT_EQ(m_Wizard->GetStepTitle(), "Select Task");
+        // The click has returned before anything was parsed into the list.
+        EXPECT_TRUE(m_Wizard->IsReadingTaskData());
+        EXPECT_EQ(m_Wizard->GetTaskList()->GetItemCount(), 0);
+        EXPECT_FALSE(NextEnabled()) << "the window waits for the list";
+        EXPECT_TRUE(THeldFileCopy::GuiServesItsTimer());
+        if (cancel) {
+            m_Wizard->hide();
+            m_Wizard->OnCancelConfirmed();
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(m_Wizard->IsReadingTaskData());
+            EXPECT_EQ(m_Wizard->GetTaskList()->GetItemCount(), 0) << "the dropped read filled the list";
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return !m_Wizard->IsReadingTaskData(); }));
+            EXPECT_EQ(m_Wizard->GetTaskList()->GetItemCount(), 5000);
+            EXPECT_EQ(m_Wizard->GetTaskList()->GetItemText(4999), "TSK5000 :Block 5000");
+            EXPECT_TRUE(NextEnabled());
+        }
     }
 }
 

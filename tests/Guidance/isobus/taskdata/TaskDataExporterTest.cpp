@@ -10,6 +10,7 @@
 #include "TVerdaController.h"
 #include "Task.h"
 #include "TaskDataSchema.h"
+#include "DriveWalkCases.h"
 #include "TestSupport.h"
 #include "ThreadNaming.h"
 #include "TABLinePattern.h"
@@ -367,6 +368,56 @@ TEST_F(TaskDataExporterTest, TheExportedDocumentIsOnTheMediumWhenTheExportFinish
     EXPECT_TRUE(FsyncSpy::WasSynced(set)) << "the document's name was not synced";
     EXPECT_TRUE(FsyncSpy::WasSynced(QFileInfo(set).path())) << "the name of the folder made for it was not synced";
     FsyncSpy::Reset();
+}
+
+// A stick whose folders or files a hostile hand swapped for links or a pipe: no form of the
+// export is written through one, and the export says it failed; the plain stick gets each.
+TEST_F(TaskDataExporterTest, EveryFormGoesOntoTheDriveThroughItsFoldersOfTheirOwnOnly)
+{
+    TConfigManager config;
+    ConfigManager = &config;
+    Partfield field = TTaskDataHelper::CreatePartfield(m_TaskData, 1, 0, QStringLiteral("North"));
+    Polygon boundary = field.create_polygons(true);
+    boundary.type().set(1, true);
+    TTaskDataHelper::AddBoundaryLinestring(boundary, {{52.0, 5.0, 0}, {52.01, 5.0, 0}, {52.01, 5.01, 0}}, 1);
+    m_TaskData.get_tasks(0).set_partfield(field);
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+
+    using E = TTaskDataExporter;
+    const auto exports = [this](bool isoXml, int formats) {
+        return Export(isoXml, formats ? QList<STaskExportItem> {Item(0, formats)} : QList<STaskExportItem> {})
+                   .last()
+            == "finished 12 0";
+    };
+    const QString name = ExportName;
+    const QString set = QStringLiteral("TASKDATA/TASKDATA_%1/TASKDATA.XML").arg(name);
+    const QString shape = QStringLiteral("TASKDATA_SHAPE/%1/North_boundary.shp").arg(name);
+    const std::vector<DriveWalkCases::SDriveUse> uses = {
+        {"the summary", name + ".csv", true, nullptr, [&] { return exports(false, E::CsvFormat); },
+         [&] { EXPECT_TRUE(TestSupport::ReadFile(m_Usb.filePath(name + ".csv")).startsWith("Task;")); }},
+        {"the ISO XML set", set, true, nullptr, [&] { return exports(true, 0); },
+         [&] { EXPECT_TRUE(ReadBack(m_Usb.filePath(set)).valid()); }},
+        {"the shapefiles", shape, true, nullptr, [&] { return exports(false, E::ShapefileFormat); },
+         [&] {
+             EXPECT_EQ(ShapefileChecks::Problems(m_Usb.filePath(shape), SHPT_POLYGON, {"ID"}), QStringList());
+         }},
+    };
+    // The schema check after each export would read through the links itself.
+    m_SchemaChecked = false;
+    DriveWalkCases::RunTable(uses, m_Usb.path(), elsewhere.filePath(QStringLiteral("hostile")));
+    m_SchemaChecked = true;
+    EXPECT_EQ(m_TaskData.num_tasks(), 2) << "nothing is taken from the console when the export failed";
+
+    // The normal variety: a destination in nested folders with spaces and letters beyond
+    // ASCII on the drive takes every form, names exactly as written.
+    QDir(m_Usb.path()).removeRecursively();
+    const QString nested = m_Usb.filePath(QStringLiteral("Exports 2026/Kühne Höfe"));
+    EXPECT_EQ(Export(true, {Item(0, E::CsvFormat | E::ShapefileFormat)}, E::KeepAllTaskData, nested).last(),
+              "finished 12 0");
+    for (const QString &file : {name + ".csv", set, shape})
+        EXPECT_TRUE(QFileInfo(nested + "/" + file).isFile()) << file.toStdString();
+    ConfigManager = nullptr;
 }
 
 // The whole export as the console runs it: the task controller serves the

@@ -1,3 +1,4 @@
+#include "DriveWalkCases.h"
 #include "KovrimFirmwareFixture.h"
 
 #include "IsoNames.h"
@@ -374,14 +375,22 @@ TEST_F(LoadKovrimFirmwareTest, TheMasterPackageIsDigestedThroughTheDrivesOwnFold
         m_Wizard->HideWindow();
     }
 
-    // Links on the way: the chosen folder itself, and a folder above it.
+    // Links on the way: a linked folder is not offered at all; the chosen folder itself, or
+    // a folder above it, swapped for a link once chosen is refused by the digest's walk.
     ASSERT_TRUE(link(elsewhere + QStringLiteral("/set"), Usb() + QStringLiteral("/linked")));
-    ASSERT_TRUE(link(elsewhere, Usb() + QStringLiteral("/above")));
-    for (const QString &folder : {QStringLiteral("linked"), QStringLiteral("above/set")}) {
+    m_Wizard->ShowWindow(true);
+    m_Wizard->OnNext();
+    EXPECT_LT(m_Wizard->GetFileList()->GetIndexfromText(QStringLiteral("linked")), 0);
+    m_Wizard->HideWindow();
+    for (const QString &folder : {QStringLiteral("swapped"), QStringLiteral("above/set")}) {
         SCOPED_TRACE(folder.toStdString());
+        PutOnDrive({folder + QLatin1Char('/') + ipk});
         QSignalSpy completed(m_Wizard.get(), &TLoadKovrimFirmwareWizard::LoadKovrimFirmwareCompleted);
         Prepare({{0, {0, 1}}}, {{0, 1}});
         ASSERT_TRUE(Choose(folder));
+        const QString swapped = Usb() + QLatin1Char('/') + folder.section(QLatin1Char('/'), 0, 0);
+        ASSERT_TRUE(QDir(swapped).removeRecursively());
+        ASSERT_TRUE(link(folder.contains(QLatin1Char('/')) ? elsewhere : elsewhere + QStringLiteral("/set"), swapped));
         m_Wizard->OnOk();
         ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Wizard->IsHashing(); }, 60000));
         EXPECT_EQ(completed.count(), 0);
@@ -570,6 +579,21 @@ TEST_F(UpgradeScriptTest, ASecondScriptReplacesTheFirstWhole)
     EXPECT_LT(second.size(), first.size());
     EXPECT_EQ(second.count("<Firmware "), 1);
     EXPECT_TRUE(second.endsWith("</Script>\n"));
+}
+
+// A stick whose script or folder a hostile hand swapped for a link, or whose script is a
+// pipe: the script is never written through one, and the write fails; the plain stick gets it.
+TEST_F(UpgradeScriptTest, TheScriptGoesOntoTheDriveThroughItsFoldersOfTheirOwnOnly)
+{
+    ChooseSet({{9, {9, 1}}}, {{9, 3}});
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const std::vector<DriveWalkCases::SDriveUse> uses = {
+        {"the upgrade script", QStringLiteral("set/KovrimUpgrade.xml"), true, nullptr,
+         [&] { return m_Wizard->WriteUpgradeScript(); },
+         [&] { EXPECT_TRUE(ReadAll(Script()).endsWith("</Script>\n")); }},
+    };
+    DriveWalkCases::RunTable(uses, Usb(), elsewhere.filePath(QStringLiteral("hostile")));
 }
 
 TEST_F(LoadKovrimFirmwareTest, TheRestartTellsTheECUsInOrderAndWaitsBeforeTheExit)
