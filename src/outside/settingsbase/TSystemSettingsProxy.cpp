@@ -162,6 +162,17 @@ QString TSystemSettingsProxy::GetActiveCurvePath() const { return Read(&TSystemS
 void TSystemSettingsProxy::SetActiveCurvePath(const QString &path) { Write(&TSystemSettings::m_ActiveCurvePath, path); }
 QString TSystemSettingsProxy::GetActiveFieldPath() const { return Read(&TSystemSettings::m_ActiveFieldPath); }
 void TSystemSettingsProxy::SetActiveFieldPath(const QString &path) { Write(&TSystemSettings::m_ActiveFieldPath, path); }
+
+void TSystemSettingsProxy::SetActiveField(const QString &client, const QString &farm, const QString &field)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    const QString cff = GetCFFPath(client, farm, field);
+    const QString root = GetCFFRoot();
+    SetActiveFieldPath(drive.isEmpty() || cff.isEmpty()
+                           ? QString()
+                           : drive + (root.isEmpty() ? QString() : root + "/") + cff + field
+                               + TSystemSettings::IniExtension);
+}
 QString TSystemSettingsProxy::GetActiveImplement() const { return Read(&TSystemSettings::m_ActiveImplement); }
 void TSystemSettingsProxy::SetActiveImplement(const QString &name) { Write(&TSystemSettings::m_ActiveImplement, name); }
 QString TSystemSettingsProxy::GetActiveVehicle() const { return Read(&TSystemSettings::m_ActiveVehicle); }

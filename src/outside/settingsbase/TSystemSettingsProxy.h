@@ -42,6 +42,12 @@ public:
     void SetActiveCurvePath(const QString &path);
     QString GetActiveFieldPath() const;
     void SetActiveFieldPath(const QString &path);
+    // Makes the field of those names active: its file, named after it in its folder of
+    // the client/farm/field tree below GetCFFRoot. Every path of the field's data (flag
+    // points, boundaries, guidelines, jobs) follows it, so each choice of a field goes
+    // through here with its names. An empty field name, or a name that is no single
+    // folder name, leaves no field active rather than the one before.
+    void SetActiveField(const QString &client, const QString &farm, const QString &field);
     QString GetActiveImplement() const;
     void SetActiveImplement(const QString &name);
     // The active implement's profile file; empty while none is active, or when the name

@@ -58,9 +58,13 @@ void TVerdaController::CheckCrashReports()
             settings.SetActiveCurve(QString());
             settings.SetActiveVehicle(TSystemSettings::DefaultVehicleProfile);
             const TBrandSpecifics *brand = m_features ? m_features->GetBrandSpecifics() : nullptr;
-            ConsoleSetParam(ActiveClientParam, brand ? brand->GetNoFieldHierarchyClientName() : QString());
-            ConsoleSetParam(ActiveFarmParam, brand ? brand->GetNoFieldHierarchyFarmName() : QString());
-            ConsoleSetParam(ActiveFieldParam, QStringLiteral("DefaultField"));
+            const QString client = brand ? brand->GetNoFieldHierarchyClientName() : QString();
+            const QString farm = brand ? brand->GetNoFieldHierarchyFarmName() : QString();
+            const QString field = QStringLiteral("DefaultField");
+            settings.SetActiveField(client, farm, field);
+            ConsoleSetParam(ActiveClientParam, client);
+            ConsoleSetParam(ActiveFarmParam, farm);
+            ConsoleSetParam(ActiveFieldParam, field);
         }
     }
     m_newCrashReportFound = true;

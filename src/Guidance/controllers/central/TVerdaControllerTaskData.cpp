@@ -115,6 +115,9 @@ void TVerdaController::SetActiveTaskData(const QString &client, const QString &f
 {
     StoreActiveData();
     UnloadJob();
+    // The field's paths move before its names are published: a holder woken by the names
+    // must not write the new field's data into the old one's folder.
+    TSystemSettingsProxy().SetActiveField(client, farm, field);
     ConsoleSetParam(ClientParam, client);
     ConsoleSetParam(FarmParam, farm);
     ConsoleSetParam(FieldParam, field);

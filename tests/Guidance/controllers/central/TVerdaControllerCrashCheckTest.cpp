@@ -29,6 +29,7 @@ protected:
     void TearDown() override
     {
         TSystemSettingsProxy settings;
+        settings.SetActiveFieldPath(QString());
         settings.SetActiveJobFolder(QString());
         settings.SetActiveABLine(QString());
         settings.SetActiveBoundary(QString());
@@ -108,6 +109,7 @@ TEST_F(TVerdaControllerCrashCheck, AReportSoonAfterThePreviousOneResetsTheActive
 {
     const QDateTime created = AddReport(QStringLiteral("report-2"));
     StoreLastReport(created.addSecs(-60));
+    TSystemSettingsProxy().SetActiveFieldPath(m_Drive.filePath(QStringLiteral("Clients/Acme/Home/North/North.ini")));
     TVerdaController &controller = Build({});
     EXPECT_TRUE(controller.m_newCrashReportFound);
     EXPECT_TRUE(controller.WereActiveItemsReset());
@@ -120,6 +122,10 @@ TEST_F(TVerdaControllerCrashCheck, AReportSoonAfterThePreviousOneResetsTheActive
     EXPECT_EQ(m_Config.GetParam(EParamID(12713)).toString(), m_Brand->GetNoFieldHierarchyClientName());
     EXPECT_EQ(m_Config.GetParam(EParamID(12714)).toString(), m_Brand->GetNoFieldHierarchyFarmName());
     EXPECT_EQ(m_Config.GetParam(EParamID(12715)).toString(), QStringLiteral("DefaultField"));
+    // The field's data goes where its names say, not into the field worked at the crash.
+    const QString field = settings.GetCFFPath(m_Brand->GetNoFieldHierarchyClientName(),
+                                              m_Brand->GetNoFieldHierarchyFarmName(), "DefaultField");
+    EXPECT_TRUE(!field.isEmpty() && settings.GetCFFPath().endsWith(field)) << settings.GetCFFPath().toStdString();
     EXPECT_EQ(m_Config.GetParam(LastCrashReportParam).toString(), created.toString(Qt::ISODate));
 }
 

@@ -2,8 +2,11 @@
 
 #include "Task.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+
+#include <functional>
 
 // The active client, farm and field of a controller without a built system.
 class TVerdaControllerTaskData : public ControllerConsole
@@ -161,4 +164,64 @@ TEST_F(TVerdaControllerTaskData, ATaskWithoutAllocationsAllocatesEveryDevice)
     m_Light.LoadTaskDataJob(allocated);
     ASSERT_EQ(allocated.device_allocations().size(), 1);
     EXPECT_EQ(allocated.device_allocations().first().master_name().get(), 0x8000C3D4E5F60718ULL);
+}
+
+// Every way the operator makes another field active (the field chooser, New Field, a
+// task's field and Quick Start all end in SetActiveTaskData; leaving a field, and task-data
+// mode going off, too) moves the field's file with the names, kept in the settings file:
+// the holders that build their paths from it (flag points, boundaries, guidelines, the
+// job's folder) write under the chosen field, and with no field chosen under none.
+TEST_F(TVerdaControllerTaskData, TheHoldersOfTheFieldWriteUnderTheFieldChosen)
+{
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    const QString north = drive + QStringLiteral("Clients/Acme/Home/North/North.ini");
+    const struct
+    {
+        const char *name;
+        std::set<int> available, enabled;
+        QString root;
+        std::function<void(TVerdaController &)> choose;
+        QString field; // the field's folder below the drive, empty for none
+    } cases[] = {
+        {"another field", {87}, {}, QString(),
+         [](TVerdaController &c) { c.SetActiveTaskData("Acme", "Home", "South"); }, "Clients/Acme/Home/South"},
+        {"another client", {87}, {}, QString(),
+         [](TVerdaController &c) { c.SetActiveTaskData("Bree", "Hill", "North"); }, "Clients/Bree/Hill/North"},
+        {"a task's field", {}, {61}, TSystemSettings::TaskDataCffParentDir,
+         [](TVerdaController &c) { c.SetActiveTaskData("Acme", "Home", "South"); },
+         TSystemSettings::TaskDataCffParentDir + "/Clients/Acme/Home/South"},
+        {"the field left", {87}, {}, QString(), [](TVerdaController &c) { c.CloseTaskData(); }, QString()},
+        {"the field left without a hierarchy", {}, {}, QString(), [](TVerdaController &c) { c.CloseTaskData(); },
+         QString()},
+        {"a name that leaves its folder", {87}, {}, QString(),
+         [](TVerdaController &c) { c.SetActiveTaskData("Acme", "..", "South"); }, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectField();
+        m_Light.m_features = Features(c.available, c.enabled);
+        TSystemSettingsProxy settings;
+        settings.SetCFFRoot(c.root);
+        settings.SetActiveFieldPath(north);
+        if (!c.field.isEmpty())
+            ASSERT_TRUE(QDir().mkpath(drive + c.field));
+        c.choose(m_Light);
+
+        const QString folder = c.field.isEmpty() ? QString() : drive + c.field + "/";
+        const QString stored =
+            QSettings(drive + TSystemSettingsProxy::SettingsFileName, QSettings::IniFormat).value("Active/FieldPath").toString();
+        const QString fieldFile = settings.GetActiveFieldPath();
+        EXPECT_EQ(fieldFile.isEmpty() ? QString() : QFileInfo(fieldFile).absolutePath() + "/", folder);
+        EXPECT_EQ(stored, settings.GetActiveFieldPath()) << "the restart would find another field";
+        EXPECT_EQ(settings.GetCFFPath(), c.field.isEmpty() ? QString() : c.field + "/");
+        EXPECT_EQ(settings.GetActiveFlagPointsFilePath(), folder.isEmpty() ? QString() : folder + "FlagPoints.txt");
+        if (!folder.isEmpty())
+            EXPECT_EQ(settings.GetABLinePath("Pass"), folder + "ABLines/Pass/Pass.ini");
+        EXPECT_FALSE(settings.GetABLinePath("Pass").startsWith(QFileInfo(north).absolutePath()))
+            << "a guideline would go into the field left";
+        m_Light.m_features = nullptr;
+    }
+    TSystemSettingsProxy settings;
+    settings.SetCFFRoot(QString());
+    settings.SetActiveFieldPath(QString());
 }
