@@ -18,6 +18,16 @@ bool IsPlainName(const QString &name)
         && name != QLatin1String("..");
 }
 
+// The console's own drive, whose links are its own (the factory templates are reached through
+// them); the folders of a stick or a file server may be swapped for links to anywhere.
+bool IsTheConsolesOwnDrive(const QString &drive)
+{
+    const QString internal = QDir::cleanPath(TSystemSettings::GetInternalDrivePath());
+    const QString listed = QDir::cleanPath(drive);
+    return !internal.isEmpty() && !listed.isEmpty()
+        && (listed == internal || listed.startsWith(internal + QLatin1Char('/')));
+}
+
 } // namespace
 
 TFileListControl::TFileListControl(QWidget *parent, const QString &folderName)
@@ -69,7 +79,7 @@ bool TFileListControl::EnterFolder(const QString &name)
     const QDir current(GetAbsolutePath());
     // A folder of a stick swapped for a link to anywhere is not gone into.
     const QFileInfo entry(current.filePath(name));
-    if (GetAbsolutePath().isEmpty() || entry.isSymLink() || !entry.isDir())
+    if (GetAbsolutePath().isEmpty() || (entry.isSymLink() && !IsTheConsolesOwnDrive(m_Drive)) || !entry.isDir())
         return false;
     m_Path = m_Path.isEmpty() ? name : m_Path + QLatin1Char('/') + name;
     RefreshList();
@@ -95,14 +105,17 @@ void TFileListControl::RefreshList()
     // Listed from the drive's own folder down: a folder on the way that is a link (a stick's
     // folders may be swapped for links to anywhere) lists nothing, and linked entries are
     // left out.
-    const int walked = path.isEmpty() ? -1 : TFileSystemHelper::OpenFolderBelow(m_Drive, path, false);
-    if (walked >= 0) {
+    const bool own = IsTheConsolesOwnDrive(m_Drive);
+    const int walked = path.isEmpty() || own ? -1 : TFileSystemHelper::OpenFolderBelow(m_Drive, path, false);
+    if (walked >= 0)
         ::close(walked);
+    if (!path.isEmpty() && (own || walked >= 0)) {
         const QDir folder(path);
-        entries = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+        const QDir::Filters links = own ? QDir::Filters() : QDir::NoSymLinks;
+        entries = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | links, QDir::Name);
         // The levels above the entries hold the client, farm and field folders only.
         if (!IsLevelMode() || GetLevel() >= m_Levels)
-            entries += folder.entryList(m_Filters, QDir::Files | QDir::NoSymLinks, QDir::Name);
+            entries += folder.entryList(m_Filters, QDir::Files | links, QDir::Name);
     }
     SetItems(entries);
     ListRefreshed();

@@ -303,13 +303,6 @@ TEST_F(TNewFactoryImplementTest, RefusedTemplatesGoNoFurther)
         TSteeringAPI *steering = m_Controller->m_steeringAPI;
         if (c.engaged)
             m_Controller->m_steeringAPI = &engaged;
-        // A linked folder is not even offered.
-        if (QLatin1String(c.entry) == QLatin1String("Linked")) {
-            TFileTemplateSelector *selector = page.GetActiveSelector();
-            for (int row = 0; row < selector->GetItemCount(); ++row)
-                EXPECT_NE(selector->GetItemText(row), QStringLiteral("Linked"));
-            continue;
-        }
         Pick(QString::fromLatin1(c.entry));
         m_Controller->m_steeringAPI = steering;
         EXPECT_FALSE(NameEntry()->isVisible());
