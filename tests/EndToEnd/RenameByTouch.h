@@ -149,21 +149,43 @@ inline void RenameInTheInventory(TWalkedConsole &console, const QString &categor
                    widgets);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     // The Category row's value opens its list of categories.
-    const SShownWidget *label = Shown(widgets, QStringLiteral("QLabel"), QStringLiteral("Category"), manager);
-    ASSERT_NE(label, nullptr) << Describe(widgets).toStdString();
-    const SShownWidget *value = nullptr;
-    for (const SShownWidget &row : widgets.All()) {
-        if (row.type != QLatin1String("TPropertyWidget") || !row.area.contains(label->area))
-            continue;
-        for (const SShownWidget &inner : widgets.All()) {
-            if (inner.type == QLatin1String("QPushButton") && row.area.contains(inner.area))
-                value = &inner;
+    const auto categoryValue = [&manager](const TShownWidgets &now) -> const SShownWidget * {
+        const SShownWidget *label = Shown(now, QStringLiteral("QLabel"), QStringLiteral("Category"), manager);
+        if (!label)
+            return nullptr;
+        const SShownWidget *value = nullptr;
+        for (const SShownWidget &row : now.All()) {
+            if (row.type != QLatin1String("TPropertyWidget") || !row.area.contains(label->area))
+                continue;
+            for (const SShownWidget &inner : now.All()) {
+                if (inner.type == QLatin1String("QPushButton") && row.area.contains(inner.area))
+                    value = &inner;
+            }
         }
+        return value;
+    };
+    // A list still gliding in on a loaded machine may take the touch at another entry, or at
+    // none: the category is chosen again until its row shows it.
+    bool chosen = false;
+    for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+        const SShownWidget *value = categoryValue(widgets);
+        ASSERT_NE(value, nullptr) << "the Category row shows no value: " << Describe(widgets).toStdString();
+        if (value->text == category) {
+            chosen = true;
+            break;
+        }
+        console.Tap(Centre(*value));
+        Touch(console, QStringLiteral("ShownRow"), category, widgets);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        chosen = console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *shown = categoryValue(now);
+                return shown && shown->text == category && !Shown(now, QStringLiteral("ShownRow"), category);
+            },
+            &widgets, 20000);
     }
-    ASSERT_NE(value, nullptr) << "the Category row shows no value";
-    console.Tap(Centre(*value));
-    Touch(console, QStringLiteral("ShownRow"), category, widgets);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(chosen) << "the Category row does not show " << category.toStdString() << ": "
+                        << Describe(widgets).toStdString();
     for (const QString &row : rows) {
         SCOPED_TRACE(row.toStdString());
         Touch(console, QStringLiteral("QListWidgetItem"), row, widgets, manager);

@@ -632,6 +632,9 @@ TEST_F(TCTaskLogTest, EveryStampOfATaskIsTheConsolesClock)
     const QDateTime before = TLocalTime::currentDateTime();
     m_Manager->StartTask();
     ASSERT_TRUE(m_Implement->WaitFor([this] { return m_Implement->MeasuredValuesSent() >= 4; }, 30000));
+    // Sent is not yet logged: on a loaded machine the task controller may not have read them.
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [this] { return !ReadTimeLog(m_Drive.path(), QStringLiteral("TLG00001")).records.isEmpty(); }, 30000));
     m_Manager->StopTask();
     const QDateTime after = TLocalTime::currentDateTime();
     m_Manager->SaveTaskData(false);
