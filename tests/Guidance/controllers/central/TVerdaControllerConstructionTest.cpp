@@ -162,7 +162,9 @@ TEST_F(TVerdaControllerConstruction, TheISOThreadRunsWhileTheBusIsNeeded)
         if (c.running) {
             EXPECT_TRUE(IsThreadRunning(ISOEventThread));
         } else {
-            EXPECT_FALSE(TestSupport::RunningThreadNames().contains(QLatin1String(ISOEventThread)));
+            // The case before stopped its thread a moment ago: it may still unwind in the kernel.
+            EXPECT_TRUE(TestSupport::WaitUntil(
+                [] { return !TestSupport::RunningThreadNames().contains(QLatin1String(ISOEventThread)); }));
         }
         m_Controller.reset();
     }

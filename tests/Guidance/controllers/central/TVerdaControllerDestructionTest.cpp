@@ -224,7 +224,10 @@ TEST_F(TVerdaControllerDestruction, ThreadsStillRunningAreStoppedFirst)
     ASSERT_TRUE(controller.m_cropvaneThread->isRunning());
     ASSERT_TRUE(controller.m_isoManager->isRunning());
     m_Controller.reset();
-    EXPECT_FALSE(TestSupport::RunningThreadNames().contains(QStringLiteral("MainWorkerThrea")));
+    // A thread that wait() saw finish still unwinds in the kernel for a moment and stays
+    // listed meanwhile; one left running stays until the time-out.
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [] { return !TestSupport::RunningThreadNames().contains(QStringLiteral("MainWorkerThrea")); }));
 }
 
 // The prescription-map thread reads the controller's alarms and ISO manager while it
