@@ -114,10 +114,7 @@ protected:
 
 } // namespace
 
-// Off until the Job Report Options window of the Data Exchange menu opens over the map: it
-// opens at the main screen's corner, its title and its OK under the navigation column on
-// both panels, and the OK's middle takes the navigation's Job Information instead.
-TEST_P(JobExportByTouch, DISABLED_TheWorkedJobGoesOntoTheStickAndNeverThroughALinkOnIt)
+TEST_P(JobExportByTouch, TheWorkedJobGoesOntoTheStickAndNeverThroughALinkOnIt)
 {
     StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());

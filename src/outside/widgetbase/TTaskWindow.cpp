@@ -16,6 +16,26 @@
 #include <algorithm>
 #include <iterator>
 
+namespace {
+
+// Where a window of this size opens over the main screen's views: centred on them, on the
+// screen whatever its size. area and screen in the coordinates the window is placed in.
+QRect CentredOver(const QWidget &window, const QRect &area, const QRect &screen, QSize size)
+{
+    size = size.boundedTo(area.size());
+    if (window.minimumWidth() == window.maximumWidth())
+        size.setWidth(window.minimumWidth());
+    // A window of fixed height keeps it, and its top stays on the screen.
+    if (window.minimumHeight() == window.maximumHeight())
+        size.setHeight(window.minimumHeight());
+    const int top = std::max(area.top(), std::min(area.center().y() - size.height() / 2, area.bottom() + 1 - size.height()));
+    // A window wider than the views stays on the screen.
+    const int left = std::max(screen.left(), std::min(area.center().x() - size.width() / 2, screen.right() + 1 - size.width()));
+    return QRect(QPoint(left, top), size);
+}
+
+} // namespace
+
 TTaskWindow::TTaskWindow(QWidget *parent)
     : TWindow(parent), m_Title(new QLabel(this)), m_Content(new QWidget(this)),
       m_ContentLayout(new QVBoxLayout(m_Content)), m_Ok(new QPushButton(tr("OK"), this)),
@@ -66,6 +86,12 @@ void TTaskWindow::ShowWindow(bool modal)
         // page of its own, not at its parent's corner with the screen showing through.
         move(m_PreferredPosition);
         ApplyBackground();
+    } else if (MainScreen && parentWidget() == MainScreen && !testAttribute(Qt::WA_Moved)) {
+        // One its owner never placed would open at the screen's corner, under the navigation
+        // column that then takes the touches meant for its buttons.
+        setGeometry(CentredOver(*this, MainScreen->GetViewArea(), MainScreen->rect(),
+                                sizeHint().expandedTo(QSize(360, 200))));
+        ApplyBackground();
     }
     show();
     raise();
@@ -80,19 +106,10 @@ void TTaskWindow::PlaceOverMainScreen()
     // large enough for its title, content and buttons, and on a page of its own.
     if (!MainScreen)
         return;
-    const QRect area = MainScreen->GetViewArea().translated(MainScreen->mapToGlobal(QPoint(0, 0)));
-    QSize size = m_FullScreen ? area.size() : sizeHint().expandedTo(QSize(360, 200));
-    size = size.boundedTo(area.size());
-    if (minimumWidth() == maximumWidth())
-        size.setWidth(minimumWidth());
-    // A window of fixed height keeps it, and its top stays on the screen.
-    if (minimumHeight() == maximumHeight())
-        size.setHeight(minimumHeight());
-    const int top = std::max(area.top(), std::min(area.center().y() - size.height() / 2, area.bottom() + 1 - size.height()));
-    // A window wider than the views stays on the screen.
-    const QRect screen(MainScreen->mapToGlobal(QPoint(0, 0)), MainScreen->size());
-    const int left = std::max(screen.left(), std::min(area.center().x() - size.width() / 2, screen.right() + 1 - size.width()));
-    setGeometry(QRect(QPoint(left, top), size));
+    const QPoint origin = MainScreen->mapToGlobal(QPoint(0, 0));
+    const QRect area = MainScreen->GetViewArea().translated(origin);
+    setGeometry(CentredOver(*this, area, QRect(origin, MainScreen->size()),
+                            m_FullScreen ? area.size() : sizeHint().expandedTo(QSize(360, 200))));
     ApplyBackground();
     QFont font = m_Title->font();
     font.setBold(true);

@@ -5,6 +5,7 @@
 #include "TPropertyWidget.h"
 #include "TRenderUtils.h"
 #include "TTableWidget.h"
+#include "TScreen.h"
 #include "TTaskWindow.h"
 #include "TestSupport.h"
 
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace task_and_mini_window_test {
 
@@ -68,6 +70,59 @@ TEST(TTaskWindow, AnnouncesEachShowingAndClosingOnce)
     EXPECT_EQ(hidden.count(), 1);
     window.ShowWindow(false);
     EXPECT_EQ(shown.count(), 2);
+}
+
+// A window over the main screen opens where the operator's touches reach it: one its owner
+// never placed over the views, beside the navigation column (at the screen's corner that
+// column would take the touches meant for its OK); one its owner placed, or gave a
+// position, where it was put; a full-screen one over the whole of the views.
+TEST(TTaskWindow, AWindowOverTheMainScreenOpensWhereItsTouchesReachIt)
+{
+    TScreen screen;
+    screen.resize(800, 600);
+    MainScreen = &screen;
+    screen.show();
+    const QRect views = screen.GetViewArea();
+    enum EWhere { CentredOnTheViews, AtItsPlace, OverTheViews };
+    const struct
+    {
+        const char *what;
+        std::function<void(TTaskWindow &)> place;
+        EWhere where;
+        QPoint at;
+    } cases[] = {
+        {"never placed", [](TTaskWindow &) {}, CentredOnTheViews, {}},
+        {"moved by its owner", [](TTaskWindow &window) { window.move(300, 40); }, AtItsPlace, {300, 40}},
+        {"given a position", [](TTaskWindow &window) { window.SetPreferredWindowPosition(QPoint(250, 60)); },
+         AtItsPlace, {250, 60}},
+        {"full-screen", [](TTaskWindow &window) { window.SetFullScreen(true); }, OverTheViews, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TTaskWindow window(&screen);
+        window.SetTitle(QStringLiteral("Options"));
+        c.place(window);
+        // Shown twice: a window opened again stays where it opened.
+        for (int showing = 0; showing < 2; ++showing) {
+            window.ShowWindow(false);
+            const QRect placed = window.geometry();
+            switch (c.where) {
+            case CentredOnTheViews:
+                EXPECT_TRUE(views.contains(placed))
+                    << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+                EXPECT_LE((placed.center() - views.center()).manhattanLength(), 2);
+                break;
+            case AtItsPlace:
+                EXPECT_EQ(placed.topLeft(), c.at);
+                break;
+            case OverTheViews:
+                EXPECT_EQ(placed, views);
+                break;
+            }
+            window.HideWindow();
+        }
+    }
+    MainScreen = nullptr;
 }
 
 TEST(TMiniWindow, IsRefreshedOnlyWhileShown)
