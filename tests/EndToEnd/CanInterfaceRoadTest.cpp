@@ -185,9 +185,11 @@ TEST_F(CanInterfaceRoadTest, TheConsoleOnVcanAdoptsTheImplementAndOutlivesTheInt
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Play([&] { return Logged("1st GPS Position"); }, 2400)) << UserLog();
-    // The master switch is on before the implement comes.
-    m_Console->Service().SendChanged(true);
+    // The master switch is on before the implement comes, once the job is back, as the
+    // session switches it: emulated on a loaded machine the fix came a minute before the
+    // legal notice was acknowledged, and a switch moved that early never started the task.
     ASSERT_TRUE(Play([&] { return Logged("RestoreJob: "); }, 2400)) << UserLog();
+    m_Console->Service().SendChanged(true);
     EXPECT_FALSE(Logged("CAN bus can0 cannot be opened")) << UserLog();
 
     IsobusPeer peer({QStringLiteral("implement"), QStringLiteral("can0"), QString::number(TaskController),

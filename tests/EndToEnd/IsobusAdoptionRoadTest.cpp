@@ -64,11 +64,13 @@ TEST(IsobusAdoptionRoadTest, AnImplementAdoptedWhileTheMasterSwitchIsOnIsSwitche
     };
     ASSERT_TRUE(play([&] { return agterm.UserLog().contains(QStringLiteral("1st GPS Position")); }, 100))
         << agterm.UserLog().toStdString();
-    agterm.Service().SendChanged(true);
     // The job is back before the implement comes: the console could apply but for the
-    // implement.
+    // implement. The switch goes on once the job is back, as the session switches it: on a
+    // loaded machine the fix can come long before the legal notice is acknowledged, and a
+    // switch moved that early never started the task.
     ASSERT_TRUE(play([&] { return agterm.UserLog().contains(QStringLiteral("RestoreJob: ")); }, 300))
         << agterm.UserLog().toStdString();
+    agterm.Service().SendChanged(true);
 
     IsobusPeer peer({QStringLiteral("implement"), QStringLiteral("can0"), QString::number(TaskController),
                      QStringLiteral("300000")},
