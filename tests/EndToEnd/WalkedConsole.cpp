@@ -656,7 +656,12 @@ void RestartAtTheMap(TWalkedConsole &console, const QDir &pictures, const QStrin
 
 void BackToTheMap(TWalkedConsole &console, const char *after)
 {
-    TShownWidgets widgets = console.Widgets();
+    // On a loaded machine the screen may still be changing from the last touch: the
+    // navigation column is waited for.
+    TShownWidgets widgets;
+    const auto column = [](const TShownWidgets &now) { return now.FindNamed(QStringLiteral("Guidance")) != nullptr; };
+    ASSERT_TRUE(console.WaitFor(column, &widgets))
+        << "no navigation column after " << after << ": " << Describe(widgets).toStdString();
     // An open menu of the column closes with a second press of its element.
     for (const SShownWidget &widget : widgets.All()) {
         if (widget.type == QLatin1String("TMenuToolbar") && widget.name != QLatin1String("GuidanceMenu")) {
@@ -669,9 +674,7 @@ void BackToTheMap(TWalkedConsole &console, const char *after)
                 console.Tap(Centre(*opener));
         }
     }
-    const SShownWidget *guidance = widgets.FindNamed(QStringLiteral("Guidance"));
-    ASSERT_NE(guidance, nullptr) << after;
-    console.Tap(Centre(*guidance));
+    console.Tap(Centre(*widgets.FindNamed(QStringLiteral("Guidance"))));
     TShownWidgets seen;
     EXPECT_TRUE(console.WaitFor(
         [](const TShownWidgets &now) {

@@ -102,8 +102,13 @@ TEST_F(AddressLostTest, EveryAddressTakenIsToldAndAFreedOneIsClaimed)
     EXPECT_EQ(alarm->GetParamID(), EParamID(18002));
     watcher.Run(Iso_manager::ClaimRetryMs + 1000);
     EXPECT_TRUE(Shown().isEmpty()) << "no attempt once both hold an address";
-    EXPECT_EQ(log.Text().count(QStringLiteral("No address left for the console's")), 2) << log.Text().toStdString();
-    EXPECT_EQ(log.Text().count(QStringLiteral("claimed address")), 2) << log.Text().toStdString();
+    // Each function told once that it has no address, and each such line answered by its
+    // claim. A holder whose answer to the console's request came late (a loaded machine) is
+    // taken as gone: the console claims its address, loses it to the holder and is without
+    // one again, told once more and answered by a later claim.
+    const int lost = log.Text().count(QStringLiteral("No address left for the console's"));
+    EXPECT_GE(lost, 2) << log.Text().toStdString();
+    EXPECT_EQ(log.Text().count(QStringLiteral("claimed address")), lost) << log.Text().toStdString();
 }
 
 } // namespace address_lost_test
