@@ -101,8 +101,10 @@ inline void SwitchTheMaster(const QString &sessionFolder, bool on)
 }
 
 // Opens Job Information and waits until its worked area reaches the least; or, with least
-// negative, until it shows ground worked that stands still for three seconds (the master
-// switch off; a restarted console shows none until its coverage is loaded again). The
+// negative, until it shows ground worked that stands still for ten seconds (the master
+// switch off; a restarted console shows none until its coverage is loaded again). Shown to
+// a hundredth of a hectare, ground still being counted can stand still for three seconds
+// on a loaded machine, as the last of the coverage comes in after the switch. The
 // window is left by the Guidance button; the last area shown is answered.
 inline QString WorkedArea(TWalkedConsole &console, const QDir &pictures, const QString &when, double least = -1.0)
 {
@@ -126,7 +128,7 @@ inline QString WorkedArea(TWalkedConsole &console, const QDir &pictures, const Q
                 since.start();
                 return false;
             }
-            return Hectares(area) > 0.0 && since.elapsed() > 3000;
+            return Hectares(area) > 0.0 && since.elapsed() > 10000;
         },
         &widgets, 180000);
     console.Grab(pictures.filePath(QStringLiteral("job-information-%1.png").arg(when)));

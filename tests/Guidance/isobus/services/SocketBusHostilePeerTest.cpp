@@ -1033,13 +1033,19 @@ TEST_F(SocketBusHostilePeer, APeerThatLetsItsConnectionGoIsConnectedToAgain)
 namespace socket_bus_hostile_test {
 
 // The busy holders' frames the console heard, one key per holder's connection.
-QSet<quint64> BusyHeard(const TestCanNode &node)
+// The busy connections of these holders heard from, by process and connection: a case's
+// holders gone a moment ago may still be heard meanwhile, and are not theirs.
+QSet<quint64> BusyHeard(const TestCanNode &node, const std::vector<std::unique_ptr<Holder>> &holders)
 {
+    QSet<quint64> pids;
+    for (const auto &holder : holders)
+        pids.insert(quint64(holder->Pid()));
     QSet<quint64> keys;
     for (const TestCanNode::Heard &heard : node.ReceivedOf(0xFF02)) {
         quint64 key = 0;
         std::memcpy(&key, heard.frame.data, 8);
-        keys.insert(key);
+        if (pids.contains(key >> 8))
+            keys.insert(key);
     }
     return keys;
 }
@@ -1092,8 +1098,8 @@ TEST_F(SocketBusHostilePeer, AFullBusOfBusySendersGivesANewcomerOnlyAPlaceThatCl
         ASSERT_TRUE(m_Node->WaitFor([&] { return held() == Bus_link::MaxSenders; }, 60000)) << "held " << held();
         // Every one of them heard from since.
         m_Node->ClearReceived();
-        ASSERT_TRUE(m_Node->WaitFor([&] { return BusyHeard(*m_Node).size() == Bus_link::MaxSenders; }, 60000))
-            << "heard " << BusyHeard(*m_Node).size();
+        ASSERT_TRUE(m_Node->WaitFor([&] { return BusyHeard(*m_Node, busy).size() == Bus_link::MaxSenders; }, 60000))
+            << "heard " << BusyHeard(*m_Node, busy).size();
 
         const int newcomer = ConnectSender(OwnSocket());
         ASSERT_GE(newcomer, 0);
