@@ -238,6 +238,8 @@ TEST_F(CanInterfaceRoadTest, TheConsoleOnVcanAdoptsTheImplementAndOutlivesTheInt
     EXPECT_TRUE(Play([&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("task inactive")); }, 1200))
         << peer.Lines().join(" | ").toStdString() << UserLog();
     ASSERT_TRUE(Stop());
+    // Its NAME stayed known while the interface was away: nothing is kept under one made up.
+    EXPECT_EQ(FilesBelow(m_Drive.path(), QStringLiteral("0000000000000000.ddop")), QStringList());
     const QStringList files = FilesBelow(m_Drive.path(), QStringLiteral("*_PPD.pbz"));
     ASSERT_EQ(files.size(), 1);
     const PpdTestFile::SFile file = PpdTestFile::Decode(files[0]);

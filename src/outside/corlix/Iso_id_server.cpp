@@ -108,6 +108,14 @@ void Iso_manager::Id_server::on_message(unsigned int bus, quint8 source, quint32
     QMetaObject::invokeMethod(id, notify, Qt::QueuedConnection);
 }
 
+void Iso_manager::Id_server::on_link_back(unsigned int bus)
+{
+    for (auto missed = m_misses.begin(); missed != m_misses.end(); ++missed) {
+        if (missed.key().first == bus)
+            missed.value() = 0;
+    }
+}
+
 void Iso_manager::Id_server::on_presence_round()
 {
     QVector<Iso::rawname> gone;
@@ -117,7 +125,10 @@ void Iso_manager::Id_server::on_presence_round()
             QMap<quint8, quint64> *others = m_stack->id_watched_locked(bus);
             if (!others)
                 continue;
-            for (auto cf = others->begin(); cf != others->end();) {
+            // A round while the link is away, or after it went and came back, hears
+            // nothing of anyone's presence.
+            const bool deaf = m_stack->link_troubled_locked(bus, m_linkSeen[bus]);
+            for (auto cf = others->begin(); cf != others->end() && !deaf;) {
                 const QPair<unsigned int, quint64> key(bus, cf.value());
                 int &misses = m_misses[key];
                 if (misses >= MissesUntilGone) {

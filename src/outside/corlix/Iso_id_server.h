@@ -15,7 +15,8 @@ struct Frame;
 // The ID server's work on the buses it watches: after each address claim it asks the
 // control function for its identities (software, ECU, product, compliance), takes the
 // answers as single frames or whole transport-protocol messages, and asks every control
-// function for its claim once a period; one that misses two such requests is gone.
+// function for its claim once a period; one that misses two such requests while the bus's
+// link is there is gone.
 // Every call but the period's own comes with the stack's mutex held; notifications are
 // queued to the ID interface, so none is emitted under it.
 class Iso_manager::Id_server
@@ -35,6 +36,9 @@ public:
     void on_frame(unsigned int bus, const Corlix::Can::Frame &frame);
     // A message, single frame or transported.
     void on_message(unsigned int bus, quint8 source, quint32 pgn, const QByteArray &data);
+    // The bus's link is back: the requests missed while it was away were not the control
+    // functions' to answer.
+    void on_link_back(unsigned int bus);
     // Takes the mutex itself.
     void on_presence_round();
     void set_presence_period(int ms);
@@ -46,6 +50,8 @@ private:
     QHash<QPair<unsigned int, quint64>, int> m_misses;
     // Per bus and NAME value, the address its identities were asked at.
     QHash<QPair<unsigned int, quint64>, quint8> m_addresses;
+    // Per bus, the link's changes as the last round saw them.
+    QHash<unsigned int, quint64> m_linkSeen;
 };
 
 #endif

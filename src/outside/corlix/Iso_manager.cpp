@@ -83,6 +83,11 @@ struct Iso_manager::Bus
     // that answered.
     bool probing = false;
     QSet<quint8> answered;
+    // The link's state as it was last told (empty: reached), how often it changed, and
+    // how often it had when the probe under way began.
+    QString linkError;
+    quint64 linkChanges = 0;
+    quint64 probeLinkChanges = 0;
     QSet<quint32> pgns;
     std::unique_ptr<Isoman::Transport> transport;
 };
@@ -215,6 +220,8 @@ int Iso_manager::add_bus(const char *name, bool f1, bool f2, bool f3, bool f4, b
         },
         [this, number](quint8 address) { return holds_locked(number, address); });
     bus->line->Attach(bus->endpoint);
+    bus->linkError = bus->line->LinkError();
+    bus->line->WatchLink(this, [this, number](const QString &error) { bus_link_changed(number, error); });
     m_buses.push_back(std::move(bus));
     setup.number = int(number);
     m_busSetups.append(setup);
@@ -236,6 +243,49 @@ void Iso_manager::start()
     const quint8 request[3] = {0x00, 0xEE, 0x00};
     for (unsigned int bus = 0; bus < m_buses.size(); ++bus)
         send_locked(bus, Iso::NullAddress, Iso::GlobalAddress, 6, Iso::RequestPgn, request, 3);
+}
+
+void Iso_manager::bus_link_changed(unsigned int bus, const QString &error)
+{
+    QMutexLocker locker(&m_mutex);
+    if (bus >= m_buses.size())
+        return;
+    Bus &line = *m_buses[bus];
+    line.linkError = error;
+    ++line.linkChanges;
+    if (!error.isEmpty() || !m_started)
+        return;
+    if (m_idServer)
+        m_idServer->on_link_back(bus);
+    // As at the start: every holder answers, ours among them.
+    const quint8 request[3] = {quint8(AddressClaimedPgn), quint8(AddressClaimedPgn >> 8),
+                               quint8(AddressClaimedPgn >> 16)};
+    send_locked(bus, Iso::NullAddress, Iso::GlobalAddress, 6, Iso::RequestPgn, request, 3);
+}
+
+bool Iso_manager::has_claim(unsigned int bus, quint8 address) const
+{
+    QMutexLocker locker(&m_mutex);
+    return bus < m_buses.size() && m_buses[bus]->others.contains(address);
+}
+
+void Iso_manager::request_claim(unsigned int bus, quint8 address)
+{
+    QMutexLocker locker(&m_mutex);
+    const int source = own_source_locked(int(bus));
+    const quint8 request[3] = {quint8(AddressClaimedPgn), quint8(AddressClaimedPgn >> 8),
+                               quint8(AddressClaimedPgn >> 16)};
+    send_locked(bus, source < 0 ? Iso::NullAddress : quint8(source), address, 6, Iso::RequestPgn, request, 3);
+}
+
+bool Iso_manager::link_troubled_locked(unsigned int bus, quint64 &seen) const
+{
+    if (bus >= m_buses.size())
+        return false;
+    const Bus &line = *m_buses[bus];
+    const bool troubled = !line.linkError.isEmpty() || line.linkChanges != seen;
+    seen = line.linkChanges;
+    return troubled;
 }
 
 bool Iso_manager::started() const
@@ -1011,6 +1061,7 @@ void Iso_manager::probe_claims()
                 continue;
             line.probing = true;
             line.answered.clear();
+            line.probeLinkChanges = line.linkChanges;
             // A request for the claims from the null address: every holder answers.
             const quint8 request[3] = {quint8(AddressClaimedPgn), quint8(AddressClaimedPgn >> 8),
                                        quint8(AddressClaimedPgn >> 16)};
@@ -1025,13 +1076,17 @@ void Iso_manager::probe_claims()
 void Iso_manager::retry_claims()
 {
     QMutexLocker locker(&m_mutex);
-    for (auto &bus : m_buses) {
-        if (!bus->probing)
+    for (unsigned int number = 0; number < m_buses.size(); ++number) {
+        Bus &bus = *m_buses[number];
+        if (!bus.probing)
             continue;
-        bus->probing = false;
-        // A holder that did not answer is gone: its address is free.
-        for (auto cf = bus->others.begin(); cf != bus->others.end();)
-            cf = bus->answered.contains(cf.key()) ? std::next(cf) : bus->others.erase(cf);
+        bus.probing = false;
+        // A holder that did not answer is gone: its address is free. Unless the request or
+        // the answers could not cross: then no one is taken as gone.
+        if (link_troubled_locked(number, bus.probeLinkChanges))
+            continue;
+        for (auto cf = bus.others.begin(); cf != bus.others.end();)
+            cf = bus.answered.contains(cf.key()) ? std::next(cf) : bus.others.erase(cf);
     }
     for (auto &local : m_locals) {
         if (local->state == Local_name::Cannot_claim)

@@ -95,6 +95,15 @@ public:
     QVector<Bus_setup> bus_setups() const;
     void start();
     bool started() const;
+    // The bus's link to the interface or the other processes went away (a reason) or is
+    // back (empty). While it is away no one's silence says that they are gone; once it is
+    // back every control function is asked for its claim, since those that came, went or
+    // moved meanwhile did so unheard. Called by the bus's own watch; any thread.
+    void bus_link_changed(unsigned int bus, const QString &error);
+    // Whether a control function has claimed the address on the bus as far as the stack
+    // knows; and a request to it for its claim (ISO 11783-5).
+    bool has_claim(unsigned int bus, quint8 address) const;
+    void request_claim(unsigned int bus, quint8 address);
 
     // Claims an address for the NAME on the bus, starting with the preferred one; each
     // address held comes as local_name_event. A self-configurable NAME that loses its
@@ -306,6 +315,9 @@ private:
     // The control functions on the bus when the ID server watches it, else null; the
     // mutex is held.
     QMap<quint8, quint64> *id_watched_locked(unsigned int bus);
+    // Whether silence on the bus since `seen` says nothing: its link is away now or went
+    // away or came back since; `seen` then stands at now. The mutex is held.
+    bool link_troubled_locked(unsigned int bus, quint64 &seen) const;
     std::unique_ptr<Id_server> m_idServer;
 };
 

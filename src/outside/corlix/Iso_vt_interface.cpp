@@ -1,5 +1,6 @@
 #include "Iso_vt_interface.h"
 
+#include "Iso_claim_hold.h"
 #include "Iso_manager.h"
 #include "Isoman_own_names.h"
 #include "Iso_vt_working_set.h"
@@ -21,6 +22,9 @@ VT_Interface::VT_Interface(Iso_manager *stack, unsigned int bus, quint32 identit
     : m_stack(stack)
     , m_bus(bus)
     , m_identityNumber(identityNumber)
+    , m_unclaimed(new Iso_claim_hold(
+          "Virtual terminal: working set",
+          [this](quint8 source, quint8, const QByteArray &data) { on_ecu_message(source, data); }, this))
 {
 }
 

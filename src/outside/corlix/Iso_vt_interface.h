@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 
+class Iso_claim_hold;
 class Iso_manager;
 class QTimer;
 
@@ -334,6 +335,8 @@ private:
     void on_message(unsigned int bus, Iso::Message &message);
     void on_transported(unsigned int bus, quint8 source, quint8 destination, quint32 pgn, const QByteArray &data);
     void on_ecu_message(quint8 source, const QByteArray &data);
+    // True when the message waits for its sender's address claim.
+    bool held_unclaimed(quint8 source, quint8 destination, const QByteArray &data);
     bool answer_anyone(quint8 source, const QByteArray &data);
     void maintain(quint8 source, const QByteArray &data);
     void check_maintenance();
@@ -367,6 +370,8 @@ private:
     // What the display and the mini views show, per working set, under m_mutex.
     QMap<Iso::rawname, std::shared_ptr<const Screen>> m_screens;
     QTimer *m_maintenanceTimer = nullptr;
+    // What an address sends before its claim is known waits for it.
+    Iso_claim_hold *m_unclaimed;
     // Since the last check of the working sets' maintenance, and the time in all that the
     // terminal was held up between two checks: not listening, it heard no one.
     QElapsedTimer m_sinceCheck;

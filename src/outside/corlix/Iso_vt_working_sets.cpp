@@ -125,7 +125,9 @@ void VT_Interface::on_message(unsigned int bus, Iso::Message &message)
 {
     if (bus != m_bus || message.pgn != EcuToVtPgn || int(message.destination) != address())
         return;
-    on_ecu_message(message.source, QByteArray(reinterpret_cast<const char *>(message.data), message.length));
+    const QByteArray data(reinterpret_cast<const char *>(message.data), message.length);
+    if (!held_unclaimed(message.source, message.destination, data))
+        on_ecu_message(message.source, data);
 }
 
 void VT_Interface::on_transported(unsigned int bus, quint8 source, quint8 destination, quint32 pgn,
@@ -133,7 +135,18 @@ void VT_Interface::on_transported(unsigned int bus, quint8 source, quint8 destin
 {
     if (bus != m_bus || pgn != EcuToVtPgn || int(destination) != address())
         return;
-    on_ecu_message(source, data);
+    if (!held_unclaimed(source, destination, data))
+        on_ecu_message(source, data);
+}
+
+bool VT_Interface::held_unclaimed(quint8 source, quint8 destination, const QByteArray &data)
+{
+    Iso_manager *stack = nullptr;
+    {
+        QMutexLocker locker(&m_mutex);
+        stack = m_stack;
+    }
+    return source < NullAddress && m_unclaimed->hold(stack, m_bus, source, destination, data);
 }
 
 bool VT_Interface::send_to(quint8 destination, const QByteArray &data)

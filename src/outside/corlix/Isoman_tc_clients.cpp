@@ -1,5 +1,6 @@
 #include "Isoman_tc_clients.h"
 
+#include "Iso_claim_hold.h"
 #include "Iso_protocol.h"
 
 #include "ECU.h"
@@ -218,6 +219,12 @@ Client_handler::Client_handler(Iso_manager *stack, Server *server, unsigned int 
     , m_server(server)
     , m_bus(bus)
     , m_timeoutTimer(new QTimer(this))
+    , m_unclaimed(new Iso_claim_hold(
+          "Task controller: client",
+          [this](quint8 source, quint8 destination, const QByteArray &data) {
+              on_process_data(heard(source, destination), data);
+          },
+          this))
     , m_clock(std::move(clock))
 {
     m_time.start();
@@ -265,8 +272,9 @@ void Client_handler::on_message(unsigned int bus, Iso::Message &message)
 {
     if (bus != m_bus || message.source >= Iso::NullAddress || message.pgn != ProcessDataPgn)
         return;
-    on_process_data(heard(message.source, message.destination),
-                    QByteArray(reinterpret_cast<const char *>(message.data), message.length));
+    const QByteArray data(reinterpret_cast<const char *>(message.data), message.length);
+    if (!m_unclaimed->hold(m_stack, m_bus, message.source, message.destination, data))
+        on_process_data(heard(message.source, message.destination), data);
 }
 
 void Client_handler::on_transported(unsigned int bus, quint8 source, quint8 destination, quint32 pgn,
@@ -274,7 +282,8 @@ void Client_handler::on_transported(unsigned int bus, quint8 source, quint8 dest
 {
     if (bus != m_bus || source >= Iso::NullAddress || pgn != ProcessDataPgn)
         return;
-    on_process_data(heard(source, destination), data);
+    if (!m_unclaimed->hold(m_stack, m_bus, source, destination, data))
+        on_process_data(heard(source, destination), data);
 }
 
 void Client_handler::answer_version(Client &client)

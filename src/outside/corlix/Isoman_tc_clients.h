@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class Iso_claim_hold;
 class Iso_manager;
 class QTimer;
 
@@ -127,6 +128,8 @@ private:
     const unsigned int m_bus;
     QMap<quint8, Client> m_clients;
     QTimer *m_timeoutTimer;
+    // What an address sends before its claim is known waits for it.
+    Iso_claim_hold *m_unclaimed;
     const Clock m_clock;
     QElapsedTimer m_time;
     // When the clients' silence was last counted.

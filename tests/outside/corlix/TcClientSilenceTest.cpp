@@ -2,6 +2,7 @@
 #include "Iso_manager.h"
 #include "Isoman_tc_clients.h"
 #include "TcClientSim.h"
+#include "TestCanNode.h"
 
 #include "TestSupport.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,7 @@ public:
     Bench()
     {
         const QByteArray bus = "tc-silence-" + QUuid::createUuid().toString(QUuid::Id128).left(8).toLatin1();
+        m_bus = QString::fromLatin1(bus);
         m_stack.add_bus(bus.constData(), true, false, true, false, false);
         m_handler = std::make_unique<Client_handler>(&m_stack, &m_stack.tcsrv(), 0, [this] { return m_now; });
         Isoman::TC::Implement_manager *implements = m_stack.tcsrv().implement_manager();
@@ -57,23 +60,54 @@ public:
 
     // The client's task message, its sign of life.
     void Maintain(quint8 address) { Send(address, QByteArray("\x0F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8)); }
-    // Uploads a pool and activates it: true once the client has a working set.
-    bool Connect(quint8 address)
+    // A pool's upload and activation as the client sends them.
+    void Upload(quint8 address)
     {
         TcClientSim::Pool pool;
         pool.Device(0, QStringLiteral("Spreader")).Element(1, 1, QStringLiteral("Spreader"), 0, 0, {});
         emit m_stack.transport_message_event(0, address, ServerAddress, Client_handler::ProcessDataPgn,
                                              QByteArray(1, char(0x61)) + pool.Bytes());
         m_activated = nullptr;
-        Send(address, QByteArray("\x81\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8));
+        Deliver(address, QByteArray("\x81\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8));
+    }
+    // Uploads a pool and activates it: true once the client has a working set.
+    bool Connect(quint8 address)
+    {
+        Claimed(address);
+        Upload(address);
         if (!m_activated)
             return false;
         m_ecus.insert(address, m_activated);
         return true;
     }
+    // The working set activated last; null since the last upload when none was.
+    Implement_control::ECU *Activated() const { return m_activated; }
+    // A node on the bus at that address that has claimed nothing yet.
+    TestCanNode &Node(quint8 address)
+    {
+        auto &node = m_nodes[address];
+        if (!node)
+            node = std::make_unique<TestCanNode>(m_bus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 4800 + address, true),
+                                                 address);
+        return *node;
+    }
+    // Whether something of a client still waits for its address claim.
+    bool Holding() const
+    {
+        for (const QTimer *timer : m_handler->findChildren<QTimer *>()) {
+            if (timer != Timer() && timer->isActive())
+                return true;
+        }
+        return false;
+    }
 
 private:
     void Send(quint8 address, const QByteArray &data)
+    {
+        Claimed(address);
+        Deliver(address, data);
+    }
+    void Deliver(quint8 address, const QByteArray &data)
     {
         Iso::Message message;
         message.source = address;
@@ -83,6 +117,18 @@ private:
         emit m_stack.message_event(0, message);
     }
 
+    // The client has claimed its address on the bus, as a client does before it speaks.
+    void Claimed(quint8 address)
+    {
+        TestCanNode &node = Node(address);
+        if (node.HoldsAddress())
+            return;
+        node.Claim();
+        ASSERT_TRUE(node.WaitFor([&] { return m_stack.has_claim(0, address); }, 60000));
+    }
+
+    QString m_bus;
+    std::map<quint8, std::unique_ptr<TestCanNode>> m_nodes;
     Iso_manager m_stack;
     std::unique_ptr<Client_handler> m_handler;
     qint64 m_now = 0;
@@ -245,6 +291,40 @@ TEST(TcClientSilence, TheWatchRunsOnlyWhileThereAreClients)
     bench.Now() = 66250;
     bench.Handler().check_timeouts();
     EXPECT_EQ(bench.DeletedAt(0x86), 66250);
+}
+
+// The requests for its address claim that the node heard.
+int ClaimRequests(const TestCanNode &node)
+{
+    int requests = 0;
+    for (const TestCanNode::Heard &heard : node.ReceivedOf(0xEA00))
+        requests += heard.frame.destination() == node.Address() && heard.data().startsWith(QByteArray::fromHex("00EE00"));
+    return requests;
+}
+
+// A client heard before its address claim is asked for it: its pool waits and is taken
+// under its own NAME once it claims, never under a NAME made up. What a client that
+// never claims sent is not taken, and the wait ends.
+TEST(TcClientSilence, AClientHeardBeforeItsClaimIsTakenUnderItsNameOnceItClaims)
+{
+    Bench bench;
+    TestCanNode &late = bench.Node(0x90);
+    bench.Upload(0x90);
+    EXPECT_EQ(bench.Activated(), nullptr) << "taken before its claim";
+    ASSERT_TRUE(late.WaitFor([&] { return ClaimRequests(late) > 0; }, 60000));
+    late.Claim();
+    ASSERT_TRUE(late.WaitFor([&] { return bench.Activated() != nullptr; }, 60000));
+    QByteArray name;
+    for (int shift = 0; shift < 64; shift += 8)
+        name.append(char((late.NameValue() >> shift) & 0xFF));
+    EXPECT_EQ(bench.Activated()->get_iso_name().toHex(), name.toHex());
+    ASSERT_TRUE(late.WaitFor([&] { return !bench.Holding(); }, 60000)) << "the wait goes on after the claim";
+
+    TestCanNode &never = bench.Node(0x91);
+    bench.Upload(0x91);
+    ASSERT_TRUE(never.WaitFor([&] { return !bench.Holding(); }, 60000)) << "the wait never ends";
+    EXPECT_EQ(bench.Activated(), nullptr);
+    EXPECT_EQ(ClaimRequests(never), 2) << "asked at once and again halfway";
 }
 
 } // namespace

@@ -209,6 +209,52 @@ TEST_F(ControlFunctionRegistryTest, AControlFunctionThatStopsAnsweringIsRemovedA
               QList<Iso::rawname>({JIN_name::RAWNAME(aliveName.bytes()).get_uint64_be()}));
 }
 
+// While the bus's link is away no one answers, and no one is taken as gone for it: the
+// task controller and the terminal still know every client's NAME when it comes back.
+// Once the link is back every control function is asked for its claim at once, and one
+// that still does not answer goes after two missed requests, as before.
+TEST_F(ControlFunctionRegistryTest, ControlFunctionsUnheardWhileTheLinkIsAwayStayUntilItIsBack)
+{
+    Stack()->set_id_presence_period(100);
+    QSignalSpy removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
+    IdentitySim sprayer(isoBus, Sprayer, 0x80);
+    const JIN_name::NAME watcherName(2, 0, 6, 128, 1, 0, 231, 4712, true);
+    IdentitySim watcher(isoBus, watcherName, 0x81);
+    sprayer.Claim();
+    watcher.Claim();
+    ASSERT_TRUE(watcher.WaitFor([&] { return m_Manager->GetControlFunctionInfo().size() == 2; }));
+    unsigned int bus = 0;
+    for (const Iso_manager::Bus_setup &setup : Stack()->bus_setups()) {
+        if (setup.name == isoBus.toLatin1())
+            bus = unsigned(setup.number);
+    }
+    const auto requests = [&] {
+        int count = 0;
+        for (const TestCanNode::Heard &heard : watcher.ReceivedOf(0xEA00))
+            count += heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
+        return count;
+    };
+
+    sprayer.Unplug();
+    Stack()->bus_link_changed(bus, QStringLiteral("interface can0: interface removed: No such device"));
+    watcher.ClearReceived();
+    ASSERT_TRUE(watcher.WaitFor([&] { return requests() >= 8; }, 60000)) << "the rounds go on";
+    EXPECT_EQ(removed.count(), 0) << "taken as gone while the link is away";
+    EXPECT_TRUE(Stack()->has_claim(bus, 0x80));
+
+    Stack()->set_id_presence_period(600000);
+    watcher.ClearReceived();
+    Stack()->bus_link_changed(bus, QString());
+    ASSERT_TRUE(watcher.WaitFor([&] { return requests() >= 1; }, 10000)) << "no request for the claims";
+    EXPECT_EQ(removed.count(), 0);
+
+    Stack()->set_id_presence_period(100);
+    ASSERT_TRUE(watcher.WaitFor([&] { return removed.count() == 1; }, 60000));
+    EXPECT_EQ(removed.at(0).at(0).value<Iso::rawname>(), SprayerName);
+    EXPECT_FALSE(Stack()->has_claim(bus, 0x80));
+    EXPECT_TRUE(Stack()->has_claim(bus, 0x81));
+}
+
 TEST_F(ControlFunctionRegistryTest, VolumesReachTheStackAsRemovableAndPrimaryAndReplaceByName)
 {
     const auto add = [this](const QString &name, const QString &path, bool removable) {

@@ -141,3 +141,43 @@ TEST(IsoStackTest, ARemotePatternHearsTheMatchingNodesKnownAndToCome)
     EXPECT_EQ(remote.events.at(0).name, early.NameValue());
     EXPECT_EQ(remote.events.at(1).address, 0x83);
 }
+
+// A NAME without an address takes one whose holder did not answer the request for the
+// claims; but while the bus's link is away no one could answer, and no holder is taken
+// as gone. Once the link is back a holder that still does not answer gives its address up.
+TEST(IsoStackTest, AHolderUnheardWhileTheLinkIsAwayKeepsItsAddress)
+{
+    const QString bus = UniqueBus();
+    Iso_manager stack;
+    ASSERT_EQ(stack.add_bus(bus.toLatin1().constData(), false, false, false, false, false), 0);
+    stack.start();
+    TestCanNode holder(bus, JIN_name::NAME(0, 0, 0, 0, 0, 0, 1, 1, false), 0x9A);
+    TestCanNode watcher(bus, JIN_name::NAME(0, 0, 0, 0, 1, 0, 1, 2, false), 0x30);
+    holder.Claim();
+    watcher.Claim();
+    watcher.Run(30);
+    const JIN_name::NAME fixed(2, 0, 0, 129, 1, 0, 231, 7, false);
+    const Iso::name_reg_id_t stuck = stack.register_local_name(0, fixed, 0x9A);
+    ASSERT_TRUE(watcher.WaitFor([&] { return ClaimsFrom(watcher, 0xFE) == QVector<quint64>({fixed.value()}); }));
+
+    // The probes for the claims from the null address, heard so far.
+    const auto probes = [&] {
+        int count = 0;
+        for (const TestCanNode::Heard &heard : watcher.ReceivedOf(0xEA00))
+            count += heard.frame.source() == 0xFE && heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
+        return count;
+    };
+    holder.Unplug();
+    stack.bus_link_changed(0, QStringLiteral("interface can0: interface removed: No such device"));
+    watcher.ClearReceived();
+    // Two probes: the first one's conclusion came before the second was asked.
+    ASSERT_TRUE(watcher.WaitFor([&] { return probes() >= 2; }, 4 * Iso_manager::ClaimRetryMs + 60000));
+    EXPECT_EQ(stack.local_address(stuck), -1) << "the address of a holder unheard while the link is away is taken";
+    EXPECT_TRUE(ClaimsFrom(watcher, 0x9A).isEmpty());
+
+    stack.bus_link_changed(0, QString());
+    ASSERT_TRUE(watcher.WaitFor([&] { return ClaimsFrom(watcher, 0x9A) == QVector<quint64>({fixed.value()}); },
+                                4 * Iso_manager::ClaimRetryMs + 60000))
+        << "a holder silent once the link is back keeps its address";
+    EXPECT_TRUE(watcher.WaitFor([&] { return stack.local_address(stuck) == 0x9A; }, 60000));
+}

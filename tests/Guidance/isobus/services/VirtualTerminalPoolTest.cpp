@@ -244,10 +244,12 @@ QByteArray SmallPool(quint16 activeMask = 100)
 class SmallWorkingSet : public TestCanNode
 {
 public:
-    explicit SmallWorkingSet(const QString &bus)
-        : TestCanNode(bus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1302, 4812, true), 0x87)
+    // One that does not claim (yet) speaks from that address.
+    explicit SmallWorkingSet(const QString &bus, bool claimed = true, quint8 address = 0x87)
+        : TestCanNode(bus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1302, 4812 + address - 0x87, true), address)
     {
-        Claim();
+        if (claimed)
+            Claim();
         QObject::connect(&m_maintenance, &QTimer::timeout, [this] { ToVt("FF0004"); });
     }
     bool ToVt(const QByteArray &hex)
@@ -455,6 +457,47 @@ TEST_F(VirtualTerminalPoolTest, TheMaintenanceCheckRunsOnlyWhileAWorkingSetIsCon
         ASSERT_TRUE(ws.WaitFor([&] { return !ticking(); }, 10000)) << "connection " << connection;
         gone.clear();
     }
+}
+
+// A working set heard before its address claim is asked for it: what it sent waits and
+// is answered once it claims; from one that never claims nothing is taken, and the wait
+// ends. Either way the terminal then sleeps again.
+TEST_F(VirtualTerminalPoolTest, AWorkingSetHeardBeforeItsClaimIsAnsweredOnceItClaims)
+{
+    ASSERT_TRUE(StartTerminal());
+    Iso::VT_Interface *const vt = Vt();
+    const auto waiting = [vt] {
+        bool active = false;
+        QMetaObject::invokeMethod(
+            vt,
+            [&] {
+                for (const QTimer *timer : vt->findChildren<QTimer *>())
+                    active = active || (timer->isActive() && timer->interval() < 1000);
+            },
+            vt->thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
+        return active;
+    };
+    const auto asked = [](const SmallWorkingSet &ws) {
+        int count = 0;
+        for (const TestCanNode::Heard &heard : ws.ReceivedOf(0xEA00))
+            count += heard.frame.destination() == ws.Address() && heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
+        return count;
+    };
+    SmallWorkingSet late(isoBus, false);
+    late.ToVt("A02C0100");
+    ASSERT_TRUE(late.WaitFor([&] { return asked(late) > 0; }, 60000)) << "not asked for its claim";
+    EXPECT_TRUE(late.ReceivedOf(0xE800).isEmpty()) << "answered before its claim";
+    late.Claim();
+    ASSERT_TRUE(late.WaitFor([&] { return !late.ReceivedOf(0xE800).isEmpty(); }, 60000));
+    EXPECT_EQ(late.ReceivedOf(0xE800).first().data().toHex(), QByteArray("01a0ffff8700e700"));
+    EXPECT_TRUE(late.WaitFor([&] { return !waiting(); }, 60000));
+
+    SmallWorkingSet never(isoBus, false, 0x88);
+    never.ToVt("A02C0100");
+    ASSERT_TRUE(never.WaitFor([&] { return asked(never) > 0; }, 60000));
+    ASSERT_TRUE(never.WaitFor([&] { return !waiting(); }, 60000)) << "the wait never ends";
+    EXPECT_TRUE(never.ReceivedOf(0xE800).isEmpty());
+    EXPECT_EQ(asked(never), 2) << "asked at once and again halfway";
 }
 
 // A pool with an error is refused with the faulty object, and the operator is told.
