@@ -376,6 +376,9 @@ protected:
 
 TEST_F(TASCCoordinatorThreadTest, EpochsKeepTheNoGPSDecisionAwayUntilTheyStop)
 {
+    // Ten ticks of 100 ms; the tick is a coarse timer, which Qt may fire up to 5 % early
+    // (a decision 999 ms after the epoch was seen under load).
+    constexpr qint64 GraceMs = 950;
     m_Coordinator->start();
     // Epochs without a fix decide nothing, and keep the no-GPS path waiting.
     SetEpoch(TWorldPoint(0.0f, 0.0f), 0);
@@ -388,13 +391,13 @@ TEST_F(TASCCoordinatorThreadTest, EpochsKeepTheNoGPSDecisionAwayUntilTheyStop)
         QThread::msleep(300);
         // Only a machine that slept past the grace can see a decision already.
         if (Boom(0).GetScheduledSectionStates().Size() != 0u) {
-            EXPECT_GE(sinceEpoch.elapsed(), 1000) << clock.elapsed();
+            EXPECT_GE(sinceEpoch.elapsed(), GraceMs) << clock.elapsed();
             break;
         }
     }
     // From the 11th tick after the last epoch the sections are decided without GPS.
     EXPECT_TRUE(TestSupport::WaitUntil([this] { return Boom(0).GetScheduledSectionStates().Size() == 1; }));
-    EXPECT_GE(sinceEpoch.elapsed(), 1000);
+    EXPECT_GE(sinceEpoch.elapsed(), GraceMs);
     EXPECT_FALSE(Boom(0).IsGPSAvailable());
     m_Coordinator->Stop();
     m_Coordinator->wait();
