@@ -29,6 +29,13 @@ protected:
         FromIdServer([=](Iso::ID_interface *id) { emit id->notify_src_address_claim(name, address); });
     }
 
+    // Both claim their addresses; true once the registry holds both.
+    bool BothClaimed(IdentitySim &first, IdentitySim &second)
+    {
+        first.Claim();
+        second.Claim();
+        return second.WaitFor([&] { return m_Manager->GetControlFunctionInfo().size() == 2; });
+    }
     IsoNameDetails Record(Iso::rawname name) const { return m_Manager->GetControlFunctionInfo().value(name); }
     static QStringList Values(const IsoNameGroup &group)
     {
@@ -41,6 +48,8 @@ protected:
 
 const JIN_name::NAME Sprayer(2, 0, 6, 128, 0, 0, 231, 4711, true);
 const Iso::rawname SprayerName = JIN_name::RAWNAME(Sprayer.bytes()).get_uint64_be();
+// Another control function beside the sprayer, one that keeps answering.
+const JIN_name::NAME Answering(2, 0, 6, 128, 1, 0, 231, 4712, true);
 
 TEST_F(ControlFunctionRegistryTest, AClaimOnTheBusMakesOneRecordThatFollowsTheAddress)
 {
@@ -190,11 +199,8 @@ TEST_F(ControlFunctionRegistryTest, AControlFunctionThatStopsAnsweringIsRemovedA
     Stack()->set_id_presence_period(100);
     QSignalSpy removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
     IdentitySim silent(isoBus, Sprayer, 0x80);
-    const JIN_name::NAME aliveName(2, 0, 6, 128, 1, 0, 231, 4712, true);
-    IdentitySim alive(isoBus, aliveName, 0x81);
-    silent.Claim();
-    alive.Claim();
-    ASSERT_TRUE(alive.WaitFor([&] { return m_Manager->GetControlFunctionInfo().size() == 2; }));
+    IdentitySim alive(isoBus, Answering, 0x81);
+    ASSERT_TRUE(BothClaimed(silent, alive));
     // Answering keeps a control function.
     alive.Run(500);
     EXPECT_EQ(removed.count(), 0);
@@ -206,7 +212,7 @@ TEST_F(ControlFunctionRegistryTest, AControlFunctionThatStopsAnsweringIsRemovedA
     alive.Run(400);
     EXPECT_EQ(removed.count(), 1);
     EXPECT_EQ(m_Manager->GetControlFunctionInfo().keys(),
-              QList<Iso::rawname>({JIN_name::RAWNAME(aliveName.bytes()).get_uint64_be()}));
+              QList<Iso::rawname>({JIN_name::RAWNAME(Answering.bytes()).get_uint64_be()}));
 }
 
 // While the bus's link is away no one answers, and no one is taken as gone for it: the
@@ -218,11 +224,8 @@ TEST_F(ControlFunctionRegistryTest, ControlFunctionsUnheardWhileTheLinkIsAwaySta
     Stack()->set_id_presence_period(100);
     QSignalSpy removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
     IdentitySim sprayer(isoBus, Sprayer, 0x80);
-    const JIN_name::NAME watcherName(2, 0, 6, 128, 1, 0, 231, 4712, true);
-    IdentitySim watcher(isoBus, watcherName, 0x81);
-    sprayer.Claim();
-    watcher.Claim();
-    ASSERT_TRUE(watcher.WaitFor([&] { return m_Manager->GetControlFunctionInfo().size() == 2; }));
+    IdentitySim watcher(isoBus, Answering, 0x81);
+    ASSERT_TRUE(BothClaimed(sprayer, watcher));
     unsigned int bus = 0;
     for (const Iso_manager::Bus_setup &setup : Stack()->bus_setups()) {
         if (setup.name == isoBus.toLatin1())
