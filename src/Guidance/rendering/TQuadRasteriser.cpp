@@ -298,11 +298,6 @@ int TQuadRasteriser::GetLevel(quint16 value) const
     return Level(value);
 }
 
-QUAD_INLINE int TQuadRasteriser::Level(quint16 value) const
-{
-    return int(std::clamp<qint64>((qint64(value) - m_Base) >> m_Shift, 0, 255));
-}
-
 void TQuadRasteriser::SetColorRange(const QColor &colour, int fromValue, int toValue)
 {
     const qint64 first = (qint64(fromValue) - m_Base) >> m_Shift;

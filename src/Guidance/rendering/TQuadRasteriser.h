@@ -3,6 +3,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <vector>
 
 class QColor;
@@ -177,7 +178,12 @@ private:
     void TileSamplePlaces(float *x, float *y) const;
     // The primary sample of pixel (x, y), which lies in the raster.
     quint16 PrimarySample(int x, int y) const;
-    int Level(quint16 value) const;
+    // The colour table's entry of a sample: defined here, since the tile code calls it too
+    // and an inline member must be defined in every source that uses it.
+    [[gnu::always_inline]] int Level(quint16 value) const
+    {
+        return int(std::clamp<qint64>((qint64(value) - m_Base) >> m_Shift, 0, 255));
+    }
 
     // Where the samples of a block lie from its corner, in pixels: the primary and then the
     // corner sample of each pixel, as the fill's sample offsets place them.

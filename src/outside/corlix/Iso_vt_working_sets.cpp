@@ -4,6 +4,8 @@
 
 #include "Iso_protocol.h"
 
+
+#include "Iso_claim_hold.h"
 #include "Iso_manager.h"
 #include "TSystemSettings.h"
 
