@@ -269,6 +269,7 @@ function(agterm_folder name)
   target_link_libraries(${target} PUBLIC agterm_includes_${name} agterm_flags platshim ${ARG_LIBS})
   target_precompile_headers(${target} REUSE_FROM agterm_pch)
   set_target_properties(${target} PROPERTIES AUTORCC_EXECUTABLE "${AGTERM_RCC_WITHOUT_PATHS}")
+  _agterm_alone(${target} "${sources}" CONSOLE)
   _agterm_unity(${target})
   _agterm_generated_options(${target})
   _agterm_screen_options(${target} "${ARG_SCREEN}")
@@ -293,6 +294,7 @@ function(agterm_outside_library name)
     Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network Qt5::Xml Qt5::DBus Threads::Threads
     platshim ${ARG_LIBS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  _agterm_alone(${target} "${sources}" CONSOLE)
   _agterm_unity(${target})
   _agterm_generated_options(${target})
   _agterm_screen_options(${target} "${ARG_SCREEN}")
@@ -435,13 +437,31 @@ set(AGTERM_TEST_PROGRAM_LINK_OPTIONS "" CACHE STRING "Link options of the test p
 # do (some 730 sources of 1.5 to 3 s each), which a cold build on two cores cannot spare.
 # It stays the whole check; scripts/run-tests builds, beside the tests, only the objects of
 # the sources that tests/checked-alone.txt does not vouch for (scripts/checked-alone).
-option(AGTERM_CHECK_TEST_INCLUDES "Make the target check_test_includes" ON)
+#
+# check_console_alone: the same for the console's own sources (its folders, the stand-ins,
+# the platform library and the program's main), compiled for real: a batch also hides a
+# definition that only the batch made, an inline member defined in another source, which
+# no compiler warns of and only a link of the sources compiled alone shows. Each object
+# compiled alone (cmake/alone-object) is read for the symbols it needs, and
+# scripts/checked-alone holds them to the definitions of the console's libraries; the record
+# src/checked-alone.txt keeps them for the sources that did not change.
+option(AGTERM_CHECK_TEST_INCLUDES "Make the targets check_test_includes and check_console_alone" ON)
+# _agterm_alone(<target> <sources> [CONSOLE])
 function(_agterm_alone target sources)
   if(NOT AGTERM_CHECK_TEST_INCLUDES)
     return()
   endif()
-  if(NOT TARGET check_test_includes)
-    add_custom_target(check_test_includes)
+  if(ARGC GREATER 2 AND ARGV2 STREQUAL "CONSOLE")
+    set(check check_console_alone)
+    set(folder_name alone-linked)
+    set(launcher "${AGTERM_CMAKE_DIR}/alone-object")
+  else()
+    set(check check_test_includes)
+    set(folder_name alone)
+    set(launcher "${AGTERM_CMAKE_DIR}/syntax-only")
+  endif()
+  if(NOT TARGET ${check})
+    add_custom_target(${check})
   endif()
   set(wrappers "")
   foreach(source IN LISTS sources)
@@ -451,18 +471,21 @@ function(_agterm_alone target sources)
     get_filename_component(absolute "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     file(RELATIVE_PATH relative "${CMAKE_CURRENT_SOURCE_DIR}" "${absolute}")
     string(REPLACE "/" "_" flat "${relative}")
-    set(wrapper "${CMAKE_CURRENT_BINARY_DIR}/alone/${flat}")
+    set(wrapper "${CMAKE_CURRENT_BINARY_DIR}/${folder_name}/${flat}")
     # The source named from the wrapper's folder: with the clone's own path in it, the
     # wrapper of a fresh clone would never find what another clone's check left in the
     # compiler cache, and every run would check every source anew.
-    file(RELATIVE_PATH from_wrapper "${CMAKE_CURRENT_BINARY_DIR}/alone" "${absolute}")
+    file(RELATIVE_PATH from_wrapper "${CMAKE_CURRENT_BINARY_DIR}/${folder_name}" "${absolute}")
     file(CONFIGURE OUTPUT "${wrapper}" CONTENT "#include \"${from_wrapper}\"\n" @ONLY)
     list(APPEND wrappers "${wrapper}")
   endforeach()
+  if(NOT wrappers)
+    return()
+  endif()
   set(alone ${target}_alone)
   add_library(${alone} OBJECT EXCLUDE_FROM_ALL ${wrappers})
-  # With what the test program is built with, as its folder has it once it is read whole,
-  # and the code the moc makes of a source's own classes, which it includes by name.
+  # With what the target is built with, as its folder has it once it is read whole, and
+  # the code the moc makes of a source's own classes, which it includes by name.
   target_include_directories(${alone} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>
     "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/include")
   target_link_libraries(${alone} PRIVATE $<TARGET_PROPERTY:${target},LINK_LIBRARIES>)
@@ -470,9 +493,16 @@ function(_agterm_alone target sources)
   target_compile_options(${alone} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
   # scripts/checked-alone reads the alone objects' commands from compile_commands.json.
   set_target_properties(${alone} PROPERTIES AUTOMOC OFF AUTORCC OFF DISABLE_PRECOMPILE_HEADERS ON
-    CXX_COMPILER_LAUNCHER "${AGTERM_CMAKE_DIR}/syntax-only" EXPORT_COMPILE_COMMANDS ON)
+    CXX_COMPILER_LAUNCHER "${launcher}" EXPORT_COMPILE_COMMANDS ON)
   add_dependencies(${alone} ${target}_autogen)
-  add_dependencies(check_test_includes ${alone})
+  add_dependencies(${check} ${alone})
+endfunction()
+
+# agterm_console_alone(<target>): a console target made outside agterm_folder (the platform
+# library, the program) in check_console_alone too.
+function(agterm_console_alone target)
+  get_target_property(sources ${target} SOURCES)
+  _agterm_alone(${target} "${sources}" CONSOLE)
 endfunction()
 
 # agterm_test(<name> [TIMEOUT seconds] [PROCESSORS count] [EACH_TEST_ALONE] [LIBS ...])
