@@ -290,6 +290,12 @@ TEST_F(TImportTaskDataTest, TheCountReadsNoLinkNorPipeAndKeepsItsBound)
          [&] { return QDir().mkpath(Usb("MainPipe")) && fifo("MainPipe/TASKDATA.XML"); }, 0},
         {"the task file a pipe", "TaskPipe/TASKDATA.XML",
          [&] { Write(Usb("TaskPipe/TASKDATA.XML"), withTaskFile); return fifo("TaskPipe/TSK00001.XML"); }, 1},
+        // The set's bound holds for its files together, not for each.
+        {"the task file one byte past what the main file leaves of the bound", "Shared/TASKDATA.XML",
+         [&] { Write(Usb("Shared/TASKDATA.XML"), withTaskFile);
+               Write(Usb("Shared/TSK00001.XML"), twoTasks);
+               return QFile::resize(Usb("Shared/TSK00001.XML"),
+                                    TTaskDataHelper::DriveDocumentBound - withTaskFile.size() + 1); }, 1},
         {"the main file one byte past the bound", "Large/TASKDATA.XML",
          [&] { Write(Usb("Large/TASKDATA.XML"), twoTasks);
                   return QFile::resize(Usb("Large/TASKDATA.XML"), TTaskDataHelper::DriveDocumentBound + 1); }, 0},
