@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
+#include <QVector>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -408,18 +410,48 @@ TEST_F(FarmerWindowsWalk, EveryControlledTrafficElementShowsItsName)
 {
     StartAtTheMap();
     ASSERT_FALSE(HasFatalFailure());
+    // The menu's elements, once the menu stands still.
+    const auto elements = [](const TShownWidgets &now) {
+        QVector<const SShownWidget *> found;
+        const SShownWidget *menu = now.Find(QStringLiteral("TMenuToolbar"), QStringLiteral("ControlledTrafficMenu"));
+        for (const SShownWidget &widget : now.All()) {
+            if (menu && widget.type == QLatin1String("TToolbarMenuElementButton") && menu->area.intersects(widget.area))
+                found << &widget;
+        }
+        return found;
+    };
+    // On a loaded machine the tap may come while the column still settles and be lost, or
+    // land on an alarm raised meanwhile (its low resources), which lies over the top of the
+    // screen and is put away first; a menu that opened meanwhile closes at the next tap on
+    // its opener, so the wait for the menu standing still with all its elements is long
+    // before the opener is tapped again.
     TShownWidgets widgets = m_Console.Widgets();
-    m_Console.Tap(Centre(*FindElement(widgets, QStringLiteral("Guidance/ControlledTrafficMenu"))));
-    ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("Guidelines/New"), widgets)) << Describe(widgets).toStdString();
-    const SShownWidget *menu = widgets.Find(QStringLiteral("TMenuToolbar"), QStringLiteral("ControlledTrafficMenu"));
-    ASSERT_NE(menu, nullptr);
-    int elements = 0;
-    for (const SShownWidget &widget : widgets.All()) {
-        if (widget.type != QLatin1String("TToolbarMenuElementButton") || !menu->area.intersects(widget.area))
-            continue;
-        ++elements;
-        EXPECT_FALSE(widget.text.trimmed().isEmpty()) << widget.name.toStdString() << " has an empty face";
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+        PutAwayTheAlarm(m_Console, widgets);
+        widgets = m_Console.Widgets();
+        const SShownWidget *opener = FindElement(widgets, QStringLiteral("Guidance/ControlledTrafficMenu"));
+        ASSERT_NE(opener, nullptr) << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*opener));
+        TStillness stillness;
+        shown = m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *shownNew = now.FindNamed(QStringLiteral("Guidelines/New"));
+                const QVector<const SShownWidget *> all = elements(now);
+                const bool faces = std::none_of(all.begin(), all.end(), [](const SShownWidget *widget) {
+                    return widget->text.trimmed().isEmpty();
+                });
+                return stillness.Holds(shownNew && all.size() >= 4 && faces ? shownNew : nullptr);
+            },
+            &widgets, 60000);
     }
-    EXPECT_GE(elements, 4);
+    if (!shown)
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("controlled-traffic-menu.png")));
+    ASSERT_NE(widgets.FindNamed(QStringLiteral("Guidelines/New")), nullptr) << Describe(widgets).toStdString();
+    const QVector<const SShownWidget *> shownElements = elements(widgets);
+    for (const SShownWidget *widget : shownElements)
+        EXPECT_FALSE(widget->text.trimmed().isEmpty()) << widget->name.toStdString() << " has an empty face";
+    EXPECT_GE(shownElements.size(), 4);
+    EXPECT_TRUE(shown) << "the menu does not stand still with its elements: " << Describe(widgets).toStdString();
     EXPECT_EQ(widgets.FindNamed(QStringLiteral("Guidelines/New"))->text, QStringLiteral("New Controlled Traffic Line"));
 }

@@ -167,26 +167,47 @@ inline void RenameInTheInventory(TWalkedConsole &console, const QString &categor
         return value;
     };
     // A list still gliding in on a loaded machine may take the touch at another entry, or at
-    // none: the category is chosen again until its row shows it.
+    // none: the category is chosen again until its row shows it. Its entry is touched once
+    // it stands still; a list still open from the last attempt is not opened again (the
+    // touch on the row's value would land on the list). An alarm raised meanwhile (a loaded
+    // machine's low resources) lies over the top of the screen, where the row and the
+    // list's first entries are, and takes the touches meant for them: it is put away first.
+    const QString row = QStringLiteral("ShownRow");
     bool chosen = false;
     for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
+        if (attempt > 0 || widgets.Find(QStringLiteral("TAlarmWidget"))) {
+            PutAwayTheAlarm(console, widgets);
+            widgets = console.Widgets();
+        }
         const SShownWidget *value = categoryValue(widgets);
         ASSERT_NE(value, nullptr) << "the Category row shows no value: " << Describe(widgets).toStdString();
-        if (value->text == category) {
+        if (value->text == category && !Shown(widgets, row, category)) {
             chosen = true;
             break;
         }
-        console.Tap(Centre(*value));
-        Touch(console, QStringLiteral("ShownRow"), category, widgets);
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        if (!Shown(widgets, row, category))
+            console.Tap(Centre(*value));
+        TStillness stillness;
+        ASSERT_TRUE(console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *entry = Shown(now, row, category);
+                return stillness.Holds(entry && entry->enabled && !now.IsCovered(*entry) ? entry : nullptr);
+            },
+            &widgets, 60000))
+            << "no " << category.toStdString() << " is offered: " << Describe(widgets).toStdString();
+        console.Tap(Centre(*Shown(widgets, row, category)));
         chosen = console.WaitFor(
             [&](const TShownWidgets &now) {
                 const SShownWidget *shown = categoryValue(now);
-                return shown && shown->text == category && !Shown(now, QStringLiteral("ShownRow"), category);
+                return shown && shown->text == category && !Shown(now, row, category);
             },
-            &widgets, 20000);
+            &widgets, 60000);
     }
-    ASSERT_TRUE(chosen) << "the Category row does not show " << category.toStdString() << ": "
+    if (!chosen)
+        console.Grab(QDir(console.DrivePath(QStringLiteral(".."))).filePath(QStringLiteral("category-not-chosen.png")));
+    ASSERT_TRUE(chosen) << "the Category row does not show " << category.toStdString()
+                        << (Shown(widgets, row, category) ? " (its list still open)" : "")
+                        << (widgets.Find(QStringLiteral("TMessageDialog")) ? " (a message shown)" : "") << ": "
                         << Describe(widgets).toStdString();
     for (const QString &row : rows) {
         SCOPED_TRACE(row.toStdString());

@@ -135,16 +135,29 @@ public:
     }
 
     // Runs use in this thread; pipes that hold it up longer than a generous while are
-    // opened from the other end (so that the use can end) and the case fails.
-    static bool RunWithoutWaitingOnAPipe(const QStringList &pipes, const std::function<bool()> &use)
+    // opened from the other end (so that the use can end) and the case fails. Only the
+    // paths that are pipes when it starts are watched: a use with none runs as it is, for
+    // as long as it takes. Refusing a pipe takes a moment, so half a minute is generous;
+    // once held up, the use is released again each second, so that each opening it waits
+    // in after the first fails it within the minute too.
+    static bool RunWithoutWaitingOnAPipe(const QStringList &paths, const std::function<bool()> &use)
     {
+        QStringList pipes;
+        for (const QString &path : paths) {
+            struct stat entry {};
+            if (::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISFIFO(entry.st_mode))
+                pipes << path;
+        }
+        if (pipes.isEmpty())
+            return use();
         std::mutex mutex;
         std::condition_variable ended;
         bool done = false;
         bool released = false;
         std::thread guard([&] {
             std::unique_lock<std::mutex> lock(mutex);
-            while (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
+            while (!ended.wait_for(lock, released ? std::chrono::seconds(1) : std::chrono::seconds(30),
+                                   [&] { return done; })) {
                 released = true;
                 // An opening of the other end, however short, wakes an opening that waits
                 // on it; what it then reads or writes finds that end gone again.

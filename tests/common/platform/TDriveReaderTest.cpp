@@ -1,6 +1,7 @@
 #include "TDriveReader.h"
 #include "TFileHash.h"
 
+#include "DriveWalkCases.h"
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
@@ -97,10 +98,16 @@ TEST_F(TDriveReaderTest, EveryPlaceIsReadThroughTheWalkAndWithinItsBound)
         const QString path = OnDrive(c.path);
         QByteArray bytes("left over");
         QString refusal;
-        const bool read = TDriveReader::ReadAllBelow(Drive(), path, Bound, bytes, refusal);
+        bool read = false;
         QByteArray digest;
         QString digestRefusal;
-        const TFileHash::EResult hashed = TFileHash::CalculateFileMD5Below(Drive(), path, Bound, digest, digestRefusal);
+        TFileHash::EResult hashed = TFileHash::Refused;
+        // A reader that waits on the pipe fails the row instead of holding the program up.
+        DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe({path}, [&] {
+            read = TDriveReader::ReadAllBelow(Drive(), path, Bound, bytes, refusal);
+            hashed = TFileHash::CalculateFileMD5Below(Drive(), path, Bound, digest, digestRefusal);
+            return true;
+        });
         if (!c.refusal) {
             EXPECT_TRUE(read) << refusal.toStdString();
             EXPECT_EQ(bytes, c.read);

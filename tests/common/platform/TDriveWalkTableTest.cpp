@@ -3,6 +3,7 @@
 
 #include "DriveWalkCases.h"
 #include "FileTreeTestSupport.h"
+#include "FsyncSpy.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -162,7 +163,13 @@ TEST_F(TDriveWalkTableTest, PlainDrivesOfEveryKindAreReadAndWritten)
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         QDir(Usb()).removeRecursively();
+        FsyncSpy::Reset();
+        FsyncSpy::KeepSyncedContents();
         ASSERT_TRUE(TFileSystemHelper::WriteFileBelow(Usb(), Usb(name), content));
+        // On the medium when it says so, not only in the page cache: the stick may be pulled next.
+        QByteArray synced;
+        EXPECT_TRUE(FsyncSpy::SyncedContent(Usb(name), synced) && synced == content) << "the write is not synced";
+        FsyncSpy::Reset();
         QByteArray read;
         EXPECT_TRUE(TFileSystemHelper::ReadFileBelow(Usb(), Usb(name), -1, read));
         EXPECT_EQ(read, content);
@@ -207,6 +214,20 @@ TEST_F(TDriveWalkTableTest, PlainDrivesOfEveryKindAreReadAndWritten)
         EXPECT_EQ(written, room >= content.size());
         EXPECT_EQ(QFileInfo::exists(Usb("Reports/report.pdf")), written);
     }
+}
+
+// A link is no plain file, even one to a plain file on the same drive: the look at a
+// file's size (which a reader then takes as the file's) never follows it.
+TEST_F(TDriveWalkTableTest, ALinkToAPlainFileOnTheDriveIsNoPlainFile)
+{
+    OnUsb(QStringLiteral("Users/op/prefs.ini"), "[prefs]\n");
+    ASSERT_TRUE(QFile::link(Usb("Users/op/prefs.ini"), Usb("Users/op/linked.ini")));
+    qint64 size = -1;
+    EXPECT_TRUE(TFileSystemHelper::PlainFileBelow(Usb(), Usb("Users/op/prefs.ini"), &size));
+    EXPECT_EQ(size, 8);
+    size = -1;
+    EXPECT_FALSE(TFileSystemHelper::PlainFileBelow(Usb(), Usb("Users/op/linked.ini"), &size));
+    EXPECT_EQ(size, -1);
 }
 
 TEST(TFileSystemHelperSizes, SizesJustPastABoundNeverReadTheSame)

@@ -1,6 +1,7 @@
 #include "TFileCopyTask.h"
 #include "TFileSystemHelper.h"
 
+#include "DriveWalkCases.h"
 #include "FileTreeTestSupport.h"
 #include "TestSupport.h"
 
@@ -459,13 +460,19 @@ TEST_F(TFileCopyTaskTest, LinksLoopsAndPipesOnADriveAreLeftOut)
     ASSERT_TRUE(QFile::link(Path("console/.UserLevels-key"), Source() + "/Users/.UserLevels-key"));
     ASSERT_TRUE(QFile::link(Path("console/other"), Source() + "/Users/other"));
     ASSERT_TRUE(QFile::link(Source() + "/Users", Source() + "/Users/deep/loop"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(Source() + "/Users/TASKDATA.XML").constData(), 0600), 0);
+    const QString pipe = Source() + "/Users/TASKDATA.XML";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
-    EXPECT_EQ(TFileCopyTask::CountFiles(Entries({"Users"}), 100), 2);
+    // A count or a copy that waits on the pipe fails instead of holding the program up.
     TFileCopyTask task(TFileCopyTask::OverwriteAll);
     TaskSignals seen(task);
-    task.CopyFiles(Entries({"Users"}), Source(), Destination(), 100);
-    ASSERT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+    DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe({pipe}, [&] {
+        EXPECT_EQ(TFileCopyTask::CountFiles(Entries({"Users"}), 100), 2);
+        task.CopyFiles(Entries({"Users"}), Source(), Destination(), 100);
+        EXPECT_EQ(seen.NextState(), TFileCopyTask::CopyFinished);
+        return true;
+    });
+    ASSERT_FALSE(HasFailure());
     const QMap<QString, QByteArray> copied = TreeContents(Destination());
     EXPECT_EQ(copied.keys(), QStringList({"Users", "Users/deep", "Users/deep/task.bin", "Users/plain.ini"}))
         << QStringList(copied.keys()).join(' ').toStdString();
@@ -474,7 +481,8 @@ TEST_F(TFileCopyTaskTest, LinksLoopsAndPipesOnADriveAreLeftOut)
 
     // A copy of its own of the pipe, or through a link in the copy's place, neither waits
     // nor writes through.
-    EXPECT_FALSE(TFileSystemHelper::FileCopy(Source() + "/Users/TASKDATA.XML", Path("pipe-copy"), false));
+    EXPECT_FALSE(DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe(
+        {pipe}, [&] { return TFileSystemHelper::FileCopy(pipe, Path("pipe-copy"), false); }));
     ASSERT_TRUE(QFile::link(Path("console/.UserLevels-key"), Path("linked-copy")));
     EXPECT_TRUE(TFileSystemHelper::FileCopy(Source() + "/Users/plain.ini", Path("linked-copy"), false));
     EXPECT_EQ(TestSupport::ReadFile(Path("console/.UserLevels-key")), QByteArray("secret key"));

@@ -1,3 +1,4 @@
+#include "DriveWalkCases.h"
 #include "InventoryConsole.h"
 
 #include "Iso_manager.h"
@@ -11,6 +12,7 @@
 #include "TUserLogAccessor.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTest>
@@ -288,6 +290,12 @@ TEST_F(TImportTaskDataTest, TheCountReadsNoLinkNorPipeAndKeepsItsBound)
          [&] { return QDir().mkpath(Usb("MainPipe")) && fifo("MainPipe/TASKDATA.XML"); }, 0},
         {"the task file a pipe", "TaskPipe/TASKDATA.XML",
          [&] { Write(Usb("TaskPipe/TASKDATA.XML"), withTaskFile); return fifo("TaskPipe/TSK00001.XML"); }, 1},
+        // The set's bound holds for its files together, not for each.
+        {"the task file one byte past what the main file leaves of the bound", "Shared/TASKDATA.XML",
+         [&] { Write(Usb("Shared/TASKDATA.XML"), withTaskFile);
+               Write(Usb("Shared/TSK00001.XML"), twoTasks);
+               return QFile::resize(Usb("Shared/TSK00001.XML"),
+                                    TTaskDataHelper::DriveDocumentBound - withTaskFile.size() + 1); }, 1},
         {"the main file one byte past the bound", "Large/TASKDATA.XML",
          [&] { Write(Usb("Large/TASKDATA.XML"), twoTasks);
                   return QFile::resize(Usb("Large/TASKDATA.XML"), TTaskDataHelper::DriveDocumentBound + 1); }, 0},
@@ -295,7 +303,13 @@ TEST_F(TImportTaskDataTest, TheCountReadsNoLinkNorPipeAndKeepsItsBound)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.layOut());
-        EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb(""), Usb(c.path)), c.expected);
+        // A count that waits on a pipe fails the row instead of holding the program up.
+        const QString folder = QFileInfo(Usb(c.path)).path();
+        DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe(
+            {Usb(c.path), folder + "/TSK00001.XML"}, [&] {
+                EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb(""), Usb(c.path)), c.expected);
+                return true;
+            });
     }
     EXPECT_EQ(Read(Internal("elsewhere/TASKDATA.XML")), twoTasks);
 }
@@ -544,7 +558,11 @@ TEST_F(TImportTaskDataTest, AnImportTakesNoLinkNorPipeAndNamesAMissingHalfOfATim
     ASSERT_TRUE(QFile::link(key, Usb("TASKDATA/TLG00001.BIN")));
     Write(Usb("TASKDATA/TLG00002.BIN"), QByteArray(14, '\x01') + QByteArray(1, '\0'));
     ASSERT_EQ(::mkfifo(QFile::encodeName(Usb("TASKDATA/TLG00002.XML")).constData(), 0600), 0);
-    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe({Usb("TASKDATA/TLG00002.XML")}, [&] {
+        ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+        return true;
+    });
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(m_Window->isVisible()) << "the import went through";
     EXPECT_EQ(QDir(Internal("TaskData")).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList {"TASKDATA.xml"})
@@ -626,8 +644,13 @@ TEST_F(TImportTaskDataTest, TheSetsFileIsReadThroughNoLinkAndWithinItsBound)
         navigator.SelectItem(QStringLiteral("TASKDATA.XML"), true);
         ASSERT_EQ(navigator.GetSelectedItem(), QStringLiteral("TASKDATA.XML"));
         c.layOut();
-        m_Window->OnOk();
-        AwaitCopy();
+        DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe(
+            {Usb("TASKDATA/TASKDATA.XML"), Usb("TASKDATA/TSK00001.XML")}, [&] {
+                m_Window->OnOk();
+                AwaitCopy();
+                return true;
+            });
+        ASSERT_FALSE(HasFatalFailure());
 
         if (!c.shown) {
             EXPECT_TRUE(m_Window->GetOverwriteMessage()->isVisible());

@@ -633,14 +633,15 @@ TEST_F(TVerdaControllerStoredItems, ARenameJournalThatNamesNoStoredItemIsRemoved
 {
     const QString outside = m_Temp.path() + "/outside";
     const QString farm = Internal("Clients/Acme/North");
+    // Another farm's field of the new name, as the start would find it after a move there.
+    const QString south = Internal("Clients/Acme/South");
     const struct
     {
         const char *name;
         SStoredRename rename;
     } cases[] = {
         {"outside the drive", {TVerdaController::FieldPath, outside + "/Field1", outside + "/Home", "Field1", "Home"}},
-        {"another parent", {TVerdaController::FieldPath, farm + "/Field1", Internal("Clients/Acme/South/Home"), "Field1",
-                            "Home"}},
+        {"another parent", {TVerdaController::FieldPath, farm + "/Field1", south + "/Home", "Field1", "Home"}},
         {"a name its path does not end in", {TVerdaController::FieldPath, farm + "/Field1", farm + "/Home", "Field1",
                                              "Other"}},
         {"another kind", {TVerdaController::JobPath, farm + "/Field1", farm + "/Home", "Field1", "Home"}},
@@ -654,12 +655,14 @@ TEST_F(TVerdaControllerStoredItems, ARenameJournalThatNamesNoStoredItemIsRemoved
         QDir(outside).removeRecursively();
         Write(outside + "/Home/Field1.ini", "outside");
         Write(farm + "/Home/Field1.ini", "field");
+        Write(south + "/Home/Field1.ini", "south");
         settings.SetActiveFieldPath(farm + "/Field1/Field1.ini");
         ASSERT_TRUE(TRenameJournal::Begin(c.rename));
         Build({0});
         EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath()));
         EXPECT_EQ(Entries(outside + "/Home"), QStringList {"Field1.ini"});
         EXPECT_EQ(Entries(farm + "/Home"), QStringList {"Field1.ini"});
+        EXPECT_EQ(Entries(south + "/Home"), QStringList {"Field1.ini"});
         EXPECT_EQ(settings.GetActiveFieldPath(), farm + "/Field1/Field1.ini");
     }
     // Torn: nothing to read.

@@ -1,3 +1,4 @@
+#include "DriveWalkCases.h"
 #include "PseudoTerminal.h"
 #include "TConfigManager.h"
 #include "TFixedFeatures.h"
@@ -165,12 +166,16 @@ TEST_F(TLightBarTest, DestructionDarkensTheLEDsWhateverTheState)
     m_Config.SetParam(DevicePathParam, fifo, false);
     m_Features.features.SetEnabledSet({});
 
-    m_LightBar.reset(new TLightBar);
-    EXPECT_EQ(take(), AllOff) << "before feature 65 is asked";
-    m_LightBar->TurnOnLEDS(0x200);
-    EXPECT_TRUE(take().isEmpty());
-    m_LightBar.reset();
-    EXPECT_EQ(take(), AllOff);
+    // A light bar that waits on the pipe fails instead of holding the program up.
+    DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe({fifo}, [&] {
+        m_LightBar.reset(new TLightBar);
+        EXPECT_EQ(take(), AllOff) << "before feature 65 is asked";
+        m_LightBar->TurnOnLEDS(0x200);
+        EXPECT_TRUE(take().isEmpty());
+        m_LightBar.reset();
+        EXPECT_EQ(take(), AllOff);
+        return true;
+    });
     ::close(reader);
 }
 

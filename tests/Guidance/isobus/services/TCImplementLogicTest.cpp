@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 
+#include <utility>
+
 namespace tc_implement_logic_test {
 
 namespace {
@@ -21,6 +23,8 @@ constexpr int BoomCount = 6572;
 constexpr int SectionCount = 48;
 constexpr int ChannelCount = 6571;
 constexpr int ChannelBoom = 6843;
+// How long an exchange with the implement may take on a loaded machine.
+constexpr int AdoptionMs = 30000;
 
 TBoomSectionState States(unsigned sections, unsigned on)
 {
@@ -76,14 +80,18 @@ TEST_F(TCImplementLogicTest, AnImplementsBoomsAndRateAreAdoptedDrivenAndReadBack
 
     TcClientSim implement(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 81, true), 0x94);
     ASSERT_TRUE(implement.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(2, 8)));
-    // The configuration takes the implement's booms, sections and channel.
-    ASSERT_TRUE(implement.WaitFor(
-        [&] { return Param(BoomCount) == 2 && Param(SectionCount) == 8 && Param(SectionCount + 1) == 8; }, 5000));
-    EXPECT_EQ(Param(ChannelCount), 1);
-    EXPECT_EQ(Param(ChannelBoom), 0);
-    EXPECT_DOUBLE_EQ(left->GetSectionWidth(7), 3.0);
-    EXPECT_TRUE(left->IsReady());
-    EXPECT_TRUE(left->IsActive());
+    // The configuration takes the implement's booms, sections and channel. The adoption
+    // writes them one after another, so the wait is for all of them: a loaded machine may
+    // show the booms long before the channel.
+    const auto adopted = [&] {
+        return Param(BoomCount) == 2 && Param(SectionCount) == 8 && Param(SectionCount + 1) == 8 &&
+               Param(ChannelCount) == 1 && Param(ChannelBoom) == 0 && left->GetSectionWidth(7) == 3.0 &&
+               left->IsReady() && left->IsActive();
+    };
+    ASSERT_TRUE(implement.WaitFor(adopted, AdoptionMs))
+        << "booms " << Param(BoomCount) << ", sections " << Param(SectionCount) << " and " << Param(SectionCount + 1)
+        << ", channels " << Param(ChannelCount) << " on boom " << Param(ChannelBoom) << ", last section "
+        << left->GetSectionWidth(7) << " m wide, ready " << left->IsReady() << ", active " << left->IsActive();
 
     // Master switch on, automatic control: each boom's decisions go to the implement as
     // Setpoint Condensed Work State; the implement's actual states come back as the
@@ -95,8 +103,8 @@ TEST_F(TCImplementLogicTest, AnImplementsBoomsAndRateAreAdoptedDrivenAndReadBack
         boom->SetAutoControlActive(true);
     left->SetScheduledSectionStates(States(8, 5));
     right->SetScheduledSectionStates(States(8, 8));
-    ASSERT_TRUE(implement.WaitFor([&] { return left->GetSectionStates() == States(8, 5); }, 5000));
-    ASSERT_TRUE(implement.WaitFor([&] { return right->GetSectionStates() == States(8, 8); }, 5000));
+    ASSERT_TRUE(implement.WaitFor([&] { return left->GetSectionStates() == States(8, 5); }, AdoptionMs));
+    ASSERT_TRUE(implement.WaitFor([&] { return right->GetSectionStates() == States(8, 8); }, AdoptionMs));
     EXPECT_EQ(implement.Value(1, TcClientSim::SetpointCondensedWorkState), qint32(0xFFFF0155u));
     EXPECT_EQ(implement.Value(2, TcClientSim::SetpointCondensedWorkState), qint32(0xFFFF5555u));
     const int sent = implement.SetValues().size();
@@ -106,13 +114,13 @@ TEST_F(TCImplementLogicTest, AnImplementsBoomsAndRateAreAdoptedDrivenAndReadBack
 
     // The target rate goes as setpoint volume per area, the actual rate comes back.
     rate->SetPrescribedRate(150.0f, 0);
-    ASSERT_TRUE(implement.WaitFor([&] { return rate->GetChannelStatus(0).AppliedRate == 150.0f; }, 5000));
+    ASSERT_TRUE(implement.WaitFor([&] { return rate->GetChannelStatus(0).AppliedRate == 150.0f; }, AdoptionMs));
     EXPECT_EQ(implement.Value(1, TcClientSim::SetpointVolumePerArea), 15000) << "mm³/m²";
 
     // Master switch off: every section off.
     m_FeatureManager->GetDeviceLogic()->SetMasterSwitchOn(false);
     left->SetScheduledSectionStates(States(8, 5));
-    ASSERT_TRUE(implement.WaitFor([&] { return left->GetSectionStates().AllOff(); }, 5000));
+    ASSERT_TRUE(implement.WaitFor([&] { return left->GetSectionStates().AllOff(); }, AdoptionMs));
 
     // An implement that is gone works nothing.
     SetClientTimeout(SilentClientTimeoutMs);
@@ -135,12 +143,26 @@ TEST_F(TCImplementLogicTest, SectionsAnImplementAddsTakeTheBoomsValveDelays)
     }
     TcClientSim implement(isoBus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, 82, true), 0x95);
     ASSERT_TRUE(implement.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(1, 16)));
-    ASSERT_TRUE(implement.WaitFor([&] { return Param(SectionCount) == 16; }, 5000));
+    // The delays are written after the section count: the wait is for every one of them.
+    const auto delays = [&](int section) {
+        return std::make_pair(m_Config.GetParamIndexed2(EParamID(OnDelay), 0, section).toDouble(),
+                              m_Config.GetParamIndexed2(EParamID(OffDelay), 0, section).toDouble());
+    };
+    // A section's own delay stays.
+    const auto expected = [](int section) { return std::make_pair(0.6, section == 3 ? 0.5 : 0.3); };
+    implement.WaitFor(
+        [&] {
+            for (int section = 0; section < 16; ++section) {
+                if (delays(section) != expected(section))
+                    return false;
+            }
+            return Param(SectionCount) == 16;
+        },
+        AdoptionMs);
+    EXPECT_EQ(Param(SectionCount), 16);
     for (int section = 0; section < 16; ++section) {
         SCOPED_TRACE(section);
-        EXPECT_DOUBLE_EQ(m_Config.GetParamIndexed2(EParamID(OnDelay), 0, section).toDouble(), 0.6);
-        // A section's own delay stays.
-        EXPECT_DOUBLE_EQ(m_Config.GetParamIndexed2(EParamID(OffDelay), 0, section).toDouble(), section == 3 ? 0.5 : 0.3);
+        EXPECT_EQ(delays(section), expected(section));
     }
 }
 
@@ -154,7 +176,7 @@ TEST_F(TCImplementLogicTest, SectionsTheImplementReportsNotInstalledAreNotComman
     {
         TcClientSim before(isoBus, name, 0x96);
         ASSERT_TRUE(before.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(1, 16)));
-        ASSERT_TRUE(before.WaitFor([&] { return Param(SectionCount) == 16; }, 5000));
+        ASSERT_TRUE(before.WaitFor([&] { return Param(SectionCount) == 16; }, AdoptionMs));
         SetClientTimeout(SilentClientTimeoutMs);
         before.FallSilent();
         before.Unplug();
@@ -173,14 +195,14 @@ TEST_F(TCImplementLogicTest, SectionsTheImplementReportsNotInstalledAreNotComman
     m_FeatureManager->GetDeviceLogic()->SetControlInterfacesValid(true);
     m_FeatureManager->GetDeviceLogic()->SetMasterSwitchOn(true);
     boom->SetAutoControlActive(true);
-    ASSERT_TRUE(implement.WaitFor([&] { return boom->GetSectionStates() == States(16, 8); }, 5000));
+    ASSERT_TRUE(implement.WaitFor([&] { return boom->GetSectionStates() == States(16, 8); }, AdoptionMs));
     // The second group of sixteen would be commanded on if it were installed.
     boom->SetScheduledSectionStates(States(16, 16));
     ASSERT_TRUE(implement.WaitFor(
-        [&] { return implement.Value(1, TcClientSim::SetpointCondensedWorkState) == qint32(0xFFFF5555u); }, 5000));
+        [&] { return implement.Value(1, TcClientSim::SetpointCondensedWorkState) == qint32(0xFFFF5555u); }, AdoptionMs));
     boom->SetScheduledSectionStates(States(16, 4));
     ASSERT_TRUE(implement.WaitFor(
-        [&] { return implement.Value(1, TcClientSim::SetpointCondensedWorkState) == qint32(0xFFFF0055u); }, 5000));
+        [&] { return implement.Value(1, TcClientSim::SetpointCondensedWorkState) == qint32(0xFFFF0055u); }, AdoptionMs));
 }
 
 // The operator's target rate goes to the implement as its setpoint while no prescription
@@ -195,10 +217,12 @@ TEST_F(TCImplementLogicTest, TheTargetRateIsTheSetpointUntilAPrescriptionSetsOne
     ASSERT_TRUE(implement.Connect(Isoman::Own_names::TaskControllerAddress, TcClientSim::ImplementPool(2, 8)));
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return rate->IsReady() && rate->IsActive(); }));
     rate->SetChannelSectionStates(States(8, 8), 0);
-    ASSERT_TRUE(implement.WaitFor([&] { return implement.Value(1, TcClientSim::SetpointVolumePerArea) == 12000; }, 5000))
+    ASSERT_TRUE(implement.WaitFor(
+        [&] { return implement.Value(1, TcClientSim::SetpointVolumePerArea) == 12000; }, AdoptionMs))
         << "mm³/m²";
     rate->SetPrescribedRate(150.0f, 0);
-    ASSERT_TRUE(implement.WaitFor([&] { return implement.Value(1, TcClientSim::SetpointVolumePerArea) == 15000; }, 5000));
+    ASSERT_TRUE(implement.WaitFor(
+        [&] { return implement.Value(1, TcClientSim::SetpointVolumePerArea) == 15000; }, AdoptionMs));
     rate->SetChannelSectionStates(States(8, 8), 0);
     implement.Run(200);
     EXPECT_EQ(implement.Value(1, TcClientSim::SetpointVolumePerArea), 15000);

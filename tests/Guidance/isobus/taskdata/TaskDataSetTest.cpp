@@ -2,6 +2,7 @@
 
 #include "TSystemSettings.h"
 #include "Task.h"
+#include "DriveWalkCases.h"
 #include "TestSupport.h"
 
 #include <QDate>
@@ -536,13 +537,18 @@ TEST_F(TaskDataSetTest, ASetIsReadThroughNoLinkAndOpensNoPipeOrDevice)
     ASSERT_TRUE(QFile::link(Path("internal"), at("PHOTOS")));
     ASSERT_TRUE(QFile::link(set, Path("drive/LINKED")));
 
-    // Each would hold the reading up at its opening, or hand the key on, if it were taken.
-    EXPECT_EQ(TTaskDataHelper::ReadTaskDataFolder(at("TASKDATA.XML")),
-              QStringList({at("TASKDATA.XML"), at("TLG00002.BIN"), at("TLG00002.XML")}));
-    EXPECT_TRUE(TTaskDataHelper::GetExternalFiles(at("TASKDATA.XML"), QString()).isEmpty());
-    EXPECT_TRUE(TTaskDataHelper::ReadTaskDataFolder(Path("drive/LINKED/TASKDATA.XML")).isEmpty())
-        << "a set folder that is a link is not read";
-    const QStringList damage = TTaskDataHelper::TrimDamagedTaskDataFiles(at("TASKDATA.XML"));
+    // Each would hold the reading up at its opening, or hand the key on, if it were taken:
+    // a reading that waits on a pipe fails instead of holding the program up.
+    QStringList damage;
+    DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe({at("CTR00001.XML"), at("GRD00001.BIN")}, [&] {
+        EXPECT_EQ(TTaskDataHelper::ReadTaskDataFolder(at("TASKDATA.XML")),
+                  QStringList({at("TASKDATA.XML"), at("TLG00002.BIN"), at("TLG00002.XML")}));
+        EXPECT_TRUE(TTaskDataHelper::GetExternalFiles(at("TASKDATA.XML"), QString()).isEmpty());
+        EXPECT_TRUE(TTaskDataHelper::ReadTaskDataFolder(Path("drive/LINKED/TASKDATA.XML")).isEmpty())
+            << "a set folder that is a link is not read";
+        damage = TTaskDataHelper::TrimDamagedTaskDataFiles(at("TASKDATA.XML"));
+        return true;
+    });
     EXPECT_TRUE(damage.contains("Time log TLG00001 has no records file TLG00001.BIN: it was left out"))
         << damage.join('\n').toStdString();
     EXPECT_TRUE(damage.contains("Grid GRD00001 has no file GRD00001.BIN: it was left out"))

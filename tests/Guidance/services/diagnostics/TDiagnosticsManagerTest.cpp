@@ -3,12 +3,14 @@
 #include "ConsoleSystemService.h"
 #include "PrivateBus.h"
 #include "TWorkerThread.h"
+#include "DriveWalkCases.h"
 #include "TestSupport.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -185,9 +187,14 @@ TEST_F(TDiagnosticsManagerTest, KeepsTheLastValidSensitivityOfTheTouchScreenDriv
     ASSERT_EQ(::mkfifo(out.constData(), 0600), 0);
     const int commands = ::open(in.constData(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(commands, 0);
-    m_Manager->Start();
     int reports = -1;
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return (reports = ::open(out.constData(), O_WRONLY | O_NONBLOCK)) >= 0; }))
+    // A device that waits on a pipe's other end fails instead of holding the program up.
+    ASSERT_TRUE(DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe(
+        {QFile::decodeName(in), QFile::decodeName(out)}, [&] {
+            m_Manager->Start();
+            return TestSupport::WaitUntil(
+                [&] { return (reports = ::open(out.constData(), O_WRONLY | O_NONBLOCK)) >= 0; });
+        }))
         << "the device opens the driver once the events of its thread run";
 
     const QByteArray valid = QByteArray::fromHex("0743" "02050a14" "01");
@@ -200,7 +207,10 @@ TEST_F(TDiagnosticsManagerTest, KeepsTheLastValidSensitivityOfTheTouchScreenDriv
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_Manager->IsTouchSensitivityValid(); }));
     EXPECT_EQ(m_Manager->GetTouchSensitivitySelection(), 2) << "an invalid report keeps the last level";
 
-    m_Manager->Stop();
+    DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe({QFile::decodeName(in), QFile::decodeName(out)}, [&] {
+        m_Manager->Stop();
+        return true;
+    });
     char byte = 0;
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return ::read(commands, &byte, 1) == 0; })) << "Stop closes the driver";
     ::close(reports);

@@ -1,5 +1,6 @@
 #include "TTouchScreenDevice.h"
 
+#include "DriveWalkCases.h"
 #include "TestSupport.h"
 
 #include <QAbstractEventDispatcher>
@@ -50,7 +51,11 @@ protected:
         MakeFifo("tsdriver-out");
         m_Commands = ::open(DevicePath("tsdriver-in").toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
         ASSERT_GE(m_Commands, 0);
-        QMetaObject::invokeMethod(&m_Device, "open_private");
+        // A device that waits on a pipe's other end fails instead of holding the program up.
+        DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe(
+            {DevicePath("tsdriver-in"), DevicePath("tsdriver-out")}, [this] {
+                return QMetaObject::invokeMethod(&m_Device, "open_private");
+            });
         m_Reports = ::open(DevicePath("tsdriver-out").toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
         ASSERT_GE(m_Reports, 0) << "the device holds the report end open";
     }

@@ -359,8 +359,12 @@ TEST_F(LoadKovrimFirmwareTest, TheMasterPackageIsDigestedThroughTheDrivesOwnFold
         QSignalSpy completed(m_Wizard.get(), &TLoadKovrimFirmwareWizard::LoadKovrimFirmwareCompleted);
         Prepare({{0, {0, 1}}}, {{0, 1}});
         ASSERT_TRUE(Choose(c.folder));
-        m_Wizard->OnOk();
-        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Wizard->IsHashing(); }, 120000));
+        // A digest that waits on the pipe fails the row instead of holding the program up.
+        EXPECT_TRUE(DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe({place}, [this] {
+            m_Wizard->OnOk();
+            return TestSupport::WaitUntil([this] { return !m_Wizard->IsHashing(); }, 120000);
+        }));
+        ASSERT_FALSE(m_Wizard->IsHashing());
         if (!c.refused) {
             ASSERT_EQ(completed.count(), 1);
             EXPECT_EQ(completed.at(0).at(2).toByteArray().toHex(), c.digest.toHex());
