@@ -39,25 +39,26 @@ public:
         m_Tasks.clear();
         m_Named.clear();
         int markedRow = -1;
-        const QString codes[] = {Customer::Kind, Farm::Kind, Partfield::Kind};
-        for (int index = 0; data.valid() && index < data.num_children(); ++index) {
-            const Element element = data.get_child(index);
-            const QString kind = element.GetKind();
-            if (kind == Task::Kind) {
-                if (element == marked)
+        static const QString IdKey = QStringLiteral("A");
+        const Detail::NodePtr root = data.node();
+        for (int index = 0; root && index < root->children.size(); ++index) {
+            const Detail::NodePtr &child = root->children.at(index);
+            if (child->code == Task::Kind) {
+                if (child == marked.node())
                     markedRow = m_Tasks.size();
-                m_Tasks.append(Task(element));
+                m_Tasks.append(child);
                 continue;
             }
-            for (const QString &code : codes) {
-                qint32 number = 0;
-                if (kind != code || !Detail::ParseId(element.get_attribute(QStringLiteral("A")), code, number))
-                    continue;
-                // The first of a number, as a link finds it.
-                QHash<qint32, Element> &named = m_Named[code];
-                if (!named.contains(number))
-                    named.insert(number, element);
-            }
+            if (child->code != Customer::Kind && child->code != Farm::Kind && child->code != Partfield::Kind)
+                continue;
+            const Detail::Attribute *id = child->find(IdKey);
+            qint32 number = 0;
+            if (!id || !id->included || !Detail::ParseId(id->text, child->code, number))
+                continue;
+            // The first of a number, as a link finds it.
+            QHash<qint32, Detail::NodePtr> &named = m_Named[child->code];
+            if (!named.contains(number))
+                named.insert(number, child);
         }
         endResetModel();
         return markedRow;
@@ -76,12 +77,15 @@ public:
         return QVariant();
     }
 
-    Task task(int row) const { return row >= 0 && row < m_Tasks.size() ? m_Tasks.at(row) : Task(); }
+    Task task(int row) const
+    {
+        return row >= 0 && row < m_Tasks.size() ? Task(Element::from_node(m_Tasks.at(row))) : Task();
+    }
 
     // "task - customer, farm, field", a name it lacks left out.
     QString text(int row) const
     {
-        const Task &task = m_Tasks.at(row);
+        const Task task = this->task(row);
         QStringList where;
         const QString customer = Customer(target(task.customer(), Customer::Kind)).designator().get();
         const QString farm = Farm(target(task.farm(), Farm::Kind)).designator().get();
@@ -102,15 +106,14 @@ private:
     {
         qint32 number = 0;
         if (link.get(number)) {
-            const Element found = m_Named.value(code).value(number);
-            if (found.valid())
-                return found;
+            if (const Detail::NodePtr found = m_Named.value(code).value(number))
+                return Element::from_node(found);
         }
         return link.target();
     }
 
-    QVector<Task> m_Tasks;
-    QHash<QString, QHash<qint32, Element>> m_Named;
+    QVector<Detail::NodePtr> m_Tasks;
+    QHash<QString, QHash<qint32, Detail::NodePtr>> m_Named;
 };
 
 Task_chooser::Task_chooser(QWidget *parent)
