@@ -1,4 +1,5 @@
 #include "Element.h"
+#include "GuiThreadGap.h"
 #include "Task.h"
 #include "Task_chooser.h"
 #include "UIBenchmarkApplication.h"
@@ -8,13 +9,11 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
 #include <QListView>
 #include <QModelIndex>
 #include <QTimer>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -45,28 +44,6 @@ QByteArray FarmOfficeSet(int tasks)
                + "\" G=\"1\"><TZN A=\"1\"><PDV A=\"0006\" B=\"2000\"/></TZN><DAN A=\"DVC1\"/></TSK>\n";
     }
     return xml + "</ISO11783_TaskData>\n";
-}
-
-// Serves the GUI thread's event loop until done holds, and tells the longest time
-// between two turns of it: what a touch waits at worst meanwhile.
-qint64 LongestGapUntil(const std::function<bool()> &done)
-{
-    QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = qMax(longest, now - last);
-        last = now;
-        if (done())
-            loop.quit();
-    });
-    probe.start(1);
-    loop.exec();
-    return longest;
 }
 
 // Tells when the list has drawn its rows.
