@@ -1,4 +1,5 @@
 #include "Element.h"
+#include "Element_widget.h"
 #include "GuiThreadGap.h"
 #include "Task.h"
 #include "Task_chooser.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QListView>
+#include <QListWidget>
 #include <QModelIndex>
 #include <QTimer>
 
@@ -102,11 +104,55 @@ void BM_SelectTaskGap(benchmark::State &state)
                 static_cast<long long>(longest));
     Element_man::destroy(manager);
 }
+// Edit Task Data is touched with a set of the argument's tasks: the editor lists every
+// element of the set's root lists. The figure is the GUI thread's longest gap from the
+// touch until the list has drawn its first rows.
+void BM_EditTaskDataGap(benchmark::State &state)
+{
+    UIBenchmarkApplication();
+    const int tasks = int(state.range(0));
+    Element_man manager = Element_man::create();
+    if (!manager.load_from_xml_data(FarmOfficeSet(tasks), QString())) {
+        state.SkipWithError("the generated set does not load");
+        return;
+    }
+    const Task_data data = manager.get_client_root();
+    qint64 longest = 0;
+    for (auto _ : state) {
+        TC::Task_data::UI::Element_widget editor(nullptr, Element());
+        editor.resize(800, 600);
+        TPainted painted;
+        QListWidget *list = nullptr;
+        QElapsedTimer clock;
+        qint64 openMs = 0;
+        QTimer::singleShot(0, [&] {
+            clock.start();
+            editor.set_element(data, true, Task_data(), -1, true);
+            editor.ShowWindow(false);
+            list = editor.findChild<QListWidget *>();
+            list->viewport()->installEventFilter(&painted);
+        });
+        longest = LongestGapUntil([&] {
+            if (list && painted.painted && openMs == 0)
+                openMs = qMax<qint64>(1, clock.elapsed());
+            return openMs > 0;
+        });
+        state.counters["open_ms"] = double(openMs);
+        state.counters["rows"] = double(list->count());
+    }
+    state.counters["longest_gui_gap_ms"] = double(longest);
+    std::printf("GUI thread's longest gap while Edit Task Data opens with %d tasks: %lld ms\n", tasks,
+                static_cast<long long>(longest));
+    Element_man::destroy(manager);
+}
+
 // The two smaller sets in the sanitized run that keeps every benchmark alive; the figures
 // are all four sizes', measured in a Release build.
 BENCHMARK(BM_SelectTaskGap)->Arg(985)->Arg(4920)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditTaskDataGap)->Arg(985)->Arg(4920)->Iterations(1)->Unit(benchmark::kMillisecond);
 #ifdef NDEBUG
 BENCHMARK(BM_SelectTaskGap)->Arg(14752)->Arg(58975)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditTaskDataGap)->Arg(14752)->Arg(58975)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace
