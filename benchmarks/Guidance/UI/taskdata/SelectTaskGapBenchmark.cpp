@@ -61,6 +61,20 @@ public:
     }
 };
 
+// The set of that many tasks, loaded; invalid data when it does not load.
+struct TLoadedSet
+{
+    explicit TLoadedSet(int tasks) : manager(Element_man::create())
+    {
+        if (manager.load_from_xml_data(FarmOfficeSet(tasks), QString()))
+            data = manager.get_client_root();
+    }
+    ~TLoadedSet() { Element_man::destroy(manager); }
+
+    Element_man manager;
+    Task_data data;
+};
+
 // Select Task is touched with a set of the argument's tasks: the chooser is filled with
 // the set and opens with the marked task (the last) chosen. The figure is the GUI
 // thread's longest gap from the touch until the list has drawn its first rows.
@@ -68,12 +82,12 @@ void BM_SelectTaskGap(benchmark::State &state)
 {
     UIBenchmarkApplication();
     const int tasks = int(state.range(0));
-    Element_man manager = Element_man::create();
-    if (!manager.load_from_xml_data(FarmOfficeSet(tasks), QString())) {
+    TLoadedSet set(tasks);
+    if (!set.data.valid()) {
         state.SkipWithError("the generated set does not load");
         return;
     }
-    const Task_data data = manager.get_client_root();
+    const Task_data &data = set.data;
     const Task marked(data.get_child(Task::Kind, tasks - 1));
     qint64 longest = 0;
     for (auto _ : state) {
@@ -102,7 +116,6 @@ void BM_SelectTaskGap(benchmark::State &state)
     state.counters["longest_gui_gap_ms"] = double(longest);
     std::printf("GUI thread's longest gap while Select Task opens with %d tasks: %lld ms\n", tasks,
                 static_cast<long long>(longest));
-    Element_man::destroy(manager);
 }
 // Edit Task Data is touched with a set of the argument's tasks: the editor lists every
 // element of the set's root lists. The figure is the GUI thread's longest gap from the
@@ -111,12 +124,12 @@ void BM_EditTaskDataGap(benchmark::State &state)
 {
     UIBenchmarkApplication();
     const int tasks = int(state.range(0));
-    Element_man manager = Element_man::create();
-    if (!manager.load_from_xml_data(FarmOfficeSet(tasks), QString())) {
+    TLoadedSet set(tasks);
+    if (!set.data.valid()) {
         state.SkipWithError("the generated set does not load");
         return;
     }
-    const Task_data data = manager.get_client_root();
+    const Task_data &data = set.data;
     qint64 longest = 0;
     for (auto _ : state) {
         TC::Task_data::UI::Element_widget editor(nullptr, Element());
@@ -143,7 +156,6 @@ void BM_EditTaskDataGap(benchmark::State &state)
     state.counters["longest_gui_gap_ms"] = double(longest);
     std::printf("GUI thread's longest gap while Edit Task Data opens with %d tasks: %lld ms\n", tasks,
                 static_cast<long long>(longest));
-    Element_man::destroy(manager);
 }
 
 // The two smaller sets in the sanitized run that keeps every benchmark alive; the figures
