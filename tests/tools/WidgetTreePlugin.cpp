@@ -14,9 +14,9 @@
 // the text a label's or a button's (else its
 // tool tip) or the faceText of a widget that draws its own, the levels of a menu element's name separated by "/", other control
 // characters in texts replaced by spaces. Only widgets shown on
-// the screen are listed, parents before their children. The rows of a list widget that
-// are in view follow the list as lines of the class "QListWidgetItem", with their text;
-// the rows a widget draws itself and lists through its invokable ShownRows() (a setup
+// the screen are listed, parents before their children. The rows of a list widget (or of
+// a plain list view) that are in view follow the list as lines of the class
+// "QListWidgetItem", with their text; the rows a widget draws itself and lists through its invokable ShownRows() (a setup
 // page's rows, a choice list's options) follow it as lines of the class "ShownRow", named
 // by the row's label and with its value (or state) as their text. A list row is cut
 // where its text is elided or wider than the row; a drawn row takes a touch.
@@ -333,22 +333,29 @@ void Write(QTextStream &out, const QWidget *widget, int parent, int &line, TWind
         << shown.x() << ',' << shown.y() << ',' << shown.width() << ',' << shown.height() << Drawn(pixels, colours)
         << '\n';
     const int self = line++;
-    if (const auto *list = qobject_cast<const QListWidget *>(widget)) {
+    // A list widget, or a plain list view over a model of its own (a combo box's pop-up
+    // is neither).
+    const auto *list = qobject_cast<const QListView *>(widget);
+    if (list && !qobject_cast<const QListWidget *>(widget) && list->metaObject() != &QListView::staticMetaObject)
+        list = nullptr;
+    if (list && list->model()) {
+        const QAbstractItemModel &rows = *list->model();
         const QRect view = list->viewport()->rect();
-        for (int row = 0; row < list->count(); ++row) {
-            const QRect item = list->visualItemRect(list->item(row));
+        for (int row = 0; row < rows.rowCount(list->rootIndex()); ++row) {
+            const QModelIndex index = rows.index(row, list->modelColumn(), list->rootIndex());
+            const QRect item = list->visualRect(index);
             if (!view.intersects(item))
                 continue;
             const QPoint corner = list->viewport()->mapToGlobal(item.topLeft());
             // A row's text in the list's font, beside its icon where it has one.
-            const QListWidgetItem *entry = list->item(row);
-            const QString words = entry->text();
-            const QFont font = entry->font().resolve(list->font());
+            const QString words = index.data(Qt::DisplayRole).toString();
+            const QFont font = index.data(Qt::FontRole).value<QFont>().resolve(list->font());
             QRect room(corner, item.size());
-            if (!entry->icon().isNull())
+            if (!index.data(Qt::DecorationRole).value<QIcon>().isNull())
                 room.setLeft(room.left() + list->iconSize().width() + 4);
             room.adjust(3, 0, -3, 0);
-            const QRect needed = QFontMetrics(font).boundingRect(room, int(entry->textAlignment()), words);
+            const QRect needed =
+                QFontMetrics(font).boundingRect(room, index.data(Qt::TextAlignmentRole).toInt(), words);
             const QRect shownRow = QRect(corner, item.size()) & ShownArea(list->viewport());
             const bool rowCut = !words.trimmed().isEmpty()
                 && (needed.width() > room.width() + 1 || words.contains(QChar(0x2026)));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace TC::Task_data::Elements::Client::Detail {
 
@@ -48,6 +49,47 @@ std::shared_ptr<Node> Node::root()
     return current;
 }
 
+namespace {
+
+// Guards the nodes' tables of children by code, which a reader makes: the task data is
+// read by more than one thread.
+std::mutex ChildrenByCodeMutex;
+
+} // namespace
+
+QVector<NodePtr> Node::children_of(const QString &childCode) const
+{
+    std::shared_ptr<const QHash<QString, QVector<NodePtr>>> table;
+    {
+        std::lock_guard<std::mutex> lock(ChildrenByCodeMutex);
+        if (!childrenByCode) {
+            auto made = std::make_shared<QHash<QString, QVector<NodePtr>>>();
+            for (const NodePtr &child : children)
+                (*made)[child->code].append(child);
+            childrenByCode = std::move(made);
+        }
+        table = childrenByCode;
+    }
+    return table->value(childCode);
+}
+
+void Node::children_changed()
+{
+    std::lock_guard<std::mutex> lock(ChildrenByCodeMutex);
+    childrenByCode.reset();
+}
+
+void Node::child_appended(const NodePtr &child)
+{
+    std::lock_guard<std::mutex> lock(ChildrenByCodeMutex);
+    if (!childrenByCode)
+        return;
+    // A table a reader still holds stays as it was.
+    auto updated = std::make_shared<QHash<QString, QVector<NodePtr>>>(*childrenByCode);
+    (*updated)[child->code].append(child);
+    childrenByCode = std::move(updated);
+}
+
 NodePtr MakeNode(const QString &code)
 {
     auto node = std::make_shared<Node>();
@@ -59,10 +101,13 @@ void Adopt(const NodePtr &parent, const NodePtr &child)
 {
     if (!parent || !child || parent == child)
         return;
-    if (const NodePtr old = child->parent.lock())
+    if (const NodePtr old = child->parent.lock()) {
         old->children.removeOne(child);
+        old->children_changed();
+    }
     child->parent = parent;
     parent->children.append(child);
+    parent->child_appended(child);
 }
 
 NodePtr FindById(const NodePtr &root, const QString &code, qint32 number)
@@ -309,21 +354,14 @@ Element Element::get_child(int index) const
 
 int Element::num_children(const QString &code) const
 {
-    if (!m_Node)
-        return 0;
-    return int(std::count_if(m_Node->children.cbegin(), m_Node->children.cend(),
-                             [&code](const NodePtr &child) { return child->code == code; }));
+    return m_Node ? m_Node->children_of(code).size() : 0;
 }
 
 Element Element::get_child(const QString &code, int index) const
 {
     if (!m_Node || index < 0)
         return Element();
-    for (const NodePtr &child : qAsConst(m_Node->children)) {
-        if (child->code == code && index-- == 0)
-            return Element(child);
-    }
-    return Element();
+    return Element(m_Node->children_of(code).value(index));
 }
 
 Element Element::create_child(const QString &code, bool append)
@@ -338,8 +376,10 @@ Element Element::create_child(const QString &code, bool append)
 
 void Element::remove_child(const Element &child)
 {
-    if (m_Node && child.m_Node && m_Node->children.removeOne(child.m_Node))
+    if (m_Node && child.m_Node && m_Node->children.removeOne(child.m_Node)) {
+        m_Node->children_changed();
         child.m_Node->parent.reset();
+    }
 }
 
 QString DDI_list::get_title(quint16 ddi) const
@@ -416,6 +456,7 @@ bool ReadElement(QXmlStreamReader &xml, const NodePtr &node, int depth)
         child->parent = node;
         node->children.append(child);
     }
+    node->children_changed();
     return !xml.hasError();
 }
 
@@ -470,6 +511,7 @@ bool MergeExternalFiles(const NodePtr &root, const QString &folder)
             element->parent = root;
             root->children.insert(index++, element);
         }
+        root->children_changed();
         --index;
     }
     return true;
@@ -782,6 +824,7 @@ bool Element_man::load_from_xml_data(const QByteArray &bytes, const QString &fol
         if (!filter.passes(root->children.at(index)->code))
             root->children.removeAt(index);
     }
+    root->children_changed();
     root->manager = m_Manager;
     m_Manager->root = root;
     m_Manager->savePath = folder;

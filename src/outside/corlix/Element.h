@@ -52,11 +52,22 @@ struct Node
     QString savePath;
     // The manager of a task data made on its own, which lives as long as its root.
     std::shared_ptr<Manager> ownManager;
+    // The children of each code in document order, made when a child is first asked for
+    // by its code and dropped whenever the children change: a walk of a list of tens of
+    // thousands of tasks by index then takes each in one step, not a count from the
+    // start.
+    mutable std::shared_ptr<const QHash<QString, QVector<std::shared_ptr<Node>>>> childrenByCode;
 
     Attribute *find(const QString &key);
     const Attribute *find(const QString &key) const;
     Attribute &ensure(const QString &key);
     std::shared_ptr<Node> root();
+    // The children of that code, in document order.
+    QVector<std::shared_ptr<Node>> children_of(const QString &childCode) const;
+    // To be called whenever the children change; child_appended when child joined them
+    // at the end.
+    void children_changed();
+    void child_appended(const std::shared_ptr<Node> &child);
 };
 
 using NodePtr = std::shared_ptr<Node>;

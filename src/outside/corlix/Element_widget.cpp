@@ -398,10 +398,14 @@ void Element_widget::ListElements()
             const Element element = root.get_child(code, index);
             if (m_Config && !m_Config->is_element_shown(element.get_full_id()))
                 continue;
-            auto *item = new QListWidgetItem(QStringLiteral("%1: %2").arg(tr(kind.label), NameOf(element)), m_List);
+            // Made whole before it joins the list: an item made in the list looks itself up
+            // among all the rows before it, which with tens of thousands of tasks and fields
+            // froze the editor.
+            auto *item = new QListWidgetItem(QStringLiteral("%1: %2").arg(tr(kind.label), NameOf(element)));
             item->setData(Qt::UserRole, code);
             item->setData(Qt::UserRole + 1, index);
             item->setSizeHint(QSize(0, touch_height));
+            m_List->addItem(item);
         }
     }
     m_List->show();

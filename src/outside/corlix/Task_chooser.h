@@ -3,13 +3,13 @@
 
 #include "Element_chooser.h"
 
-#include <QVector>
-
 class QLabel;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 namespace TC::Task_data::UI {
+
+class Task_rows;
 
 // Lets the operator choose the task of the task data to work on: a row a task, with its
 // customer, farm and field; a touch on a row chooses it, OK takes the choice, Cancel
@@ -40,9 +40,9 @@ private:
     void fill();
 
     QLabel *m_Empty = nullptr;
-    QListWidget *m_List = nullptr;
+    QListView *m_List = nullptr;
+    Task_rows *m_Rows = nullptr;
     QPushButton *m_OkButton = nullptr;
-    QVector<Elements::Client::Task> m_Tasks;
 };
 
 } // namespace TC::Task_data::UI

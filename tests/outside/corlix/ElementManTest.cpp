@@ -337,6 +337,61 @@ TEST_F(ElementManTest, HandlesAreTheElementTheyNameAndFreeNumbersFollowTheHighes
     EXPECT_FALSE(customer.get_parent().valid());
 }
 
+// The children of a code by index, as the lists of a task data walk them, follow every
+// change of the children once they were asked for: appended, removed, moved to another
+// parent, put at the end again, and in the order of the file read.
+TEST_F(ElementManTest, ChildrenByCodeFollowEveryChangeOfTheChildren)
+{
+    Element_man manager = Element_man::create();
+    Task_data root = manager.get_client_root();
+    const auto designators = [](const Element &parent, const QString &code) {
+        QStringList names;
+        for (int index = 0; index < parent.num_children(code); ++index)
+            names << parent.get_child(code, index).get_attribute(QStringLiteral("B"));
+        EXPECT_FALSE(parent.get_child(code, parent.num_children(code)).valid()) << "past the end";
+        EXPECT_FALSE(parent.get_child(code, -1).valid());
+        return names.join(QLatin1Char(','));
+    };
+    const auto add = [&root](const QString &code, const char *name) {
+        Element element = root.create_child(code, true);
+        element.set_attribute(QStringLiteral("B"), QLatin1String(name));
+        return element;
+    };
+    add(Task::Kind, "t1");
+    add(Customer::Kind, "c1");
+    EXPECT_EQ(designators(root, Task::Kind), QStringLiteral("t1"));
+    const Element second = add(Task::Kind, "t2");
+    add(Task::Kind, "t3");
+    EXPECT_EQ(designators(root, Task::Kind), QStringLiteral("t1,t2,t3"));
+    EXPECT_EQ(designators(root, Customer::Kind), QStringLiteral("c1"));
+
+    root.remove_child(second);
+    EXPECT_EQ(designators(root, Task::Kind), QStringLiteral("t1,t3"));
+    // Put back, it comes last.
+    Detail::Adopt(root.node(), second.node());
+    EXPECT_EQ(designators(root, Task::Kind), QStringLiteral("t1,t3,t2"));
+    Detail::Adopt(root.node(), root.get_child(Task::Kind, 0).node());
+    EXPECT_EQ(designators(root, Task::Kind), QStringLiteral("t3,t2,t1"));
+
+    // Moved into another element, it leaves the root's list.
+    Element customer = root.get_child(Customer::Kind, 0);
+    Detail::Adopt(customer.node(), second.node());
+    EXPECT_EQ(designators(root, Task::Kind), QStringLiteral("t3,t1"));
+    EXPECT_EQ(designators(customer, Task::Kind), QStringLiteral("t2"));
+    EXPECT_EQ(root.num_children(), 3);
+
+    // A file read anew gives its own children.
+    ASSERT_TRUE(manager.load_from_xml_data(R"(<?xml version="1.0"?>
+<ISO11783_TaskData VersionMajor="4" VersionMinor="0" ManagementSoftwareManufacturer="Farm Office">
+  <TSK A="TSK1" B="a"/><CTR A="CTR1" B="x"/><TSK A="TSK2" B="b"/>
+</ISO11783_TaskData>
+)", QString()));
+    root = manager.get_client_root();
+    EXPECT_EQ(designators(root, Task::Kind), QStringLiteral("a,b"));
+    EXPECT_EQ(designators(root, Customer::Kind), QStringLiteral("x"));
+    Element_man::destroy(manager);
+}
+
 TEST_F(ElementManTest, TheSummaryHasALinePerTaskInTheGivenSigns)
 {
     WriteFarmOffice();

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -28,6 +28,27 @@ const char TwoTasks[] = R"(<?xml version="1.0"?>
   <TSK A="TSK2" B="Top dressing" G="1"/>
 </ISO11783_TaskData>
 )";
+
+// A farm office's set of tasks: task n on field n, the customers and farms shared by
+// many tasks; the last task names a field the set does not hold.
+QByteArray ManyTasks(int tasks)
+{
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\" "
+                     "ManagementSoftwareManufacturer=\"Farm Office\" DataTransferOrigin=\"1\">\n";
+    const auto number = [](int value) { return QByteArray::number(value); };
+    for (int customer = 1; customer <= 10; ++customer)
+        xml += "<CTR A=\"CTR" + number(customer) + "\" B=\"Customer " + number(customer) + "\"/>\n";
+    for (int farm = 1; farm <= 50; ++farm)
+        xml += "<FRM A=\"FRM" + number(farm) + "\" B=\"Farm " + number(farm) + "\"/>\n";
+    for (int task = 1; task <= tasks; ++task) {
+        xml += "<PFD A=\"PFD" + number(task) + "\" C=\"Field " + number(task) + "\"><PLN A=\"1\"><LSG A=\"1\">"
+               "<PNT A=\"2\" C=\"52.1\" D=\"5.1\"/><PNT A=\"2\" C=\"52.2\" D=\"5.2\"/></LSG></PLN></PFD>\n";
+        const int field = task == tasks ? 999999 : task;
+        xml += "<TSK A=\"TSK" + number(task) + "\" B=\"Task " + number(task) + "\" C=\"CTR" + number(task % 10 + 1)
+               + "\" D=\"FRM" + number(task % 50 + 1) + "\" E=\"PFD" + number(field) + "\" G=\"1\"/>\n";
+    }
+    return xml + "</ISO11783_TaskData>\n";
+}
 
 void Touch(QWidget *widget, const QPoint &at)
 {
@@ -55,14 +76,14 @@ TEST(TaskChooser, ATaskIsChosenByATouchOnItsRowAndOk)
     chooser.ShowWindow(false);
     EXPECT_EQ(chooser.rows(), QStringList({QStringLiteral("Spraying - Miller, Home Farm, North"),
                                            QStringLiteral("Top dressing")}));
-    auto *list = chooser.findChild<QListWidget *>(QStringLiteral("tasks"));
+    auto *list = chooser.findChild<QListView *>(QStringLiteral("tasks"));
     auto *ok = chooser.findChild<QPushButton *>(QStringLiteral("ok"));
     auto *cancel = chooser.findChild<QPushButton *>(QStringLiteral("cancel"));
     ASSERT_TRUE(list && ok && cancel);
-    EXPECT_EQ(list->currentRow(), 1) << "the task marked before";
+    EXPECT_EQ(list->currentIndex().row(), 1) << "the task marked before";
 
     // Cancel after a touch: the marked task stays.
-    Touch(list->viewport(), list->visualItemRect(list->item(0)).center());
+    Touch(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
     QSignalSpy cancelled(&chooser, &Task_chooser::Cancel);
     Touch(cancel, cancel->rect().center());
     EXPECT_EQ(cancelled.count(), 1);
@@ -70,7 +91,7 @@ TEST(TaskChooser, ATaskIsChosenByATouchOnItsRowAndOk)
 
     chooser.ShowWindow(false);
     chooser.set_taskdata(data, data.get_tasks(1));
-    Touch(list->viewport(), list->visualItemRect(list->item(0)).center());
+    Touch(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
     QSignalSpy taken(&chooser, &Task_chooser::Ok);
     Touch(ok, ok->rect().center());
     EXPECT_EQ(taken.count(), 1);
@@ -100,6 +121,51 @@ TEST(TaskChooser, WithoutTasksItSaysSoAndOkTakesNothing)
     QSignalSpy taken(&chooser, &Task_chooser::Ok);
     chooser.OnOk();
     EXPECT_EQ(taken.count(), 0);
+    Element_man::destroy(manager);
+}
+
+// A set of twenty thousand tasks: the chooser opens on the marked task with the rows in
+// view named in full, and a touch far down the list and OK take the task of that row.
+TEST(TaskChooser, ALargeSetOpensAtOnceAndTakesTheTaskOfTheRowTouched)
+{
+    const int tasks = 20000;
+    Element_man manager = Element_man::create();
+    ASSERT_TRUE(manager.load_from_xml_data(ManyTasks(tasks), QString()));
+    const Task_data data = manager.get_client_root();
+    ASSERT_EQ(data.num_tasks(), tasks);
+    const Task marked(data.get_child(QStringLiteral("TSK"), 14999));
+
+    Task_chooser chooser(nullptr);
+    chooser.resize(640, 480);
+    chooser.set_taskdata(data, marked);
+    chooser.ShowWindow(false);
+    auto *list = chooser.findChild<QListView *>(QStringLiteral("tasks"));
+    auto *ok = chooser.findChild<QPushButton *>(QStringLiteral("ok"));
+    ASSERT_TRUE(list && ok);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    EXPECT_EQ(list->model()->rowCount(), tasks);
+    EXPECT_EQ(list->currentIndex().row(), 14999);
+    EXPECT_TRUE(ok->isEnabled()) << "the marked task is chosen";
+
+    list->scrollToTop();
+    const QModelIndex top = list->indexAt(QPoint(1, 1));
+    EXPECT_EQ(top.row(), 0);
+    EXPECT_EQ(top.data().toString(), QStringLiteral("Task 1 - Customer 2, Farm 2, Field 1"));
+    // A field the set does not hold is left out of its row.
+    EXPECT_EQ(list->model()->index(tasks - 1, 0).data().toString(),
+              QStringLiteral("Task 20000 - Customer 1, Farm 1"));
+
+    const QModelIndex far = list->model()->index(12344, 0);
+    list->scrollTo(far);
+    Touch(list->viewport(), list->visualRect(far).center());
+    EXPECT_EQ(far.data().toString(), QStringLiteral("Task 12345 - Customer 6, Farm 46, Field 12345"));
+    QSignalSpy taken(&chooser, &Task_chooser::Ok);
+    Touch(ok, ok->rect().center());
+    EXPECT_EQ(taken.count(), 1);
+    const Task chosen = chooser.get_chosen_task();
+    EXPECT_EQ(chosen.designator().get(), QStringLiteral("Task 12345"));
+    EXPECT_EQ(chosen.get_partfield().designator().get(), QStringLiteral("Field 12345"));
+    EXPECT_EQ(chosen, Task(data.get_child(QStringLiteral("TSK"), 12344))) << "the set's own task, not a copy";
     Element_man::destroy(manager);
 }
 

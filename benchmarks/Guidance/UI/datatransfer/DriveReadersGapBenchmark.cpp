@@ -1,3 +1,4 @@
+#include "GuiThreadGap.h"
 #include "TConfigManager.h"
 #include "TFileListControl.h"
 #include "TISO_Manager.h"
@@ -21,28 +22,6 @@
 #include <functional>
 
 namespace {
-
-// Serves the GUI thread's event loop until done holds, and tells the longest time
-// between two turns of it: what a touch waits at worst meanwhile.
-qint64 LongestGapUntil(const std::function<bool()> &done)
-{
-    QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        longest = qMax(longest, now - last);
-        last = now;
-        if (done())
-            loop.quit();
-    });
-    probe.start(1);
-    loop.exec();
-    return longest;
-}
 
 // A drive, an internal drive and a temporary folder of the benchmark's own, the system
 // root pointing at them, and the task controller's server to wait on.

@@ -173,9 +173,11 @@ void TTaskDataJobMenu::OnTaskDataTotalsPressed()
     // controller's task data while it runs.
     Task_data taskData;
     if (iso->GetTaskData(taskData)) {
-        for (int index = 0; index < taskData.num_tasks(); ++index) {
-            const Task held = taskData.get_tasks(index);
-            if (held.id().get() == task.id().get())
+        // One walk of the root's elements: a set of tens of thousands of tasks answers at once.
+        const qint32 id = task.id().get();
+        for (int index = 0; index < taskData.num_children(); ++index) {
+            const Task held(taskData.get_child(index));
+            if (held.valid() && held.id().get() == id)
                 task = held;
         }
     }
