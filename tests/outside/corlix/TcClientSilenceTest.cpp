@@ -48,7 +48,15 @@ public:
                                      m_deleted.insert(it.key(), m_now);
                              }
                          });
+        QObject::connect(implements, &Isoman::TC::Implement_manager::working_set_unreached, implements,
+                         [this](quint64, const QString &implement, bool unreached) {
+                             m_told.append(QStringLiteral("%1 %2 at %3")
+                                               .arg(unreached ? "unreached" : "served", implement)
+                                               .arg(m_now));
+                         });
     }
+    // What the handler told of implements it no longer commands, and commands again.
+    QStringList Told() const { return m_told; }
 
     qint64 &Now() { return m_now; }
     Client_handler &Handler() { return *m_handler; }
@@ -60,6 +68,10 @@ public:
 
     // The client's task message, its sign of life.
     void Maintain(quint8 address) { Send(address, QByteArray("\x0F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8)); }
+    // A value the client sends as a connected client does (element 1, DDI 0x008D).
+    void Value(quint8 address) { Send(address, QByteArray("\x13\x00\x8D\x00\x01\x00\x00\x00", 8)); }
+    // The client asks for the version, as one does that starts connecting afresh.
+    void AskVersion(quint8 address) { Send(address, QByteArray("\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8)); }
     // A pool's upload and activation as the client sends them.
     void Upload(quint8 address)
     {
@@ -135,6 +147,7 @@ private:
     Implement_control::ECU *m_activated = nullptr;
     QMap<quint8, Implement_control::ECU *> m_ecus;
     QMap<quint8, qint64> m_deleted;
+    QStringList m_told;
 };
 
 // Maintenance every second from first to last (both included), shifted by offset.
@@ -291,6 +304,75 @@ TEST(TcClientSilence, TheWatchRunsOnlyWhileThereAreClients)
     bench.Now() = 66250;
     bench.Handler().check_timeouts();
     EXPECT_EQ(bench.DeletedAt(0x86), 66250);
+}
+
+// A client whose way to the console is cut for a while (it still hears the task controller,
+// so it knows of no break and carries on as connected): a loss shorter than the time-out
+// changes nothing; a longer one closes it and tells at once that the implement is not
+// controlled, and the first message it sends afterwards takes it back under its NAME, with
+// its pool, and says it is served again.
+TEST(TcClientSilence, AClientCutOffOneWayIsToldAtTheCloseAndTakenBackWhenHeardAgain)
+{
+    const struct
+    {
+        const char *what;
+        int lossMs;
+        // The check that closes it; -1: kept.
+        int closedAt;
+    } cases[] = {
+        {"a loss of 4 s", 4000, -1},
+        {"a loss of 8 s", 8000, 7250},
+        {"a loss of 30 s", 30000, 7250},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::WarningLog log;
+        Bench bench;
+        ASSERT_TRUE(bench.Connect(0x86));
+        const QByteArray name = bench.Activated()->get_iso_name();
+        const int back = 1000 + c.lossMs;
+        for (int t = 0; t <= back + 5000; t += CheckPeriodMs) {
+            bench.Now() = t;
+            if (t == back)
+                bench.Value(0x86);
+            else if (t % 1000 == 0 && (t <= 1000 || t > back))
+                bench.Maintain(0x86);
+            bench.Handler().check_timeouts();
+        }
+        EXPECT_EQ(bench.DeletedAt(0x86), c.closedAt);
+        if (c.closedAt < 0) {
+            EXPECT_TRUE(bench.Told().isEmpty()) << bench.Told().join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(bench.Told(), QStringList({QStringLiteral("unreached Spreader (client 0x86) at %1").arg(c.closedAt),
+                                             QStringLiteral("served Spreader (client 0x86) at %1").arg(back)}));
+        ASSERT_NE(bench.Activated(), nullptr) << "not taken back";
+        EXPECT_EQ(bench.Activated()->get_iso_name().toHex(), name.toHex());
+        EXPECT_EQ(log.Warnings().filter(QStringLiteral("client 0x86 is heard again")).size(), 1)
+            << log.Warnings().join('\n').toStdString();
+    }
+}
+
+// A client closed for its silence that starts connecting afresh (it took the task
+// controller as gone too) is not taken back behind its back: it connects as a new client
+// does, and is told served once its pool is active again. One never heard again stays told.
+TEST(TcClientSilence, AClosedClientThatConnectsAfreshIsServedOnceItActivates)
+{
+    Bench bench;
+    ASSERT_TRUE(bench.Connect(0x86));
+    ASSERT_TRUE(bench.Connect(0x87));
+    for (int t = CheckPeriodMs; t <= 6500; t += CheckPeriodMs) {
+        bench.Now() = t;
+        bench.Handler().check_timeouts();
+    }
+    ASSERT_EQ(bench.Told().size(), 2) << bench.Told().join('\n').toStdString();
+    bench.AskVersion(0x86);
+    EXPECT_EQ(bench.Told().size(), 2) << "taken back while it connects afresh";
+    bench.Upload(0x86);
+    ASSERT_NE(bench.Activated(), nullptr);
+    EXPECT_EQ(bench.Told().last(), QStringLiteral("served Spreader (client 0x86) at 6500"));
+    EXPECT_EQ(bench.Told().filter(QStringLiteral("0x87")),
+              QStringList({QStringLiteral("unreached Spreader (client 0x87) at 6250")}));
 }
 
 // The requests for its address claim that the node heard.

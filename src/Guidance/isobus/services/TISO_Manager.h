@@ -196,6 +196,11 @@ private:
     // A NAME of the console's own was left without an address on its bus, or holds one
     // again: the user log and the address alarm say so, once each way.
     void ReportAddress(unsigned int bus, quint64 name, bool lost, int address);
+    // The task controller stopped commanding an implement it closed for silence, or
+    // commands it again; a control function's messages are refused for want of its claim:
+    // the user log and an alarm say so.
+    void ReportUnreached(const QString &implement, bool unreached);
+    void ReportRefused(const QString &client);
     void ApplyConfigParam(EParamID id);
     bool CreateTarkelJINClient();
     bool CreateKovrimJINClient();

@@ -5,6 +5,7 @@
 #include "TestCanNode.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace control_function_registry_test {
 
@@ -255,6 +256,60 @@ TEST_F(ControlFunctionRegistryTest, ControlFunctionsUnheardWhileTheLinkIsAwaySta
     ASSERT_TRUE(watcher.WaitFor([&] { return removed.count() == 1; }, 60000));
     EXPECT_EQ(removed.at(0).at(0).value<Iso::rawname>(), SprayerName);
     EXPECT_FALSE(Stack()->has_claim(bus, 0x80));
+    EXPECT_TRUE(Stack()->has_claim(bus, 0x81));
+}
+
+namespace {
+// A control function deaf to requests for its claim (against the standard, as some are): it
+// claimed its address once and only sends.
+class DeafNode : public TestCanNode
+{
+public:
+    using TestCanNode::TestCanNode;
+    void Receive(const Corlix::Can::Frame &frame) override
+    {
+        if (frame.pgn() != 0xEA00)
+            TestCanNode::Receive(frame);
+    }
+};
+} // namespace
+
+// Whoever goes on sending under the address it claimed is there, though it answers no
+// request for its claim: it keeps its record and its claim while it sends, and goes after
+// two missed requests once it falls silent.
+TEST_F(ControlFunctionRegistryTest, AControlFunctionThatKeepsSendingStaysThoughItAnswersNoRequest)
+{
+    Stack()->set_id_presence_period(100);
+    QSignalSpy removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
+    DeafNode deaf(isoBus, Sprayer, 0x80);
+    IdentitySim watcher(isoBus, Answering, 0x81);
+    deaf.Claim();
+    watcher.Claim();
+    ASSERT_TRUE(watcher.WaitFor([&] { return m_Manager->GetControlFunctionInfo().size() == 2; }));
+    unsigned int bus = 0;
+    for (const Iso_manager::Bus_setup &setup : Stack()->bus_setups()) {
+        if (setup.name == isoBus.toLatin1())
+            bus = unsigned(setup.number);
+    }
+    const auto rounds = [&] {
+        int count = 0;
+        for (const TestCanNode::Heard &heard : watcher.ReceivedOf(0xEA00))
+            count += heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
+        return count;
+    };
+    watcher.ClearReceived();
+    // Process data every 50 ms, as a working implement sends; ten rounds and more.
+    QTimer sending;
+    QObject::connect(&sending, &QTimer::timeout, &deaf,
+                     [&] { deaf.Send(0xCB00, 0xF7, 5, QByteArray("\x13\x00\x8D\x00\x01\x00\x00\x00", 8)); });
+    sending.start(50);
+    ASSERT_TRUE(watcher.WaitFor([&] { return rounds() >= 10; }, 60000));
+    EXPECT_EQ(removed.count(), 0) << "forgotten while it sends";
+    EXPECT_TRUE(Stack()->has_claim(bus, 0x80));
+
+    sending.stop();
+    ASSERT_TRUE(watcher.WaitFor([&] { return removed.count() == 1; }, 60000)) << "kept though silent";
+    EXPECT_EQ(removed.at(0).at(0).value<Iso::rawname>(), SprayerName);
     EXPECT_TRUE(Stack()->has_claim(bus, 0x81));
 }
 
