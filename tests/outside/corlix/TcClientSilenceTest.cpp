@@ -1,4 +1,5 @@
 #include "ECU.h"
+#include "Iso_claim_hold.h"
 #include "Iso_manager.h"
 #include "Isoman_tc_clients.h"
 #include "TcClientSim.h"
@@ -81,6 +82,11 @@ public:
                                              QByteArray(1, char(0x61)) + pool.Bytes());
         m_activated = nullptr;
         Deliver(address, QByteArray("\x81\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8));
+    }
+    // A message by a transport protocol, as the stack hands it whole.
+    void Transported(quint8 address, const QByteArray &data)
+    {
+        emit m_stack.transport_message_event(0, address, ServerAddress, Client_handler::ProcessDataPgn, data);
     }
     // Uploads a pool and activates it: true once the client has a working set.
     bool Connect(quint8 address)
@@ -402,11 +408,24 @@ TEST(TcClientSilence, AClientHeardBeforeItsClaimIsTakenUnderItsNameOnceItClaims)
     EXPECT_EQ(bench.Activated()->get_iso_name().toHex(), name.toHex());
     ASSERT_TRUE(late.WaitFor([&] { return !bench.Holding(); }, 60000)) << "the wait goes on after the claim";
 
+    TestSupport::StderrCapture log;
     TestCanNode &never = bench.Node(0x91);
     bench.Upload(0x91);
     ASSERT_TRUE(never.WaitFor([&] { return !bench.Holding(); }, 60000)) << "the wait never ends";
     EXPECT_EQ(bench.Activated(), nullptr);
     EXPECT_EQ(ClaimRequests(never), 2) << "asked at once and again halfway";
+
+    // A message over what may wait is counted among those not taken, never told as none.
+    TestCanNode &big = bench.Node(0x92);
+    bench.Transported(0x92, QByteArray(Iso_claim_hold::MaxHeldBytes + 1, char(0x61)));
+    ASSERT_TRUE(big.WaitFor([&] { return !bench.Holding(); }, 60000));
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("client 0x92 has claimed no address: the 1 message it sent is not "
+                                                   "taken")))
+        << log.Text().toStdString();
+    EXPECT_EQ(log.Text().count(QStringLiteral("client 0x91 has claimed no address: the 2 messages it sent are not "
+                                              "taken")),
+              1)
+        << log.Text().toStdString();
 }
 
 } // namespace
