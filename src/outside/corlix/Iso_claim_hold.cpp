@@ -84,7 +84,10 @@ void Iso_claim_hold::refuse(quint8 source, const Waiting &waiting)
     const bool first = !m_refused.contains(source);
     if (first && m_refused.size() < 256)
         m_refused.insert(source);
-    if (!first || !m_budget.Allow(RefusedCause))
+    if (!first)
+        return;
+    emit waiting.stack->client_refused(waiting.bus, QString::asprintf("%s 0x%02x", m_who, source));
+    if (!m_budget.Allow(RefusedCause))
         return;
     const int count = waiting.sent;
     const QByteArray line = QString::asprintf("%s 0x%02x has claimed no address: the %d %s it sent %s not taken",
@@ -92,5 +95,4 @@ void Iso_claim_hold::refuse(quint8 source, const Waiting &waiting)
                                               count == 1 ? "is" : "are")
                                 .toLocal8Bit();
     m_budget.Write(line.constData());
-    emit waiting.stack->client_refused(waiting.bus, QString::asprintf("%s 0x%02x", m_who, source));
 }

@@ -7,7 +7,10 @@
 
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QMap>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QUuid>
 #include <QVector>
@@ -60,6 +63,7 @@ public:
     QStringList Told() const { return m_told; }
 
     qint64 &Now() { return m_now; }
+    Iso_manager *Stack() { return &m_stack; }
     Client_handler &Handler() { return *m_handler; }
     int TimeoutMs() const { return m_stack.tc_client_timeout_ms(); }
     // When the working set of that client was deleted; -1 while it stands.
@@ -83,6 +87,8 @@ public:
         m_activated = nullptr;
         Deliver(address, QByteArray("\x81\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8));
     }
+    // A message from an address whose claim the stack may not know.
+    void Unclaimed(quint8 address, const QByteArray &data) { Deliver(address, data); }
     // A message by a transport protocol, as the stack hands it whole.
     void Transported(quint8 address, const QByteArray &data)
     {
@@ -426,6 +432,57 @@ TEST(TcClientSilence, AClientHeardBeforeItsClaimIsTakenUnderItsNameOnceItClaims)
                                               "taken")),
               1)
         << log.Text().toStdString();
+}
+
+// A flood of the console's own making is bounded: two hundred senders that never claim,
+// each sending a value a second for 30 s, get at most two requests for their claim in five
+// seconds each and a bounded number in all a second, and the task controller writes a
+// few lines about them, not a line each.
+TEST(TcClientSilence, TwoHundredSendersThatNeverClaimCostTheBusAndTheLogLittle)
+{
+    TestSupport::StderrCapture log;
+    Bench bench;
+    QVector<TestCanNode *> senders;
+    for (int address = 0x10; address < 0x10 + 200; ++address)
+        senders.append(&bench.Node(quint8(address)));
+    QSignalSpy refused(bench.Stack(), &Iso_manager::client_refused);
+    QElapsedTimer clock;
+    clock.start();
+    int seconds = 0;
+    while (clock.elapsed() < 30000) {
+        for (TestCanNode *sender : qAsConst(senders))
+            bench.Unclaimed(sender->Address(), QByteArray("\x13\x00\x8D\x00\x01\x00\x00\x00", 8));
+        ++seconds;
+        senders.first()->Run(1000);
+    }
+    const qint64 span = clock.elapsed();
+    ASSERT_TRUE(senders.first()->WaitFor([&] { return !bench.Holding(); }, 60000));
+    int requests = 0;
+    for (TestCanNode *sender : qAsConst(senders)) {
+        const int asked = ClaimRequests(*sender);
+        requests += asked;
+        EXPECT_LE(asked, Iso_manager::ClaimRequestsPerAddress * (span / Iso_manager::ClaimRequestWindowMs + 1))
+            << "sender " << int(sender->Address());
+        // Ever asked within five seconds of the request before last, it was asked too often.
+        QVector<TestCanNode::Heard> heard;
+        for (const TestCanNode::Heard &request : sender->ReceivedOf(0xEA00)) {
+            if (request.frame.destination() == sender->Address())
+                heard.append(request);
+        }
+        for (int i = 2; i < heard.size(); ++i)
+            EXPECT_GE(heard[i].ms - heard[i - 2].ms, Iso_manager::ClaimRequestWindowMs / 2)
+                << "sender " << int(sender->Address());
+    }
+    EXPECT_GT(requests, 0);
+    EXPECT_LE(requests, Iso_manager::ClaimRequestsPerSecond * (span / 1000 + 1));
+    const QStringList lines = log.Text().split(QLatin1Char('\n')).filter(QStringLiteral("Task controller: client"));
+    EXPECT_LE(lines.size(), 10) << seconds << " seconds\n" << lines.join('\n').toStdString();
+    // The operator hears of each once.
+    EXPECT_LE(refused.count(), 200);
+    QSet<QString> named;
+    for (const QList<QVariant> &told : refused)
+        named.insert(told.at(1).toString());
+    EXPECT_EQ(named.size(), refused.count());
 }
 
 } // namespace
