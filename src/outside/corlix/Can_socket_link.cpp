@@ -332,7 +332,8 @@ void Can_socket_link::DropStale()
                  static_cast<unsigned long long>(m_staleDrops.load()));
     m_staleDropsUntold = 0;
     if (first)
-        SetCondition(Condition::Sending, QStringLiteral("the bus takes no frames, frames older than %1 ms are dropped")
+        SetCondition(Condition::Sending, QStringLiteral("%1, frames older than %2 ms are dropped")
+                                             .arg(QLatin1String(SlowBusReason))
                                              .arg(MaxFrameAgeMs));
 }
 

@@ -56,6 +56,9 @@ public:
     // Frames the kernel dropped unread, and frames dropped unsent for their age, so far.
     quint64 KernelDrops() const { return m_kernelDrops; }
     quint64 StaleDrops() const { return m_staleDrops; }
+    // How the state receiver's reason begins while the interface only takes too few of the
+    // frames sent (a slow bus): frames are still heard, so no one came or went unheard.
+    static constexpr const char *SlowBusReason = "the bus takes no frames";
 
 private:
     // What keeps the link from carrying frames, each told by the state receiver; the

@@ -2,6 +2,7 @@
 
 #include "Iso_protocol.h"
 
+#include "Can_socket_link.h"
 #include "Iso_id_interface.h"
 #include "Iso_vt_interface.h"
 #include "Iso_id_server.h"
@@ -256,16 +257,35 @@ void Iso_manager::bus_link_changed(unsigned int bus, const QString &error)
     if (bus >= m_buses.size())
         return;
     Bus &line = *m_buses[bus];
+    const bool onlySlow = line.linkError.startsWith(QLatin1String(Corlix::Can::Can_socket_link::SlowBusReason));
     line.linkError = error;
     ++line.linkChanges;
     if (!error.isEmpty() || !m_started)
         return;
     if (m_idServer)
         m_idServer->on_link_back(bus);
-    // As at the start: every holder answers, ours among them.
-    const quint8 request[3] = {quint8(AddressClaimedPgn), quint8(AddressClaimedPgn >> 8),
-                               quint8(AddressClaimedPgn >> 16)};
-    send_locked(bus, Iso::NullAddress, Iso::GlobalAddress, 6, Iso::RequestPgn, request, 3);
+    // A bus that was only slow was heard throughout: every claim made meanwhile is known,
+    // and the answers to a request now would be a burst that a slow bus cannot pass, whose
+    // frames, gone stale, would tell it slow again.
+    if (onlySlow)
+        return;
+    // Asked once the link has held: one that comes and goes is asked once it stays, not at
+    // each return.
+    const quint64 changes = line.linkChanges;
+    QMetaObject::invokeMethod(
+        this,
+        [this, bus, changes] {
+            QTimer::singleShot(LinkHeldMs, this, [this, bus, changes] {
+                QMutexLocker held(&m_mutex);
+                if (bus >= m_buses.size() || m_buses[bus]->linkChanges != changes)
+                    return;
+                // As at the start: every holder answers, ours among them.
+                const quint8 request[3] = {quint8(AddressClaimedPgn), quint8(AddressClaimedPgn >> 8),
+                                           quint8(AddressClaimedPgn >> 16)};
+                send_locked(bus, Iso::NullAddress, Iso::GlobalAddress, 6, Iso::RequestPgn, request, 3);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 bool Iso_manager::has_claim(unsigned int bus, quint8 address) const

@@ -99,7 +99,10 @@ public:
     // back (empty). While it is away no one's silence says that they are gone; once it is
     // back every control function is asked for its claim, since those that came, went or
     // moved meanwhile did so unheard. Called by the bus's own watch; any thread.
+    // The request goes out once the link has held LinkHeldMs, and not at all after a bus
+    // that was only slow (its frames were heard throughout).
     void bus_link_changed(unsigned int bus, const QString &error);
+    static constexpr int LinkHeldMs = 1000;
     // Whether a control function has claimed the address on the bus as far as the stack
     // knows; and a request to it for its claim (ISO 11783-5).
     // The request goes from the address given (the server the control function spoke to)

@@ -62,6 +62,14 @@ public:
         m_leftOut = 0;
     }
     quint64 LeftOut() const { return m_leftOut; }
+    // The lines left out since the last one written, for a line written elsewhere; counted
+    // afresh from now.
+    quint64 TakeLeftOut()
+    {
+        const quint64 leftOut = m_leftOut;
+        m_leftOut = 0;
+        return leftOut;
+    }
 
 private:
     struct Window

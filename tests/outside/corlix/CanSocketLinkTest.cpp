@@ -254,7 +254,7 @@ TEST_F(CanSocketLinkTest, FramesThatWaitedTooLongAreDroppedNotSentStale)
 TEST(CanSocketLinkSlowBus, ASlowBusIsToldOnceAndAHealthyOneNever)
 {
     // Frames a second the interface takes; 0 for every frame as it comes.
-    const int rates[] = {1, 2, 5, 8, 20, 50, 0};
+    const int rates[] = {1, 2, 3, 4, 5, 8, 20, 50, 0};
     constexpr int SendEveryMs = 10;
     constexpr int SlowForMs = 10000;
     struct SBus

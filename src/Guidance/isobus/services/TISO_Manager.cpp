@@ -313,12 +313,18 @@ void TISO_Manager::AddBuses(int controllerType, bool tcManagerStarts)
 
 void TISO_Manager::ReportBusLink(const QString &bus, const QString &error)
 {
-    const QString message = error.isEmpty()
+    QString message = error.isEmpty()
         ? QStringLiteral("CAN bus %1 is reached again").arg(bus)
         : QStringLiteral("CAN bus %1 cannot be opened (%2); its implements are not reached").arg(bus, error);
-    if (UserLogAccessorPtr)
-        UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
-    qWarning("%s", qPrintable(message));
+    // A link that comes and goes every second writes a few lines a minute, not one a
+    // change; the alarm follows every change all the same.
+    if (m_busLinkLines.Allow(qint64(qHash(bus)))) {
+        if (const quint64 leftOut = m_busLinkLines.TakeLeftOut())
+            message += QStringLiteral(" (%1 like lines left out before)").arg(leftOut);
+        if (UserLogAccessorPtr)
+            UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
+        qWarning("%s", qPrintable(message));
+    }
     if (!m_mainThreadAPI)
         return;
     if (error.isEmpty())

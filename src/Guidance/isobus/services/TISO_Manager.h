@@ -8,6 +8,7 @@
 #include "Task.h"
 #include "TConfigManager.h"
 #include "TTaskControllerPools.h"
+#include "Log_budget.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -217,6 +218,8 @@ private:
     int m_busNumbers[3] = {-1, -1, -1};
     // The buses whose link is watched for an interface that goes and comes back.
     QStringList m_watchedBusLinks;
+    // The user log's lines of links that go and come back, bounded by bus and minute.
+    Log_budget m_busLinkLines {6, 20};
     // The console's NAMEs left without an address, each with what it is called in the alarm;
     // the manager's thread's.
     QMap<quint64, QString> m_lostNames;

@@ -259,6 +259,43 @@ TEST_F(ControlFunctionRegistryTest, ControlFunctionsUnheardWhileTheLinkIsAwaySta
     EXPECT_TRUE(Stack()->has_claim(bus, 0x81));
 }
 
+// The request for every claim at a link's return is paced to what the bus passes: a bus
+// that was only slow (heard throughout) brings none, for its answers would be a burst the
+// bus cannot pass; a link that goes and comes back again and again brings one, once it
+// has held.
+TEST_F(ControlFunctionRegistryTest, TheClaimsAreAskedForOnceALinkHoldsAndNotAfterASlowBus)
+{
+    Stack()->set_id_presence_period(600000);
+    IdentitySim sprayer(isoBus, Sprayer, 0x80);
+    IdentitySim watcher(isoBus, Answering, 0x81);
+    ASSERT_TRUE(BothClaimed(sprayer, watcher));
+    unsigned int bus = 0;
+    for (const Iso_manager::Bus_setup &setup : Stack()->bus_setups()) {
+        if (setup.name == isoBus.toLatin1())
+            bus = unsigned(setup.number);
+    }
+    const auto requests = [&] {
+        int count = 0;
+        for (const TestCanNode::Heard &heard : watcher.ReceivedOf(0xEA00))
+            count += heard.frame.destination() == 0xFF && heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
+        return count;
+    };
+    watcher.ClearReceived();
+    Stack()->bus_link_changed(bus, QStringLiteral("the bus takes no frames, frames older than 1000 ms are dropped"));
+    Stack()->bus_link_changed(bus, QString());
+    watcher.Run(3 * Iso_manager::LinkHeldMs);
+    EXPECT_EQ(requests(), 0) << "asked after a slow bus";
+
+    for (int flap = 0; flap < 5; ++flap) {
+        Stack()->bus_link_changed(bus, QStringLiteral("interface can0: interface removed: No such device"));
+        Stack()->bus_link_changed(bus, QString());
+    }
+    ASSERT_TRUE(watcher.WaitFor([&] { return requests() >= 1; }, 60000)) << "never asked";
+    watcher.Run(3 * Iso_manager::LinkHeldMs);
+    EXPECT_EQ(requests(), 1) << "asked at each return";
+    EXPECT_TRUE(Stack()->has_claim(bus, 0x80));
+}
+
 namespace {
 // A control function deaf to requests for its claim (against the standard, as some are): it
 // claimed its address once and only sends.
