@@ -37,6 +37,24 @@ protected:
         second.Claim();
         return second.WaitFor([&] { return m_Manager->GetControlFunctionInfo().size() == 2; });
     }
+    // The number of the ISO bus in the stack.
+    unsigned int IsoBusNumber()
+    {
+        for (const Iso_manager::Bus_setup &setup : Stack()->bus_setups()) {
+            if (setup.name == isoBus.toLatin1())
+                return unsigned(setup.number);
+        }
+        return 0;
+    }
+    // The requests for claims the node heard; only those to every node when global.
+    static int ClaimRequests(const TestCanNode &node, bool global)
+    {
+        int count = 0;
+        for (const TestCanNode::Heard &heard : node.ReceivedOf(0xEA00))
+            count += (!global || heard.frame.destination() == 0xFF)
+                     && heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
+        return count;
+    }
     IsoNameDetails Record(Iso::rawname name) const { return m_Manager->GetControlFunctionInfo().value(name); }
     static QStringList Values(const IsoNameGroup &group)
     {
@@ -227,17 +245,8 @@ TEST_F(ControlFunctionRegistryTest, ControlFunctionsUnheardWhileTheLinkIsAwaySta
     IdentitySim sprayer(isoBus, Sprayer, 0x80);
     IdentitySim watcher(isoBus, Answering, 0x81);
     ASSERT_TRUE(BothClaimed(sprayer, watcher));
-    unsigned int bus = 0;
-    for (const Iso_manager::Bus_setup &setup : Stack()->bus_setups()) {
-        if (setup.name == isoBus.toLatin1())
-            bus = unsigned(setup.number);
-    }
-    const auto requests = [&] {
-        int count = 0;
-        for (const TestCanNode::Heard &heard : watcher.ReceivedOf(0xEA00))
-            count += heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
-        return count;
-    };
+    const unsigned int bus = IsoBusNumber();
+    const auto requests = [&] { return ClaimRequests(watcher, false); };
 
     sprayer.Unplug();
     Stack()->bus_link_changed(bus, QStringLiteral("interface can0: interface removed: No such device"));
@@ -269,17 +278,8 @@ TEST_F(ControlFunctionRegistryTest, TheClaimsAreAskedForOnceALinkHoldsAndNotAfte
     IdentitySim sprayer(isoBus, Sprayer, 0x80);
     IdentitySim watcher(isoBus, Answering, 0x81);
     ASSERT_TRUE(BothClaimed(sprayer, watcher));
-    unsigned int bus = 0;
-    for (const Iso_manager::Bus_setup &setup : Stack()->bus_setups()) {
-        if (setup.name == isoBus.toLatin1())
-            bus = unsigned(setup.number);
-    }
-    const auto requests = [&] {
-        int count = 0;
-        for (const TestCanNode::Heard &heard : watcher.ReceivedOf(0xEA00))
-            count += heard.frame.destination() == 0xFF && heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
-        return count;
-    };
+    const unsigned int bus = IsoBusNumber();
+    const auto requests = [&] { return ClaimRequests(watcher, true); };
     watcher.ClearReceived();
     Stack()->bus_link_changed(bus, QStringLiteral("the bus takes no frames, frames older than 1000 ms are dropped"));
     Stack()->bus_link_changed(bus, QString());
@@ -323,17 +323,8 @@ TEST_F(ControlFunctionRegistryTest, AControlFunctionThatKeepsSendingStaysThoughI
     deaf.Claim();
     watcher.Claim();
     ASSERT_TRUE(watcher.WaitFor([&] { return m_Manager->GetControlFunctionInfo().size() == 2; }));
-    unsigned int bus = 0;
-    for (const Iso_manager::Bus_setup &setup : Stack()->bus_setups()) {
-        if (setup.name == isoBus.toLatin1())
-            bus = unsigned(setup.number);
-    }
-    const auto rounds = [&] {
-        int count = 0;
-        for (const TestCanNode::Heard &heard : watcher.ReceivedOf(0xEA00))
-            count += heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
-        return count;
-    };
+    const unsigned int bus = IsoBusNumber();
+    const auto rounds = [&] { return ClaimRequests(watcher, false); };
     watcher.ClearReceived();
     // Process data every 50 ms, as a working implement sends; ten rounds and more.
     QTimer sending;
