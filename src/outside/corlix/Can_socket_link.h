@@ -17,7 +17,7 @@ namespace Corlix::Can {
 // queue is full the link waits for room while the frame is fresh: a frame queued a second
 // ago or longer is dropped, counted and logged (a line at the first, then one each ten
 // seconds while it goes on), and the state receiver hears that the bus takes no frames
-// until frames have been sent for a few seconds with none dropped (a slow bus that passes
+// until frames have been sent for 15 seconds with none dropped (a slow bus that passes
 // some is not told fit at each). Frames the kernel dropped for want of room before the link
 // could read them are counted (SO_RXQ_OVFL) and logged the same way. The controller's
 // error frames are read: bus-off and error-passive reach the state receiver by those
