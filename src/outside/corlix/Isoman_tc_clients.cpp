@@ -567,12 +567,18 @@ void Client_handler::activate(Client &client)
     // Kept now: a later activation without a transfer is the same pool's.
     client.pool.clear();
     emit m_server->implement_manager()->working_set_activated(ecu);
-    // Connected anew after it was closed for its silence: served again.
-    if (m_closed.contains(client.address)) {
-        const Closed closed = m_closed.value(client.address);
-        forget_closed(client.address);
-        if (closed.rawName == rawName)
-            emit m_server->implement_manager()->working_set_unreached(name_value(rawName), closed.implement, false);
+    // Connected anew after it was closed for its silence, at its address or another: served
+    // again. What another NAME closed at this address is not that one's to carry on.
+    for (auto closed = m_closed.begin(); closed != m_closed.end();) {
+        if (closed->rawName != rawName && closed.key() != client.address) {
+            ++closed;
+            continue;
+        }
+        const Closed was = closed.value();
+        m_closedOrder.removeAll(closed.key());
+        closed = m_closed.erase(closed);
+        if (was.rawName == rawName)
+            emit m_server->implement_manager()->working_set_unreached(name_value(rawName), was.implement, false);
     }
     set_up(client, ecu);
 }
