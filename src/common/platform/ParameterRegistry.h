@@ -77,11 +77,15 @@ constexpr int DrivingDirectionNumber = OwnFirst;
 // Alarms no one numbered; each is known by, and switched by, a number of its own.
 constexpr int BusLinkAlarmNumber = OwnFirst + 1;
 constexpr int AddressLostAlarmNumber = OwnFirst + 2;
+constexpr int ImplementUnreachedAlarmNumber = OwnFirst + 3;
+constexpr int ClientRefusedAlarmNumber = OwnFirst + 4;
 
 constexpr SOwn Own[] = {
     {DrivingDirectionNumber, "driver's station direction the steering controller last reported"},
     {BusLinkAlarmNumber, "alarm of a CAN bus whose interface cannot be opened or takes no frames, and its switch"},
     {AddressLostAlarmNumber, "alarm of a control function of the console left without an address, and its switch"},
+    {ImplementUnreachedAlarmNumber, "alarm of an implement the task controller no longer commands, and its switch"},
+    {ClientRefusedAlarmNumber, "alarm of a control function whose messages are refused for want of its address claim, and its switch"},
 };
 
 // Every alarm of the console by its number, which is also the parameter of its on/off
@@ -212,6 +216,8 @@ constexpr SAlarm Alarms[] = {
     {14371, "Suggest Refill"},
     {BusLinkAlarmNumber, "CAN bus cannot be opened or takes no frames"},
     {AddressLostAlarmNumber, "no ISOBUS address left for the console's functions"},
+    {ImplementUnreachedAlarmNumber, "implement not controlled: the task controller stopped hearing it"},
+    {ClientRefusedAlarmNumber, "ISOBUS control function refused: it answers no request for its address claim"},
 };
 
 // Trouble codes of those alarms, of the console's component 0, from a range no one uses:
@@ -219,6 +225,8 @@ constexpr SAlarm Alarms[] = {
 constexpr int OwnTroubleCodeFirst = 20100;
 constexpr int BusLinkTroubleCode = OwnTroubleCodeFirst;
 constexpr int AddressLostTroubleCode = OwnTroubleCodeFirst + 1;
+constexpr int ImplementUnreachedTroubleCode = OwnTroubleCodeFirst + 2;
+constexpr int ClientRefusedTroubleCode = OwnTroubleCodeFirst + 3;
 
 } // namespace ParameterRegistry
 

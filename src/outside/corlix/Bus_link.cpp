@@ -1,5 +1,7 @@
 #include "Bus_link.h"
 
+#include "Log_budget.h"
+
 #include "TCheckedSettings.h"
 #include "TSystemRoot.h"
 
@@ -92,65 +94,9 @@ qint64 SteadyMs()
     return Bus_link::NowMs();
 }
 
-// What a link says about the senders it refuses or whose frames it drops, bounded: a
-// sender that reconnects again and again, or many processes at once, write no more than
-// a few lines a minute. The lines left out are counted and their number told with the
-// next line that is written.
-class LogBudget
-{
-public:
-    static constexpr int LinesPerProcess = 5;
-    static constexpr int LinesInAll = 20;
-    static constexpr qint64 WindowMs = 60000;
-
-    // Whether a line about that process may be written now; a refused one is counted.
-    bool Allow(pid_t pid)
-    {
-        const qint64 now = SteadyMs();
-        if (now - m_allStart >= WindowMs) {
-            m_allStart = now;
-            m_all = 0;
-        }
-        if (m_processes.size() > 4096) {
-            for (auto it = m_processes.begin(); it != m_processes.end();)
-                it = now - it->second.start >= WindowMs ? m_processes.erase(it) : std::next(it);
-        }
-        Window &own = m_processes[pid];
-        if (own.lines == 0 || now - own.start >= WindowMs) {
-            own.start = now;
-            own.lines = 0;
-        }
-        if (own.lines >= LinesPerProcess || m_all >= LinesInAll) {
-            ++m_leftOut;
-            return false;
-        }
-        ++own.lines;
-        ++m_all;
-        return true;
-    }
-    // Writes the line (which ends without a newline), with the lines left out before it.
-    void Write(const char *line)
-    {
-        if (m_leftOut)
-            std::fprintf(stderr, "%s (%llu like lines left out before)\n", line,
-                         static_cast<unsigned long long>(m_leftOut));
-        else
-            std::fprintf(stderr, "%s\n", line);
-        m_leftOut = 0;
-    }
-    quint64 LeftOut() const { return m_leftOut; }
-
-private:
-    struct Window
-    {
-        qint64 start = 0;
-        int lines = 0;
-    };
-    std::map<pid_t, Window> m_processes;
-    qint64 m_allStart = std::numeric_limits<qint64>::min() / 2;
-    int m_all = 0;
-    quint64 m_leftOut = 0;
-};
+// What a link says about the senders it refuses or whose frames it drops is bounded by
+// process (Log_budget).
+using LogBudget = Log_budget;
 
 // Takes the frames the descriptor holds now, in batches, up to a round's share: a sender
 // that floods is read again on the next round, after the others. A datagram that is no

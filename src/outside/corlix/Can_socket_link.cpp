@@ -29,8 +29,9 @@ constexpr int MaxFrameAgeMs = 1000;
 constexpr qint64 DropLogPeriodMs = 10000;
 // A bus that took too few frames is told fit again only once frames have left for this
 // long with none dropped: a slow bus passes a frame now and then between its drops, and
-// each of those is no return.
-constexpr qint64 FlowAgainMs = 3000;
+// each of those is no return; nor is a pause between the console's bursts (its rounds of
+// a few seconds, a status every second or two), which a slow bus would drop again.
+constexpr qint64 FlowAgainMs = 15000;
 // Room for about a second of a full 250 kbit/s bus, and more, in the kernel's buffer for
 // the socket: a reader held up a while loses nothing.
 constexpr int ReceiveBufferBytes = 4 * 1024 * 1024;
@@ -332,7 +333,8 @@ void Can_socket_link::DropStale()
                  static_cast<unsigned long long>(m_staleDrops.load()));
     m_staleDropsUntold = 0;
     if (first)
-        SetCondition(Condition::Sending, QStringLiteral("the bus takes no frames, frames older than %1 ms are dropped")
+        SetCondition(Condition::Sending, QStringLiteral("%1, frames older than %2 ms are dropped")
+                                             .arg(QLatin1String(SlowBusReason))
                                              .arg(MaxFrameAgeMs));
 }
 

@@ -17,7 +17,7 @@ namespace Corlix::Can {
 // queue is full the link waits for room while the frame is fresh: a frame queued a second
 // ago or longer is dropped, counted and logged (a line at the first, then one each ten
 // seconds while it goes on), and the state receiver hears that the bus takes no frames
-// until frames have been sent for a few seconds with none dropped (a slow bus that passes
+// until frames have been sent for 15 seconds with none dropped (a slow bus that passes
 // some is not told fit at each). Frames the kernel dropped for want of room before the link
 // could read them are counted (SO_RXQ_OVFL) and logged the same way. The controller's
 // error frames are read: bus-off and error-passive reach the state receiver by those
@@ -56,6 +56,9 @@ public:
     // Frames the kernel dropped unread, and frames dropped unsent for their age, so far.
     quint64 KernelDrops() const { return m_kernelDrops; }
     quint64 StaleDrops() const { return m_staleDrops; }
+    // How the state receiver's reason begins while the interface only takes too few of the
+    // frames sent (a slow bus): frames are still heard, so no one came or went unheard.
+    static constexpr const char *SlowBusReason = "the bus takes no frames";
 
 private:
     // What keeps the link from carrying frames, each told by the state receiver; the

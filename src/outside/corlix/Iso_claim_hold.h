@@ -4,10 +4,13 @@
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 #include <QVector>
 
 #include <functional>
+
+#include "Log_budget.h"
 
 class Iso_manager;
 
@@ -17,7 +20,9 @@ class Iso_manager;
 // sender's NAME, and a NAME guessed would mix two implements' pools and logs. The sender
 // is asked for its claim, and once the claim is known the messages go on in their order.
 // One whose claim does not come within HoldTicks checks (a second; later on a held-up
-// thread) is not taken: what it sent is dropped, and that is told once.
+// thread) is not taken: what it sent is dropped, and that is told once for the sender (a
+// line, and the stack's client_refused), however often it is refused again; the lines of
+// every sender together are bounded by cause and minute.
 class Iso_claim_hold : public QObject
 {
 public:
@@ -44,16 +49,30 @@ private:
     {
         Iso_manager *stack = nullptr;
         unsigned int bus = 0;
+        // The server the sender spoke to, which asks for its claim; -1: the stack's own.
+        int from = -1;
         QVector<Held> messages;
         int ticks = 0;
         int bytes = 0;
+        // Every message it sent while it waited, those over the bound among them.
+        int sent = 0;
+        bool toldOver = false;
+    };
+    enum Cause : qint64
+    {
+        RefusedCause,
+        OverCapCause
     };
     void tick();
+    void refuse(quint8 source, const Waiting &waiting);
 
     const char *const m_who;
     const Deliver m_deliver;
     QMap<quint8, Waiting> m_waiting;
     QTimer m_timer;
+    // The senders refused and told since they last had a claim.
+    QSet<quint8> m_refused;
+    Log_budget m_budget;
 };
 
 #endif

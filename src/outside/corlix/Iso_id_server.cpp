@@ -73,6 +73,19 @@ void Iso_manager::Id_server::on_claim(unsigned int bus, quint8 address, quint64 
     }
 }
 
+void Iso_manager::Id_server::on_heard(unsigned int bus, quint8 source)
+{
+    if (source >= Iso::NullAddress)
+        return;
+    const QMap<quint8, quint64> *others = m_stack->id_watched_locked(bus);
+    const auto cf = others ? others->constFind(source) : QMap<quint8, quint64>::const_iterator();
+    if (!others || cf == others->constEnd())
+        return;
+    const auto missed = m_misses.find(QPair<unsigned int, quint64>(bus, cf.value()));
+    if (missed != m_misses.end())
+        missed.value() = 0;
+}
+
 void Iso_manager::Id_server::on_frame(unsigned int bus, const Corlix::Can::Frame &frame)
 {
     on_message(bus, frame.source(), frame.pgn(), QByteArray(reinterpret_cast<const char *>(frame.data), frame.dlc));

@@ -16,7 +16,7 @@ struct Frame;
 // control function for its identities (software, ECU, product, compliance), takes the
 // answers as single frames or whole transport-protocol messages, and asks every control
 // function for its claim once a period; one that misses two such requests while the bus's
-// link is there is gone.
+// link is there, and sends nothing else under its address, is gone.
 // Every call but the period's own comes with the stack's mutex held; notifications are
 // queued to the ID interface, so none is emitted under it.
 class Iso_manager::Id_server
@@ -32,6 +32,9 @@ public:
     ~Id_server();
 
     void on_claim(unsigned int bus, quint8 address, quint64 value);
+    // Any frame from that address: a control function that sends under the address it
+    // claimed is present, whether or not it answers the requests for claims.
+    void on_heard(unsigned int bus, quint8 source);
     // A single frame.
     void on_frame(unsigned int bus, const Corlix::Can::Frame &frame);
     // A message, single frame or transported.

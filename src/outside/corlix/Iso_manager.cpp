@@ -2,6 +2,7 @@
 
 #include "Iso_protocol.h"
 
+#include "Can_socket_link.h"
 #include "Iso_id_interface.h"
 #include "Iso_vt_interface.h"
 #include "Iso_id_server.h"
@@ -90,6 +91,11 @@ struct Iso_manager::Bus
     quint64 probeLinkChanges = 0;
     QSet<quint32> pgns;
     std::unique_ptr<Isoman::Transport> transport;
+    // When each address was last asked for its claim (the last few), and the requests of
+    // the second under way.
+    QHash<quint8, QVector<qint64>> claimAsked;
+    qint64 claimSecond = -1;
+    int claimsThisSecond = 0;
 };
 
 struct Iso_manager::Local_name
@@ -251,16 +257,35 @@ void Iso_manager::bus_link_changed(unsigned int bus, const QString &error)
     if (bus >= m_buses.size())
         return;
     Bus &line = *m_buses[bus];
+    const bool onlySlow = line.linkError.startsWith(QLatin1String(Corlix::Can::Can_socket_link::SlowBusReason));
     line.linkError = error;
     ++line.linkChanges;
     if (!error.isEmpty() || !m_started)
         return;
     if (m_idServer)
         m_idServer->on_link_back(bus);
-    // As at the start: every holder answers, ours among them.
-    const quint8 request[3] = {quint8(AddressClaimedPgn), quint8(AddressClaimedPgn >> 8),
-                               quint8(AddressClaimedPgn >> 16)};
-    send_locked(bus, Iso::NullAddress, Iso::GlobalAddress, 6, Iso::RequestPgn, request, 3);
+    // A bus that was only slow was heard throughout: every claim made meanwhile is known,
+    // and the answers to a request now would be a burst that a slow bus cannot pass, whose
+    // frames, gone stale, would tell it slow again.
+    if (onlySlow)
+        return;
+    // Asked once the link has held: one that comes and goes is asked once it stays, not at
+    // each return.
+    const quint64 changes = line.linkChanges;
+    QMetaObject::invokeMethod(
+        this,
+        [this, bus, changes] {
+            QTimer::singleShot(LinkHeldMs, this, [this, bus, changes] {
+                QMutexLocker held(&m_mutex);
+                if (bus >= m_buses.size() || m_buses[bus]->linkChanges != changes)
+                    return;
+                // As at the start: every holder answers, ours among them.
+                const quint8 request[3] = {quint8(AddressClaimedPgn), quint8(AddressClaimedPgn >> 8),
+                                           quint8(AddressClaimedPgn >> 16)};
+                send_locked(bus, Iso::NullAddress, Iso::GlobalAddress, 6, Iso::RequestPgn, request, 3);
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 bool Iso_manager::has_claim(unsigned int bus, quint8 address) const
@@ -269,13 +294,36 @@ bool Iso_manager::has_claim(unsigned int bus, quint8 address) const
     return bus < m_buses.size() && m_buses[bus]->others.contains(address);
 }
 
-void Iso_manager::request_claim(unsigned int bus, quint8 address)
+bool Iso_manager::request_claim(unsigned int bus, quint8 address, int from)
 {
     QMutexLocker locker(&m_mutex);
-    const int source = own_source_locked(int(bus));
+    if (bus >= m_buses.size())
+        return false;
+    Bus &line = *m_buses[bus];
+    const qint64 now = m_clock.elapsed();
+    if (now / 1000 != line.claimSecond) {
+        line.claimSecond = now / 1000;
+        line.claimsThisSecond = 0;
+    }
+    QVector<qint64> &asked = line.claimAsked[address];
+    while (!asked.isEmpty() && now - asked.first() >= ClaimRequestWindowMs)
+        asked.removeFirst();
+    if (asked.size() >= ClaimRequestsPerAddress || line.claimsThisSecond >= ClaimRequestsPerSecond)
+        return false;
+    asked.append(now);
+    ++line.claimsThisSecond;
+    // Addresses asked long ago are not remembered without end.
+    if (line.claimAsked.size() > 256) {
+        for (auto it = line.claimAsked.begin(); it != line.claimAsked.end();)
+            it = it->isEmpty() || now - it->last() >= ClaimRequestWindowMs ? line.claimAsked.erase(it) : std::next(it);
+    }
+    const int source = from >= 0 && from < Iso::NullAddress && holds_locked(bus, quint8(from))
+        ? from
+        : own_source_locked(int(bus));
     const quint8 request[3] = {quint8(AddressClaimedPgn), quint8(AddressClaimedPgn >> 8),
                                quint8(AddressClaimedPgn >> 16)};
     send_locked(bus, source < 0 ? Iso::NullAddress : quint8(source), address, 6, Iso::RequestPgn, request, 3);
+    return true;
 }
 
 bool Iso_manager::link_troubled_locked(unsigned int bus, quint64 &seen) const
@@ -753,6 +801,9 @@ void Iso_manager::on_frame(unsigned int bus, const Corlix::Can::Frame &frame)
     {
         QMutexLocker locker(&m_mutex);
         Isoman::Transport &transport = *m_buses[bus]->transport;
+        // Whoever sends under its address is there, whether or not it answers the rounds.
+        if (m_idServer && m_buses[bus]->flags[Flag_id_server])
+            m_idServer->on_heard(bus, frame.source());
         if (transport.on_frame(frame, m_clock.elapsed())) {
             // A transport frame: the session's, never a message of its own.
             if (transport.has_sessions() && !m_transportTimer->isActive())

@@ -99,11 +99,22 @@ public:
     // back (empty). While it is away no one's silence says that they are gone; once it is
     // back every control function is asked for its claim, since those that came, went or
     // moved meanwhile did so unheard. Called by the bus's own watch; any thread.
+    // The request goes out once the link has held LinkHeldMs, and not at all after a bus
+    // that was only slow (its frames were heard throughout).
     void bus_link_changed(unsigned int bus, const QString &error);
+    static constexpr int LinkHeldMs = 1000;
     // Whether a control function has claimed the address on the bus as far as the stack
     // knows; and a request to it for its claim (ISO 11783-5).
+    // The request goes from the address given (the server the control function spoke to)
+    // or, with none, from the task controller's; the same address is asked at most
+    // ClaimRequestsPerAddress times in ClaimRequestWindowMs and the bus carries at most
+    // ClaimRequestsPerSecond such requests a second, so that a peer that never answers
+    // (or many) costs the bus little. False when the request was not sent for those bounds.
     bool has_claim(unsigned int bus, quint8 address) const;
-    void request_claim(unsigned int bus, quint8 address);
+    bool request_claim(unsigned int bus, quint8 address, int from = -1);
+    static constexpr int ClaimRequestsPerAddress = 2;
+    static constexpr qint64 ClaimRequestWindowMs = 5000;
+    static constexpr int ClaimRequestsPerSecond = 20;
 
     // Claims an address for the NAME on the bus, starting with the preferred one; each
     // address held comes as local_name_event. A self-configurable NAME that loses its
@@ -204,6 +215,9 @@ signals:
     // A message of a registered PGN that came by a transport protocol, whole.
     void transport_message_event(unsigned int bus, quint8 source, quint8 destination, quint32 pgn,
                                  const QByteArray &data);
+    // What a control function sent was refused: it answered no request for its address
+    // claim. client names it ("Task controller: client 0x91"); once for each.
+    void client_refused(unsigned int bus, const QString &client);
 
 public slots:
     void add_linux_volume(const char *name, const char *path, bool removable, bool primary);

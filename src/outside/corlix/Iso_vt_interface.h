@@ -345,7 +345,12 @@ private:
     void end_of_pool(Working_set &ws);
     void pool_ready(Working_set &ws);
     void versions(Working_set &ws, const QByteArray &data);
+    // unexpected: it fell silent; its pool is then kept to open it again should it carry on.
     void drop(quint8 address, bool unexpected);
+    // A working set closed for its silence that sends its maintenance again, as one does
+    // whose way to the terminal only was cut: opened again with its pool. False when it is
+    // not such a one.
+    bool take_back(quint8 source);
     // Applies a command of the working set (or of one of its macros); the answer's
     // bytes, empty for none.
     QByteArray command(Working_set &ws, const QByteArray &data, int macroDepth);
@@ -367,6 +372,9 @@ private:
     QString version_file(Iso::rawname name, const QByteArray &label) const;
 
     std::map<quint8, std::unique_ptr<Working_set>> m_workingSets;
+    // The working sets closed for silence with their pools, by address; at most MaxClosed.
+    std::map<quint8, std::unique_ptr<Working_set>> m_closedSets;
+    static constexpr int MaxClosed = 8;
     // What the display and the mini views show, per working set, under m_mutex.
     QMap<Iso::rawname, std::shared_ptr<const Screen>> m_screens;
     QTimer *m_maintenanceTimer = nullptr;

@@ -279,9 +279,12 @@ void VT_Interface::maintain(quint8 source, const QByteArray &data)
 {
     const bool initiating = Read(data, 1, 1) & 0x01;
     auto found = m_workingSets.find(source);
+    if (found == m_workingSets.end() && !initiating && take_back(source))
+        found = m_workingSets.find(source);
     if (found == m_workingSets.end() || initiating) {
         if (!initiating)
             return;
+        m_closedSets.erase(source);
         // A working set that initiates again started afresh.
         if (found != m_workingSets.end())
             drop(source, false);
@@ -330,6 +333,30 @@ void VT_Interface::check_maintenance()
     }
 }
 
+bool VT_Interface::take_back(quint8 source)
+{
+    const auto closed = m_closedSets.find(source);
+    if (closed == m_closedSets.end())
+        return false;
+    std::unique_ptr<Working_set> ws = std::move(closed->second);
+    m_closedSets.erase(closed);
+    Iso_manager *stack = m_stack;
+    const quint64 value = stack ? stack->control_functions(m_bus).value(source) : 0;
+    if (!value || qbswap(value) != ws->name)
+        return false; // another control function holds the address now
+    qWarning("Virtual terminal: working set 0x%02x is heard again after its silence; it is open again", source);
+    ws->ready = false;
+    ws->heard.start();
+    ws->deaf_at_heard = m_deafMs;
+    Working_set &taken = *m_workingSets.emplace(source, std::move(ws)).first->second;
+    if (m_maintenanceTimer && !m_maintenanceTimer->isActive()) {
+        m_sinceCheck.invalidate();
+        m_maintenanceTimer->start();
+    }
+    pool_ready(taken);
+    return true;
+}
+
 qint64 VT_Interface::silence(const Working_set &ws) const
 {
     return ws.heard.elapsed() - (m_deafMs - ws.deaf_at_heard);
@@ -342,6 +369,12 @@ void VT_Interface::drop(quint8 address, bool unexpected)
         return;
     const Iso::rawname name = found->second->name;
     const bool ready = found->second->ready;
+    if (unexpected && ready) {
+        if (m_closedSets.size() >= size_t(MaxClosed) && !m_closedSets.count(address))
+            m_closedSets.erase(m_closedSets.begin());
+        found->second->pending.clear();
+        m_closedSets[address] = std::move(found->second);
+    }
     m_workingSets.erase(found);
     if (m_workingSets.empty() && m_maintenanceTimer)
         m_maintenanceTimer->stop();

@@ -2,6 +2,7 @@
 #define ISOMAN_IMPLEMENT_MANAGER_H
 
 #include <QObject>
+#include <QString>
 
 namespace Implement_control {
 class ECU;
@@ -21,6 +22,10 @@ public:
 signals:
     void working_set_activated(Implement_control::ECU *ecu);
     void working_set_deleted(Implement_control::ECU *ecu);
+    // An activated working set was closed because its client fell silent (unreached), and
+    // what the implement was last told it may still be doing; or that implement is served
+    // again (taken back, or connected anew). implement names it for the operator.
+    void working_set_unreached(quint64 name, const QString &implement, bool unreached);
 };
 
 } // namespace Isoman::TC

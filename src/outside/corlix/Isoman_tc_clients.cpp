@@ -336,6 +336,8 @@ void Client_handler::on_process_data(Client &client, const QByteArray &data)
     const quint8 command = quint8(data.at(0)) & 0x0F;
     const quint8 sub = quint8(data.at(0)) >> 4;
     const quint8 reply = quint8(DeviceDescriptor);
+    if (!client.ecu && take_back(client, command) && command == ClientTask)
+        return;
     if (command == Value) {
         take_value(client, data);
         return;
@@ -515,10 +517,7 @@ void Client_handler::adopt(Client &client, Implement_control::ECU *ecu, const QB
         return stack->write_message(bus, message);
     });
     client.ecu = ecu;
-    quint64 name = 0;
-    for (char byte : rawName)
-        name = (name << 8) | quint8(byte);
-    m_server->connect_device(name);
+    m_server->connect_device(name_value(rawName));
 }
 
 void Client_handler::activate(Client &client)
@@ -561,11 +560,31 @@ void Client_handler::activate(Client &client)
             qWarning("Task controller: the device description of client 0x%02x cannot be kept in %s",
                      client.address, qPrintable(stored));
     }
-    if (!again)
+    if (!again) {
         adopt(client, ecu, rawName);
+        client.activePool = pool;
+    }
     // Kept now: a later activation without a transfer is the same pool's.
     client.pool.clear();
     emit m_server->implement_manager()->working_set_activated(ecu);
+    // Connected anew after it was closed for its silence, at its address or another: served
+    // again. What another NAME closed at this address is not that one's to carry on.
+    for (auto closed = m_closed.begin(); closed != m_closed.end();) {
+        if (closed->rawName != rawName && closed.key() != client.address) {
+            ++closed;
+            continue;
+        }
+        const Closed was = closed.value();
+        m_closedOrder.removeAll(closed.key());
+        closed = m_closed.erase(closed);
+        if (was.rawName == rawName)
+            emit m_server->implement_manager()->working_set_unreached(name_value(rawName), was.implement, false);
+    }
+    set_up(client, ecu);
+}
+
+void Client_handler::set_up(Client &client, Implement_control::ECU *ecu)
+{
     using Implement_control::ECU;
     for (int i = 0; i < ecu->get_num_tc_objects(); ++i) {
         const Implement_control::Device_element *element = ecu->get_element(ecu->tc_info_by_index(i)->object_id);
@@ -585,6 +604,60 @@ void Client_handler::activate(Client &client)
         measure(client, true);
 }
 
+bool Client_handler::take_back(Client &client, quint8 command)
+{
+    const auto closed = m_closed.constFind(client.address);
+    if (closed == m_closed.constEnd())
+        return false;
+    // A client that asks for the version or for labels starts again of its own accord, as
+    // one does that took the task controller as gone: it connects anew.
+    if (command == TechnicalCapabilities || command == DeviceDescriptor)
+        return false;
+    const Closed taken = closed.value();
+    forget_closed(client.address);
+    const QByteArray rawName = raw_name(client.address);
+    if (rawName != taken.rawName)
+        return false; // another control function holds the address now
+    Implement_control::ECU *ecu = parse_pool(taken.pool, rawName);
+    if (!ecu)
+        return false;
+    qWarning("Task controller: client 0x%02x is heard again after its silence; the device description it "
+             "activated is active again",
+             client.address);
+    adopt(client, ecu, rawName);
+    client.activePool = taken.pool;
+    emit m_server->implement_manager()->working_set_activated(ecu);
+    emit m_server->implement_manager()->working_set_unreached(name_value(rawName), taken.implement, false);
+    set_up(client, ecu);
+    return true;
+}
+
+void Client_handler::forget_closed(quint8 address)
+{
+    m_closed.remove(address);
+    m_closedOrder.removeAll(address);
+}
+
+quint64 Client_handler::name_value(const QByteArray &rawName)
+{
+    quint64 name = 0;
+    for (char byte : rawName)
+        name = (name << 8) | quint8(byte);
+    return name;
+}
+
+QString Client_handler::implement_name(const Implement_control::ECU &ecu, quint8 address)
+{
+    for (int i = 0; i < ecu.get_num_tc_objects(); ++i) {
+        const Implement_control::TC_obj_info *info = ecu.tc_info_by_index(i);
+        const Implement_control::Device *device =
+            info && info->object_type == Implement_control::Device_object ? ecu.get_device(info->object_id) : nullptr;
+        if (device && !device->designator.trimmed().isEmpty())
+            return QStringLiteral("%1 (client 0x%2)").arg(device->designator.trimmed()).arg(address, 2, 16, QLatin1Char('0'));
+    }
+    return QStringLiteral("client 0x%1").arg(address, 2, 16, QLatin1Char('0'));
+}
+
 void Client_handler::remove(Client &client)
 {
     Implement_control::ECU *ecu = client.ecu;
@@ -595,10 +668,7 @@ void Client_handler::remove(Client &client)
     if (!ecu)
         return;
     ecu->invalidate();
-    quint64 name = 0;
-    for (char byte : ecu->get_iso_name())
-        name = (name << 8) | quint8(byte);
-    m_server->disconnect_device(name);
+    m_server->disconnect_device(name_value(ecu->get_iso_name()));
     emit m_server->implement_manager()->working_set_deleted(ecu);
     ecu->deleteLater();
 }
@@ -617,11 +687,26 @@ void Client_handler::check_timeouts()
         // Heard since the last check: silent only since then.
         it->silence = qMin(it->silence + listened, at - it->heard);
         if (it->silence > m_stack->tc_client_timeout_ms()) {
-            if (it->ecu)
+            QString implement;
+            QByteArray rawName;
+            if (it->ecu) {
                 qWarning("Task controller: client 0x%02x fell silent for %lld ms; its working set is closed, what it "
                          "logged stays in the task",
                          it->address, static_cast<long long>(it->silence));
+                implement = implement_name(*it->ecu, it->address);
+                rawName = it->ecu->get_iso_name();
+                // Kept to take it back should it carry on as connected once heard again.
+                forget_closed(it->address);
+                if (m_closedOrder.size() >= MaxClosed)
+                    m_closed.remove(m_closedOrder.takeFirst());
+                m_closed.insert(it->address, Closed {rawName, it->activePool, implement});
+                m_closedOrder.append(it->address);
+            }
             remove(*it);
+            // Its last commands may still be carried out (every section open): the operator
+            // is told at once, for nothing commands it now.
+            if (!rawName.isEmpty())
+                emit m_server->implement_manager()->working_set_unreached(name_value(rawName), implement, true);
             it = m_clients.erase(it);
         } else {
             if (it->ecu && it->measuring != running)

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -99,7 +101,20 @@ private:
         qint64 totalsAsked = -1;
         // The unknown elements the client reported values of, each told once.
         QSet<int> unknownElements;
+        // The activated device description, for taking the client back after its silence.
+        QByteArray activePool;
     };
+    // A client closed for its silence while its device description was active: a client
+    // that still believes itself connected (only its way to the console was cut) carries
+    // on sending values, and is taken back under the same NAME with the same pool.
+    struct Closed
+    {
+        QByteArray rawName;
+        QByteArray pool;
+        QString implement;
+    };
+    // At most so many closed clients are remembered; the oldest goes first.
+    static constexpr int MaxClosed = 32;
 
     void on_message(unsigned int bus, Iso::Message &message);
     void on_transported(unsigned int bus, quint8 source, quint8 destination, quint32 pgn, const QByteArray &data);
@@ -110,6 +125,16 @@ private:
     // The client's device description becomes the server's: its messages go to the client.
     void adopt(Client &client, Implement_control::ECU *ecu, const QByteArray &rawName);
     void remove(Client &client);
+    // Measurements of the section and rate feedback, and of the running task, for a newly
+    // activated working set.
+    void set_up(Client &client, Implement_control::ECU *ecu);
+    // A client closed for silence is heard again carrying on as connected: its kept device
+    // description is activated again. False when it is not such a client.
+    bool take_back(Client &client, quint8 command);
+    // The closed client of that address is no longer waited for (served again, or another).
+    void forget_closed(quint8 address);
+    static QString implement_name(const Implement_control::ECU &ecu, quint8 address);
+    static quint64 name_value(const QByteArray &rawName);
     qint64 now() const;
     void take_value(Client &client, const QByteArray &data);
     // Starts or ends the measurements of the values the running task logs.
@@ -127,6 +152,8 @@ private:
     Server *m_server;
     const unsigned int m_bus;
     QMap<quint8, Client> m_clients;
+    QMap<quint8, Closed> m_closed;
+    QVector<quint8> m_closedOrder;
     QTimer *m_timeoutTimer;
     // What an address sends before its claim is known waits for it.
     Iso_claim_hold *m_unclaimed;

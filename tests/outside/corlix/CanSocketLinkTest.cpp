@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QThread>
 #include <QDir>
 #include <QMutex>
@@ -19,9 +20,12 @@
 #include <linux/can/error.h>
 
 #include <atomic>
+#include <functional>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <linux/sockios.h>
 #include <poll.h>
@@ -247,16 +251,20 @@ TEST_F(CanSocketLinkTest, FramesThatWaitedTooLongAreDroppedNotSentStale)
     EXPECT_EQ(States().size(), 2);
 }
 
-// A bus that takes only a few frames a second while the console sends more (from one a
-// second to fifty): the bus's state says so once and stays so while it lasts, whatever
-// passes between the drops, with a few lines about it; once the bus takes every frame again
-// it clears once. A bus that takes every frame never says so.
-TEST(CanSocketLinkSlowBus, ASlowBusIsToldOnceAndAHealthyOneNever)
+// Buses whose interfaces take only so many frames a second (0: every frame as it comes)
+// while the console sends; what each bus's state said while the rate held, then what it
+// said once every frame was taken again, and the lines the link wrote about each.
+struct SSlowRun
 {
-    // Frames a second the interface takes; 0 for every frame as it comes.
-    const int rates[] = {1, 2, 5, 8, 20, 50, 0};
-    constexpr int SendEveryMs = 10;
-    constexpr int SlowForMs = 10000;
+    int rate;
+    QStringList whileSlow;
+    QStringList after;
+    int lines;
+};
+// sendsAt: how many frames the console queues at that millisecond of the run.
+std::vector<SSlowRun> RunSlowBuses(const std::vector<int> &rates, const std::function<int(qint64 ms)> &sendsAt,
+                                   qint64 slowForMs)
+{
     struct SBus
     {
         int rate;
@@ -272,29 +280,47 @@ TEST(CanSocketLinkSlowBus, ASlowBusIsToldOnceAndAHealthyOneNever)
         }
     };
     std::vector<std::unique_ptr<SBus>> buses;
+    std::vector<SSlowRun> runs;
     TestSupport::StderrCapture log;
+    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(6);
     for (const int rate : rates) {
         auto bus = std::make_unique<SBus>();
         bus->rate = rate;
         int ends[2];
-        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends), 0);
+        if (::socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, ends) != 0) {
+            ADD_FAILURE() << "socketpair";
+            return runs;
+        }
         ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+        // A queue of a few frames, as a controller's: what the bus does not take waits in
+        // the link.
+        const int small = 1;
+        ::setsockopt(ends[0], SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
         bus->interface = ends[1];
         SBus *raw = bus.get();
-        bus->link = Can_socket_link::Adopt(ends[0], QStringLiteral("can%1").arg(rate), {}, [raw](const QString &reason) {
-            QMutexLocker locker(&raw->mutex);
-            raw->states.append(reason);
-        });
-        ASSERT_TRUE(bus->link);
+        bus->link = Can_socket_link::Adopt(ends[0], QStringLiteral("can%1x%2").arg(rate).arg(tag), {},
+                                           [raw](const QString &reason) {
+                                               QMutexLocker locker(&raw->mutex);
+                                               raw->states.append(reason);
+                                           });
+        if (!bus->link) {
+            ADD_FAILURE() << "no link";
+            return runs;
+        }
         buses.push_back(std::move(bus));
     }
-    // The healthy bus's interface reads every frame the moment it comes, on a thread of its own.
-    SBus &healthy = *buses.back();
-    std::thread reader([&healthy] {
-        can_frame raw {};
-        while (::recv(healthy.interface, &raw, sizeof raw, 0) > 0) {
-        }
-    });
+    // A healthy bus's interface reads every frame the moment it comes, on a thread of its own.
+    std::vector<std::thread> readers;
+    for (const auto &bus : buses) {
+        if (bus->rate != 0)
+            continue;
+        const int fd = bus->interface;
+        readers.emplace_back([fd] {
+            can_frame raw {};
+            while (::recv(fd, &raw, sizeof raw, 0) > 0) {
+            }
+        });
+    }
     const auto takeOne = [](int fd) {
         can_frame raw {};
         ::recv(fd, &raw, sizeof raw, MSG_DONTWAIT);
@@ -308,15 +334,16 @@ TEST(CanSocketLinkSlowBus, ASlowBusIsToldOnceAndAHealthyOneNever)
     const Frame frame = Frame::make(6, 0xFF00, 0xFF, 0x86, bytes, 8);
     QElapsedTimer clock;
     clock.start();
-    // The console's frames go out at a hundred a second throughout.
-    qint64 nextSendMs = 0;
+    qint64 sentUpTo = -1;
     const auto paceSending = [&] {
-        for (; nextSendMs <= clock.elapsed(); nextSendMs += SendEveryMs) {
-            for (const auto &bus : buses)
-                bus->link->Transmit(frame);
+        for (; sentUpTo < clock.elapsed(); ++sentUpTo) {
+            for (int n = sendsAt(sentUpTo + 1); n > 0; --n) {
+                for (const auto &bus : buses)
+                    bus->link->Transmit(frame);
+            }
         }
     };
-    while (clock.elapsed() < SlowForMs) {
+    while (clock.elapsed() < slowForMs) {
         paceSending();
         for (const auto &bus : buses) {
             if (bus->rate == 0 || bus->nextTakeMs > clock.elapsed())
@@ -326,41 +353,86 @@ TEST(CanSocketLinkSlowBus, ASlowBusIsToldOnceAndAHealthyOneNever)
         }
         QThread::msleep(2);
     }
-    const QString slow = QStringLiteral("the bus takes no frames, frames older than 1000 ms are dropped");
-    for (const auto &bus : buses) {
-        SCOPED_TRACE(bus->rate);
-        EXPECT_EQ(bus->States().join(QLatin1Char('|')).toStdString(), bus->rate == 0 ? "" : slow.toStdString());
-    }
-    // Every bus takes every frame again: each slow one is told fit once.
-    ASSERT_TRUE(TestSupport::WaitUntil(
+    for (const auto &bus : buses)
+        runs.push_back({bus->rate, bus->States(), {}, 0});
+    // Every bus takes every frame again, until each bus told slow is told fit.
+    const bool cleared = TestSupport::WaitUntil(
         [&] {
             paceSending();
-            bool cleared = true;
+            bool all = true;
             for (const auto &bus : buses) {
-                if (bus->rate == 0)
-                    continue;
                 drain(bus->interface);
-                cleared = cleared && bus->States().size() >= 2;
+                const QStringList states = bus->States();
+                all = all && (states.isEmpty() || states.last().isEmpty());
             }
-            return cleared;
+            return all;
         },
-        60000));
-    for (const auto &bus : buses) {
-        SCOPED_TRACE(bus->rate);
-        EXPECT_EQ(bus->States().join(QLatin1Char('|')).toStdString(), bus->rate == 0 ? "" : slow.toStdString() + "|");
-        const QString name = QStringLiteral("CAN interface can%1: ").arg(bus->rate);
-        int lines = 0;
+        120000);
+    EXPECT_TRUE(cleared) << "a bus is still told slow";
+    for (size_t i = 0; i < buses.size(); ++i) {
+        runs[i].after = buses[i]->States().mid(runs[i].whileSlow.size());
+        const QString name = QStringLiteral("CAN interface can%1x%2: ").arg(buses[i]->rate).arg(tag);
         for (const QString &line : log.Text().split(QLatin1Char('\n')))
-            lines += line.startsWith(name) ? 1 : 0;
-        // The first drop, one line each ten seconds while they go on, and the return.
-        EXPECT_LE(lines, bus->rate == 0 ? 0 : 2 + SlowForMs / 10000 + 1) << log.Text().toStdString();
+            runs[i].lines += line.startsWith(name) ? 1 : 0;
     }
     for (const auto &bus : buses)
         bus->link.reset();
-    ::shutdown(healthy.interface, SHUT_RDWR);
-    reader.join();
+    for (const auto &bus : buses) {
+        if (bus->rate == 0)
+            ::shutdown(bus->interface, SHUT_RDWR);
+    }
+    for (std::thread &reader : readers)
+        reader.join();
     for (const auto &bus : buses)
         ::close(bus->interface);
+    return runs;
+}
+
+const QString SlowState = QStringLiteral("the bus takes no frames, frames older than 1000 ms are dropped");
+
+// A bus that takes only a few frames a second while the console sends more (from one a
+// second to fifty): the bus's state says so once and stays so while it lasts, whatever
+// passes between the drops, with a few lines about it; once the bus takes every frame again
+// it clears once. A bus that takes every frame never says so.
+TEST(CanSocketLinkSlowBus, ASlowBusIsToldOnceAndAHealthyOneNever)
+{
+    // The console's frames go out at a hundred a second throughout.
+    const std::vector<SSlowRun> runs =
+        RunSlowBuses({1, 2, 3, 4, 5, 8, 20, 50, 0}, [](qint64 ms) { return ms % 10 == 0 ? 1 : 0; }, 10000);
+    for (const SSlowRun &run : runs) {
+        SCOPED_TRACE(run.rate);
+        EXPECT_EQ(run.whileSlow.join(QLatin1Char('|')).toStdString(), run.rate == 0 ? "" : SlowState.toStdString());
+        EXPECT_EQ(run.after, run.rate == 0 ? QStringList() : QStringList({QString()}));
+        // The first drop, one line each ten seconds while they go on, and the return.
+        EXPECT_LE(run.lines, run.rate == 0 ? 0 : 2 + 10000 / 10000 + 1);
+    }
+}
+
+// The console's own traffic is uneven: a status each second, another each two, a round
+// each five seconds, and now and then a few frames at once. On a bus that passes from one to
+// fifty frames a second the state is told slow at most once while the rate holds and told
+// fit at most once, never raised and cleared by turns.
+TEST(CanSocketLinkSlowBus, UnevenTrafficOnASlowBusIsToldAtMostOnceWhileTheRateHolds)
+{
+    const auto consoleTraffic = [](qint64 ms) {
+        // The interface's queue full from the start, as on a bus others keep busy.
+        int frames = ms == 0 ? 20 : 0;
+        frames += ms % 1000 == 0 ? 1 : 0;
+        frames += ms % 2000 == 500 ? 1 : 0;
+        frames += ms % 5000 == 0 ? 1 : 0;
+        // A few frames at once: an answer to a request, a round's questions.
+        frames += ms % 10000 == 300 ? 4 : 0;
+        return frames;
+    };
+    const std::vector<SSlowRun> runs = RunSlowBuses({1, 2, 3, 4, 5, 50, 0}, consoleTraffic, 25000);
+    for (const SSlowRun &run : runs) {
+        SCOPED_TRACE(run.rate);
+        EXPECT_LE(run.whileSlow.count(SlowState), 1) << run.whileSlow.join(QLatin1Char('|')).toStdString();
+        EXPECT_LE(run.whileSlow.count(QString()), 1) << run.whileSlow.join(QLatin1Char('|')).toStdString();
+        EXPECT_LE(run.whileSlow.size() + run.after.size(), 2);
+        if (run.rate >= 50 || run.rate == 0)
+            EXPECT_TRUE(run.whileSlow.isEmpty());
+    }
 }
 
 // The controller's error frames: bus-off and error-passive reach the bus's state by their

@@ -1,4 +1,5 @@
 #include "ECU.h"
+#include "Iso_claim_hold.h"
 #include "Iso_manager.h"
 #include "Isoman_tc_clients.h"
 #include "TcClientSim.h"
@@ -6,7 +7,10 @@
 
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QMap>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QUuid>
 #include <QVector>
@@ -48,9 +52,18 @@ public:
                                      m_deleted.insert(it.key(), m_now);
                              }
                          });
+        QObject::connect(implements, &Isoman::TC::Implement_manager::working_set_unreached, implements,
+                         [this](quint64, const QString &implement, bool unreached) {
+                             m_told.append(QStringLiteral("%1 %2 at %3")
+                                               .arg(unreached ? "unreached" : "served", implement)
+                                               .arg(m_now));
+                         });
     }
+    // What the handler told of implements it no longer commands, and commands again.
+    QStringList Told() const { return m_told; }
 
     qint64 &Now() { return m_now; }
+    Iso_manager *Stack() { return &m_stack; }
     Client_handler &Handler() { return *m_handler; }
     int TimeoutMs() const { return m_stack.tc_client_timeout_ms(); }
     // When the working set of that client was deleted; -1 while it stands.
@@ -60,6 +73,10 @@ public:
 
     // The client's task message, its sign of life.
     void Maintain(quint8 address) { Send(address, QByteArray("\x0F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8)); }
+    // A value the client sends as a connected client does (element 1, DDI 0x008D).
+    void Value(quint8 address) { Send(address, QByteArray("\x13\x00\x8D\x00\x01\x00\x00\x00", 8)); }
+    // The client asks for the version, as one does that starts connecting afresh.
+    void AskVersion(quint8 address) { Send(address, QByteArray("\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8)); }
     // A pool's upload and activation as the client sends them.
     void Upload(quint8 address)
     {
@@ -69,6 +86,13 @@ public:
                                              QByteArray(1, char(0x61)) + pool.Bytes());
         m_activated = nullptr;
         Deliver(address, QByteArray("\x81\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 8));
+    }
+    // A message from an address whose claim the stack may not know.
+    void Unclaimed(quint8 address, const QByteArray &data) { Deliver(address, data); }
+    // A message by a transport protocol, as the stack hands it whole.
+    void Transported(quint8 address, const QByteArray &data)
+    {
+        emit m_stack.transport_message_event(0, address, ServerAddress, Client_handler::ProcessDataPgn, data);
     }
     // Uploads a pool and activates it: true once the client has a working set.
     bool Connect(quint8 address)
@@ -135,6 +159,7 @@ private:
     Implement_control::ECU *m_activated = nullptr;
     QMap<quint8, Implement_control::ECU *> m_ecus;
     QMap<quint8, qint64> m_deleted;
+    QStringList m_told;
 };
 
 // Maintenance every second from first to last (both included), shifted by offset.
@@ -293,6 +318,75 @@ TEST(TcClientSilence, TheWatchRunsOnlyWhileThereAreClients)
     EXPECT_EQ(bench.DeletedAt(0x86), 66250);
 }
 
+// A client whose way to the console is cut for a while (it still hears the task controller,
+// so it knows of no break and carries on as connected): a loss shorter than the time-out
+// changes nothing; a longer one closes it and tells at once that the implement is not
+// controlled, and the first message it sends afterwards takes it back under its NAME, with
+// its pool, and says it is served again.
+TEST(TcClientSilence, AClientCutOffOneWayIsToldAtTheCloseAndTakenBackWhenHeardAgain)
+{
+    const struct
+    {
+        const char *what;
+        int lossMs;
+        // The check that closes it; -1: kept.
+        int closedAt;
+    } cases[] = {
+        {"a loss of 4 s", 4000, -1},
+        {"a loss of 8 s", 8000, 7250},
+        {"a loss of 30 s", 30000, 7250},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::WarningLog log;
+        Bench bench;
+        ASSERT_TRUE(bench.Connect(0x86));
+        const QByteArray name = bench.Activated()->get_iso_name();
+        const int back = 1000 + c.lossMs;
+        for (int t = 0; t <= back + 5000; t += CheckPeriodMs) {
+            bench.Now() = t;
+            if (t == back)
+                bench.Value(0x86);
+            else if (t % 1000 == 0 && (t <= 1000 || t > back))
+                bench.Maintain(0x86);
+            bench.Handler().check_timeouts();
+        }
+        EXPECT_EQ(bench.DeletedAt(0x86), c.closedAt);
+        if (c.closedAt < 0) {
+            EXPECT_TRUE(bench.Told().isEmpty()) << bench.Told().join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(bench.Told(), QStringList({QStringLiteral("unreached Spreader (client 0x86) at %1").arg(c.closedAt),
+                                             QStringLiteral("served Spreader (client 0x86) at %1").arg(back)}));
+        ASSERT_NE(bench.Activated(), nullptr) << "not taken back";
+        EXPECT_EQ(bench.Activated()->get_iso_name().toHex(), name.toHex());
+        EXPECT_EQ(log.Warnings().filter(QStringLiteral("client 0x86 is heard again")).size(), 1)
+            << log.Warnings().join('\n').toStdString();
+    }
+}
+
+// A client closed for its silence that starts connecting afresh (it took the task
+// controller as gone too) is not taken back behind its back: it connects as a new client
+// does, and is told served once its pool is active again. One never heard again stays told.
+TEST(TcClientSilence, AClosedClientThatConnectsAfreshIsServedOnceItActivates)
+{
+    Bench bench;
+    ASSERT_TRUE(bench.Connect(0x86));
+    ASSERT_TRUE(bench.Connect(0x87));
+    for (int t = CheckPeriodMs; t <= 6500; t += CheckPeriodMs) {
+        bench.Now() = t;
+        bench.Handler().check_timeouts();
+    }
+    ASSERT_EQ(bench.Told().size(), 2) << bench.Told().join('\n').toStdString();
+    bench.AskVersion(0x86);
+    EXPECT_EQ(bench.Told().size(), 2) << "taken back while it connects afresh";
+    bench.Upload(0x86);
+    ASSERT_NE(bench.Activated(), nullptr);
+    EXPECT_EQ(bench.Told().last(), QStringLiteral("served Spreader (client 0x86) at 6500"));
+    EXPECT_EQ(bench.Told().filter(QStringLiteral("0x87")),
+              QStringList({QStringLiteral("unreached Spreader (client 0x87) at 6250")}));
+}
+
 // The requests for its address claim that the node heard.
 int ClaimRequests(const TestCanNode &node)
 {
@@ -320,11 +414,75 @@ TEST(TcClientSilence, AClientHeardBeforeItsClaimIsTakenUnderItsNameOnceItClaims)
     EXPECT_EQ(bench.Activated()->get_iso_name().toHex(), name.toHex());
     ASSERT_TRUE(late.WaitFor([&] { return !bench.Holding(); }, 60000)) << "the wait goes on after the claim";
 
+    TestSupport::StderrCapture log;
     TestCanNode &never = bench.Node(0x91);
     bench.Upload(0x91);
     ASSERT_TRUE(never.WaitFor([&] { return !bench.Holding(); }, 60000)) << "the wait never ends";
     EXPECT_EQ(bench.Activated(), nullptr);
     EXPECT_EQ(ClaimRequests(never), 2) << "asked at once and again halfway";
+
+    // A message over what may wait is counted among those not taken, never told as none.
+    TestCanNode &big = bench.Node(0x92);
+    bench.Transported(0x92, QByteArray(Iso_claim_hold::MaxHeldBytes + 1, char(0x61)));
+    ASSERT_TRUE(big.WaitFor([&] { return !bench.Holding(); }, 60000));
+    EXPECT_TRUE(log.Text().contains(QStringLiteral("client 0x92 has claimed no address: the 1 message it sent is not "
+                                                   "taken")))
+        << log.Text().toStdString();
+    EXPECT_EQ(log.Text().count(QStringLiteral("client 0x91 has claimed no address: the 2 messages it sent are not "
+                                              "taken")),
+              1)
+        << log.Text().toStdString();
+}
+
+// A flood of the console's own making is bounded: two hundred senders that never claim,
+// each sending a value a second for 30 s, get at most two requests for their claim in five
+// seconds each and a bounded number in all a second, and the task controller writes a
+// few lines about them, not a line each.
+TEST(TcClientSilence, TwoHundredSendersThatNeverClaimCostTheBusAndTheLogLittle)
+{
+    TestSupport::StderrCapture log;
+    Bench bench;
+    QVector<TestCanNode *> senders;
+    for (int address = 0x10; address < 0x10 + 200; ++address)
+        senders.append(&bench.Node(quint8(address)));
+    QSignalSpy refused(bench.Stack(), &Iso_manager::client_refused);
+    QElapsedTimer clock;
+    clock.start();
+    int seconds = 0;
+    while (clock.elapsed() < 30000) {
+        for (TestCanNode *sender : qAsConst(senders))
+            bench.Unclaimed(sender->Address(), QByteArray("\x13\x00\x8D\x00\x01\x00\x00\x00", 8));
+        ++seconds;
+        senders.first()->Run(1000);
+    }
+    const qint64 span = clock.elapsed();
+    ASSERT_TRUE(senders.first()->WaitFor([&] { return !bench.Holding(); }, 60000));
+    int requests = 0;
+    for (TestCanNode *sender : qAsConst(senders)) {
+        const int asked = ClaimRequests(*sender);
+        requests += asked;
+        EXPECT_LE(asked, Iso_manager::ClaimRequestsPerAddress * (span / Iso_manager::ClaimRequestWindowMs + 1))
+            << "sender " << int(sender->Address());
+        // Ever asked within five seconds of the request before last, it was asked too often.
+        QVector<TestCanNode::Heard> heard;
+        for (const TestCanNode::Heard &request : sender->ReceivedOf(0xEA00)) {
+            if (request.frame.destination() == sender->Address())
+                heard.append(request);
+        }
+        for (int i = 2; i < heard.size(); ++i)
+            EXPECT_GE(heard[i].ms - heard[i - 2].ms, Iso_manager::ClaimRequestWindowMs / 2)
+                << "sender " << int(sender->Address());
+    }
+    EXPECT_GT(requests, 0);
+    EXPECT_LE(requests, Iso_manager::ClaimRequestsPerSecond * (span / 1000 + 1));
+    const QStringList lines = log.Text().split(QLatin1Char('\n')).filter(QStringLiteral("Task controller: client"));
+    EXPECT_LE(lines.size(), 10) << seconds << " seconds\n" << lines.join('\n').toStdString();
+    // The operator hears of each once.
+    EXPECT_LE(refused.count(), 200);
+    QSet<QString> named;
+    for (const QList<QVariant> &told : refused)
+        named.insert(told.at(1).toString());
+    EXPECT_EQ(named.size(), refused.count());
 }
 
 } // namespace

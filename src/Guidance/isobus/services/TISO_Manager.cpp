@@ -164,6 +164,10 @@ void TISO_Manager::Initialise()
             &TISO_Manager::OnTCPoolActivated);
     connect(tc.implement_manager(), &Isoman::TC::Implement_manager::working_set_deleted, this,
             &TISO_Manager::OnTCPoolDeleted);
+    connect(tc.implement_manager(), &Isoman::TC::Implement_manager::working_set_unreached, m_isoManager,
+            [this](quint64, const QString &implement, bool unreached) { ReportUnreached(implement, unreached); });
+    connect(m_isoManager, &Iso_manager::client_refused, m_isoManager,
+            [this](unsigned int, const QString &client) { ReportRefused(client); });
     // A task-data file named before the stack ran is the new server's too.
     if (!m_taskDataPath.isEmpty())
         tc.create_taskdata(m_taskDataPath.toUtf8());
@@ -309,12 +313,18 @@ void TISO_Manager::AddBuses(int controllerType, bool tcManagerStarts)
 
 void TISO_Manager::ReportBusLink(const QString &bus, const QString &error)
 {
-    const QString message = error.isEmpty()
+    QString message = error.isEmpty()
         ? QStringLiteral("CAN bus %1 is reached again").arg(bus)
         : QStringLiteral("CAN bus %1 cannot be opened (%2); its implements are not reached").arg(bus, error);
-    if (UserLogAccessorPtr)
-        UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
-    qWarning("%s", qPrintable(message));
+    // A link that comes and goes every second writes a few lines a minute, not one a
+    // change; the alarm follows every change all the same.
+    if (m_busLinkLines.Allow(qint64(qHash(bus)))) {
+        if (const quint64 leftOut = m_busLinkLines.TakeLeftOut())
+            message += QStringLiteral(" (%1 like lines left out before)").arg(leftOut);
+        if (UserLogAccessorPtr)
+            UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
+        qWarning("%s", qPrintable(message));
+    }
     if (!m_mainThreadAPI)
         return;
     if (error.isEmpty())
@@ -362,6 +372,31 @@ void TISO_Manager::ReportAddress(unsigned int bus, quint64 name, bool lost, int 
     if (m_mainThreadAPI)
         QMetaObject::invokeMethod(m_mainThreadAPI, "OnAddressLost", Qt::QueuedConnection, Q_ARG(QString, function),
                                   Q_ARG(bool, lost));
+}
+
+void TISO_Manager::ReportUnreached(const QString &implement, bool unreached)
+{
+    const QString message = unreached
+        ? QStringLiteral("Implement %1 is not controlled: the task controller stopped hearing it and closed its working "
+                         "set; it may still carry out its last commands")
+              .arg(implement)
+        : QStringLiteral("Implement %1 is controlled again").arg(implement);
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
+    qWarning("%s", qPrintable(message));
+    if (m_mainThreadAPI)
+        QMetaObject::invokeMethod(m_mainThreadAPI, "OnImplementUnreached", Qt::QueuedConnection,
+                                  Q_ARG(QString, implement), Q_ARG(bool, unreached));
+}
+
+void TISO_Manager::ReportRefused(const QString &client)
+{
+    const QString message =
+        QStringLiteral("%1 answers no request for its address claim: its messages are not taken").arg(client);
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
+    if (m_mainThreadAPI)
+        QMetaObject::invokeMethod(m_mainThreadAPI, "OnClientRefused", Qt::QueuedConnection, Q_ARG(QString, client));
 }
 
 void TISO_Manager::Finalise()

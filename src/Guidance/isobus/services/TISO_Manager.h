@@ -8,6 +8,7 @@
 #include "Task.h"
 #include "TConfigManager.h"
 #include "TTaskControllerPools.h"
+#include "Log_budget.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -196,6 +197,11 @@ private:
     // A NAME of the console's own was left without an address on its bus, or holds one
     // again: the user log and the address alarm say so, once each way.
     void ReportAddress(unsigned int bus, quint64 name, bool lost, int address);
+    // The task controller stopped commanding an implement it closed for silence, or
+    // commands it again; a control function's messages are refused for want of its claim:
+    // the user log and an alarm say so.
+    void ReportUnreached(const QString &implement, bool unreached);
+    void ReportRefused(const QString &client);
     void ApplyConfigParam(EParamID id);
     bool CreateTarkelJINClient();
     bool CreateKovrimJINClient();
@@ -212,6 +218,8 @@ private:
     int m_busNumbers[3] = {-1, -1, -1};
     // The buses whose link is watched for an interface that goes and comes back.
     QStringList m_watchedBusLinks;
+    // The user log's lines of links that go and come back, bounded by bus and minute.
+    Log_budget m_busLinkLines {6, 20};
     // The console's NAMEs left without an address, each with what it is called in the alarm;
     // the manager's thread's.
     QMap<quint64, QString> m_lostNames;

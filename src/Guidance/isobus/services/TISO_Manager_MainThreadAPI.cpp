@@ -107,25 +107,74 @@ void TISO_Manager_MainThreadAPI::OnAddressLost(const QString &function, bool los
                                     EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1);
         alarms->AddAlarm(m_addressAlarm);
     }
-    if (lost)
-        m_unaddressed.append(function);
+    ShowNamed(alarms, m_addressAlarm, m_unaddressed, function, lost, [this](const QString &named) {
+        m_addressAlarm->SetAlarmDisplayString(tr("No ISOBUS address left for the console's %1").arg(named));
+        m_addressAlarm->SetAlarmLongString(
+            tr("Every address the console may claim on the ISOBUS is held by a control function of higher priority, "
+               "so the implements cannot reach the console's %1. The console keeps trying and claims an address as "
+               "soon as one is free.")
+                .arg(named));
+    });
+}
+
+void TISO_Manager_MainThreadAPI::OnImplementUnreached(const QString &implement, bool unreached)
+{
+    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+    if (!alarms || unreached == m_unreached.contains(implement))
+        return;
+    if (!m_unreachedAlarm) {
+        m_unreachedAlarm = new TAlarm(ParameterRegistry::ImplementUnreachedAlarmNumber, tr("Implement Not Controlled"), 2,
+                                      0, -1, EDiagnosticComponent(0), ParameterRegistry::ImplementUnreachedTroubleCode,
+                                      EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1);
+        alarms->AddAlarm(m_unreachedAlarm);
+    }
+    ShowNamed(alarms, m_unreachedAlarm, m_unreached, implement, unreached, [this](const QString &named) {
+        m_unreachedAlarm->SetAlarmDisplayString(tr("Implement not controlled: %1").arg(named));
+        m_unreachedAlarm->SetAlarmLongString(
+            tr("The task controller no longer hears %1 and has closed its working set: the console cannot command "
+               "its sections and rate, and the implement may still carry out what it was last told. Check the "
+               "implement and its connection; the console takes it back as soon as it hears it again.")
+                .arg(named));
+    });
+}
+
+void TISO_Manager_MainThreadAPI::OnClientRefused(const QString &client)
+{
+    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+    if (!alarms || m_refused.contains(client))
+        return;
+    if (!m_refusedAlarm) {
+        m_refusedAlarm = new TAlarm(ParameterRegistry::ClientRefusedAlarmNumber, tr("ISOBUS Control Function Refused"),
+                                    2, 0, -1, EDiagnosticComponent(0), ParameterRegistry::ClientRefusedTroubleCode,
+                                    EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1);
+        alarms->AddAlarm(m_refusedAlarm);
+    }
+    ShowNamed(alarms, m_refusedAlarm, m_refused, client, true, [this](const QString &named) {
+        m_refusedAlarm->SetAlarmDisplayString(tr("ISOBUS control function refused: %1").arg(named));
+        m_refusedAlarm->SetAlarmLongString(
+            tr("%1 answers no request for its address claim, so the console cannot tell which implement it is and "
+               "takes none of its messages.")
+                .arg(named));
+    });
+}
+
+void TISO_Manager_MainThreadAPI::ShowNamed(TAlarmManager *alarms, TAlarm *alarm, QStringList &names,
+                                           const QString &name, bool on,
+                                           const std::function<void(const QString &named)> &describe)
+{
+    if (on)
+        names.append(name);
     else
-        m_unaddressed.removeAll(function);
-    if (m_unaddressed.isEmpty()) {
-        alarms->DeactivateAlarm(m_addressAlarm);
+        names.removeAll(name);
+    if (names.isEmpty()) {
+        alarms->DeactivateAlarm(alarm);
         return;
     }
-    const QString named = NameAll(m_unaddressed);
-    m_addressAlarm->SetAlarmDisplayString(tr("No ISOBUS address left for the console's %1").arg(named));
-    m_addressAlarm->SetAlarmLongString(
-        tr("Every address the console may claim on the ISOBUS is held by a control function of higher priority, so "
-           "the implements cannot reach the console's %1. The console keeps trying and claims an address as soon as "
-           "one is free.")
-            .arg(named));
-    // Another function without an address is news even while the alarm stands.
-    if (lost && m_unaddressed.size() > 1)
-        alarms->DeactivateAlarm(m_addressAlarm);
-    alarms->ActivateAlarm(m_addressAlarm);
+    describe(NameAll(names));
+    // Another one named is news even while the alarm stands.
+    if (on && names.size() > 1)
+        alarms->DeactivateAlarm(alarm);
+    alarms->ActivateAlarm(alarm);
 }
 
 QString TISO_Manager_MainThreadAPI::NameAll(const QStringList &names)

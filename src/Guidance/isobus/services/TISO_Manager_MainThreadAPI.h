@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TAlarm;
+class TAlarmManager;
 class TISO_Manager;
 namespace Isoman::CIC {
 class Isoman_client_api;
@@ -57,6 +60,15 @@ public slots:
     void OnAddressLost(const QString &function, bool lost);
     // That alarm; null until the first function was without an address.
     TAlarm *GetAddressAlarm() const { return m_addressAlarm; }
+    // The task controller closed an implement's working set for its silence while the
+    // implement may still carry out what it was last told (unreached), or serves it again:
+    // one alarm names every implement not controlled for as long as any is.
+    void OnImplementUnreached(const QString &implement, bool unreached);
+    TAlarm *GetUnreachedAlarm() const { return m_unreachedAlarm; }
+    // A control function's messages are refused, for it answers no request for its
+    // address claim: told once for each.
+    void OnClientRefused(const QString &client);
+    TAlarm *GetRefusedAlarm() const { return m_refusedAlarm; }
 
 private:
     // The console ISO client of the ISO bus; null when there is none.
@@ -65,6 +77,10 @@ private:
     void DescribeBusLinks();
     // "a", "a and b", "a, b and c".
     static QString NameAll(const QStringList &names);
+    // Adds the name to (on) or takes it from those the alarm names; the alarm shows them all
+    // (its texts from describe), raised anew for each one more, cleared when none is left.
+    static void ShowNamed(TAlarmManager *alarms, TAlarm *alarm, QStringList &names, const QString &name, bool on,
+                          const std::function<void(const QString &named)> &describe);
 
     // Guarded: queued calls may still arrive after the manager is gone.
     QPointer<TISO_Manager> m_manager;
@@ -77,6 +93,10 @@ private:
     QMap<QString, QString> m_downBuses;
     TAlarm *m_addressAlarm = nullptr;
     QStringList m_unaddressed;
+    TAlarm *m_unreachedAlarm = nullptr;
+    QStringList m_unreached;
+    TAlarm *m_refusedAlarm = nullptr;
+    QStringList m_refused;
 };
 
 #endif

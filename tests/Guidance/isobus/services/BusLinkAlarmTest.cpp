@@ -165,4 +165,42 @@ TEST_F(BusLinkAlarmTest, OtherAlarmsSwitchedOffOrRaisedLeaveItsOwn)
     TroubleCodeManager = nullptr;
 }
 
+// An implement the task controller no longer commands is named by an alarm of its own from
+// the close until it is served again; another one raises it anew (an operator who muted it
+// hears of the next). A control function refused for want of its claim is told once.
+TEST_F(BusLinkAlarmTest, AnImplementNotControlledAndAClientRefusedAreNamedUntilServed)
+{
+    m_Api->OnImplementUnreached(QStringLiteral("Sprayer (client 0x86)"), true);
+    TAlarm *alarm = m_Api->GetUnreachedAlarm();
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_TRUE(alarm->IsAlarmTriggered());
+    EXPECT_TRUE(alarm->GetEnabled());
+    EXPECT_EQ(alarm->GetAlarmDisplayString(), QStringLiteral("Implement not controlled: Sprayer (client 0x86)"));
+    EXPECT_TRUE(alarm->GetAlarmLongString().contains(QStringLiteral("may still carry out what it was last told")));
+    alarm->m_Muted = true;
+    m_Api->OnImplementUnreached(QStringLiteral("Sprayer (client 0x86)"), true);
+    EXPECT_TRUE(alarm->m_Muted) << "the same implement again is no news";
+    m_Api->OnImplementUnreached(QStringLiteral("client 0x87"), true);
+    EXPECT_FALSE(alarm->m_Muted);
+    EXPECT_EQ(alarm->GetAlarmDisplayString(),
+              QStringLiteral("Implement not controlled: Sprayer (client 0x86) and client 0x87"));
+    m_Api->OnImplementUnreached(QStringLiteral("Sprayer (client 0x86)"), false);
+    EXPECT_TRUE(alarm->IsAlarmTriggered());
+    EXPECT_EQ(alarm->GetAlarmDisplayString(), QStringLiteral("Implement not controlled: client 0x87"));
+    m_Api->OnImplementUnreached(QStringLiteral("client 0x87"), false);
+    EXPECT_FALSE(alarm->IsAlarmTriggered());
+    EXPECT_EQ(m_Api->GetBusLinkAlarm(), nullptr) << "another alarm raised";
+
+    m_Api->OnClientRefused(QStringLiteral("Task controller: client 0x91"));
+    TAlarm *refused = m_Api->GetRefusedAlarm();
+    ASSERT_NE(refused, nullptr);
+    EXPECT_NE(refused, alarm);
+    EXPECT_TRUE(refused->IsAlarmTriggered());
+    EXPECT_EQ(refused->GetAlarmDisplayString(),
+              QStringLiteral("ISOBUS control function refused: Task controller: client 0x91"));
+    refused->m_Muted = true;
+    m_Api->OnClientRefused(QStringLiteral("Task controller: client 0x91"));
+    EXPECT_TRUE(refused->m_Muted) << "told twice";
+}
+
 } // namespace bus_link_alarm_test

@@ -5,6 +5,7 @@
 #include "TestCanNode.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 namespace control_function_registry_test {
 
@@ -35,6 +36,24 @@ protected:
         first.Claim();
         second.Claim();
         return second.WaitFor([&] { return m_Manager->GetControlFunctionInfo().size() == 2; });
+    }
+    // The number of the ISO bus in the stack.
+    unsigned int IsoBusNumber()
+    {
+        for (const Iso_manager::Bus_setup &setup : Stack()->bus_setups()) {
+            if (setup.name == isoBus.toLatin1())
+                return unsigned(setup.number);
+        }
+        return 0;
+    }
+    // The requests for claims the node heard; only those to every node when global.
+    static int ClaimRequests(const TestCanNode &node, bool global)
+    {
+        int count = 0;
+        for (const TestCanNode::Heard &heard : node.ReceivedOf(0xEA00))
+            count += (!global || heard.frame.destination() == 0xFF)
+                     && heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
+        return count;
     }
     IsoNameDetails Record(Iso::rawname name) const { return m_Manager->GetControlFunctionInfo().value(name); }
     static QStringList Values(const IsoNameGroup &group)
@@ -226,17 +245,8 @@ TEST_F(ControlFunctionRegistryTest, ControlFunctionsUnheardWhileTheLinkIsAwaySta
     IdentitySim sprayer(isoBus, Sprayer, 0x80);
     IdentitySim watcher(isoBus, Answering, 0x81);
     ASSERT_TRUE(BothClaimed(sprayer, watcher));
-    unsigned int bus = 0;
-    for (const Iso_manager::Bus_setup &setup : Stack()->bus_setups()) {
-        if (setup.name == isoBus.toLatin1())
-            bus = unsigned(setup.number);
-    }
-    const auto requests = [&] {
-        int count = 0;
-        for (const TestCanNode::Heard &heard : watcher.ReceivedOf(0xEA00))
-            count += heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
-        return count;
-    };
+    const unsigned int bus = IsoBusNumber();
+    const auto requests = [&] { return ClaimRequests(watcher, false); };
 
     sprayer.Unplug();
     Stack()->bus_link_changed(bus, QStringLiteral("interface can0: interface removed: No such device"));
@@ -255,6 +265,79 @@ TEST_F(ControlFunctionRegistryTest, ControlFunctionsUnheardWhileTheLinkIsAwaySta
     ASSERT_TRUE(watcher.WaitFor([&] { return removed.count() == 1; }, 60000));
     EXPECT_EQ(removed.at(0).at(0).value<Iso::rawname>(), SprayerName);
     EXPECT_FALSE(Stack()->has_claim(bus, 0x80));
+    EXPECT_TRUE(Stack()->has_claim(bus, 0x81));
+}
+
+// The request for every claim at a link's return is paced to what the bus passes: a bus
+// that was only slow (heard throughout) brings none, for its answers would be a burst the
+// bus cannot pass; a link that goes and comes back again and again brings one, once it
+// has held.
+TEST_F(ControlFunctionRegistryTest, TheClaimsAreAskedForOnceALinkHoldsAndNotAfterASlowBus)
+{
+    Stack()->set_id_presence_period(600000);
+    IdentitySim sprayer(isoBus, Sprayer, 0x80);
+    IdentitySim watcher(isoBus, Answering, 0x81);
+    ASSERT_TRUE(BothClaimed(sprayer, watcher));
+    const unsigned int bus = IsoBusNumber();
+    const auto requests = [&] { return ClaimRequests(watcher, true); };
+    watcher.ClearReceived();
+    Stack()->bus_link_changed(bus, QStringLiteral("the bus takes no frames, frames older than 1000 ms are dropped"));
+    Stack()->bus_link_changed(bus, QString());
+    watcher.Run(3 * Iso_manager::LinkHeldMs);
+    EXPECT_EQ(requests(), 0) << "asked after a slow bus";
+
+    for (int flap = 0; flap < 5; ++flap) {
+        Stack()->bus_link_changed(bus, QStringLiteral("interface can0: interface removed: No such device"));
+        Stack()->bus_link_changed(bus, QString());
+    }
+    ASSERT_TRUE(watcher.WaitFor([&] { return requests() >= 1; }, 60000)) << "never asked";
+    watcher.Run(3 * Iso_manager::LinkHeldMs);
+    EXPECT_EQ(requests(), 1) << "asked at each return";
+    EXPECT_TRUE(Stack()->has_claim(bus, 0x80));
+}
+
+namespace {
+// A control function deaf to requests for its claim (against the standard, as some are): it
+// claimed its address once and only sends.
+class DeafNode : public TestCanNode
+{
+public:
+    using TestCanNode::TestCanNode;
+    void Receive(const Corlix::Can::Frame &frame) override
+    {
+        if (frame.pgn() != 0xEA00)
+            TestCanNode::Receive(frame);
+    }
+};
+} // namespace
+
+// Whoever goes on sending under the address it claimed is there, though it answers no
+// request for its claim: it keeps its record and its claim while it sends, and goes after
+// two missed requests once it falls silent.
+TEST_F(ControlFunctionRegistryTest, AControlFunctionThatKeepsSendingStaysThoughItAnswersNoRequest)
+{
+    Stack()->set_id_presence_period(100);
+    QSignalSpy removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
+    DeafNode deaf(isoBus, Sprayer, 0x80);
+    IdentitySim watcher(isoBus, Answering, 0x81);
+    deaf.Claim();
+    watcher.Claim();
+    ASSERT_TRUE(watcher.WaitFor([&] { return m_Manager->GetControlFunctionInfo().size() == 2; }));
+    const unsigned int bus = IsoBusNumber();
+    const auto rounds = [&] { return ClaimRequests(watcher, false); };
+    watcher.ClearReceived();
+    // Process data every 50 ms, as a working implement sends; ten rounds and more.
+    QTimer sending;
+    QObject::connect(&sending, &QTimer::timeout, &deaf,
+                     [&] { deaf.Send(0xCB00, 0xF7, 5, QByteArray("\x13\x00\x8D\x00\x01\x00\x00\x00", 8)); });
+    sending.start(50);
+    ASSERT_TRUE(watcher.WaitFor([&] { return rounds() >= 10; }, 60000));
+    EXPECT_EQ(removed.count(), 0) << "forgotten while it sends";
+    EXPECT_TRUE(Stack()->has_claim(bus, 0x80));
+
+    sending.stop();
+    ASSERT_TRUE(watcher.WaitFor([&] { return removed.count() == 1; }, 60000)) << "kept though silent";
+    EXPECT_EQ(removed.at(0).at(0).value<Iso::rawname>(), SprayerName);
     EXPECT_TRUE(Stack()->has_claim(bus, 0x81));
 }
 

@@ -6,6 +6,9 @@
 #include "Isoman_tc_clients.h"
 #include "TcClientSim.h"
 #include "FeatureNumbers.h"
+#include "TAlarm.h"
+#include "TISO_Manager_MainThreadAPI.h"
+#include "TVerdaController.h"
 
 #include <QList>
 #include <QVector>
@@ -120,6 +123,43 @@ TEST_F(TCPoolBusTest, ASilentClientFailsItsRequestsAndItsPoolIsDeleted)
     EXPECT_EQ(m_Watcher.values.at(0), Answer(0, WorkingWidth, false, 0));
     EXPECT_TRUE(m_Manager->GetDeviceElementList().isEmpty());
     EXPECT_TRUE(m_Manager->GetPrescriptionWizard().isEmpty());
+}
+
+// With the console's alarms, as the running console has them.
+class TCPoolBusLossTest : public TCPoolBusTest
+{
+protected:
+    TVerdaController m_Controller;
+
+    TAlarm *Unreached() const
+    {
+        TISO_Manager_MainThreadAPI *api = m_Manager->GetMainThreadAPI();
+        TAlarm *alarm = api ? api->GetUnreachedAlarm() : nullptr;
+        return alarm && alarm->IsAlarmTriggered() ? alarm : nullptr;
+    }
+};
+
+// An implement whose messages no longer reach the console, though it still hears the task
+// controller and works on: once its working set is closed for the silence the operator is
+// told at once, naming it; when its messages come again it is taken back, commanded again,
+// and the alarm goes.
+TEST_F(TCPoolBusLossTest, AnImplementCutOffIsToldAtOnceAndCommandedAgainOnceHeard)
+{
+    SetClientTimeout(SilentClientTimeoutMs);
+    m_Sprayer->FallSilent();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.deleted == 1; }, 60000));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return Unreached() != nullptr; }, 60000)) << "not told";
+    EXPECT_EQ(Unreached()->GetAlarmDisplayString(), QStringLiteral("Implement not controlled: Sprayer (client 0x90)"));
+
+    SetClientTimeout(PatientClientTimeoutMs);
+    ASSERT_TRUE(m_Sprayer->SendValue(1, SetpointVolumePerArea, 250));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.activated == 2; }, 60000)) << "not taken back";
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return Unreached() == nullptr; }, 60000)) << "still told";
+    m_Manager->SetValue(m_Watcher.ecu, 1, SetpointVolumePerArea, 300);
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Sprayer->SetValues().isEmpty(); }, 60000))
+        << "not commanded again";
+    EXPECT_EQ(m_Sprayer->SetValues().last(), qMakePair(qMakePair(1, SetpointVolumePerArea), qint32(300)));
+    EXPECT_EQ(m_Sprayer->ActivationError(), 0);
 }
 
 // A pool is read field by field; whatever ends early or names an unknown object is

@@ -423,6 +423,34 @@ TEST_F(VirtualTerminalPoolTest, OnlySilenceWhileTheTerminalListensClosesAWorking
     EXPECT_TRUE(Vt()->working_sets().isEmpty());
 }
 
+// A working set closed for its silence that carries on with its maintenance (only its way
+// to the terminal was cut, so it knows of no break) is opened again with its pool, and its
+// commands are answered as before.
+TEST_F(VirtualTerminalPoolTest, AWorkingSetClosedForSilenceThatCarriesOnIsOpenedAgain)
+{
+    qRegisterMetaType<Iso::rawname>("Iso::rawname");
+    ASSERT_TRUE(StartTerminal());
+    QSignalSpy gone(Vt(), &Iso::VT_Interface::notify_wset_disconnected);
+    QSignalSpy connected(Vt(), &Iso::VT_Interface::notify_wset_connected);
+    SmallWorkingSet ws(isoBus);
+    ws.Run(300);
+    ws.Initiate();
+    ASSERT_EQ(ws.Upload(SmallPool()), QByteArray("1200ffffffff00ff"));
+    ASSERT_TRUE(connected.count() == 1 || connected.wait(10000));
+    ws.StopMaintenance();
+    ASSERT_TRUE(gone.wait(10000));
+    EXPECT_TRUE(Vt()->working_sets().isEmpty());
+    ws.ToVt("A02C0100");
+    ASSERT_TRUE(ws.WaitFor([&] { return ws.ReceivedOf(0xE800).size() == 1; }));
+
+    ws.ResumeMaintenance();
+    ASSERT_TRUE(connected.count() == 2 || connected.wait(10000)) << "not opened again";
+    EXPECT_EQ(Vt()->working_sets().size(), 1);
+    ws.ToVt("A02C0100");
+    EXPECT_EQ(ws.Answer(0xA0), QByteArray("a02c010000ffffff"));
+    EXPECT_EQ(ws.ReceivedOf(0xE800).size(), 1) << "refused once open again";
+}
+
 // A terminal nobody speaks to sleeps: its maintenance check runs only while a working set
 // is connected, and one connecting after the terminal slept is still closed by its silence.
 TEST_F(VirtualTerminalPoolTest, TheMaintenanceCheckRunsOnlyWhileAWorkingSetIsConnected)
@@ -477,10 +505,13 @@ TEST_F(VirtualTerminalPoolTest, AWorkingSetHeardBeforeItsClaimIsAnsweredOnceItCl
             vt->thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
         return active;
     };
-    const auto asked = [](const SmallWorkingSet &ws) {
+    // Asked by the terminal itself, from its own address: the address the working set
+    // spoke to.
+    const auto asked = [vt](const SmallWorkingSet &ws) {
         int count = 0;
         for (const TestCanNode::Heard &heard : ws.ReceivedOf(0xEA00))
-            count += heard.frame.destination() == ws.Address() && heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
+            count += heard.frame.destination() == ws.Address() && int(heard.frame.source()) == vt->address()
+                     && heard.data().startsWith(QByteArray("\x00\xEE\x00", 3));
         return count;
     };
     SmallWorkingSet late(isoBus, false);
