@@ -397,10 +397,10 @@ TEST(ConsoleSessionWithoutDevFd, AcknowledgesTheNoticeAndRestoresTheJob)
     const SSessionFolder folder("no-dev-fd-session");
     ASSERT_TRUE(folder.made);
     const auto logged = [&](const char *line) { return TestSupport::ReadFile(folder.userLog).contains(line); };
-    // $0 a folder for the old tree, $1 the session, $2 its build. Exit code 77: no mount
+    // $0 a folder for the old tree (with the terminals' tree mounted in it), $1 the session, $2 its build. Exit code 77: no mount
     // namespace here (as root, or as root of a user namespace of its own).
     const QString hideDevFd = QStringLiteral(
-        "old=\"$0\"; mkdir -p \"$old\" && mount --bind /dev \"$old\" && mount -t tmpfs -o mode=755 none /dev || exit 77; "
+        "old=\"$0\"; mkdir -p \"$old\" && mount --rbind /dev \"$old\" && mount -t tmpfs -o mode=755 none /dev || exit 77; "
         "set -e; for node in null zero full random urandom tty; do "
         "  touch \"/dev/$node\"; mount --bind \"$old/$node\" \"/dev/$node\"; done; "
         "mkdir /dev/pts /dev/shm; mount --bind \"$old/pts\" /dev/pts; mount -t tmpfs -o mode=1777 none /dev/shm; "
