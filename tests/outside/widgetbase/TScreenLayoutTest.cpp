@@ -1,4 +1,6 @@
+#include "ScreenGlobals.h"
 #include "TAlarmWidget.h"
+#include "TDashboard.h"
 #include "TGuideWidget.h"
 #include "TScreen.h"
 #include "TWindowManager.h"
@@ -138,4 +140,28 @@ TEST(TScreenLayout, TheAlarmBarLiesOverNoControl)
         if (c.moves)
             EXPECT_EQ(bar->geometry().bottom(), under->geometry().top() - 1) << "not the nearest place above it";
     }
+}
+
+// Keys that fill the room above the dashboard (an editor over a full window) leave the bar
+// the dashboard's place just below them: a key under the bar would type nothing.
+TEST(TScreenLayout, TheAlarmBarGivesTheKeysTheRoomAboveTheDashboard)
+{
+    TScreen screen;
+    screen.Setup();
+    auto *dashboard = new TDashboard;
+    screen.SetDashboard(dashboard);
+    dashboard->setGeometry(0, screen.height() - TYPICAL_DASHBOARD_HEIGHT, screen.width(), TYPICAL_DASHBOARD_HEIGHT);
+    screen.show();
+    dashboard->show();
+    auto *keys = new QWidget(&screen);
+    keys->setGeometry(0, 0, screen.width(), screen.height() - TYPICAL_DASHBOARD_HEIGHT);
+    for (int top = 0; top < keys->height(); top += 40)
+        (new QPushButton(QStringLiteral("Key"), keys))->setGeometry(0, top, keys->width(), qMin(40, keys->height() - top));
+    keys->show();
+    TAlarmWidget *bar = screen.GetAlarmWidget();
+    bar->SetText(QStringLiteral("Time not set"));
+    bar->SetVisible(true, false);
+    screen.PlaceAlarmWidget(bar);
+    EXPECT_EQ(bar->geometry().top(), keys->geometry().bottom() + 1);
+    EXPECT_LE(bar->geometry().bottom(), screen.height() - 1);
 }
