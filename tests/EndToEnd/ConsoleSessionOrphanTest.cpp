@@ -13,6 +13,8 @@
 #include <QStringList>
 
 #include <csignal>
+#include <unistd.h>
+#include <vector>
 
 namespace console_session_orphan_test {
 
@@ -80,6 +82,23 @@ struct SSessionFolder
     const QString userLog;
     bool made = false;
 };
+
+// Ends whatever of a session is still running, so that a failed case leaves nothing behind.
+void EndProcessesOf(const QString &folder)
+{
+    for (const QString &process : ProcessesOf(folder))
+        ::kill(pid_t(process.section(QLatin1Char(' '), 0, 0).toLongLong()), SIGKILL);
+}
+
+// What a session says as it ends because its caller has ended.
+const char *const CallerGoneHint =
+    "the program that started the session has ended (a launcher that returns at once starts it with "
+    "AGTERM_SESSION_DETACHED=1)";
+
+QString SessionScript()
+{
+    return QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session");
+}
 
 // A test program killed in the middle of a walk leaves its session without a caller. The
 // session then ends its console as Ctrl-C does, the console saving and ending with exit
@@ -184,41 +203,136 @@ TEST(ConsoleSessionDetached, OutlivesALauncherThatReturnsAndEndsInOrderWhenStopp
 }
 
 // A launcher that starts the session attached (without AGTERM_SESSION_DETACHED) and
-// returns at once leaves it to whoever adopts orphans: the session, which ends with its
-// caller, ends at once then and leaves nothing running. The session starts once the
-// launcher has gone, as on a loaded machine.
-TEST(ConsoleSessionOrphaned, EndsAtOnceWhenItsCallerWasGoneBeforeItStarted)
+// returns leaves it to whoever adopts orphans, however it started it: the session, which
+// ends with its caller, ends then, says why with the hint, and leaves nothing running. Each
+// launcher returns either before the session starts (as on a loaded machine) or once the
+// session runs (its system bus made).
+struct SLauncher
+{
+    const char *name;
+    const char *script;
+};
+class ConsoleSessionLaunchers : public ::testing::TestWithParam<SLauncher>
+{
+};
+
+TEST_P(ConsoleSessionLaunchers, EndTheSessionWithTheHintWhenTheyReturn)
 {
     const QString missing = Walking::MissingProgram();
     if (!missing.isEmpty())
         GTEST_SKIP() << missing.toStdString() << " is not installed";
-    const SSessionFolder folder("gone-caller-session");
+    const SLauncher launcherKind = GetParam();
+    const SSessionFolder folder(("launcher-" + std::string(launcherKind.name)).c_str());
     ASSERT_TRUE(folder.made);
 
     QProcess launcher;
     launcher.setProcessEnvironment(folder.Environment());
+    // $0 the session, $1 the build, $2 what the session says, $3 what shows that it runs.
     launcher.start(QStringLiteral("/bin/sh"),
-                   {QStringLiteral("-c"),
-                    QStringLiteral("launcher=$$; (while kill -0 \"$launcher\" 2>/dev/null; do sleep 0.1; done; "
-                                   "exec \"$0\" \"$1\" > \"$2\" 2>&1) & echo $!"),
-                    QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session"),
-                    folder.build, folder.said});
-    ASSERT_TRUE(launcher.waitForFinished(30000));
-    const qint64 session = launcher.readLine().trimmed().toLongLong();
-    ASSERT_GT(session, 0);
+                   {QStringLiteral("-c"), QString::fromLatin1(launcherKind.script), SessionScript(), folder.build,
+                    folder.said, QDir(folder.folder).filePath(QStringLiteral("sysroot/tmp/bus"))});
+    ASSERT_TRUE(launcher.waitForFinished(660000));
 
-    const bool ended = TestSupport::WaitUntil([&] { return !IsSession(session); }, 120000);
-    // A session that outlived its caller is ended here, so that it leaves nothing running.
-    if (!ended) {
-        ::kill(pid_t(session), SIGTERM);
-        TestSupport::WaitUntil([&] { return !IsSession(session); }, 120000);
-    }
+    const auto said = [&] { return QString::fromUtf8(TestSupport::ReadFile(folder.said)); };
+    const bool told = TestSupport::WaitUntil([&] { return said().contains(QLatin1String(CallerGoneHint)); }, 120000);
     const bool alone = TestSupport::WaitUntil([&] { return ProcessesOf(folder.folder).isEmpty(); }, 120000);
-    const QString output = QString::fromUtf8(TestSupport::ReadFile(folder.said));
-    EXPECT_TRUE(ended) << "the session outlived its caller:\n" << output.toStdString();
-    EXPECT_TRUE(alone) << ProcessesOf(folder.folder).join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("the program that started the session has ended"))) << output.toStdString();
-    EXPECT_FALSE(QFile::exists(folder.inUse)) << "a console was started";
+    const QStringList left = ProcessesOf(folder.folder);
+    EndProcessesOf(folder.folder);
+    EXPECT_TRUE(told) << said().toStdString();
+    EXPECT_TRUE(alone) << left.join(QLatin1Char('\n')).toStdString() << "\n" << said().toStdString();
+    EXPECT_FALSE(QFile::exists(folder.inUse)) << "a console was left as if it still ran";
+}
+
+// The launchers that return before the session starts wait in the background for their
+// shell to be gone.
+#define AGTERM_AFTER_LAUNCHER "launcher=$$; (while kill -0 \"$launcher\" 2>/dev/null; do sleep 0.1; done; "
+// Those that return once it runs wait for its system bus, ten minutes at most.
+#define AGTERM_ONCE_RUNNING " for i in $(seq 6000); do [ -e \"$3\" ] && break; sleep 0.1; done"
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ConsoleSessionLaunchers,
+    ::testing::Values(
+        SLauncher{"child_gone_before", AGTERM_AFTER_LAUNCHER "exec \"$0\" \"$1\" > \"$2\" 2>&1) &"},
+        SLauncher{"child_gone_once_running", "\"$0\" \"$1\" > \"$2\" 2>&1 &" AGTERM_ONCE_RUNNING},
+        SLauncher{"setsid_gone_before", AGTERM_AFTER_LAUNCHER "exec setsid \"$0\" \"$1\" > \"$2\" 2>&1) &"},
+        SLauncher{"setsid_gone_once_running", "setsid \"$0\" \"$1\" > \"$2\" 2>&1 &" AGTERM_ONCE_RUNNING},
+        SLauncher{"nohup_gone_before", AGTERM_AFTER_LAUNCHER "exec nohup \"$0\" \"$1\" > \"$2\" 2>&1) &"},
+        SLauncher{"nohup_gone_once_running", "nohup \"$0\" \"$1\" > \"$2\" 2>&1 &" AGTERM_ONCE_RUNNING},
+        // The middle process returns at once: the session is an orphan from its first moments.
+        SLauncher{"double_fork", "(\"$0\" \"$1\" > \"$2\" 2>&1 &)"},
+        SLauncher{"double_fork_setsid", "(setsid \"$0\" \"$1\" > \"$2\" 2>&1 &)"}),
+    [](const ::testing::TestParamInfo<SLauncher> &info) { return std::string(info.param.name); });
+#undef AGTERM_AFTER_LAUNCHER
+#undef AGTERM_ONCE_RUNNING
+
+// The options come in any order, each once; an unknown or repeated one, or one without its
+// value, is refused with the usage before anything starts (the run command checks them the
+// same way before it builds).
+TEST(ConsoleSessionOptions, TakenInAnyOrderAndRefusedWithTheUsage)
+{
+    const QString options = QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/session-options");
+    struct SCase
+    {
+        QStringList arguments;
+        const char *taken; // panel, picture's name, seed, bus folder's name; null: refused
+        const char *refusal;
+    };
+    const std::vector<SCase> cases = {
+        {{}, "800x600 - - -", nullptr},
+        {{"--picture", "F.png", "--panel", "1024x768"}, "1024x768 F.png - -", nullptr},
+        {{"--panel", "1024x768", "--picture", "F.png"}, "1024x768 F.png - -", nullptr},
+        {{"--picture", "F.png", "--seed", "drill", "--iso-bus", "bus", "--panel", "1024x768"},
+         "1024x768 F.png drill bus", nullptr},
+        {{"--iso-bus", "bus", "--seed", "seeder"}, "800x600 - seeder bus", nullptr},
+        {{"--panel", "1024x768", "--panel", "800x600"}, nullptr, "--panel is given twice"},
+        {{"--picture", "a.png", "--seed", "drill", "--picture", "b.png"}, nullptr, "--picture is given twice"},
+        {{"--pannel", "1024x768"}, nullptr, "unknown option --pannel"},
+        {{"1024x768"}, nullptr, "unknown option 1024x768"},
+        {{"--panel", "1024x768", "--seed"}, nullptr, "--seed needs a value"},
+        {{"--panel", "640x480"}, nullptr, "not 640x480"},
+        {{"--seed", "tractor"}, nullptr, "unknown seed tractor"},
+    };
+    for (const SCase &test : cases) {
+        SCOPED_TRACE(test.arguments.join(QLatin1Char(' ')).toStdString());
+        QProcess parse;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("AGTERM_ISO_BUS"));
+        environment.remove(QStringLiteral("AGTERM_CONSOLE_SEED"));
+        environment.insert(QStringLiteral("SESSION_OPTIONS"), options);
+        parse.setProcessEnvironment(environment);
+        parse.start(QStringLiteral("bash"),
+                    QStringList{QStringLiteral("-c"),
+                                QStringLiteral("set -eu; source \"$SESSION_OPTIONS\"; session_options \"$@\"; "
+                                               "name=\"${picture##*/}\"; echo \"$panel ${name:--} ${seed:--} ${iso_bus:--}\""),
+                                QStringLiteral("run-console")}
+                        + test.arguments);
+        ASSERT_TRUE(parse.waitForFinished(30000));
+        const QString out = QString::fromUtf8(parse.readAllStandardOutput()).trimmed();
+        const QString err = QString::fromUtf8(parse.readAllStandardError());
+        if (test.taken) {
+            EXPECT_EQ(parse.exitCode(), 0) << err.toStdString();
+            EXPECT_EQ(out.toStdString(), test.taken);
+        } else {
+            EXPECT_EQ(parse.exitCode(), 2);
+            EXPECT_TRUE(err.contains(QLatin1String(test.refusal))) << err.toStdString();
+            if (!err.contains(QStringLiteral("not 640x480")) && !err.contains(QStringLiteral("unknown seed")))
+                EXPECT_TRUE(err.contains(QStringLiteral("usage: run-console [--iso-bus FOLDER] [--seed NAME] "
+                                                        "[--panel WxH] [--picture FILE]")))
+                    << err.toStdString();
+        }
+    }
+
+    // The session refuses them the same way, with its own usage, and starts nothing.
+    const SSessionFolder folder("refused-options-session");
+    ASSERT_TRUE(folder.made);
+    QProcess session;
+    session.setProcessEnvironment(folder.Environment());
+    session.start(SessionScript(), {folder.build, QStringLiteral("--picture"), QStringLiteral("F.png"),
+                                    QStringLiteral("--picture"), QStringLiteral("G.png")});
+    ASSERT_TRUE(session.waitForFinished(60000));
+    EXPECT_EQ(session.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(session.readAllStandardError())
+                    .contains(QStringLiteral("usage: console-session BUILD [--iso-bus FOLDER]")));
+    EXPECT_FALSE(QDir(folder.folder).exists(QStringLiteral("sysroot")));
 }
 
 // The run command started again on the drive the last session left (AGTERM_KEEP_DRIVE=1),
@@ -269,6 +383,68 @@ TEST(ConsoleSessionKeptDrive, AcknowledgesTheNoticeOfEachStart)
         EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
         EXPECT_FALSE(QFile::exists(folder.inUse)) << "the console did not end in order";
     }
+}
+
+// A minimal init's device tree has no /dev/fd: the session runs there as anywhere, its
+// console's notice acknowledged and its job brought back. The session runs in a mount
+// namespace of its own, where a fresh /dev holds the few devices it uses and no /dev/fd,
+// so that nothing of the machine's own tree changes.
+TEST(ConsoleSessionWithoutDevFd, AcknowledgesTheNoticeAndRestoresTheJob)
+{
+    const QString missing = Walking::MissingProgram();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    const SSessionFolder folder("no-dev-fd-session");
+    ASSERT_TRUE(folder.made);
+    const auto logged = [&](const char *line) { return TestSupport::ReadFile(folder.userLog).contains(line); };
+    // $0 a folder for the old tree (with the terminals' tree mounted in it), $1 the session, $2 its build. Exit code 77: no mount
+    // namespace here (as root, or as root of a user namespace of its own).
+    const QString hideDevFd = QStringLiteral(
+        "old=\"$0\"; mkdir -p \"$old\" && mount --rbind /dev \"$old\" && mount -t tmpfs -o mode=755 none /dev || exit 77; "
+        "set -e; for node in null zero full random urandom tty; do "
+        "  touch \"/dev/$node\"; mount --bind \"$old/$node\" \"/dev/$node\"; done; "
+        "mkdir /dev/pts /dev/shm; mount --bind \"$old/pts\" /dev/pts; mount -t tmpfs -o mode=1777 none /dev/shm; "
+        "ln -s pts/ptmx /dev/ptmx; umount -l \"$old\"; "
+        "if [ -e /dev/fd ]; then echo '/dev/fd is still there' >&2; exit 97; fi; "
+        "exec \"$1\" \"$2\"");
+    const QString old = QDir(folder.folder).filePath(QStringLiteral("old-dev"));
+    const QStringList script = {QStringLiteral("sh"), QStringLiteral("-c"), hideDevFd, old, SessionScript(), folder.build};
+    QProcess session;
+    session.setProcessEnvironment(folder.Environment());
+    session.setProcessChannelMode(QProcess::MergedChannels);
+    // Without --fork the shell and the session are the test's own children, as they are
+    // when the run command starts them.
+    if (::geteuid() == 0)
+        session.start(QStringLiteral("unshare"), QStringList{QStringLiteral("--mount")} + script);
+    else
+        session.start(QStringLiteral("unshare"), QStringList{QStringLiteral("--map-root-user"), QStringLiteral("--mount")}
+                                                     + script);
+    ASSERT_TRUE(session.waitForStarted(10000));
+    const auto running = [&] { return session.state() != QProcess::NotRunning; };
+    const bool acknowledged =
+        TestSupport::WaitUntil([&] { return logged("Legal notice acknowledged") || !running(); }, 600000)
+        && logged("Legal notice acknowledged");
+    if (!acknowledged && !running()) {
+        const QByteArray said = session.readAll();
+        if (session.exitCode() == 77 || said.contains("unshare failed"))
+            GTEST_SKIP() << "no mount namespace of its own here: " << said.constData();
+    }
+    const bool restored = acknowledged
+        && TestSupport::WaitUntil([&] { return logged("RestoreJob: ") || !running(); }, 600000) && logged("RestoreJob: ");
+    if (running())
+        ::kill(pid_t(session.processId()), SIGINT);
+    const bool ended = session.waitForFinished(120000);
+    if (!ended) {
+        session.kill();
+        session.waitForFinished(30000);
+    }
+    EndProcessesOf(folder.folder);
+    const QString output = QString::fromLocal8Bit(session.readAll());
+    ASSERT_TRUE(acknowledged) << "the notice was not acknowledged:\n" << output.toStdString();
+    EXPECT_TRUE(restored) << TestSupport::ReadFile(folder.userLog).constData();
+    ASSERT_TRUE(ended) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("/dev/fd"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
 }
 
 } // namespace console_session_orphan_test

@@ -165,6 +165,12 @@ TEST_P(ProfileImportByTouch, TheImplementLoadedIsTheOneChosenAndNothingIsImporte
         << "the chooser shows the console's list under another title: " << Describe(widgets).toStdString();
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("after-import.png")));
 
+    // The implement in use chosen again asks nothing and restarts nothing: the chooser
+    // goes on to the next choice (and the console starts only once more below).
+    ChooseAndOk(QStringLiteral("Sprayer"), widgets);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(m_Console.Widgets().Find(QStringLiteral("TRestartWarningMessage")));
+
     // Another implement chosen in the list shown, and confirmed: the console starts again.
     ChooseAndOk(QStringLiteral("Second"), widgets);
     ASSERT_FALSE(HasFatalFailure());
@@ -194,6 +200,8 @@ TEST_P(ProfileImportByTouch, TheImplementLoadedIsTheOneChosenAndNothingIsImporte
     QString output;
     ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
     EXPECT_EQ(ActiveImplement(), QStringLiteral("Second"));
+    EXPECT_EQ(m_Console.UserLog().count(QStringLiteral("TVerdaController::Start: Starting")), 2)
+        << "a start nobody confirmed: " << m_Console.UserLog().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, ProfileImportByTouch, ::testing::ValuesIn(ImportPanels),

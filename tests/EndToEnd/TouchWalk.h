@@ -5,11 +5,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSize>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace Walking {
+
+// The two panels a walk runs on, and the name a walk's test takes for its panel.
+inline const QSize WalkPanels[] = {QSize(800, 600), QSize(1024, 768)};
+inline std::string WalkPanelName(const ::testing::TestParamInfo<QSize> &info)
+{
+    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+}
 
 // A walk of its own session (Walk::Session()), its pictures in a folder of that name,
 // emptied first; skipped where a program it needs is missing.

@@ -12,14 +12,17 @@ TAlarmWidget::TAlarmWidget(QWidget *parent)
     , m_Hide(new QPushButton(tr("Hide"), this))
     , m_Setup(new QPushButton(tr("Setup"), this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_Text);
-    layout->addWidget(m_Info);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_Mute);
-    buttons->addWidget(m_Setup);
-    buttons->addWidget(m_Hide);
-    layout->addLayout(buttons);
+    // One low row, the texts beside the buttons: the bar needs little of the panel's height,
+    // so that the screen finds it a place clear of what the operator touches.
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 3, 8, 3);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addWidget(m_Text);
+    texts->addWidget(m_Info);
+    layout->addLayout(texts, 1);
+    for (QPushButton *button : {m_Mute, m_Setup, m_Hide})
+        layout->addWidget(button, 0, Qt::AlignVCenter);
     m_Info->setWordWrap(true);
     m_Info->hide();
     // An opaque bar in the warning colour, in front of whatever view is shown.

@@ -27,6 +27,9 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <functional>
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -72,6 +75,12 @@ TScreen::TScreen(QWidget *parent)
     for (auto signal : {&TWindowManager::PopupOpened, &TWindowManager::AllPopupsClosed,
                         &TWindowManager::TaskWindowOpened, &TWindowManager::AllTaskWindowsClosed})
         connect(&m_WindowManager, signal, this, &TScreen::UpdateObscuredMiniViews);
+}
+
+TScreen::~TScreen()
+{
+    // The watch goes first: the children's ends must not place a bar being destroyed.
+    delete m_AlarmPlaceWatch;
 }
 
 void TScreen::Setup()
@@ -163,6 +172,95 @@ int TScreen::GetReservedBottomHeight(bool bottom) const
     return bottom ? m_ReservedBottomHeight : m_ReservedMenuColumnHeight;
 }
 
+namespace {
+
+// Whether a touch on the widget works something: it is, or is part of, one of the widget
+// libraries' controls (buttons, keys, lists, rows, fields). Windows, frames, labels and the
+// views behind them (the map, a camera's picture) take the bar over them.
+bool IsControl(const QWidget *widget, const QWidget *screen)
+{
+    static const char *const controls[] = {"QAbstractButton", "QAbstractItemView", "QLineEdit", "QAbstractSpinBox",
+                                           "QComboBox", "QAbstractSlider", "QTextEdit", "QPlainTextEdit", "QTabBar",
+                                           "TButtonSurface", "TDataBlock", "TEditWidget", "TMultiListControl",
+                                           "TProperty"};
+    for (const QWidget *part = widget; part && part != screen; part = part->parentWidget()) {
+        for (const char *control : controls) {
+            if (part->inherits(control))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Tells the screen when a widget on it comes, goes, moves or changes size.
+class TAlarmPlaceWatch : public QObject
+{
+public:
+    TAlarmPlaceWatch(TScreen *screen, std::function<void(QWidget *)> changed)
+        : QObject(screen)
+        , m_Screen(screen)
+        , m_Changed(std::move(changed))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (watched->isWidgetType() && m_Screen->isAncestorOf(static_cast<QWidget *>(watched)))
+                m_Changed(static_cast<QWidget *>(watched));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    TScreen *m_Screen;
+    std::function<void(QWidget *)> m_Changed;
+};
+
+} // namespace
+
+QList<QRect> TScreen::ControlAreas(const QWidget *bar) const
+{
+    QList<QRect> areas;
+    for (QWidget *widget : findChildren<QWidget *>()) {
+        if (widget == bar || bar->isAncestorOf(widget) || !widget->isVisible() || !IsControl(widget, this))
+            continue;
+        const QRect area(widget->mapTo(this, QPoint(0, 0)), widget->size());
+        // A control under a window or an editor in front of it takes no touch there.
+        const QPoint inset(qMin(4, area.width() / 2), qMin(4, area.height() / 2));
+        for (const QPoint &point : {area.center(), area.topLeft() + inset, area.bottomRight() - inset,
+                                    QPoint(area.right() - inset.x(), area.top() + inset.y()),
+                                    QPoint(area.left() + inset.x(), area.bottom() - inset.y())}) {
+            const QWidget *front = childAt(point);
+            if (front && (front == widget || widget->isAncestorOf(front))) {
+                areas << area;
+                break;
+            }
+        }
+    }
+    return areas;
+}
+
+void TScreen::ScheduleAlarmPlacement()
+{
+    if (m_AlarmPlacementPending)
+        return;
+    m_AlarmPlacementPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_AlarmPlacementPending = false;
+        if (m_AlarmWidget && m_AlarmWidget->isVisible())
+            PlaceAlarmWidget(m_AlarmWidget);
+    });
+}
+
 void TScreen::PlaceAlarmWidget(QWidget *widget)
 {
     if (!widget)
@@ -175,8 +273,46 @@ void TScreen::PlaceAlarmWidget(QWidget *widget)
     const int width = qMax(0, this->width() - NAVBAR_WIDTH - right);
     const int height = widget->sizeHint().height();
     const int bottom = this->height() - (IsSetupWindowShown() ? 0 : TYPICAL_DASHBOARD_HEIGHT);
-    widget->setGeometry(NAVBAR_WIDTH, qMax(0, bottom - height), width, height);
+    // A touch meant for a key, a row or a button must reach it: where the usual place covers
+    // a control (the keyboard's last row, a setup page's lower rows and buttons), the bar
+    // goes up to the nearest place clear of every control, and stays where it is when there
+    // is none at all.
+    // A window that fills the room above the dashboard with controls (an editor's keys)
+    // leaves the bar the dashboard's place below them: the dashboard's figures are read
+    // again once the bar goes, while a key under the bar would type nothing.
+    const bool transparent = widget->testAttribute(Qt::WA_TransparentForMouseEvents);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    QList<QRect> controls = ControlAreas(widget);
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
+    const auto clear = [&](int y) {
+        const QRect place(NAVBAR_WIDTH, y, width, height);
+        return std::none_of(controls.begin(), controls.end(), [&](const QRect &area) { return area.intersects(place); });
+    };
+    const int usual = qMax(0, bottom - height);
+    int top = usual;
+    while (top >= 0 && !clear(top))
+        --top;
+    if (top < 0 && m_Dashboard && m_Dashboard->isVisible()) {
+        const QRect dashboard(m_Dashboard->mapTo(this, QPoint(0, 0)), m_Dashboard->size());
+        controls.erase(std::remove_if(controls.begin(), controls.end(),
+                                      [&](const QRect &area) { return dashboard.contains(area); }),
+                       controls.end());
+        top = usual;
+        while (top + height <= this->height() && !clear(top))
+            ++top;
+        if (top + height > this->height())
+            top = -1;
+    }
+    widget->setGeometry(NAVBAR_WIDTH, top < 0 ? usual : top, width, height);
     widget->raise();
+    if (!m_AlarmPlaceWatch && QCoreApplication::instance()) {
+        m_AlarmPlaceWatch = new TAlarmPlaceWatch(this, [this](QWidget *changed) {
+            if (m_AlarmWidget && m_AlarmWidget->isVisible() && changed != m_AlarmWidget
+                && !m_AlarmWidget->isAncestorOf(changed))
+                ScheduleAlarmPlacement();
+        });
+        QCoreApplication::instance()->installEventFilter(m_AlarmPlaceWatch);
+    }
 }
 
 void TScreen::SetTaskSaving(bool saving)

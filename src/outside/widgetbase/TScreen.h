@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QRect>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -35,6 +36,7 @@ class TScreen : public QWidget
 
 public:
     explicit TScreen(QWidget *parent = nullptr);
+    ~TScreen() override;
 
     // Sizes the screen to the panel; run once after construction.
     void Setup();
@@ -69,6 +71,10 @@ public:
     // top edge, in front of the canvases.
     TAlarmWidget *GetAlarmWidget() const { return m_AlarmWidget; }
     void SetAlarmWidget(TAlarmWidget *widget) { m_AlarmWidget = widget; }
+    // Places the bar on the dashboard's top edge (the panel's foot under the setup window),
+    // or, where it would cover a control there, the nearest place above that covers none
+    // (over the dashboard when there is none above).
+    // A shown bar is placed again whenever what the screen shows changes.
     void PlaceAlarmWidget(QWidget *widget);
     // The console's loudspeaker; none until the screen's builder sets one.
     TSoundOutput *GetSoundOutput() const { return m_SoundOutput; }
@@ -191,6 +197,12 @@ private:
     // The permanent toolbar at the top of the screen's right edge, in front of the shown
     // canvas, while it offers a button; hidden while it offers none.
     void PlacePermanentToolBar();
+    // Where the screen's controls (anything a touch works) lie, in front of what they are
+    // on, the bar left out; and the bar placed again once the events of a change are done.
+    QList<QRect> ControlAreas(const QWidget *bar) const;
+    void ScheduleAlarmPlacement();
+    bool m_AlarmPlacementPending = false;
+    QObject *m_AlarmPlaceWatch = nullptr;
 
     TObstructionManager m_ObstructionManager;
     TWindowManager m_WindowManager {&m_ObstructionManager};

@@ -354,6 +354,7 @@ void TSelectProfile::OnOk()
     }
     // A profile of the console is replaced only when the operator says so.
     const QStringList replaced = ImportReplaces();
+    m_ImportReplacing = replaced;
     if (replaced.isEmpty()) {
         Import();
         return;
@@ -386,6 +387,11 @@ void TSelectProfile::Import()
 
 void TSelectProfile::OnImportComplete()
 {
+    for (const QString &name : qAsConst(m_ImportReplacing)) {
+        if (!m_ReplacedByImport.contains(name))
+            m_ReplacedByImport << name;
+    }
+    m_ImportReplacing.clear();
     // The chooser shows the copy on the internal drive now: so do the title and the USB
     // button, and the next OK loads what is chosen there.
     UpdateView();
@@ -413,16 +419,32 @@ void TSelectProfile::OnLoadOrNewAsCopy()
     m_SelectedProfileFolder = entry.absoluteFilePath();
     m_SelectedProfileFile = m_SelectedProfileFolder + QLatin1Char('/') + m_SelectedProfileName
                             + TSystemSettings::IniExtension;
-    const bool activeImplement = m_ProfileType == ImplementProfiles
+    // An import that replaced the active implement's files brought it a configuration the
+    // console has not loaded: until it is, it is as another implement, checked and warned of
+    // like one.
+    const bool replacedByImport = m_ReplacedByImport.contains(m_SelectedProfileName);
+    const bool activeImplement = m_ProfileType == ImplementProfiles && !replacedByImport
                                  && m_SelectedProfileFile == TSystemSettingsProxy().GetActiveImplementPath();
     if (!activeImplement) {
         if (IsImplementRefused() || ShowRestartWarningIfNeeded())
             return;
     }
-    if (m_CopyPending)
+    if (m_CopyPending) {
         CreateNewAsCopy();
-    else
-        LoadFile();
+        return;
+    }
+    // The active implement chosen again is loaded already: its load would restart the
+    // console for nothing (and unasked) wherever an implement controller is involved.
+    if (activeImplement && VerdaControllerPtr) {
+        TImplementInfo implement;
+        implement.m_implementProfilePath = m_SelectedProfileFile;
+        if (VerdaControllerPtr->NeedsRestartForImplement(implement, nullptr)) {
+            if (m_FileChooser)
+                m_FileChooser->SelectItem(m_SelectedProfileName, true);
+            return;
+        }
+    }
+    LoadFile();
 }
 
 bool TSelectProfile::IsImplementRefused()
@@ -525,6 +547,7 @@ void TSelectProfile::LoadFile()
     } else {
         TImplementInfo implement;
         implement.m_implementProfilePath = m_SelectedProfileFile;
+        m_ReplacedByImport.removeAll(m_SelectedProfileName);
         VerdaControllerPtr->LoadImplement(implement);
     }
     if (m_FileChooser) {

@@ -103,6 +103,10 @@ private:
     TRestartWarningMessage *m_RestartWarning;
     TMessageDialog *m_ReplaceDialog;
     QList<int> m_RestartReasons;
+    // The internal profiles the import under way replaces, and those that imports replaced
+    // since they were last loaded.
+    QStringList m_ImportReplacing;
+    QStringList m_ReplacedByImport;
     TPushButton *m_OkButton = nullptr;
     // The title over the list shown, and where the lists lie.
     QLabel *m_ViewTitle = nullptr;

@@ -18,6 +18,7 @@
 #include "TIdleSteeringLink.h"
 #include "TestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -108,6 +109,25 @@ protected:
     {
         m_Page->GetFileChooser()->SelectItem(name, true);
         ASSERT_EQ(m_Page->GetFileChooser()->GetSelectedItem(), name);
+    }
+    // Touched where the operator sees it: in the internal list, or in the drive's.
+    void ChooseShown(const QString &name, bool onDrive)
+    {
+        TFileChooser *chooser = m_Page->GetFileChooser();
+        TFileListControl *list = onDrive ? chooser->GetFileImporter() : chooser;
+        ASSERT_EQ(chooser->GetShownList(), list);
+        list->RefreshList();
+        if (onDrive)
+            list->SelectItem(name, true);
+        else
+            Choose(name);
+    }
+    // A button that may start an import from the drive, and the import's end.
+    void TouchAndWait(QAbstractButton *button)
+    {
+        button->click();
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return !m_Page->GetFileChooser()->IsImporting(); }));
+        QCoreApplication::processEvents();
     }
 
     QTemporaryDir m_Drive;
@@ -455,29 +475,19 @@ TEST_F(SelectProfileTest, TheViewShownIsTheOneOkActsOnInEveryOrderOfChoicesAndDr
                 break;
             case Sprayer:
             case InternalX:
-                // Touched where the operator sees it.
-                ASSERT_EQ(chooser->GetShownList(), chooser);
-                chooser->RefreshList();
-                Choose(step == Sprayer ? QStringLiteral("Sprayer") : QStringLiteral("X"));
+                ChooseShown(step == Sprayer ? QStringLiteral("Sprayer") : QStringLiteral("X"), false);
                 break;
             case StickX:
-                ASSERT_EQ(chooser->GetShownList(), chooser->GetFileImporter());
-                chooser->GetFileImporter()->RefreshList();
-                chooser->GetFileImporter()->SelectItem(QStringLiteral("X"), true);
+                ChooseShown(QStringLiteral("X"), true);
                 break;
             case Ok:
-                page.GetOkButton()->click();
-                ASSERT_TRUE(TestSupport::WaitUntil([&] { return !chooser->IsImporting(); }));
-                QCoreApplication::processEvents();
+                TouchAndWait(page.GetOkButton());
                 break;
             case Yes:
             case No:
                 ASSERT_TRUE(page.GetReplaceDialog()->isVisible());
-                page.GetReplaceDialog()
-                    ->GetAnswerButton(step == Yes ? TMessageDialog::YesButton : TMessageDialog::NoButton)
-                    ->click();
-                ASSERT_TRUE(TestSupport::WaitUntil([&] { return !chooser->IsImporting(); }));
-                QCoreApplication::processEvents();
+                TouchAndWait(page.GetReplaceDialog()->GetAnswerButton(step == Yes ? TMessageDialog::YesButton
+                                                                                  : TMessageDialog::NoButton));
                 break;
             case Restart:
             case Cancel:
@@ -508,6 +518,128 @@ TEST_F(SelectProfileTest, TheViewShownIsTheOneOkActsOnInEveryOrderOfChoicesAndDr
             EXPECT_FALSE(QFileInfo::exists(internalX));
         page.GetRestartWarning()->hide();
         page.GetReplaceDialog()->hide();
+    }
+    qunsetenv("AGTERM_SYSROOT");
+}
+
+// A console restarts for a new implement only after the operator's OK of the restart
+// warning, and the implement it already works with, chosen again, restarts nothing; an
+// import that replaced that implement's files makes it new again until it is loaded.
+TEST_F(SelectProfileTest, ARestartComesOnlyAfterItsWarningAndNeverForTheActiveImplement)
+{
+    enum EStep
+    {
+        Plug,       // a USB drive holding Y and a Boom of its own plugged in
+        USB,        // the USB button touched
+        Boom,       // the active Boom touched in the internal list
+        X,          // X touched in the internal list
+        StickY,     // Y touched in the USB drive's list
+        StickBoom,  // the drive's Boom touched
+        Ok,
+        Yes,        // of the question whether Boom is replaced
+        Restart,    // OK of the restart warning
+        Cancel,     // Cancel of the restart warning
+    };
+    constexpr int OnConsole = 1;
+    constexpr int FromStick = 7;
+    const struct
+    {
+        const char *what;
+        std::vector<EStep> steps;
+        bool restarts;
+        const char *active;
+        int boomRate;
+    } cases[] = {
+        {"the active implement chosen again", {Boom, Ok}, false, "Boom", OnConsole},
+        {"another chosen, the restart refused, then the active one", {X, Ok, Cancel, Boom, Ok}, false, "Boom", OnConsole},
+        {"imported, the restart refused, then the active one", {Plug, USB, StickY, Ok, Cancel, Boom, Ok}, false, "Boom",
+         OnConsole},
+        {"another chosen and restarted", {X, Ok, Restart}, true, "X", OnConsole},
+        {"the active one replaced at Yes and loaded", {Plug, USB, StickBoom, Ok, Yes, Restart}, true, "Boom", FromStick},
+        {"the active one replaced, the restart refused, then chosen again",
+         {Plug, USB, StickBoom, Ok, Yes, Cancel, Boom, Ok, Restart}, true, "Boom", FromStick},
+        {"the active one replaced and refused twice", {Plug, USB, StickBoom, Ok, Yes, Cancel, Boom, Ok, Cancel}, false,
+         "Boom", FromStick},
+    };
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    qputenv("AGTERM_SYSROOT", root.path().toLocal8Bit());
+    const QString stick = root.path() + QStringLiteral("/media/usb/") + TSystemSettings::ImplementsFolder;
+    const QString boomFile = m_Drive.path() + QLatin1Char('/') + TSystemSettings::ImplementsFolder
+                             + QStringLiteral("/Boom/Boom") + TSystemSettings::IniExtension;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A console of its own for each case, so that a restart asked for is this case's.
+        auto controller = std::make_unique<TVerdaController>();
+        controller->m_featureManager = &m_Features;
+        // Boom, the active implement, works with an ISOBUS controller; so does the console.
+        QDir(root.path() + QStringLiteral("/media")).removeRecursively();
+        QDir(m_Drive.path() + QLatin1Char('/') + TSystemSettings::ImplementsFolder + QStringLiteral("/Y")).removeRecursively();
+        Profile(TSystemSettings::ImplementsFolder, QStringLiteral("Boom"), {{6565, 1}, {6571, OnConsole}});
+        Profile(TSystemSettings::ImplementsFolder, QStringLiteral("X"), {{6565, 2}});
+        m_Config.SetParam(EParamID(6565), 1, false);
+        TSystemSettingsProxy().SetActiveImplement(QStringLiteral("Boom"));
+        TSelectProfile &page = Open(TSelectProfile::ImplementProfiles);
+        page.OnUSBInsert(false);
+        bool confirmed = false;
+        for (size_t index = 0; index < c.steps.size(); ++index) {
+            const EStep step = c.steps[index];
+            SCOPED_TRACE(testing::Message() << "step " << index);
+            switch (step) {
+            case Plug:
+                for (const QString &name : {QStringLiteral("Y"), QStringLiteral("Boom")}) {
+                    ASSERT_TRUE(QDir().mkpath(stick + QLatin1Char('/') + name));
+                    const QString file = stick + QLatin1Char('/') + name + QLatin1Char('/') + name + TSystemSettings::IniExtension;
+                    QFile(file).open(QIODevice::WriteOnly);
+                    m_Config.SetParamInFile(EParamID(6565), name == QStringLiteral("Y") ? 2 : 1, file);
+                    m_Config.SetParamInFile(EParamID(6571), FromStick, file);
+                }
+                page.OnUSBInsert(true);
+                break;
+            case USB:
+                page.GetUSBButton()->click();
+                break;
+            case Boom:
+            case X:
+                ChooseShown(step == Boom ? QStringLiteral("Boom") : QStringLiteral("X"), false);
+                break;
+            case StickY:
+            case StickBoom:
+                ChooseShown(step == StickY ? QStringLiteral("Y") : QStringLiteral("Boom"), true);
+                break;
+            case Ok:
+                TouchAndWait(page.GetOkButton());
+                break;
+            case Yes:
+                ASSERT_TRUE(page.GetReplaceDialog()->isVisible());
+                TouchAndWait(page.GetReplaceDialog()->GetAnswerButton(TMessageDialog::YesButton));
+                break;
+            case Restart:
+            case Cancel:
+                ASSERT_TRUE(page.GetRestartWarning()->isVisible())
+                    << "no warning to answer; refused: " << page.GetInvalidProfileDialog()->isVisible()
+                    << page.GetNotPermittedDialog()->isVisible() << page.GetSelfPropelledDialog()->isVisible()
+                    << " chosen " << page.GetSelectedProfileFile().toStdString();
+                if (step == Restart) {
+                    confirmed = true;
+                    page.GetRestartWarning()->OnOk();
+                } else {
+                    page.GetRestartWarning()->OnCancel();
+                }
+                break;
+            }
+            EXPECT_FALSE(controller->IsRestartRequired() && !confirmed) << "a restart nobody was asked for";
+            // The active implement chosen again asks nothing.
+            if (step == Ok && index > 0 && c.steps[index - 1] == Boom && index + 1 == c.steps.size())
+                EXPECT_FALSE(page.GetRestartWarning()->isVisible());
+        }
+        EXPECT_EQ(controller->IsRestartRequired(), c.restarts);
+        EXPECT_EQ(TSystemSettingsProxy().GetActiveImplement(), QString::fromLatin1(c.active));
+        EXPECT_EQ(m_Config.GetParamFromFile(EParamID(6571), boomFile).toInt(), c.boomRate);
+        page.GetRestartWarning()->hide();
+        page.GetReplaceDialog()->hide();
+        m_Page.reset();
+        controller->m_featureManager = nullptr;
     }
     qunsetenv("AGTERM_SYSROOT");
 }
