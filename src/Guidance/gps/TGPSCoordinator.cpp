@@ -422,6 +422,9 @@ double EastOf(double to, double from)
 constexpr double WayDistance = 0.3; // m
 constexpr qint64 WayTime = 2000;    // ms
 
+// The latitude the cosine of the track's latitude is kept for, in degrees.
+constexpr double CosineLatitudeStep = 0.001;
+
 } // namespace
 
 // A vehicle is where its last epoch put it, or as far on as it can have driven since: at
@@ -435,7 +438,9 @@ constexpr qint64 WayTime = 2000;    // ms
 // receivers on one line are told by their positions alternating between two places.
 bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
 {
-    if (IsAlternating(mark))
+    const double latitude = NMEADegrees(mark.latitude);
+    const double longitude = NMEADegrees(mark.longitude);
+    if (IsAlternating(mark, latitude, longitude))
         m_Twins = true;
     else if (m_Twins && m_SteadySteps >= SteadySteps)
         m_Twins = false;
@@ -445,8 +450,8 @@ bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
     }
     if (m_ReachedTime < 0)
         return true;
-    const double north = (NMEADegrees(mark.latitude) - m_TrackLatitude) * MetresPerDegree;
-    const double east = EastOf(NMEADegrees(mark.longitude), m_TrackLongitude) * MetresPerDegree * m_TrackCosine;
+    const double north = (latitude - m_TrackLatitude) * MetresPerDegree;
+    const double east = EastOf(longitude, m_TrackLongitude) * MetresPerDegree * m_TrackCosine;
     const double distance = std::sqrt(north * north + east * east);
     // The time since the last epoch, by the console's clock, or by the receiver's where it
     // moved on further (cycles read together).
@@ -484,15 +489,13 @@ bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
 // A vehicle's positions move on along its way, by about as much from one cycle to the
 // next; two receivers' alternate, the step between them changing by twice their distance
 // one way and back. A single jump changes it once each way, a stray position twice.
-bool TGPSCoordinator::IsAlternating(const SEpochMark &mark)
+bool TGPSCoordinator::IsAlternating(const SEpochMark &mark, double latitude, double longitude)
 {
     const qint64 now = m_LastBlockTime;
     const bool follows = m_RawArrival >= 0 && now - m_RawArrival <= MaxCycleTime;
     // Another constellation's GGA of the same cycle is no further position of the receiver.
     if (follows && mark.time == m_RawTime && mark.talker != m_RawTalker)
         return false;
-    const double latitude = NMEADegrees(mark.latitude);
-    const double longitude = NMEADegrees(mark.longitude);
     bool alternation = false;
     if (follows) {
         const double north = (latitude - m_RawLatitude) * MetresPerDegree;
@@ -527,18 +530,26 @@ bool TGPSCoordinator::IsAlternating(const SEpochMark &mark)
     return alternations >= AlternationsOfTwins;
 }
 
+namespace {
+
+QString FaultText(TGPSCoordinator::EPositionFault fault)
+{
+    using EFault = TGPSCoordinator::EPositionFault;
+    return fault == EFault::Twins ? QStringLiteral("positions alternate between two places")
+        : fault == EFault::Replay ? QStringLiteral("the receiver plays old positions again")
+                                  : QStringLiteral("further than the vehicle can have driven");
+}
+
+} // namespace
+
 void TGPSCoordinator::NoteFault(EPositionFault fault)
 {
     if (fault == m_Fault)
         return;
     m_Fault = fault;
-    if (!IsLogEnabled(GPSStateLog))
-        return;
-    const QString cause = fault == EPositionFault::Twins ? QStringLiteral("positions alternate between two places")
-        : fault == EPositionFault::Replay              ? QStringLiteral("the receiver plays old positions again")
-                                                       : QStringLiteral("further than the vehicle can have driven");
-    Log(GPSStateLog, QStringLiteral("GPS position refused: %1").arg(cause),
-        QStringLiteral("TGPSCoordinator::ProcessGPSData"));
+    if (IsLogEnabled(GPSStateLog))
+        Log(GPSStateLog, QStringLiteral("GPS position refused: %1").arg(FaultText(fault)),
+            QStringLiteral("TGPSCoordinator::ProcessGPSData"));
 }
 
 int TGPSCoordinator::HeldEpochLimit() const
@@ -584,8 +595,11 @@ void TGPSCoordinator::NoteEpochTime(const SEpochMark &mark)
 
     const double latitude = NMEADegrees(mark.latitude);
     const double longitude = NMEADegrees(mark.longitude);
-    if (m_ReachedTime < 0 || latitude != m_TrackLatitude)
+    // The scale of a degree east changes by a part in a million over a hundred metres north.
+    if (m_ReachedTime < 0 || std::fabs(latitude - m_CosineLatitude) > CosineLatitudeStep) {
         m_TrackCosine = std::cos(latitude * M_PI / 180.0);
+        m_CosineLatitude = latitude;
+    }
     m_ReachedTime = mark.time;
     m_TrackLatitude = latitude;
     m_TrackLongitude = longitude;
@@ -1054,6 +1068,12 @@ void TGPSCoordinator::UpdatePosition()
 
 void TGPSCoordinator::HandleLostGPS()
 {
+    // Why, for the operator: the positions refused, a receiver without a fix, or none.
+    const QString cause = m_Fault != EPositionFault::None
+        ? tr("The GPS positions were refused: %1.").arg(FaultText(m_Fault))
+        : m_GPSData.FixQuality == 0 ? tr("The receiver reports no fix.")
+                                    : tr("No GPS position came for %1 ms.").arg(3 * LostGPSInterval);
+    TGPSInfoProxy().SetLossCause(cause);
     m_LostGPSTimer->stop();
     m_GPSData.Accuracy = 0;
     m_GPSData.FixQuality = 0;

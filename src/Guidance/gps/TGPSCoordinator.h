@@ -167,7 +167,7 @@ private:
     bool IsPlausiblePlace(const SEpochMark &mark);
     // Whether the GGA's position alternates with the ones before it, as two receivers'
     // would.
-    bool IsAlternating(const SEpochMark &mark);
+    bool IsAlternating(const SEpochMark &mark, double latitude, double longitude);
     void NoteFault(EPositionFault fault);
     // Before a record of the next cycle is applied, the epoch of the block so far is
     // published.
@@ -277,13 +277,14 @@ private:
     quint64 m_CycleBurst = 0;
     quint64 m_LastEpochBurst = 0;
     // The receiver's track, kept through a loss: the last epoch's time and position (in
-    // degrees, with the cosine of its latitude), when it came (ms of m_Clock), the speed
-    // its positions drove (m/s), and the way they went (a unit vector north and east)
-    // since the point they last moved on from, while they move.
+    // degrees, with the cosine of a latitude near it, and that latitude), when it came (ms
+    // of m_Clock), the speed its positions drove (m/s), and the way they went (a unit
+    // vector north and east) since the point they last moved on from, while they move.
     qint64 m_ReachedTime = -1;
     double m_TrackLatitude = 0.0;
     double m_TrackLongitude = 0.0;
     double m_TrackCosine = 1.0;
+    double m_CosineLatitude = 0.0;
     qint64 m_TrackArrival = 0;
     double m_TrackSpeed = 0.0;
     double m_WayNorth = 0.0;

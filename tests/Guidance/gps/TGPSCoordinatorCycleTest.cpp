@@ -928,6 +928,8 @@ TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
         ASSERT_NE(during, played.taken.end()) << "the receiver's new data refused";
         EXPECT_LE(*during, until + 1) << "the receiver's new data refused";
     }
+    EXPECT_TRUE(TGPSInfoProxy().GetLossCause().startsWith(QLatin1String("The GPS positions were refused: ")))
+        << TGPSInfoProxy().GetLossCause().toStdString();
     // The log keeps its last entries only: the longest streams' cause is gone.
     if (m_Log.GetEntries().size() < TUserLogAccessor::Capacity)
         EXPECT_FALSE(LogMessagesStartingWith("GPS position refused: ").isEmpty()) << "no cause logged";
