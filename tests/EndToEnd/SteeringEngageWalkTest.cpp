@@ -239,6 +239,21 @@ protected:
             &widgets, 60000);
     }
 
+    // The bar tells why an engage was refused, in one of the console's reasons.
+    bool AlarmShowsAReason(TShownWidgets &widgets)
+    {
+        const QStringList reasons {QStringLiteral("GPS fix"), QStringLiteral("Touch it again"),
+                                   QStringLiteral("steering controller"), QStringLiteral("calibration screen"),
+                                   QStringLiteral("status window")};
+        return m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
+                return bar && std::any_of(reasons.cbegin(), reasons.cend(),
+                                          [&](const QString &reason) { return now.ShowsTextWithin(bar->area, reason); });
+            },
+            &widgets, 60000);
+    }
+
     const QDir m_Build {QCoreApplication::applicationDirPath() + QStringLiteral("/..")};
     const QString m_Fitted {m_Build.absoluteFilePath(Session())};
     QDir m_Pictures;
@@ -470,6 +485,8 @@ protected:
         EXPECT_TRUE(AlarmShows(engaged ? QStringLiteral("Steering Engaged") : QStringLiteral("Steering Unable To Engage"),
                                widgets))
             << "the answer is not shown: " << Describe(widgets).toStdString();
+        if (!engaged)
+            EXPECT_TRUE(AlarmShowsAReason(widgets)) << "the refusal's reason is not shown: " << Describe(widgets).toStdString();
         if (engaged) {
             const int disengages = TimesAsked("Disengage(");
             AcknowledgeWarnings();

@@ -6,8 +6,12 @@
 // The terminal's slave side is made reachable at LINK (a symbolic link, replaced when it
 // exists), typically $AGTERM_SYSROOT/dev/ttyS0. Each epoch (the sentences from one GGA to
 // the next) is written in one piece, EPOCHS_PER_SECOND epochs a second (default 10). At
-// the end of the stream it starts again from the top. SIGINT or SIGTERM end it; the link
-// is removed on the way out.
+// the end of the stream it drives back along it, from the last epoch to the first, and
+// so on forth and back, as a vehicle would: its positions never jump, and its courses
+// are turned round on the way back. A gap in the recording (the antenna silenced under
+// trees) is bridged with epochs on the straight line between its two ends, so that the
+// vehicle does not leap across it. SIGINT or SIGTERM end it; the link is removed on the
+// way out.
 //
 // Like a receiver, it tells the present time: the times and dates of the recording are
 // moved on so that its first epoch tells the moment the replay starts (in UTC, the
@@ -30,6 +34,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -163,8 +168,14 @@ class TRestamper
 public:
     TRestamper(long long firstTimeOfDay, long long startMs) : m_First(firstTimeOfDay), m_Start(startMs) {}
 
-    // The moment a time-bearing sentence tells on this pass; -1 for any other line.
-    long long Moment(const std::string &line, long long passMs) const
+    TRestamper(long long firstTimeOfDay, long long lastTimeOfDay, long long startMs)
+        : m_First(firstTimeOfDay), m_Last(lastTimeOfDay), m_Start(startMs)
+    {
+    }
+
+    // The moment a time-bearing sentence tells on this pass, driven forth or back; -1 for
+    // any other line.
+    long long Moment(const std::string &line, long long passMs, bool back = false) const
     {
         std::vector<std::string> fields;
         if (!SplitSentence(line, fields))
@@ -173,19 +184,29 @@ public:
         if (field < 0 || int(fields.size()) <= field)
             return -1;
         const long long time = MillisecondsOfDay(fields[size_t(field)]);
-        return time < 0 ? -1 : m_Start + passMs + (time - m_First + DayMs) % DayMs;
+        if (time < 0)
+            return -1;
+        return m_Start + passMs + (back ? (m_Last - time + DayMs) % DayMs : (time - m_First + DayMs) % DayMs);
     }
 
     // The line as the receiver tells it on this pass, at the moment fixed where that is not
-    // negative, its time to the second only where whole; a line of no known form as it was.
-    std::string Line(const std::string &line, long long passMs, long long fixed = -1, bool whole = false) const
+    // negative, its time to the second only where whole, its course turned round when
+    // driven back; a line of no known form as it was.
+    std::string Line(const std::string &line, long long passMs, long long fixed = -1, bool whole = false,
+                     bool back = false) const
     {
-        long long moment = Moment(line, passMs);
-        if (moment < 0)
-            return line;
+        long long moment = Moment(line, passMs, back);
+        std::vector<std::string> fields;
+        if (moment < 0) {
+            if (!back || !SplitSentence(line, fields) || fields[0].size() < 5
+                || fields[0].compare(fields[0].size() - 3, 3, "VTG") != 0)
+                return line;
+            TurnRound(fields, 1);
+            TurnRound(fields, 3);
+            return JoinSentence(fields, line);
+        }
         if (fixed >= 0)
             moment = fixed;
-        std::vector<std::string> fields;
         SplitSentence(line, fields);
         const int field = TimeField(fields[0]);
         const std::time_t seconds = std::time_t(moment / 1000);
@@ -205,6 +226,8 @@ public:
         }
         fields[size_t(field)] = stamped;
         const std::string kind = fields[0].substr(fields[0].size() - 3);
+        if (kind == "RMC" && back)
+            TurnRound(fields, 8);
         if (kind == "RMC" && fields.size() > 9 && fields[9].size() == 6) {
             std::snprintf(text, sizeof text, "%02d%02d%02d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year % 100);
             fields[9] = text;
@@ -217,9 +240,116 @@ public:
     }
 
 private:
+    // The course in that field, in degrees, the other way round, as precise as it was.
+    static void TurnRound(std::vector<std::string> &fields, size_t field)
+    {
+        if (fields.size() <= field || fields[field].empty()
+            || fields[field].find_first_not_of("0123456789.") != std::string::npos)
+            return;
+        const std::string &old = fields[field];
+        const size_t dot = old.find('.');
+        const int decimals = dot == std::string::npos ? 0 : int(old.size() - dot - 1);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", decimals, std::fmod(std::atof(old.c_str()) + 180.0, 360.0));
+        fields[field] = text;
+    }
+
     long long m_First;
+    long long m_Last;
     long long m_Start;
 };
+
+// The latitude or longitude field of a sentence, ddmm.mmmm as sent, moved a share of the
+// way to the same field of another; as precise as it was.
+std::string Between(const std::string &from, const std::string &to, double share)
+{
+    const size_t dot = from.find('.');
+    const int decimals = dot == std::string::npos ? 0 : int(from.size() - dot - 1);
+    const double value = std::atof(from.c_str()) + share * (std::atof(to.c_str()) - std::atof(from.c_str()));
+    char text[48];
+    std::snprintf(text, sizeof text, "%0*.*f", int(from.size()), decimals, value);
+    return text;
+}
+
+// The fields of the first sentence of that kind (the last three letters of its type) in an
+// epoch; empty for none.
+std::vector<std::string> FieldsOf(const std::vector<std::string> &epoch, const char *kind)
+{
+    std::vector<std::string> fields;
+    for (const std::string &line : epoch)
+        if (SplitSentence(line, fields) && fields[0].size() >= 5 && fields[0].compare(fields[0].size() - 3, 3, kind) == 0)
+            return fields;
+    return {};
+}
+
+// The epoch before a gap, told at the time of day ms and a share of the way to the epoch
+// after it: its GGA's and RMC's positions and every time moved, the rest as it was.
+std::vector<std::string> Bridge(const std::vector<std::string> &before, const std::vector<std::string> &after,
+                                long long ms, double share)
+{
+    const std::vector<std::string> to = FieldsOf(after, "GGA");
+    std::vector<std::string> epoch;
+    std::vector<std::string> fields;
+    char time[16];
+    std::snprintf(time, sizeof time, "%02lld%02lld%02lld.%02lld", ms / 3600000 % 24, ms / 60000 % 60, ms / 1000 % 60,
+                  ms % 1000 / 10);
+    for (const std::string &line : before) {
+        if (!SplitSentence(line, fields) || fields[0].size() < 5) {
+            epoch.push_back(line);
+            continue;
+        }
+        const std::string kind = fields[0].substr(fields[0].size() - 3);
+        // A date told once in a while is not told again.
+        if (kind == "ZDA")
+            continue;
+        const int field = TimeField(fields[0]);
+        if (field >= 0 && int(fields.size()) > field && MillisecondsOfDay(fields[size_t(field)]) >= 0)
+            fields[size_t(field)] = time;
+        const size_t latitude = kind == "GGA" ? 2 : kind == "RMC" ? 3 : 0;
+        if (latitude > 0 && to.size() > 4 && fields.size() > latitude + 2) {
+            fields[latitude] = Between(fields[latitude], to[2], share);
+            fields[latitude + 2] = Between(fields[latitude + 2], to[4], share);
+        }
+        epoch.push_back(JoinSentence(fields, line));
+    }
+    return epoch;
+}
+
+// The GGA time of an epoch (ms of the day); -1 for none.
+long long EpochTime(const std::vector<std::string> &epoch)
+{
+    const std::vector<std::string> fields = FieldsOf(epoch, "GGA");
+    return fields.size() > 1 ? MillisecondsOfDay(fields[1]) : -1;
+}
+
+// The recording with each gap of more than one and a half of its cycles (the shortest
+// time between two of its epochs) bridged.
+std::vector<std::vector<std::string>> Bridged(const std::vector<std::vector<std::string>> &recorded)
+{
+    long long intervalMs = 0;
+    for (size_t i = 1; i < recorded.size(); ++i) {
+        const long long from = EpochTime(recorded[i - 1]);
+        const long long to = EpochTime(recorded[i]);
+        if (from >= 0 && to > from && (intervalMs == 0 || to - from < intervalMs))
+            intervalMs = to - from;
+    }
+    std::vector<std::vector<std::string>> epochs;
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        if (i > 0 && intervalMs > 0) {
+            const long long from = EpochTime(recorded[i - 1]);
+            const long long to = EpochTime(recorded[i]);
+            const long long gap = from >= 0 && to >= 0 ? (to - from + DayMs) % DayMs : 0;
+            if (gap < DayMs / 2 && 2 * gap > 3 * intervalMs) {
+                const long long missing = (gap + intervalMs / 2) / intervalMs - 1;
+                for (long long k = 1; k <= missing; ++k)
+                    epochs.push_back(Bridge(recorded[i - 1], recorded[i], (from + k * gap / (missing + 1)) % DayMs,
+                                            double(k) / double(missing + 1)));
+            }
+        }
+        epochs.push_back(recorded[i]);
+    }
+    return epochs;
+}
 
 // The stream cut at each GGA, each epoch's lines without their line ends.
 std::vector<std::vector<std::string>> ReadEpochs(const char *path)
@@ -279,8 +409,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s STREAM LINK [EPOCHS_PER_SECOND [AHEAD_SECONDS]]\n", argv[0]);
         return 2;
     }
-    const std::vector<std::vector<std::string>> epochs = ReadEpochs(argv[1]);
-    if (epochs.empty()) {
+    const std::vector<std::vector<std::string>> recorded = ReadEpochs(argv[1]);
+    if (recorded.empty()) {
         std::fprintf(stderr, "nmea_replay: no sentences in %s\n", argv[1]);
         return 1;
     }
@@ -295,6 +425,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "nmea_replay: AHEAD_SECONDS must be a whole number\n");
         return 2;
     }
+    const std::vector<std::vector<std::string>> epochs = Bridged(recorded);
     long long first = 0;
     long long last = 0;
     StreamTimes(epochs, first, last);
@@ -303,7 +434,7 @@ int main(int argc, char **argv)
     // The replay's start to the whole second, with the recording's fraction, so that
     // each time keeps the fraction it was recorded with.
     const long long firstTime = first < 0 ? 0 : first;
-    const TRestamper restamper(firstTime, ((long long)now.tv_sec + ahead) * 1000 + firstTime % 1000);
+    const TRestamper restamper(firstTime, last < 0 ? 0 : last, ((long long)now.tv_sec + ahead) * 1000 + firstTime % 1000);
     // A pass lasts from the first epoch's time to one epoch after the last.
     const long long passLength = first < 0 ? 0 : (last - first + DayMs) % DayMs + (long long)(1000.0 / rate + 0.5);
 
@@ -354,10 +485,13 @@ int main(int argc, char **argv)
         } else if (!Repeating || bytes.empty()) {
             bytes.clear();
             const long long at = passes * passLength + stoodMs + (ClockAhead ? ClockAheadMs : 0);
-            for (const std::string &line : epochs[epoch])
-                bytes += restamper.Line(line, at, stoppedAt, WholeSeconds) + "\r\n";
-            if (!epochs[epoch].empty() && stoppedAt < 0)
-                lastMoment = restamper.Moment(epochs[epoch].front(), at);
+            // Every other pass drives the stream back, from its last epoch to its first.
+            const bool back = passes % 2 == 1;
+            const std::vector<std::string> &played = epochs[back ? epochs.size() - 1 - epoch : epoch];
+            for (const std::string &line : played)
+                bytes += restamper.Line(line, at, stoppedAt, WholeSeconds, back) + "\r\n";
+            if (!played.empty() && stoppedAt < 0)
+                lastMoment = restamper.Moment(played.front(), at, back);
             written.push_back(bytes);
             if (written.size() > LoopEpochs)
                 written.erase(written.begin());

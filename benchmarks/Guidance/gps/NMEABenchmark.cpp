@@ -8,6 +8,7 @@
 #include "TestPaths.h"
 
 #include <QCoreApplication>
+#include <QByteArrayList>
 #include <QFile>
 #include <QMetaObject>
 
@@ -203,25 +204,41 @@ void BM_ParserShareOfChecksumPass(benchmark::State &state)
 }
 BENCHMARK(BM_ParserShareOfChecksumPass)->ArgName("generated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// What a coordinator needs around it: an application, the configuration and the user log
+// (the GPS information logs what it decides, as in the console), and the receiver's
+// connection serving the stream from memory.
+struct SCoordinatorRoad
+{
+    explicit SCoordinatorRoad(const QByteArray &stream) : port(stream)
+    {
+        static int argc = 1;
+        static char name[] = "bench_gps";
+        static char *argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+        ConfigManager = &config;
+        UserLogAccessorPtr = &log;
+        controller.m_receiverConnection = &connection;
+    }
+    ~SCoordinatorRoad()
+    {
+        UserLogAccessorPtr = nullptr;
+        ConfigManager = nullptr;
+    }
+
+    TConfigManager config;
+    TUserLogAccessor log;
+    TReplayPort port;
+    TConnection connection {&port, &port};
+    TVerdaController controller;
+};
+
 // The coordinator in its own thread reading the recorded stream in blocks of 4096 bytes:
 // parsing, publishing after every block and completing the epochs.
 void BM_ProcessGPSDataPerBlock(benchmark::State &state)
 {
-    static int argc = 1;
-    static char name[] = "bench_gps";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-
-    TConfigManager config;
-    ConfigManager = &config;
-    // The GPS information logs what it decides, as in the console.
-    TUserLogAccessor log;
-    UserLogAccessorPtr = &log;
     const QByteArray stream = RecordedStream();
-    TReplayPort port(stream);
-    TConnection connection(&port, &port);
-    TVerdaController controller;
-    controller.m_receiverConnection = &connection;
+    SCoordinatorRoad road(stream);
+    TReplayPort &port = road.port;
     auto *coordinator = new TGPSCoordinator;
     coordinator->start(QThread::HighPriority);
 
@@ -237,10 +254,66 @@ void BM_ProcessGPSDataPerBlock(benchmark::State &state)
     coordinator->Stop();
     coordinator->wait();
     delete coordinator;
-    UserLogAccessorPtr = nullptr;
-    ConfigManager = nullptr;
 }
 // The work is done in the coordinator's thread, so the wall clock counts.
 BENCHMARK(BM_ProcessGPSDataPerBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The recorded drive as its receiver sent it, one cycle (from a GGA to the next) a read,
+// up to its silence of five seconds: read in one go, the cycles after it would come with
+// the vehicle 15 m on in no time of the console's.
+QByteArrayList RecordedCycles()
+{
+    QByteArrayList cycles;
+    const QByteArray stream = RecordedStream();
+    const int silence = stream.indexOf("$GPGGA,120105.00");
+    const int size = silence < 0 ? int(stream.size()) : silence;
+    for (int start = 0; start < size;) {
+        const int next = stream.indexOf("$GPGGA", start + 1);
+        const int end = next < 0 || next > size ? size : next;
+        cycles << stream.mid(start, end - start);
+        start = end;
+    }
+    return cycles;
+}
+
+// The GPS epoch: a fresh coordinator in its own thread reads the recorded drive cycle by
+// cycle, as from the receiver, and completes its epochs. The time is the coordinator
+// thread's own CPU time for the drive, so that a loaded machine counts only the work;
+// us_per_epoch: that time over the epochs it published.
+void BM_GPSEpochThreadCPU(benchmark::State &state)
+{
+    const QByteArrayList cycles = RecordedCycles();
+    SCoordinatorRoad road(cycles.join());
+    TReplayPort &port = road.port;
+    double seconds = 0.0;
+    long long epochs = 0;
+    for (auto _ : state) {
+        auto *coordinator = new TGPSCoordinator;
+        int published = 0;
+        QObject::connect(coordinator, &TGPSCoordinator::OnGPSData, coordinator, [&published] { ++published; },
+                         Qt::DirectConnection);
+        coordinator->start(QThread::HighPriority);
+        port.Rewind();
+        double used = 0.0;
+        QMetaObject::invokeMethod(
+            coordinator,
+            [&] {
+                const double start = ThreadSeconds();
+                for (const QByteArray &cycle : cycles)
+                    coordinator->OnGPSDataAvailable(cycle.size());
+                used = ThreadSeconds() - start;
+            },
+            Qt::BlockingQueuedConnection);
+        coordinator->Stop();
+        coordinator->wait();
+        delete coordinator;
+        state.SetIterationTime(used);
+        seconds += used;
+        epochs += published;
+    }
+    state.counters["epochs"] = double(epochs) / double(state.iterations());
+    state.counters["us_per_epoch"] = epochs > 0 ? seconds * 1e6 / double(epochs) : 0.0;
+}
+BENCHMARK(BM_GPSEpochThreadCPU)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -292,10 +292,11 @@ void TVerdaEventManager::UpdateAlarmDisplay()
             widget->SetAlarmId(id);
             if (!widget->isVisible() || alarm != m_DisplayedAlarm) {
                 widget->SetVisible(true, false);
-                MainScreen->PlaceAlarmWidget(widget);
-                m_DisplayedAlarm = alarm;
+                // Expanded before it is placed, so that the bar is as tall as its text.
                 if (alarm->GetAutoExpand())
                     widget->Expand();
+                MainScreen->PlaceAlarmWidget(widget);
+                m_DisplayedAlarm = alarm;
             }
         }
     }

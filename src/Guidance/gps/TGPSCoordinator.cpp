@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -280,7 +279,7 @@ bool TGPSCoordinator::TakeRecord()
         // A fix that brings nothing new is a receiver that repeats itself (a hung firmware
         // replaying its buffer, a converter repeating its last frame, a clock that froze):
         // it tells nothing of where the vehicle is now, and the loss time-out runs on.
-        const SEpochMark mark {time, gga->Latitude, gga->Longitude, gga->Altitude};
+        const SEpochMark mark {time, gga->Latitude, gga->Longitude, gga->Altitude, gga->Talker};
         const bool repeated = quality != 0 && positioned && !nearZero && !IsNewEpoch(mark);
         if (!repeated)
             m_GPSData.FixQuality = quality;
@@ -356,38 +355,37 @@ qint64 AheadOf(qint64 a, qint64 b)
 // many epochs as it gives a second when it prints its time to the second. A time that
 // runs further ahead or goes back is a step (a receiver restarting, a clock corrected, a
 // garbled or stray sentence): the console keeps to its clock until a few cycles keep to
-// the new one, then takes that. One stray time costs that cycle only.
+// the new one, then takes that. One stray time costs that cycle only. After a loss a time
+// past the one reached is taken at once, as the receiver's clock ran on meanwhile.
 //
-// No receiver sends the time and position of an earlier epoch again, but one that prints
-// its time to the second and stands still sends the same of each cycle of that second, each
-// in a burst of its own. Anything else already seen is a repeat: the same cycle sent twice
-// in one burst, or old cycles played again, however long the loop they make; once an old
-// cycle of another time came, the receiver's time held is no hold either, but the loop
-// coming round to it.
+// Whatever the time, the position must be one the vehicle can be at (see IsPlausiblePlace).
 bool TGPSCoordinator::IsNewEpoch(const SEpochMark &mark)
 {
-    const bool whole = mark.time % 1000 == 0;
-    const bool heldCycle =
-        whole && !m_ReplayedSinceEpoch && mark.time == m_LastEpochTime && m_Bursts != m_LastEpochBurst;
-    if (!heldCycle && IsRemembered(mark)) {
-        m_ReplayedSinceEpoch |= mark.time != m_LastEpochTime;
+    if (!IsPlausiblePlace(mark))
         return false;
-    }
     NoteTimeRun(mark);
     if (mark.time == m_LostAtTime)
         return false;
-    if (m_LastEpochTime < 0)
-        return true;
+    if (m_LastEpochTime < 0) {
+        const qint64 past = m_ReachedTime >= 0 ? AheadOf(mark.time, m_ReachedTime) : 1;
+        return past > 0 && past <= MillisecondsPerDay / 2 ? true : TakesStep(mark);
+    }
     const qint64 ahead = AheadOf(mark.time, m_LastEpochTime);
-    // Only a receiver that prints its time to the second gives several cycles one time.
+    // Only a receiver that prints its time to the second gives several cycles one time,
+    // each in a burst of its own: the same cycle sent twice in one burst is one.
     if (ahead == 0)
-        return whole && m_HeldEpochs < HeldEpochLimit();
+        return mark.time % 1000 == 0 && m_HeldEpochs < HeldEpochLimit() && m_Bursts != m_LastEpochBurst;
     // Before the clock has moved on once, its cycle is taken for the longest.
     const qint64 cycle = m_LastAdvance > 0 ? m_LastAdvance : MaxClockAdvance;
     if (ahead <= MaxClockAdvance + (m_LastBlockTime - m_LastEpochArrival) + 2 * cycle) {
         m_StepEpochs = 0;
         return true;
     }
+    return TakesStep(mark);
+}
+
+bool TGPSCoordinator::TakesStep(const SEpochMark &mark)
+{
     const qint64 onStep = AheadOf(mark.time, m_StepMark.time);
     const bool keepsToStep = m_StepEpochs > 0 && onStep <= MaxClockAdvance;
     // Another GGA of the same cycle (one per constellation) is no further cycle.
@@ -400,19 +398,158 @@ bool TGPSCoordinator::IsNewEpoch(const SEpochMark &mark)
     if (m_StepEpochs < StepEpochs)
         return false;
     m_StepEpochs = 0;
-    // A clock set back is taken once; set back again soon after, it is a receiver playing a
-    // stretch of old cycles again, longer than the epochs remembered: a fault, and the loss
-    // time-out runs on.
-    if (AheadOf(m_LastEpochTime, mark.time) < MillisecondsPerDay / 2) {
-        const bool again = m_LastStepBack >= 0 && m_LastBlockTime - m_LastStepBack < StepBackAgainWindow;
-        m_LastStepBack = m_LastBlockTime;
-        if (again)
-            return false;
-    }
     // The receiver's clock is where the step took it.
     m_LastEpochTime = -1;
     m_HeldEpochs = 0;
     return true;
+}
+
+namespace {
+
+// Metres of a degree of latitude, on a sphere of the earth's mean radius: near enough for
+// the distances a vehicle drives between two cycles.
+constexpr double MetresPerDegree = 6371008.8 * M_PI / 180.0;
+
+// How far east the longitude to lies of from, in degrees, across the date line too.
+double EastOf(double to, double from)
+{
+    const double east = to - from;
+    return east > 180.0 ? east - 360.0 : east < -180.0 ? east + 360.0 : east;
+}
+
+// The positions of two epochs this far apart or more show the way the vehicle drives;
+// positions that do not get that far in this long stand.
+constexpr double WayDistance = 0.3; // m
+constexpr qint64 WayTime = 2000;    // ms
+
+// The latitude the cosine of the track's latitude is kept for, in degrees.
+constexpr double CosineLatitudeStep = 0.001;
+
+} // namespace
+
+// A vehicle is where its last epoch put it, or as far on as it can have driven since: at
+// the speed it reported or its positions drove, with a margin, speeding up at most as a
+// vehicle does, no faster than the fastest one drives, and a few decimetres more for a
+// change of correction. A position further away is no epoch; with a time set back, it is
+// an old one played again, as is a position set back against the way the vehicle drives:
+// a receiver replaying its cycles, in a loop however long or once, which is taken for
+// replaying until its time runs past the one it had reached with its position where the
+// vehicle can be. A clock set back with the positions running on is no replay. Two
+// receivers on one line are told by their positions alternating between two places.
+bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
+{
+    const double latitude = NMEADegrees(mark.latitude);
+    const double longitude = NMEADegrees(mark.longitude);
+    if (IsAlternating(mark, latitude, longitude))
+        m_Twins = true;
+    else if (m_Twins && m_SteadySteps >= SteadySteps)
+        m_Twins = false;
+    if (m_Twins) {
+        NoteFault(EPositionFault::Twins);
+        return false;
+    }
+    if (m_ReachedTime < 0)
+        return true;
+    const double north = (latitude - m_TrackLatitude) * MetresPerDegree;
+    const double east = EastOf(longitude, m_TrackLongitude) * MetresPerDegree * m_TrackCosine;
+    const double distance = std::sqrt(north * north + east * east);
+    // The time since the last epoch, by the console's clock, or by the receiver's where it
+    // moved on further (cycles read together).
+    const qint64 ahead = AheadOf(mark.time, m_ReachedTime);
+    const qint64 elapsed = std::max(m_LastBlockTime - m_TrackArrival, ahead <= MaxClockAdvance ? ahead : 0);
+    const double seconds = double(elapsed) / 1000.0;
+    const double speed = std::max(double(m_GPSData.Speed), m_TrackSpeed) * SpeedMargin + SpeedAllowance;
+    const double speeding = std::min(seconds, AccelerationTime);
+    const double reach =
+        std::min(speed * seconds + Acceleration * speeding * (seconds - speeding / 2.0), TopSpeed * seconds)
+        + CorrectionShift;
+    const bool far = distance > reach;
+    const bool behind = ahead > MillisecondsPerDay / 2;
+    if (m_Replaying) {
+        if (ahead == 0 || behind || far) {
+            NoteFault(EPositionFault::Replay);
+            return false;
+        }
+        m_Replaying = false;
+    }
+    const bool moving = m_WayArrival >= 0 && m_LastBlockTime - m_WayArrival <= WayTime;
+    const bool setBack = moving && north * m_WayNorth + east * m_WayEast < -BackStep;
+    if (behind && (far || setBack)) {
+        m_Replaying = true;
+        NoteFault(EPositionFault::Replay);
+        return false;
+    }
+    if (far) {
+        NoteFault(EPositionFault::Jump);
+        return false;
+    }
+    return true;
+}
+
+// A vehicle's positions move on along its way, by about as much from one cycle to the
+// next; two receivers' alternate, the step between them changing by twice their distance
+// one way and back. A single jump changes it once each way, a stray position twice.
+bool TGPSCoordinator::IsAlternating(const SEpochMark &mark, double latitude, double longitude)
+{
+    const qint64 now = m_LastBlockTime;
+    const bool follows = m_RawArrival >= 0 && now - m_RawArrival <= MaxCycleTime;
+    // Another constellation's GGA of the same cycle is no further position of the receiver.
+    if (follows && mark.time == m_RawTime && mark.talker != m_RawTalker)
+        return false;
+    bool alternation = false;
+    if (follows) {
+        const double north = (latitude - m_RawLatitude) * MetresPerDegree;
+        const double east = EastOf(longitude, m_RawLongitude) * MetresPerDegree * m_TrackCosine;
+        if (m_RawStepHeld) {
+            const double changeNorth = north - m_RawStepNorth;
+            const double changeEast = east - m_RawStepEast;
+            const bool large = changeNorth * changeNorth + changeEast * changeEast > AlternationStep * AlternationStep;
+            alternation = large && m_RawChangeLarge && changeNorth * m_RawChangeNorth + changeEast * m_RawChangeEast < 0.0;
+            m_RawChangeNorth = changeNorth;
+            m_RawChangeEast = changeEast;
+            m_RawChangeLarge = large;
+        }
+        m_RawStepNorth = north;
+        m_RawStepEast = east;
+        m_RawStepHeld = true;
+    } else {
+        m_RawStepHeld = false;
+        m_RawChangeLarge = false;
+        m_Alternations = 0;
+    }
+    m_Alternations = ((m_Alternations << 1) | (alternation ? 1u : 0u)) & ((1u << AlternationWindow) - 1u);
+    m_SteadySteps = alternation ? 0 : m_SteadySteps + 1;
+    m_RawLatitude = latitude;
+    m_RawLongitude = longitude;
+    m_RawTime = mark.time;
+    m_RawTalker = mark.talker;
+    m_RawArrival = now;
+    int alternations = 0;
+    for (quint32 bits = m_Alternations; bits != 0; bits &= bits - 1)
+        ++alternations;
+    return alternations >= AlternationsOfTwins;
+}
+
+namespace {
+
+QString FaultText(TGPSCoordinator::EPositionFault fault)
+{
+    using EFault = TGPSCoordinator::EPositionFault;
+    return fault == EFault::Twins ? QStringLiteral("positions alternate between two places")
+        : fault == EFault::Replay ? QStringLiteral("the receiver plays old positions again")
+                                  : QStringLiteral("further than the vehicle can have driven");
+}
+
+} // namespace
+
+void TGPSCoordinator::NoteFault(EPositionFault fault)
+{
+    if (fault == m_Fault)
+        return;
+    m_Fault = fault;
+    if (IsLogEnabled(GPSStateLog))
+        Log(GPSStateLog, QStringLiteral("GPS position refused: %1").arg(FaultText(fault)),
+            QStringLiteral("TGPSCoordinator::ProcessGPSData"));
 }
 
 int TGPSCoordinator::HeldEpochLimit() const
@@ -449,46 +586,42 @@ void TGPSCoordinator::NoteEpochTime(const SEpochMark &mark)
     } else {
         m_LastAdvance = m_LastEpochTime >= 0 ? std::min(AheadOf(mark.time, m_LastEpochTime), MaxClockAdvance) : 0;
         m_HeldEpochs = 1;
-        m_ReplayedSinceEpoch = false;
     }
     m_LastEpochArrival = m_LastBlockTime;
     m_LastEpochTime = mark.time;
     m_LastEpochBurst = m_CycleBurst;
     m_LostAtTime = -1;
-    Remember(mark);
-}
+    m_Fault = EPositionFault::None;
 
-namespace {
-
-quint64 Bits(double value)
-{
-    quint64 bits = 0;
-    static_assert(sizeof bits == sizeof value, "a double is 64 bits");
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-} // namespace
-
-// Compared bit for bit: a cycle played again parses to the same numbers, and a value
-// that is no number still finds its equal.
-TGPSCoordinator::TEpochKey TGPSCoordinator::Key(const SEpochMark &mark)
-{
-    return {{quint64(mark.time), Bits(mark.latitude), Bits(mark.longitude), Bits(mark.altitude)}};
-}
-
-bool TGPSCoordinator::IsRemembered(const SEpochMark &mark) const
-{
-    return m_RememberedEpochs.count(Key(mark)) > 0;
-}
-
-void TGPSCoordinator::Remember(const SEpochMark &mark)
-{
-    if (m_RememberedOrder.size() == RememberedEpochs) {
-        m_RememberedEpochs.erase(m_RememberedOrder.front());
-        m_RememberedOrder.pop_front();
+    const double latitude = NMEADegrees(mark.latitude);
+    const double longitude = NMEADegrees(mark.longitude);
+    // The scale of a degree east changes by a part in a million over a hundred metres north.
+    if (m_ReachedTime < 0 || std::fabs(latitude - m_CosineLatitude) > CosineLatitudeStep) {
+        m_TrackCosine = std::cos(latitude * M_PI / 180.0);
+        m_CosineLatitude = latitude;
     }
-    m_RememberedOrder.push_back(m_RememberedEpochs.insert(Key(mark)));
+    m_ReachedTime = mark.time;
+    m_TrackLatitude = latitude;
+    m_TrackLongitude = longitude;
+    m_TrackArrival = m_LastBlockTime;
+    // The way the vehicle drives, and how fast, from where it last moved on from.
+    const double north = (latitude - m_WayFromLatitude) * MetresPerDegree;
+    const double east = EastOf(longitude, m_WayFromLongitude) * MetresPerDegree * m_TrackCosine;
+    const double moved = std::sqrt(north * north + east * east);
+    const qint64 since = m_LastBlockTime - m_WayFromArrival;
+    if (m_WayFromArrival >= 0 && since <= WayTime && moved < WayDistance)
+        return;
+    if (m_WayFromArrival >= 0 && since <= WayTime) {
+        m_WayNorth = north / moved;
+        m_WayEast = east / moved;
+        m_WayArrival = m_LastBlockTime;
+        m_TrackSpeed = std::min(moved / (double(std::max<qint64>(since, 1)) / 1000.0), TopSpeed);
+    } else {
+        m_TrackSpeed = 0.0;
+    }
+    m_WayFromLatitude = latitude;
+    m_WayFromLongitude = longitude;
+    m_WayFromArrival = m_LastBlockTime;
 }
 
 bool TGPSCoordinator::IsSatelliteFixRefused(const TGGAData &gga, qint64 time, qint32 satellites) const
@@ -935,6 +1068,12 @@ void TGPSCoordinator::UpdatePosition()
 
 void TGPSCoordinator::HandleLostGPS()
 {
+    // Why, for the operator: the positions refused, a receiver without a fix, or none.
+    const QString cause = m_Fault != EPositionFault::None
+        ? tr("The GPS positions were refused: %1.").arg(FaultText(m_Fault))
+        : m_GPSData.FixQuality == 0 ? tr("The receiver reports no fix.")
+                                    : tr("No GPS position came for %1 ms.").arg(3 * LostGPSInterval);
+    TGPSInfoProxy().SetLossCause(cause);
     m_LostGPSTimer->stop();
     m_GPSData.Accuracy = 0;
     m_GPSData.FixQuality = 0;

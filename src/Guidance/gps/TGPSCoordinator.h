@@ -14,9 +14,7 @@
 #include <QMutex>
 
 #include <array>
-#include <deque>
 #include <functional>
-#include <set>
 
 class QTimer;
 class TAlarm;
@@ -29,12 +27,16 @@ class TQueue;
 // reference point. Each later epoch is posted to the registered coordinator queues. The
 // GPS counts as lost after three 150 ms periods without an epoch, or at once when the
 // receiver reports no fix. A cycle that brings nothing new beyond what the receiver's own
-// rhythm allows is no epoch: the time and position of an epoch of the last minute (the
-// receiver repeating itself, or replaying a stretch of old cycles), or a time that stands
-// still for more cycles than the receiver gives one time (a clock that froze); a receiver
-// that prints its time to the second may send one time and one position for as many
-// cycles as it was seen to give a second, as it does standing still. A time that steps
-// away from the receiver's clock is taken once a few cycles keep to it. It also
+// rhythm allows is no epoch: a time that stands still for more cycles than the receiver
+// gives one time (a clock that froze); a receiver that prints its time to the second may
+// send one time for as many cycles as it was seen to give a second, as it does standing
+// still. Nor is a position the vehicle cannot be at: further from the last epoch's than
+// its speed allows in the console's time since, an alternation between two places (two
+// receivers on one line), or a time set back together with a position set back (a
+// receiver replaying old cycles, which stays refused until its time runs past the one it
+// had reached and its position is where the vehicle can be). A time that steps away from
+// the receiver's clock with the positions running on is taken once a few cycles keep to
+// it. It also
 // sets the console clock from the receiver's date and raises the correction fallback
 // alarm.
 class TGPSCoordinator : public TThreadedObject
@@ -66,11 +68,29 @@ public:
     static constexpr qint64 MaxClockAdvance = 1000 + 3 * LostGPSInterval; // ms
     // The cycles that must keep to a time that stepped before it is taken.
     static constexpr int StepEpochs = 3;
-    // The epochs whose time and position a later cycle may not bring again: a minute of
-    // the fastest receiver's.
-    static constexpr size_t RememberedEpochs = 60 * MaxHeldEpochs;
-    // A time set back again within this long of the last is no step.
-    static constexpr qint64 StepBackAgainWindow = 10 * 60 * 1000; // ms
+    // Where a position may be, from the last epoch's: as far as the speed reported or
+    // driven (the faster), by this much more, and speeding up by this much, no faster
+    // than the fastest a vehicle drives; and a few decimetres more, as a receiver's
+    // position moves when its correction changes (DGPS, RTK float and fixed).
+    static constexpr double SpeedMargin = 1.25;
+    static constexpr double SpeedAllowance = 1.0; // m/s
+    static constexpr double Acceleration = 3.0; // m/s², for at most AccelerationTime
+    static constexpr double AccelerationTime = 2.0; // s
+    static constexpr double TopSpeed = 25.0; // m/s
+    static constexpr double CorrectionShift = 0.5; // m
+    // A position set back against the way the vehicle drives by more than this, with a
+    // time set back, is an old one.
+    static constexpr double BackStep = 0.1; // m
+    // A change of the step between two positions beyond this, one way and back again,
+    // is an alternation; so many of the last steps alternating are two receivers, and
+    // the line is theirs until that many steps in a row do not.
+    static constexpr double AlternationStep = 0.5; // m
+    static constexpr int AlternationsOfTwins = 3;
+    static constexpr int AlternationWindow = 8;
+    static constexpr int SteadySteps = 16;
+
+    // Why the last position refused was no epoch.
+    enum class EPositionFault { None, Jump, Replay, Twins };
 
     // Hands the fallback alarm to the central controller's alarm manager.
     TGPSCoordinator();
@@ -129,23 +149,26 @@ private:
         double latitude = 0.0;
         double longitude = 0.0;
         double altitude = 0.0;
+        char talker = 0;
     };
-    // Where an epoch put the receiver, bit for bit: time, latitude, longitude, altitude.
-    using TEpochKey = std::array<quint64, 4>;
-    static TEpochKey Key(const SEpochMark &mark);
     // Whether a GGA with a fix brings a new epoch, judged by the receiver's clock as its
     // epochs so far show it; a GGA of a stepped time counts towards taking the step.
     bool IsNewEpoch(const SEpochMark &mark);
+    // Whether a GGA's time keeps to a step of the receiver's clock long enough to take it.
+    bool TakesStep(const SEpochMark &mark);
     // The most epochs the receiver has been seen to give with one time.
     int HeldEpochLimit() const;
     // A GGA with a fix and a position of its own counts towards the cycles its time held.
     void NoteTimeRun(const SEpochMark &mark);
-    // The completed epoch's GGA moves the receiver's clock on.
+    // The completed epoch's GGA moves the receiver's clock and its track on.
     void NoteEpochTime(const SEpochMark &mark);
-    // Whether an epoch of the last RememberedEpochs had that time and position; the epoch
-    // completed is remembered.
-    bool IsRemembered(const SEpochMark &mark) const;
-    void Remember(const SEpochMark &mark);
+    // Whether a GGA's position can be where the vehicle is, by the last epoch's and the
+    // way the receiver's positions move; why not is noted.
+    bool IsPlausiblePlace(const SEpochMark &mark);
+    // Whether the GGA's position alternates with the ones before it, as two receivers'
+    // would.
+    bool IsAlternating(const SEpochMark &mark, double latitude, double longitude);
+    void NoteFault(EPositionFault fault);
     // Before a record of the next cycle is applied, the epoch of the block so far is
     // published.
     void TakeCycleSentence(ECycleSentence kind);
@@ -248,26 +271,56 @@ private:
     qint64 m_LastEpochArrival = 0;
     qint64 m_LastAdvance = 0;
     std::array<int, 2> m_HeldRuns {{0, 0}};
-    // Where the remembered epochs put the receiver, and the order they came in, oldest
-    // first.
-    std::multiset<TEpochKey> m_RememberedEpochs;
-    std::deque<std::multiset<TEpochKey>::iterator> m_RememberedOrder;
     // What the accepted GGA of the cycle under way sent, and in which burst; the burst of
     // the last epoch's GGA.
     SEpochMark m_CycleMark;
     quint64 m_CycleBurst = 0;
     quint64 m_LastEpochBurst = 0;
-    // An old cycle of another time than the last epoch's came since the receiver's clock
-    // moved on to that time.
-    bool m_ReplayedSinceEpoch = false;
+    // The receiver's track, kept through a loss: the last epoch's time and position (in
+    // degrees, with the cosine of a latitude near it, and that latitude), when it came (ms
+    // of m_Clock), the speed its positions drove (m/s), and the way they went (a unit
+    // vector north and east) since the point they last moved on from, while they move.
+    qint64 m_ReachedTime = -1;
+    double m_TrackLatitude = 0.0;
+    double m_TrackLongitude = 0.0;
+    double m_TrackCosine = 1.0;
+    double m_CosineLatitude = 0.0;
+    qint64 m_TrackArrival = 0;
+    double m_TrackSpeed = 0.0;
+    double m_WayNorth = 0.0;
+    double m_WayEast = 0.0;
+    double m_WayFromLatitude = 0.0;
+    double m_WayFromLongitude = 0.0;
+    qint64 m_WayFromArrival = -1;
+    qint64 m_WayArrival = -1;
+    // The positions as sent, taken or not: the last one (degrees, its time and talker,
+    // when it came), the step to it (m north and east), the alternations of the last
+    // steps (a bit a step, the newest lowest) and the steps since the last; the last
+    // change of the step, and whether it was large.
+    double m_RawLatitude = 0.0;
+    double m_RawLongitude = 0.0;
+    qint64 m_RawTime = -1;
+    char m_RawTalker = 0;
+    qint64 m_RawArrival = -1;
+    double m_RawStepNorth = 0.0;
+    double m_RawStepEast = 0.0;
+    bool m_RawStepHeld = false;
+    double m_RawChangeNorth = 0.0;
+    double m_RawChangeEast = 0.0;
+    bool m_RawChangeLarge = false;
+    quint32 m_Alternations = 0;
+    int m_SteadySteps = 0;
+    // A receiver taken for replaying old cycles, or for two receivers on one line: no
+    // epoch until its data is new again. The fault last noted, until an epoch is taken.
+    bool m_Replaying = false;
+    bool m_Twins = false;
+    EPositionFault m_Fault = EPositionFault::None;
     // The time the receiver stood at when the loss was declared: it is no fix again until
     // its clock moves on (-1 for none).
     qint64 m_LostAtTime = -1;
     // The cycles so far of a time that stepped away from the last epoch's; the last one.
     int m_StepEpochs = 0;
     SEpochMark m_StepMark;
-    // When the receiver's time last went back (ms of m_Clock, -1 for never).
-    qint64 m_LastStepBack = -1;
     // Taken since the last publishing: any record, a course.
     bool m_DataTaken = false;
     bool m_CourseTaken = false;

@@ -503,6 +503,7 @@ void TGPSInfo::CheckHeadingAfterFix()
 
 void TGPSInfo::Reset()
 {
+    m_LossCause.clear();
     m_SpeedSeeded = false;
     m_VTGReceived = false;
     m_CurrentReverseDetectionHeading = 0.0f;

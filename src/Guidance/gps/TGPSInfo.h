@@ -6,6 +6,8 @@
 #include "TGPSUTMPosition.h"
 #include "TWorldPoint.h"
 
+#include <QString>
+
 struct TGeographicPoint;
 
 // The class-wide tuning values of TGPSInfo read or written in one go. The turn
@@ -114,6 +116,9 @@ public:
 
     void MarkVTGReceived() { m_VTGReceived = true; }
     bool IsGPSLost() const { return m_GPSLost; }
+    // Why the GPS was last lost, in the operator's words; empty before a loss.
+    QString GetLossCause() const { return m_LossCause; }
+    void SetLossCause(const QString &cause) { m_LossCause = cause; }
     // heldFor: a fix found again is taken as acquired that long ago (ms).
     void SetGPSLost(bool lost, qint64 heldFor = 0);
     // How long the fix has held since it was acquired (ms); -1 while the GPS is lost.
@@ -191,6 +196,7 @@ private:
     bool m_SpeedFilter = false;
     float m_GPSUpdateRate = 1.0f;
     bool m_GPSLost = true;
+    QString m_LossCause;
     // When the fix was acquired, in ms of a clock that only runs forward (before it
     // started for a fix taken as held); none while lost.
     bool m_Acquired = false;

@@ -149,6 +149,18 @@ bool TGPSInfoProxy::IsGPSLost() const
     return m_Target->IsGPSLost();
 }
 
+QString TGPSInfoProxy::GetLossCause() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetLossCause();
+}
+
+void TGPSInfoProxy::SetLossCause(const QString &cause)
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->SetLossCause(cause);
+}
+
 float TGPSInfoProxy::GetGPSUpdateRate() const
 {
     QMutexLocker locker(&Mutex);

@@ -7,6 +7,7 @@
 #include "TWorldPoint.h"
 
 #include <QMutex>
+#include <QString>
 
 class TGPSInfo;
 struct TGeographicPoint;
@@ -51,6 +52,7 @@ public:
     bool IsHeadingCheckPending() const;
     bool IsHeadingReversed() const;
     bool IsGPSLost() const;
+    QString GetLossCause() const;
     // The fix has held since it was acquired for FixSettleTime: a receiver that is lost
     // and found again and again never has one to steer on.
     static constexpr qint64 FixSettleTime = 1500; // ms
@@ -71,6 +73,7 @@ public:
     void SetSpeed(float speed);
     // heldFor: a fix found again is taken as acquired that long ago (ms).
     void SetGPSLost(bool lost, qint64 heldFor = 0);
+    void SetLossCause(const QString &cause);
     void SetGPSUpdateRate(float rate);
     void SetFilterOptions(bool positionFilter, bool headingFilter, bool speedFilter);
     void SetHeadingTuning(const TGPSHeadingTuning &tuning);

@@ -191,10 +191,12 @@ TEST_F(ChecksTest, AnExpandedAlarmIsNeitherRefilledNorSoundedUntilAMoreUrgentOne
     TAlarm *lowResources = AlarmById(13051);
     ASSERT_TRUE(lowResources);
     lowResources->SetAutoExpand(true);
+    lowResources->SetAlarmLongString(QStringLiteral("An explanation of three lines.\nThe second.\nThe third."));
     Alarms()->ActivateAlarm(lowResources);
     Tick();
     ASSERT_TRUE(m_Widget.isVisible());
     EXPECT_FALSE(m_Widget.IsCollapsed());
+    EXPECT_GE(m_Widget.height(), m_Widget.sizeHint().height()) << "the explanation cut off";
     EXPECT_EQ(m_Widget.GetAlarmId(), 13051);
     EXPECT_TRUE(m_Widget.IsMuteEnabled());
     const int plays = m_Sound.m_Plays;

@@ -1,5 +1,6 @@
 #include "GPSCoordinatorHarness.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -455,24 +456,34 @@ TEST_F(GPSCoordinatorTest, AReceiverOfNMEA410UpdatesDopsSatellitesAndPositions)
 
 namespace {
 
-// Receiver streams as the receiver's clock tells them: ordinary receivers of every rate,
-// those that print their time to the second, and receivers whose clock repeats, freezes,
-// steps or passes midnight. Each cycle is a position (or one per constellation) and its
-// course in one read; its position moves on from cycle to cycle unless told otherwise.
+// Receiver streams, good and bad: ordinary receivers of every rate, those that print their
+// time to the second, receivers whose clock repeats, freezes, steps or passes midnight,
+// and receivers whose positions cannot be where the vehicle is (replayed, looped, jumping,
+// two receivers on one line). Each cycle is a position (or one per constellation) and its
+// course in one read, or nothing (the receiver silent); its position moves on from cycle
+// to cycle unless told otherwise.
 struct TStream
 {
-    const char *name;
+    std::string name;
     int cycles;
     qint64 period; // ms of the console's time between cycles
     std::function<QByteArray(int)> cycle;
-    // Cycles taken as epochs, and losses declared.
+    // Cycles taken as epochs, and losses declared (-1: not counted, for a faulty stream).
     int epochs;
     int losses;
     // The console's thread held up before that cycle (-1 for none) for so long: the timer
     // ticks nothing meanwhile.
     int holdUpAt = -1;
     qint64 holdUp = 0; // ms
+    // A fault from that cycle on (-1 for none) until that one (-1: to the end): every cycle
+    // before it taken, the receiver lost within FaultLossTime of it, and none taken from
+    // then on while the fault lasts; the first cycle after it taken again.
+    int faultFrom = -1;
+    int faultUntil = -1;
 };
+
+// The longest a fault may steer before the receiver is lost.
+constexpr qint64 FaultLossTime = 1500; // ms
 
 void PrintTo(const TStream &stream, std::ostream *os)
 {
@@ -549,6 +560,129 @@ std::function<QByteArray(int)> Stepped(int from, qint64 offset, bool once)
 }
 
 constexpr qint64 Hour = 3600 * 1000LL;
+
+// What a receiver tells in one cycle: its time (ms of the UTC day, -1: it is silent) and
+// where it is, in metres north and east of where the drive began.
+struct SFix
+{
+    qint64 time;
+    double north;
+    double east = 0.0;
+};
+
+// A receiver whose cycle i tells that fix, with its time to so many decimals (as
+// TimeText), the course north at kmh.
+std::function<QByteArray(int)> Feed(std::function<SFix(int)> fix, double kmh = 10.0, int decimals = 2, bool whole = false)
+{
+    const QByteArray kph = QByteArray::number(kmh, 'f', 1);
+    return [=](int i) {
+        const SFix at = fix(i);
+        if (at.time < 0)
+            return QByteArray();
+        const double minutesEast = at.east / (1852.0 * std::cos(48.1173 * M_PI / 180.0));
+        return Sentence("GPGGA," + TimeText(at.time, decimals, whole) + ','
+                        + QByteArray::number(4807.038 + at.north / 1852.0, 'f', 6) + ",N,"
+                        + QString::number(1131.0 + minutesEast, 'f', 6).rightJustified(12, QLatin1Char('0')).toLatin1()
+                        + ",E,1,08,0.9,545.4,M,46.9,M,,")
+            + VTG("000.0", kph);
+    };
+}
+
+// How far north a vehicle driving north at kmh is ms after noon.
+double Along(double kmh, qint64 ms)
+{
+    return kmh / 3.6 * double(ms) / 1000.0;
+}
+
+// A receiver of that period driving at 10 km/h that, after lead cycles, plays its last
+// length cycles again and again, byte for byte; to the second when whole.
+TStream Loop(qint64 period, int length, int lead, int wraps, bool whole = false)
+{
+    const auto played = [=](int i) { return i < lead ? i : lead - length + (i - lead) % length; };
+    return {"Loop" + std::to_string(length) + "Cycles" + std::to_string(1000 / period) + "Hz" + (whole ? "Whole" : ""),
+            lead + length * wraps,
+            period,
+            Feed([=](int i) { return SFix {Noon + 300 + period * played(i), Along(10.0, period * played(i))}; }, 10.0,
+                 whole ? 0 : 2, whole),
+            -1,
+            -1,
+            -1,
+            0,
+            lead};
+}
+
+// A receiver at 10 Hz that, after lead cycles, plays once the stretch of back ms before
+// them again, then tells the present again.
+TStream Replay(qint64 period, qint64 back, int lead)
+{
+    const int backCycles = int(back / period);
+    const auto played = [=](int i) { return i >= lead && i < lead + backCycles ? i - backCycles : i; };
+    return {"Replay" + std::to_string(back / 1000) + "sBack" + std::to_string(1000 / period) + "Hz",
+            lead + backCycles + 30,
+            period,
+            Feed([=](int i) { return SFix {Noon + period * played(i), Along(10.0, period * played(i))}; }),
+            -1,
+            -1,
+            -1,
+            0,
+            lead,
+            lead + backCycles};
+}
+
+// Two receivers on one line from cycle 40 on, each at 10 Hz, the second apart metres east
+// of the first: its times 50 ms after the first's, the same as the first's, or both to
+// the second.
+enum class ETwinTimes { Offset, Equal, Whole };
+
+TStream Twins(double apart, ETwinTimes times)
+{
+    constexpr int Joined = 40;
+    const char *timing = times == ETwinTimes::Offset ? "OffsetTimes" : times == ETwinTimes::Equal ? "EqualTimes" : "WholeSeconds";
+    return {"Twins" + std::to_string(int(apart * 10)) + "dm" + timing,
+            Joined + 200,
+            50,
+            Feed(
+                [=](int i) {
+                    const bool second = i >= Joined && i % 2 == 1;
+                    const qint64 ms = 50 * i - (second && times == ETwinTimes::Equal ? 50 : 0);
+                    return SFix {Noon + 300 + ms, Along(10.0, 50 * i), second ? apart : 0.0};
+                },
+                10.0, times == ETwinTimes::Whole ? 0 : 2, times == ETwinTimes::Whole),
+            -1,
+            -1,
+            -1,
+            0,
+            Joined};
+}
+
+// A receiver at 10 Hz and 10 km/h whose positions from cycle 40 on lie so far east of the
+// vehicle's, for so many cycles (-1: from then on).
+TStream Jump(double metres, int cycles, int epochs, int losses)
+{
+    return {"Jump" + std::to_string(int(metres)) + "m" + (cycles < 0 ? "Staying" : "For" + std::to_string(cycles)),
+            120,
+            100,
+            Feed([=](int i) {
+                const bool away = i >= 40 && (cycles < 0 || i < 40 + cycles);
+                return SFix {Noon + 100 * i, Along(10.0, 100 * i), away ? metres : 0.0};
+            }),
+            epochs,
+            losses};
+}
+
+// A receiver at 10 Hz whose clock steps by step at each of those cycles, the positions
+// running on.
+std::function<QByteArray(int)> StepsAt(std::vector<int> at, qint64 step, int decimals = 2)
+{
+    return Feed(
+        [=](int i) {
+            qint64 offset = 0;
+            for (const int from : at)
+                offset += i >= from ? step : 0;
+            return SFix {Noon + 100 * i + offset, Along(10.0, 100 * i)};
+        },
+        10.0, decimals);
+}
 
 const TStream Streams[] = {
     // The console takes a receiver for lost after 450 ms without an epoch: one of 1 Hz is
@@ -638,7 +772,64 @@ const TStream Streams[] = {
     // lost: its time runs as far ahead as the console's did, which is no step.
     {"TwoSecondsHeldUp10Hz", 25, 100,
      [](int i) { return Cycle(TimeText(Noon + 100 * i + (i >= 12 ? 2000 : 0)), i); }, 25, 0, 12, 2000},
+    // Clocks set forward and back, the positions running on: each step costs the two
+    // cycles before it is taken, however soon another follows.
+    {"StepForwardSixtySeconds", 30, 100, Stepped(15, 60000, false), 28, 0},
+    {"StepForwardFiftyTwoMinutes", 30, 100, Stepped(15, 52 * 60000, false), 28, 0},
+    {"StepBackThreeHours", 30, 100, Stepped(15, -3 * Hour, false), 28, 0},
+    {"TwoStepsBackSixtySecondsTenSecondsApart", 250, 100, StepsAt({50, 150}, -60000), 246, 0},
+    {"ThreeStepsBackSixtySecondsWithinTwentySeconds", 250, 100, StepsAt({50, 120, 190}, -60000), 244, 0},
+    {"ThreeStepsBackOneSecondWithinTwoSeconds", 80, 100, StepsAt({30, 40, 50}, -1000), 74, 0},
+    // Switched from "hhmmss.ss" to "hhmmss" in the middle of a second, which sets its time
+    // back half a second, then set back a minute.
+    {"FormatSwitchThenStepBack", 150, 100,
+     Feed([](int i) { return SFix {Noon + 500 + 100 * i - (i >= 100 ? 60000 : 0), Along(10.0, 100 * i)}; }), -1, 0},
+    // Positions that move by a few decimetres as the correction changes (RTK fixed to
+    // float and back), standing or driving.
+    {"CorrectionChangesDriving", 120, 100,
+     Feed([](int i) { return SFix {Noon + 100 * i, Along(10.0, 100 * i), i >= 40 && i < 80 ? 0.3 : 0.0}; }), 120, 0},
+    {"CorrectionChangesStanding", 120, 100,
+     Feed([](int i) { return SFix {Noon + 100 * i, i >= 40 && i < 80 ? -0.4 : 0.0, i >= 60 ? 0.2 : 0.0}; }, 0.0), 120,
+     0},
+    // Silent for five seconds and back with its time and the vehicle moved on.
+    {"RestartAfterAnOutage", 150, 100,
+     Feed([](int i) { return i >= 50 && i < 100 ? SFix {-1, 0.0} : SFix {Noon + 100 * i, Along(10.0, 100 * i)}; }), 100, 1},
 };
+
+// The table's faulty streams, and what loops the old cycles of good streams make.
+std::vector<TStream> AllStreams()
+{
+    std::vector<TStream> streams(std::begin(Streams), std::end(Streams));
+    // Driving, a receiver that prints its time to the second gives a second one time with
+    // the position moving on; a loop of it goes back in place.
+    for (const int length : {2, 3, 5, 10, 15, 30, 60})
+        streams.push_back(Loop(100, length, 70, std::max(3, 300 / length), true));
+    for (const int length : {2, 3, 4, 5, 7, 10, 20, 30, 45, 60, 100, 600, 1201, 2000})
+        streams.push_back(Loop(100, length, std::max(70, length + 20), length > 600 ? 2 : std::max(3, 300 / length)));
+    for (const int length : {2, 3, 20, 1201, 1300, 2000})
+        streams.push_back(Loop(50, length, std::max(70, length + 20), length > 600 ? 2 : std::max(3, 300 / length)));
+    // Ten minutes at 20 Hz.
+    streams.push_back(Loop(50, 12000, 12020, 1));
+    streams.back().cycles += 2000;
+    for (const qint64 back : {60000LL, 150000LL, 600000LL})
+        streams.push_back(Replay(100, back, 100));
+    streams.push_back(Replay(50, 70000, 100));
+    for (const double apart : {0.5, 1.5, 3.0})
+        for (const ETwinTimes times : {ETwinTimes::Offset, ETwinTimes::Equal, ETwinTimes::Whole})
+            streams.push_back(Twins(apart, times));
+    // A position too far off for one cycle, or from a cycle on: refused until the vehicle
+    // can have driven there (a position of the receiver's own that far away is where it
+    // is), lost when that takes longer than the loss time-out.
+    streams.push_back(Jump(1.0, 1, 119, 0));
+    streams.push_back(Jump(5.0, 1, 119, 0));
+    streams.push_back(Jump(150.0, 1, 119, 0));
+    streams.push_back(Jump(200.0, 3, 117, 0));
+    streams.push_back(Jump(1.0, -1, 119, 0));
+    streams.push_back(Jump(2.0, -1, 117, 0));
+    streams.push_back(Jump(20.0, -1, 95, 1));
+    streams.push_back(Jump(150.0, -1, 40, 1));
+    return streams;
+}
 
 // The stream is read in the coordinator's thread on a clock of the test's, the loss
 // timer's ticks given as the console's time passes between its cycles, so that however
@@ -679,7 +870,10 @@ protected:
                 }
                 m_Now = now;
                 const qint32 positions = TGPSInfoProxy().GetUTMPosition().UpdateCount;
-                SendAndRead(stream.cycle(i));
+                const QByteArray bytes = stream.cycle(i);
+                if (bytes.isEmpty())
+                    continue;
+                SendAndRead(bytes);
                 if (TGPSInfoProxy().GetUTMPosition().UpdateCount != positions) {
                     played.taken.push_back(i);
                     restarted = now;
@@ -711,84 +905,35 @@ TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
 {
     const TStream &stream = GetParam();
     const SPlayed played = Play(stream);
-    EXPECT_EQ(int(played.taken.size()), stream.epochs) << "taken: " << Listed(played.taken);
-    EXPECT_EQ(int(played.lostAt.size()), stream.losses);
-    EXPECT_EQ(m_LostEmitted, stream.losses);
-    EXPECT_EQ(LogCount("Lost GPS. Timeout!!!!!!"), stream.losses);
-}
-
-INSTANTIATE_TEST_SUITE_P(ReceiverClocks, TGPSCoordinatorClockTest, ::testing::ValuesIn(Streams),
-                         [](const ::testing::TestParamInfo<TStream> &info) { return std::string(info.param.name); });
-
-namespace {
-
-// A receiver that, after seven seconds of cycles, plays its last so many cycles again and
-// again, byte for byte: at 10 Hz with fractional times, or printed to the second.
-constexpr int CyclesBeforeTheLoop = 70;
-constexpr int LoopedCycles = 30;
-
-std::function<QByteArray(int)> Looping(int length, bool whole)
-{
-    return [=](int i) {
-        const int played = i < CyclesBeforeTheLoop ? i : CyclesBeforeTheLoop - length + (i - CyclesBeforeTheLoop) % length;
-        return Cycle(TimeText(Noon + 300 + 100 * played, whole ? 0 : 2, whole), played);
-    };
-}
-
-class TGPSCoordinatorLoopTest : public TStreamPlayer, public ::testing::WithParamInterface<int>
-{
-};
-
-} // namespace
-
-// However long the loop, up to a minute of the fastest receiver's cycles, the receiver is
-// lost within the loss time-out and a second of its first cycle played again, and stays
-// lost while it loops.
-TEST_P(TGPSCoordinatorLoopTest, AReceiverPlayingItsLastCyclesAgainIsLost)
-{
-    for (const bool whole : {false, true}) {
-        SCOPED_TRACE(whole ? "printed to the second" : "fractional");
-        if (whole) {
-            StopCoordinator();
-            m_Coordinator = new TGPSCoordinator;
-            m_Controller.m_gpsCoordinator = m_Coordinator;
-            m_LostEmitted = 0;
-        }
-        const int length = GetParam();
-        const TStream stream {"", CyclesBeforeTheLoop + LoopedCycles, 100, Looping(length, whole), 0, 0};
-        const SPlayed played = Play(stream);
-        const qint64 loopStart = 100 * CyclesBeforeTheLoop;
-        ASSERT_EQ(played.lostAt.size(), 1u) << "taken: " << Listed(played.taken);
-        EXPECT_LE(played.lostAt.front() - loopStart, 3 * TGPSCoordinator::LostGPSInterval + 1000);
-        EXPECT_GE(played.taken.size(), size_t(CyclesBeforeTheLoop)) << "a cycle before the loop refused";
-        EXPECT_LT(100 * played.taken.back(), played.lostAt.front()) << "a looped cycle taken after the loss";
+    if (stream.epochs >= 0)
+        EXPECT_EQ(int(played.taken.size()), stream.epochs) << "taken: " << Listed(played.taken);
+    if (stream.losses >= 0) {
+        EXPECT_EQ(int(played.lostAt.size()), stream.losses);
+        EXPECT_EQ(m_LostEmitted, stream.losses);
+        EXPECT_EQ(LogCount("Lost GPS. Timeout!!!!!!"), stream.losses);
     }
-}
-
-INSTANTIATE_TEST_SUITE_P(Lengths, TGPSCoordinatorLoopTest, ::testing::Range(2, 61));
-
-namespace {
-
-// Longer than the epochs remembered, a loop is told by its time going back again and
-// again: the first time it goes back may be a clock set right, each later one is not.
-constexpr int LongLoop = int(TGPSCoordinator::RememberedEpochs) + 50;
-constexpr int LongLoopWraps = 3;
-
-using TLongLoopTest = TStreamPlayer;
-
-} // namespace
-
-TEST_F(TLongLoopTest, ALoopLongerThanTheRememberedEpochsIsLostEachTimeItComesRoundAgain)
-{
-    const TStream stream {"", LongLoop * (LongLoopWraps + 1), 100,
-                          [](int i) { return Cycle(TimeText(Noon + 100 * (i % LongLoop)), i % LongLoop); }, 0, 0};
-    const SPlayed played = Play(stream);
-    ASSERT_EQ(played.lostAt.size(), size_t(LongLoopWraps - 1)) << "taken: " << played.taken.size();
-    for (int wrap = 2; wrap <= LongLoopWraps; ++wrap) {
-        SCOPED_TRACE(wrap);
-        const qint64 start = 100LL * LongLoop * wrap;
-        const qint64 lostAt = played.lostAt[size_t(wrap - 2)];
-        EXPECT_GE(lostAt, start);
-        EXPECT_LE(lostAt - start, 3 * TGPSCoordinator::LostGPSInterval + 1000);
+    if (stream.faultFrom < 0)
+        return;
+    const int until = stream.faultUntil >= 0 ? stream.faultUntil : stream.cycles;
+    const qint64 faultAt = stream.period * stream.faultFrom;
+    ASSERT_EQ(played.lostAt.size(), 1u) << "taken: " << played.taken.size();
+    EXPECT_LE(played.lostAt.front() - faultAt, FaultLossTime);
+    const auto before = std::lower_bound(played.taken.begin(), played.taken.end(), stream.faultFrom);
+    EXPECT_EQ(before - played.taken.begin(), stream.faultFrom) << "a cycle before the fault refused";
+    const auto during = std::upper_bound(played.taken.begin(), played.taken.end(),
+                                         int(played.lostAt.front() / stream.period));
+    if (during != played.taken.end())
+        EXPECT_GE(*during, until) << "a cycle of the fault taken after the loss";
+    if (until < stream.cycles) {
+        ASSERT_NE(during, played.taken.end()) << "the receiver's new data refused";
+        EXPECT_LE(*during, until + 1) << "the receiver's new data refused";
     }
+    EXPECT_TRUE(TGPSInfoProxy().GetLossCause().startsWith(QLatin1String("The GPS positions were refused: ")))
+        << TGPSInfoProxy().GetLossCause().toStdString();
+    // The log keeps its last entries only: the longest streams' cause is gone.
+    if (m_Log.GetEntries().size() < TUserLogAccessor::Capacity)
+        EXPECT_FALSE(LogMessagesStartingWith("GPS position refused: ").isEmpty()) << "no cause logged";
 }
+
+INSTANTIATE_TEST_SUITE_P(ReceiverClocks, TGPSCoordinatorClockTest, ::testing::ValuesIn(AllStreams()),
+                         [](const ::testing::TestParamInfo<TStream> &info) { return info.param.name; });

@@ -5,6 +5,7 @@
 #include "FeatureQueries.h"
 #include "SteeringImages.h"
 #include "SteeringScreens.h"
+#include "TGPSInfoProxy.h"
 #include "TGuidanceInfoProxy.h"
 #include "TLabel.h"
 #include "TSteeringAPI.h"
@@ -40,6 +41,7 @@ const char *const RowTexts[TSteeringStatusWidget::RowCount] = {
     QT_TRANSLATE_NOOP("TSteeringStatusWidget", "Speed"),
     QT_TRANSLATE_NOOP("TSteeringStatusWidget", "Crosstrack error"),
     QT_TRANSLATE_NOOP("TSteeringStatusWidget", "Heading error"),
+    QT_TRANSLATE_NOOP("TSteeringStatusWidget", "GPS position"),
     QT_TRANSLATE_NOOP("TSteeringStatusWidget", "On Road"),
 };
 
@@ -165,12 +167,17 @@ void TSteeringStatusWidget::Refresh()
         green[15] = flags[4];
         green[16] = flags[5];
         if (m_OnRoadRow)
-            green[17] = !VerdaControllerPtr->IsOnRoadMode();
+            green[OnRoadRow - 1] = !VerdaControllerPtr->IsOnRoadMode();
         for (int index = 0; index < RowCount; ++index) {
-            if (m_Bars[index])
+            if (m_Bars[index] && index != GPSRow - 1)
                 m_Bars[index]->setPixmap(green[index] ? m_GreenBar : m_RedBar);
         }
     }
+    // The console's own condition, known with or without a steering interface: a position
+    // it believes, held long enough to steer on.
+    const TGPSInfoProxy gps;
+    if (TLabel *bar = m_Bars[GPSRow - 1])
+        bar->setPixmap(!gps.IsGPSLost() && gps.IsFixSettled() ? m_GreenBar : m_RedBar);
     m_ControllerName->setText(QLatin1Char('(') + name + QLatin1Char(')'));
 }
 

@@ -17,9 +17,12 @@ class TSteeringStatusWidget : public TScrollArea
     Q_OBJECT
 
 public:
-    // Rows 1 to 17, and 18 ("On Road") with the on-road feature.
-    static constexpr int RowCount = 18;
+    // Rows 1 to 18, and 19 ("On Road") with the on-road feature.
+    static constexpr int RowCount = 19;
     static constexpr int ControllerRow = 5;
+    // The console's own GPS condition: green while it has a position it steers on.
+    static constexpr int GPSRow = 18;
+    static constexpr int OnRoadRow = 19;
 
     TSteeringStatusWidget(bool twoColumns, bool compact, bool roomy, QWidget *parent);
     ~TSteeringStatusWidget() override;
@@ -27,7 +30,7 @@ public:
     // The rows of the left (0) or the right (1) column, top down.
     const QList<QWidget *> &GetColumn(int column) const { return column == 0 ? m_LeftRows : m_RightRows; }
     QWidget *GetInnerWidget() const { return m_Inner; }
-    // The bar of row 1 to 18; null for the controller row and a row that was not built.
+    // The bar of row 1 to 19; null for the controller row and a row that was not built.
     TLabel *GetBar(int row) const;
     TLabel *GetControllerNameLabel() const { return m_ControllerName; }
     const QPixmap &GetGreenBar() const { return m_GreenBar; }

@@ -2,6 +2,7 @@
 
 #include "TAlarm.h"
 #include "TAlarmManager.h"
+#include "TGPSInfoProxy.h"
 #include "TVerdaController.h"
 
 TGPSLostAlarm::TGPSLostAlarm()
@@ -20,6 +21,9 @@ void TGPSLostAlarm::SetActive(bool active)
     if (!alarms)
         return;
     alarms->DeactivateAlarm(m_alarm);
-    if (active)
-        alarms->ActivateAlarm(m_alarm);
+    if (!active)
+        return;
+    // The bar's explanation says why the GPS went.
+    m_alarm->SetAlarmLongString(TGPSInfoProxy().GetLossCause());
+    alarms->ActivateAlarm(m_alarm);
 }

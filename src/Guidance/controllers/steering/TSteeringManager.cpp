@@ -39,6 +39,8 @@ TSteeringManager::TSteeringManager()
                                        QString(), QString(), false, 0))
     , m_PollTimer(new QTimer(this))
 {
+    // The touch did nothing: the bar says why at once, where the operator looks.
+    m_UnableToEngageAlarm->SetAutoExpand(true);
     if (TAlarmManager *alarms = ConsoleAlarms())
         alarms->AddAlarm(m_UnableToEngageAlarm);
     else

@@ -141,6 +141,7 @@ TEST_F(TSteeringEngageTouchTest, EveryTouchAfterAFixReturnsIsAnswered)
             EXPECT_EQ(m_Steering.engages, engages) << "a touch made before the fix held engages later";
             ASSERT_NE(refusal, nullptr);
             EXPECT_FALSE(refusal->GetAlarmLongString().isEmpty()) << "refused without a reason";
+            EXPECT_TRUE(refusal->GetAutoExpand()) << "the reason kept out of sight";
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "SteeringScreenConsole.h"
 
+#include "TGPSInfoProxy.h"
 #include "TLabel.h"
 #include "TSteeringStatus.h"
 #include "TSteeringStatusWidget.h"
@@ -120,8 +121,8 @@ TEST_F(TSteeringStatusTest, RowsStandInColumnsByPanelAndFeature)
         int width;
     };
     const SCase cases[] = {
-        {272, true, 9, 9, 0},  {272, false, 9, 8, 0},   {600, true, 9, 9, 375},
-        {600, false, 9, 8, 375}, {480, true, 18, 0, 260}, {480, false, 17, 0, 260},
+        {272, true, 9, 10, 0},  {272, false, 9, 9, 0},   {600, true, 9, 10, 375},
+        {600, false, 9, 9, 375}, {480, true, 19, 0, 260}, {480, false, 18, 0, 260},
     };
     for (const SCase &c : cases) {
         SCREEN_HEIGHT = c.height;
@@ -130,7 +131,7 @@ TEST_F(TSteeringStatusTest, RowsStandInColumnsByPanelAndFeature)
         const TSteeringStatusWidget *widget = status->GetStatusWidget();
         EXPECT_EQ(widget->GetColumn(0).size(), c.left) << c.height << " " << c.onRoad;
         EXPECT_EQ(widget->GetColumn(1).size(), c.right) << c.height << " " << c.onRoad;
-        EXPECT_EQ(widget->GetBar(18) != nullptr, c.onRoad);
+        EXPECT_EQ(widget->GetBar(TSteeringStatusWidget::OnRoadRow) != nullptr, c.onRoad);
         EXPECT_EQ(widget->GetBar(TSteeringStatusWidget::ControllerRow), nullptr);
         if (c.width) {
             EXPECT_EQ(status->width(), c.width) << c.height;
@@ -179,11 +180,27 @@ TEST_F(TSteeringStatusTest, BarsFollowTheEngageConditions)
     widget.Refresh();
     EXPECT_TRUE(green(12));
 
+    // The console's own GPS: red while lost or only just found, with or without an
+    // interface.
+    TGPSInfoProxy gps;
+    gps.SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
+    widget.Refresh();
+    EXPECT_TRUE(green(TSteeringStatusWidget::GPSRow));
+    gps.SetGPSLost(true);
+    widget.Refresh();
+    EXPECT_FALSE(green(TSteeringStatusWidget::GPSRow));
+    gps.SetGPSLost(false);
+    widget.Refresh();
+    EXPECT_FALSE(green(TSteeringStatusWidget::GPSRow)) << "a fix only just returned";
+
     // Without an interface the bars keep what they showed.
     DropSteeringInterface();
     m_Fake->status[0] = 'g';
+    gps.SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
     widget.Refresh();
     EXPECT_FALSE(green(3));
+    EXPECT_TRUE(green(TSteeringStatusWidget::GPSRow));
+    gps.Reset();
 }
 
 TEST_F(TSteeringStatusTest, ControllerNameStandsInParentheses)

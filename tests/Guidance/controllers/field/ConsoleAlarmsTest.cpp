@@ -3,6 +3,7 @@
 #include "TConfigManager.h"
 #include "TDisengageAlarm.h"
 #include "TGPSFirmwareMismatchAlarm.h"
+#include "TGPSInfoProxy.h"
 #include "TGPSLostAlarm.h"
 #include "TVerdaController.h"
 
@@ -113,9 +114,13 @@ TEST_F(ConsoleAlarmsTest, GPSLostRaisesOnceFromAClearedAlarmAndClearsOnce)
 
     alarm.SetActive(false);
     EXPECT_TRUE(m_Alarms->TakeCalls().isEmpty());
+    // The explanation says why the GPS went.
+    TGPSInfoProxy().SetLossCause(QStringLiteral("The receiver reports no fix."));
     alarm.SetActive(true);
     alarm.SetActive(true);
     EXPECT_EQ(m_Alarms->TakeCalls(), QStringList({"-13021", "+13021"}));
+    EXPECT_EQ(gpsLost->GetAlarmLongString(), QStringLiteral("The receiver reports no fix."));
+    TGPSInfoProxy().Reset();
     alarm.SetActive(false);
     alarm.SetActive(false);
     EXPECT_EQ(m_Alarms->TakeCalls(), QStringList({"-13021"}));
