@@ -823,18 +823,8 @@ TEST_P(IsobusTaskWalk, ATaskMadeByTouchIsStartedByTheMasterSwitchLoggedTotalledA
     // two buttons (the other opens the alarms), puts it away.
     EXPECT_EQ(StatusBar(QStringLiteral("Task Selected")), EBar::Green);
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("status-task-selected.png")));
-    widgets = m_Console.Widgets();
-    if (const SShownWidget *status = widgets.Find(QStringLiteral("TMasterStatus"))) {
-        const SShownWidget *tick = nullptr;
-        for (const SShownWidget &widget : widgets.All()) {
-            if (widget.type == QLatin1String("QPushButton") && status->area.contains(widget.area)
-                && (!tick || widget.area.left() < tick->area.left()))
-                tick = &widget;
-        }
-        ASSERT_NE(tick, nullptr);
-        m_Console.Tap(Centre(*tick));
-        EXPECT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TMasterStatus")); }));
-    }
+    PutAwayTheMasterStatus(m_Console);
+    EXPECT_TRUE(m_Console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TMasterStatus")); }));
 
     // The chooser lists the task with its customer, farm and field; the back key puts it
     // away and asks nothing about powering down.

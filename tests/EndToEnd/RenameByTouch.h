@@ -175,7 +175,7 @@ inline void RenameInTheInventory(TWalkedConsole &console, const QString &categor
     const QString row = QStringLiteral("ShownRow");
     bool chosen = false;
     for (int attempt = 0; attempt < 3 && !chosen; ++attempt) {
-        if (attempt > 0 || widgets.Find(QStringLiteral("TAlarmWidget"))) {
+        if (attempt > 0 || widgets.Find(QStringLiteral("TAlarmWidget")) || widgets.Find(QStringLiteral("TMasterStatus"))) {
             PutAwayTheAlarm(console, widgets);
             widgets = console.Widgets();
         }

@@ -1046,6 +1046,27 @@ void OpenSetupPage(TWalkedConsole &console, const SStep &page, TShownWidgets &wi
 void PutAwayTheAlarm(TWalkedConsole &console, const TShownWidgets &widgets)
 {
     HideAnAlarm(console, widgets);
+    // The master switch's status, raised where the switch went on before the console could
+    // apply it (late on a loaded machine), lies over the middle of the screen.
+    PutAwayTheMasterStatus(console);
+}
+
+void PutAwayTheMasterStatus(TWalkedConsole &console)
+{
+    const TShownWidgets now = console.Widgets();
+    const SShownWidget *status = now.Find(QStringLiteral("TMasterStatus"));
+    if (!status)
+        return;
+    const SShownWidget *tick = nullptr;
+    for (const SShownWidget &widget : now.All()) {
+        if (widget.type == QLatin1String("QPushButton") && status->area.contains(widget.area) && widget.enabled
+            && (!tick || widget.area.left() < tick->area.left()))
+            tick = &widget;
+    }
+    if (!tick)
+        return;
+    console.Tap(Centre(*tick));
+    console.WaitFor([](const TShownWidgets &shown) { return !shown.Find(QStringLiteral("TMasterStatus")); });
 }
 
 void LeaveSetupPage(TWalkedConsole &console)

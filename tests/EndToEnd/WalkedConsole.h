@@ -298,8 +298,12 @@ void PressInMenu(TWalkedConsole &console, const QString &menu, const QString &el
 // setup window comes back on the page it showed last; widgets then holds the page.
 void OpenSetupPage(TWalkedConsole &console, const SStep &page, TShownWidgets &widgets);
 // An alarm that the console shows in its bar is put away with its Hide button, and the
-// bar awaited to go or show another; nothing when none shows.
+// bar awaited to go or show another, and so is the master switch's status by its tick;
+// nothing when neither shows.
 void PutAwayTheAlarm(TWalkedConsole &console, const TShownWidgets &widgets);
+// The master switch's status window is put away by its tick, the left of its two buttons
+// (the other opens the alarms), and awaited to go; nothing when it does not show.
+void PutAwayTheMasterStatus(TWalkedConsole &console);
 // Leaves the setup page by Menu for the contents, and the setup window by its Exit; the
 // main screen must be whole again.
 void LeaveSetupPage(TWalkedConsole &console);
