@@ -1,6 +1,5 @@
 #include "PatternConsole.h"
 
-#include "TCheckedSettings.h"
 #include "TTaskDataHelper.h"
 
 #include <QDirIterator>
