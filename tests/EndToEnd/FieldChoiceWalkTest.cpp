@@ -2,10 +2,14 @@
 #include "TouchWalk.h"
 #include "WalkedConsole.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +39,29 @@ int Flags(const QString &path)
     return file.readLine().trimmed().toInt();
 }
 
+// Every file below the field's folder with its content, as the medium holds them; but
+// its jobs' task records, which the stop of the job left completes a moment after the choice.
+QStringList Tree(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.contains(QLatin1String("/TASKDATA/")))
+            continue;
+        files.append(file + ": " + QString::fromLatin1(QCryptographicHash::hash(TestSupport::ReadFile(file),
+                                                                                QCryptographicHash::Sha1)
+                                                           .toHex()));
+    }
+    files.sort();
+    return files;
+}
+
 // The operator chooses another field of the farm (Field menu > Select Field > South) while
-// North is active and drops a flag: the flag and the settings' field are found under South,
-// at once and after a restart on the kept drive, and North holds no more flags than before.
+// North is active with its job and guideline, then drops a flag and makes a guideline and
+// a job: the flag, the guideline, the job and the settings' field are found under South, at
+// once and after a restart on the kept drive, and nothing under North changes after the
+// choice.
 class FieldChoiceByTouch : public TouchWalk<FieldChoiceByTouch, QSize>
 {
 public:
@@ -47,17 +71,31 @@ public:
     }
 
 protected:
-    // The settings name South as the active field, South holds the flag dropped, and North
-    // the flags it held before the choice.
-    void ExpectTheFlagUnderTheFieldChosen(const char *when, int northBefore)
+    // The settings name South as the active field and its job and guideline, South holds
+    // the flag, the guideline and the job made, and North is as the choice left it.
+    void ExpectWhatWasMadeUnderTheFieldChosen(const char *when, const QStringList &northBefore)
     {
         SCOPED_TRACE(when);
-        const QSettings settings(m_Console.DrivePath(QStringLiteral("SystemSettings.ini")), QSettings::IniFormat);
         const QString south = QDir::cleanPath(m_Console.DrivePath(Farm + "South"));
+        const QString file = m_Console.DrivePath(QStringLiteral("SystemSettings.ini"));
+        const auto jobFolder = [&file] {
+            return QDir::cleanPath(QSettings(file, QSettings::IniFormat).value(QStringLiteral("Active/JobFolder")).toString());
+        };
+        // The new job is opened once the booms are off and its files are made.
+        EXPECT_TRUE(TestSupport::WaitUntil(
+            [&] { return QFileInfo::exists(jobFolder() + "/" + QFileInfo(jobFolder()).fileName() + ".ini"); }, 60000))
+            << "no job is opened: " << jobFolder().toStdString();
+        const QSettings settings(file, QSettings::IniFormat);
         EXPECT_EQ(QFileInfo(settings.value(QStringLiteral("Active/FieldPath")).toString()).absolutePath(), south);
         EXPECT_EQ(Flags(south + "/FlagPoints.txt"), 1) << "South does not hold the flag dropped";
-        EXPECT_EQ(Flags(m_Console.DrivePath(Farm + "North/FlagPoints.txt")), northBefore)
-            << "the flag went into the field left";
+        const QString job = jobFolder();
+        EXPECT_EQ(QFileInfo(job).absolutePath(), south + "/Jobs") << job.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(job + "/" + QFileInfo(job).fileName() + ".ini")) << job.toStdString();
+        const QString line = QDir::cleanPath(settings.value(QStringLiteral("Active/ABLinePath")).toString());
+        EXPECT_TRUE(line.startsWith(south + "/ABLines/")) << line.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(line)) << line.toStdString();
+        EXPECT_EQ(Tree(m_Console.DrivePath(Farm + "North")).join('\n').toStdString(), northBefore.join('\n').toStdString())
+            << "something was written under the field left";
     }
 
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
@@ -117,22 +155,42 @@ void DropAFlag(TWalkedConsole &console, const QDir &pictures, const QString &fie
 
 } // namespace
 
-TEST_P(FieldChoiceByTouch, TheFlagOfTheFieldChosenIsStoredUnderItAndFoundAfterARestart)
+// A new job or guideline of the offered name: the menu's element, its window's OK.
+void MakeNew(TWalkedConsole &console, const QDir &pictures, const SStep &step)
+{
+    TShownWidgets widgets;
+    OpenStepWindow(console, step, widgets);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    Touch(console, QStringLiteral("QPushButton"), QStringLiteral("OK"), widgets, QStringLiteral("TNewFile"));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TNewFile")); },
+                                &widgets, 60000))
+        << step.title << " stays open: " << Describe(widgets).toStdString();
+    // The map shows again, with the guideline's Set A Point over it.
+    console.Grab(pictures.filePath(QStringLiteral("made-%1.png").arg(QString::fromLatin1(step.element).section('/', -1))));
+}
+
+TEST_P(FieldChoiceByTouch, WhatIsMadeInTheFieldChosenIsStoredUnderItAndFoundAfterARestart)
 {
     StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(QDir().mkpath(m_Console.DrivePath(Farm + "South")));
-    const int northBefore = Flags(m_Console.DrivePath(Farm + "North/FlagPoints.txt"));
 
     ChooseTheField(m_Console, m_Pictures, QStringLiteral("South"));
     ASSERT_FALSE(HasFatalFailure());
+    const QStringList northBefore = Tree(m_Console.DrivePath(Farm + "North"));
     DropAFlag(m_Console, m_Pictures, m_Console.DrivePath(Farm + "South"));
     ASSERT_FALSE(HasFatalFailure());
-    ExpectTheFlagUnderTheFieldChosen("once dropped", northBefore);
+    MakeNew(m_Console, m_Pictures,
+            {"Guidelines/NewABLine", "Guidance/GuidelineMenu", EOutcome::Window, "TNewFile", "New Guideline", nullptr});
+    ASSERT_FALSE(HasFatalFailure());
+    MakeNew(m_Console, m_Pictures, {"Job/New", "Guidance/JobMenu", EOutcome::Window, "TNewFile", "New Job", nullptr});
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectWhatWasMadeUnderTheFieldChosen("once made", northBefore);
 
     RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
     ASSERT_FALSE(HasFatalFailure());
-    ExpectTheFlagUnderTheFieldChosen("after the restart", northBefore);
+    ExpectWhatWasMadeUnderTheFieldChosen("after the restart", northBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, FieldChoiceByTouch, ::testing::ValuesIn(Panels), PanelName);

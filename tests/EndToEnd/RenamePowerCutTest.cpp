@@ -235,6 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SRenameCut {"Fields", {"Client", "Farm", "North"}, "south", EMoment::FolderRenamed},
                       SRenameCut {"Fields", {"Client", "Farm", "North"}, "south", EMoment::ParentSynced},
                       SRenameCut {"Fields", {"Client", "Farm", "North"}, "south", EMoment::SettingsSynced},
+                      // A new name that holds the old one: the start must not take the field's
+                      // files renamed already for files still to rename.
+                      SRenameCut {"Fields", {"Client", "Farm", "North"}, "North 2", EMoment::FolderRenamed},
+                      SRenameCut {"Fields", {"Client", "Farm", "North"}, "North 2", EMoment::ParentSynced},
                       SRenameCut {"Farms", {"Client", "Farm"}, "Ranch", EMoment::FolderRenamed},
                       SRenameCut {"Farms", {"Client", "Farm"}, "Ranch", EMoment::SettingsSynced},
                       SRenameCut {"Clients", {"Client"}, "Grower", EMoment::FolderRenamed},

@@ -25,6 +25,7 @@ const QString TSystemSettings::CoverageExtension = QStringLiteral(".cov");
 const QString TSystemSettings::GPSQualityExtension = QStringLiteral(".gpq");
 const QString TSystemSettings::DownForceRateExtension = QStringLiteral(".dfr");
 const QString TSystemSettings::BoomMaskExtension = QStringLiteral(".msk");
+const QString TSystemSettings::PerPointDataSuffix = QStringLiteral("_PPD");
 const QString TSystemSettings::XMLExtension = QStringLiteral(".XML");
 const QString TSystemSettings::SteeringFolder = QStringLiteral("Steering");
 const QString TSystemSettings::DefaultSteeringProfile = QStringLiteral("Default");
@@ -61,6 +62,7 @@ QString TSystemSettings::GetInternalDrivePath()
 }
 
 const QString TSystemSettings::VehiclesFolder = QStringLiteral("Vehicles");
+const QString TSystemSettings::FlagPointsFileName = QStringLiteral("FlagPoints.txt");
 const QString TSystemSettings::SPSprayerImplementFileName = QStringLiteral("SPSprayerImplement.ini");
 const QString TSystemSettings::DiagnosticsFolder = QStringLiteral("Diagnostics");
 const QString TSystemSettings::CrashReportsFolder = QStringLiteral("CrashReports");

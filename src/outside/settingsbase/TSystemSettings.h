@@ -30,6 +30,8 @@ public:
     // Folders of a field's folder.
     static const QString BoundariesFolder;
     static const QString ZonesFolder;
+    // The field's flag points, a file of this name in the field's folder.
+    static const QString FlagPointsFileName;
 
     // File-name extensions, dot included.
     static const QString CurveExtension; // a recorded curve's data file
@@ -44,6 +46,8 @@ public:
     static const QString GPSQualityExtension;
     static const QString DownForceRateExtension;
     static const QString BoomMaskExtension;
+    // A job's per-point data: the job's name, this, and PbzExtension.
+    static const QString PerPointDataSuffix;
     // ISO 11783-10 task-data files; TaskDataXml is "TASKDATA" with it.
     static const QString XMLExtension;
 

@@ -135,7 +135,7 @@ void TSystemSettingsProxy::Restore()
 
 QString TSystemSettingsProxy::GetActivePerPointDataJobPath() const
 {
-    return ActiveJobFile(GetActiveJobFolder(), "_PPD" + TSystemSettings::PbzExtension);
+    return ActiveJobFile(GetActiveJobFolder(), TSystemSettings::PerPointDataSuffix + TSystemSettings::PbzExtension);
 }
 
 QString TSystemSettingsProxy::GetActiveJob() const
@@ -337,7 +337,7 @@ QString TSystemSettingsProxy::GetActiveFlagPointsFilePath() const
     const QString fieldPath = GetActiveFieldPath();
     if (fieldPath.isEmpty())
         return QString();
-    return QFileInfo(fieldPath).absolutePath() + QStringLiteral("/FlagPoints.txt");
+    return QFileInfo(fieldPath).absolutePath() + "/" + TSystemSettings::FlagPointsFileName;
 }
 
 namespace {
@@ -556,14 +556,14 @@ QString TSystemSettingsProxy::GetCoverageFilePath(const QString &client, const Q
 QString TSystemSettingsProxy::GetPerPointDataJobPath(const QString &client, const QString &farm,
                                                      const QString &field, const QString &job) const
 {
-    return StoredJobFile(client, farm, field, job, "_PPD" + TSystemSettings::PbzExtension);
+    return StoredJobFile(client, farm, field, job, TSystemSettings::PerPointDataSuffix + TSystemSettings::PbzExtension);
 }
 
 QString TSystemSettingsProxy::GetFlagPointsFilePath(const QString &client, const QString &farm,
                                                     const QString &field) const
 {
     const QString folder = StoredFieldFolder(client, farm, field);
-    return folder.isEmpty() ? QString() : folder + QStringLiteral("/FlagPoints.txt");
+    return folder.isEmpty() ? QString() : folder + "/" + TSystemSettings::FlagPointsFileName;
 }
 
 QString TSystemSettingsProxy::GetImplementPathForName(const QString &name, const QString &secondName) const

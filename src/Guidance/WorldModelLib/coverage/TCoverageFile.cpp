@@ -16,6 +16,7 @@
 #include <cstring>
 
 const QString TCoverageFile::EdgeOffsetExtension = QStringLiteral(".wl");
+const QString TCoverageFile::BoomInfix = QStringLiteral("_boom");
 
 namespace {
 
@@ -464,7 +465,7 @@ QString TCoverageFile::BoomFileName(const QString &fileName, int boom)
     if (boom == 0)
         return fileName;
     return WithoutExtension(fileName, TSystemSettings::CoverageExtension) +
-           QStringLiteral("_boom%1%2").arg(boom).arg(TSystemSettings::CoverageExtension);
+           BoomInfix + QString::number(boom) + TSystemSettings::CoverageExtension;
 }
 
 QString TCoverageFile::WithoutExtension(const QString &name, const QString &extension)

@@ -29,6 +29,9 @@ public:
     // The main file's header: reference latitude, longitude, height, then zeros.
     static constexpr qint64 HeaderSize = 64;
     static const QString EdgeOffsetExtension;
+    // Boom b's files are the job's coverage file's name with this and b before the
+    // extension ("Wheat_boom2.cov", "Wheat_boom2.gpq").
+    static const QString BoomInfix;
 
     // Names the files; opens nothing. Version 1 files hold one value per record.
     TCoverageFile(const QString &fileName, int version, int boom, int valueCount, const QList<int> &furtherChannels);

@@ -1,6 +1,7 @@
 #include "TRenameJournal.h"
 
 #include "TCheckedSettings.h"
+#include "TCoverageFile.h"
 #include "TFileSystemHelper.h"
 #include "TMediumSync.h"
 #include "TSystemSettings.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 
 namespace {
 
@@ -21,11 +24,25 @@ const QLatin1String ToKey("Rename/To");
 const QLatin1String OldNameKey("Rename/OldName");
 const QLatin1String NewNameKey("Rename/NewName");
 
-// The name with the last occurrence of oldName made newName.
-QString Replaced(const QString &name, const QString &oldName, const QString &newName)
+// The part of a file's name after the name of the item that owns it, when the console
+// gives a file of the item's kind that part: an extension, and for a job a boom's or the
+// per-point data's mark before it.
+bool IsOwnedSuffix(int kind, const QString &suffix)
 {
-    const int at = name.lastIndexOf(oldName);
-    return at < 0 ? name : QString(name).replace(at, oldName.size(), newName);
+    static const QRegularExpression extension(QStringLiteral("^\\.[^/]+$"));
+    static const QRegularExpression jobFile(QStringLiteral("^(%1[0-9]+|%2(_[^./]+)?)?\\.[^/]+$")
+                                                .arg(QRegularExpression::escape(TCoverageFile::BoomInfix),
+                                                     QRegularExpression::escape(TSystemSettings::PerPointDataSuffix)));
+    return (kind == TVerdaController::JobPath ? jobFile : extension).match(suffix).hasMatch();
+}
+
+bool Owns(int kind, const QString &itemName, const QString &fileName)
+{
+    if (itemName.isEmpty() || !fileName.startsWith(itemName))
+        return false;
+    if (fileName == TSystemSettings::FlagPointsFileName || fileName == TSystemSettings::SPSprayerImplementFileName)
+        return false;
+    return IsOwnedSuffix(kind, fileName.mid(itemName.size()));
 }
 
 // A rename the console could have begun: a stored item's folder on the internal drive
@@ -97,28 +114,57 @@ bool TRenameJournal::Pending(SRename &rename)
     return IsStoredItemRename(rename);
 }
 
+QString TRenameJournal::OwnedFileRenamed(int kind, const QString &fileName, const QString &oldName,
+                                         const QString &newName)
+{
+    if (!Owns(kind, oldName, fileName))
+        return QString();
+    return newName + fileName.mid(oldName.size());
+}
+
 bool TRenameJournal::RenameNamedFiles(const QString &folder, const QString &oldName, const QString &newName,
                                       bool resumed)
 {
     if (oldName.isEmpty() || oldName == newName)
         return true;
     QDir dir(folder);
+    const int kind = TVerdaController::GetDataPathType(dir.absolutePath());
+    // Each owned file with its new name. Where the new name is the start of the old one,
+    // a file's new name can be another's old one ("Oat_boom1_boom1.cov" of a job
+    // "Oat_boom1" renamed "Oat"): that one goes first, and the names never go round in a
+    // circle, for each such step makes the part after the item's name shorter.
+    QMap<QString, QString> pending;
+    const QStringList files = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString &fileName : files) {
+        const QString target = OwnedFileRenamed(kind, fileName, oldName, newName);
+        if (target.isEmpty())
+            continue;
+        // Resumed after a cut: where the new name begins with the old one, a file the item
+        // owns by its new name was renamed before the cut ("North 2.ini" of a "North"
+        // renamed "North 2"), and renaming it again would name it wrongly.
+        if (resumed && newName.startsWith(oldName) && Owns(kind, newName, fileName))
+            continue;
+        pending.insert(fileName, target);
+    }
     bool renamed = false;
-    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo &file : files) {
-        const QString fileName = file.fileName();
-        if (!fileName.contains(oldName))
-            continue;
-        // Resumed after a cut: where the new name holds the old one, a file that carries the
-        // new name was renamed before the cut, and renaming it again would name it wrongly.
-        if (resumed && newName.contains(oldName) && fileName.contains(newName))
-            continue;
-        const QString target = Replaced(fileName, oldName, newName);
-        if (resumed && QFileInfo::exists(dir.filePath(target)))
-            continue;
-        if (!dir.rename(fileName, target))
+    while (!pending.isEmpty()) {
+        bool progress = false;
+        for (auto file = pending.begin(); file != pending.end();) {
+            if (pending.contains(file.value())) {
+                ++file;
+                continue;
+            }
+            // Resumed: a file whose new name is taken was renamed before the cut.
+            if (!(resumed && QFileInfo::exists(dir.filePath(file.value())))) {
+                if (!dir.rename(file.key(), file.value()))
+                    return false;
+                renamed = true;
+            }
+            file = pending.erase(file);
+            progress = true;
+        }
+        if (!progress)
             return false;
-        renamed = true;
     }
     return !renamed || TMediumSync::SyncFolder(folder);
 }
@@ -134,9 +180,12 @@ QString TRenameJournal::Renamed(const QString &path, const SRename &rename)
     if (!clean.startsWith(from + QLatin1Char('/')))
         return path;
     QString below = clean.mid(from.size() + 1);
-    // A file directly in the folder was renamed with it when it carries the old name.
-    if (!below.contains(QLatin1Char('/')))
-        below = Replaced(below, rename.oldName, rename.newName);
+    // A file directly in the folder was renamed with it when the item owns it.
+    if (!below.contains(QLatin1Char('/'))) {
+        const QString owned = OwnedFileRenamed(rename.kind, below, rename.oldName, rename.newName);
+        if (!owned.isEmpty())
+            below = owned;
+    }
     return QDir::cleanPath(rename.to) + QLatin1Char('/') + below;
 }
 

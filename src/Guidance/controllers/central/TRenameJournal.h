@@ -37,15 +37,24 @@ public:
     // names no rename of a stored item's folder on the internal drive.
     static bool Pending(SRename &rename);
 
-    // Renames the files directly in folder whose names carry oldName (its last occurrence
-    // becomes newName) and puts the folder's entries on the medium. resumed: some may be
-    // renamed already, and a name that already carries the new name where the new name
-    // holds the old one is taken as done.
+    // The files directly in a stored item's folder that the console names after the item:
+    // the item's name and an extension ("Wheat.ini", "Wheat.cov", a shapefile's ".shp",
+    // ".dbf", ...), and for a job also each boom's coverage and the per-point data with
+    // theirs ("Wheat_boom2.cov", "Wheat_boom2.gpq", "Wheat_PPD.pbz"). The files of fixed
+    // names ("FlagPoints.txt") are the folder's whatever the item is called. fileName's
+    // name after a rename of the item from oldName to newName; empty when the item does
+    // not own it.
+    static QString OwnedFileRenamed(int kind, const QString &fileName, const QString &oldName,
+                                    const QString &newName);
+    // Renames the files directly in folder that its item (of the folder's kind) owns by
+    // oldName, as OwnedFileRenamed says, and puts the folder's entries on the medium.
+    // resumed: some may be renamed already; a file the item owns by the new name, where
+    // the new name begins with the old one, is taken as done.
     static bool RenameNamedFiles(const QString &folder, const QString &oldName, const QString &newName,
                                  bool resumed = false);
     // A path as the rename leaves it: below the renamed folder it moves to the new one, and
-    // a file directly in it that carries the old name carries the new name. Any other path
-    // stays as it is.
+    // a file directly in it that the item owns carries the new name. Any other path stays
+    // as it is.
     static QString Renamed(const QString &path, const SRename &rename);
     // Every path of the active items in the settings moved as Renamed says, and the names
     // of the active vehicle, implement and guidance shapefiles that the rename changed.

@@ -39,6 +39,43 @@ constexpr EParamID FieldParam = EParamID(12715);
 constexpr EParamID FieldSelectionParams[] = {EParamID(12700), EParamID(12704), EParamID(12702), EParamID(12703),
                                              EParamID(12707), EParamID(12706), EParamID(12705)};
 
+// The folder of the field whose file is fieldPath, with a trailing separator; empty for
+// none.
+QString FieldFolder(const QString &fieldPath)
+{
+    return fieldPath.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(fieldPath).absolutePath()) + "/";
+}
+
+// The items the settings name by path that lie outside the active field's folder are let
+// go of, and the guidance shapefiles, named relative to the field, when the field is
+// another: restored in the field chosen, the old field's job would go on recording into
+// the old field, and a guideline made next would overwrite the old field's.
+void LetGoOfOtherFieldsItems(const QString &before)
+{
+    TSystemSettingsProxy settings;
+    const QString folder = FieldFolder(settings.GetActiveFieldPath());
+    const auto elsewhere = [&folder](const QString &path) {
+        return !path.isEmpty() && (folder.isEmpty() || !QDir::cleanPath(path).startsWith(folder));
+    };
+    if (elsewhere(settings.GetActiveJobFolder()))
+        settings.SetActiveJobFolder(QString());
+    // Bound to the old job's file, the job's parameters would be written there.
+    if (ConfigManager && elsewhere(ConfigManager->GetProfilePath(TConfigManager::JobProfile)))
+        ConfigManager->SetProfilePath(TConfigManager::JobProfile, QString());
+    if (elsewhere(settings.GetActiveABLinePath()))
+        settings.SetActiveABLinePath(QString());
+    if (elsewhere(settings.GetActiveCurvePath()))
+        settings.SetActiveCurvePath(QString());
+    if (elsewhere(settings.GetActivePivotPath()))
+        settings.SetActivePivotPath(QString());
+    if (folder != before) {
+        if (!settings.GetActiveOptimalLinesShapeFile().isEmpty())
+            settings.SetActiveOptimalLinesShapeFile(QString());
+        if (!settings.GetActiveProjectLinesShapeFile().isEmpty())
+            settings.SetActiveProjectLinesShapeFile(QString());
+    }
+}
+
 // A task that was never started.
 constexpr quint8 InitialTaskStatus = 1;
 
@@ -117,7 +154,9 @@ void TVerdaController::SetActiveTaskData(const QString &client, const QString &f
     UnloadJob();
     // The field's paths move before its names are published: a holder woken by the names
     // must not write the new field's data into the old one's folder.
+    const QString before = FieldFolder(TSystemSettingsProxy().GetActiveFieldPath());
     TSystemSettingsProxy().SetActiveField(client, farm, field);
+    LetGoOfOtherFieldsItems(before);
     ConsoleSetParam(ClientParam, client);
     ConsoleSetParam(FarmParam, farm);
     ConsoleSetParam(FieldParam, field);

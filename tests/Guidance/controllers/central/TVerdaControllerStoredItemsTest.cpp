@@ -282,23 +282,107 @@ TEST_F(TVerdaControllerStoredItems, NewNamesMustBeValidAndFree)
     EXPECT_FALSE(TVerdaController::NameExists(QStringLiteral("Curve A"), 10));
 }
 
-TEST_F(TVerdaControllerStoredItems, AFolderRenameCarriesTheFilesThatBearItsName)
+TEST_F(TVerdaControllerStoredItems, AFolderRenameCarriesTheFilesNamedAfterItsItem)
 {
     const QString jobs = Make(Internal("Clients/Acme/North/Field1/Jobs"));
     Write(jobs + "/Job A/Job A.ini");
+    Write(jobs + "/Job A/Job A_boom1.cov");
     Write(jobs + "/Job A/Job A_Job A.cov");
     Write(jobs + "/Job A/notes.txt");
     Write(jobs + "/Job A/Sub/Job A.ini");
     Make(jobs + "/Job B"); // an empty folder gives way
     EXPECT_TRUE(TVerdaController::RenameDataFolder(jobs, "Job B", "Job A"));
     EXPECT_EQ(Entries(jobs), QStringList {"Job B"});
-    EXPECT_EQ(Entries(jobs + "/Job B"), (QStringList {"Job A_Job B.cov", "Job B.ini", "Sub", "notes.txt"}));
+    EXPECT_EQ(Entries(jobs + "/Job B"),
+              (QStringList {"Job A_Job A.cov", "Job B.ini", "Job B_boom1.cov", "Sub", "notes.txt"}));
     EXPECT_EQ(Entries(jobs + "/Job B/Sub"), QStringList {"Job A.ini"});
 
     Write(jobs + "/Job C/Job C.ini");
     EXPECT_FALSE(TVerdaController::RenameDataFolder(jobs, "Job C", "Job B")) << "a folder with content stays";
     EXPECT_TRUE(QFileInfo::exists(jobs + "/Job B/Job B.ini"));
     EXPECT_TRUE(QFileInfo::exists(jobs + "/Job C/Job C.ini"));
+}
+
+// A rename moves the files the console names after the item (its own files, a job's boom
+// coverage and per-point data, a shapefile's parts) and no other, whatever the names hold:
+// a name that is short, a digit, a word of the boom files' names or part of a fixed file
+// name. So it does as the inventory renames it and as the start finishes a rename a cut
+// left with its folder renamed and some of its files.
+TEST_F(TVerdaControllerStoredItems, ARenameMovesExactlyTheFilesItsItemOwns)
+{
+    const QString field2 = QStringLiteral("Clients/Acme/North/Field2/");
+    const struct
+    {
+        const char *name;
+        int kind;
+        QString folder; // the item's parent, below the drive
+        const char *oldName;
+        const char *newName;
+        QStringList before;
+        QStringList after;
+    } cases[] = {
+        {"a job", TVerdaController::JobPath, field2 + "Jobs", "Wheat", "Barley",
+         {"Wheat.ini", "Wheat.cov", "Wheat.gpq", "Wheat.cvj", "Wheat_boom1.cov", "Wheat_boom1.wl", "Wheat_PPD.pbz",
+          "Wheat_PPD.ini", "Wheat_PPD_FullData.csv", "Wheat_Wheat.cov", "notes.txt"},
+         {"Barley.ini", "Barley.cov", "Barley.gpq", "Barley.cvj", "Barley_boom1.cov", "Barley_boom1.wl",
+          "Barley_PPD.pbz", "Barley_PPD.ini", "Barley_PPD_FullData.csv", "Wheat_Wheat.cov", "notes.txt"}},
+        {"a job named with a digit", TVerdaController::JobPath, field2 + "Jobs", "2", "Barley",
+         {"2.ini", "2.cov", "2_boom1.cov", "2_boom2.cov", "2_boom2.dfr", "2_boom12.cov", "2_PPD.pbz"},
+         {"Barley.ini", "Barley.cov", "Barley_boom1.cov", "Barley_boom2.cov", "Barley_boom2.dfr",
+          "Barley_boom12.cov", "Barley_PPD.pbz"}},
+        {"a job named like the boom files", TVerdaController::JobPath, field2 + "Jobs", "boom", "Maize",
+         {"boom.ini", "boom.cov", "boom_boom1.cov", "boom_boom2.cov", "boom_boom2.gpq"},
+         {"Maize.ini", "Maize.cov", "Maize_boom1.cov", "Maize_boom2.cov", "Maize_boom2.gpq"}},
+        {"a job named after its own boom file", TVerdaController::JobPath, field2 + "Jobs", "Oat_boom1", "Oat",
+         {"Oat_boom1.ini", "Oat_boom1.cov", "Oat_boom1_boom1.cov"}, {"Oat.ini", "Oat.cov", "Oat_boom1.cov"}},
+        {"a field named with a letter", TVerdaController::FieldPath, QStringLiteral("Clients/Acme/South"), "a", "b",
+         {"a.ini", "FlagPoints.txt"}, {"b.ini", "FlagPoints.txt"}},
+        {"a field named with part of a file's name", TVerdaController::FieldPath, QStringLiteral("Clients/Acme/South"),
+         "Flag", "Pole", {"Flag.ini", "FlagPoints.txt"}, {"Pole.ini", "FlagPoints.txt"}},
+        {"a field named like a file it holds", TVerdaController::FieldPath, QStringLiteral("Clients/Acme/South"),
+         "FlagPoints", "Meadow", {"FlagPoints.ini", "FlagPoints.txt"}, {"Meadow.ini", "FlagPoints.txt"}},
+        {"a new name that holds the old one", TVerdaController::FieldPath, QStringLiteral("Clients/Acme/South"),
+         "North", "North 2", {"North.ini", "FlagPoints.txt"}, {"North 2.ini", "FlagPoints.txt"}},
+        {"an old name that holds the new one", TVerdaController::FieldPath, QStringLiteral("Clients/Acme/South"),
+         "North 2", "North", {"North 2.ini", "FlagPoints.txt"}, {"North.ini", "FlagPoints.txt"}},
+        {"a guideline named with a letter", TVerdaController::ABLinePath, field2 + "ABLines", "a", "b", {"a.ini"},
+         {"b.ini"}},
+        {"a vehicle named like its sprayer's implement", TVerdaController::VehiclePath, QStringLiteral("Vehicles"),
+         "S", "Truck", {"S.ini", "SPSprayerImplement.ini"}, {"Truck.ini", "SPSprayerImplement.ini"}},
+        {"project lines and their offset lines", TVerdaController::ProjectLinesPath, field2 + "ProjectLines", "T",
+         "Tram", {"T.shp", "T.dbf", "T.shx", "T.ini", "Tb.shp"}, {"Tram.shp", "Tram.dbf", "Tram.shx", "Tram.ini",
+                                                                  "Tb.shp"}},
+    };
+    for (const auto &c : cases) {
+        for (const bool resumed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (resumed ? ", finished at the start after a cut" : ""));
+            QDir(Internal("Clients")).removeRecursively();
+            QDir(Internal("Vehicles")).removeRecursively();
+            const QString parent = Internal(c.folder);
+            const QString from = parent + "/" + c.oldName;
+            const QString to = parent + "/" + c.newName;
+            // Cut after the folder's rename and its first file's.
+            const QString folder = resumed ? to : from;
+            for (const QString &file : c.before)
+                Write(folder + "/" + file, file.toUtf8());
+            if (resumed) {
+                ASSERT_TRUE(QDir(folder).rename(c.before.first(), c.after.first()));
+                ASSERT_TRUE(TRenameJournal::Begin({c.kind, from, to, c.oldName, c.newName}));
+                Build({0});
+            } else {
+                QString reason;
+                ASSERT_TRUE(BuildOnField().RenameDataItem(from, c.newName, &reason)) << qPrintable(reason);
+            }
+            EXPECT_EQ(Entries(parent), QStringList {c.newName});
+            QStringList expected = c.after;
+            expected.sort();
+            EXPECT_EQ(Entries(to), expected);
+            // Each file keeps its content under its new name.
+            for (int i = 0; i < c.before.size(); ++i)
+                EXPECT_EQ(TestSupport::ReadFile(to + "/" + c.after[i]), c.before[i].toUtf8()) << qPrintable(c.after[i]);
+            EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath()));
+        }
+    }
 }
 
 TEST_F(TVerdaControllerStoredItems, RenamesAreRefusedWithTheirReason)
