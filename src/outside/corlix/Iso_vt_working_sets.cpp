@@ -4,7 +4,6 @@
 
 #include "Iso_protocol.h"
 
-
 #include "Iso_claim_hold.h"
 #include "Iso_manager.h"
 #include "TSystemSettings.h"
