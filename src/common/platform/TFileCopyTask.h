@@ -105,6 +105,8 @@ private:
     void QueueRun();
     void ScanSourceFiles();
     void CopyNextEntry();
+    // The trusted folder above source that its walk starts from.
+    QString SourceRoot(const QFileInfo &source) const;
     bool CopyFile(const QFileInfo &source, QRegExp sourceRegExp, const QString &prefix);
 
     // Held for the whole of Run and by the configuring slots; Stop alone goes without it.

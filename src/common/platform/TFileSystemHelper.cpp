@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <limits>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -588,21 +589,21 @@ bool CopyDirBelowWithin(const QString &sourceRoot, const QString &source, const 
         return false;
     // Listed without links: a link on the drive is neither copied nor a reason to fail;
     // a folder swapped for one after the listing is refused by the walk of each copy.
-    const QDir from(source);
-    const QDir::Filters plain = QDir::NoSymLinks | QDir::NoDotAndDotDot;
-    const QFileInfoList folders = from.entryInfoList(QDir::Dirs | plain, QDir::Name);
-    const QFileInfoList files = from.entryInfoList(QDir::Files | plain, QDir::Name);
+    QStringList folders;
+    QStringList files;
+    if (!TFileSystemHelper::ListBelow(sourceRoot, source, folders, files))
+        return false;
     bool copied = true;
-    for (const QFileInfo &folder : folders) {
-        copied = CopyDirBelowWithin(sourceRoot, source + QLatin1Char('/') + folder.fileName(), destinationRoot,
-                                    destination + QLatin1Char('/') + folder.fileName(), room, refusal, copies)
+    for (const QString &folder : qAsConst(folders)) {
+        copied = CopyDirBelowWithin(sourceRoot, source + QLatin1Char('/') + folder, destinationRoot,
+                                    destination + QLatin1Char('/') + folder, room, refusal, copies)
             && copied;
         if (refusal && !refusal->isEmpty())
             return false;
     }
-    for (const QFileInfo &file : files) {
-        const QString target = destination + QLatin1Char('/') + file.fileName();
-        const QString path = source + QLatin1Char('/') + file.fileName();
+    for (const QString &file : qAsConst(files)) {
+        const QString target = destination + QLatin1Char('/') + file;
+        const QString path = source + QLatin1Char('/') + file;
         if (!TFileSystemHelper::FileCopyBelow(sourceRoot, path, destinationRoot, target,
                                               TFileSystemHelper::CopyBound(path, room), refusal)) {
             if (refusal && !refusal->isEmpty())
@@ -632,11 +633,53 @@ bool TFileSystemHelper::CopyDirBelow(const QString &sourceRoot, const QString &s
     // A folder with a file refused is not left in part: what this copy wrote goes.
     if (!reason.isEmpty()) {
         for (const QString &copy : qAsConst(copies))
-            QFile::remove(copy);
+            TFileSystemHelper::RemoveFileBelow(destinationRoot, copy);
     }
     if (refusal)
         *refusal = reason;
     return copied && reason.isEmpty();
+}
+
+bool TFileSystemHelper::ListBelow(const QString &root, const QString &path, QStringList &folders, QStringList &files,
+                                  QStringList *others)
+{
+    folders.clear();
+    files.clear();
+    if (others)
+        others->clear();
+    const int folder = OpenFolderBelow(root, path, false);
+    if (folder < 0)
+        return false;
+    // The listing owns its own descriptor; what it finds is judged beside it, never followed.
+    const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR *entries = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        CloseKeepingError(folder);
+        return false;
+    }
+    while (const struct dirent *entry = ::readdir(entries)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        struct stat status;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(status.st_mode))
+            folders.append(name);
+        else if (S_ISREG(status.st_mode))
+            files.append(name);
+        else if (others)
+            others->append(name);
+    }
+    ::closedir(entries);
+    ::close(folder);
+    folders.sort();
+    files.sort();
+    if (others)
+        others->sort();
+    return true;
 }
 
 qint64 TFileSystemHelper::FolderBytes(const QString &folder)

@@ -109,6 +109,12 @@ public:
     // the reason in refusal, the copy ends there, and the files it wrote go again.
     static bool CopyDirBelow(const QString &sourceRoot, const QString &source, const QString &destinationRoot,
                              const QString &destination, qint64 maxBytes, QString *refusal = nullptr);
+    // The visible entries (no name beginning with '.') of the folder path below root, listed
+    // on its descriptor from OpenFolderBelow, sorted by name: its folders and its plain
+    // files, links, pipes and devices left out (in others, by name). False when the folder
+    // cannot be reached without a link.
+    static bool ListBelow(const QString &root, const QString &path, QStringList &folders, QStringList &files,
+                          QStringList *others = nullptr);
     // The bytes of the plain file path below root, read through OpenFolderBelow and checked
     // on its descriptor: no link is read. A file larger than maxBytes, when opened or as it
     // grows while read, is refused as FileCopyBelow refuses it, and bytes is left empty.
