@@ -479,8 +479,16 @@ int TFileSystemHelper::OpenFileBelow(const QString &root, const QString &path, Q
         return -1;
     const QByteArray name = QFile::encodeName(QFileInfo(cleaned).fileName());
     struct stat status;
-    const int fd = writes ? OpenNewAt(folder, name, cleaned)
-                          : OpenPlainAt(folder, name, O_RDONLY, false, cleaned, "not read", status);
+    int fd = -1;
+    if (writes && (mode & QIODevice::Append)) {
+        fd = OpenPlainAt(folder, name, O_WRONLY | O_APPEND, false, cleaned, "not written", status);
+        if (fd < 0 && errno == ENOENT)
+            fd = OpenPlainAt(folder, name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, false, cleaned, "not written",
+                             status);
+    } else {
+        fd = writes ? OpenNewAt(folder, name, cleaned)
+                    : OpenPlainAt(folder, name, O_RDONLY, false, cleaned, "not read", status);
+    }
     CloseKeepingError(folder);
     return fd;
 }

@@ -127,7 +127,9 @@ public:
     // waits. Written (WriteOnly), it is always a new file of the console's made with
     // O_CREAT | O_EXCL | O_NOFOLLOW in a folder made where missing: a plain file or a link
     // in its place goes first (never what the link points to); a folder, device or pipe
-    // there stays and refuses the opening.
+    // there stays and refuses the opening. Appended (WriteOnly | Append), a plain file there
+    // is written on at its end, a missing one made new; a link, folder, device or pipe
+    // refuses the opening.
     static int OpenFileBelow(const QString &root, const QString &path, QIODevice::OpenMode mode);
     // bytes written to the new file path below root (as OpenFileBelow opens it) and put on
     // the medium; false when any of it fails, and what was written goes again.
