@@ -229,6 +229,7 @@ enum class ECopyEnd
 {
     Copied,
     Failed,
+    Stopped,
     TooLarge
 };
 
@@ -285,7 +286,7 @@ ECopyEnd CopyBytes(int in, int out, qint64 maxBytes, QObject *receiver, const ch
                 QMetaObject::invokeMethod(receiver, slot, Qt::DirectConnection, Q_RETURN_ARG(bool, goOn),
                                           Q_ARG(qint64, unreported));
                 if (!goOn)
-                    return ECopyEnd::Failed;
+                    return ECopyEnd::Stopped;
                 unreported = 0;
                 lastReport = now;
             }
@@ -372,6 +373,10 @@ bool CopyAt(int sourceFolder, const QString &source, int targetFolder, const QSt
             *refusal = message;
         return false;
     }
+    // A copy the medium refused (a full stick) is no copy: nothing truncated is left
+    // behind. One the operator stopped stays as far as it came.
+    if (end == ECopyEnd::Failed || (end == ECopyEnd::Copied && !closed))
+        ::unlinkat(targetFolder, targetName.constData(), 0);
     // The copy is a new file of the console's, with the mode the console gives its own
     // files (its umask), whatever the source's was: a drive mounted without a umask shows
     // every file as writable by anyone.
@@ -574,7 +579,8 @@ QPair<QString, QString> TFileSystemHelper::DistinctDataSizes(qint64 size, qint64
 {
     const QLocale locale;
     const auto text = [&locale](qint64 bytes, int precision) {
-        return locale.formattedDataSize(bytes, precision, QLocale::DataSizeTraditionalFormat);
+        // Powers of 1024, named as such: "MiB", never "MB" for them.
+        return locale.formattedDataSize(bytes, precision, QLocale::DataSizeIecFormat);
     };
     // More figures where one rounds both to the same; where even three do, the bytes.
     for (int precision = 1; precision <= 3; ++precision) {

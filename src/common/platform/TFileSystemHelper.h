@@ -63,8 +63,8 @@ public:
     // to the medium on the way. When receiver and slot are given, slot is called directly
     // with the bytes written since its last call, at most about every 100 ms and at the
     // end; it returns bool, and false cuts the copy short. A medium that refuses the
-    // bytes, at the write, the flush or the close, makes the copy fail. A copy that fails
-    // after the target was opened is left as far as it was written. The copy is always a
+    // bytes, at the write, the flush or the close, makes the copy fail, and what it wrote
+    // goes again; a copy cut short by the slot is left as far as it was written. The copy is always a
     // new file, with the console's own mode, never the source's.
     // With sourceLinks false a source that is a link is not copied: only what the name
     // itself holds is read, never what a link points to. The copy never writes through a

@@ -189,7 +189,9 @@ private:
     QString GetUSBPath() const;
     bool IsTaskDataEnabled() const;
     bool IsWaterProjectInUse(const QStringList &texts) const;
-    bool ConsoleTypeMatches(const QString &usbPath);
+    // Whether the stick's settings are of this console's type; false with the reason in
+    // refusal when they cannot be read from the stick.
+    bool ConsoleTypeMatches(const QString &usbPath, QString &refusal);
     QStringList TransferNames(int transfer) const;
     void SetCanvasBackground(int picture);
 

@@ -10,6 +10,7 @@
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
+#include "TDriveReader.h"
 #include "TFileCopyTask.h"
 #include "TFileListControl.h"
 #include "TFileSystemHelper.h"
@@ -22,6 +23,7 @@
 
 #include <QFile>
 #include <QRegExp>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -188,12 +190,21 @@ void TInventoryManager::OnImport()
     m_ImportExportOptionsWindow->ShowWindow(false);
 }
 
-bool TInventoryManager::ConsoleTypeMatches(const QString &usbPath)
+bool TInventoryManager::ConsoleTypeMatches(const QString &usbPath, QString &refusal)
 {
+    refusal.clear();
     if (!ConfigManager)
         return true;
-    const QString stored =
-        ConfigManager->GetParamFromFile(InventoryManager::ConsoleTypeParam, usbPath + QStringLiteral("SystemSettings.ini")).toString();
+    // Read through the walk from the stick's own folder, within the bound of a settings
+    // file, and looked at in a copy of the console's: a link or pipe there is not read.
+    QByteArray bytes;
+    const QString file = usbPath + QStringLiteral("SystemSettings.ini");
+    if (!TDriveReader::ReadAllBelow(usbPath, file, TFileSystemHelper::SettingsFileBound, bytes, refusal))
+        return refusal.isEmpty();
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+        return false;
+    const QString stored = ConfigManager->GetParamFromFile(InventoryManager::ConsoleTypeParam, copy.fileName()).toString();
     TAppFeatures *features = GetAppFeatures();
     const TConsoleCharacteristics *console = features ? features->GetConsoleCharacteristics() : nullptr;
     return stored.isEmpty() || !console || stored == console->GetConsoleString();
@@ -203,9 +214,12 @@ void TInventoryManager::OnImportExportOptionSelected(int item, bool import)
 {
     if (item == 1 && import) {
         const QString usb = GetUSBPath();
-        if (!usb.isEmpty() && !ConsoleTypeMatches(usb)) {
-            ShowTransferFailed(tr("Import Rejected"), tr("Unable to import User Settings") + QStringLiteral("\n\n")
-                                                          + tr("Settings on the USB device are for a different console type"));
+        QString refusal;
+        if (!usb.isEmpty() && !ConsoleTypeMatches(usb, refusal)) {
+            ShowTransferFailed(tr("Import Rejected"),
+                               tr("Unable to import User Settings") + QStringLiteral("\n\n")
+                                   + (refusal.isEmpty() ? tr("Settings on the USB device are for a different console type")
+                                                        : refusal));
             return;
         }
     }

@@ -181,7 +181,7 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
     static std::once_flag registered;
     std::call_once(registered, RegisterDiagnosticsImages);
     if (ms_LogFileSizeText.isEmpty())
-        ms_LogFileSizeText = tr("0 KB");
+        ms_LogFileSizeText = tr("0 KiB");
     m_statusText = SCREEN_WIDTH >= 1024 ? tr("Ready") : QString();
     ms_SuffixTextByIndex.clear();
     for (const char *text : SuffixTexts)
@@ -414,6 +414,7 @@ void TLoggingWidget::ResetConfigFileChooser()
     item.Kind = TEditItem::ChoiceKind;
     // Without a drive no folder is listed: an empty path would list the working folder.
     item.FolderPath = UsbDiagnosticsFolder();
+    item.FolderRoot = TSystemSettings::GetExternalDrivePath();
     m_configFileRow->SetProperties(item);
     m_configFileRow->SetNumericalValue(0);
 }
@@ -661,12 +662,13 @@ void TLoggingWidget::UpdateLogFileInfo()
 {
     const QString path = LogFilePath();
     const qint64 size = path.isEmpty() ? 0 : QFileInfo(path).size();
+    // Powers of 1024, named as such.
     if (size < 1024)
         ms_LogFileSizeText = QStringLiteral("%1 Bytes").arg(size);
     else if (size < 1048576)
-        ms_LogFileSizeText = QStringLiteral("%1 KB").arg(size / 1024);
+        ms_LogFileSizeText = QStringLiteral("%1 KiB").arg(size / 1024);
     else
-        ms_LogFileSizeText = QStringLiteral("%1 MB").arg(size / 1048576);
+        ms_LogFileSizeText = QStringLiteral("%1 MiB").arg(size / 1048576);
     if (ms_LoggingActive)
         return;
     ms_LogFileName = ms_FileNamePrefix;

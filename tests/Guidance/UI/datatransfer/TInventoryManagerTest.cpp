@@ -573,7 +573,7 @@ TEST_F(TInventoryManagerTest, AnOversizedSettingsFileIsRefusedWithItsNameAndSize
             failed = qobject_cast<TMessageDialog *>(widget);
     }
     ASSERT_TRUE(failed);
-    EXPECT_TRUE(failed->GetMessage().startsWith(QStringLiteral("'prefs.ini' (2.0 GB) is not copied: it is larger than")))
+    EXPECT_TRUE(failed->GetMessage().startsWith(QStringLiteral("'prefs.ini' (2.0 GiB) is not copied: it is larger than")))
         << failed->GetMessage().toStdString();
     delete failed;
     EXPECT_FALSE(QFileInfo::exists(Internal("PendingInventoryOverwrites")));

@@ -256,7 +256,7 @@ TEST_F(TLoggingTest, SizeTextAtItsLimits)
     {
         qint64 size;
         const char *text;
-    } cases[] = {{0, "0 Bytes"}, {1023, "1023 Bytes"}, {1024, "1 KB"}, {1048575, "1023 KB"}, {1048576, "1 MB"}};
+    } cases[] = {{0, "0 Bytes"}, {1023, "1023 Bytes"}, {1024, "1 KiB"}, {1048575, "1023 KiB"}, {1048576, "1 MiB"}};
     for (const auto &c : cases) {
         QFile file(UsbDiagnostics() + QStringLiteral("Log.csv"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
