@@ -141,13 +141,14 @@ void TFileCopyTask::StartJob(const QList<QFileInfo> &files, const QString &sourc
     emit Progress(0, 0, 0);
 }
 
-int TFileCopyTask::CountFiles(const QList<QFileInfo> &files, int depth)
+int TFileCopyTask::CountFiles(const QList<QFileInfo> &files, int depth, const QString &root)
 {
     int count = 0;
-    // Walked from each named entry's own folder.
+    // Walked from the drive's root, or else from each named entry's own folder.
     for (const QFileInfo &file : files) {
-        for (const QFileInfo &entry : Expand(file, depth, file.absolutePath()))
-            count += Expand(entry, WholeTree, file.absolutePath()).size();
+        const QString from = root.isEmpty() ? file.absolutePath() : root;
+        for (const QFileInfo &entry : Expand(file, depth, from))
+            count += Expand(entry, WholeTree, from).size();
     }
     return count;
 }

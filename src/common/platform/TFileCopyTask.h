@@ -71,7 +71,8 @@ public:
 
     // The files (empty folders included) a job over files to depth folder levels copies
     // when none is skipped: what filesCopied of Progress reaches at the end of a full copy.
-    static int CountFiles(const QList<QFileInfo> &files, int depth);
+    // Folders are listed walked from root (a drive's own folder) when given.
+    static int CountFiles(const QList<QFileInfo> &files, int depth, const QString &root = QString());
 
 signals:
     void State(int state, QFileInfo currentFile);

@@ -13,6 +13,7 @@
 #include <QProcess>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include <dirent.h>
@@ -573,6 +574,71 @@ bool TFileSystemHelper::RemoveFileBelow(const QString &root, const QString &path
     const bool removed = ClearPlace(folder, name);
     ::close(folder);
     return removed;
+}
+
+namespace {
+
+// Takes away name in folder: a folder of its own with all it holds, anything else (a link
+// too) as the one entry it is.
+bool RemoveEntryAt(int folder, const char *name)
+{
+    struct stat status;
+    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(status.st_mode))
+        return ::unlinkat(folder, name, 0) == 0 || errno == ENOENT;
+    const int inner = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner < 0)
+        return false;
+    const int listed = ::fcntl(inner, F_DUPFD_CLOEXEC, 0);
+    DIR *entries = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        ::close(inner);
+        return false;
+    }
+    QList<QByteArray> names;
+    while (const struct dirent *entry = ::readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    }
+    ::closedir(entries);
+    bool removed = true;
+    for (const QByteArray &entry : qAsConst(names))
+        removed = RemoveEntryAt(inner, entry.constData()) && removed;
+    ::close(inner);
+    return removed && (::unlinkat(folder, name, AT_REMOVEDIR) == 0 || errno == ENOENT);
+}
+
+} // namespace
+
+bool TFileSystemHelper::RemoveTreeBelow(const QString &root, const QString &path)
+{
+    QByteArray name;
+    const int folder = OpenParentBelow(root, path, name);
+    if (folder < 0)
+        return errno == ENOENT;
+    const bool removed = RemoveEntryAt(folder, name.constData());
+    ::close(folder);
+    return removed;
+}
+
+bool TFileSystemHelper::RenameBelow(const QString &root, const QString &path, const QString &newName)
+{
+    QByteArray name;
+    const QByteArray target = QFile::encodeName(newName);
+    if (target.isEmpty() || target.contains('/') || target == "." || target == "..")
+        return false;
+    const int folder = OpenParentBelow(root, path, name);
+    if (folder < 0)
+        return false;
+    // Never over what has the new name already.
+    struct stat status;
+    const bool taken = ::fstatat(folder, target.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool renamed = !taken && ::renameat(folder, name.constData(), folder, target.constData()) == 0;
+    ::close(folder);
+    return renamed;
 }
 
 QPair<QString, QString> TFileSystemHelper::DistinctDataSizes(qint64 size, qint64 bound)

@@ -144,6 +144,14 @@ public:
     // true when nothing is left at the name.
     static bool RemoveFileBelow(const QString &root, const QString &path);
 
+    // Takes away path below root and, when a folder of its own, everything in it, walked on
+    // descriptors from root: a link anywhere in it goes as a link, never what it points to.
+    // True when nothing is left at the name.
+    static bool RemoveTreeBelow(const QString &root, const QString &path);
+    // Renames path below root to the name newName in the same folder, walked from root: a
+    // folder on the way that is a link refuses it. False when newName is taken.
+    static bool RenameBelow(const QString &root, const QString &path, const QString &newName);
+
     // The sizes of a file refused for its size and of its bound, as the operator reads
     // them: rounded, but never to the same figure, so that a file just past its bound does
     // not read as large as the bound.

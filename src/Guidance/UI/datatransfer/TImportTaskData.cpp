@@ -498,9 +498,14 @@ void TImportTaskData::OnCountFinished()
 int TImportTaskData::GetNumberOfTasks(const QString &root, const QString &path)
 {
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
-    // Links are left out of the list; each file is read from the drive's folder down.
-    const QFileInfoList files =
-        QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // Listed on the folder's walked descriptor, links left out; each file is read from the
+    // drive's folder down.
+    QStringList folders;
+    QStringList names;
+    TFileSystemHelper::ListBelow(root, folder, folders, names);
+    QFileInfoList files;
+    for (const QString &name : qAsConst(names))
+        files.append(QFileInfo(folder + QLatin1Char('/') + name));
     qint64 room = TTaskDataHelper::DriveDocumentBound;
     QByteArray bytes;
     QString refusal;

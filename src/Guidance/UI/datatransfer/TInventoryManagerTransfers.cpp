@@ -10,7 +10,6 @@
 #include "TBrandSpecifics.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
-#include "TDriveReader.h"
 #include "TFileCopyTask.h"
 #include "TFileListControl.h"
 #include "TFileSystemHelper.h"
@@ -23,7 +22,6 @@
 
 #include <QFile>
 #include <QRegExp>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -195,16 +193,12 @@ bool TInventoryManager::ConsoleTypeMatches(const QString &usbPath, QString &refu
     refusal.clear();
     if (!ConfigManager)
         return true;
-    // Read through the walk from the stick's own folder, within the bound of a settings
-    // file, and looked at in a copy of the console's: a link or pipe there is not read.
-    QByteArray bytes;
-    const QString file = usbPath + QStringLiteral("SystemSettings.ini");
-    if (!TDriveReader::ReadAllBelow(usbPath, file, TFileSystemHelper::SettingsFileBound, bytes, refusal))
-        return refusal.isEmpty();
-    QTemporaryFile copy;
-    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+    // Read through the walk from the stick's own folder: a link or pipe there is not read.
+    const QString stored = TVerdaController::ParamOnDrive(InventoryManager::ConsoleTypeParam, usbPath,
+                                                          usbPath + QStringLiteral("SystemSettings.ini"), &refusal)
+                               .toString();
+    if (!refusal.isEmpty())
         return false;
-    const QString stored = ConfigManager->GetParamFromFile(InventoryManager::ConsoleTypeParam, copy.fileName()).toString();
     TAppFeatures *features = GetAppFeatures();
     const TConsoleCharacteristics *console = features ? features->GetConsoleCharacteristics() : nullptr;
     return stored.isEmpty() || !console || stored == console->GetConsoleString();

@@ -63,6 +63,27 @@ QStringList FindFiles(const QDir &folder, const QString &fileName)
     return found;
 }
 
+// As FindFiles, for the folder path on a drive: listed on the folder's descriptor, walked
+// from the drive's root, never by its path.
+QStringList FindFilesBelow(const QString &drive, const QString &folder, const QString &fileName)
+{
+    QStringList found;
+    QStringList folders;
+    QStringList files;
+    QStringList others;
+    if (!IsPlainName(fileName) || !TFileSystemHelper::ListBelow(drive, folder, folders, files, &others))
+        return found;
+    for (const QString &name : qAsConst(files)) {
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+            found.append(folder + QLatin1Char('/') + name);
+    }
+    for (const QString &name : qAsConst(others)) {
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+            qWarning("Task data: %s/%s is left out: a link or no plain file", qPrintable(folder), qPrintable(name));
+    }
+    return found;
+}
+
 // The document of the file; an empty one when it cannot be read or parsed, or is no
 // plain file.
 QDomDocument ReadDocument(const QString &path, bool *ok = nullptr)
@@ -622,14 +643,17 @@ namespace {
 // its name rather than read without it. The reason goes to refusal.
 bool RefuseNonPlainEntry(const QString &drive, const QDir &folder, const QString &name, QString *refusal)
 {
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (entry.fileName().compare(name, Qt::CaseInsensitive) != 0)
+    // Listed on the folder's walked descriptor, never by its path.
+    QStringList folders;
+    QStringList files;
+    QStringList others;
+    TFileSystemHelper::ListBelow(drive, folder.absolutePath(), folders, files, &others);
+    for (const QString &entry : folders + files + others) {
+        if (entry.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         qint64 size = 0;
         QString reason;
-        const int fd = TDriveReader::OpenBelow(drive, entry.absoluteFilePath(), -1, size, reason);
+        const int fd = TDriveReader::OpenBelow(drive, folder.absolutePath() + QLatin1Char('/') + entry, -1, size, reason);
         if (fd >= 0)
             ::close(fd);
         if (!reason.isEmpty()) {
@@ -662,7 +686,7 @@ bool TTaskDataHelper::LoadDriveTaskData(Element_man &manager, const QString &dri
     const QDir folder = QFileInfo(path).absoluteDir();
     qint64 room = DriveDocumentBound - bytes.size();
     const auto stage = [&](const QString &name) {
-        const QStringList found = FindFiles(folder, name);
+        const QStringList found = FindFilesBelow(drive, folder.absolutePath(), name);
         if (found.isEmpty())
             return !RefuseNonPlainEntry(drive, folder, name, refusal);
         const QString copy = staging + QLatin1Char('/') + QFileInfo(found.first()).fileName();
