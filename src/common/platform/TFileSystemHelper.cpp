@@ -578,6 +578,26 @@ bool TFileSystemHelper::RemoveFileBelow(const QString &root, const QString &path
 
 namespace {
 
+// The names in the open folder, "." and ".." left out, read on a descriptor of the
+// listing's own: the folder's stays open for what is done beside the names.
+bool EntriesAt(int folder, QList<QByteArray> &names)
+{
+    names.clear();
+    const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR *entries = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!entries) {
+        if (listed >= 0)
+            CloseKeepingError(listed);
+        return false;
+    }
+    while (const struct dirent *entry = ::readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    }
+    ::closedir(entries);
+    return true;
+}
+
 // Takes away name in folder: a folder of its own with all it holds, anything else (a link
 // too) as the one entry it is.
 bool RemoveEntryAt(int folder, const char *name)
@@ -590,20 +610,11 @@ bool RemoveEntryAt(int folder, const char *name)
     const int inner = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (inner < 0)
         return false;
-    const int listed = ::fcntl(inner, F_DUPFD_CLOEXEC, 0);
-    DIR *entries = listed < 0 ? nullptr : ::fdopendir(listed);
-    if (!entries) {
-        if (listed >= 0)
-            ::close(listed);
+    QList<QByteArray> names;
+    if (!EntriesAt(inner, names)) {
         ::close(inner);
         return false;
     }
-    QList<QByteArray> names;
-    while (const struct dirent *entry = ::readdir(entries)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-            names.append(QByteArray(entry->d_name));
-    }
-    ::closedir(entries);
     bool removed = true;
     for (const QByteArray &entry : qAsConst(names))
         removed = RemoveEntryAt(inner, entry.constData()) && removed;
@@ -730,21 +741,18 @@ bool TFileSystemHelper::ListBelow(const QString &root, const QString &path, QStr
     const int folder = OpenFolderBelow(root, path, false);
     if (folder < 0)
         return false;
-    // The listing owns its own descriptor; what it finds is judged beside it, never followed.
-    const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-    DIR *entries = listed < 0 ? nullptr : ::fdopendir(listed);
-    if (!entries) {
-        if (listed >= 0)
-            ::close(listed);
+    // What the listing finds is judged beside it, never followed.
+    QList<QByteArray> names;
+    if (!EntriesAt(folder, names)) {
         CloseKeepingError(folder);
         return false;
     }
-    while (const struct dirent *entry = ::readdir(entries)) {
-        if (entry->d_name[0] == '.')
+    for (const QByteArray &native : qAsConst(names)) {
+        if (native.startsWith('.'))
             continue;
         struct stat status;
-        const QString name = QFile::decodeName(entry->d_name);
-        if (::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        const QString name = QFile::decodeName(native);
+        if (::fstatat(folder, native.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (S_ISDIR(status.st_mode))
             folders.append(name);
@@ -753,7 +761,6 @@ bool TFileSystemHelper::ListBelow(const QString &root, const QString &path, QStr
         else if (others)
             others->append(name);
     }
-    ::closedir(entries);
     ::close(folder);
     folders.sort();
     files.sort();
