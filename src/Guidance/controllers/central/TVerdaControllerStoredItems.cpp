@@ -646,12 +646,21 @@ void TVerdaController::FollowRenamedFolder(const SStoredRename &rename, bool act
 void TVerdaController::FinishInterruptedRename()
 {
     SStoredRename rename;
+    const bool journalled = QFileInfo::exists(TRenameJournal::FilePath());
     if (!TRenameJournal::Pending(rename)) {
+        // A journal that names no rename of a stored item goes, and the log says why.
+        if (journalled)
+            LogFiltered(16, 0, 1, 8,
+                        QStringLiteral("Interrupted rename dropped: its journal names no stored item: ") + rename.from,
+                        QStringLiteral("FinishInterruptedRename"));
         TRenameJournal::End();
         return;
     }
     if (IsFolder(rename.from) || !IsFolder(rename.to)) {
-        LogFiltered(16, 0, 1, 8, QStringLiteral("Interrupted rename dropped: ") + rename.from,
+        LogFiltered(16, 0, 1, 8,
+                    QStringLiteral("Interrupted rename dropped: ") + rename.from
+                        + (IsFolder(rename.from) ? QStringLiteral(": the folder was never renamed")
+                                                 : QStringLiteral(": its new folder is missing")),
                     QStringLiteral("FinishInterruptedRename"));
         TRenameJournal::End();
         return;

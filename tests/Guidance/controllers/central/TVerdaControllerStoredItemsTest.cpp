@@ -704,6 +704,8 @@ TEST_F(TVerdaControllerStoredItems, ARenameJournalThatNamesNoStoredItemIsRemoved
         ASSERT_TRUE(TRenameJournal::Begin(c.rename));
         Build({0});
         EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath()));
+        // Dropped, and the log says so with its reason.
+        EXPECT_TRUE(LogMessages("FinishInterruptedRename").join('\n').contains("names no stored item"));
         EXPECT_EQ(Entries(outside + "/Home"), QStringList {"Field1.ini"});
         EXPECT_EQ(Entries(farm + "/Home"), QStringList {"Field1.ini"});
         EXPECT_EQ(settings.GetActiveFieldPath(), farm + "/Field1/Field1.ini");
