@@ -171,6 +171,9 @@ public:
     // Whether the feature manager's implement check holds for the implement of one of the
     // job folders.
     bool AnyJobImplementMatches(const QList<QFileInfo> &jobs) const;
+    // The first setting of settingsFile that names a path off drive (key and value), empty
+    // when every path it names lies below drive.
+    static QString PathOffTheDrive(const QString &settingsFile, const QString &drive);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
