@@ -635,6 +635,17 @@ bool TFileSystemHelper::RemoveTreeBelow(const QString &root, const QString &path
     return removed;
 }
 
+bool TFileSystemHelper::RemoveEmptyFolderBelow(const QString &root, const QString &path)
+{
+    QByteArray name;
+    const int folder = OpenParentBelow(root, path, name);
+    if (folder < 0)
+        return false;
+    const bool removed = ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
+    ::close(folder);
+    return removed;
+}
+
 bool TFileSystemHelper::RenameBelow(const QString &root, const QString &path, const QString &newName)
 {
     QByteArray name;

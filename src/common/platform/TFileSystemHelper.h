@@ -148,6 +148,8 @@ public:
     // descriptors from root: a link anywhere in it goes as a link, never what it points to.
     // True when nothing is left at the name.
     static bool RemoveTreeBelow(const QString &root, const QString &path);
+    // Takes away the folder path below root when it is empty, through the walk from root.
+    static bool RemoveEmptyFolderBelow(const QString &root, const QString &path);
     // Renames path below root to the name newName in the same folder, walked from root: a
     // folder on the way that is a link refuses it. False when newName is taken.
     static bool RenameBelow(const QString &root, const QString &path, const QString &newName);

@@ -508,14 +508,22 @@ namespace {
 
 // The external files that document, in folder, names (those whose names begin with prefix
 // when one is given).
-QStringList ExternalFilesOf(const QDomDocument &document, const QDir &folder, const QString &prefix)
+// The files named fileName in folder: below a drive's root (when given) listed through its
+// walk, else by the folder's path.
+QStringList FindFilesIn(const QString &root, const QDir &folder, const QString &fileName)
+{
+    return root.isEmpty() ? FindFiles(folder, fileName) : FindFilesBelow(root, folder.absolutePath(), fileName);
+}
+
+QStringList ExternalFilesOf(const QDomDocument &document, const QDir &folder, const QString &prefix,
+                            const QString &root = QString())
 {
     QStringList files;
     for (const QDomElement &reference : ElementsNamed(document, QStringLiteral("XFR"))) {
         const QString name = reference.attribute(QStringLiteral("A"));
         if (!prefix.isEmpty() && !name.startsWith(prefix, Qt::CaseSensitive))
             continue;
-        const QStringList found = FindFiles(folder, name + QStringLiteral(".xml"));
+        const QStringList found = FindFilesIn(root, folder, name + QStringLiteral(".xml"));
         if (!found.isEmpty())
             files.append(found.first());
     }
@@ -589,7 +597,7 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path, const QStri
     if (refused)
         return QStringList();
     files.append(main.absoluteFilePath());
-    files.append(ExternalFilesOf(mainDocument, folder, QString()));
+    files.append(ExternalFilesOf(mainDocument, folder, QString(), root));
 
     const int scanned = files.size();
     for (int entry = 0; entry < scanned; ++entry) {
@@ -604,8 +612,8 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path, const QStri
                 const QString log = timeLog.attribute(QStringLiteral("A"));
                 if (log.isEmpty())
                     continue;
-                QStringList pair
-                    = FindFiles(folder, log + QStringLiteral(".xml")) + FindFiles(folder, log + QStringLiteral(".bin"));
+                QStringList pair = FindFilesIn(root, folder, log + QStringLiteral(".xml"))
+                    + FindFilesIn(root, folder, log + QStringLiteral(".bin"));
                 if (pair.size() != 2)
                     continue;
                 std::sort(pair.begin(), pair.end(), [](const QString &first, const QString &second) {
@@ -617,7 +625,7 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path, const QStri
                 const QString name = grid.attribute(QStringLiteral("G"));
                 if (name.isEmpty())
                     continue;
-                const QStringList found = FindFiles(folder, name + QStringLiteral(".bin"));
+                const QStringList found = FindFilesIn(root, folder, name + QStringLiteral(".bin"));
                 if (!found.isEmpty())
                     files.append(found.first());
             }
@@ -626,7 +634,7 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path, const QStri
         // external file of their own names them: a reader rejects a set that names one it
         // lacks.
         for (const QDomElement &attached : ElementsNamed(document, QStringLiteral("AFE"))) {
-            const QStringList found = FindFiles(folder, attached.attribute(QStringLiteral("A")));
+            const QStringList found = FindFilesIn(root, folder, attached.attribute(QStringLiteral("A")));
             if (!found.isEmpty())
                 files.append(found.first());
         }
