@@ -50,6 +50,7 @@ bool ConsoleProcess::Start()
     m_RemoteView.Hand(environment);
     environment.insert(QStringLiteral("TMPDIR"), sysroot.filePath(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_Bus.GetAddress());
+    TestSupport::HandDriveGuard(environment, {TestSupport::StickOf(m_Sysroot)});
     m_Process.setProcessEnvironment(environment);
     m_Process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/agterm"), QStringList());
     if (!m_Process.waitForStarted(60000))

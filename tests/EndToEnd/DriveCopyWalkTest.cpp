@@ -106,7 +106,7 @@ TEST_P(DriveCopyByTouch, AnOversizedSettingsFileIsRefusedByNameAndNothingOfTheRe
     TapWhenShown(QStringLiteral("TMessageDialog"), QString(), {QStringLiteral("OK"), QStringLiteral("Ok")});
     ASSERT_FALSE(HasFatalFailure());
 
-    const QString refusal = QStringLiteral("'prefs.ini' (2.0 GB) is not copied");
+    const QString refusal = QStringLiteral("'prefs.ini' (2.0 GiB) is not copied");
     const auto refused = [&](const TShownWidgets &now) {
         const SShownWidget *dialog = now.Find(QStringLiteral("TMessageDialog"), QStringLiteral("FileCopyFailed"));
         return dialog && now.ShowsTextWithin(dialog->area, refusal);
@@ -161,7 +161,7 @@ TEST_P(DriveCopyByTouch, AJobPastTheRoomIsRefusedByNameAndNothingOfItIsKept)
     TapWhenShown(chooser, QString(), {QStringLiteral("OK")});
     ASSERT_FALSE(HasFatalFailure());
 
-    const QString refusal = QStringLiteral("'Big.dat' (64.0 GB) is not copied");
+    const QString refusal = QStringLiteral("'Big.dat' (64.0 GiB) is not copied");
     const auto refused = [&](const TShownWidgets &now) {
         const SShownWidget *dialog = now.Find(QStringLiteral("TMessageDialog"), QStringLiteral("FileCopyFailed"));
         return dialog && now.ShowsTextWithin(dialog->area, refusal);

@@ -145,6 +145,7 @@ bool TWalkedConsole::StartSession(bool keepDrive)
     environment.insert(QStringLiteral("AGTERM_WIDGET_TREE"), m_TreeFile);
     environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), m_Folder);
     environment.insert(QStringLiteral("AGTERM_RECEIVER_AHEAD"), QString::number(m_ReceiverAhead));
+    environment.insert(QStringLiteral("AGTERM_CONSOLE_PRELOAD"), QString::fromUtf8(TestSupport::TestPath("DriveGuard")));
     m_Session.setProcessEnvironment(environment);
     m_Session.setProcessChannelMode(QProcess::MergedChannels);
     QStringList arguments {m_Build};

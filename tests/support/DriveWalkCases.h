@@ -7,6 +7,7 @@
 // and writers over them; what the links point to must stay as it was, no pipe may hold a
 // reader or writer up, and the plain drive must still work.
 
+#include "DriveGuard.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -155,6 +156,7 @@ public:
         bool done = false;
         bool released = false;
         std::thread guard([&] {
+            agterm_drive_guard_test_thread();
             std::unique_lock<std::mutex> lock(mutex);
             while (!ended.wait_for(lock, released ? std::chrono::seconds(1) : std::chrono::seconds(30),
                                    [&] { return done; })) {
@@ -225,7 +227,11 @@ inline void RunTable(const std::vector<SDriveUse> &uses, const QString &drive, c
             THostileDrive hostile(drive, elsewhere);
             ASSERT_TRUE(hostile.LayOut(layout, use.file));
             const QString path = drive + "/" + use.file;
-            const bool succeeded = THostileDrive::RunWithoutWaitingOnAPipe({path}, use.run);
+            // Every call the use makes on the drive goes through the walk.
+            const bool succeeded = THostileDrive::RunWithoutWaitingOnAPipe({path}, [&] {
+                const TestSupport::DriveWatch watch({drive});
+                return use.run();
+            });
             switch (layout) {
             case ELayout::Plain:
                 EXPECT_TRUE(succeeded);

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "DriveGuard.h"
+#include "TestPaths.h"
 #include "TUserLogAccessor.h"
 
 #include <QCoreApplication>
@@ -301,6 +303,29 @@ SystemRootGuard::~SystemRootGuard()
         qunsetenv("AGTERM_SYSROOT");
     else
         qputenv("AGTERM_SYSROOT", m_Saved);
+}
+
+QString StickOf(const QString &sysroot)
+{
+    return QDir::cleanPath(sysroot + QStringLiteral("/media/usb"));
+}
+
+void HandDriveGuard(QProcessEnvironment &environment, const QStringList &drives)
+{
+    const QString guard = QString::fromLocal8Bit(TestPath("DriveGuard"));
+    const QString preload = environment.value(QStringLiteral("LD_PRELOAD"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), preload.isEmpty() ? guard : guard + QLatin1Char(':') + preload);
+    environment.insert(QStringLiteral("AGTERM_WATCHED_DRIVES"), drives.join(QLatin1Char(':')));
+}
+
+DriveWatch::DriveWatch(const QStringList &drives)
+{
+    agterm_drive_guard_watch(QFile::encodeName(drives.join(QLatin1Char(':'))).constData());
+}
+
+DriveWatch::~DriveWatch()
+{
+    agterm_drive_guard_watch(nullptr);
 }
 
 DriveSpaceGuard::DriveSpaceGuard() : m_Saved(qgetenv("AGTERM_DRIVE_SPACE"))

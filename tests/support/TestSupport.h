@@ -179,6 +179,25 @@ private:
     QByteArray m_Saved;
 };
 
+// The stick of a system root, as the console finds it there.
+QString StickOf(const QString &sysroot);
+// The drive guard (DriveGuard.h) handed to a console the test starts: loaded ahead of the C
+// library, with drives (the stick of its system root, file-server volumes) watched, so that
+// the console ends with the call and its caller at any by-path call on them.
+void HandDriveGuard(QProcessEnvironment &environment, const QStringList &drives);
+
+// The drives watched by the guard in the test program itself for the scope's lifetime:
+// opened around the console's code that the test runs on them, never around the test's
+// own fixtures, which it writes there by path.
+class DriveWatch
+{
+public:
+    explicit DriveWatch(const QStringList &drives);
+    ~DriveWatch();
+    DriveWatch(const DriveWatch &) = delete;
+    DriveWatch &operator=(const DriveWatch &) = delete;
+};
+
 // Keeps the Qt warnings of every thread for its lifetime, in order; one at a time.
 class WarningLog
 {

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <cerrno>
 #include <limits>
@@ -43,16 +42,10 @@ void CloseKeepingError(int fd)
 
 QString TDriveReader::TooLargeText(const QString &path, qint64 size, qint64 maxBytes)
 {
-    const QLocale locale;
-    QString found = locale.formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat);
-    QString bound = locale.formattedDataSize(maxBytes, 1, QLocale::DataSizeTraditionalFormat);
-    // "(4.0 MB) ... larger than the 4.0 MB" would read as no reason at all.
-    if (found == bound) {
-        found = Text("%1 bytes").arg(size);
-        bound = Text("%1 bytes").arg(maxBytes);
-    }
+    // The sizes as every refusal of the console writes them.
+    const QPair<QString, QString> sizes = TFileSystemHelper::DistinctDataSizes(size, maxBytes);
     return Text("'%1' (%2) is not read: it is larger than the %3 the console takes.")
-        .arg(QFileInfo(path).fileName(), found, bound);
+        .arg(QFileInfo(path).fileName(), sizes.first, sizes.second);
 }
 
 int TDriveReader::OpenBelow(const QString &root, const QString &path, qint64 maxBytes, qint64 &size, QString &refusal)

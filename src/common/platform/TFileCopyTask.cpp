@@ -34,8 +34,10 @@ bool IsCopied(const QFileInfo &entry)
 }
 
 // The entries that entry stands for down to depth folder levels: a file (or any entry at
-// depth 0) itself, a folder its entries' expansions, an empty folder itself.
-QList<QFileInfo> Expand(QFileInfo entry, int depth)
+// depth 0) itself, a folder its entries' expansions, an empty folder itself. A folder is
+// listed on its descriptor, walked from root (the trusted folder above it), never by its
+// path: a folder of a drive swapped for a link is not listed through.
+QList<QFileInfo> Expand(QFileInfo entry, int depth, const QString &root)
 {
     entry.refresh();
     if (!entry.exists() && !entry.isSymLink())
@@ -45,13 +47,19 @@ QList<QFileInfo> Expand(QFileInfo entry, int depth)
     if (!entry.isDir() || depth <= 0)
         return {entry};
 
-    const QFileInfoList children = QDir(entry.absoluteFilePath())
-                                       .entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-    if (children.isEmpty())
+    QStringList folders;
+    QStringList files;
+    QStringList others;
+    const QString path = entry.absoluteFilePath();
+    if (!TFileSystemHelper::ListBelow(root, path, folders, files, &others))
+        return {};
+    QStringList names = folders + files + others;
+    names.sort();
+    if (names.isEmpty())
         return {entry};
     QList<QFileInfo> expansion;
-    for (const QFileInfo &child : children)
-        expansion += Expand(child, depth - 1);
+    for (const QString &name : qAsConst(names))
+        expansion += Expand(QFileInfo(path + QLatin1Char('/') + name), depth - 1, root);
     return expansion;
 }
 
@@ -133,12 +141,14 @@ void TFileCopyTask::StartJob(const QList<QFileInfo> &files, const QString &sourc
     emit Progress(0, 0, 0);
 }
 
-int TFileCopyTask::CountFiles(const QList<QFileInfo> &files, int depth)
+int TFileCopyTask::CountFiles(const QList<QFileInfo> &files, int depth, const QString &root)
 {
     int count = 0;
+    // Walked from the drive's root, or else from each named entry's own folder.
     for (const QFileInfo &file : files) {
-        for (const QFileInfo &entry : Expand(file, depth))
-            count += Expand(entry, WholeTree).size();
+        const QString from = root.isEmpty() ? file.absolutePath() : root;
+        for (const QFileInfo &entry : Expand(file, depth, from))
+            count += Expand(entry, WholeTree, from).size();
     }
     return count;
 }
@@ -232,11 +242,11 @@ void TFileCopyTask::ScanSourceFiles()
     m_TotalBytes = 0;
     m_PendingFiles.clear();
     for (const QFileInfo &file : qAsConst(m_SourceFiles)) {
-        for (const QFileInfo &entry : Expand(file, m_Depth)) {
+        for (const QFileInfo &entry : Expand(file, m_Depth, SourceRoot(file))) {
             if (m_SourceRegExp.indexIn(entry.absoluteFilePath()) < 0)
                 continue;
             m_PendingFiles << entry;
-            for (const QFileInfo &element : Expand(entry, WholeTree))
+            for (const QFileInfo &element : Expand(entry, WholeTree, SourceRoot(entry)))
                 m_TotalBytes += element.size();
         }
     }
@@ -273,7 +283,7 @@ void TFileCopyTask::CopyNextEntry()
     }
 
     if (m_State == CopyRunning) {
-        for (const QFileInfo &element : Expand(entry, WholeTree)) {
+        for (const QFileInfo &element : Expand(entry, WholeTree, SourceRoot(entry))) {
             if (skip) {
                 ++m_FilesSkipped;
                 m_BytesDone += element.size();
@@ -304,6 +314,16 @@ void TFileCopyTask::CopyNextEntry()
     }
 }
 
+QString TFileCopyTask::SourceRoot(const QFileInfo &source) const
+{
+    const QString path = source.absoluteFilePath();
+    QRegExp sourceRegExp = m_SourceRegExp;
+    const int matched = sourceRegExp.indexIn(path) == 0 ? sourceRegExp.matchedLength() : -1;
+    return !m_SourceWalkRoot.isEmpty() ? m_SourceWalkRoot
+        : matched >= 0                 ? TrustedRoot(path, matched)
+                                       : source.absolutePath();
+}
+
 bool TFileCopyTask::CopyFile(const QFileInfo &source, QRegExp sourceRegExp, const QString &prefix)
 {
     const QString path = source.absoluteFilePath();
@@ -311,9 +331,7 @@ bool TFileCopyTask::CopyFile(const QFileInfo &source, QRegExp sourceRegExp, cons
     // Below the roots the request names, a drive's folders may be links to anywhere: the
     // copy goes through folders of their own only, on either side, and reads no link.
     const int matched = sourceRegExp.indexIn(path) == 0 ? sourceRegExp.matchedLength() : -1;
-    const QString sourceRoot = !m_SourceWalkRoot.isEmpty() ? m_SourceWalkRoot
-        : matched >= 0                                    ? TrustedRoot(path, matched)
-                                                          : source.absolutePath();
+    const QString sourceRoot = SourceRoot(source);
     const QString targetRoot = !m_DestinationWalkRoot.isEmpty() ? m_DestinationWalkRoot
         : matched >= 0                                         ? TrustedRoot(target, prefix.size())
                                                                : QFileInfo(target).absolutePath();

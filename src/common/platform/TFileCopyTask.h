@@ -71,7 +71,8 @@ public:
 
     // The files (empty folders included) a job over files to depth folder levels copies
     // when none is skipped: what filesCopied of Progress reaches at the end of a full copy.
-    static int CountFiles(const QList<QFileInfo> &files, int depth);
+    // Folders are listed walked from root (a drive's own folder) when given.
+    static int CountFiles(const QList<QFileInfo> &files, int depth, const QString &root = QString());
 
 signals:
     void State(int state, QFileInfo currentFile);
@@ -105,6 +106,8 @@ private:
     void QueueRun();
     void ScanSourceFiles();
     void CopyNextEntry();
+    // The trusted folder above source that its walk starts from.
+    QString SourceRoot(const QFileInfo &source) const;
     bool CopyFile(const QFileInfo &source, QRegExp sourceRegExp, const QString &prefix);
 
     // Held for the whole of Run and by the configuring slots; Stop alone goes without it.

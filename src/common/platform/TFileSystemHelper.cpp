@@ -13,8 +13,10 @@
 #include <QProcess>
 
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,6 +230,7 @@ enum class ECopyEnd
 {
     Copied,
     Failed,
+    Stopped,
     TooLarge
 };
 
@@ -284,7 +287,7 @@ ECopyEnd CopyBytes(int in, int out, qint64 maxBytes, QObject *receiver, const ch
                 QMetaObject::invokeMethod(receiver, slot, Qt::DirectConnection, Q_RETURN_ARG(bool, goOn),
                                           Q_ARG(qint64, unreported));
                 if (!goOn)
-                    return ECopyEnd::Failed;
+                    return ECopyEnd::Stopped;
                 unreported = 0;
                 lastReport = now;
             }
@@ -371,6 +374,10 @@ bool CopyAt(int sourceFolder, const QString &source, int targetFolder, const QSt
             *refusal = message;
         return false;
     }
+    // A copy the medium refused (a full stick) is no copy: nothing truncated is left
+    // behind. One the operator stopped stays as far as it came.
+    if (end == ECopyEnd::Failed || (end == ECopyEnd::Copied && !closed))
+        ::unlinkat(targetFolder, targetName.constData(), 0);
     // The copy is a new file of the console's, with the mode the console gives its own
     // files (its umask), whatever the source's was: a drive mounted without a umask shows
     // every file as writable by anyone.
@@ -478,8 +485,16 @@ int TFileSystemHelper::OpenFileBelow(const QString &root, const QString &path, Q
         return -1;
     const QByteArray name = QFile::encodeName(QFileInfo(cleaned).fileName());
     struct stat status;
-    const int fd = writes ? OpenNewAt(folder, name, cleaned)
-                          : OpenPlainAt(folder, name, O_RDONLY, false, cleaned, "not read", status);
+    int fd = -1;
+    if (writes && (mode & QIODevice::Append)) {
+        fd = OpenPlainAt(folder, name, O_WRONLY | O_APPEND, false, cleaned, "not written", status);
+        if (fd < 0 && errno == ENOENT)
+            fd = OpenPlainAt(folder, name, O_WRONLY | O_APPEND | O_CREAT | O_EXCL, false, cleaned, "not written",
+                             status);
+    } else {
+        fd = writes ? OpenNewAt(folder, name, cleaned)
+                    : OpenPlainAt(folder, name, O_RDONLY, false, cleaned, "not read", status);
+    }
     CloseKeepingError(folder);
     return fd;
 }
@@ -561,11 +576,99 @@ bool TFileSystemHelper::RemoveFileBelow(const QString &root, const QString &path
     return removed;
 }
 
+namespace {
+
+// The names in the open folder, "." and ".." left out, read on a descriptor of the
+// listing's own: the folder's stays open for what is done beside the names.
+bool EntriesAt(int folder, QList<QByteArray> &names)
+{
+    names.clear();
+    const int listed = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR *entries = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!entries) {
+        if (listed >= 0)
+            CloseKeepingError(listed);
+        return false;
+    }
+    while (const struct dirent *entry = ::readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(QByteArray(entry->d_name));
+    }
+    ::closedir(entries);
+    return true;
+}
+
+// Takes away name in folder: a folder of its own with all it holds, anything else (a link
+// too) as the one entry it is.
+bool RemoveEntryAt(int folder, const char *name)
+{
+    struct stat status;
+    if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(status.st_mode))
+        return ::unlinkat(folder, name, 0) == 0 || errno == ENOENT;
+    const int inner = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner < 0)
+        return false;
+    QList<QByteArray> names;
+    if (!EntriesAt(inner, names)) {
+        ::close(inner);
+        return false;
+    }
+    bool removed = true;
+    for (const QByteArray &entry : qAsConst(names))
+        removed = RemoveEntryAt(inner, entry.constData()) && removed;
+    ::close(inner);
+    return removed && (::unlinkat(folder, name, AT_REMOVEDIR) == 0 || errno == ENOENT);
+}
+
+} // namespace
+
+bool TFileSystemHelper::RemoveTreeBelow(const QString &root, const QString &path)
+{
+    QByteArray name;
+    const int folder = OpenParentBelow(root, path, name);
+    if (folder < 0)
+        return errno == ENOENT;
+    const bool removed = RemoveEntryAt(folder, name.constData());
+    ::close(folder);
+    return removed;
+}
+
+bool TFileSystemHelper::RemoveEmptyFolderBelow(const QString &root, const QString &path)
+{
+    QByteArray name;
+    const int folder = OpenParentBelow(root, path, name);
+    if (folder < 0)
+        return false;
+    const bool removed = ::unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
+    ::close(folder);
+    return removed;
+}
+
+bool TFileSystemHelper::RenameBelow(const QString &root, const QString &path, const QString &newName)
+{
+    QByteArray name;
+    const QByteArray target = QFile::encodeName(newName);
+    if (target.isEmpty() || target.contains('/') || target == "." || target == "..")
+        return false;
+    const int folder = OpenParentBelow(root, path, name);
+    if (folder < 0)
+        return false;
+    // Never over what has the new name already.
+    struct stat status;
+    const bool taken = ::fstatat(folder, target.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool renamed = !taken && ::renameat(folder, name.constData(), folder, target.constData()) == 0;
+    ::close(folder);
+    return renamed;
+}
+
 QPair<QString, QString> TFileSystemHelper::DistinctDataSizes(qint64 size, qint64 bound)
 {
     const QLocale locale;
     const auto text = [&locale](qint64 bytes, int precision) {
-        return locale.formattedDataSize(bytes, precision, QLocale::DataSizeTraditionalFormat);
+        // Powers of 1024, named as such: "MiB", never "MB" for them.
+        return locale.formattedDataSize(bytes, precision, QLocale::DataSizeIecFormat);
     };
     // More figures where one rounds both to the same; where even three do, the bytes.
     for (int precision = 1; precision <= 3; ++precision) {
@@ -588,21 +691,21 @@ bool CopyDirBelowWithin(const QString &sourceRoot, const QString &source, const 
         return false;
     // Listed without links: a link on the drive is neither copied nor a reason to fail;
     // a folder swapped for one after the listing is refused by the walk of each copy.
-    const QDir from(source);
-    const QDir::Filters plain = QDir::NoSymLinks | QDir::NoDotAndDotDot;
-    const QFileInfoList folders = from.entryInfoList(QDir::Dirs | plain, QDir::Name);
-    const QFileInfoList files = from.entryInfoList(QDir::Files | plain, QDir::Name);
+    QStringList folders;
+    QStringList files;
+    if (!TFileSystemHelper::ListBelow(sourceRoot, source, folders, files))
+        return false;
     bool copied = true;
-    for (const QFileInfo &folder : folders) {
-        copied = CopyDirBelowWithin(sourceRoot, source + QLatin1Char('/') + folder.fileName(), destinationRoot,
-                                    destination + QLatin1Char('/') + folder.fileName(), room, refusal, copies)
+    for (const QString &folder : qAsConst(folders)) {
+        copied = CopyDirBelowWithin(sourceRoot, source + QLatin1Char('/') + folder, destinationRoot,
+                                    destination + QLatin1Char('/') + folder, room, refusal, copies)
             && copied;
         if (refusal && !refusal->isEmpty())
             return false;
     }
-    for (const QFileInfo &file : files) {
-        const QString target = destination + QLatin1Char('/') + file.fileName();
-        const QString path = source + QLatin1Char('/') + file.fileName();
+    for (const QString &file : qAsConst(files)) {
+        const QString target = destination + QLatin1Char('/') + file;
+        const QString path = source + QLatin1Char('/') + file;
         if (!TFileSystemHelper::FileCopyBelow(sourceRoot, path, destinationRoot, target,
                                               TFileSystemHelper::CopyBound(path, room), refusal)) {
             if (refusal && !refusal->isEmpty())
@@ -632,11 +735,49 @@ bool TFileSystemHelper::CopyDirBelow(const QString &sourceRoot, const QString &s
     // A folder with a file refused is not left in part: what this copy wrote goes.
     if (!reason.isEmpty()) {
         for (const QString &copy : qAsConst(copies))
-            QFile::remove(copy);
+            TFileSystemHelper::RemoveFileBelow(destinationRoot, copy);
     }
     if (refusal)
         *refusal = reason;
     return copied && reason.isEmpty();
+}
+
+bool TFileSystemHelper::ListBelow(const QString &root, const QString &path, QStringList &folders, QStringList &files,
+                                  QStringList *others)
+{
+    folders.clear();
+    files.clear();
+    if (others)
+        others->clear();
+    const int folder = OpenFolderBelow(root, path, false);
+    if (folder < 0)
+        return false;
+    // What the listing finds is judged beside it, never followed.
+    QList<QByteArray> names;
+    if (!EntriesAt(folder, names)) {
+        CloseKeepingError(folder);
+        return false;
+    }
+    for (const QByteArray &native : qAsConst(names)) {
+        if (native.startsWith('.'))
+            continue;
+        struct stat status;
+        const QString name = QFile::decodeName(native);
+        if (::fstatat(folder, native.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(status.st_mode))
+            folders.append(name);
+        else if (S_ISREG(status.st_mode))
+            files.append(name);
+        else if (others)
+            others->append(name);
+    }
+    ::close(folder);
+    folders.sort();
+    files.sort();
+    if (others)
+        others->sort();
+    return true;
 }
 
 qint64 TFileSystemHelper::FolderBytes(const QString &folder)

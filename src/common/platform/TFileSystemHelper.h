@@ -63,8 +63,8 @@ public:
     // to the medium on the way. When receiver and slot are given, slot is called directly
     // with the bytes written since its last call, at most about every 100 ms and at the
     // end; it returns bool, and false cuts the copy short. A medium that refuses the
-    // bytes, at the write, the flush or the close, makes the copy fail. A copy that fails
-    // after the target was opened is left as far as it was written. The copy is always a
+    // bytes, at the write, the flush or the close, makes the copy fail, and what it wrote
+    // goes again; a copy cut short by the slot is left as far as it was written. The copy is always a
     // new file, with the console's own mode, never the source's.
     // With sourceLinks false a source that is a link is not copied: only what the name
     // itself holds is read, never what a link points to. The copy never writes through a
@@ -109,6 +109,12 @@ public:
     // the reason in refusal, the copy ends there, and the files it wrote go again.
     static bool CopyDirBelow(const QString &sourceRoot, const QString &source, const QString &destinationRoot,
                              const QString &destination, qint64 maxBytes, QString *refusal = nullptr);
+    // The visible entries (no name beginning with '.') of the folder path below root, listed
+    // on its descriptor from OpenFolderBelow, sorted by name: its folders and its plain
+    // files, links, pipes and devices left out (in others, by name). False when the folder
+    // cannot be reached without a link.
+    static bool ListBelow(const QString &root, const QString &path, QStringList &folders, QStringList &files,
+                          QStringList *others = nullptr);
     // The bytes of the plain file path below root, read through OpenFolderBelow and checked
     // on its descriptor: no link is read. A file larger than maxBytes, when opened or as it
     // grows while read, is refused as FileCopyBelow refuses it, and bytes is left empty.
@@ -121,7 +127,9 @@ public:
     // waits. Written (WriteOnly), it is always a new file of the console's made with
     // O_CREAT | O_EXCL | O_NOFOLLOW in a folder made where missing: a plain file or a link
     // in its place goes first (never what the link points to); a folder, device or pipe
-    // there stays and refuses the opening.
+    // there stays and refuses the opening. Appended (WriteOnly | Append), a plain file there
+    // is written on at its end, a missing one made new; a link, folder, device or pipe
+    // refuses the opening.
     static int OpenFileBelow(const QString &root, const QString &path, QIODevice::OpenMode mode);
     // bytes written to the new file path below root (as OpenFileBelow opens it) and put on
     // the medium; false when any of it fails, and what was written goes again.
@@ -135,6 +143,16 @@ public:
     // Takes away the plain file or link path below root, never what a link points to;
     // true when nothing is left at the name.
     static bool RemoveFileBelow(const QString &root, const QString &path);
+
+    // Takes away path below root and, when a folder of its own, everything in it, walked on
+    // descriptors from root: a link anywhere in it goes as a link, never what it points to.
+    // True when nothing is left at the name.
+    static bool RemoveTreeBelow(const QString &root, const QString &path);
+    // Takes away the folder path below root when it is empty, through the walk from root.
+    static bool RemoveEmptyFolderBelow(const QString &root, const QString &path);
+    // Renames path below root to the name newName in the same folder, walked from root: a
+    // folder on the way that is a link refuses it. False when newName is taken.
+    static bool RenameBelow(const QString &root, const QString &path, const QString &newName);
 
     // The sizes of a file refused for its size and of its bound, as the operator reads
     // them: rounded, but never to the same figure, so that a file just past its bound does

@@ -210,7 +210,7 @@ bool TFileChooser::MakeJob(const QFileInfo &source, const QString &targetFolder,
     // after it.
     std::reverse(job.files.begin(), job.files.end());
     job.existed = QFileInfo::exists(job.copy);
-    job.expected = TFileCopyTask::CountFiles(job.files, 0);
+    job.expected = TFileCopyTask::CountFiles(job.files, 0, drive);
     return job.expected > 0;
 }
 

@@ -106,16 +106,25 @@ void TFileListControl::RefreshList()
     // folders may be swapped for links to anywhere) lists nothing, and linked entries are
     // left out.
     const bool own = IsTheConsolesOwnDrive(m_Drive);
-    const int walked = path.isEmpty() || own ? -1 : TFileSystemHelper::OpenFolderBelow(m_Drive, path, false);
-    if (walked >= 0)
-        ::close(walked);
-    if (!path.isEmpty() && (own || walked >= 0)) {
+    // The levels above the entries hold the client, farm and field folders only.
+    const bool files = !IsLevelMode() || GetLevel() >= m_Levels;
+    if (!path.isEmpty() && own) {
         const QDir folder(path);
-        const QDir::Filters links = own ? QDir::Filters() : QDir::NoSymLinks;
-        entries = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | links, QDir::Name);
-        // The levels above the entries hold the client, farm and field folders only.
-        if (!IsLevelMode() || GetLevel() >= m_Levels)
-            entries += folder.entryList(m_Filters, QDir::Files | links, QDir::Name);
+        entries = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        if (files)
+            entries += folder.entryList(m_Filters, QDir::Files, QDir::Name);
+    } else if (!path.isEmpty()) {
+        // Listed on the folder's descriptor, never by its path.
+        QStringList folders;
+        QStringList plain;
+        TFileSystemHelper::ListBelow(m_Drive, path, folders, plain);
+        entries = folders;
+        if (files) {
+            for (const QString &name : qAsConst(plain)) {
+                if (m_Filters.isEmpty() || QDir::match(m_Filters, name))
+                    entries.append(name);
+            }
+        }
     }
     SetItems(entries);
     ListRefreshed();

@@ -89,8 +89,23 @@ void TUserLogAccessor::SetDiagnosticLogFile(const QString &path)
     if (path.isEmpty())
         return;
     auto file = std::make_unique<QFile>(path);
-    if (file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    if (file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         m_diagnosticFile = std::move(file);
+        m_diagnosticPath = path;
+    }
+    else
+        qWarning("TUserLogAccessor: cannot write the diagnostic log file %s", qPrintable(path));
+}
+
+void TUserLogAccessor::SetDiagnosticLogFile(const QString &path, int fd)
+{
+    QMutexLocker locker(&m_mutex);
+    m_diagnosticFile.reset();
+    auto file = std::make_unique<QFile>(path);
+    if (file->open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle)) {
+        m_diagnosticFile = std::move(file);
+        m_diagnosticPath = path;
+    }
     else
         qWarning("TUserLogAccessor: cannot write the diagnostic log file %s", qPrintable(path));
 }
@@ -98,7 +113,7 @@ void TUserLogAccessor::SetDiagnosticLogFile(const QString &path)
 QString TUserLogAccessor::GetDiagnosticLogFile() const
 {
     QMutexLocker locker(&m_mutex);
-    return m_diagnosticFile ? m_diagnosticFile->fileName() : QString();
+    return m_diagnosticFile ? m_diagnosticPath : QString();
 }
 
 QString TUserLogAccessor::GetEventLevelName(int mask)

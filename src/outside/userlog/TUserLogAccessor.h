@@ -57,6 +57,9 @@ public:
                             const QString &description);
     // The file the diagnostic entries go to; an empty path closes the current one.
     void SetDiagnosticLogFile(const QString &path);
+    // The file path that the caller opened for writing as fd (one on a drive, reached
+    // through its walk): the entries go there from now on, and the log closes fd.
+    void SetDiagnosticLogFile(const QString &path, int fd);
     QString GetDiagnosticLogFile() const;
 
     // The names of the event levels by their mask (2, 16 and 64); empty for another.
@@ -68,6 +71,8 @@ private:
     mutable QMutex m_mutex;
     std::unique_ptr<QFile> m_file;
     std::unique_ptr<QFile> m_diagnosticFile;
+    // Its path: a file opened from a descriptor has no name of its own.
+    QString m_diagnosticPath;
     std::deque<SUserLogEntry> m_entries;
 };
 

@@ -71,6 +71,10 @@ struct TEditItem
     // row's options are its own.
     QStringList ExtraEntries;
     QString FolderPath;
+    // The drive's own folder that FolderPath is listed below, walked from there one name at
+    // a time without a link (a stick's folders may be swapped for links); without it
+    // FolderPath itself is trusted.
+    QString FolderRoot;
 
     // A choice row of which the operator picks any number of options, each press of an
     // option turning it on or off.

@@ -81,9 +81,12 @@ void TPropertyWidget::SetProperties(const TEditItem &item)
     }
     if (item.FolderPath.isEmpty())
         return;
-    // A folder that is a link (a stick's may point anywhere) is not offered.
-    QStringList folders =
-        QDir(item.FolderPath).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+    // A folder that is a link (a stick's may point anywhere) is not offered, nor is one
+    // reached through a link listed.
+    QStringList folders;
+    QStringList files;
+    TFileSystemHelper::ListBelow(item.FolderRoot.isEmpty() ? item.FolderPath : item.FolderRoot, item.FolderPath,
+                                 folders, files);
     folders.sort(Qt::CaseInsensitive);
     m_Item.Options.clear();
     for (const QString &entry : item.ExtraEntries + folders)

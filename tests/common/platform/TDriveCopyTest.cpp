@@ -16,7 +16,10 @@
 #include <functional>
 #include <thread>
 
+#include <csignal>
+
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,9 +192,9 @@ TEST_F(TDriveCopyTest, AFileOverItsBoundIsRefusedBeforeAnythingIsWritten)
         {"empty", 0, false, true, nullptr, nullptr},
         {"just below", bound - 1, false, true, nullptr, nullptr},
         {"at the bound", bound, false, true, nullptr, nullptr},
-        // Rounded to one figure both would read 97.7 kB, as if the file fitted.
-        {"one byte over", bound + 1, false, false, "97.657 kB", "97.656 kB"},
-        {"a 10 GiB sparse time log", 10LL * 1024 * 1024 * 1024, true, false, "10.0 GB", "97.7 kB"},
+        // Rounded to one figure both would read 97.7 KiB, as if the file fitted.
+        {"one byte over", bound + 1, false, false, "97.657 KiB", "97.656 KiB"},
+        {"a 10 GiB sparse time log", 10LL * 1024 * 1024 * 1024, true, false, "10.0 GiB", "97.7 KiB"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +293,28 @@ TEST_F(TDriveCopyTest, AFolderCopyAndADocumentReadGoThroughNoLinkAndKeepTheirBou
 }
 
 // Answers every progress report, and at its first lets the source grow.
+// A stick that takes no more than a part of the file (here the file-size limit of the
+// process, which refuses the write past it as a full medium does): the copy fails and
+// leaves no truncated file behind, and what was on the stick beside it stays.
+TEST_F(TDriveCopyTest, ACopyThatTheMediumRefusesLeavesNoPartOfItBehind)
+{
+    const qint64 MiB = 1024 * 1024;
+    ASSERT_TRUE(TestSupport::WriteFile(Internal("Jobs/Wheat.dat"), RandomBytes(int(2 * MiB))));
+    ASSERT_TRUE(TestSupport::WriteFile(Usb("Jobs/Other.dat"), "the farmer's"));
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = rlim_t(MiB);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool copied = TFileSystemHelper::FileCopyBelow(Internal(), Internal("Jobs/Wheat.dat"), Usb(), Usb("Jobs/Wheat.dat"), -1);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(QFileInfo::exists(Usb("Jobs/Wheat.dat")));
+    EXPECT_EQ(TestSupport::ReadFile(Usb("Jobs/Other.dat")), QByteArray("the farmer's"));
+}
+
 class GrowingSource : public QObject
 {
     Q_OBJECT

@@ -135,9 +135,9 @@ TEST_F(TDriveReaderTest, TheRefusalTellsTheSizeFromTheBound)
 {
     const qint64 MiB = 1024 * 1024;
     EXPECT_EQ(TDriveReader::TooLargeText("a/b.xml", 4 * MiB + 1, 4 * MiB),
-              QStringLiteral("'b.xml' (4194305 bytes) is not read: it is larger than the 4194304 bytes the console takes."));
+              QStringLiteral("'b.xml' (4,194,305 bytes) is not read: it is larger than the 4,194,304 bytes the console takes."));
     EXPECT_EQ(TDriveReader::TooLargeText("b.xml", 10 * MiB, 4 * MiB),
-              QStringLiteral("'b.xml' (10.0 MB) is not read: it is larger than the 4.0 MB the console takes."));
+              QStringLiteral("'b.xml' (10.0 MiB) is not read: it is larger than the 4.0 MiB the console takes."));
 }
 
 // A digest reports its progress and stops when told, with no digest of a part.

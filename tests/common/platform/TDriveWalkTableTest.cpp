@@ -241,12 +241,12 @@ TEST(TFileSystemHelperSizes, SizesJustPastABoundNeverReadTheSame)
         const char *boundText;
     } cases[] = {
         {4 * MiB + 1, 4 * MiB, "4,194,305 bytes", "4,194,304 bytes"},
-        {4 * MiB + 20000, 4 * MiB, "4.02 MB", "4.00 MB"},
-        {4 * MiB + 5000, 4 * MiB, "4.005 MB", "4.000 MB"},
-        {4 * MiB + 60000, 4 * MiB, "4.1 MB", "4.0 MB"},
-        {6 * MiB, 5 * MiB, "6.0 MB", "5.0 MB"},
-        {10LL * 1024 * MiB, 64 * MiB, "10.0 GB", "64.0 MB"},
-        {4 * MiB, 4 * MiB, "4.0 MB", "4.0 MB"},
+        {4 * MiB + 20000, 4 * MiB, "4.02 MiB", "4.00 MiB"},
+        {4 * MiB + 5000, 4 * MiB, "4.005 MiB", "4.000 MiB"},
+        {4 * MiB + 60000, 4 * MiB, "4.1 MiB", "4.0 MiB"},
+        {6 * MiB, 5 * MiB, "6.0 MiB", "5.0 MiB"},
+        {10LL * 1024 * MiB, 64 * MiB, "10.0 GiB", "64.0 MiB"},
+        {4 * MiB, 4 * MiB, "4.0 MiB", "4.0 MiB"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.size);

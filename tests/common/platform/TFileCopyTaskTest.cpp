@@ -583,17 +583,17 @@ TEST_F(TFileCopyTaskTest, AJobFromADriveTakesNoMoreThanItsRoomAndASettingsFileNo
         int copied;
         const char *refused; // the file named by Refused, with its size
     } cases[] = {
-        {"a 2 GiB sparse preferences file", {{"Users/op/prefs.ini", 2048 * MiB}}, 1024 * MiB, 0, "'prefs.ini' (2.0 GB)"},
+        {"a 2 GiB sparse preferences file", {{"Users/op/prefs.ini", 2048 * MiB}}, 1024 * MiB, 0, "'prefs.ini' (2.0 GiB)"},
         {"settings just over their bound", {{"UserLevels.ini", TFileSystemHelper::SettingsFileBound + 1}}, 1024 * MiB,
          0, "'UserLevels.ini' (4,194,305 bytes) is not copied: it is larger than the 4,194,304 bytes"},
         {"settings at their bound", {{"UserLevels.ini", TFileSystemHelper::SettingsFileBound}}, 1024 * MiB, 1, nullptr},
         {"task data over the settings bound", {{"TASKDATA/TLG00001.BIN", 6 * MiB}}, 1024 * MiB, 1, nullptr},
-        {"task data over the room", {{"TASKDATA/TLG00001.BIN", 6 * MiB}}, 5 * MiB, 0, "'TLG00001.BIN' (6.0 MB)"},
+        {"task data over the room", {{"TASKDATA/TLG00001.BIN", 6 * MiB}}, 5 * MiB, 0, "'TLG00001.BIN' (6.0 MiB)"},
         {"the room taken up by the first of two",
          {{"TASKDATA/TLG00001.BIN", 3 * MiB}, {"TASKDATA/TLG00002.BIN", 3 * MiB}},
          5 * MiB,
          1,
-         "(3.0 MB) is not copied: it is larger than the 2.0 MB"},
+         "(3.0 MiB) is not copied: it is larger than the 2.0 MiB"},
         {"a backup onto a drive", {{"Users/op/prefs.ini", 6 * MiB}}, -1, 1, nullptr},
     };
     for (const auto &c : cases) {

@@ -283,7 +283,7 @@ TEST_F(FileChooserTest, ImportGoesThroughNoLinkAndTakesNoMoreThanTheRoom)
              QFile file(jobs + "Wheat/Wheat.ini");
              ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.resize(TFileSystemHelper::SettingsFileBound + 1));
          },
-         // One byte past: rounded, both sizes would read 4.0 MB.
+         // One byte past: rounded, both sizes would read 4.0 MiB.
          qint64(1) << 40, false, {},
          "'Wheat.ini' (4,194,305 bytes) is not copied: it is larger than the 4,194,304 bytes the console can take."},
     };

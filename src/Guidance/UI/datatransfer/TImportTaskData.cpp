@@ -362,26 +362,35 @@ QList<QFileInfo> TImportTaskData::UpdateUSBTaskDataList()
     QList<QFileInfo> result;
     QString usb;
     if (TSystemSettingsProxy().GetExternalDrivePath(usb))
-        result = FindTaskDataFiles({QStringLiteral("taskdata.xml")}, usb + QStringLiteral("/TASKDATA"), 1);
+        result = FindTaskDataFiles({QStringLiteral("taskdata.xml")}, usb + QStringLiteral("/TASKDATA"), 1, usb);
     if (m_UpdateUSBTaskDataListCancelled)
         result.clear();
     return result;
 }
 
-QList<QFileInfo> TImportTaskData::FindTaskDataFiles(const QStringList &nameFilters, const QString &folder, int depth)
+QList<QFileInfo> TImportTaskData::FindTaskDataFiles(const QStringList &nameFilters, const QString &folder, int depth,
+                                                   const QString &root)
 {
-    // A link on the drive is neither listed nor gone down: the list offers what the import
-    // can take.
-    QDir dir(folder);
-    dir.setFilter(QDir::Files | QDir::NoSymLinks);
-    dir.setNameFilters(nameFilters);
-    dir.setSorting(QDir::Unsorted);
-    QList<QFileInfo> result = dir.entryInfoList();
+    // Listed on the folder's descriptor, walked from the drive's root: a link on the drive
+    // is neither listed nor gone down, and the list offers what the import can take. A
+    // link, pipe or device in a task file's place is named in the log, not passed over.
+    QStringList folders;
+    QStringList files;
+    QStringList others;
+    TFileSystemHelper::ListBelow(root.isEmpty() ? folder : root, folder, folders, files, &others);
+    QList<QFileInfo> result;
+    for (const QString &name : qAsConst(files)) {
+        if (QDir::match(nameFilters, name))
+            result.append(QFileInfo(folder + QLatin1Char('/') + name));
+    }
+    for (const QString &name : qAsConst(others)) {
+        if (QDir::match(nameFilters, name))
+            qWarning("Task data: %s/%s is not offered: a link or no plain file", qPrintable(folder), qPrintable(name));
+    }
     if (depth != 0) {
-        const QFileInfoList folders =
-            QDir(folder).entryInfoList(QDir::Dirs | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
-        for (const QFileInfo &sub : folders)
-            result += FindTaskDataFiles(nameFilters, sub.absoluteFilePath(), depth - 1);
+        for (const QString &sub : qAsConst(folders))
+            result += FindTaskDataFiles(nameFilters, folder + QLatin1Char('/') + sub, depth - 1,
+                                        root.isEmpty() ? folder : root);
     }
     return result;
 }
@@ -498,9 +507,14 @@ void TImportTaskData::OnCountFinished()
 int TImportTaskData::GetNumberOfTasks(const QString &root, const QString &path)
 {
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
-    // Links are left out of the list; each file is read from the drive's folder down.
-    const QFileInfoList files =
-        QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // Listed on the folder's walked descriptor, links left out; each file is read from the
+    // drive's folder down.
+    QStringList folders;
+    QStringList names;
+    TFileSystemHelper::ListBelow(root, folder, folders, names);
+    QFileInfoList files;
+    for (const QString &name : qAsConst(names))
+        files.append(QFileInfo(folder + QLatin1Char('/') + name));
     qint64 room = TTaskDataHelper::DriveDocumentBound;
     QByteArray bytes;
     QString refusal;

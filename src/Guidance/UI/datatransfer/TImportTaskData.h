@@ -39,8 +39,10 @@ public:
     void HideWindow() override;
 
     // The task-data files of the folder matching the name filters (in any letter case),
-    // then those of its sub-folders down to depth levels.
-    static QList<QFileInfo> FindTaskDataFiles(const QStringList &nameFilters, const QString &folder, int depth);
+    // then those of its sub-folders down to depth levels; listed walked from root, the
+    // drive's own folder (folder itself when none is given).
+    static QList<QFileInfo> FindTaskDataFiles(const QStringList &nameFilters, const QString &folder, int depth,
+                                              const QString &root = QString());
     // The tasks of the task-data file at path below root (a drive's folder), counted in its
     // text and in the text of the task files it refers to (one level), each read from root
     // down without following a link, all together no more than a set's documents may hold;

@@ -171,6 +171,9 @@ public:
     // Whether the feature manager's implement check holds for the implement of one of the
     // job folders.
     bool AnyJobImplementMatches(const QList<QFileInfo> &jobs) const;
+    // The first setting of settingsFile that names a path off drive (key and value), empty
+    // when every path it names lies below drive.
+    static QString PathOffTheDrive(const QString &settingsFile, const QString &drive);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -189,7 +192,9 @@ private:
     QString GetUSBPath() const;
     bool IsTaskDataEnabled() const;
     bool IsWaterProjectInUse(const QStringList &texts) const;
-    bool ConsoleTypeMatches(const QString &usbPath);
+    // Whether the stick's settings are of this console's type; false with the reason in
+    // refusal when they cannot be read from the stick.
+    bool ConsoleTypeMatches(const QString &usbPath, QString &refusal);
     QStringList TransferNames(int transfer) const;
     void SetCanvasBackground(int picture);
 

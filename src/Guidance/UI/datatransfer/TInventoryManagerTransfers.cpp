@@ -20,8 +20,11 @@
 #include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegExp>
+#include <QSettings>
 
 namespace {
 
@@ -188,12 +191,17 @@ void TInventoryManager::OnImport()
     m_ImportExportOptionsWindow->ShowWindow(false);
 }
 
-bool TInventoryManager::ConsoleTypeMatches(const QString &usbPath)
+bool TInventoryManager::ConsoleTypeMatches(const QString &usbPath, QString &refusal)
 {
+    refusal.clear();
     if (!ConfigManager)
         return true;
-    const QString stored =
-        ConfigManager->GetParamFromFile(InventoryManager::ConsoleTypeParam, usbPath + QStringLiteral("SystemSettings.ini")).toString();
+    // Read through the walk from the stick's own folder: a link or pipe there is not read.
+    const QString stored = TVerdaController::ParamOnDrive(InventoryManager::ConsoleTypeParam, usbPath,
+                                                          usbPath + QStringLiteral("SystemSettings.ini"), &refusal)
+                               .toString();
+    if (!refusal.isEmpty())
+        return false;
     TAppFeatures *features = GetAppFeatures();
     const TConsoleCharacteristics *console = features ? features->GetConsoleCharacteristics() : nullptr;
     return stored.isEmpty() || !console || stored == console->GetConsoleString();
@@ -203,9 +211,12 @@ void TInventoryManager::OnImportExportOptionSelected(int item, bool import)
 {
     if (item == 1 && import) {
         const QString usb = GetUSBPath();
-        if (!usb.isEmpty() && !ConsoleTypeMatches(usb)) {
-            ShowTransferFailed(tr("Import Rejected"), tr("Unable to import User Settings") + QStringLiteral("\n\n")
-                                                          + tr("Settings on the USB device are for a different console type"));
+        QString refusal;
+        if (!usb.isEmpty() && !ConsoleTypeMatches(usb, refusal)) {
+            ShowTransferFailed(tr("Import Rejected"),
+                               tr("Unable to import User Settings") + QStringLiteral("\n\n")
+                                   + (refusal.isEmpty() ? tr("Settings on the USB device are for a different console type")
+                                                        : refusal));
             return;
         }
     }
@@ -330,10 +341,40 @@ void TInventoryManager::OnRestoreAllFileCopyState(int state, QFileInfo file)
     }
 }
 
+QString TInventoryManager::PathOffTheDrive(const QString &settingsFile, const QString &drive)
+{
+    if (!QFileInfo::exists(settingsFile))
+        return QString();
+    const QString root = QDir::cleanPath(drive);
+    const QSettings settings(settingsFile, QSettings::IniFormat);
+    for (const QString &key : settings.allKeys()) {
+        const QString value = settings.value(key).toString();
+        // Names of items carry no folder; a path is the console's only below its own drive.
+        if (!value.contains(QLatin1Char('/')))
+            continue;
+        const QString path = QDir::cleanPath(value);
+        if (!path.startsWith(root + QLatin1Char('/')) || value.contains(QStringLiteral("/../")))
+            return key + QStringLiteral(" = ") + value;
+    }
+    return QString();
+}
+
 void TInventoryManager::OnRestoreAllComplete()
 {
     disconnect(&m_FileCopyPopup, &TFileCopyTaskPopup::Complete, this, &TInventoryManager::OnRestoreAllComplete);
     const QString pending = TSystemSettings::GetInternalDrivePath() + PendingOverwritesFolder;
+    // Settings that would send the console's files off its own drive at the next start are
+    // not taken in: the restore is refused and the path named.
+    const QString offDrive = m_PendingTransfer == RestoreUserSettings
+        ? PathOffTheDrive(pending + QStringLiteral("/SystemSettings.ini"), TSystemSettings::GetInternalDrivePath())
+        : QString();
+    if (!offDrive.isEmpty()) {
+        qWarning("Restore User Settings: refused, a path off the internal drive: %s", qPrintable(offDrive));
+        ShowTransferFailed(tr("Import Rejected"), tr("Unable to import User Settings") + QStringLiteral("\n\n")
+                                                      + tr("The settings name a path outside the console's drive: %1")
+                                                            .arg(offDrive));
+        m_RestoreRefused = true;
+    }
     if (m_RestoreRefused) {
         // A restore that refused a file restarts nothing, so that the operator reads why;
         // user settings restored only in part are not taken in at the next start either.

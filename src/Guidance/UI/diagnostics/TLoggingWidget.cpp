@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cmath>
@@ -38,6 +39,8 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+
+#include <unistd.h>
 
 // The pictures live in a static library: registering them by hand makes the linker keep
 // them. Outside any namespace, as the resource's registration function is.
@@ -147,6 +150,7 @@ QString TLoggingWidget::ms_FileNamePrefix = QStringLiteral("Log");
 int TLoggingWidget::ms_SuffixIndex = 0;
 int TLoggingWidget::ms_IterationNumber = 1;
 QString TLoggingWidget::ms_LogFileName;
+int TLoggingWidget::ms_SessionNumber = 0;
 QString TLoggingWidget::ms_LogFileSizeText;
 int TLoggingWidget::ms_DurationIndex = 0;
 int TLoggingWidget::ms_DurationMs = 60000;
@@ -177,7 +181,7 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
     static std::once_flag registered;
     std::call_once(registered, RegisterDiagnosticsImages);
     if (ms_LogFileSizeText.isEmpty())
-        ms_LogFileSizeText = tr("0 KB");
+        ms_LogFileSizeText = tr("0 KiB");
     m_statusText = SCREEN_WIDTH >= 1024 ? tr("Ready") : QString();
     ms_SuffixTextByIndex.clear();
     for (const char *text : SuffixTexts)
@@ -410,6 +414,7 @@ void TLoggingWidget::ResetConfigFileChooser()
     item.Kind = TEditItem::ChoiceKind;
     // Without a drive no folder is listed: an empty path would list the working folder.
     item.FolderPath = UsbDiagnosticsFolder();
+    item.FolderRoot = TSystemSettings::GetExternalDrivePath();
     m_configFileRow->SetProperties(item);
     m_configFileRow->SetNumericalValue(0);
 }
@@ -514,19 +519,54 @@ void TLoggingWidget::StartSession()
     TUserDiagnosticLogProxy().Close();
     if (ConfigManager)
         ConfigManager->SetProfilePath(TConfigManager::DiagnosticLoggingProfile, GetConfigFilePath());
-    const QString folder = UsbPath() + TSystemSettings::DiagnosticsFolder;
-    if (!QFileInfo(folder).isDir())
-        QDir().mkpath(folder);
-    TUserDiagnosticLogProxy().Restore(LogFilePath(), 1, std::numeric_limits<qint64>::max());
-    LogParameterValues(true);
+    // The stick's file is opened off the GUI thread, walked from the stick's own folder with
+    // its folder made on the way: a link there is not written through, and a pipe in the
+    // file's place neither holds the screen up nor takes the lines.
+    const QString root = TSystemSettings::GetExternalDrivePath();
+    const QString path = LogFilePath();
+    const int session = ++ms_SessionNumber;
     EnsureTimers();
     ms_SampleTimer->start(ModePeriod(ms_LoggingModeIndex));
     ms_StopTimer->start(ms_DurationMs);
+    QThreadPool::globalInstance()->start([root, path, session] {
+        const int fd =
+            path.isEmpty() ? -1 : TFileSystemHelper::OpenFileBelow(root, path, QIODevice::WriteOnly | QIODevice::Append);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [path, session, fd] { OnSessionFileOpened(path, session, fd); },
+            Qt::QueuedConnection);
+    });
+}
+
+void TLoggingWidget::OnSessionFileOpened(const QString &path, int session, int fd)
+{
+    // A session stopped, or started again, meanwhile has no use for it.
+    if (!ms_LoggingActive || session != ms_SessionNumber) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    if (fd < 0 || !UserLogAccessorPtr) {
+        if (fd >= 0)
+            ::close(fd);
+        qWarning("Diagnostic logging: %s is not written: the session ends", qPrintable(path));
+        // Ended as the button ends it, so that every screen shows it.
+        for (const QPointer<TLoggingWidget> &instance : ms_Instances) {
+            if (instance) {
+                instance->OnStartStop();
+                return;
+            }
+        }
+        StopSession();
+        return;
+    }
+    UserLogAccessorPtr->SetDiagnosticLogFile(path, fd);
+    LogParameterValues(true);
 }
 
 void TLoggingWidget::StopSession()
 {
     ms_LoggingActive = false;
+    ++ms_SessionNumber;
     TUserDiagnosticLogProxy().Close();
     if (ConfigManager)
         ConfigManager->SetProfilePath(TConfigManager::DiagnosticLoggingProfile, QString());
@@ -622,12 +662,13 @@ void TLoggingWidget::UpdateLogFileInfo()
 {
     const QString path = LogFilePath();
     const qint64 size = path.isEmpty() ? 0 : QFileInfo(path).size();
+    // Powers of 1024, named as such.
     if (size < 1024)
         ms_LogFileSizeText = QStringLiteral("%1 Bytes").arg(size);
     else if (size < 1048576)
-        ms_LogFileSizeText = QStringLiteral("%1 KB").arg(size / 1024);
+        ms_LogFileSizeText = QStringLiteral("%1 KiB").arg(size / 1024);
     else
-        ms_LogFileSizeText = QStringLiteral("%1 MB").arg(size / 1048576);
+        ms_LogFileSizeText = QStringLiteral("%1 MiB").arg(size / 1048576);
     if (ms_LoggingActive)
         return;
     ms_LogFileName = ms_FileNamePrefix;

@@ -149,6 +149,9 @@ private:
     void UpdateButtons();
     static void StartSession();
     static void StopSession();
+    // The session's file on the stick, opened off the GUI thread (fd, -1 when refused):
+    // taken by the log and the sampling started, or the session ended.
+    static void OnSessionFileOpened(const QString &path, int session, int fd);
     static void WriteSetting(const QString &key, const QVariant &value);
     static void EnsureTimers();
     static void StopFromTimer();
@@ -193,6 +196,8 @@ private:
     static int ms_SuffixIndex;
     static int ms_IterationNumber;
     static QString ms_LogFileName;
+    // Counts the sessions started and stopped: an opening that comes late knows its own.
+    static int ms_SessionNumber;
     static QString ms_LogFileSizeText;
     static int ms_DurationIndex;
     static int ms_DurationMs;

@@ -131,6 +131,7 @@ void TFolderSelector::RefreshList(int level)
 {
     const QString clients = DriveRoot() + QLatin1Char('/') + TSystemSettings::ClientsFolder + QLatin1Char('/');
     TEditItem item;
+    item.FolderRoot = DriveRoot();
     TPropertyWidget *row = GetRow(level);
     if (!row)
         return;

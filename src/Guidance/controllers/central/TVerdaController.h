@@ -1081,6 +1081,10 @@ public:
     // as a link. True when the folder is gone or never existed, false at the first entry
     // that could not be removed (what was removed stays removed).
     bool DeleteDataFolder(const QString &path);
+    // The parameter id of the settings file path on the drive below root, read through the
+    // walk within the bound of a settings file; invalid, with the reason in *refusal, when
+    // it cannot be read from there.
+    static QVariant ParamOnDrive(EParamID id, const QString &root, const QString &path, QString *refusal = nullptr);
     // Name kinds of the name-entry windows: 0 job, 1 and 2 guidance pattern of the
     // current guidance mode, 3 and 4 vehicle, 5 to 7 implement, 10 never taken.
     static bool NameExists(const QString &name, int kind);

@@ -34,6 +34,8 @@
 
 #include <QDateTime>
 #include <QDir>
+
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -675,10 +677,33 @@ namespace {
 const QString JobTaskDataFolderName = QStringLiteral("TASKDATA");
 const char BelvorManufacturer[] = "belvor";
 
-// The files of the folder whose names match the task-data file's in any letter case.
+// The drive's own folder that folder lies on: the stick's or the internal drive's.
+QString DriveOf(const QString &folder)
+{
+    for (const QString &drive : {TSystemSettings::GetExternalDrivePath(), TSystemSettings::GetInternalDrivePath()}) {
+        const QString root = QFileInfo(drive).canonicalFilePath();
+        if (!root.isEmpty() && root != QLatin1String("/") && folder.startsWith(root + "/"))
+            return root;
+    }
+    return QFileInfo(folder).absolutePath();
+}
+
+// The plain files of the folder whose names match the task-data file's in any letter case,
+// listed on its descriptor walked from its drive's own folder.
 QFileInfoList TaskDataFiles(const QString &folder)
 {
-    return QDir(folder).entryInfoList({TSystemSettings::TaskDataXml}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList folders;
+    QStringList names;
+    TFileSystemHelper::ListBelow(DriveOf(folder), folder, folders, names);
+    QFileInfoList files;
+    for (const QString &name : qAsConst(names)) {
+        if (name.compare(TSystemSettings::TaskDataXml, Qt::CaseInsensitive) == 0)
+            files.append(QFileInfo(folder + "/" + name));
+    }
+    std::sort(files.begin(), files.end(), [](const QFileInfo &first, const QFileInfo &second) {
+        return first.fileName().compare(second.fileName(), Qt::CaseInsensitive) < 0;
+    });
+    return files;
 }
 
 // One task-data file of exactly the configured name is left of the case variants: the
@@ -836,6 +861,8 @@ TC::Task_data::Elements::Client::Task TVerdaController::BuildJobTaskData()
     const QString prescription = JobInfoPtr->IsVRCJob() ? PrescriptionFile(JobInfoPtr->GetVRCTaskName()) : QString();
     const QString prescriptionFolder = QFileInfo(prescription).absolutePath();
     QString copyFolder;
+    QString prescriptionRoot;
+    QStringList prescriptionFiles;
     if (!prescription.isEmpty()) {
         if (BelongsToJob(prescription, file, job)) {
             JobInfoPtr->SetVRCTaskName(QString());
@@ -843,12 +870,20 @@ TC::Task_data::Elements::Client::Task TVerdaController::BuildJobTaskData()
                    && IsMovablePrescriptionFolder(prescriptionFolder, jobFolder, folder)) {
             // The prescription is taken over from a copy of its own: the original stays
             // until nothing of it can be lost. The copy may lower the case of extensions.
+            // Only what the prescription names is taken (its file, its external files, grids,
+            // logs and attached files), each through the walk from its drive's own folder: the
+            // farmer's other files in the folder are neither copied nor, later, removed.
             copyFolder = MakeCopyFolder();
-            if (!copyFolder.isEmpty()
-                && !(TFileSystemHelper::CopyDir(prescriptionFolder, copyFolder)
-                     && QDir(copyFolder)
-                            .entryList(QDir::Files)
-                            .contains(QFileInfo(prescription).fileName(), Qt::CaseInsensitive))) {
+            prescriptionRoot = DriveOf(prescriptionFolder);
+            prescriptionFiles = TTaskDataHelper::ReadTaskDataFolder(prescription, prescriptionRoot);
+            bool copied = !copyFolder.isEmpty() && !prescriptionFiles.isEmpty();
+            for (const QString &named : qAsConst(prescriptionFiles)) {
+                copied = copied
+                    && TFileSystemHelper::FileCopyBelow(prescriptionRoot, named, copyFolder,
+                                                        copyFolder + "/" + QFileInfo(named).fileName(), -1, nullptr,
+                                                        nullptr, nullptr, true, false);
+            }
+            if (!copyFolder.isEmpty() && !copied) {
                 TFileSystemHelper::DeleteDirGeneric(copyFolder, true, true);
                 copyFolder.clear();
             }
@@ -876,9 +911,14 @@ TC::Task_data::Elements::Client::Task TVerdaController::BuildJobTaskData()
         }
         // The imported folder goes only once the job's own file holds what came of it.
         m_isoManager->SaveTaskData(false);
-        if (imported && task.valid() && FileHoldsPrescription(file, task, source.get_tasks(taskIndex)))
-            TFileSystemHelper::DeleteDirGeneric(prescriptionFolder, true, true);
-        else
+        if (imported && task.valid() && FileHoldsPrescription(file, task, source.get_tasks(taskIndex))) {
+            for (const QString &named : qAsConst(prescriptionFiles))
+                TFileSystemHelper::RemoveFileBelow(prescriptionRoot, named);
+            // The folder goes with them only when nothing else is left in it.
+            TFileSystemHelper::RemoveEmptyFolderBelow(prescriptionRoot, prescriptionFolder);
+            LogFiltered(16, 0, 1, 8, prescriptionFolder,
+                        QStringLiteral("RestoreJob: imported prescription's %1 files removed").arg(prescriptionFiles.size()));
+        } else
             LogFiltered(16, 0, 1, 8, prescriptionFolder, QStringLiteral("RestoreJob: imported prescription folder kept"));
         TFileSystemHelper::DeleteDirGeneric(copyFolder, true, true);
     }

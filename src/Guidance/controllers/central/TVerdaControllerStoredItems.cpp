@@ -4,6 +4,7 @@
 
 #include "TBoundaryController.h"
 #include "TControlledTrafficManager.h"
+#include "TDriveReader.h"
 #include "TFieldController.h"
 #include "TFileSystemHelper.h"
 #include "TGlobalVehImplementState.h"
@@ -17,8 +18,11 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <vector>
+
+#include <unistd.h>
 
 using namespace VerdaControllerShared;
 
@@ -253,9 +257,83 @@ bool TVerdaController::IsActiveDataPath(const QString &path, bool internalOnly)
     }
 }
 
+namespace {
+
+// The stick's folder when path lies below it: items on it are reached only through its walk.
+QString StickOf(const QString &path)
+{
+    const QString stick = QDir::cleanPath(TSystemSettings::GetExternalDrivePath());
+    return !stick.isEmpty() && path.startsWith(stick + "/") ? stick : QString();
+}
+
+// Renames the item's folder on the drive below root and the files in it that carry its
+// name, each through the walk from root: a link on the way renames nothing elsewhere.
+bool RenameOnDrive(const QString &root, const SStoredRename &rename)
+{
+    // Only a folder of its own is an item: a link in its place is not renamed either.
+    const int item = TFileSystemHelper::OpenFolderBelow(root, rename.from, false);
+    if (item < 0)
+        return false;
+    ::close(item);
+    if (!TFileSystemHelper::RenameBelow(root, rename.from, rename.newName))
+        return false;
+    QStringList folders;
+    QStringList files;
+    TFileSystemHelper::ListBelow(root, rename.to, folders, files);
+    bool whole = true;
+    // As on the console's drive: the last place of the old name in a file's name takes the new.
+    for (const QString &file : qAsConst(files)) {
+        const int at = file.lastIndexOf(rename.oldName);
+        if (at >= 0) {
+            const QString target = QString(file).replace(at, rename.oldName.size(), rename.newName);
+            whole = TFileSystemHelper::RenameBelow(root, rename.to + "/" + file, target) && whole;
+        }
+    }
+    // A field's boundaries lie in a folder of the field's name.
+    if (rename.kind == TVerdaController::FieldPath) {
+        const QString inside = rename.to + "/" + Component(TSystemSettings::BoundariesFolder) + "/" + rename.oldName;
+        if (TFileSystemHelper::ExistsBelow(root, inside))
+            whole = TFileSystemHelper::RenameBelow(root, inside, rename.newName) && whole;
+    }
+    return whole;
+}
+
+} // namespace
+
+QVariant TVerdaController::ParamOnDrive(EParamID id, const QString &root, const QString &path, QString *refusal)
+{
+    QString reason;
+    QByteArray bytes;
+    QVariant value;
+    // Looked at in a copy of the console's own: the settings reader takes a file by its path.
+    if (ConfigManager && TDriveReader::ReadAllBelow(root, path, TFileSystemHelper::SettingsFileBound, bytes, reason)) {
+        QTemporaryFile copy;
+        if (copy.open() && copy.write(bytes) == bytes.size() && copy.flush())
+            value = ConfigManager->GetParamFromFile(id, copy.fileName());
+    }
+    if (refusal)
+        *refusal = reason;
+    return value;
+}
+
 bool TVerdaController::DeleteDataFolder(const QString &folderPath)
 {
     const QString path = AbsoluteItemPath(folderPath);
+    const QString stick = StickOf(path);
+    if (!stick.isEmpty()) {
+        // On the stick, through its walk: a link there goes as a link, and nothing it
+        // points to is touched. A self-propelled sprayer takes its implement with it.
+        const QString name = LastComponent(path);
+        const QString parent = WithoutLastComponent(path);
+        const bool sprayer = LastComponent(parent) == Component(TSystemSettings::VehiclesFolder)
+            && ParamOnDrive(VehicleTypeParam, stick, path + "/" + name + TSystemSettings::IniExtension).toInt()
+                == SelfPropelledSprayerVehicle;
+        if (!TFileSystemHelper::RemoveTreeBelow(stick, path))
+            return false;
+        return !sprayer
+            || TFileSystemHelper::RemoveTreeBelow(
+                stick, WithoutLastComponent(parent) + "/" + Component(TSystemSettings::ImplementsFolder) + "/" + name);
+    }
     const QFileInfo folder(path);
     // A link to a folder is removed as a link: the factory templates are links into the
     // system's own folders, which must survive.
@@ -402,6 +480,13 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
     if (kind == ProjectLinesPath && m_controlledTrafficManager && m_controlledTrafficManager->m_Busy) {
         *reason = TSystemSettings::ProjectLinesFolder;
         return false;
+    }
+
+    // An item on the stick is never in use; its folder is renamed through the stick's walk.
+    const QString stick = StickOf(path);
+    if (!stick.isEmpty()) {
+        reason->clear();
+        return RenameOnDrive(stick, rename);
     }
 
     if (!IsActiveDataPath(path, true)) {
@@ -561,12 +646,21 @@ void TVerdaController::FollowRenamedFolder(const SStoredRename &rename, bool act
 void TVerdaController::FinishInterruptedRename()
 {
     SStoredRename rename;
+    const bool journalled = QFileInfo::exists(TRenameJournal::FilePath());
     if (!TRenameJournal::Pending(rename)) {
+        // A journal that names no rename of a stored item goes, and the log says why.
+        if (journalled)
+            LogFiltered(16, 0, 1, 8,
+                        QStringLiteral("Interrupted rename dropped: its journal names no stored item: ") + rename.from,
+                        QStringLiteral("FinishInterruptedRename"));
         TRenameJournal::End();
         return;
     }
     if (IsFolder(rename.from) || !IsFolder(rename.to)) {
-        LogFiltered(16, 0, 1, 8, QStringLiteral("Interrupted rename dropped: ") + rename.from,
+        LogFiltered(16, 0, 1, 8,
+                    QStringLiteral("Interrupted rename dropped: ") + rename.from
+                        + (IsFolder(rename.from) ? QStringLiteral(": the folder was never renamed")
+                                                 : QStringLiteral(": its new folder is missing")),
                     QStringLiteral("FinishInterruptedRename"));
         TRenameJournal::End();
         return;

@@ -63,6 +63,27 @@ QStringList FindFiles(const QDir &folder, const QString &fileName)
     return found;
 }
 
+// As FindFiles, for the folder path on a drive: listed on the folder's descriptor, walked
+// from the drive's root, never by its path.
+QStringList FindFilesBelow(const QString &drive, const QString &folder, const QString &fileName)
+{
+    QStringList found;
+    QStringList folders;
+    QStringList files;
+    QStringList others;
+    if (!IsPlainName(fileName) || !TFileSystemHelper::ListBelow(drive, folder, folders, files, &others))
+        return found;
+    for (const QString &name : qAsConst(files)) {
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+            found.append(folder + QLatin1Char('/') + name);
+    }
+    for (const QString &name : qAsConst(others)) {
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+            qWarning("Task data: %s/%s is left out: a link or no plain file", qPrintable(folder), qPrintable(name));
+    }
+    return found;
+}
+
 // The document of the file; an empty one when it cannot be read or parsed, or is no
 // plain file.
 QDomDocument ReadDocument(const QString &path, bool *ok = nullptr)
@@ -487,14 +508,22 @@ namespace {
 
 // The external files that document, in folder, names (those whose names begin with prefix
 // when one is given).
-QStringList ExternalFilesOf(const QDomDocument &document, const QDir &folder, const QString &prefix)
+// The files named fileName in folder: below a drive's root (when given) listed through its
+// walk, else by the folder's path.
+QStringList FindFilesIn(const QString &root, const QDir &folder, const QString &fileName)
+{
+    return root.isEmpty() ? FindFiles(folder, fileName) : FindFilesBelow(root, folder.absolutePath(), fileName);
+}
+
+QStringList ExternalFilesOf(const QDomDocument &document, const QDir &folder, const QString &prefix,
+                            const QString &root = QString())
 {
     QStringList files;
     for (const QDomElement &reference : ElementsNamed(document, QStringLiteral("XFR"))) {
         const QString name = reference.attribute(QStringLiteral("A"));
         if (!prefix.isEmpty() && !name.startsWith(prefix, Qt::CaseSensitive))
             continue;
-        const QStringList found = FindFiles(folder, name + QStringLiteral(".xml"));
+        const QStringList found = FindFilesIn(root, folder, name + QStringLiteral(".xml"));
         if (!found.isEmpty())
             files.append(found.first());
     }
@@ -568,7 +597,7 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path, const QStri
     if (refused)
         return QStringList();
     files.append(main.absoluteFilePath());
-    files.append(ExternalFilesOf(mainDocument, folder, QString()));
+    files.append(ExternalFilesOf(mainDocument, folder, QString(), root));
 
     const int scanned = files.size();
     for (int entry = 0; entry < scanned; ++entry) {
@@ -583,8 +612,8 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path, const QStri
                 const QString log = timeLog.attribute(QStringLiteral("A"));
                 if (log.isEmpty())
                     continue;
-                QStringList pair
-                    = FindFiles(folder, log + QStringLiteral(".xml")) + FindFiles(folder, log + QStringLiteral(".bin"));
+                QStringList pair = FindFilesIn(root, folder, log + QStringLiteral(".xml"))
+                    + FindFilesIn(root, folder, log + QStringLiteral(".bin"));
                 if (pair.size() != 2)
                     continue;
                 std::sort(pair.begin(), pair.end(), [](const QString &first, const QString &second) {
@@ -596,7 +625,7 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path, const QStri
                 const QString name = grid.attribute(QStringLiteral("G"));
                 if (name.isEmpty())
                     continue;
-                const QStringList found = FindFiles(folder, name + QStringLiteral(".bin"));
+                const QStringList found = FindFilesIn(root, folder, name + QStringLiteral(".bin"));
                 if (!found.isEmpty())
                     files.append(found.first());
             }
@@ -605,7 +634,7 @@ QStringList TTaskDataHelper::ReadTaskDataFolder(const QString &path, const QStri
         // external file of their own names them: a reader rejects a set that names one it
         // lacks.
         for (const QDomElement &attached : ElementsNamed(document, QStringLiteral("AFE"))) {
-            const QStringList found = FindFiles(folder, attached.attribute(QStringLiteral("A")));
+            const QStringList found = FindFilesIn(root, folder, attached.attribute(QStringLiteral("A")));
             if (!found.isEmpty())
                 files.append(found.first());
         }
@@ -622,14 +651,17 @@ namespace {
 // its name rather than read without it. The reason goes to refusal.
 bool RefuseNonPlainEntry(const QString &drive, const QDir &folder, const QString &name, QString *refusal)
 {
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (entry.fileName().compare(name, Qt::CaseInsensitive) != 0)
+    // Listed on the folder's walked descriptor, never by its path.
+    QStringList folders;
+    QStringList files;
+    QStringList others;
+    TFileSystemHelper::ListBelow(drive, folder.absolutePath(), folders, files, &others);
+    for (const QString &entry : folders + files + others) {
+        if (entry.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         qint64 size = 0;
         QString reason;
-        const int fd = TDriveReader::OpenBelow(drive, entry.absoluteFilePath(), -1, size, reason);
+        const int fd = TDriveReader::OpenBelow(drive, folder.absolutePath() + QLatin1Char('/') + entry, -1, size, reason);
         if (fd >= 0)
             ::close(fd);
         if (!reason.isEmpty()) {
@@ -662,7 +694,7 @@ bool TTaskDataHelper::LoadDriveTaskData(Element_man &manager, const QString &dri
     const QDir folder = QFileInfo(path).absoluteDir();
     qint64 room = DriveDocumentBound - bytes.size();
     const auto stage = [&](const QString &name) {
-        const QStringList found = FindFiles(folder, name);
+        const QStringList found = FindFilesBelow(drive, folder.absolutePath(), name);
         if (found.isEmpty())
             return !RefuseNonPlainEntry(drive, folder, name, refusal);
         const QString copy = staging + QLatin1Char('/') + QFileInfo(found.first()).fileName();

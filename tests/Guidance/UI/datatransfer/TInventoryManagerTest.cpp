@@ -573,11 +573,43 @@ TEST_F(TInventoryManagerTest, AnOversizedSettingsFileIsRefusedWithItsNameAndSize
             failed = qobject_cast<TMessageDialog *>(widget);
     }
     ASSERT_TRUE(failed);
-    EXPECT_TRUE(failed->GetMessage().startsWith(QStringLiteral("'prefs.ini' (2.0 GB) is not copied: it is larger than")))
+    EXPECT_TRUE(failed->GetMessage().startsWith(QStringLiteral("'prefs.ini' (2.0 GiB) is not copied: it is larger than")))
         << failed->GetMessage().toStdString();
     delete failed;
     EXPECT_FALSE(QFileInfo::exists(Internal("PendingInventoryOverwrites")));
     EXPECT_FALSE(m_Controller->IsRestartRequired());
+}
+
+// Restored settings are taken in only when every path they name lies on the console's own
+// drive: one that names a folder elsewhere (or climbs out of the drive) refuses the restore,
+// named, and nothing of it is taken in at the next start.
+TEST_F(TInventoryManagerTest, RestoredSettingsThatNamePathsOffTheInternalDriveAreRefusedByName)
+{
+    const QString internal = QDir::cleanPath(Internal(QString()));
+    const struct
+    {
+        const char *name;
+        QString value;
+        bool taken;
+    } cases[] = {
+        {"a job on the internal drive", internal + "/Clients/Acme/North/Field1/Jobs/Job1", true},
+        {"a job folder elsewhere", m_Temp.path() + "/elsewhere/Jobs/Job1", false},
+        {"a path that climbs out", internal + "/Clients/../../elsewhere/Field1.ini", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Internal("PendingInventoryOverwrites")).removeRecursively();
+        Write(Usb("SystemSettings.ini"), "[Active]\nJobFolder=" + c.value.toUtf8() + "\n");
+        Open();
+        QSignalSpy complete(&m_Window->GetFileCopyPopup(), &TFileCopyTaskPopup::Complete);
+        m_Window->OnImportExportOptionSelected(1, true);
+        m_Window->OnOverwrite();
+        WaitForCopy(complete);
+        EXPECT_EQ(QFileInfo::exists(Internal("PendingInventoryOverwrites")), c.taken);
+        if (!c.taken)
+            EXPECT_TRUE(Shown(m_Window->GetActionFailedDialog()).contains("Active/JobFolder = " + c.value));
+        m_Window->GetActionFailedDialog().HideWindow();
+    }
 }
 
 // A backup whose access levels were written off the console, restored by an operator at

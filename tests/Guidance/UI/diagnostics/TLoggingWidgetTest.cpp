@@ -101,6 +101,13 @@ protected:
         return m_root.filePath(QStringLiteral("media/usb/")) + TSystemSettings::DiagnosticsFolder + '/';
     }
 
+    // The session's file on the stick is opened off the GUI thread: the session writes
+    // once the log has it.
+    bool SessionFileOpen() const
+    {
+        return TestSupport::WaitUntil([this] { return m_log.GetDiagnosticLogFile().startsWith(UsbDiagnostics()); });
+    }
+
     // The lines of the session's log file.
     static QStringList LogLines(const QString &name)
     {
@@ -178,6 +185,7 @@ TEST_F(TLoggingTest, OnChangeWritesTheFirstSampleAndThenOnlyChanges)
     TLoggingWidget::SetDiagnosticCodeSelected(DiagnosticComms, DiagnosticValue, 0, true);
     widget.OnRefresh();
     widget.GetStartStopButton()->click();
+    ASSERT_TRUE(SessionFileOpen());
     const QString path = UsbDiagnostics() + QStringLiteral("Log.csv");
     QStringList lines = LogLines(path);
     ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
@@ -204,6 +212,7 @@ TEST_F(TLoggingTest, NothingSelectedWritesOnlyTheHeaders)
     widget.GetSuffixRow()->ChooseOption(2);
     widget.OnRefresh();
     widget.GetStartStopButton()->click();
+    ASSERT_TRUE(SessionFileOpen());
     TLoggingWidget::LogParameterValues(false);
     const QStringList lines = LogLines(UsbDiagnostics() + QStringLiteral("Log.csv"));
     ASSERT_EQ(lines.size(), 2);
@@ -221,6 +230,7 @@ TEST_F(TLoggingTest, IterationNumbersNameTheSessionsAndAPrefixChangeStartsAgain)
         widget.OnRefresh();
         names << TLoggingWidget::GetLogFileName();
         widget.GetStartStopButton()->click();
+        ASSERT_TRUE(SessionFileOpen());
         widget.GetStartStopButton()->click();
     }
     EXPECT_EQ(names, (QStringList {"Log_1", "Log_2"}));
@@ -246,7 +256,7 @@ TEST_F(TLoggingTest, SizeTextAtItsLimits)
     {
         qint64 size;
         const char *text;
-    } cases[] = {{0, "0 Bytes"}, {1023, "1023 Bytes"}, {1024, "1 KB"}, {1048575, "1023 KB"}, {1048576, "1 MB"}};
+    } cases[] = {{0, "0 Bytes"}, {1023, "1023 Bytes"}, {1024, "1 KiB"}, {1048575, "1023 KiB"}, {1048576, "1 MiB"}};
     for (const auto &c : cases) {
         QFile file(UsbDiagnostics() + QStringLiteral("Log.csv"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -408,6 +418,26 @@ TEST_F(TLoggingTest, TheSetUpIsSavedOntoTheDriveThroughItsFoldersOfTheirOwnOnly)
                                       TestSupport::ReadFile(TLoggingWidget::GetConfigFilePath()));
                         }});
     }
+    // The session's file, of a name the stick's owner can foresee: never written through a
+    // link, nor waited on when a pipe, and opened off the GUI thread.
+    uses.push_back({"the diagnostic session's file", TSystemSettings::DiagnosticsFolder + "/Log.csv", true, nullptr,
+                    [this, &full] {
+                        full.OnUSBPresent(true);
+                        full.GetSuffixRow()->ChooseOption(2);
+                        full.OnRefresh();
+                        full.GetStartStopButton()->click();
+                        const bool settled = TestSupport::WaitUntil([this] {
+                            return !TLoggingWidget::IsLoggingActive() ||
+                                m_log.GetDiagnosticLogFile().startsWith(UsbDiagnostics());
+                        });
+                        const bool written = settled && TLoggingWidget::IsLoggingActive();
+                        if (TLoggingWidget::IsLoggingActive())
+                            full.GetStartStopButton()->click();
+                        return written;
+                    },
+                    [this] {
+                        EXPECT_TRUE(LogLines(UsbDiagnostics() + "Log.csv").value(0).contains("Initial Parameter Values:"));
+                    }});
     DriveWalkCases::RunTable(uses, drive, m_root.filePath(QStringLiteral("elsewhere")));
 }
 

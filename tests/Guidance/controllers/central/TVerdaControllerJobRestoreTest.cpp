@@ -7,7 +7,11 @@
 #include "TJobInfo.h"
 #include "TTaskDataHelper.h"
 #include "Task.h"
+#include "TestSupport.h"
+#include "TSystemSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QReadLocker>
@@ -215,6 +219,44 @@ TEST_F(TVerdaControllerJobRestoreTest, AnImportedPrescriptionComesIntoTheJobsTas
               2);
     EXPECT_FALSE(QFileInfo::exists(imported));
     EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: imported prescription folder kept")), 0);
+}
+
+// A prescription taken over from the stick takes what it names and removes only that: the
+// farmer's other files in its folder stay, with the folder; through the stick's walk only.
+// With the stick's folder a link to a folder of the console's own drive, the unrelated file
+// there stays as well, and the set is not taken in part.
+TEST_F(TVerdaControllerJobRestoreTest, APrescriptionTakenFromTheStickRemovesOnlyWhatItNames)
+{
+    // A stick of the test's own, never the host's.
+    const TestSupport::SystemRootGuard root(m_Temp.filePath(QStringLiteral("root")));
+    const QString stick = QDir::cleanPath(TSystemSettings::GetExternalDrivePath());
+    ASSERT_TRUE(stick.startsWith(m_Temp.path() + "/")) << qPrintable(stick);
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "its folder a link to the internal drive" : "a plain stick");
+        const QString internal = m_Drive.filePath(QStringLiteral("Farm office"));
+        const QString imported = stick + "/TASKDATA Früh";
+        QDir(stick).removeRecursively();
+        QDir(internal).removeRecursively();
+        const QString holder = linked ? internal : imported;
+        TestSupport::WriteFile(holder + "/TASKDATA.XML", ImportedPrescription);
+        TestSupport::WriteFile(holder + "/GRD00001.bin", QByteArray(64, '\x05'));
+        TestSupport::WriteFile(holder + "/notes.txt", "the farmer's");
+        if (linked)
+            ASSERT_TRUE(QDir().mkpath(stick) && QFile::link(internal, imported));
+        StorePrescription(imported + "/TASKDATA.XML");
+        {
+            const TestSupport::DriveWatch watch({stick});
+            m_Controller->RestoreJob(false);
+        }
+        EXPECT_EQ(TestSupport::ReadFile(holder + "/notes.txt"), QByteArray("the farmer's"));
+        // Through a link the set is either taken over whole or kept whole, never in part.
+        EXPECT_EQ(QFileInfo::exists(holder + "/TASKDATA.XML"), QFileInfo::exists(holder + "/GRD00001.bin"));
+        if (linked)
+            continue;
+        EXPECT_FALSE(QFileInfo::exists(holder + "/TASKDATA.XML"));
+        QReadLocker locker(&m_JobInfo.GetLock());
+        EXPECT_TRUE(m_JobInfo.GetVRCTaskName().isEmpty()) << "taken over";
+    }
 }
 
 // The prescription with what it lacks: a vertex without east, a zone without code and

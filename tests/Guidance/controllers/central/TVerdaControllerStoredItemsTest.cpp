@@ -1,5 +1,7 @@
 #include <QProcess>
 #include "ControllerConsole.h"
+#include "DriveWalkCases.h"
+#include "TestSupport.h"
 
 #include "FsyncSpy.h"
 
@@ -211,6 +213,50 @@ TEST_F(TVerdaControllerStoredItems, DeletionRemovesTheFolderAndStopsAtTheFirstFa
     EXPECT_FALSE(controller.DeleteDataFolder(job));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(Entries(job), (QStringList {"0_locked", "a_first", "b_later.ini"}));
+}
+
+// Items on the stick are renamed and deleted through the stick's walk: with a folder on the
+// way a link elsewhere, nothing outside the stick is renamed or removed; on a plain stick,
+// names with spaces and letters beyond ASCII, the item and the files of its name follow.
+TEST_F(TVerdaControllerStoredItems, ItemsOnTheStickAreRenamedAndDeletedThroughItsWalkOnly)
+{
+    using DriveWalkCases::ELayout;
+    TVerdaController &controller = BuildOnField();
+    const QString stick = QDir::cleanPath(USB(QString()));
+    const QString elsewhere = m_Temp.path() + "/elsewhere";
+    const QString job = "Clients/Acme Farms/Nörd Feld/Jobs/Weizen 1";
+    for (const ELayout layout : {ELayout::Plain, ELayout::FolderIsLink, ELayout::FolderAboveIsLink}) {
+        for (const bool rename : {true, false}) {
+            SCOPED_TRACE(std::string(DriveWalkCases::Name(layout)) + (rename ? ", renamed" : ", deleted"));
+            QDir(stick).removeRecursively();
+            QDir(elsewhere).removeRecursively();
+            Write(USB(job + "/Weizen 1.ini"));
+            Write(USB(job + "/Weizen 1_Weizen 1.cov"));
+            Write(USB(job + "/notes.txt"), "the farmer's");
+            DriveWalkCases::THostileDrive hostile(stick, elsewhere);
+            // The item's folder, or the folder of the jobs, a link to a folder outside.
+            ASSERT_TRUE(hostile.LayOut(layout, job + "/Weizen 1.ini"));
+            bool done = false;
+            {
+                const TestSupport::DriveWatch watch({stick});
+                QString reason;
+                done = rename ? controller.RenameDataItem(USB(job), "Gerste 2", &reason)
+                              : controller.DeleteDataFolder(USB(job));
+            }
+            hostile.ExpectNothingOutsideChanged();
+            if (layout != ELayout::Plain) {
+                if (rename)
+                    EXPECT_FALSE(done);
+                continue;
+            }
+            EXPECT_TRUE(done);
+            const QString jobs = USB("Clients/Acme Farms/Nörd Feld/Jobs");
+            EXPECT_EQ(Entries(jobs), rename ? QStringList {"Gerste 2"} : QStringList());
+            if (rename)
+                EXPECT_EQ(Entries(jobs + "/Gerste 2"),
+                          (QStringList {"Gerste 2.ini", "Weizen 1_Gerste 2.cov", "notes.txt"}));
+        }
+    }
 }
 
 TEST_F(TVerdaControllerStoredItems, DeletingASelfPropelledSprayerTakesItsImplementAlong)
@@ -744,6 +790,8 @@ TEST_F(TVerdaControllerStoredItems, ARenameJournalThatNamesNoStoredItemIsRemoved
         ASSERT_TRUE(TRenameJournal::Begin(c.rename));
         Build({0});
         EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath()));
+        // Dropped, and the log says so with its reason.
+        EXPECT_TRUE(LogMessages("FinishInterruptedRename").join('\n').contains("names no stored item"));
         EXPECT_EQ(Entries(outside + "/Home"), QStringList {"Field1.ini"});
         EXPECT_EQ(Entries(farm + "/Home"), QStringList {"Field1.ini"});
         EXPECT_EQ(Entries(south + "/Home"), QStringList {"Field1.ini"});

@@ -1,0 +1,107 @@
+#include "TDriveReader.h"
+#include "TFileSystemHelper.h"
+
+#include "DriveGuard.h"
+#include "TestSupport.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace drive_guard_test {
+
+// The guard of the tests itself: it must end the program at a by-path call on a watched
+// drive, whoever makes it, and let the walk from the drive's root through.
+class TDriveGuardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Folder.isValid());
+        ASSERT_TRUE(TestSupport::WriteFile(Stick("Diagnostics/Log.csv"), "a,b\n"));
+        ASSERT_TRUE(QDir().mkpath(Stick("Spare")));
+    }
+
+    QString Stick(const QString &relative = QString()) const { return m_Folder.path() + "/media/usb/" + relative; }
+    QString Root() const { return m_Folder.path() + "/media/usb"; }
+
+    QTemporaryDir m_Folder;
+};
+
+using TDriveGuardDeathTest = TDriveGuardTest;
+
+// A console that opens, lists, makes, renames or removes on the stick by a path, as the
+// by-path code did before the walk: each ends the program, naming the call and the path.
+TEST_F(TDriveGuardDeathTest, EndsTheProgramAtEveryByPathCallOnTheDrive)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const QByteArray file = QFile::encodeName(Stick("Diagnostics/Log.csv"));
+    const QByteArray folder = QFile::encodeName(Stick("Diagnostics"));
+    const QByteArray spare = QFile::encodeName(Stick("Spare"));
+    const struct
+    {
+        const char *call;
+        std::function<void()> breach;
+    } breaches[] = {
+        {"open", [&] { QFile log(QString::fromLocal8Bit(file)); log.open(QIODevice::Append); }},
+        {"open", [&] { ::close(::open(file.constData(), O_RDONLY)); }},
+        {"openat", [&] { ::close(::openat(AT_FDCWD, file.constData(), O_RDONLY)); }},
+        {"fopen", [&] { std::fclose(std::fopen(file.constData(), "a")); }},
+        {"opendir", [&] { QDir(QString::fromLocal8Bit(folder)).entryList(); }},
+        {"rename", [&] { QFile::rename(QString::fromLocal8Bit(file), QString::fromLocal8Bit(file) + ".old"); }},
+        {"unlink", [&] { QFile::remove(QString::fromLocal8Bit(file)); }},
+        {"mkdir", [&] { QDir().mkpath(QString::fromLocal8Bit(folder) + "/New"); }},
+        {"rmdir", [&] { ::rmdir(spare.constData()); }},
+        {"truncate", [&] { ::truncate(file.constData(), 0); }},
+        // The by-path copy of the platform library, the mutant of a walked copy.
+        {"open", [&] { TFileSystemHelper::FileCopy(QString::fromLocal8Bit(file), m_Folder.path() + "/copy", false); }},
+    };
+    for (const auto &breach : breaches) {
+        SCOPED_TRACE(breach.call);
+        EXPECT_DEATH(
+            {
+                TestSupport::DriveWatch watch({Root()});
+                breach.breach();
+            },
+            std::string("Drive guard: ") + breach.call + "[a-z0-9]*\\(\".*/media/usb/");
+    }
+    // Nothing of it reached the drive.
+    EXPECT_EQ(TestSupport::ReadFile(Stick("Diagnostics/Log.csv")), QByteArray("a,b\n"));
+}
+
+// The walk from the drive's root reads, writes, lists and removes below it; what the test
+// does by path outside the watch, and what lies off the drive, is not judged.
+TEST_F(TDriveGuardTest, LetsTheWalkAndEverythingOffTheDriveThrough)
+{
+    QString refusal;
+    QByteArray bytes;
+    {
+        TestSupport::DriveWatch watch({Root()});
+        EXPECT_TRUE(TFileSystemHelper::WriteFileBelow(Root(), Stick("Nested/Ölsaat Frühjahr/set.ini"), "[a]\n"));
+        EXPECT_TRUE(TDriveReader::ReadAllBelow(Root(), Stick("Diagnostics/Log.csv"), 1024, bytes, refusal));
+        EXPECT_TRUE(TFileSystemHelper::FileCopyBelow(Root(), Stick("Diagnostics/Log.csv"), m_Folder.path(),
+                                                     m_Folder.path() + "/internal/Log.csv", -1));
+        EXPECT_TRUE(TFileSystemHelper::RemoveFileBelow(Root(), Stick("Nested/Ölsaat Frühjahr/set.ini")));
+        EXPECT_TRUE(TestSupport::WriteFile(m_Folder.path() + "/internal/other", "off the drive"));
+        EXPECT_EQ(agterm_drive_guard_breach_at(QFile::encodeName(Stick("Spare")).constData()), 1);
+        EXPECT_EQ(agterm_drive_guard_breach_at(QFile::encodeName(m_Folder.path() + "/media/usb2").constData()), 0);
+    }
+    EXPECT_EQ(bytes, QByteArray("a,b\n"));
+    EXPECT_EQ(TestSupport::ReadFile(m_Folder.path() + "/internal/Log.csv"), QByteArray("a,b\n"));
+    EXPECT_FALSE(QFile::exists(Stick("Nested/Ölsaat Frühjahr/set.ini")));
+    // Out of the watch, the test's own by-path writes pass.
+    EXPECT_TRUE(TestSupport::WriteFile(Stick("Diagnostics/Log.csv"), "b"));
+}
+
+} // namespace drive_guard_test
