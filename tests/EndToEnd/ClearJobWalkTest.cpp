@@ -11,13 +11,6 @@ using namespace RenameByTouch;
 
 namespace {
 
-const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
-
-std::string PanelName(const ::testing::TestParamInfo<QSize> &info)
-{
-    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-}
-
 // The operator works ground, switches the master off and clears the job (Job menu > Clear
 // Job Data > Yes): the job is no longer in progress, so a new implement may be made
 // (Setup > Implement > New > OK goes on to the implement's name).
@@ -87,6 +80,6 @@ TEST_P(ClearJobByTouch, AfterClearJobDataANewImplementIsMade)
         << "no name entry for the new implement: " << Describe(widgets).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, ClearJobByTouch, ::testing::ValuesIn(Panels), PanelName);
+INSTANTIATE_TEST_SUITE_P(Panels, ClearJobByTouch, ::testing::ValuesIn(WalkPanels), WalkPanelName);
 
 } // namespace clear_job_walk_test

@@ -20,13 +20,6 @@ using namespace RenameByTouch;
 
 namespace {
 
-const QSize Panels[] = {QSize(800, 600), QSize(1024, 768)};
-
-std::string PanelName(const ::testing::TestParamInfo<QSize> &info)
-{
-    return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
-}
-
 const QString Farm = QStringLiteral("Clients/Client/Farm/");
 
 // The number of flags a field's flag points file holds; 0 without the file.
@@ -193,6 +186,6 @@ TEST_P(FieldChoiceByTouch, WhatIsMadeInTheFieldChosenIsStoredUnderItAndFoundAfte
     ExpectWhatWasMadeUnderTheFieldChosen("after the restart", northBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, FieldChoiceByTouch, ::testing::ValuesIn(Panels), PanelName);
+INSTANTIATE_TEST_SUITE_P(Panels, FieldChoiceByTouch, ::testing::ValuesIn(WalkPanels), WalkPanelName);
 
 } // namespace field_choice_walk_test
