@@ -156,7 +156,10 @@ void TVerdaController::SetActiveTaskData(const QString &client, const QString &f
     // must not write the new field's data into the old one's folder.
     const QString before = FieldFolder(TSystemSettingsProxy().GetActiveFieldPath());
     TSystemSettingsProxy().SetActiveField(client, farm, field);
-    LetGoOfOtherFieldsItems(before);
+    // With task data the task chooses its field and its job together, and its job lies in
+    // the task data's own tree, apart from the field's folder.
+    if (!IsTaskDataEnabled())
+        LetGoOfOtherFieldsItems(before);
     ConsoleSetParam(ClientParam, client);
     ConsoleSetParam(FarmParam, farm);
     ConsoleSetParam(FieldParam, field);
