@@ -50,6 +50,9 @@ protected:
     TInventoryManager &Open(const std::set<int> &available = {}, const std::set<int> &enabled = {})
     {
         BuildConsole(available, enabled);
+        // A window opened again takes the last one's place: left open, its dialogs would
+        // still show to the tests after this one.
+        delete m_Window;
         m_Window = new TInventoryManager(nullptr, nullptr);
         m_Window->Setup();
         m_Window->OnUSBInsert(true);
@@ -108,7 +111,6 @@ TEST_F(TInventoryManagerTest, TheCategoriesFollowTheFeaturesTaskDataAndCrashRepo
         if (c.crashFolder) {
             ASSERT_TRUE(QDir().mkpath(Internal("CrashReports/2026-05-01")));
         }
-        delete m_Window;
         Open(c.available, c.enabled);
         EXPECT_EQ(m_Window->GetCategoryIds(), c.expected) << c.available.size() << " " << c.crashFolder;
     }
