@@ -79,7 +79,13 @@ protected:
     }
 
     void PlugUsb() { ASSERT_TRUE(QDir(m_root.path()).mkpath(QStringLiteral("media/usb"))); }
-    void UnplugUsb() { ASSERT_TRUE(QDir(m_root.filePath(QStringLiteral("media/usb"))).removeRecursively()); }
+    // The stick goes whole, whatever the logging session's worker is writing onto it at that
+    // moment (a folder it makes meanwhile would leave the first removal incomplete).
+    void UnplugUsb()
+    {
+        ASSERT_TRUE(TestSupport::WaitUntil(
+            [this] { return QDir(m_root.filePath(QStringLiteral("media/usb"))).removeRecursively(); }, 30000));
+    }
 
     TLoggingWidget &Full()
     {
