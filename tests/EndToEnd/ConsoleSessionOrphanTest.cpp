@@ -100,14 +100,29 @@ QString SessionScript()
     return QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/console-session");
 }
 
+// A session runs the console under a virtual display and its own system bus: without
+// their programs its tests are skipped.
+template <typename TBase>
+class TSessionTest : public TBase
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = Walking::MissingProgram();
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString() << " is not installed";
+    }
+};
+using ConsoleSessionOrphaned = TSessionTest<::testing::Test>;
+using ConsoleSessionDetached = TSessionTest<::testing::Test>;
+using ConsoleSessionKeptDrive = TSessionTest<::testing::Test>;
+using ConsoleSessionWithoutDevFd = TSessionTest<::testing::Test>;
+
 // A test program killed in the middle of a walk leaves its session without a caller. The
 // session then ends its console as Ctrl-C does, the console saving and ending with exit
 // code 6, instead of running on to answer what the next walk in the same folder asks.
-TEST(ConsoleSessionOrphaned, EndsItsConsoleInOrderWhenItsCallerIsKilled)
+TEST_F(ConsoleSessionOrphaned, EndsItsConsoleInOrderWhenItsCallerIsKilled)
 {
-    const QString missing = Walking::MissingProgram();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString() << " is not installed";
     const SSessionFolder folder("orphaned-session");
     ASSERT_TRUE(folder.made);
     const QString &build = folder.build;
@@ -147,11 +162,8 @@ TEST(ConsoleSessionOrphaned, EndsItsConsoleInOrderWhenItsCallerIsKilled)
 // manager's forking unit) starts it detached: the console outlives the launcher, has its
 // legal notice acknowledged once it is on screen, and ends in order when the session is
 // told to stop.
-TEST(ConsoleSessionDetached, OutlivesALauncherThatReturnsAndEndsInOrderWhenStopped)
+TEST_F(ConsoleSessionDetached, OutlivesALauncherThatReturnsAndEndsInOrderWhenStopped)
 {
-    const QString missing = Walking::MissingProgram();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString() << " is not installed";
     const SSessionFolder folder("detached-session");
     ASSERT_TRUE(folder.made);
     const QString &build = folder.build;
@@ -212,15 +224,12 @@ struct SLauncher
     const char *name;
     const char *script;
 };
-class ConsoleSessionLaunchers : public ::testing::TestWithParam<SLauncher>
+class ConsoleSessionLaunchers : public TSessionTest<::testing::TestWithParam<SLauncher>>
 {
 };
 
 TEST_P(ConsoleSessionLaunchers, EndTheSessionWithTheHintWhenTheyReturn)
 {
-    const QString missing = Walking::MissingProgram();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString() << " is not installed";
     const SLauncher launcherKind = GetParam();
     const SSessionFolder folder(("launcher-" + std::string(launcherKind.name)).c_str());
     ASSERT_TRUE(folder.made);
@@ -338,11 +347,8 @@ TEST(ConsoleSessionOptions, TakenInAnyOrderAndRefusedWithTheUsage)
 // The run command started again on the drive the last session left (AGTERM_KEEP_DRIVE=1),
 // without a display: the notice of each start is acknowledged, not taken for done by the
 // earlier start's acknowledgement in the log, and each console goes on to its job.
-TEST(ConsoleSessionKeptDrive, AcknowledgesTheNoticeOfEachStart)
+TEST_F(ConsoleSessionKeptDrive, AcknowledgesTheNoticeOfEachStart)
 {
-    const QString missing = Walking::MissingProgram();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString() << " is not installed";
     const SSessionFolder folder("kept-drive-session");
     ASSERT_TRUE(folder.made);
     for (int start = 0; start < 2; ++start) {
@@ -389,11 +395,8 @@ TEST(ConsoleSessionKeptDrive, AcknowledgesTheNoticeOfEachStart)
 // console's notice acknowledged and its job brought back. The session runs in a mount
 // namespace of its own, where a fresh /dev holds the few devices it uses and no /dev/fd,
 // so that nothing of the machine's own tree changes.
-TEST(ConsoleSessionWithoutDevFd, AcknowledgesTheNoticeAndRestoresTheJob)
+TEST_F(ConsoleSessionWithoutDevFd, AcknowledgesTheNoticeAndRestoresTheJob)
 {
-    const QString missing = Walking::MissingProgram();
-    if (!missing.isEmpty())
-        GTEST_SKIP() << missing.toStdString() << " is not installed";
     const SSessionFolder folder("no-dev-fd-session");
     ASSERT_TRUE(folder.made);
     const auto logged = [&](const char *line) { return TestSupport::ReadFile(folder.userLog).contains(line); };

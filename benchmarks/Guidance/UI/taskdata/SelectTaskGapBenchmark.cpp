@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -75,10 +76,11 @@ struct TLoadedSet
     Task_data data;
 };
 
-// Select Task is touched with a set of the argument's tasks: the chooser is filled with
-// the set and opens with the marked task (the last) chosen. The figure is the GUI
-// thread's longest gap from the touch until the list has drawn its first rows.
-void BM_SelectTaskGap(benchmark::State &state)
+// The touch that opens a window on a set of the argument's tasks: open fills and shows
+// the window, and the figure is the GUI thread's longest gap from the touch until the
+// window's TView has drawn its first rows; after adds what the window shows.
+template <typename TView, typename TOpen, typename TAfter>
+void MeasureTheTouch(benchmark::State &state, const char *window, TOpen open, TAfter after)
 {
     UIBenchmarkApplication();
     const int tasks = int(state.range(0));
@@ -87,75 +89,70 @@ void BM_SelectTaskGap(benchmark::State &state)
         state.SkipWithError("the generated set does not load");
         return;
     }
-    const Task_data &data = set.data;
-    const Task marked(data.get_child(Task::Kind, tasks - 1));
     qint64 longest = 0;
     for (auto _ : state) {
-        TC::Task_data::UI::Task_chooser chooser(nullptr);
-        chooser.resize(800, 600);
+        std::unique_ptr<QWidget> shown;
+        TView *view = nullptr;
         TPainted painted;
-        bool touched = false;
         QElapsedTimer clock;
         qint64 openMs = 0;
         QTimer::singleShot(0, [&] {
             clock.start();
-            chooser.set_taskdata(data, marked);
-            chooser.ShowWindow(false);
-            chooser.findChild<QListView *>()->viewport()->installEventFilter(&painted);
-            touched = true;
+            shown = open(set.data, tasks);
+            view = shown->findChild<TView *>();
+            view->viewport()->installEventFilter(&painted);
         });
         longest = LongestGapUntil([&] {
-            if (touched && painted.painted && openMs == 0)
+            if (view && painted.painted && openMs == 0)
                 openMs = qMax<qint64>(1, clock.elapsed());
             return openMs > 0;
         });
         state.counters["open_ms"] = double(openMs);
-        state.counters["rows"] = double(chooser.findChild<QListView *>()->model()->rowCount(QModelIndex()));
-        state.counters["chosen_is_marked"] = chooser.get_chosen_task() == marked ? 1 : 0;
+        state.counters["rows"] = double(view->model()->rowCount(QModelIndex()));
+        after(*shown, set.data, tasks);
     }
     state.counters["longest_gui_gap_ms"] = double(longest);
-    std::printf("GUI thread's longest gap while Select Task opens with %d tasks: %lld ms\n", tasks,
+    std::printf("GUI thread's longest gap while %s opens with %d tasks: %lld ms\n", window, tasks,
                 static_cast<long long>(longest));
 }
-// Edit Task Data is touched with a set of the argument's tasks: the editor lists every
-// element of the set's root lists. The figure is the GUI thread's longest gap from the
-// touch until the list has drawn its first rows.
+
+// The task Select Task opens with: the set's last.
+Task Marked(const Task_data &data, int tasks)
+{
+    return Task(data.get_child(Task::Kind, tasks - 1));
+}
+
+void BM_SelectTaskGap(benchmark::State &state)
+{
+    using TC::Task_data::UI::Task_chooser;
+    MeasureTheTouch<QListView>(
+        state, "Select Task",
+        [](const Task_data &data, int tasks) {
+            auto chooser = std::make_unique<Task_chooser>(nullptr);
+            chooser->resize(800, 600);
+            chooser->set_taskdata(data, Marked(data, tasks));
+            chooser->ShowWindow(false);
+            return std::unique_ptr<QWidget>(std::move(chooser));
+        },
+        [&state](QWidget &shown, const Task_data &data, int tasks) {
+            const bool marked = static_cast<Task_chooser &>(shown).get_chosen_task() == Marked(data, tasks);
+            state.counters["chosen_is_marked"] = marked ? 1 : 0;
+        });
+}
+
+// Edit Task Data lists every element of the set's root lists.
 void BM_EditTaskDataGap(benchmark::State &state)
 {
-    UIBenchmarkApplication();
-    const int tasks = int(state.range(0));
-    TLoadedSet set(tasks);
-    if (!set.data.valid()) {
-        state.SkipWithError("the generated set does not load");
-        return;
-    }
-    const Task_data &data = set.data;
-    qint64 longest = 0;
-    for (auto _ : state) {
-        TC::Task_data::UI::Element_widget editor(nullptr, Element());
-        editor.resize(800, 600);
-        TPainted painted;
-        QListWidget *list = nullptr;
-        QElapsedTimer clock;
-        qint64 openMs = 0;
-        QTimer::singleShot(0, [&] {
-            clock.start();
-            editor.set_element(data, true, Task_data(), -1, true);
-            editor.ShowWindow(false);
-            list = editor.findChild<QListWidget *>();
-            list->viewport()->installEventFilter(&painted);
-        });
-        longest = LongestGapUntil([&] {
-            if (list && painted.painted && openMs == 0)
-                openMs = qMax<qint64>(1, clock.elapsed());
-            return openMs > 0;
-        });
-        state.counters["open_ms"] = double(openMs);
-        state.counters["rows"] = double(list->count());
-    }
-    state.counters["longest_gui_gap_ms"] = double(longest);
-    std::printf("GUI thread's longest gap while Edit Task Data opens with %d tasks: %lld ms\n", tasks,
-                static_cast<long long>(longest));
+    MeasureTheTouch<QListWidget>(
+        state, "Edit Task Data",
+        [](const Task_data &data, int) {
+            auto editor = std::make_unique<TC::Task_data::UI::Element_widget>(nullptr, Element());
+            editor->resize(800, 600);
+            editor->set_element(data, true, Task_data(), -1, true);
+            editor->ShowWindow(false);
+            return std::unique_ptr<QWidget>(std::move(editor));
+        },
+        [](QWidget &, const Task_data &, int) {});
 }
 
 // The two smaller sets in the sanitized run that keeps every benchmark alive; the figures
