@@ -113,7 +113,7 @@ SPass FirstPass(const QStringList &options)
     TestSupport::ChildProcess replay;
     replay.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     replay.start(QCoreApplication::applicationDirPath() + QStringLiteral("/nmea_replay"),
-                 options + QStringList {stream, link, QStringLiteral("10")});
+                 QStringList {stream, link, QStringLiteral("10")} + options);
     if (!replay.waitForStarted(60000)
         || !TestSupport::WaitUntil([&] { return QFileInfo(link).isSymLink() || replay.state() != QProcess::Running; },
                                    60000)

@@ -2,7 +2,7 @@
 // console reads it as if a GNSS receiver were on its serial line.
 //
 // Usage:
-//   nmea_replay [--healthy] STREAM LINK [EPOCHS_PER_SECOND [AHEAD_SECONDS]]
+//   nmea_replay STREAM LINK [EPOCHS_PER_SECOND [AHEAD_SECONDS]] [--healthy]
 // The terminal's slave side is made reachable at LINK (a symbolic link, replaced when it
 // exists), typically $AGTERM_SYSROOT/dev/ttyS0. Each epoch (the sentences from one GGA to
 // the next) is written in one piece, EPOCHS_PER_SECOND epochs a second (default 10). At
@@ -450,15 +450,19 @@ void WriteAll(int fd, const std::string &bytes)
 
 int main(int argc, char **argv)
 {
-    // The option goes before the places, which keep their positions after it.
-    const bool healthy = argc > 1 && std::strcmp(argv[1], "--healthy") == 0;
-    if (healthy) {
-        argv[1] = argv[0];
-        ++argv;
-        --argc;
+    // The option may stand anywhere; the other arguments keep their order (a caller that
+    // finds the replay by its link, the third word of its command line, puts it last).
+    bool healthy = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--healthy") == 0)
+            healthy = true;
+        else
+            argv[kept++] = argv[i];
     }
+    argc = kept;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s [--healthy] STREAM LINK [EPOCHS_PER_SECOND [AHEAD_SECONDS]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s STREAM LINK [EPOCHS_PER_SECOND [AHEAD_SECONDS]] [--healthy]\n", argv[0]);
         return 2;
     }
     const std::vector<std::vector<std::string>> recorded = ReadEpochs(argv[1], healthy);
