@@ -2,7 +2,7 @@
 // console reads it as if a GNSS receiver were on its serial line.
 //
 // Usage:
-//   nmea_replay STREAM LINK [EPOCHS_PER_SECOND [AHEAD_SECONDS]]
+//   nmea_replay STREAM LINK [EPOCHS_PER_SECOND [AHEAD_SECONDS]] [--healthy]
 // The terminal's slave side is made reachable at LINK (a symbolic link, replaced when it
 // exists), typically $AGTERM_SYSROOT/dev/ttyS0. Each epoch (the sentences from one GGA to
 // the next) is written in one piece, EPOCHS_PER_SECOND epochs a second (default 10). At
@@ -19,6 +19,12 @@
 // time from where the last ended. A console takes its UTC from the receiver, so a replay
 // started again later must not tell the recording's hour again; AHEAD_SECONDS lets a test
 // start the receiver as if that much time had passed since the last start.
+//
+// --healthy plays a recording that holds a receiver's faults as a receiver in good health on
+// a sound line would have sent it: an epoch whose GGA tells no fix (with its RMC "V") is left
+// out, and so is each line that is not a whole sentence with its right checksum, together
+// with what follows it up to the next GGA (the rest of an epoch whose position never came).
+// The holes are bridged as the recording's gaps are, so the times and the positions run on.
 //
 // A receiver that hangs can be played too: SIGUSR1 makes it repeat its last epoch byte
 // for byte, SIGUSR2 makes its clock stand still at the last epoch's time while the
@@ -130,6 +136,16 @@ unsigned Checksum(const std::string &body)
     for (const char c : body)
         sum ^= (unsigned char)c;
     return sum;
+}
+
+// Whether a line is a whole sentence: '$', its body, '*' and the body's checksum in hex.
+bool IsIntact(const std::string &line)
+{
+    const size_t star = line.rfind('*');
+    if (line.size() < 7 || line[0] != '$' || star == std::string::npos || star + 3 != line.size()
+        || line.find_first_not_of("0123456789ABCDEFabcdef", star + 1) != std::string::npos)
+        return false;
+    return std::strtoul(line.substr(star + 1).c_str(), nullptr, 16) == Checksum(line.substr(1, star - 1));
 }
 
 // The sentence of those fields, its checksum as far off the right one as the recorded
@@ -351,18 +367,47 @@ std::vector<std::vector<std::string>> Bridged(const std::vector<std::vector<std:
     return epochs;
 }
 
-// The stream cut at each GGA, each epoch's lines without their line ends.
-std::vector<std::vector<std::string>> ReadEpochs(const char *path)
+// Whether an epoch begins with a whole GGA that tells a fix.
+bool HasFix(const std::vector<std::string> &epoch)
+{
+    std::vector<std::string> fields;
+    return !epoch.empty() && epoch.front().compare(0, 6, "$GPGGA") == 0 && IsIntact(epoch.front())
+        && SplitSentence(epoch.front(), fields) && fields.size() > 6 && !fields[6].empty()
+        && fields[6].find_first_not_of('0') != std::string::npos;
+}
+
+// The stream cut at each GGA, each epoch's lines without their line ends; healthy, only the
+// epochs of a whole GGA with a fix, without the lines spoilt on the way and what follows them.
+std::vector<std::vector<std::string>> ReadEpochs(const char *path, bool healthy)
 {
     std::ifstream file(path);
     std::vector<std::vector<std::string>> epochs;
     std::string line;
+    bool spoilt = false;
     while (std::getline(file, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (line.compare(0, 6, "$GPGGA") == 0 || epochs.empty())
+        const bool gga = line.compare(0, 6, "$GPGGA") == 0;
+        if (healthy) {
+            if (gga)
+                spoilt = false;
+            if (line.empty())
+                continue;
+            if (spoilt || !IsIntact(line)) {
+                spoilt = true;
+                continue;
+            }
+        }
+        if (gga || epochs.empty())
             epochs.emplace_back();
         epochs.back().push_back(line);
+    }
+    if (healthy) {
+        std::vector<std::vector<std::string>> sound;
+        for (std::vector<std::string> &epoch : epochs)
+            if (HasFix(epoch))
+                sound.push_back(std::move(epoch));
+        return sound;
     }
     return epochs;
 }
@@ -405,13 +450,24 @@ void WriteAll(int fd, const std::string &bytes)
 
 int main(int argc, char **argv)
 {
+    // The option may stand anywhere; the other arguments keep their order (a caller that
+    // finds the replay by its link, the third word of its command line, puts it last).
+    bool healthy = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--healthy") == 0)
+            healthy = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s STREAM LINK [EPOCHS_PER_SECOND [AHEAD_SECONDS]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s STREAM LINK [EPOCHS_PER_SECOND [AHEAD_SECONDS]] [--healthy]\n", argv[0]);
         return 2;
     }
-    const std::vector<std::vector<std::string>> recorded = ReadEpochs(argv[1]);
+    const std::vector<std::vector<std::string>> recorded = ReadEpochs(argv[1], healthy);
     if (recorded.empty()) {
-        std::fprintf(stderr, "nmea_replay: no sentences in %s\n", argv[1]);
+        std::fprintf(stderr, "nmea_replay: no %s in %s\n", healthy ? "epoch with a fix" : "sentences", argv[1]);
         return 1;
     }
     const double rate = argc > 3 ? std::atof(argv[3]) : 10.0;
