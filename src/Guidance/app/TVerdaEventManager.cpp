@@ -307,8 +307,14 @@ void TVerdaEventManager::SetUp()
     if (GuidelineControllerPtr)
         connect(GuidelineControllerPtr, &TGuidelineController::ABLinePointBTooClose, this,
                 &TVerdaEventManager::OnABLinePointBTooClose);
-    if (controller)
+    if (controller) {
         connect(this, &TVerdaEventManager::USBPresent, controller, &TVerdaController::UpdateFileServerUSB);
+        // A rename on the stick that its pull or a cut interrupted is finished as it comes.
+        connect(this, &TVerdaEventManager::USBPresent, controller, [controller](bool present) {
+            if (present)
+                controller->FinishInterruptedStickRename();
+        });
+    }
     if (JobControllerPtr)
         connect(JobControllerPtr, &TJobController::TCSaving, this, &TVerdaEventManager::OnTCSaving);
     if (controller) {

@@ -476,7 +476,9 @@ void TImportTaskData::ShowTaskDataInformation(const QFileInfo &file)
                 QString drive;
                 TSystemSettingsProxy().GetExternalDrivePath(drive);
                 m_CountFuture = QtConcurrent::run([drive, counted] {
-                    return SCount {counted, GetNumberOfTasks(drive, counted)};
+                    SCount count {counted, 0, {}, {}};
+                    count.tasks = GetNumberOfTasks(drive, counted, &count.refusal, &count.notRead);
+                    return count;
                 });
                 m_CountWatcher.setFuture(m_CountFuture);
             }
@@ -500,26 +502,36 @@ void TImportTaskData::OnCountFinished()
             UpdateDisplay();
         return;
     }
-    m_CountText = QString::number(counted.tasks);
+    // A count that left files out says so and why: a bare figure would pass for the set's.
+    if (!counted.refusal.isEmpty())
+        m_CountText = tr("Not counted: %1").arg(counted.refusal);
+    else if (!counted.notRead.isEmpty())
+        m_CountText = tr("%1, incomplete: %2").arg(counted.tasks).arg(counted.notRead.join(QLatin1Char(' ')));
+    else
+        m_CountText = QString::number(counted.tasks);
     m_NumberOfTasksLabel.setText(m_CountText);
 }
 
-int TImportTaskData::GetNumberOfTasks(const QString &root, const QString &path)
+int TImportTaskData::GetNumberOfTasks(const QString &root, const QString &path, QString *refusal,
+                                      QStringList *notRead)
 {
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
-    // Listed on the folder's walked descriptor, links left out; each file is read from the
-    // drive's folder down.
+    // Listed on the folder's walked descriptor; each file is read from the drive's folder
+    // down. A link, pipe or device is listed apart, so that a task file in its place is
+    // named as not read instead of missing.
     QStringList folders;
     QStringList names;
-    TFileSystemHelper::ListBelow(root, folder, folders, names);
-    QFileInfoList files;
-    for (const QString &name : qAsConst(names))
-        files.append(QFileInfo(folder + QLatin1Char('/') + name));
+    QStringList others;
+    TFileSystemHelper::ListBelow(root, folder, folders, names, &others);
+    names += others;
     qint64 room = TTaskDataHelper::DriveDocumentBound;
     QByteArray bytes;
-    QString refusal;
-    if (!TDriveReader::ReadAllBelow(root, path, room, bytes, refusal))
+    QString reason;
+    if (!TDriveReader::ReadAllBelow(root, path, room, bytes, reason)) {
+        if (refusal)
+            *refusal = reason.isEmpty() ? tr("'%1' cannot be read.").arg(QFileInfo(path).fileName()) : reason;
         return 0;
+    }
     room -= bytes.size();
     const QString text = QString::fromUtf8(bytes);
     if (text.isEmpty())
@@ -536,16 +548,22 @@ int TImportTaskData::GetNumberOfTasks(const QString &root, const QString &path)
         if (end < 0)
             continue;
         const QString name = line.mid(start + 3, end - start - 3) + TSystemSettings::XMLExtension;
-        for (const QFileInfo &external : files) {
-            if (external.fileName().compare(name, Qt::CaseInsensitive) != 0)
+        bool found = false;
+        for (const QString &entry : qAsConst(names)) {
+            if (entry.compare(name, Qt::CaseInsensitive) != 0)
                 continue;
+            found = true;
             // All files together within the bound of a set's documents.
             QByteArray referenced;
-            if (TDriveReader::ReadAllBelow(root, external.absoluteFilePath(), room, referenced, refusal)) {
+            if (TDriveReader::ReadAllBelow(root, folder + QLatin1Char('/') + entry, room, referenced, reason)) {
                 room -= referenced.size();
                 count += QString::fromUtf8(referenced).count(task);
+            } else if (notRead) {
+                notRead->append(reason.isEmpty() ? tr("'%1' cannot be read.").arg(entry) : reason);
             }
         }
+        if (!found && notRead)
+            notRead->append(tr("'%1' is missing.").arg(name));
     }
     return count;
 }

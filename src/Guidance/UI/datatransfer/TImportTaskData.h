@@ -46,9 +46,12 @@ public:
     // The tasks of the task-data file at path below root (a drive's folder), counted in its
     // text and in the text of the task files it refers to (one level), each read from root
     // down without following a link, all together no more than a set's documents may hold;
-    // 0 when the file is refused or unreadable. It may take long: the window counts on the
-    // thread pool.
-    static int GetNumberOfTasks(const QString &root, const QString &path);
+    // 0 when the file is refused or unreadable, and *refusal (when given) then says why.
+    // Each task file it refers to and does not read (missing, a link, a pipe, past the
+    // bound) is left out of the count with the reason in *notRead. It may take long: the
+    // window counts on the thread pool.
+    static int GetNumberOfTasks(const QString &root, const QString &path, QString *refusal = nullptr,
+                                QStringList *notRead = nullptr);
 
     // What the window shows, for whoever looks at it.
     bool IsTaskDataListShown() const { return m_ShowTaskDataList; }
@@ -125,6 +128,9 @@ private:
     {
         QString path;
         int tasks = 0;
+        // Why the file was not counted at all, and the task files left out of the count.
+        QString refusal;
+        QStringList notRead;
     };
     // What replacing the internal task data came to: damaged holds a text for each file of
     // the set that was taken only in part or not at all, refusal why a file was refused.

@@ -6,9 +6,11 @@
 // A stored item's rename reaches the medium in several steps: its folder, the files in it
 // named after it, the settings and parameters that name it. A power cut between them would
 // leave settings naming a folder that is gone (a new, empty job opened in its place) or a
-// folder whose files still carry the old name. So the rename is written down on the
-// internal drive before its first step and struck out after its last: the next start
-// finishes one that reached the medium and drops one that did not.
+// folder whose files still carry the old name. So the rename is written down on the drive
+// it renames before its first step and struck out after its last: the next start (for the
+// stick, also the next time it is plugged in) finishes one that reached the medium and
+// drops one that did not. A stick's journal lies on the stick and is reached only through
+// the stick's walk, so a stick that never comes back leaves nothing on the console.
 // The item's kind (TVerdaController's data path kinds), its folder before and after, and
 // its name before and after.
 struct SStoredRename
@@ -27,15 +29,21 @@ public:
 
     TRenameJournal() = delete;
 
-    // The journal file on the internal drive; empty without one.
-    static QString FilePath();
+    // Each operation works on the internal drive's journal when stick is empty, and on the
+    // journal of the stick whose own folder stick is otherwise.
+    //
+    // The journal file; empty without the drive.
+    static QString FilePath(const QString &stick = QString());
     // True once the rename is on the medium as begun.
-    static bool Begin(const SRename &rename);
+    static bool Begin(const SRename &rename, const QString &stick = QString());
     // Strikes the rename out; true once that is on the medium (or nothing was pending).
-    static bool End();
+    static bool End(const QString &stick = QString());
+    // Whether a journal (sound or not) lies on the drive.
+    static bool Exists(const QString &stick = QString());
     // The rename begun and not struck out; false when none is pending, or when the journal
-    // names no rename of a stored item's folder on the internal drive.
-    static bool Pending(SRename &rename);
+    // names no rename of a stored item's folder on its own drive (or, on a stick, cannot be
+    // read without a link: *refusal then says why).
+    static bool Pending(SRename &rename, const QString &stick = QString(), QString *refusal = nullptr);
 
     // The files directly in a stored item's folder that the console names after the item:
     // the item's name and an extension ("Wheat.ini", "Wheat.cov", a shapefile's ".shp",
@@ -52,6 +60,12 @@ public:
     // the new name begins with the old one, is taken as done.
     static bool RenameNamedFiles(const QString &folder, const QString &oldName, const QString &newName,
                                  bool resumed = false);
+    // The same for a folder on the stick, through its walk from stick: no link is renamed
+    // or followed.
+    static bool RenameNamedFilesBelow(const QString &stick, const QString &folder, const QString &oldName,
+                                      const QString &newName, bool resumed = false);
+    // Puts the entries of the folder path below stick on the medium, walked from stick.
+    static bool SyncFolderBelow(const QString &stick, const QString &path);
     // A path as the rename leaves it: below the renamed folder it moves to the new one, and
     // a file directly in it that the item owns carries the new name. Any other path stays
     // as it is.

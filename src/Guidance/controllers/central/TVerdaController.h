@@ -1104,6 +1104,11 @@ public:
     // A rename that a power cut interrupted is finished at the start where its folder had
     // reached the medium under the new name, and dropped where it had not.
     void FinishInterruptedRename();
+    // The same for a rename of an item on the USB drive, from the journal on the drive
+    // itself: at the start and whenever the drive comes. One that cannot be finished (its
+    // folder never renamed or gone, the new names taken, a journal that is damaged or
+    // names anything but an item below the drive) is dropped with a log line saying why.
+    void FinishInterruptedStickRename();
 
     // --- Profile housekeeping of the internal drive --------------------------------
     // Whether the factory implement templates (part B, respectively the first part) are

@@ -266,36 +266,58 @@ QString StickOf(const QString &path)
     return !stick.isEmpty() && path.startsWith(stick + "/") ? stick : QString();
 }
 
-// Renames the item's folder on the drive below root and the files in it that carry its
-// name, each through the walk from root: a link on the way renames nothing elsewhere.
-bool RenameOnDrive(const QString &root, const SStoredRename &rename)
+bool IsFolderBelow(const QString &stick, const QString &path)
+{
+    const int folder = TFileSystemHelper::OpenFolderBelow(stick, path, false);
+    if (folder < 0)
+        return false;
+    ::close(folder);
+    return true;
+}
+
+// The steps of a stick item's rename after its folder's, through the stick's walk: the
+// files in it that the item owns, and a field's boundaries in a folder of its name.
+// resumed: after a cut, some of them may be done already.
+bool RenameInsideOnStick(const QString &stick, const SStoredRename &rename, bool resumed)
+{
+    bool whole = TRenameJournal::RenameNamedFilesBelow(stick, rename.to, rename.oldName, rename.newName, resumed);
+    if (rename.kind != TVerdaController::FieldPath)
+        return whole;
+    const QString boundaries = rename.to + "/" + Component(TSystemSettings::BoundariesFolder);
+    const QString before = boundaries + "/" + rename.oldName;
+    const QString after = boundaries + "/" + rename.newName;
+    if (TFileSystemHelper::ExistsBelow(stick, before)) {
+        if (TFileSystemHelper::ExistsBelow(stick, after))
+            return false;
+        whole = TFileSystemHelper::RenameBelow(stick, before, rename.newName)
+            && TRenameJournal::SyncFolderBelow(stick, boundaries) && whole;
+        resumed = false;
+    }
+    if (IsFolderBelow(stick, after))
+        whole = TRenameJournal::RenameNamedFilesBelow(stick, after, rename.oldName, rename.newName, resumed) && whole;
+    return whole;
+}
+
+// A stick item's rename, journalled on the stick and reaching it in the order of the
+// internal drive's: the journal, the folder's entry in its parent, the files in it.
+bool RenameOnStick(const QString &stick, const SStoredRename &rename)
 {
     // Only a folder of its own is an item: a link in its place is not renamed either.
-    const int item = TFileSystemHelper::OpenFolderBelow(root, rename.from, false);
-    if (item < 0)
+    if (!IsFolderBelow(stick, rename.from) || !TRenameJournal::Begin(rename, stick))
         return false;
-    ::close(item);
-    if (!TFileSystemHelper::RenameBelow(root, rename.from, rename.newName))
+    if (!TFileSystemHelper::RenameBelow(stick, rename.from, rename.newName)) {
+        TRenameJournal::End(stick);
         return false;
-    QStringList folders;
-    QStringList files;
-    TFileSystemHelper::ListBelow(root, rename.to, folders, files);
-    bool whole = true;
-    // As on the console's drive: the last place of the old name in a file's name takes the new.
-    for (const QString &file : qAsConst(files)) {
-        const int at = file.lastIndexOf(rename.oldName);
-        if (at >= 0) {
-            const QString target = QString(file).replace(at, rename.oldName.size(), rename.newName);
-            whole = TFileSystemHelper::RenameBelow(root, rename.to + "/" + file, target) && whole;
-        }
     }
-    // A field's boundaries lie in a folder of the field's name.
-    if (rename.kind == TVerdaController::FieldPath) {
-        const QString inside = rename.to + "/" + Component(TSystemSettings::BoundariesFolder) + "/" + rename.oldName;
-        if (TFileSystemHelper::ExistsBelow(root, inside))
-            whole = TFileSystemHelper::RenameBelow(root, inside, rename.newName) && whole;
-    }
-    return whole;
+    // Short of any later step the journal stays: the stick's next mount finishes it.
+    const bool whole = TRenameJournal::SyncFolderBelow(stick, WithoutLastComponent(rename.from))
+        && RenameInsideOnStick(stick, rename, false);
+    return whole && TRenameJournal::End(stick);
+}
+
+void LogRename(const QString &text)
+{
+    LogFiltered(16, 0, 1, 8, text, QStringLiteral("FinishInterruptedRename"));
 }
 
 } // namespace
@@ -486,7 +508,7 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
     const QString stick = StickOf(path);
     if (!stick.isEmpty()) {
         reason->clear();
-        return RenameOnDrive(stick, rename);
+        return RenameOnStick(stick, rename);
     }
 
     if (!IsActiveDataPath(path, true)) {
@@ -645,28 +667,25 @@ void TVerdaController::FollowRenamedFolder(const SStoredRename &rename, bool act
 
 void TVerdaController::FinishInterruptedRename()
 {
+    // The stick's own journal, when the stick is in at the start.
+    FinishInterruptedStickRename();
     SStoredRename rename;
-    const bool journalled = QFileInfo::exists(TRenameJournal::FilePath());
+    const bool journalled = TRenameJournal::Exists();
     if (!TRenameJournal::Pending(rename)) {
         // A journal that names no rename of a stored item goes, and the log says why.
         if (journalled)
-            LogFiltered(16, 0, 1, 8,
-                        QStringLiteral("Interrupted rename dropped: its journal names no stored item: ") + rename.from,
-                        QStringLiteral("FinishInterruptedRename"));
+            LogRename(QStringLiteral("Interrupted rename dropped: its journal names no stored item: ") + rename.from);
         TRenameJournal::End();
         return;
     }
     if (IsFolder(rename.from) || !IsFolder(rename.to)) {
-        LogFiltered(16, 0, 1, 8,
-                    QStringLiteral("Interrupted rename dropped: ") + rename.from
-                        + (IsFolder(rename.from) ? QStringLiteral(": the folder was never renamed")
-                                                 : QStringLiteral(": its new folder is missing")),
-                    QStringLiteral("FinishInterruptedRename"));
+        LogRename(QStringLiteral("Interrupted rename dropped: ") + rename.from
+                  + (IsFolder(rename.from) ? QStringLiteral(": the folder was never renamed")
+                                           : QStringLiteral(": its new folder is missing")));
         TRenameJournal::End();
         return;
     }
-    LogFiltered(16, 0, 1, 8, QStringLiteral("Interrupted rename finished: ") + rename.from + " -> " + rename.to,
-                QStringLiteral("FinishInterruptedRename"));
+    LogRename(QStringLiteral("Interrupted rename finished: ") + rename.from + " -> " + rename.to);
     bool whole = TRenameJournal::RenameNamedFiles(rename.to, rename.oldName, rename.newName, true);
     if (rename.kind == FieldPath) {
         for (const QString &folder : {TSystemSettings::BoundariesFolder, TSystemSettings::ZonesFolder}) {
@@ -689,6 +708,40 @@ void TVerdaController::FinishInterruptedRename()
     FollowRenamedFolder(rename, activeField);
     if (whole)
         TRenameJournal::End();
+}
+
+void TVerdaController::FinishInterruptedStickRename()
+{
+    const QString stick = USBRoot();
+    if (stick.isEmpty() || !TRenameJournal::Exists(stick))
+        return;
+    // Whatever the journal names, it is followed only below the stick and never through a
+    // link; one that cannot be finished goes, and the log says why.
+    const auto drop = [&stick](const QString &why) {
+        LogRename(QStringLiteral("Interrupted rename on the USB drive dropped: ") + why);
+        TRenameJournal::End(stick);
+    };
+    SStoredRename rename;
+    QString refusal;
+    if (!TRenameJournal::Pending(rename, stick, &refusal)) {
+        drop(refusal.isEmpty() ? QStringLiteral("its journal names no stored item on the drive: ") + rename.from
+                               : refusal);
+        return;
+    }
+    if (TFileSystemHelper::ExistsBelow(stick, rename.from)) {
+        drop(rename.from + QStringLiteral(": the folder was never renamed"));
+        return;
+    }
+    if (!IsFolderBelow(stick, rename.to)) {
+        drop(rename.from + QStringLiteral(": its new folder is missing"));
+        return;
+    }
+    if (!RenameInsideOnStick(stick, rename, true)) {
+        drop(rename.to + QStringLiteral(": the files in it cannot all take the new name ") + rename.newName);
+        return;
+    }
+    LogRename(QStringLiteral("Interrupted rename on the USB drive finished: ") + rename.from + " -> " + rename.to);
+    TRenameJournal::End(stick);
 }
 
 bool TVerdaController::RenameDataFolder(const QString &parent, const QString &newName, const QString &oldName)

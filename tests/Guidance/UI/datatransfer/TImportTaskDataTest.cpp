@@ -314,6 +314,64 @@ TEST_F(TImportTaskDataTest, TheCountReadsNoLinkNorPipeAndKeepsItsBound)
     EXPECT_EQ(Read(Internal("elsewhere/TASKDATA.XML")), twoTasks);
 }
 
+// A count that leaves a task file out says so in the panel, naming the file and why it was
+// not read; a set whose own file was refused reads as not counted, never as "0" tasks.
+TEST_F(TImportTaskDataTest, ThePanelSaysWhichFilesTheCountLeftOutAndWhy)
+{
+    const QByteArray withTaskFile = "<TSK A=\"0\"/>\n<XFR A=\"TSK00001\" B=\"1\"/>";
+    const QByteArray twoTasks = "<TSK A=\"1\"/><TSK A=\"2\"/>";
+    Write(Internal("elsewhere/TSK00001.XML"), twoTasks);
+    const struct
+    {
+        const char *what;
+        const char *folder;
+        std::function<bool(const QString &)> layOut; // the set's folder on the drive
+        QStringList told;                            // what the panel's text holds
+    } cases[] = {
+        {"a whole set", "Whole",
+         [&](const QString &folder) { return TestSupport::WriteFile(folder + "/TSK00001.XML", twoTasks); }, {"3"}},
+        {"the task file past what the set's bound leaves", "Large",
+         [&](const QString &folder) {
+             return TestSupport::WriteFile(folder + "/TSK00001.XML", twoTasks)
+                 && QFile::resize(folder + "/TSK00001.XML", TTaskDataHelper::DriveDocumentBound);
+         },
+         {"1, incomplete: ", "'TSK00001.XML' (", "is not read: it is larger than"}},
+        {"the task file a pipe", "Pipe",
+         [](const QString &folder) {
+             return ::mkfifo(QFile::encodeName(folder + "/TSK00001.XML").constData(), 0600) == 0;
+         },
+         {"1, incomplete: 'TSK00001.XML' is not read: it is not a plain file."}},
+        {"the task file a link", "Link",
+         [this](const QString &folder) { return QFile::link(Internal("elsewhere/TSK00001.XML"), folder + "/TSK00001.XML"); },
+         {"1, incomplete: 'TSK00001.XML' is not read: it is a link"}},
+        {"the task file missing", "Missing", [](const QString &) { return true; },
+         {"1, incomplete: 'TSK00001.XML' is missing."}},
+        {"the set's own file past the bound", "Refused",
+         [](const QString &folder) {
+             return QFile::resize(folder + "/TASKDATA.XML", TTaskDataHelper::DriveDocumentBound + 1);
+         },
+         {"Not counted: 'TASKDATA.XML' (", "is not read: it is larger than"}},
+    };
+    m_Window->ShowWindow(false);
+    TFileListControl &navigator = *m_Window->GetFileNavigator();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = Usb(QStringLiteral("Sets/") + c.folder);
+        Write(folder + "/TASKDATA.XML", withTaskFile);
+        ASSERT_TRUE(c.layOut(folder));
+        ASSERT_TRUE(navigator.EnterFolder(QStringLiteral("Sets")));
+        ASSERT_TRUE(navigator.EnterFolder(QString::fromUtf8(c.folder)));
+        navigator.SelectItem(QStringLiteral("TASKDATA.XML"), true);
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->IsCounting(); }, 60000));
+        const QString shown = m_Window->GetNumberOfTasksText();
+        for (const QString &part : c.told)
+            EXPECT_TRUE(shown.contains(part)) << qPrintable(shown);
+        EXPECT_NE(shown, QStringLiteral("0"));
+        ASSERT_TRUE(navigator.GoUp());
+        ASSERT_TRUE(navigator.GoUp());
+    }
+}
+
 // Reading the chosen set waits on the thread pool, not on the GUI thread: the window
 // shows that it reads, and Cancel there gives the window back at once; the read's end
 // then asks nothing and imports nothing.

@@ -17,6 +17,10 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <functional>
+
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 namespace verda_controller_stored_items_test {
@@ -217,7 +221,8 @@ TEST_F(TVerdaControllerStoredItems, DeletionRemovesTheFolderAndStopsAtTheFirstFa
 
 // Items on the stick are renamed and deleted through the stick's walk: with a folder on the
 // way a link elsewhere, nothing outside the stick is renamed or removed; on a plain stick,
-// names with spaces and letters beyond ASCII, the item and the files of its name follow.
+// names with spaces and letters beyond ASCII, the item and the files it owns follow (a file
+// that merely holds its name stays as it is), and no journal is left on either drive.
 TEST_F(TVerdaControllerStoredItems, ItemsOnTheStickAreRenamedAndDeletedThroughItsWalkOnly)
 {
     using DriveWalkCases::ELayout;
@@ -254,8 +259,185 @@ TEST_F(TVerdaControllerStoredItems, ItemsOnTheStickAreRenamedAndDeletedThroughIt
             EXPECT_EQ(Entries(jobs), rename ? QStringList {"Gerste 2"} : QStringList());
             if (rename)
                 EXPECT_EQ(Entries(jobs + "/Gerste 2"),
-                          (QStringList {"Gerste 2.ini", "Weizen 1_Gerste 2.cov", "notes.txt"}));
+                          (QStringList {"Gerste 2.ini", "Weizen 1_Weizen 1.cov", "notes.txt"}));
+            EXPECT_EQ(Entries(stick), QStringList {"Clients"});
+            EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath()));
         }
+    }
+}
+
+// A rename on the stick reaches the stick as one on the internal drive reaches that: its
+// journal on the stick itself, then the renamed folder's entry in its parent, then the files
+// renamed in it, and the journal struck out last. Nothing of it is written on the console.
+TEST_F(TVerdaControllerStoredItems, ARenameOnTheStickIsJournalledOnTheStickInOrder)
+{
+    TVerdaController &controller = BuildOnField();
+    const QString stick = QDir::cleanPath(USB(QString()));
+    const QString farm = USB("Clients/Acme/North");
+    Write(farm + "/Feld 1/Feld 1.ini", "field");
+    Write(farm + "/Feld 1/Boundaries/Feld 1/Feld 1.shp", "ring");
+    const QString canonicalStick = QFileInfo(stick).canonicalFilePath();
+    const QString canonicalFarm = QFileInfo(farm).canonicalFilePath();
+    const QStringList internalBefore = Entries(m_Drive.path());
+    FsyncSpy::Reset();
+    {
+        const TestSupport::DriveWatch watch({stick});
+        QString reason;
+        ASSERT_TRUE(controller.RenameDataItem(farm + "/Feld 1", "Süd", &reason)) << qPrintable(reason);
+    }
+    const QStringList synced = FsyncSpy::SyncedFiles();
+    const int journalAt = synced.indexOf(canonicalStick + "/RenameJournal.ini");
+    const int parentAt = synced.indexOf(canonicalFarm);
+    const int renamedAt = synced.indexOf(canonicalFarm + "/Süd");
+    const int struckAt = synced.lastIndexOf(canonicalStick);
+    ASSERT_GE(journalAt, 0) << qPrintable(synced.join(", "));
+    EXPECT_GT(parentAt, journalAt);
+    EXPECT_GT(renamedAt, parentAt) << "the files renamed in the field";
+    EXPECT_GT(struckAt, renamedAt) << "the journal struck out only after the rename is on the stick";
+    EXPECT_EQ(Entries(farm), QStringList {"Süd"});
+    EXPECT_EQ(Entries(farm + "/Süd"), (QStringList {"Boundaries", "Süd.ini"}));
+    EXPECT_EQ(Entries(farm + "/Süd/Boundaries/Süd"), QStringList {"Süd.shp"});
+    EXPECT_EQ(Entries(stick), QStringList {"Clients"}) << "the journal is gone";
+    EXPECT_EQ(Entries(m_Drive.path()), internalBefore);
+}
+
+// A rename on the stick cut short (the power, or the stick pulled) is finished from the
+// stick's journal when the stick comes again, at the start or when it is plugged in: the
+// field is whole under one name. A stick away meanwhile leaves the console's drive as it was.
+TEST_F(TVerdaControllerStoredItems, ARenameOnTheStickCutShortIsFinishedWhenTheStickComesAgain)
+{
+    const struct
+    {
+        const char *name;
+        bool folderMoved;
+        bool fileRenamed;
+    } cuts[] = {
+        {"cut after the journal", false, false},
+        {"cut after the folder's rename", true, false},
+        {"cut after the folder's rename and its own file's", true, true},
+    };
+    const QString stick = QDir::cleanPath(USB(QString()));
+    const QString away = m_Temp.path() + "/pulled";
+    const QString farm = USB("Clients/Acme/North");
+    const SStoredRename rename {TVerdaController::FieldPath, farm + "/Feld 1", farm + "/Süd", "Feld 1", "Süd"};
+    Build({0});
+    for (const auto &cut : cuts) {
+        for (const bool atTheStart : {true, false}) {
+            SCOPED_TRACE(std::string(cut.name) + (atTheStart ? ", the stick in at the start" : ", plugged in"));
+            QDir(stick).removeRecursively();
+            const QString folder = cut.folderMoved ? rename.to : rename.from;
+            Write(folder + "/" + (cut.fileRenamed ? "Süd" : "Feld 1") + ".ini", "field");
+            Write(folder + "/FlagPoints.txt", "flags");
+            Write(folder + "/Boundaries/Feld 1/Feld 1.shp", "ring");
+            ASSERT_TRUE(TRenameJournal::Begin(rename, stick));
+            const int logged = LogMessages("FinishInterruptedRename").size();
+
+            // Pulled: a start without it changes nothing on the console and keeps the journal.
+            ASSERT_TRUE(QDir().rename(stick, away));
+            const QStringList internalBefore = Entries(m_Drive.path());
+            Build({0});
+            EXPECT_EQ(Entries(m_Drive.path()), internalBefore);
+            EXPECT_EQ(LogMessages("FinishInterruptedRename").size(), logged);
+            ASSERT_TRUE(QDir().rename(away, stick));
+
+            if (atTheStart) {
+                Build({0});
+            } else {
+                const TestSupport::DriveWatch watch({stick});
+                m_Controller->FinishInterruptedStickRename();
+            }
+            const QString kept = cut.folderMoved ? "Süd" : "Feld 1";
+            EXPECT_EQ(Entries(farm), QStringList {kept});
+            QStringList found = Entries(farm + "/" + kept);
+            QStringList expected {"Boundaries", "FlagPoints.txt", kept + ".ini"};
+            found.sort();
+            expected.sort();
+            EXPECT_EQ(found, expected);
+            EXPECT_EQ(TestSupport::ReadFile(farm + "/" + kept + "/" + kept + ".ini"), QByteArray("field"));
+            EXPECT_EQ(Entries(farm + "/" + kept + "/Boundaries"), QStringList {kept});
+            EXPECT_EQ(Entries(farm + "/" + kept + "/Boundaries/" + kept), QStringList {kept + ".shp"});
+            EXPECT_EQ(Entries(stick), QStringList {"Clients"}) << "the journal is gone";
+            EXPECT_TRUE(LogMessages("FinishInterruptedRename").mid(logged).join('\n').contains(
+                cut.folderMoved ? "on the USB drive finished" : "the folder was never renamed"));
+        }
+    }
+}
+
+// A stick's journal that names no rename of an item on the stick, or that cannot be read
+// without a link, is dropped with a line saying why, and nothing it names is renamed: no
+// folder off the stick, none reached through a link on it.
+TEST_F(TVerdaControllerStoredItems, ADamagedJournalOnTheStickIsDroppedAndNeverFollowedOffIt)
+{
+    TVerdaController &controller = BuildOnField();
+    const QString stick = QDir::cleanPath(USB(QString()));
+    const QString journal = TRenameJournal::FilePath(stick);
+    const QString elsewhere = m_Temp.path() + "/elsewhere";
+    const QString farm = USB("Clients/Acme/North");
+    const QString internalFarm = Internal("Clients/Acme/North");
+    // A sound journal's text, to put where the console does not look for one.
+    const QString copy = elsewhere + "/journal.ini";
+    const auto journalOf = [&](const SStoredRename &rename) {
+        return TRenameJournal::Begin(rename, stick) && QDir().mkpath(elsewhere) && QFile::copy(journal, copy)
+            && QFile::remove(journal);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<bool()> layOut;
+        const char *reason;
+    } cases[] = {
+        {"torn", [&] { return TestSupport::WriteFile(journal, QByteArray()); }, "names no stored item"},
+        {"naming a folder of the console's drive",
+         [&] {
+             return TRenameJournal::Begin({TVerdaController::FieldPath, internalFarm + "/Feld 1", internalFarm + "/Süd",
+                                           "Feld 1", "Süd"}, stick);
+         },
+         "names no stored item"},
+        {"naming a folder reached through a link on the stick",
+         [&] {
+             Write(elsewhere + "/North/Süd/Feld 1.ini", "outside");
+             return QDir().mkpath(USB("Clients/Acme")) && QFile::link(elsewhere + "/North", farm)
+                 && TRenameJournal::Begin({TVerdaController::FieldPath, farm + "/Feld 1", farm + "/Süd", "Feld 1",
+                                           "Süd"}, stick);
+         },
+         "its new folder is missing"},
+        {"a link to a journal elsewhere",
+         [&] {
+             Write(elsewhere + "/North/Süd/Feld 1.ini", "outside");
+             return journalOf({TVerdaController::FieldPath, farm + "/Feld 1", farm + "/Süd", "Feld 1", "Süd"})
+                 && QFile::link(copy, journal);
+         },
+         "is a link"},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0; }, "not a plain file"},
+        {"naming an item that is gone",
+         [&] {
+             return TRenameJournal::Begin({TVerdaController::FieldPath, farm + "/Feld 1", farm + "/Süd", "Feld 1",
+                                           "Süd"}, stick);
+         },
+         "its new folder is missing"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(stick).removeRecursively();
+        QDir(elsewhere).removeRecursively();
+        QDir(Internal("Clients")).removeRecursively();
+        Write(internalFarm + "/Süd/Feld 1.ini", "internal");
+        ASSERT_TRUE(QDir().mkpath(stick));
+        ASSERT_TRUE(c.layOut());
+        const QStringList outsideBefore = Entries(elsewhere + "/North/Süd");
+        const int logged = LogMessages("FinishInterruptedRename").size();
+        DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe({journal}, [&] {
+            const TestSupport::DriveWatch watch({stick});
+            controller.FinishInterruptedStickRename();
+            return true;
+        });
+        EXPECT_FALSE(TFileSystemHelper::ExistsBelow(stick, journal)) << "dropped";
+        const QString lines = LogMessages("FinishInterruptedRename").mid(logged).join('\n');
+        EXPECT_TRUE(lines.contains("on the USB drive dropped") && lines.contains(c.reason)) << qPrintable(lines);
+        EXPECT_EQ(Entries(internalFarm + "/Süd"), QStringList {"Feld 1.ini"});
+        EXPECT_EQ(Entries(elsewhere + "/North/Süd"), outsideBefore);
+        if (QFileInfo::exists(copy))
+            EXPECT_TRUE(QFileInfo(copy).isFile()) << "the journal a link pointed to stays";
     }
 }
 
