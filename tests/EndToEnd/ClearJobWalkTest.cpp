@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace clear_job_walk_test {
@@ -44,9 +46,9 @@ protected:
                                       .toBool();
         return receiverTime ? QStringList() : QStringList{QStringLiteral("Time not set")};
     }
-    // Job Information's Guidance Settings show the new implement as in use (in capitals
-    // where the labels are); the window is left by the Guidance button.
-    bool ShowsTheNewImplement()
+    // Job Information's tab shows under the label what the operator wants to see (with the
+    // labels in capitals where they fit so); the window is left by the Guidance button.
+    bool JobInformationShows(const QString &tab, const QString &label, const std::function<bool(const QString &)> &wanted)
     {
         TShownWidgets widgets;
         EXPECT_TRUE(m_Console.WaitFor(
@@ -56,23 +58,28 @@ protected:
         if (!FindElement(widgets, QStringLiteral("Job Information")))
             return false;
         m_Console.Tap(Centre(*FindElement(widgets, QStringLiteral("Job Information"))));
-        Touch(m_Console, QStringLiteral("QPushButton"), QStringLiteral("Guidance Settings"), widgets,
-              QStringLiteral("TJobs"));
+        Touch(m_Console, QStringLiteral("QPushButton"), tab, widgets, QStringLiteral("TJobs"));
         if (HasFatalFailure())
             return false;
         QString shown;
         const bool found = m_Console.WaitFor(
             [&](const TShownWidgets &now) {
-                shown = ShownUnder(now, QStringLiteral("IMPLEMENT"));
+                shown = ShownUnder(now, label.toUpper());
                 if (shown.isEmpty())
-                    shown = ShownUnder(now, QStringLiteral("Implement"));
-                return shown.compare(NewImplement(), Qt::CaseInsensitive) == 0;
+                    shown = ShownUnder(now, label);
+                return wanted(shown);
             },
             &widgets, 60000);
-        m_Console.Grab(m_Pictures.filePath(QStringLiteral("implement-shown-%1.png").arg(++m_Shown)));
-        EXPECT_TRUE(found) << "Job Information shows the implement \"" << shown.toStdString() << "\"";
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("job-information-%1.png").arg(++m_Shown)));
+        EXPECT_TRUE(found) << "Job Information shows " << label.toStdString() << " \"" << shown.toStdString() << "\"";
         BackToTheMap(m_Console, "Job Information");
         return found;
+    }
+    // The new implement is the one in use, as Job Information shows it.
+    bool ShowsTheNewImplement()
+    {
+        return JobInformationShows(QStringLiteral("Guidance Settings"), QStringLiteral("Implement"),
+                                   [](const QString &shown) { return shown.compare(NewImplement(), Qt::CaseInsensitive) == 0; });
     }
     QString SessionFolder() const { return m_Build.filePath(Session()); }
 
@@ -128,6 +135,10 @@ TEST_P(ClearJobByTouch, AfterClearJobDataANewImplementIsMade)
                                   &widgets, 60000))
         << "the question stays: " << Describe(widgets).toStdString();
     BackToTheMap(m_Console, "Clear Job Data");
+    ASSERT_FALSE(HasFatalFailure());
+    // The worked ground is gone from the job.
+    EXPECT_TRUE(JobInformationShows(QStringLiteral("Job Statistics"), WorkedLabel(),
+                                    [](const QString &shown) { return !shown.isEmpty() && Hectares(shown) <= 0.0; }));
     ASSERT_FALSE(HasFatalFailure());
 
     OpenStepWindow(m_Console, {"New", "Setup>Implement", EOutcome::Window, "TImplementType", "New Implement Type", nullptr},
