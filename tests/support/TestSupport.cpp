@@ -83,6 +83,7 @@ QByteArray OwnThreadName()
 
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
+    const OwnHand hand;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QFile file(path);
@@ -95,6 +96,7 @@ namespace {
 
 bool MakeDevice(const QString &path, unsigned minor)
 {
+    const OwnHand hand;
     // The memory devices' major number is 1 on every Linux: 3 the null device, 7 the full one.
     return QDir().mkpath(QFileInfo(path).absolutePath())
         && ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, minor)) == 0;
@@ -114,6 +116,7 @@ bool MakeNullDevice(const QString &path)
 
 QByteArray ReadFile(const QString &path)
 {
+    const OwnHand hand;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
@@ -326,6 +329,16 @@ DriveWatch::DriveWatch(const QStringList &drives)
 DriveWatch::~DriveWatch()
 {
     agterm_drive_guard_watch(nullptr);
+}
+
+OwnHand::OwnHand()
+{
+    agterm_drive_guard_own_hand(1);
+}
+
+OwnHand::~OwnHand()
+{
+    agterm_drive_guard_own_hand(0);
 }
 
 DriveSpaceGuard::DriveSpaceGuard() : m_Saved(qgetenv("AGTERM_DRIVE_SPACE"))

@@ -8,7 +8,10 @@
 //
 // Watched drives: the folders of AGTERM_WATCHED_DRIVES (separated by ':'), read at the
 // start, or those a test program hands agterm_drive_guard_watch around the console code it
-// runs (its own fixtures, written by path, stay outside that scope).
+// runs; and in a test program, always, the stick of the system root it points the console
+// at (AGTERM_SYSROOT, followed as it is set and unset), so that no test needs to remember
+// to watch it. The test's own fixtures, which it writes and checks there by path, go
+// through a scope of its own hand (agterm_drive_guard_own_hand), which is not judged.
 //
 // Allowed: a call relative to a descriptor (the walk); the drive's root itself opened or
 // listed for reading, or made (the walk's start); anything off the watched drives.
@@ -37,20 +40,30 @@ namespace {
 
 constexpr int MaxRoots = 16;
 
-// The watched roots, each as spelt and as the file system resolves it. Written only
-// while no console code runs (at the start, or by the test's thread between its calls).
+// The watched roots, each as spelt and as the file system resolves it.
 struct TRoots
 {
     int count = 0;
     char paths[MaxRoots * 2][PATH_MAX];
 };
 
-TRoots Roots;
+// The roots are changed while the console's threads judge their calls (the system root
+// is set again between a test's steps): a new set is written into the buffer not in use
+// and then published, so that a judge reads a whole set, old or new, without a lock.
+TRoots RootBuffers[2];
+std::atomic<const TRoots *> Roots{&RootBuffers[0]};
 std::atomic<bool> Watching{false};
 pthread_mutex_t RootsLock = PTHREAD_MUTEX_INITIALIZER;
+// Those handed over (AGTERM_WATCHED_DRIVES, agterm_drive_guard_watch) and the stick of
+// the followed system root, as given; joined into the published set.
+char Given[PATH_MAX * 2];
+char SystemStick[PATH_MAX];
+bool FollowSystemRoot = false;
 thread_local bool InGuard = false;
 // A thread of the test's own (one that frees a reader held up on a pipe) is not judged.
 thread_local bool OwnThread = false;
+// Depth of the test's own hand on this thread: its fixtures and checks, not judged.
+thread_local int OwnHand = 0;
 
 // Removes "." and "..", doubled and final slashes from an absolute path, in place.
 void Clean(char *path)
@@ -84,40 +97,99 @@ void Clean(char *path)
     std::memcpy(path, out, length + 1);
 }
 
-void AddRoot(const char *root, size_t size)
+// The real path of path, or of its longest part that exists with the rest appended: a
+// drive not made yet is watched where it will be made.
+bool ResolveAsFarAsItExists(const char *path, char *resolved)
 {
-    if (size == 0 || size >= PATH_MAX || Roots.count + 2 > MaxRoots * 2)
+    char head[PATH_MAX];
+    std::strcpy(head, path);
+    size_t length = std::strlen(head);
+    while (length > 1) {
+        if (realpath(head, resolved)) {
+            const char *rest = path + length;
+            if (std::strlen(resolved) + std::strlen(rest) >= PATH_MAX)
+                return false;
+            if (std::strcmp(resolved, "/") == 0 && rest[0] == '/')
+                resolved[0] = '\0';
+            std::strcat(resolved, rest);
+            return true;
+        }
+        char *slash = std::strrchr(head, '/');
+        if (!slash)
+            return false;
+        length = size_t(slash - head);
+        if (length == 0)
+            break;
+        *slash = '\0';
+    }
+    return false;
+}
+
+void AddRoot(TRoots &roots, const char *root, size_t size)
+{
+    if (size == 0 || size >= PATH_MAX || roots.count + 2 > MaxRoots * 2)
         return;
-    char *spelt = Roots.paths[Roots.count];
+    char *spelt = roots.paths[roots.count];
     std::memcpy(spelt, root, size);
     spelt[size] = '\0';
     if (spelt[0] != '/')
         return;
     Clean(spelt);
-    ++Roots.count;
+    ++roots.count;
     char resolved[PATH_MAX];
-    // A drive not made yet is watched as it is spelt.
-    if (realpath(spelt, resolved) && std::strcmp(resolved, spelt) != 0) {
-        std::strcpy(Roots.paths[Roots.count], resolved);
-        ++Roots.count;
+    if (ResolveAsFarAsItExists(spelt, resolved) && std::strcmp(resolved, spelt) != 0) {
+        std::strcpy(roots.paths[roots.count], resolved);
+        ++roots.count;
     }
+}
+
+void AddRoots(TRoots &roots, const char *list)
+{
+    for (const char *p = list; p && *p;) {
+        const char *end = std::strchr(p, ':');
+        const size_t size = end ? size_t(end - p) : std::strlen(p);
+        AddRoot(roots, p, size);
+        p += size;
+        if (*p == ':')
+            ++p;
+    }
+}
+
+// Publishes the given roots and the system root's stick; with RootsLock held.
+void Publish()
+{
+    const bool inGuard = InGuard;
+    InGuard = true;
+    TRoots &next = Roots.load() == &RootBuffers[0] ? RootBuffers[1] : RootBuffers[0];
+    next.count = 0;
+    AddRoots(next, Given);
+    if (SystemStick[0])
+        AddRoot(next, SystemStick, std::strlen(SystemStick));
+    Roots.store(&next);
+    Watching.store(next.count > 0);
+    InGuard = inGuard;
 }
 
 void SetRoots(const char *list)
 {
     pthread_mutex_lock(&RootsLock);
-    InGuard = true;
-    Roots.count = 0;
-    for (const char *p = list; p && *p;) {
-        const char *end = std::strchr(p, ':');
-        const size_t size = end ? size_t(end - p) : std::strlen(p);
-        AddRoot(p, size);
-        p += size;
-        if (*p == ':')
-            ++p;
+    Given[0] = '\0';
+    if (list && std::strlen(list) < sizeof Given)
+        std::strcpy(Given, list);
+    Publish();
+    pthread_mutex_unlock(&RootsLock);
+}
+
+// The stick of a system root, where the console finds it: "<root>/media/usb".
+void FollowSystemRootValue(const char *root)
+{
+    pthread_mutex_lock(&RootsLock);
+    SystemStick[0] = '\0';
+    if (FollowSystemRoot && root && root[0] == '/' && std::strlen(root) + 11 < sizeof SystemStick) {
+        std::strcpy(SystemStick, root);
+        std::strcat(SystemStick, "/media/usb");
     }
-    InGuard = false;
-    Watching.store(Roots.count > 0);
+    Publish();
     pthread_mutex_unlock(&RootsLock);
 }
 
@@ -148,8 +220,9 @@ int Where(const char *path)
     }
     Clean(full);
     int where = 0;
-    for (int i = 0; i < Roots.count && where < 2; ++i) {
-        const char *root = Roots.paths[i];
+    const TRoots &roots = *Roots.load();
+    for (int i = 0; i < roots.count && where < 2; ++i) {
+        const char *root = roots.paths[i];
         const size_t size = std::strlen(root);
         if (std::strncmp(full, root, size) != 0)
             continue;
@@ -166,7 +239,8 @@ int Where(const char *path)
     char message[PATH_MAX + 256];
     const int length = std::snprintf(message, sizeof message,
                                      "\nDrive guard: %s(\"%s\") reaches a watched drive by a path, not through the "
-                                     "walk from the drive's root; the caller:\n",
+                                     "walk from the drive's root; the caller (a test's own fixture or check goes in "
+                                     "TestSupport::OwnHand):\n",
                                      call, path);
     if (length > 0)
         (void)!write(STDERR_FILENO, message, size_t(length < int(sizeof message) ? length : int(sizeof message) - 1));
@@ -182,7 +256,7 @@ int Where(const char *path)
 // Whether the call is judged at all: the guard watches, and this is no call of its own.
 bool Judged(const char *path)
 {
-    return path && Watching.load(std::memory_order_relaxed) && !InGuard && !OwnThread;
+    return path && Watching.load(std::memory_order_relaxed) && !InGuard && !OwnThread && OwnHand == 0;
 }
 
 // A call by path that only reads what it opens: the root itself is the walk's start.
@@ -254,6 +328,19 @@ void agterm_drive_guard_watch(const char *roots)
 void agterm_drive_guard_test_thread()
 {
     OwnThread = true;
+}
+
+void agterm_drive_guard_own_hand(int entering)
+{
+    OwnHand += entering ? 1 : -1;
+}
+
+void agterm_drive_guard_follow_system_root()
+{
+    pthread_mutex_lock(&RootsLock);
+    FollowSystemRoot = true;
+    pthread_mutex_unlock(&RootsLock);
+    FollowSystemRootValue(std::getenv("AGTERM_SYSROOT"));
 }
 
 int agterm_drive_guard_breach_at(const char *path)
@@ -489,6 +576,35 @@ int mkfifo(const char *path, mode_t mode)
     static int (*real)(const char *, mode_t);
     JudgeChange("mkfifo", path);
     return Next(real, "mkfifo")(path, mode);
+}
+
+// The system root as the test program sets it: its stick is watched from then on.
+int setenv(const char *name, const char *value, int overwrite)
+{
+    static int (*real)(const char *, const char *, int);
+    const int result = Next(real, "setenv")(name, value, overwrite);
+    if (result == 0 && std::strcmp(name, "AGTERM_SYSROOT") == 0)
+        FollowSystemRootValue(std::getenv("AGTERM_SYSROOT"));
+    return result;
+}
+
+int unsetenv(const char *name)
+{
+    static int (*real)(const char *);
+    const int result = Next(real, "unsetenv")(name);
+    if (result == 0 && std::strcmp(name, "AGTERM_SYSROOT") == 0)
+        FollowSystemRootValue(nullptr);
+    return result;
+}
+
+int putenv(char *assignment)
+{
+    static int (*real)(char *);
+    const int result = Next(real, "putenv")(assignment);
+    if (result == 0 && std::strncmp(assignment, "AGTERM_SYSROOT", 14) == 0 &&
+        (assignment[14] == '=' || assignment[14] == '\0'))
+        FollowSystemRootValue(std::getenv("AGTERM_SYSROOT"));
+    return result;
 }
 
 } // extern "C"
