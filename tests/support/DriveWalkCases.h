@@ -60,7 +60,6 @@ inline const ELayout AllLayouts[] = {ELayout::Plain, ELayout::FileIsLink, ELayou
 // Every entry below root by its relative path, with a file's content; links as their target.
 inline QMap<QString, QByteArray> Snapshot(const QString &root)
 {
-    const TestSupport::OwnHand hand;
     QMap<QString, QByteArray> tree;
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
@@ -99,7 +98,6 @@ public:
     // itself is left to the caller for the plain layout.
     bool LayOut(ELayout layout, const QString &file)
     {
-        const TestSupport::OwnHand hand;
         const QString path = m_Drive + "/" + file;
         const QString folder = QFileInfo(path).path();
         if (!TestSupport::WriteFile(Secret(), "the console's passwords") || !QDir().mkpath(Outside()))
@@ -221,14 +219,11 @@ inline void RunTable(const std::vector<SDriveUse> &uses, const QString &drive, c
             if (!THostileDrive::Applies(layout, use.file))
                 continue;
             SCOPED_TRACE(std::string(use.name) + ", " + Name(layout));
-            {
-                const TestSupport::OwnHand hand;
-                QDir(drive).removeRecursively();
-                QDir(elsewhere).removeRecursively();
-                ASSERT_TRUE(QDir().mkpath(drive));
-                if (use.prepare)
-                    use.prepare();
-            }
+            QDir(drive).removeRecursively();
+            QDir(elsewhere).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(drive));
+            if (use.prepare)
+                use.prepare();
             THostileDrive hostile(drive, elsewhere);
             ASSERT_TRUE(hostile.LayOut(layout, use.file));
             const QString path = drive + "/" + use.file;
@@ -237,7 +232,6 @@ inline void RunTable(const std::vector<SDriveUse> &uses, const QString &drive, c
                 const TestSupport::DriveWatch watch({drive});
                 return use.run();
             });
-            const TestSupport::OwnHand hand;
             switch (layout) {
             case ELayout::Plain:
                 EXPECT_TRUE(succeeded);

@@ -83,7 +83,6 @@ QByteArray OwnThreadName()
 
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
-    const OwnHand hand;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QFile file(path);
@@ -96,7 +95,6 @@ namespace {
 
 bool MakeDevice(const QString &path, unsigned minor)
 {
-    const OwnHand hand;
     // The memory devices' major number is 1 on every Linux: 3 the null device, 7 the full one.
     return QDir().mkpath(QFileInfo(path).absolutePath())
         && ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, minor)) == 0;
@@ -116,7 +114,6 @@ bool MakeNullDevice(const QString &path)
 
 QByteArray ReadFile(const QString &path)
 {
-    const OwnHand hand;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();

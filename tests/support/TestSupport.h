@@ -198,11 +198,11 @@ public:
     DriveWatch &operator=(const DriveWatch &) = delete;
 };
 
-// The test's own hand on the calling thread for the scope's lifetime: the fixtures it lays
-// out on a watched drive and the checks it makes there, by path, are not judged by the
-// drive guard. Never around the console's code: what that does on a drive meanwhile, on
-// this thread, would go unseen. WriteFile, ReadFile and the drive-walk cases' layouts
-// take it themselves.
+// The test's own hand on the calling thread for the scope's lifetime: what it does on a
+// watched drive by path meanwhile is not judged by the drive guard. The calls made
+// straight from a test's source need none; a fixture or check that goes through a console
+// library by path (a shapefile reader) does. Never around the console's code under test:
+// what that does on a drive meanwhile, on this thread, would go unseen.
 class OwnHand
 {
 public:

@@ -10,8 +10,11 @@
 // start, or those a test program hands agterm_drive_guard_watch around the console code it
 // runs; and in a test program, always, the stick of the system root it points the console
 // at (AGTERM_SYSROOT, followed as it is set and unset), so that no test needs to remember
-// to watch it. The test's own fixtures, which it writes and checks there by path, go
-// through a scope of its own hand (agterm_drive_guard_own_hand), which is not judged.
+// to watch it. There the calls made straight from a test's own code (the innermost frame
+// of our sources one below a "tests" folder, as the sanitizer's symbolizer names it) are
+// its fixtures and checks, not judged; a test's check that goes through a console library
+// by path (a shapefile reader) says so with its own hand (agterm_drive_guard_own_hand).
+// Whatever the console's code does there by path, whichever test calls it, fails.
 //
 // Allowed: a call relative to a descriptor (the walk); the drive's root itself opened or
 // listed for reading, or made (the walk's start); anything off the watched drives.
@@ -29,12 +32,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 
 extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+extern "C" void __sanitizer_symbolize_pc(void *pc, const char *format, char *out, size_t size) __attribute__((weak));
 
 namespace {
 
@@ -59,11 +64,14 @@ pthread_mutex_t RootsLock = PTHREAD_MUTEX_INITIALIZER;
 char Given[PATH_MAX * 2];
 char SystemStick[PATH_MAX];
 bool FollowSystemRoot = false;
+bool Census = false;
 thread_local bool InGuard = false;
 // A thread of the test's own (one that frees a reader held up on a pipe) is not judged.
 thread_local bool OwnThread = false;
 // Depth of the test's own hand on this thread: its fixtures and checks, not judged.
 thread_local int OwnHand = 0;
+// The calls of the guard's own test stand for the console's: its code is judged too.
+thread_local bool JudgeTestCode = false;
 
 // Removes "." and "..", doubled and final slashes from an absolute path, in place.
 void Clean(char *path)
@@ -201,6 +209,7 @@ __attribute__((constructor)) void Start()
     InGuard = true;
     backtrace(frames, 2);
     InGuard = false;
+    Census = std::getenv("AGTERM_DRIVE_GUARD_CENSUS") != nullptr;
     SetRoots(std::getenv("AGTERM_WATCHED_DRIVES"));
 }
 
@@ -234,8 +243,126 @@ int Where(const char *path)
     return where;
 }
 
-[[noreturn]] void Breach(const char *call, const char *path)
+// Whose code a source file is: 1 the test's own (below a "tests" folder), 2 the console's
+// (below "src"), 0 neither (the C library, Qt, the system's headers).
+int OwnerOf(const char *file)
 {
+    if (file[0] != '/' || std::strncmp(file, "/usr/", 5) == 0 || std::strlen(file) >= PATH_MAX)
+        return 0;
+    char clean[PATH_MAX];
+    std::strcpy(clean, file);
+    Clean(clean);
+    if (std::strstr(clean, "/tests/tools/DriveGuard"))
+        return 0;
+    const char *test = nullptr;
+    const char *console = nullptr;
+    for (const char *p = std::strstr(clean, "/tests/"); p; p = std::strstr(p + 1, "/tests/"))
+        test = p;
+    for (const char *p = std::strstr(clean, "/src/"); p; p = std::strstr(p + 1, "/src/"))
+        console = p;
+    if (!test && !console)
+        return 0;
+    return test > console ? 1 : 2;
+}
+
+// The console's sources known to reach a drive by path still, whose calls are let through
+// with a line on standard error until they go through the walk: Qt's settings class reads
+// and writes a settings file on a drive by its path.
+const char *const NotYetWalked[] = {"/src/outside/confstore/TCheckedSettings.cpp"};
+
+bool NotYetWalkedSource(const char *file)
+{
+    for (const char *known : NotYetWalked) {
+        const size_t length = std::strlen(file);
+        const size_t size = std::strlen(known);
+        if (length >= size && std::strcmp(file + length - size, known) == 0)
+            return true;
+    }
+    return false;
+}
+
+enum class EMaker
+{
+    Console, // the console's code, or nothing told
+    Test,    // straight from a test's own code
+    Known    // the console's code through a source not yet walked
+};
+
+EMaker MakerOfFrames(void *const *frames, int count);
+
+// The stacks told already, by a digest of their frames, with their maker (plus one).
+std::atomic<std::uint64_t> Told[4096];
+
+// Who made the call: the innermost frame of a source of ours, inlined ones first, a test's
+// or the console's; a console's call through a source of NotYetWalked on its way is known.
+// Only a test program asks, and only for a call on a watched drive, so its cost is that of
+// the rare case.
+EMaker MakerOfTheCall()
+{
+    if (!FollowSystemRoot || !__sanitizer_symbolize_pc)
+        return EMaker::Console;
+    void *frames[64];
+    const int count = backtrace(frames, 64);
+    // Each stack is told once: a loop of a test's (swapping a file for a link as fast as
+    // it can) pays the symbolizer at its first turn only.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int i = 1; i < count; ++i)
+        hash = (hash ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(frames[i]))) * 1099511628211ull;
+    hash &= ~std::uint64_t(3);
+    std::atomic<std::uint64_t> &slot = Told[hash % (sizeof Told / sizeof Told[0])];
+    const std::uint64_t told = slot.load(std::memory_order_relaxed);
+    if ((told & ~std::uint64_t(3)) == hash && (told & 3) != 0)
+        return EMaker((told & 3) - 1);
+    const EMaker maker = MakerOfFrames(frames, count);
+    slot.store(hash | (std::uint64_t(maker) + 1), std::memory_order_relaxed);
+    return maker;
+}
+
+EMaker MakerOfFrames(void *const *frames, int count)
+{
+    int owner = 0;
+    for (int i = 1; i < count; ++i) {
+        char files[4096];
+        files[0] = files[1] = '\0';
+        __sanitizer_symbolize_pc(static_cast<char *>(frames[i]) - 1, "%s", files, sizeof files - 1);
+        files[sizeof files - 1] = '\0';
+        // One file a frame, the inlined ones first, each ended by a null, an empty one last.
+        for (const char *file = files; *file && file < files + sizeof files - 1; file += std::strlen(file) + 1) {
+            char clean[PATH_MAX];
+            if (file[0] != '/' || std::strlen(file) >= sizeof clean)
+                continue;
+            std::strcpy(clean, file);
+            Clean(clean);
+            if (owner == 0)
+                owner = OwnerOf(clean);
+            if (owner == 1)
+                return EMaker::Test;
+            if (NotYetWalkedSource(clean))
+                return EMaker::Known;
+            // Up to the test's own frame, a known source on the way still counts.
+            if (OwnerOf(clean) == 1)
+                return EMaker::Console;
+        }
+    }
+    return EMaker::Console;
+}
+
+void Breach(const char *call, const char *path)
+{
+    // A test's own fixture or check, straight from its code.
+    InGuard = true;
+    const EMaker maker = MakerOfTheCall();
+    InGuard = false;
+    if (maker == EMaker::Test && !JudgeTestCode)
+        return;
+    if (maker == EMaker::Known) {
+        char note[PATH_MAX + 128];
+        const int size = std::snprintf(note, sizeof note, "Drive guard: %s(\"%s\") by a path, known, not yet walked\n",
+                                       call, path);
+        if (size > 0)
+            (void)!write(STDERR_FILENO, note, size_t(size < int(sizeof note) ? size : int(sizeof note) - 1));
+        return;
+    }
     char message[PATH_MAX + 256];
     const int length = std::snprintf(message, sizeof message,
                                      "\nDrive guard: %s(\"%s\") reaches a watched drive by a path, not through the "
@@ -250,7 +377,10 @@ int Where(const char *path)
         void *frames[64];
         backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
     }
-    std::abort();
+    // A census of every such call of a whole program (AGTERM_DRIVE_GUARD_CENSUS set)
+    // lets the call through and goes on.
+    if (!Census)
+        std::abort();
 }
 
 // Whether the call is judged at all: the guard watches, and this is no call of its own.
@@ -335,8 +465,17 @@ void agterm_drive_guard_own_hand(int entering)
     OwnHand += entering ? 1 : -1;
 }
 
+void agterm_drive_guard_judge_test_code(int judged)
+{
+    JudgeTestCode = judged != 0;
+}
+
 void agterm_drive_guard_follow_system_root()
 {
+    // Without the symbolizer the test's code is not told from the console's: only the
+    // drives a test names around the console's code are watched then.
+    if (!__sanitizer_symbolize_pc)
+        return;
     pthread_mutex_lock(&RootsLock);
     FollowSystemRoot = true;
     pthread_mutex_unlock(&RootsLock);

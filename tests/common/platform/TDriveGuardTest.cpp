@@ -72,6 +72,7 @@ TEST_F(TDriveGuardDeathTest, EndsTheProgramAtEveryByPathCallOnTheDrive)
         SCOPED_TRACE(breach.call);
         EXPECT_DEATH(
             {
+                agterm_drive_guard_judge_test_code(1);
                 TestSupport::DriveWatch watch({Root()});
                 breach.breach();
             },
@@ -114,24 +115,46 @@ TEST_F(TDriveGuardDeathTest, WatchesTheStickOfTheSystemRootUnasked)
         {"another thread while the test's is in its own hand", [&] {
              const TestSupport::SystemRootGuard root(m_Folder.path());
              const TestSupport::OwnHand hand;
-             std::thread([&] { QFile::rename(file, file + ".old"); }).join();
+             std::thread([&] {
+                 agterm_drive_guard_judge_test_code(1);
+                 QFile::rename(file, file + ".old");
+             }).join();
          }},
     };
     for (const auto &breach : breaches) {
         SCOPED_TRACE(breach.name);
-        EXPECT_DEATH(breach.breach(), "Drive guard: [a-z0-9]+\\(\".*/media/usb/.*TestSupport::OwnHand");
+        EXPECT_DEATH(
+            {
+                agterm_drive_guard_judge_test_code(1);
+                breach.breach();
+            }, "Drive guard: [a-z0-9]+\\(\".*/media/usb/.*TestSupport::OwnHand");
     }
+    // The console's by-path code fails whichever test calls it, the test's own code around
+    // it judged or not.
+    EXPECT_DEATH(
+        {
+            const TestSupport::SystemRootGuard root(m_Folder.path());
+            TFileSystemHelper::FileCopy(file, m_Folder.path() + "/copy", false);
+        },
+        "Drive guard: open[a-z0-9]*\\(\".*/media/usb/Diagnostics");
     EXPECT_EQ(TestSupport::ReadFile(file), QByteArray("a,b\n"));
 }
 
-// The test's own hand lays out and checks its fixtures on the system root's stick by
-// path; once the root is gone again, nothing there is watched.
+// The test's own code lays out and checks its fixtures on the system root's stick by path,
+// and its own hand through the console's code too; once the root is gone again, nothing
+// there is watched.
 TEST_F(TDriveGuardTest, LetsTheTestsOwnHandAndAnUnsetRootThrough)
 {
     {
         const TestSupport::SystemRootGuard root(m_Folder.path());
         EXPECT_EQ(agterm_drive_guard_breach_at(QFile::encodeName(Stick("Spare")).constData()), 1);
+        // Straight from the test's code.
+        QFile log(Stick("Diagnostics/Log.csv"));
+        EXPECT_TRUE(log.open(QIODevice::Append));
+        log.close();
+        // Through the console's code, for the test.
         const TestSupport::OwnHand hand;
+        EXPECT_TRUE(TFileSystemHelper::RemoveFileBelow(m_Folder.path(), Stick("Diagnostics/Log.csv")));
         EXPECT_TRUE(TestSupport::WriteFile(Stick("Diagnostics/Log.csv"), "c"));
         EXPECT_TRUE(QFile::rename(Stick("Diagnostics/Log.csv"), Stick("Spare/Log.csv")));
         EXPECT_TRUE(QDir(Stick("Spare")).removeRecursively());
