@@ -65,13 +65,17 @@ char Given[PATH_MAX * 2];
 char SystemStick[PATH_MAX];
 bool FollowSystemRoot = false;
 bool Census = false;
-thread_local bool InGuard = false;
+// In the static block of thread storage (the guard is loaded at the start, never later):
+// a call the sanitizer's start-up makes before thread storage can be given out dynamically
+// finds it there.
+#define AGTERM_GUARD_THREAD thread_local __attribute__((tls_model("initial-exec")))
+AGTERM_GUARD_THREAD bool InGuard = false;
 // A thread of the test's own (one that frees a reader held up on a pipe) is not judged.
-thread_local bool OwnThread = false;
+AGTERM_GUARD_THREAD bool OwnThread = false;
 // Depth of the test's own hand on this thread: its fixtures and checks, not judged.
-thread_local int OwnHand = 0;
+AGTERM_GUARD_THREAD int OwnHand = 0;
 // The calls of the guard's own test stand for the console's: its code is judged too.
-thread_local bool JudgeTestCode = false;
+AGTERM_GUARD_THREAD bool JudgeTestCode = false;
 
 // Removes "." and "..", doubled and final slashes from an absolute path, in place.
 void Clean(char *path)
@@ -366,8 +370,8 @@ void Breach(const char *call, const char *path)
     char message[PATH_MAX + 256];
     const int length = std::snprintf(message, sizeof message,
                                      "\nDrive guard: %s(\"%s\") reaches a watched drive by a path, not through the "
-                                     "walk from the drive's root; the caller (a test's own fixture or check goes in "
-                                     "TestSupport::OwnHand):\n",
+                                     "walk from the drive's root; the caller (a test's fixture made through the "
+                                     "console's code goes in TestSupport::OwnHand):\n",
                                      call, path);
     if (length > 0)
         (void)!write(STDERR_FILENO, message, size_t(length < int(sizeof message) ? length : int(sizeof message) - 1));
@@ -386,7 +390,10 @@ void Breach(const char *call, const char *path)
 // Whether the call is judged at all: the guard watches, and this is no call of its own.
 bool Judged(const char *path)
 {
-    return path && Watching.load(std::memory_order_relaxed) && !InGuard && !OwnThread && OwnHand == 0;
+    // Nothing watched (as at the start, before thread storage is set up): nothing else read.
+    if (!path || !Watching.load(std::memory_order_relaxed))
+        return false;
+    return !InGuard && !OwnThread && OwnHand == 0;
 }
 
 // A call by path that only reads what it opens: the root itself is the walk's start.
