@@ -1,3 +1,4 @@
+#include "DriveGuard.h"
 #include "TestPaths.h"
 #include "TestSupport.h"
 
@@ -244,6 +245,9 @@ private:
 int main(int argc, char **argv)
 {
     JoinTheLibraryPathOfCtest(argv);
+    // Every stick a test hands the console through its system root is watched while it
+    // is handed, whether the test thought of it or not.
+    agterm_drive_guard_follow_system_root();
     // Before anything makes a temporary file or starts a process.
     auto *guard = new THostGuard;
     const bool guarded = guard->Start();

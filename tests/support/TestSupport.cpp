@@ -328,6 +328,16 @@ DriveWatch::~DriveWatch()
     agterm_drive_guard_watch(nullptr);
 }
 
+OwnHand::OwnHand()
+{
+    agterm_drive_guard_own_hand(1);
+}
+
+OwnHand::~OwnHand()
+{
+    agterm_drive_guard_own_hand(0);
+}
+
 DriveSpaceGuard::DriveSpaceGuard() : m_Saved(qgetenv("AGTERM_DRIVE_SPACE"))
 {
     qputenv("AGTERM_DRIVE_SPACE", ConsoleDriveSpace.toLatin1());

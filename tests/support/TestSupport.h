@@ -186,9 +186,9 @@ QString StickOf(const QString &sysroot);
 // the console ends with the call and its caller at any by-path call on them.
 void HandDriveGuard(QProcessEnvironment &environment, const QStringList &drives);
 
-// The drives watched by the guard in the test program itself for the scope's lifetime:
-// opened around the console's code that the test runs on them, never around the test's
-// own fixtures, which it writes there by path.
+// The drives watched by the guard in the test program itself for the scope's lifetime,
+// beside the stick of the system root, which is watched whenever one is set: opened around
+// the console's code that the test runs on them, never around the test's own fixtures.
 class DriveWatch
 {
 public:
@@ -196,6 +196,20 @@ public:
     ~DriveWatch();
     DriveWatch(const DriveWatch &) = delete;
     DriveWatch &operator=(const DriveWatch &) = delete;
+};
+
+// The test's own hand on the calling thread for the scope's lifetime: what it does on a
+// watched drive by path meanwhile is not judged by the drive guard. The calls made
+// straight from a test's source need none; a fixture or check that goes through a console
+// library by path (a shapefile reader) does. Never around the console's code under test:
+// what that does on a drive meanwhile, on this thread, would go unseen.
+class OwnHand
+{
+public:
+    OwnHand();
+    ~OwnHand();
+    OwnHand(const OwnHand &) = delete;
+    OwnHand &operator=(const OwnHand &) = delete;
 };
 
 // Keeps the Qt warnings of every thread for its lifetime, in order; one at a time.

@@ -8,7 +8,13 @@
 //
 // Watched drives: the folders of AGTERM_WATCHED_DRIVES (separated by ':'), read at the
 // start, or those a test program hands agterm_drive_guard_watch around the console code it
-// runs (its own fixtures, written by path, stay outside that scope).
+// runs; and in a test program, always, the stick of the system root it points the console
+// at (AGTERM_SYSROOT, followed as it is set and unset), so that no test needs to remember
+// to watch it. There the calls made straight from a test's own code (the innermost frame
+// of our sources one below a "tests" folder, as the sanitizer's symbolizer names it) are
+// its fixtures and checks, not judged; a test's check that goes through a console library
+// by path (a shapefile reader) says so with its own hand (agterm_drive_guard_own_hand).
+// Whatever the console's code does there by path, whichever test calls it, fails.
 //
 // Allowed: a call relative to a descriptor (the walk); the drive's root itself opened or
 // listed for reading, or made (the walk's start); anything off the watched drives.
@@ -26,31 +32,50 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 
 extern "C" void __sanitizer_print_stack_trace() __attribute__((weak));
+extern "C" void __sanitizer_symbolize_pc(void *pc, const char *format, char *out, size_t size) __attribute__((weak));
 
 namespace {
 
 constexpr int MaxRoots = 16;
 
-// The watched roots, each as spelt and as the file system resolves it. Written only
-// while no console code runs (at the start, or by the test's thread between its calls).
+// The watched roots, each as spelt and as the file system resolves it.
 struct TRoots
 {
     int count = 0;
     char paths[MaxRoots * 2][PATH_MAX];
 };
 
-TRoots Roots;
+// The roots are changed while the console's threads judge their calls (the system root
+// is set again between a test's steps): a new set is written into the buffer not in use
+// and then published, so that a judge reads a whole set, old or new, without a lock.
+TRoots RootBuffers[2];
+std::atomic<const TRoots *> Roots{&RootBuffers[0]};
 std::atomic<bool> Watching{false};
 pthread_mutex_t RootsLock = PTHREAD_MUTEX_INITIALIZER;
-thread_local bool InGuard = false;
+// Those handed over (AGTERM_WATCHED_DRIVES, agterm_drive_guard_watch) and the stick of
+// the followed system root, as given; joined into the published set.
+char Given[PATH_MAX * 2];
+char SystemStick[PATH_MAX];
+bool FollowSystemRoot = false;
+bool Census = false;
+// In the static block of thread storage (the guard is loaded at the start, never later):
+// a call the sanitizer's start-up makes before thread storage can be given out dynamically
+// finds it there.
+#define AGTERM_GUARD_THREAD thread_local __attribute__((tls_model("initial-exec")))
+AGTERM_GUARD_THREAD bool InGuard = false;
 // A thread of the test's own (one that frees a reader held up on a pipe) is not judged.
-thread_local bool OwnThread = false;
+AGTERM_GUARD_THREAD bool OwnThread = false;
+// Depth of the test's own hand on this thread: its fixtures and checks, not judged.
+AGTERM_GUARD_THREAD int OwnHand = 0;
+// The calls of the guard's own test stand for the console's: its code is judged too.
+AGTERM_GUARD_THREAD bool JudgeTestCode = false;
 
 // Removes "." and "..", doubled and final slashes from an absolute path, in place.
 void Clean(char *path)
@@ -84,40 +109,99 @@ void Clean(char *path)
     std::memcpy(path, out, length + 1);
 }
 
-void AddRoot(const char *root, size_t size)
+// The real path of path, or of its longest part that exists with the rest appended: a
+// drive not made yet is watched where it will be made.
+bool ResolveAsFarAsItExists(const char *path, char *resolved)
 {
-    if (size == 0 || size >= PATH_MAX || Roots.count + 2 > MaxRoots * 2)
+    char head[PATH_MAX];
+    std::strcpy(head, path);
+    size_t length = std::strlen(head);
+    while (length > 1) {
+        if (realpath(head, resolved)) {
+            const char *rest = path + length;
+            if (std::strlen(resolved) + std::strlen(rest) >= PATH_MAX)
+                return false;
+            if (std::strcmp(resolved, "/") == 0 && rest[0] == '/')
+                resolved[0] = '\0';
+            std::strcat(resolved, rest);
+            return true;
+        }
+        char *slash = std::strrchr(head, '/');
+        if (!slash)
+            return false;
+        length = size_t(slash - head);
+        if (length == 0)
+            break;
+        *slash = '\0';
+    }
+    return false;
+}
+
+void AddRoot(TRoots &roots, const char *root, size_t size)
+{
+    if (size == 0 || size >= PATH_MAX || roots.count + 2 > MaxRoots * 2)
         return;
-    char *spelt = Roots.paths[Roots.count];
+    char *spelt = roots.paths[roots.count];
     std::memcpy(spelt, root, size);
     spelt[size] = '\0';
     if (spelt[0] != '/')
         return;
     Clean(spelt);
-    ++Roots.count;
+    ++roots.count;
     char resolved[PATH_MAX];
-    // A drive not made yet is watched as it is spelt.
-    if (realpath(spelt, resolved) && std::strcmp(resolved, spelt) != 0) {
-        std::strcpy(Roots.paths[Roots.count], resolved);
-        ++Roots.count;
+    if (ResolveAsFarAsItExists(spelt, resolved) && std::strcmp(resolved, spelt) != 0) {
+        std::strcpy(roots.paths[roots.count], resolved);
+        ++roots.count;
     }
+}
+
+void AddRoots(TRoots &roots, const char *list)
+{
+    for (const char *p = list; p && *p;) {
+        const char *end = std::strchr(p, ':');
+        const size_t size = end ? size_t(end - p) : std::strlen(p);
+        AddRoot(roots, p, size);
+        p += size;
+        if (*p == ':')
+            ++p;
+    }
+}
+
+// Publishes the given roots and the system root's stick; with RootsLock held.
+void Publish()
+{
+    const bool inGuard = InGuard;
+    InGuard = true;
+    TRoots &next = Roots.load() == &RootBuffers[0] ? RootBuffers[1] : RootBuffers[0];
+    next.count = 0;
+    AddRoots(next, Given);
+    if (SystemStick[0])
+        AddRoot(next, SystemStick, std::strlen(SystemStick));
+    Roots.store(&next);
+    Watching.store(next.count > 0);
+    InGuard = inGuard;
 }
 
 void SetRoots(const char *list)
 {
     pthread_mutex_lock(&RootsLock);
-    InGuard = true;
-    Roots.count = 0;
-    for (const char *p = list; p && *p;) {
-        const char *end = std::strchr(p, ':');
-        const size_t size = end ? size_t(end - p) : std::strlen(p);
-        AddRoot(p, size);
-        p += size;
-        if (*p == ':')
-            ++p;
+    Given[0] = '\0';
+    if (list && std::strlen(list) < sizeof Given)
+        std::strcpy(Given, list);
+    Publish();
+    pthread_mutex_unlock(&RootsLock);
+}
+
+// The stick of a system root, where the console finds it: "<root>/media/usb".
+void FollowSystemRootValue(const char *root)
+{
+    pthread_mutex_lock(&RootsLock);
+    SystemStick[0] = '\0';
+    if (FollowSystemRoot && root && root[0] == '/' && std::strlen(root) + 11 < sizeof SystemStick) {
+        std::strcpy(SystemStick, root);
+        std::strcat(SystemStick, "/media/usb");
     }
-    InGuard = false;
-    Watching.store(Roots.count > 0);
+    Publish();
     pthread_mutex_unlock(&RootsLock);
 }
 
@@ -129,6 +213,7 @@ __attribute__((constructor)) void Start()
     InGuard = true;
     backtrace(frames, 2);
     InGuard = false;
+    Census = std::getenv("AGTERM_DRIVE_GUARD_CENSUS") != nullptr;
     SetRoots(std::getenv("AGTERM_WATCHED_DRIVES"));
 }
 
@@ -148,8 +233,9 @@ int Where(const char *path)
     }
     Clean(full);
     int where = 0;
-    for (int i = 0; i < Roots.count && where < 2; ++i) {
-        const char *root = Roots.paths[i];
+    const TRoots &roots = *Roots.load();
+    for (int i = 0; i < roots.count && where < 2; ++i) {
+        const char *root = roots.paths[i];
         const size_t size = std::strlen(root);
         if (std::strncmp(full, root, size) != 0)
             continue;
@@ -161,12 +247,131 @@ int Where(const char *path)
     return where;
 }
 
-[[noreturn]] void Breach(const char *call, const char *path)
+// Whose code a source file is: 1 the test's own (below a "tests" folder), 2 the console's
+// (below "src"), 0 neither (the C library, Qt, the system's headers).
+int OwnerOf(const char *file)
 {
+    if (file[0] != '/' || std::strncmp(file, "/usr/", 5) == 0 || std::strlen(file) >= PATH_MAX)
+        return 0;
+    char clean[PATH_MAX];
+    std::strcpy(clean, file);
+    Clean(clean);
+    if (std::strstr(clean, "/tests/tools/DriveGuard"))
+        return 0;
+    const char *test = nullptr;
+    const char *console = nullptr;
+    for (const char *p = std::strstr(clean, "/tests/"); p; p = std::strstr(p + 1, "/tests/"))
+        test = p;
+    for (const char *p = std::strstr(clean, "/src/"); p; p = std::strstr(p + 1, "/src/"))
+        console = p;
+    if (!test && !console)
+        return 0;
+    return test > console ? 1 : 2;
+}
+
+// The console's sources known to reach a drive by path still, whose calls are let through
+// with a line on standard error until they go through the walk: Qt's settings class reads
+// and writes a settings file on a drive by its path.
+const char *const NotYetWalked[] = {"/src/outside/confstore/TCheckedSettings.cpp"};
+
+bool NotYetWalkedSource(const char *file)
+{
+    for (const char *known : NotYetWalked) {
+        const size_t length = std::strlen(file);
+        const size_t size = std::strlen(known);
+        if (length >= size && std::strcmp(file + length - size, known) == 0)
+            return true;
+    }
+    return false;
+}
+
+enum class EMaker
+{
+    Console, // the console's code, or nothing told
+    Test,    // straight from a test's own code
+    Known    // the console's code through a source not yet walked
+};
+
+EMaker MakerOfFrames(void *const *frames, int count);
+
+// The stacks told already, by a digest of their frames, with their maker (plus one).
+std::atomic<std::uint64_t> Told[4096];
+
+// Who made the call: the innermost frame of a source of ours, inlined ones first, a test's
+// or the console's; a console's call through a source of NotYetWalked on its way is known.
+// Only a test program asks, and only for a call on a watched drive, so its cost is that of
+// the rare case.
+EMaker MakerOfTheCall()
+{
+    if (!FollowSystemRoot || !__sanitizer_symbolize_pc)
+        return EMaker::Console;
+    void *frames[64];
+    const int count = backtrace(frames, 64);
+    // Each stack is told once: a loop of a test's (swapping a file for a link as fast as
+    // it can) pays the symbolizer at its first turn only.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int i = 1; i < count; ++i)
+        hash = (hash ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(frames[i]))) * 1099511628211ull;
+    hash &= ~std::uint64_t(3);
+    std::atomic<std::uint64_t> &slot = Told[hash % (sizeof Told / sizeof Told[0])];
+    const std::uint64_t told = slot.load(std::memory_order_relaxed);
+    if ((told & ~std::uint64_t(3)) == hash && (told & 3) != 0)
+        return EMaker((told & 3) - 1);
+    const EMaker maker = MakerOfFrames(frames, count);
+    slot.store(hash | (std::uint64_t(maker) + 1), std::memory_order_relaxed);
+    return maker;
+}
+
+EMaker MakerOfFrames(void *const *frames, int count)
+{
+    int owner = 0;
+    for (int i = 1; i < count; ++i) {
+        char files[4096];
+        files[0] = files[1] = '\0';
+        __sanitizer_symbolize_pc(static_cast<char *>(frames[i]) - 1, "%s", files, sizeof files - 1);
+        files[sizeof files - 1] = '\0';
+        // One file a frame, the inlined ones first, each ended by a null, an empty one last.
+        for (const char *file = files; *file && file < files + sizeof files - 1; file += std::strlen(file) + 1) {
+            char clean[PATH_MAX];
+            if (file[0] != '/' || std::strlen(file) >= sizeof clean)
+                continue;
+            std::strcpy(clean, file);
+            Clean(clean);
+            if (owner == 0)
+                owner = OwnerOf(clean);
+            if (owner == 1)
+                return EMaker::Test;
+            if (NotYetWalkedSource(clean))
+                return EMaker::Known;
+            // Up to the test's own frame, a known source on the way still counts.
+            if (OwnerOf(clean) == 1)
+                return EMaker::Console;
+        }
+    }
+    return EMaker::Console;
+}
+
+void Breach(const char *call, const char *path)
+{
+    // A test's own fixture or check, straight from its code.
+    InGuard = true;
+    const EMaker maker = MakerOfTheCall();
+    InGuard = false;
+    if (maker == EMaker::Test && !JudgeTestCode)
+        return;
+    if (maker == EMaker::Known) {
+        char note[PATH_MAX + 128];
+        const int size = std::snprintf(note, sizeof note, "Drive guard: %s(\"%s\") by a path, known, not yet walked\n",
+                                       call, path);
+        if (size > 0)
+            (void)!write(STDERR_FILENO, note, size_t(size < int(sizeof note) ? size : int(sizeof note) - 1));
+        return;
+    }
     char message[PATH_MAX + 256];
     const int length = std::snprintf(message, sizeof message,
                                      "\nDrive guard: %s(\"%s\") reaches a watched drive by a path, not through the "
-                                     "walk from the drive's root; the caller:\n",
+                                     "walk from the drive's root; the caller (a test's fixture made through the "
+                                     "console's code goes in TestSupport::OwnHand):\n",
                                      call, path);
     if (length > 0)
         (void)!write(STDERR_FILENO, message, size_t(length < int(sizeof message) ? length : int(sizeof message) - 1));
@@ -176,13 +381,19 @@ int Where(const char *path)
         void *frames[64];
         backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
     }
-    std::abort();
+    // A census of every such call of a whole program (AGTERM_DRIVE_GUARD_CENSUS set)
+    // lets the call through and goes on.
+    if (!Census)
+        std::abort();
 }
 
 // Whether the call is judged at all: the guard watches, and this is no call of its own.
 bool Judged(const char *path)
 {
-    return path && Watching.load(std::memory_order_relaxed) && !InGuard && !OwnThread;
+    // Nothing watched (as at the start, before thread storage is set up): nothing else read.
+    if (!path || !Watching.load(std::memory_order_relaxed))
+        return false;
+    return !InGuard && !OwnThread && OwnHand == 0;
 }
 
 // A call by path that only reads what it opens: the root itself is the walk's start.
@@ -254,6 +465,28 @@ void agterm_drive_guard_watch(const char *roots)
 void agterm_drive_guard_test_thread()
 {
     OwnThread = true;
+}
+
+void agterm_drive_guard_own_hand(int entering)
+{
+    OwnHand += entering ? 1 : -1;
+}
+
+void agterm_drive_guard_judge_test_code(int judged)
+{
+    JudgeTestCode = judged != 0;
+}
+
+void agterm_drive_guard_follow_system_root()
+{
+    // Without the symbolizer the test's code is not told from the console's: only the
+    // drives a test names around the console's code are watched then.
+    if (!__sanitizer_symbolize_pc)
+        return;
+    pthread_mutex_lock(&RootsLock);
+    FollowSystemRoot = true;
+    pthread_mutex_unlock(&RootsLock);
+    FollowSystemRootValue(std::getenv("AGTERM_SYSROOT"));
 }
 
 int agterm_drive_guard_breach_at(const char *path)
@@ -489,6 +722,35 @@ int mkfifo(const char *path, mode_t mode)
     static int (*real)(const char *, mode_t);
     JudgeChange("mkfifo", path);
     return Next(real, "mkfifo")(path, mode);
+}
+
+// The system root as the test program sets it: its stick is watched from then on.
+int setenv(const char *name, const char *value, int overwrite)
+{
+    static int (*real)(const char *, const char *, int);
+    const int result = Next(real, "setenv")(name, value, overwrite);
+    if (result == 0 && std::strcmp(name, "AGTERM_SYSROOT") == 0)
+        FollowSystemRootValue(std::getenv("AGTERM_SYSROOT"));
+    return result;
+}
+
+int unsetenv(const char *name)
+{
+    static int (*real)(const char *);
+    const int result = Next(real, "unsetenv")(name);
+    if (result == 0 && std::strcmp(name, "AGTERM_SYSROOT") == 0)
+        FollowSystemRootValue(nullptr);
+    return result;
+}
+
+int putenv(char *assignment)
+{
+    static int (*real)(char *);
+    const int result = Next(real, "putenv")(assignment);
+    if (result == 0 && std::strncmp(assignment, "AGTERM_SYSROOT", 14) == 0 &&
+        (assignment[14] == '=' || assignment[14] == '\0'))
+        FollowSystemRootValue(std::getenv("AGTERM_SYSROOT"));
+    return result;
 }
 
 } // extern "C"

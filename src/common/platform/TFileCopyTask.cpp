@@ -114,9 +114,10 @@ void TFileCopyTask::CopyFilesBelow(const QList<QFileInfo> &files, const QString 
 }
 
 void TFileCopyTask::CopyFilesMatching(const QList<QFileInfo> &files, const QString &sourcePattern,
-                                      const QString &destinationRoot, int depth, qint64 room)
+                                      const QString &destinationRoot, int depth, qint64 room,
+                                      const QString &sourceWalkRoot, const QString &destinationWalkRoot)
 {
-    StartJob(files, sourcePattern, destinationRoot, depth, room, QString(), QString());
+    StartJob(files, sourcePattern, destinationRoot, depth, room, sourceWalkRoot, destinationWalkRoot);
 }
 
 void TFileCopyTask::StartJob(const QList<QFileInfo> &files, const QString &sourcePattern,

@@ -58,8 +58,11 @@ public:
     // The same with a source pattern (a regular expression anchored at the start of each
     // entry's absolute path) in place of a literal root: entries it does not match are
     // left out, and the matching beginning is replaced by destinationRoot.
+    // A drive's own folder given as sourceWalkRoot or destinationWalkRoot is walked from on
+    // that side, never through a link below it, as in CopyFilesBelow.
     void CopyFilesMatching(const QList<QFileInfo> &files, const QString &sourcePattern,
-                           const QString &destinationRoot, int depth, qint64 room = -1);
+                           const QString &destinationRoot, int depth, qint64 room = -1,
+                           const QString &sourceWalkRoot = QString(), const QString &destinationWalkRoot = QString());
 
     // The same as CopyFiles with the folders every path is walked from named apart: each
     // source from sourceWalkRoot (the drive's own folder), each copy from

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -71,6 +72,7 @@ TEST_F(TDriveGuardDeathTest, EndsTheProgramAtEveryByPathCallOnTheDrive)
         SCOPED_TRACE(breach.call);
         EXPECT_DEATH(
             {
+                agterm_drive_guard_judge_test_code(1);
                 TestSupport::DriveWatch watch({Root()});
                 breach.breach();
             },
@@ -78,6 +80,88 @@ TEST_F(TDriveGuardDeathTest, EndsTheProgramAtEveryByPathCallOnTheDrive)
     }
     // Nothing of it reached the drive.
     EXPECT_EQ(TestSupport::ReadFile(Stick("Diagnostics/Log.csv")), QByteArray("a,b\n"));
+}
+
+// The stick of the system root a test hands the console is watched without the test
+// asking, however the root is set, and from the moment it is set, made or not; on any
+// thread but one that is in the test's own hand.
+TEST_F(TDriveGuardDeathTest, WatchesTheStickOfTheSystemRootUnasked)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const QString file = Stick("Diagnostics/Log.csv");
+    const QString unmade = m_Folder.path() + "/later";
+    const struct
+    {
+        const char *name;
+        std::function<void()> breach;
+    } breaches[] = {
+        {"the root's guard", [&] {
+             const TestSupport::SystemRootGuard root(m_Folder.path());
+             QFile log(file);
+             log.open(QIODevice::Append);
+         }},
+        {"the root set by hand", [&] {
+             qputenv("AGTERM_SYSROOT", QFile::encodeName(m_Folder.path()));
+             QFile::remove(file);
+         }},
+        {"a stick made after its root was set", [&] {
+             const TestSupport::SystemRootGuard root(unmade);
+             {
+                 const TestSupport::OwnHand hand;
+                 TestSupport::WriteFile(unmade + "/media/usb/Diagnostics/Log.csv", "a");
+             }
+             QDir(unmade + "/media/usb/Diagnostics").entryList();
+         }},
+        {"another thread while the test's is in its own hand", [&] {
+             const TestSupport::SystemRootGuard root(m_Folder.path());
+             const TestSupport::OwnHand hand;
+             std::thread([&] {
+                 agterm_drive_guard_judge_test_code(1);
+                 QFile::rename(file, file + ".old");
+             }).join();
+         }},
+    };
+    for (const auto &breach : breaches) {
+        SCOPED_TRACE(breach.name);
+        EXPECT_DEATH(
+            {
+                agterm_drive_guard_judge_test_code(1);
+                breach.breach();
+            }, "Drive guard: [a-z0-9]+\\(\".*/media/usb/.*TestSupport::OwnHand");
+    }
+    // The console's by-path code fails whichever test calls it, the test's own code around
+    // it judged or not.
+    EXPECT_DEATH(
+        {
+            const TestSupport::SystemRootGuard root(m_Folder.path());
+            TFileSystemHelper::FileCopy(file, m_Folder.path() + "/copy", false);
+        },
+        "Drive guard: open[a-z0-9]*\\(\".*/media/usb/Diagnostics");
+    EXPECT_EQ(TestSupport::ReadFile(file), QByteArray("a,b\n"));
+}
+
+// The test's own code lays out and checks its fixtures on the system root's stick by path,
+// and its own hand through the console's code too; once the root is gone again, nothing
+// there is watched.
+TEST_F(TDriveGuardTest, LetsTheTestsOwnHandAndAnUnsetRootThrough)
+{
+    {
+        const TestSupport::SystemRootGuard root(m_Folder.path());
+        EXPECT_EQ(agterm_drive_guard_breach_at(QFile::encodeName(Stick("Spare")).constData()), 1);
+        // Straight from the test's code.
+        QFile log(Stick("Diagnostics/Log.csv"));
+        EXPECT_TRUE(log.open(QIODevice::Append));
+        log.close();
+        // Through the console's code, for the test.
+        const TestSupport::OwnHand hand;
+        EXPECT_TRUE(TFileSystemHelper::RemoveFileBelow(m_Folder.path(), Stick("Diagnostics/Log.csv")));
+        EXPECT_TRUE(TestSupport::WriteFile(Stick("Diagnostics/Log.csv"), "c"));
+        EXPECT_TRUE(QFile::rename(Stick("Diagnostics/Log.csv"), Stick("Spare/Log.csv")));
+        EXPECT_TRUE(QDir(Stick("Spare")).removeRecursively());
+    }
+    EXPECT_EQ(agterm_drive_guard_breach_at(QFile::encodeName(Stick("Diagnostics")).constData()), 0);
+    EXPECT_FALSE(QFile::exists(Stick("Diagnostics/Log.csv")));
+    EXPECT_TRUE(QDir().mkpath(Stick("Spare")));
 }
 
 // The walk from the drive's root reads, writes, lists and removes below it; what the test

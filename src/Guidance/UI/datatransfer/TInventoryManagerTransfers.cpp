@@ -155,7 +155,9 @@ bool TInventoryManager::CopySelectedItems()
     }
     // What comes from the drive takes no more of the console's own than recording leaves.
     const qint64 room = m_USBView ? RecordingStorage::RoomForCopies(internal) : -1;
-    m_FileCopyTask->CopyFilesMatching(work, request.pattern, request.destination, request.depth, room);
+    // The stick's side is walked from its root: a folder of the request's on it may be a link.
+    m_FileCopyTask->CopyFilesMatching(work, request.pattern, request.destination, request.depth, room,
+                                      m_USBView ? usb : QString(), m_USBView ? QString() : usb);
     m_FileCopyPopup.ShowWindow(true);
     return true;
 }

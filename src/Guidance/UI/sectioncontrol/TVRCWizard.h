@@ -117,8 +117,8 @@ public:
     static bool FindShapefileSet(const QString &drive, const QString &folder, const QString &mapName, QString &shp,
                                  QString &dbf, QString &shx);
     // The task-data file of a file-list entry: the entry itself when it is a file, else
-    // the task-data file of the folder (its name's case ignored).
-    static QString TaskDataFileOf(const QFileInfo &entry);
+    // the task-data file of the folder (its name's case ignored), listed from drive's root.
+    static QString TaskDataFileOf(const QString &drive, const QFileInfo &entry);
 
 public slots:
     void OnAction();

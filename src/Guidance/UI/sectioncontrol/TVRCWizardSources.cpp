@@ -304,12 +304,12 @@ bool TVRCWizard::FindShapefileSet(const QString &drive, const QString &folder, c
                                   QString &dbf, QString &shx)
 {
     // Listed only when reached from the drive's own folder down, no folder on the way a link.
-    const int walked = TFileSystemHelper::OpenFolderBelow(drive, folder, false);
-    if (walked < 0)
+    // Map names come from the drive: they are compared as text, never as patterns. Its
+    // plain files only, listed on the folder reached from the drive's own root.
+    QStringList folders;
+    QStringList names;
+    if (!TFileSystemHelper::ListBelow(drive, folder, folders, names))
         return false;
-    ::close(walked);
-    // Map names come from the drive: they are compared as text, never as patterns.
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
     const auto find = [&](const QString &extension, QString &found) {
         for (const QString &name : names) {
             if (name.size() == mapName.size() + extension.size() && name.startsWith(mapName, Qt::CaseSensitive)
@@ -332,13 +332,21 @@ bool TVRCWizard::FindShapefileSet(const QString &drive, const QString &folder, c
     return true;
 }
 
-QString TVRCWizard::TaskDataFileOf(const QFileInfo &entry)
+QString TVRCWizard::TaskDataFileOf(const QString &drive, const QFileInfo &entry)
 {
     if (!entry.isDir())
         return entry.absoluteFilePath();
     const QDir folder(entry.absoluteFilePath());
     const QString wanted = QStringLiteral("TASKDATA") + TSystemSettings::XMLExtension;
-    for (const QString &name : folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+    // Listed on the folder reached from the drive's own root; a folder that is not is left
+    // with the name as it is wanted, which the check of the file then refuses.
+    QStringList folders;
+    QStringList files;
+    if (drive.isEmpty())
+        files = folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    else
+        TFileSystemHelper::ListBelow(drive, folder.absolutePath(), folders, files);
+    for (const QString &name : qAsConst(files)) {
         if (name.compare(wanted, Qt::CaseInsensitive) == 0)
             return folder.absoluteFilePath(name);
     }
@@ -351,7 +359,7 @@ void TVRCWizard::FillTaskList()
     QFileInfo entry;
     if (rows.size() == 1 && m_fileList->GetFileInfo(rows.first(), entry)) {
         m_selectedRows = {rows.first()};
-        m_isoXmlPath = TaskDataFileOf(entry);
+        m_isoXmlPath = TaskDataFileOf(m_fileList->GetDrive(), entry);
     }
     m_taskList->Clear();
     m_taskList->hide();
@@ -466,7 +474,8 @@ bool TVRCWizard::CheckSource(TVRCSource &source, const QFileInfo &entry)
     if (source.kind == IsoXmlVRCFormat)
         return m_fileList
             && TFileSystemHelper::PlainFileBelow(m_fileList->GetDrive(),
-                                                 entry.isDir() ? TaskDataFileOf(entry) : entry.absoluteFilePath());
+                                                 entry.isDir() ? TaskDataFileOf(m_fileList->GetDrive(), entry)
+                                                                : entry.absoluteFilePath());
     if (source.kind != ShapefileVRCFormat)
         return false;
     const QString folder = entry.isDir() ? entry.absoluteFilePath() : entry.absolutePath();

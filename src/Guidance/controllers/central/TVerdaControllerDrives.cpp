@@ -47,20 +47,22 @@ void TVerdaController::ImportFiles(const QString &folder)
     const QString internalDrive = TSystemSettings::GetInternalDrivePath();
     if (relative.isEmpty() || internalDrive.isEmpty())
         return;
-    // A link on the stick could name any file of the console: only plain files are taken.
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Unsorted);
-    if (files.isEmpty())
+    // A link on the stick could name any file of the console: only plain files are taken,
+    // listed on the folder reached from the drive's root without a link.
+    const QString usb = QFileInfo(TSystemSettings::GetExternalDrivePath()).canonicalFilePath();
+    const QString source = usb + QLatin1Char('/') + relative;
+    QStringList folders;
+    QStringList files;
+    if (!TFileSystemHelper::ListBelow(usb, source, folders, files) || files.isEmpty())
         return;
     // Each file read from the drive's own folder and written below the internal drive's,
     // never through a link on either side, under its name as it is.
-    const QString usb = QFileInfo(TSystemSettings::GetExternalDrivePath()).canonicalFilePath();
-    const QString source = usb + QLatin1Char('/') + relative;
     const QString destination = internalDrive + relative;
-    for (const QFileInfo &file : files) {
+    for (const QString &file : qAsConst(files)) {
         // A file that cannot be copied is skipped; the others still come.
-        TFileSystemHelper::FileCopyBelow(usb, source + QLatin1Char('/') + file.fileName(), internalDrive,
-                                         destination + QLatin1Char('/') + file.fileName(), -1, nullptr, nullptr,
-                                         nullptr, true, false);
+        TFileSystemHelper::FileCopyBelow(usb, source + QLatin1Char('/') + file, internalDrive,
+                                         destination + QLatin1Char('/') + file, -1, nullptr, nullptr, nullptr, true,
+                                         false);
     }
 }
 

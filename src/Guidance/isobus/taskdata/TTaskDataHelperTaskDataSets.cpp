@@ -392,8 +392,15 @@ bool CheckTimeLog(const QDir &folder, const QString &name, QStringList &damage, 
         return true;
     };
     // A set brings a time log's files only as a pair: what its own folder lacked tells.
-    const bool sourceHeader = !source.isEmpty() && !FindFiles(QDir(source), xml).isEmpty();
-    const bool sourceBinary = !source.isEmpty() && !FindFiles(QDir(source), bin).isEmpty();
+    // A folder on the stick is listed through the walk from the stick's root.
+    const QString stick = QDir::cleanPath(TSystemSettings::GetExternalDrivePath());
+    const QString sourceFolder = QDir::cleanPath(source);
+    const bool onStick = !source.isEmpty() && !stick.isEmpty() && sourceFolder.startsWith(stick + QLatin1Char('/'));
+    const auto inSource = [&](const QString &fileName) {
+        return onStick ? FindFilesBelow(stick, sourceFolder, fileName) : FindFiles(QDir(source), fileName);
+    };
+    const bool sourceHeader = !source.isEmpty() && !inSource(xml).isEmpty();
+    const bool sourceBinary = !source.isEmpty() && !inSource(bin).isEmpty();
     if (header.isEmpty() && binary.isEmpty() && sourceBinary && !sourceHeader)
         return leaveOut(QStringLiteral("has no header %1").arg(xml.toUpper()));
     if (header.isEmpty() && binary.isEmpty() && sourceHeader && !sourceBinary)

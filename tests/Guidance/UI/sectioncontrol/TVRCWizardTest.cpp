@@ -567,10 +567,13 @@ TEST_F(TVRCWizardTest, AFoldersTaskDataFileIsFoundWhateverTheCaseOfItsName)
         QFile file(folder.filePath(QString::fromLatin1(c.file)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.close();
-        const QString found = TVRCWizard::TaskDataFileOf(QFileInfo(folder.path()));
+        // The folder as it lies on a drive of its own.
+        const QString drive = QFileInfo(folder.path()).path();
+        const QString found = TVRCWizard::TaskDataFileOf(drive, QFileInfo(folder.path()));
         EXPECT_EQ(found, QDir(folder.path()).absoluteFilePath(QString::fromLatin1(c.expected)));
         // A file chosen itself is its own task-data file.
-        EXPECT_EQ(TVRCWizard::TaskDataFileOf(QFileInfo(file.fileName())), QFileInfo(file.fileName()).absoluteFilePath());
+        EXPECT_EQ(TVRCWizard::TaskDataFileOf(drive, QFileInfo(file.fileName())),
+                  QFileInfo(file.fileName()).absoluteFilePath());
     }
 }
 
