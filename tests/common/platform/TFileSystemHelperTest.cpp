@@ -474,22 +474,31 @@ protected:
 
 TEST_F(TFileSystemHelperLargeCopy, ReportsAddUpToTheFileAndTheCopyIsExact)
 {
-    ProgressReceiver receiver;
-    ASSERT_TRUE(TFileSystemHelper::FileCopyWithProgress(m_Source, Path("copy.bin"), &receiver, "OnBytes", false));
+    // A medium that takes the whole file within one progress interval (a RAM disk, a fast
+    // machine) makes the file's end its only report: the file grows until the copy takes
+    // longer than an interval.
+    for (qint64 size = LargeSize;; size *= 2) {
+        SCOPED_TRACE(size);
+        if (size > LargeSize)
+            ASSERT_TRUE(TestSupport::WriteFile(m_Source, RandomBytes(int(size))));
+        ProgressReceiver receiver;
+        ASSERT_TRUE(TFileSystemHelper::FileCopyWithProgress(m_Source, Path("copy.bin"), &receiver, "OnBytes", false));
 
-    qint64 reported = 0;
-    for (qint64 bytes : receiver.reports)
-        reported += bytes;
-    EXPECT_EQ(reported, LargeSize);
-    EXPECT_GT(receiver.reports.size(), 1);
-    EXPECT_TRUE(TestSupport::ReadFile(Path("copy.bin")) == TestSupport::ReadFile(m_Source));
+        qint64 reported = 0;
+        for (qint64 bytes : receiver.reports)
+            reported += bytes;
+        EXPECT_EQ(reported, size);
+        EXPECT_TRUE(TestSupport::ReadFile(Path("copy.bin")) == TestSupport::ReadFile(m_Source));
+        if (receiver.reports.size() > 1 || size >= 1024 * 1024 * 1024) {
+            EXPECT_GT(receiver.reports.size(), 1);
+            break;
+        }
+    }
 }
 
 TEST_F(TFileSystemHelperLargeCopy, ReceiverRefusingAReportCutsTheCopyShort)
 {
-    // A medium that takes the whole file within one progress interval (a RAM disk, a fast
-    // machine) makes the file's end its first report: the file grows until a report comes
-    // from inside it.
+    // As above, the file grows until a report comes from inside it.
     for (qint64 size = LargeSize;; size *= 2) {
         SCOPED_TRACE(size);
         if (size > LargeSize)
