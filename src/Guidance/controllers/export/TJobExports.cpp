@@ -261,8 +261,12 @@ int TLoggingCoordinator::WriteJobReportPdf(const QStringList &targets, const TJo
         onDrive = onDrive || !DriveRootOf(target).isEmpty();
     TDriveExport driveExport(onDrive);
     QStringList places;
-    for (const QString &target : targets)
+    for (const QString &target : targets) {
         places.append(Staged(target));
+        // On the drive the copy's folders are made where missing, as there they always were.
+        if (!DriveRootOf(target).isEmpty() && !places.last().isEmpty())
+            EnsureFolder(QFileInfo(places.last()).absolutePath());
+    }
     const QFileInfo first(TFileSystemHelper::FileCopyLowerCaseDestFilename(places.first()));
     // A folder of the console's is made by the step that owns it: one missing fails the report.
     if (places.contains(QString()) || !first.absoluteDir().exists())
