@@ -971,6 +971,9 @@ QString WriteRefusal(const QString &shown, const char *reason)
     return QCoreApplication::translate("TFileSystemHelper", reason).arg(shown);
 }
 
+// The names of the exports' private folders begin so.
+const QByteArray StagingPrefix = QByteArrayLiteral(".agterm-export-");
+
 const char *const LinkRefusal = "'%1' is not written: it is a link, and a link on a drive is not followed.";
 
 // Why the entry at the name of a target folder cannot take a staged folder: a link or no
@@ -1062,8 +1065,9 @@ bool MoveStagedAt(int from, int to, const QByteArray &name, const QString &shown
         ::close(fd);
         return kept;
     }
-    // Only files and folders are exported; anything else a writer left goes with the staging.
-    if (!S_ISDIR(staged.st_mode))
+    // Only files and folders are exported; anything else a writer left goes with the staging,
+    // and so does a private folder of a step still under way in it.
+    if (!S_ISDIR(staged.st_mode) || name.startsWith(StagingPrefix))
         return true;
     return WithinFolderAt(from, to, name, shown, move, refusal, [&](int inner, int target) {
         QList<QByteArray> names;
@@ -1101,8 +1105,7 @@ TFileSystemHelper::TStaging::TStaging(const QString &root, const QString &folder
     // Hidden, so that no list of the drive shows it, and named afresh until the name is
     // free: whatever stands at a name stays as it is.
     for (int attempt = 0; attempt < 100 && m_Staging < 0; ++attempt) {
-        const QByteArray name =
-            ".agterm-export-" + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        const QByteArray name = StagingPrefix + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
         if (::mkdirat(m_Target, name.constData(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;

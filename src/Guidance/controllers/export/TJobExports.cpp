@@ -417,13 +417,15 @@ bool TLoggingCoordinator::ExportBoundaryShapefiles(int targets, const TJobExport
         return true;
     if (folders.contains(QString()) || !EnsureFolder(folders.first()))
         return false;
-    const TFileSystemHelper::TStaging staging(folders.first(), folders.first());
-    const bool written = staging.IsValid()
-        && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries,
-                                                    staging.FilePath(record.field + TSystemSettings::ShpExtension));
-    bool exported = written;
-    for (const QString &folder : qAsConst(folders))
-        exported = written && CopyStaged(staging.Path(), folder) && exported;
+    bool exported = true;
+    {
+        const TFileSystemHelper::TStaging staging(folders.first(), folders.first());
+        const bool written = staging.IsValid()
+            && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries,
+                                                        staging.FilePath(record.field + TSystemSettings::ShpExtension));
+        for (const QString &folder : qAsConst(folders))
+            exported = written && CopyStaged(staging.Path(), folder) && exported;
+    }
     return driveExport.Finish(exported);
 }
 

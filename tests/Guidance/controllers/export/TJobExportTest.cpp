@@ -568,6 +568,31 @@ TEST_F(TCoverageShapefileTest, EachRateChannelGetsAShapefileNamedAfterItAndItsUn
     EXPECT_TRUE(QFileInfo::exists(Usb() + QStringLiteral("/Clients/Acme/Home/North/BoundaryShapefiles")));
 }
 
+// The shapefiles are written on the stick they are for: a temporary folder that holds
+// nothing (below a plain file) does not stop them, and no private folder stays behind.
+TEST_F(TCoverageShapefileTest, TheShapefilesNeedNoRoomInTheTemporaryFolder)
+{
+    WriteBoundary(50.0f);
+    MountUsb();
+    const QString blocked = m_Elsewhere.filePath(QStringLiteral("no-room"));
+    ASSERT_TRUE(TestSupport::WriteFile(blocked, "a file, no folder"));
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", (blocked + QStringLiteral("/tmp")).toUtf8());
+    const bool exported = ExportShapefiles(TLoggingCoordinator::UsbTarget);
+    qputenv("TMPDIR", saved);
+    EXPECT_TRUE(exported);
+    const QString field = Usb() + QStringLiteral("/Clients/Acme/Home/North/");
+    EXPECT_EQ(ShapefileChecks::Problems(field + QStringLiteral("BoundaryShapefiles/North.shp"), SHPT_POLYGON, {}),
+              QStringList());
+    EXPECT_EQ(QDir(field + QStringLiteral("CoverageShapefiles")).entryList({QStringLiteral("*.shp")}, QDir::Files).size(), 2);
+    QStringList hidden;
+    for (QDirIterator it(Usb(), {QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        hidden << it.next();
+    EXPECT_EQ(hidden, QStringList());
+}
+
 // Each channel's shapefile carries the rates its boom recorded. A channel of boom 1 is
 // that boom's first value of its quads (boom 0's first two values are its flags and GPS
 // quality): its rates must not come out as zeros.
