@@ -1055,8 +1055,10 @@ bool MoveStagedAt(int from, int to, const QByteArray &name, const QString &shown
                 CloseKeepingError(fd);
             return false;
         }
-        // A medium that could not take the bytes tells so here at the latest; what it did
-        // not take is no export, and nothing truncated stays at the name.
+        // The time of the console's clock, as every copy of the console's takes it. A medium
+        // that could not take the bytes tells so here at the latest; what it did not take is
+        // no export, and nothing truncated stays at the name.
+        TLocalTime::setFileTime(fd);
         const bool kept = TMediumSync::Sync(fd);
         if (!kept) {
             qWarning("File copy: %s is not written: %s", qPrintable(shown), qPrintable(qt_error_string(errno)));

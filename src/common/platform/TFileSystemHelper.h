@@ -175,7 +175,8 @@ public:
         QString Path() const;
         QString FilePath(const QString &relative) const;
         // Moves relative (a file, or a folder with what it holds) from the private folder to
-        // the same place below folder, put on the medium first, and the names after it. The
+        // the same place below folder, each file with the console clock's time and put on the
+        // medium, and the names after it. The
         // folders there are merged into, a file there or a link in a file's place replaced;
         // a link in a folder's place, or a folder, pipe or device in a file's place, refuses
         // the whole of relative before anything of it moves, naming it in refusal.

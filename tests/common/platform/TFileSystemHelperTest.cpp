@@ -680,7 +680,10 @@ TEST(TFileSystemHelperStaging, WhatIsStagedMovesIntoPlaceWholeOrNotAtAll)
             ASSERT_TRUE(QDir().mkpath(staging.FilePath("Set/Inner")));
             ASSERT_TRUE(TestSupport::WriteFile(staging.FilePath("Set/Inner/a.bin"), "new a"));
             ASSERT_TRUE(TestSupport::WriteFile(staging.FilePath("Set/b.txt"), "new b"));
+            // Three days ahead: the files moved take the console's time, as its copies do.
+            TLocalTime::SetOffset(3 * 86400);
             published = staging.Publish("Set", &refusal);
+            TLocalTime::SetOffset(0);
         }
         EXPECT_EQ(refusal, row.refusal);
         EXPECT_EQ(published, row.refusal.isEmpty());
@@ -694,6 +697,8 @@ TEST(TFileSystemHelperStaging, WhatIsStagedMovesIntoPlaceWholeOrNotAtAll)
         EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/Inner/a.bin"), QByteArray("new a"));
         EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/b.txt"), QByteArray("new b"));
         EXPECT_FALSE(QFileInfo(drive + "/Set/b.txt").isSymLink());
+        EXPECT_GT(QFileInfo(drive + "/Set/Inner/a.bin").lastModified().toSecsSinceEpoch(),
+                  TLocalTime::systemDateTime().toSecsSinceEpoch() + 2 * 86400);
         if (before.contains("Set/other.txt"))
             EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/other.txt"), QByteArray("the farmer's"));
     }
