@@ -798,15 +798,14 @@ bool TFileSystemHelper::ReadFileBelow(const QString &root, const QString &path, 
                                       QString *refusal)
 {
     bytes.clear();
-    const int folder = OpenFolderBelow(root, QFileInfo(QDir::cleanPath(path)).path(), false);
-    if (folder < 0)
-        return false;
+    const int in = OpenFileBelow(root, path, QIODevice::ReadOnly);
     struct stat status;
-    const int in = OpenPlainAt(folder, QFile::encodeName(QFileInfo(path).fileName()), O_RDONLY, false, path,
-                               "not read", status);
-    ::close(folder);
     if (in < 0)
         return false;
+    if (::fstat(in, &status) != 0) {
+        ::close(in);
+        return false;
+    }
     const auto refuse = [&](qint64 size) {
         const QString message = TooLargeMessage(path, size, maxBytes);
         qWarning("File copy: %s", qPrintable(message));

@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-
 using TC::Task_data::Elements::Client::Element_man;
 using TC::Task_data::Elements::Client::Partfield;
 using TC::Task_data::Elements::Client::Task;
