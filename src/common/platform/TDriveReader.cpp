@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <limits>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,36 +51,34 @@ int TDriveReader::OpenBelow(const QString &root, const QString &path, qint64 max
 {
     refusal.clear();
     size = 0;
-    const QString cleaned = QDir::cleanPath(path);
-    const int folder = TFileSystemHelper::OpenFolderBelow(root, QFileInfo(cleaned).path(), false);
-    if (folder < 0) {
-        if (errno == EXDEV)
-            refusal = Named(path, "'%1' is not read: it is not on the drive.");
-        else if (errno == ELOOP || errno == ENOTDIR)
-            refusal = Named(path, "'%1' is not read: a folder on its way is a link or no folder.");
-        qWarning("Drive: %s is not read: %s", qPrintable(path), qPrintable(refusal.isEmpty() ? qt_error_string(errno) : refusal));
-        return -1;
-    }
-    // Without waiting: a pipe's opening would wait for a writer that never comes.
-    const QByteArray name = QFile::encodeName(QFileInfo(cleaned).fileName());
-    const int fd = ::openat(folder, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    CloseKeepingError(folder);
+    // The one walk to a file below a drive's root: the plain file itself, opened without
+    // waiting and checked on its descriptor.
+    const int fd = TFileSystemHelper::OpenFileBelow(root, path, QIODevice::ReadOnly);
     if (fd < 0) {
-        if (errno == ELOOP)
-            refusal = Named(path, "'%1' is not read: it is a link, and a link on a drive is not followed.");
-        // A device or pipe that cannot even be opened is no plain file either.
-        else if (errno == ENXIO || errno == ENODEV || errno == EISDIR)
+        const int error = errno;
+        if (error == EXDEV) {
+            refusal = Named(path, "'%1' is not read: it is not on the drive.");
+        } else if (error == ELOOP || error == ENOTDIR) {
+            // A link as the file's own name, or on its way: told apart by the walk to its folder.
+            const int folder = error == ELOOP
+                ? TFileSystemHelper::OpenFolderBelow(root, QFileInfo(QDir::cleanPath(path)).path(), false)
+                : -1;
+            refusal = folder >= 0 ? Named(path, "'%1' is not read: it is a link, and a link on a drive is not followed.")
+                                  : Named(path, "'%1' is not read: a folder on its way is a link or no folder.");
+            if (folder >= 0)
+                ::close(folder);
+        } else if (error == ENXIO || error == ENODEV || error == EISDIR || error == EINVAL) {
+            // A device or pipe that cannot even be opened is no plain file either.
             refusal = Named(path, "'%1' is not read: it is not a plain file.");
-        qWarning("Drive: %s is not read: %s", qPrintable(path), qPrintable(refusal.isEmpty() ? qt_error_string(errno) : refusal));
+        }
+        qWarning("Drive: %s is not read: %s", qPrintable(path),
+                 qPrintable(refusal.isEmpty() ? qt_error_string(error) : refusal));
+        errno = error;
         return -1;
     }
-    // What was opened is what is checked: a name swapped since is not read through.
     struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        refusal = Named(path, "'%1' is not read: it is not a plain file.");
-        qWarning("Drive: %s", qPrintable(refusal));
-        ::close(fd);
-        errno = EINVAL;
+    if (::fstat(fd, &status) != 0) {
+        CloseKeepingError(fd);
         return -1;
     }
     if (maxBytes >= 0 && status.st_size > maxBytes) {
@@ -91,7 +88,6 @@ int TDriveReader::OpenBelow(const QString &root, const QString &path, qint64 max
         errno = EFBIG;
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     size = status.st_size;
     return fd;
 }

@@ -10,10 +10,10 @@
 
 // Reads files on a drive (the USB stick, a file-server volume), whose names may be swapped
 // for links, pipes or devices at any moment. Every file is reached from the drive's own
-// folder one name at a time without following a link (TFileSystemHelper::OpenFolderBelow),
-// opened without waiting and checked on its descriptor: the bytes read are those of the
-// plain file that was checked, and a pipe or device is refused before anything waits on
-// it. Every read is bounded. Safe on any thread; meant for worker threads, since a read
+// folder one name at a time without following a link, opened without waiting and checked
+// on its descriptor (TFileSystemHelper::OpenFileBelow, the one walk to a file on a drive):
+// the bytes read are those of the plain file that was checked, and a pipe or device is
+// refused before anything waits on it. Every read is bounded. Safe on any thread; meant for worker threads, since a read
 // may take longer than a frame.
 class PLATSHIM_EXPORT TDriveReader
 {

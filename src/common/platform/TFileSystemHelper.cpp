@@ -1,6 +1,7 @@
 #include "TFileSystemHelper.h"
 
 #include "TLocalTime.h"
+#include "TMediumSync.h"
 #include "TProcessLauncher.h"
 
 #include <QCoreApplication>
@@ -11,9 +12,11 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 #include <dirent.h>
@@ -795,15 +798,14 @@ bool TFileSystemHelper::ReadFileBelow(const QString &root, const QString &path, 
                                       QString *refusal)
 {
     bytes.clear();
-    const int folder = OpenFolderBelow(root, QFileInfo(QDir::cleanPath(path)).path(), false);
-    if (folder < 0)
-        return false;
+    const int in = OpenFileBelow(root, path, QIODevice::ReadOnly);
     struct stat status;
-    const int in = OpenPlainAt(folder, QFile::encodeName(QFileInfo(path).fileName()), O_RDONLY, false, path,
-                               "not read", status);
-    ::close(folder);
     if (in < 0)
         return false;
+    if (::fstat(in, &status) != 0) {
+        ::close(in);
+        return false;
+    }
     const auto refuse = [&](qint64 size) {
         const QString message = TooLargeMessage(path, size, maxBytes);
         qWarning("File copy: %s", qPrintable(message));
@@ -959,4 +961,226 @@ bool TFileSystemHelper::OpenPlainFile(QFile &file, const QString &path, QIODevic
         return false;
     }
     return true;
+}
+
+namespace {
+
+QString WriteRefusal(const QString &shown, const char *reason)
+{
+    return QCoreApplication::translate("TFileSystemHelper", reason).arg(shown);
+}
+
+// The names of the exports' private folders begin so.
+const QByteArray StagingPrefix = QByteArrayLiteral(".agterm-export-");
+
+const char *const LinkRefusal = "'%1' is not written: it is a link, and a link on a drive is not followed.";
+
+// Why the entry at the name of a target folder cannot take a staged folder: a link or no
+// folder.
+QString FolderRefusal(const struct stat &there, const QString &shown)
+{
+    return WriteRefusal(shown, S_ISLNK(there.st_mode) ? LinkRefusal : "'%1' is not written: it is not a folder.");
+}
+
+// The folder name of to, opened without following a link (made first when make); -1 with
+// refusal said when a link or no folder stands there.
+int OpenTargetFolderAt(int to, const QByteArray &name, bool make, const QString &shown, QString &refusal)
+{
+    if (make && ::mkdirat(to, name.constData(), 0777) != 0 && errno != EEXIST)
+        return -1;
+    const int folder = ::openat(to, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat there;
+    if (folder < 0 && (errno == ELOOP || errno == ENOTDIR)
+        && ::fstatat(to, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+        refusal = FolderRefusal(there, shown);
+    return folder;
+}
+
+// The staged folder name of from entered beside the same name of to, which is merged into
+// (made first when move), and within run on the two: the target's is -1 in a check where it
+// is not there yet. After a move the target folder's names go on the medium.
+bool WithinFolderAt(int from, int to, const QByteArray &name, const QString &shown, bool move, QString &refusal,
+                    const std::function<bool(int inner, int target)> &within)
+{
+    struct stat there;
+    const bool exists = to >= 0 && ::fstatat(to, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && !S_ISDIR(there.st_mode)) {
+        refusal = FolderRefusal(there, shown);
+        return false;
+    }
+    const int inner = ::openat(from, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner < 0)
+        return false;
+    int target = -1;
+    if (exists || move) {
+        target = OpenTargetFolderAt(to, name, move && !exists, shown, refusal);
+        if (target < 0) {
+            ::close(inner);
+            return false;
+        }
+    }
+    bool done = within(inner, target);
+    if (move && done)
+        done = TMediumSync::Sync(target);
+    ::close(inner);
+    if (target >= 0)
+        ::close(target);
+    return done;
+}
+
+// Checks (move false) or moves (move true) the staged entry name of from to the same name
+// in to; to is -1 in a check where the folder is not there yet. Moved files are on the
+// medium before their names change, and each target folder's names after.
+bool MoveStagedAt(int from, int to, const QByteArray &name, const QString &shown, bool move, QString &refusal)
+{
+    struct stat staged;
+    if (::fstatat(from, name.constData(), &staged, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    struct stat there;
+    const bool exists = to >= 0 && ::fstatat(to, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+    if (S_ISREG(staged.st_mode)) {
+        // A link in a file's place goes as a link (the rename replaces the name, never what it
+        // points to); a folder, pipe or device there stays.
+        if (exists && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) {
+            refusal = WriteRefusal(shown, "'%1' is not written: it is not a plain file.");
+            return false;
+        }
+        if (!move)
+            return true;
+        const int fd = ::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 || ::renameat(from, name.constData(), to, name.constData()) != 0) {
+            qWarning("File copy: %s is not written: %s", qPrintable(shown), qPrintable(qt_error_string(errno)));
+            if (fd >= 0)
+                CloseKeepingError(fd);
+            return false;
+        }
+        // The time of the console's clock, as every copy of the console's takes it. A medium
+        // that could not take the bytes tells so here at the latest; what it did not take is
+        // no export, and nothing truncated stays at the name.
+        TLocalTime::setFileTime(fd);
+        const bool kept = TMediumSync::Sync(fd);
+        if (!kept) {
+            qWarning("File copy: %s is not written: %s", qPrintable(shown), qPrintable(qt_error_string(errno)));
+            ::unlinkat(to, name.constData(), 0);
+        }
+        ::close(fd);
+        return kept;
+    }
+    // Only files and folders are exported; anything else a writer left goes with the staging,
+    // and so does a private folder of a step still under way in it.
+    if (!S_ISDIR(staged.st_mode) || name.startsWith(StagingPrefix))
+        return true;
+    return WithinFolderAt(from, to, name, shown, move, refusal, [&](int inner, int target) {
+        QList<QByteArray> names;
+        bool moved = EntriesAt(inner, names);
+        for (const QByteArray &entry : qAsConst(names)) {
+            moved = moved
+                && MoveStagedAt(inner, target, entry, shown + QLatin1Char('/') + QFile::decodeName(entry), move,
+                                refusal);
+        }
+        return moved;
+    });
+}
+
+// Publishes the staged entry names[index..] of from into to: the folders on the way merged
+// into (made when move), only the last name moved with all it holds.
+bool PublishPathAt(int from, int to, const QStringList &names, int index, bool move, QString &refusal)
+{
+    const QByteArray name = QFile::encodeName(names.at(index));
+    const QString shown = QStringList(names.mid(0, index + 1)).join(QLatin1Char('/'));
+    if (index == names.size() - 1)
+        return MoveStagedAt(from, to, name, shown, move, refusal);
+    return WithinFolderAt(from, to, name, shown, move, refusal, [&](int inner, int target) {
+        return PublishPathAt(inner, target, names, index + 1, move, refusal);
+    });
+}
+
+} // namespace
+
+TFileSystemHelper::TStaging::TStaging(const QString &root, const QString &folder)
+    : m_Folder(QDir::cleanPath(folder))
+{
+    m_Target = OpenFolderBelow(root, m_Folder, true);
+    if (m_Target < 0)
+        return;
+    // Hidden, so that no list of the drive shows it, and named afresh until the name is
+    // free: whatever stands at a name stays as it is.
+    for (int attempt = 0; attempt < 100 && m_Staging < 0; ++attempt) {
+        const QByteArray name = StagingPrefix + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
+        if (::mkdirat(m_Target, name.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            qWarning("Export: no private folder in %s: %s", qPrintable(m_Folder), qPrintable(qt_error_string(errno)));
+            return;
+        }
+        m_Name = name;
+        m_Staging = ::openat(m_Target, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (m_Staging < 0) {
+            ::unlinkat(m_Target, name.constData(), AT_REMOVEDIR);
+            m_Name.clear();
+            return;
+        }
+    }
+}
+
+TFileSystemHelper::TStaging::~TStaging()
+{
+    if (m_Staging >= 0)
+        ::close(m_Staging);
+    if (m_Target >= 0) {
+        if (!m_Name.isEmpty() && !RemoveEntryAt(m_Target, m_Name.constData()))
+            qWarning("Export: the private folder %s/%s is left behind", qPrintable(m_Folder), m_Name.constData());
+        ::close(m_Target);
+    }
+}
+
+bool TFileSystemHelper::TStaging::IsValid() const
+{
+    return m_Staging >= 0;
+}
+
+QString TFileSystemHelper::TStaging::Path() const
+{
+    return IsValid() ? QStringLiteral("/proc/self/fd/%1").arg(m_Staging) : QString();
+}
+
+QString TFileSystemHelper::TStaging::FilePath(const QString &relative) const
+{
+    return IsValid() ? Path() + QLatin1Char('/') + relative : QString();
+}
+
+bool TFileSystemHelper::TStaging::Publish(const QString &relative, QString *refusal)
+{
+    QString reason;
+    const QStringList names = QDir::cleanPath(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    bool published = IsValid() && !names.isEmpty() && !names.contains(QStringLiteral(".."))
+        && !names.contains(QStringLiteral("."));
+    // Checked whole first: a refusal leaves nothing of it at the export's names.
+    published = published && PublishPathAt(m_Staging, m_Target, names, 0, false, reason)
+        && PublishPathAt(m_Staging, m_Target, names, 0, true, reason) && TMediumSync::Sync(m_Target);
+    if (!reason.isEmpty())
+        qWarning("Export: %s", qPrintable(reason));
+    if (refusal)
+        *refusal = reason;
+    return published;
+}
+
+bool TFileSystemHelper::TStaging::PublishAll(QString *refusal)
+{
+    QList<QByteArray> names;
+    if (!IsValid() || !EntriesAt(m_Staging, names))
+        return false;
+    QString reason;
+    bool published = true;
+    // All checked before any moves.
+    for (const QByteArray &name : qAsConst(names))
+        published = published && MoveStagedAt(m_Staging, m_Target, name, QFile::decodeName(name), false, reason);
+    for (const QByteArray &name : qAsConst(names))
+        published = published && MoveStagedAt(m_Staging, m_Target, name, QFile::decodeName(name), true, reason);
+    published = published && TMediumSync::Sync(m_Target);
+    if (!reason.isEmpty())
+        qWarning("Export: %s", qPrintable(reason));
+    if (refusal)
+        *refusal = reason;
+    return published;
 }

@@ -154,6 +154,43 @@ public:
     // folder on the way that is a link refuses it. False when newName is taken.
     static bool RenameBelow(const QString &root, const QString &path, const QString &newName);
 
+    // A private folder on the drive an export goes to, for the writers that write by path
+    // (documents, shapefiles, task data): the export needs the room of the drive it is for,
+    // none in the temporary folder (often a small RAM disk), and what is not finished never
+    // stands at the export's names. It is a hidden folder of a unique name made in folder
+    // below root (folder made where missing), reached by the writers only through its own
+    // descriptor, and taken away, with whatever is left in it, when the staging ends.
+    class PLATSHIM_EXPORT TStaging
+    {
+    public:
+        TStaging(const QString &root, const QString &folder);
+        ~TStaging();
+        TStaging(const TStaging &) = delete;
+        TStaging &operator=(const TStaging &) = delete;
+
+        // False when the folder could not be made (a folder on the way a link, no room).
+        bool IsValid() const;
+        // Where the writers write: a path that leads to the private folder through its
+        // descriptor, never through the drive's folders by name.
+        QString Path() const;
+        QString FilePath(const QString &relative) const;
+        // Moves relative (a file, or a folder with what it holds) from the private folder to
+        // the same place below folder, each file with the console clock's time and put on the
+        // medium, and the names after it. The
+        // folders there are merged into, a file there or a link in a file's place replaced;
+        // a link in a folder's place, or a folder, pipe or device in a file's place, refuses
+        // the whole of relative before anything of it moves, naming it in refusal.
+        bool Publish(const QString &relative, QString *refusal = nullptr);
+        // Publish for everything the private folder holds.
+        bool PublishAll(QString *refusal = nullptr);
+
+    private:
+        QString m_Folder;
+        QByteArray m_Name;
+        int m_Target = -1;
+        int m_Staging = -1;
+    };
+
     // The sizes of a file refused for its size and of its bound, as the operator reads
     // them: rounded, but never to the same figure, so that a file just past its bound does
     // not read as large as the bound.

@@ -7,8 +7,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -609,6 +612,125 @@ TEST_F(TFileSystemHelperFiles, DeleteDirGoesOnAfterAFailureOnlyWhenAsked)
         }
         ASSERT_TRUE(TFileSystemHelper::DeleteDirGeneric(Path("tree"), false, true));
     }
+}
+
+// What an export wrote by path into its private folder on the drive moves into place:
+// merged into the folders there, a file or a link in a file's place replaced, and refused
+// whole, named, when a link stands in a folder's place or a pipe, folder or file where the
+// other kind goes. The private folder never stays behind.
+TEST(TFileSystemHelperStaging, WhatIsStagedMovesIntoPlaceWholeOrNotAtAll)
+{
+    struct SCase
+    {
+        const char *name;
+        std::function<bool(const QString &drive, const QString &elsewhere)> layOut;
+        QString refusal; // empty: published
+    };
+    const auto link = [](const QString &target, const QString &at) {
+        return QDir().mkpath(QFileInfo(at).path()) && QFile::link(target, at);
+    };
+    // The drive as it stands, a pipe only named: reading it would wait.
+    const auto tree = [](const QString &root) {
+        QMap<QString, QByteArray> entries;
+        QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo entry(it.next());
+            entries.insert(QDir(root).relativeFilePath(entry.filePath()),
+                           entry.isSymLink() ? "-> " + entry.symLinkTarget().toUtf8()
+                               : entry.isDir() ? QByteArray("<folder>")
+                               : entry.isFile() ? TestSupport::ReadFile(entry.filePath())
+                                                : QByteArray("<other>"));
+        }
+        return entries;
+    };
+    const SCase cases[] = {
+        {"nothing there", [](const QString &, const QString &) { return true; }, {}},
+        {"the folder there with a file of its own and an old copy",
+         [](const QString &drive, const QString &) {
+             return TestSupport::WriteFile(drive + "/Set/other.txt", "the farmer's")
+                 && TestSupport::WriteFile(drive + "/Set/b.txt", "old");
+         },
+         {}},
+        {"a link in a file's place",
+         [&](const QString &drive, const QString &elsewhere) { return link(elsewhere + "/secret", drive + "/Set/b.txt"); },
+         {}},
+        {"a link in a folder's place",
+         [&](const QString &drive, const QString &elsewhere) { return link(elsewhere, drive + "/Set/Inner"); },
+         "'Set/Inner' is not written: it is a link, and a link on a drive is not followed."},
+        {"a pipe in a file's place",
+         [](const QString &drive, const QString &) {
+             return QDir().mkpath(drive + "/Set")
+                 && ::mkfifo(QFile::encodeName(drive + "/Set/b.txt").constData(), 0600) == 0;
+         },
+         "'Set/b.txt' is not written: it is not a plain file."},
+        {"a folder in a file's place", [](const QString &drive, const QString &) { return QDir().mkpath(drive + "/Set/b.txt"); },
+         "'Set/b.txt' is not written: it is not a plain file."},
+        {"a file in a folder's place",
+         [](const QString &drive, const QString &) { return TestSupport::WriteFile(drive + "/Set", "a file"); },
+         "'Set' is not written: it is not a folder."},
+    };
+    for (const SCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir base;
+        ASSERT_TRUE(base.isValid());
+        const QString drive = base.filePath("drive");
+        const QString elsewhere = base.filePath("elsewhere");
+        ASSERT_TRUE(TestSupport::WriteFile(elsewhere + "/secret", "the console's"));
+        ASSERT_TRUE(row.layOut(drive, elsewhere));
+        const auto before = tree(drive);
+        bool published = false;
+        QString refusal;
+        {
+            // The writers' by-path calls go through the private folder's descriptor only.
+            const TestSupport::DriveWatch watch({drive});
+            TFileSystemHelper::TStaging staging(drive, drive);
+            ASSERT_TRUE(staging.IsValid());
+            ASSERT_TRUE(QDir().mkpath(staging.FilePath("Set/Inner")));
+            ASSERT_TRUE(TestSupport::WriteFile(staging.FilePath("Set/Inner/a.bin"), "new a"));
+            ASSERT_TRUE(TestSupport::WriteFile(staging.FilePath("Set/b.txt"), "new b"));
+            // Three days ahead: the files moved take the console's time, as its copies do.
+            TLocalTime::SetOffset(3 * 86400);
+            published = staging.Publish("Set", &refusal);
+            TLocalTime::SetOffset(0);
+        }
+        EXPECT_EQ(refusal, row.refusal);
+        EXPECT_EQ(published, row.refusal.isEmpty());
+        EXPECT_EQ(TestSupport::ReadFile(elsewhere + "/secret"), QByteArray("the console's"));
+        EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {"secret"});
+        EXPECT_EQ(QDir(drive).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        if (!published) {
+            EXPECT_EQ(tree(drive), before) << "nothing of it moved";
+            continue;
+        }
+        EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/Inner/a.bin"), QByteArray("new a"));
+        EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/b.txt"), QByteArray("new b"));
+        EXPECT_FALSE(QFileInfo(drive + "/Set/b.txt").isSymLink());
+        EXPECT_GT(QFileInfo(drive + "/Set/Inner/a.bin").lastModified().toSecsSinceEpoch(),
+                  TLocalTime::systemDateTime().toSecsSinceEpoch() + 2 * 86400);
+        if (before.contains("Set/other.txt"))
+            EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/other.txt"), QByteArray("the farmer's"));
+    }
+}
+
+// No private folder where the way to the export's folder is a link: nothing is made there.
+TEST(TFileSystemHelperStaging, NoneBelowALinkAndNoneLeftWhenNothingIsPublished)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString drive = base.filePath("drive");
+    ASSERT_TRUE(QDir().mkpath(drive) && QDir().mkpath(base.filePath("elsewhere")));
+    ASSERT_TRUE(QFile::link(base.filePath("elsewhere"), drive + "/Exports"));
+    {
+        const TestSupport::DriveWatch watch({drive});
+        EXPECT_FALSE(TFileSystemHelper::TStaging(drive, drive + "/Exports/2026").IsValid());
+        TFileSystemHelper::TStaging unused(drive, drive + "/Plain");
+        ASSERT_TRUE(unused.IsValid());
+        ASSERT_TRUE(TestSupport::WriteFile(unused.FilePath("left.txt"), "never published"));
+    }
+    EXPECT_EQ(QDir(base.filePath("elsewhere")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(QDir(drive + "/Plain").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 } // namespace

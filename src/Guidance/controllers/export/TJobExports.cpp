@@ -56,7 +56,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QReadLocker>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -93,8 +92,64 @@ QString DriveRootOf(const QString &path)
     return QDir::cleanPath(path).startsWith(root + QLatin1Char('/')) ? root : QString();
 }
 
+// What an export puts on the USB drive is written into a private folder there and moved
+// into place once the export has gone well: the drive holds what the export needs (the
+// temporary folder may be a small RAM disk), and a failed export leaves nothing of itself
+// on the drive. The staging of the export under way on this thread, if any.
+thread_local TFileSystemHelper::TStaging *DriveStaging = nullptr;
+
+// Where a step writes what belongs at path: for a path on the drive, the same place in the
+// private folder of the export under way; empty when there is none (nothing is written on
+// the drive by path).
+QString Staged(const QString &path)
+{
+    const QString root = DriveRootOf(path);
+    if (root.isEmpty())
+        return path;
+    return DriveStaging ? DriveStaging->FilePath(QDir(root).relativeFilePath(QDir::cleanPath(path))) : QString();
+}
+
+// The drive's part of one export call: the staging of the export under way on this thread,
+// or, for a step called on its own, a staging of its own, moved into place by Finish when the
+// step went well and taken away otherwise.
+class TDriveExport
+{
+public:
+    explicit TDriveExport(bool usesDrive)
+    {
+        QString drive;
+        if (!usesDrive || DriveStaging || !TSystemSettingsProxy().GetExternalDrivePath(drive))
+            return;
+        const QString root = QDir::cleanPath(drive);
+        m_Own = std::make_unique<TFileSystemHelper::TStaging>(root, root);
+        if (m_Own->IsValid())
+            DriveStaging = m_Own.get();
+    }
+    ~TDriveExport()
+    {
+        if (m_Own && DriveStaging == m_Own.get())
+            DriveStaging = nullptr;
+    }
+    TDriveExport(const TDriveExport &) = delete;
+    TDriveExport &operator=(const TDriveExport &) = delete;
+
+    // succeeded, and the drive's part of it in place when the staging is this call's own;
+    // refusal names what on the drive refused it.
+    bool Finish(bool succeeded, QString *refusal = nullptr)
+    {
+        if (!m_Own || !succeeded)
+            return succeeded;
+        return m_Own->PublishAll(refusal);
+    }
+
+private:
+    std::unique_ptr<TFileSystemHelper::TStaging> m_Own;
+};
+
 bool EnsureFolder(const QString &folder)
 {
+    if (folder.isEmpty())
+        return false;
     const QString drive = DriveRootOf(folder);
     return drive.isEmpty() ? QDir().mkpath(folder) : TFileSystemHelper::MakePathBelow(drive, folder);
 }
@@ -106,7 +161,7 @@ QString DriveFieldFolder(const QString &drive, const TJobExportRecord &record, c
     const QString cff = TSystemSettingsProxy().GetCFFPath(record.client, record.farm, record.field);
     if (cff.isEmpty())
         return QString();
-    const QString folder = drive + cff + name;
+    const QString folder = Staged(drive + cff + name);
     return EnsureFolder(folder) ? folder : QString();
 }
 
@@ -125,16 +180,6 @@ bool CopyOver(const QString &source, const QString &target, bool keepName = fals
                                             nullptr, nullptr, true, !keepName);
 }
 
-// Whether the copy at target holds size bytes, looked at as CopyOver wrote it.
-bool HoldsBytes(const QString &target, qint64 size)
-{
-    const QString drive = DriveRootOf(target);
-    qint64 held = -1;
-    return TFileSystemHelper::PlainFileBelow(drive.isEmpty() ? QFileInfo(target).absolutePath() : drive,
-                                             TFileSystemHelper::FileCopyLowerCaseDestFilename(target), &held)
-        && held == size;
-}
-
 void RemoveOld(const QString &target)
 {
     const QString drive = DriveRootOf(target);
@@ -143,8 +188,8 @@ void RemoveOld(const QString &target)
 
 QStringList FilesOf(const QString &folder);
 
-// The writers of folders (shapefiles, per-point data, task data) write into a private
-// folder of the export's; its files are then copied into folder as CopyOver copies.
+// The writers of folders (shapefiles, per-point data) write into a private folder in the
+// first of the folders they are for; its files are then copied into each as CopyOver copies.
 bool CopyStaged(const QString &staging, const QString &folder, bool keepNames = false)
 {
     if (!EnsureFolder(folder))
@@ -208,12 +253,28 @@ int TLoggingCoordinator::WriteJobReportPdf(const QStringList &targets, const TJo
     if (totalHours > MaxTotalHours)
         return TJobExportResult::CorruptHours;
 
-    // A folder of this export's own: the other exporters and programs sharing the
-    // system's temporary folder can neither meet nor plant a file at its name.
-    const QTemporaryDir temporary;
-    if (!temporary.isValid())
+    // Printed in a private folder beside the first target (on the drive, in the export's
+    // own there), so that the document needs no room anywhere else and is never seen at a
+    // target unfinished; copied from there to the others.
+    bool onDrive = false;
+    for (const QString &target : targets)
+        onDrive = onDrive || !DriveRootOf(target).isEmpty();
+    TDriveExport driveExport(onDrive);
+    QStringList places;
+    for (const QString &target : targets) {
+        places.append(Staged(target));
+        // On the drive the copy's folders are made where missing, as there they always were.
+        if (!DriveRootOf(target).isEmpty() && !places.last().isEmpty())
+            EnsureFolder(QFileInfo(places.last()).absolutePath());
+    }
+    const QFileInfo first(TFileSystemHelper::FileCopyLowerCaseDestFilename(places.first()));
+    // A folder of the console's is made by the step that owns it: one missing fails the report.
+    if (places.contains(QString()) || !first.absoluteDir().exists())
         return TJobExportResult::UnexpectedError;
-    const QString document = temporary.filePath(record.jobName + "_" + record.field + TSystemSettings::PdfExtension);
+    TFileSystemHelper::TStaging printing(first.absolutePath(), first.absolutePath());
+    if (!printing.IsValid())
+        return TJobExportResult::UnexpectedError;
+    const QString document = printing.FilePath(first.fileName());
 
     QPrinter printer(QPrinter::ScreenResolution);
     SetUpReportPrinter(printer, document);
@@ -267,13 +328,15 @@ int TLoggingCoordinator::WriteJobReportPdf(const QStringList &targets, const TJo
     }
     painter.end();
 
-    const qint64 size = QFileInfo(document).size();
-    for (const QString &target : targets) {
-        if (!IsReportStatus(status))
-            break;
-        if (!CopyOver(document, target))
+    for (const QString &target : places.mid(1)) {
+        if (IsReportStatus(status) && !CopyOver(document, target))
             status = TJobExportResult::UnexpectedError;
-        else if (!DriveRootOf(target).isEmpty() && !HoldsBytes(target, size))
+    }
+    QString refusal;
+    if (IsReportStatus(status)) {
+        if (!printing.Publish(first.fileName()))
+            status = TJobExportResult::UnexpectedError;
+        else if (!driveExport.Finish(true, &refusal))
             status = TJobExportResult::UsbFailed;
     }
     return status;
@@ -339,6 +402,7 @@ bool TLoggingCoordinator::ExportBoundaryShapefiles(int targets, const TJobExport
     if (!record.boundaries || !ExportFileNames::IsPlainFileName(record.field))
         return false;
     const TSystemSettingsProxy settings;
+    TDriveExport driveExport(targets & UsbTarget);
     QStringList folders;
     if (targets & UsbTarget) {
         QString drive;
@@ -349,19 +413,26 @@ bool TLoggingCoordinator::ExportBoundaryShapefiles(int targets, const TJobExport
     // The online service's copy counts like the drive's: a failure there loses it too.
     if (targets & OnlineTarget)
         folders.append(settings.GetThessorDownloadFolderPath());
-    const QTemporaryDir staging;
-    const bool written = staging.isValid()
-        && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries,
-                                                    staging.filePath(record.field + TSystemSettings::ShpExtension));
-    bool exported = written;
-    for (const QString &folder : qAsConst(folders))
-        exported = written && !folder.isEmpty() && CopyStaged(staging.path(), folder) && exported;
-    return exported;
+    if (folders.isEmpty())
+        return true;
+    if (folders.contains(QString()) || !EnsureFolder(folders.first()))
+        return false;
+    bool exported = true;
+    {
+        const TFileSystemHelper::TStaging staging(folders.first(), folders.first());
+        const bool written = staging.IsValid()
+            && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries,
+                                                        staging.FilePath(record.field + TSystemSettings::ShpExtension));
+        for (const QString &folder : qAsConst(folders))
+            exported = written && CopyStaged(staging.Path(), folder) && exported;
+    }
+    return driveExport.Finish(exported);
 }
 
 bool TLoggingCoordinator::ExportCoverageShapefiles(int targets, const TJobExportRecord &record)
 {
     const TSystemSettingsProxy settings;
+    TDriveExport driveExport(targets & UsbTarget);
     QStringList folders;
     bool driveFound = false;
     if (targets & UsbTarget) {
@@ -382,7 +453,7 @@ bool TLoggingCoordinator::ExportCoverageShapefiles(int targets, const TJobExport
     }
     if (!(targets & OnlineTarget) && !driveFound)
         return false;
-    return WriteCoverageShapefiles(record, folders, record.jobName);
+    return driveExport.Finish(WriteCoverageShapefiles(record, folders, record.jobName));
 }
 
 bool TLoggingCoordinator::WriteCoverageShapefiles(const TJobExportRecord &record, const QStringList &folders,
@@ -391,8 +462,12 @@ bool TLoggingCoordinator::WriteCoverageShapefiles(const TJobExportRecord &record
     TFeatureManager *features = ConsoleFeatures();
     if (!features || record.implementFilePath.isEmpty())
         return false;
-    const QTemporaryDir temporary;
-    if (!temporary.isValid())
+    if (folders.isEmpty())
+        return true;
+    if (!EnsureFolder(folders.first()))
+        return false;
+    const TFileSystemHelper::TStaging temporary(folders.first(), folders.first());
+    if (!temporary.IsValid())
         return false;
     const TParamPeeker implement(record.implementFilePath);
     const TParamPeeker job(record.jobFilePath);
@@ -421,7 +496,7 @@ bool TLoggingCoordinator::WriteCoverageShapefiles(const TJobExportRecord &record
             return false;
         QStringList sources;
         for (const QString &extension : extensions)
-            sources.append(temporary.filePath(name + extension));
+            sources.append(temporary.FilePath(name + extension));
 
         TPolygonShapefile file(attribute);
         const int boom = implement.GetParamIndexed(ChannelBoomParam, channel).toInt();
@@ -479,12 +554,13 @@ bool TLoggingCoordinator::CopyTaskDataToUsb(const QString &jobFolder)
     QString target = driveFolder + "/" + name;
     for (int counter = 1; TFileSystemHelper::ExistsBelow(root, target); ++counter)
         target = driveFolder + "/" + QStringLiteral("%1_%2").arg(name).arg(counter);
-    // The set is put together in a folder of the export's own and then copied below the
-    // drive: nothing is written or rewritten there by path.
-    const QTemporaryDir staging;
-    if (!staging.isValid() || !EnsureFolder(target))
+    // The set is put together at its place in the export's private folder on the drive and
+    // moved into place with the rest of the export: nothing is written there by path.
+    TDriveExport driveExport(true);
+    const QString staged = Staged(target);
+    if (!EnsureFolder(staged))
         return false;
-    const QString xml = staging.filePath(TSystemSettings::TaskDataXml);
+    const QString xml = staged + "/" + TSystemSettings::TaskDataXml;
 
     bool copied = true;
     TISO_Manager *iso = VerdaControllerPtr ? VerdaControllerPtr->m_isoManager : nullptr;
@@ -492,16 +568,18 @@ bool TLoggingCoordinator::CopyTaskDataToUsb(const QString &jobFolder)
         copied = iso->SaveTaskDataTo(xml);
         iso->SaveTaskData(true);
     } else {
-        // Every file is tried; one that does not arrive makes the copy incomplete.
+        // Every file is tried; one that does not arrive makes the copy incomplete. The names
+        // stay as they are (the platform's copy would lower "TASKDATA.XML"'s extension,
+        // which task controllers look for in capitals).
         for (const QString &file : FilesOf(source))
-            copied = QFile::copy(source + "/" + file, staging.filePath(file)) && copied;
+            copied = TFileSystemHelper::FileCopyBelow(source, source + "/" + file, staged, staged + "/" + file, -1,
+                                                      nullptr, nullptr, nullptr, true, false)
+                && copied;
     }
     // A task controller reading the copy finds each time log's products beside it.
     if (copied)
         TTaskDataHelper::InsertProductAllocationsAtTimeLogs(xml);
-    // The names stay as they are (the platform's copy would lower "TASKDATA.XML"'s
-    // extension, which task controllers look for in capitals).
-    return CopyStaged(staging.path(), target, true) && copied;
+    return driveExport.Finish(copied);
 }
 
 bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExportOptions &options,
@@ -509,6 +587,7 @@ bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExpo
 {
     const QString jobFolder = QFileInfo(record.jobFilePath).absolutePath();
     const TSystemSettingsProxy settings;
+    TDriveExport driveExport(targets & UsbTarget);
     QStringList dataFolders;
     QStringList nRateFolders;
     if (targets & UsbTarget) {
@@ -519,7 +598,7 @@ bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExpo
         // in the same client/farm/field/job folders there.
         const QString internal = TSystemSettings::GetInternalDrivePath();
         if (!internal.isEmpty() && jobFolder.startsWith(internal))
-            dataFolders.append(drive + jobFolder.mid(internal.size()));
+            dataFolders.append(Staged(drive + jobFolder.mid(internal.size())));
         if (options.createShapeFiles) {
             const QString folder = DriveFieldFolder(drive, record, TSystemSettings::NSensorShapefilesFolder);
             if (folder.isEmpty())
@@ -535,33 +614,36 @@ bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExpo
         nRateFolders.append(folder);
     }
 
-    // Each set is written once into a folder of the export's own, then copied to every
-    // target: below the drive through folders of their own only.
+    // Each set is written once into a private folder in its first target, then copied to
+    // every target: below the drive into the export's own folder only.
     bool exported = true;
     if (!dataFolders.isEmpty() && options.perPointDataFiles && HasPerPointDataFile(jobFolder)) {
-        const QTemporaryDir staging;
+        const bool made = EnsureFolder(dataFolders.first());
+        const TFileSystemHelper::TStaging staging(dataFolders.first(), dataFolders.first());
+        const bool valid = made && staging.IsValid();
         if (TVerdaController::IsActiveDataPath(jobFolder, true)) {
             TPerPointDataProxyJob proxy;
-            exported = staging.isValid() && proxy.ExportCsv() && proxy.CopyCsvExport(staging.path());
+            exported = valid && proxy.ExportCsv() && proxy.CopyCsvExport(staging.Path());
             exported = proxy.RemoveCsvExport() && exported;
         } else {
-            exported = staging.isValid() && TPerPointDataIoJob::ExportCsvFile(jobFolder)
-                && TPerPointDataIoJob::CopyCsvExportFiles(jobFolder, staging.path());
+            exported = valid && TPerPointDataIoJob::ExportCsvFile(jobFolder)
+                && TPerPointDataIoJob::CopyCsvExportFiles(jobFolder, staging.Path());
             exported = TPerPointDataIoJob::RemoveCsvExportFiles(jobFolder) && exported;
         }
         for (const QString &folder : qAsConst(dataFolders))
-            exported = exported && CopyStaged(staging.path(), folder);
+            exported = exported && CopyStaged(staging.Path(), folder);
     }
     if (options.createShapeFiles && record.fieldValueMap && record.fieldValueMap->HasData() && !nRateFolders.isEmpty()) {
-        const QTemporaryDir staging;
-        bool written = staging.isValid()
-            && record.fieldValueMap->ExportShapeFile(QStringLiteral("N-Rate"), {staging.path()},
+        const bool made = EnsureFolder(nRateFolders.first());
+        const TFileSystemHelper::TStaging staging(nRateFolders.first(), nRateFolders.first());
+        bool written = made && staging.IsValid()
+            && record.fieldValueMap->ExportShapeFile(QStringLiteral("N-Rate"), {staging.Path()},
                                                      record.jobName + QStringLiteral("_N-Rate"));
         for (const QString &folder : qAsConst(nRateFolders))
-            written = written && CopyStaged(staging.path(), folder);
+            written = written && CopyStaged(staging.Path(), folder);
         exported = written && exported;
     }
-    return exported;
+    return driveExport.Finish(exported);
 }
 
 bool TLoggingCoordinator::HasPerPointDataFile(const QString &jobFolder)
@@ -581,6 +663,8 @@ TJobExportResult TLoggingCoordinator::ExportJob(const QString &jobFolder, int ta
     int code = record.Load(jobFolder);
     result.jobName = record.jobName;
     const TSystemSettingsProxy settings;
+    // Every step stages its part of the drive in one private folder there.
+    TDriveExport driveExport(targets & UsbTarget);
 
     if (code == TJobExportResult::Success) {
         TParamPeeker implement(record.implementFilePath);
@@ -608,14 +692,14 @@ TJobExportResult TLoggingCoordinator::ExportJob(const QString &jobFolder, int ta
             } else {
                 const QString fieldReports = DriveFieldFolder(drive, record, TSystemSettings::ReportsFolder);
                 const QString driveReports = drive + TSystemSettings::ReportsFolder;
-                if (fieldReports.isEmpty() || !EnsureFolder(driveReports)) {
+                if (fieldReports.isEmpty() || !EnsureFolder(Staged(driveReports))) {
                     code = TJobExportResult::UsbFailed;
                 } else {
-                    const QString fileA = fieldReports + "/" + reportName + TSystemSettings::PdfExtension;
-                    RemoveOld(fileA);
-                    reports.append(fileA);
-                    reports.append(
-                        TVerdaController::MakeUniqueFilePath(driveReports, reportName, TSystemSettings::PdfExtension));
+                    // The field's report takes the last one's place when the export moves
+                    // into place; the drive's gets a name free on the drive.
+                    reports.append(fieldReports + "/" + reportName + TSystemSettings::PdfExtension);
+                    reports.append(Staged(
+                        TVerdaController::MakeUniqueFilePath(driveReports, reportName, TSystemSettings::PdfExtension)));
                 }
             }
         }
@@ -642,6 +726,16 @@ TJobExportResult TLoggingCoordinator::ExportJob(const QString &jobFolder, int ta
         if (IsFeatureAvailable(PerPointDataFeature) && !ExportPerPointDataAndNRate(targets, options, record))
             code = TJobExportResult::UsbFailed;
     }
+    // What the steps staged goes onto the drive unless the drive or a write failed; a
+    // refusal there (a link where the export's folders go) names what refused it, and
+    // leaves nothing of the export behind.
+    QString refusal;
+    if (!driveExport.Finish(code != TJobExportResult::UsbFailed && code != TJobExportResult::UnexpectedError,
+                            &refusal)
+        && code != TJobExportResult::UnexpectedError)
+        code = TJobExportResult::UsbFailed;
+    if (!refusal.isEmpty())
+        result.message = result.message.isEmpty() ? refusal : result.message + "\n" + refusal;
 
     if (targets & OnlineTarget) {
         const QString gathered = settings.GetThessorTempUploadFolderPath();
@@ -713,7 +807,8 @@ int TLoggingCoordinator::ExportZenfaReport()
     QString drive;
     if (!settings.GetExternalDrivePath(drive))
         return TJobExportResult::UsbFailed;
-    const QString reports = drive + settings.GetCFFPath() + TSystemSettings::ReportsFolder;
+    TDriveExport driveExport(true);
+    const QString reports = Staged(drive + settings.GetCFFPath() + TSystemSettings::ReportsFolder);
     if (settings.GetCFFPath().isEmpty() || !EnsureFolder(reports))
         return TJobExportResult::UsbFailed;
 
@@ -723,15 +818,15 @@ int TLoggingCoordinator::ExportZenfaReport()
     int code = record.Load(QFileInfo(settings.GetActiveJobPath()).absolutePath());
     if (code == TJobExportResult::Success) {
         const QString fileName = settings.GetActiveJob() + QStringLiteral("_Zenfa") + TSystemSettings::PdfExtension;
-        const QString target = reports + "/" + fileName;
-        const QTemporaryDir temporary;
-        const QString document = temporary.filePath(fileName);
+        // Printed at its place in the export's private folder on the drive, which takes the
+        // last one's place when the export moves into place.
+        const QString document = reports + "/" + fileName;
         QPrinter printer(QPrinter::ScreenResolution);
         SetUpReportPrinter(printer, document);
         const int width = printer.width();
         const int height = printer.height();
         QPainter painter;
-        if (!temporary.isValid() || !painter.begin(&printer)) {
+        if (!painter.begin(&printer)) {
             code = TJobExportResult::UnexpectedError;
         } else {
             {
@@ -748,13 +843,12 @@ int TLoggingCoordinator::ExportZenfaReport()
                 layer.PaintPlanningSummary(&printer, &painter, width, height);
                 layer.PaintRefillSummary(&printer, &painter, width, height);
             }
-            painter.end();
-            if (!CopyOver(document, target))
+            if (!painter.end())
                 code = TJobExportResult::UnexpectedError;
-            else if (!HoldsBytes(target, QFileInfo(document).size()))
-                code = TJobExportResult::UsbFailed;
         }
     }
+    if (!driveExport.Finish(code == TJobExportResult::Success) && code == TJobExportResult::Success)
+        code = TJobExportResult::UsbFailed;
     record.DeleteObjects();
     record.Clear();
     return code;

@@ -11,7 +11,6 @@
 #include <QMetaObject>
 #include <QReadLocker>
 #include <QSemaphore>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QWriteLocker>
 
@@ -77,16 +76,19 @@ void TTaskDataExporter::ExportTasks()
     m_DoneSteps = 0;
     AddSteps(0);
 
-    // The writers of the forms write by path: into a private folder of the export's, whose
-    // content then goes onto the destination, which may be a stick with links anywhere.
-    const QTemporaryDir staging;
-    if (!staging.isValid()) {
-        qWarning("Task data export: no private folder to write in");
+    // The writers of the forms write by path: into a private folder of the export's on the
+    // destination's own drive (which holds what the export needs, where the temporary
+    // folder may be a small RAM disk), whose content then moves into place below the drive's
+    // root, which may be a stick with links anywhere.
+    m_Target = QDir::cleanPath(m_Destination.absolutePath());
+    TFileSystemHelper::TStaging staging(WalkRootOf(m_Target), m_Target);
+    if (!staging.IsValid()) {
+        qWarning("Task data export: no private folder to write in on %s", qPrintable(m_Target));
         emit ExportFinished(ExportUnexpectedError, QStringList());
         return;
     }
-    m_Target = m_Destination.absolutePath();
-    m_Destination = QDir(staging.path());
+    m_Staging = &staging;
+    m_Destination = QDir(staging.Path());
     QStringList results;
     const bool csvWritten = csv.isEmpty() || ExportCsv(csv, results);
     const bool pdfWritten = pdf.isEmpty() || ExportPdfReports(pdf, results);
@@ -105,6 +107,7 @@ void TTaskDataExporter::ExportTasks()
             result = written;
     }
     m_Destination = QDir(m_Target);
+    m_Staging = nullptr;
     emit ExportFinished(result, QStringList());
 }
 

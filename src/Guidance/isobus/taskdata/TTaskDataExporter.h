@@ -2,6 +2,7 @@
 #define TTASKDATAEXPORTER_H
 
 #include "TExportFailedError.h"
+#include "TFileSystemHelper.h"
 
 #include "Task.h"
 
@@ -71,16 +72,20 @@ private:
 
     // The forms, each adding its share of the progress steps and answering whether what
     // it wrote reached the destination. They write by path into the export's private
-    // folder (m_Destination while the export runs) and then Publish it.
+    // folder on the destination's drive (m_Destination while the export runs) and then
+    // Publish it.
     bool ExportCsv(const TaskList &tasks, QStringList &results);
     bool ExportPdfReports(const TaskList &tasks, QStringList &results);
     bool ExportShapefiles(const TaskList &tasks, QStringList &results);
     TExportFailedError ExportIsoXml(TC::Task_data::Elements::Client::Task_data taskData, QStringList &results);
 
-    // The file or folder relative written into the private folder, copied to the same
-    // place below m_Target through the drive's own folders, never through a link, names
-    // kept as written; false when any of it is refused.
+    // The file or folder relative written into the private folder, moved to the same
+    // place below m_Target, never through a link, names kept as written; false when any
+    // of it is refused, and then nothing of it is there.
     bool Publish(const QString &relative);
+    // The folder the target is walked from: the drive's own when the target is on it (any
+    // folder of a stick may be a link to anywhere), else the target itself.
+    static QString WalkRootOf(const QString &target);
 
     void ApplyBehaviour();
     void DeleteAllInternalTaskData();
@@ -90,6 +95,7 @@ private:
     QDir m_Destination;
     // Where the export goes, while m_Destination is its private folder.
     QString m_Target;
+    TFileSystemHelper::TStaging *m_Staging = nullptr;
     QString m_Name;
     TC::Task_data::Elements::Client::Task_data m_TaskData;
     bool m_ExportIsoXml = false;

@@ -6,7 +6,6 @@
 #include "TIsobusControllerServices.h"
 #include "TJobExportRecord.h"
 #include "TJobExportResult.h"
-#include "TMediumSync.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TFileSystemHelper.h"
@@ -17,8 +16,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
-
-#include <unistd.h>
 
 using TC::Task_data::Elements::Client::Element_man;
 using TC::Task_data::Elements::Client::Partfield;
@@ -58,9 +55,9 @@ QFileInfo FirstABLineFile(const QString &folder)
     return QFileInfo();
 }
 
-// The folder the target is walked from: the drive's own when the target is on it (any
-// folder of a stick may be a link to anywhere), else the target itself.
-QString WalkRootOf(const QString &target)
+} // namespace
+
+QString TTaskDataExporter::WalkRootOf(const QString &target)
 {
     QString drive;
     if (TSystemSettingsProxy().GetExternalDrivePath(drive) && !drive.isEmpty()) {
@@ -71,64 +68,13 @@ QString WalkRootOf(const QString &target)
     return target;
 }
 
-// The name of folder below root put on the medium, the folder reached without links.
-bool SyncFolderBelow(const QString &root, const QString &folder)
-{
-    const int fd = TFileSystemHelper::OpenFolderBelow(root, folder, false);
-    if (fd < 0)
-        return false;
-    const bool synced = TMediumSync::Sync(fd);
-    ::close(fd);
-    return synced;
-}
-
-} // namespace
-
 bool TTaskDataExporter::Publish(const QString &relative)
 {
-    const QString target = QDir::cleanPath(m_Target);
-    const QString root = WalkRootOf(target);
-    const QString staging = m_Destination.absolutePath();
-    const QString source = m_Destination.absoluteFilePath(relative);
-    const auto onto = [&](const QString &entry) {
-        return target + QLatin1Char('/') + QDir(staging).relativeFilePath(entry);
-    };
-    QStringList folders;
-    bool copied = true;
-    const auto copy = [&](const QString &file) {
-        // The names stay as written: task controllers look for "TASKDATA.XML" in capitals.
-        copied = TFileSystemHelper::FileCopyBelow(staging, file, root, onto(file), -1, nullptr, nullptr, nullptr,
-                                                  true, false);
-        if (!folders.contains(QFileInfo(onto(file)).path()))
-            folders.append(QFileInfo(onto(file)).path());
-    };
-    if (QFileInfo(source).isDir()) {
-        // A form's folder is made even when it holds nothing.
-        folders.append(onto(source));
-        copied = TFileSystemHelper::MakePathBelow(root, folders.first());
-        QDirIterator entries(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden,
-                             QDirIterator::Subdirectories);
-        while (copied && entries.hasNext()) {
-            const QString entry = entries.next();
-            if (entries.fileInfo().isDir()) {
-                folders.append(onto(entry));
-                copied = TFileSystemHelper::MakePathBelow(root, folders.last());
-            } else {
-                copy(entry);
-            }
-        }
-    } else {
-        copy(source);
-    }
-    // The drive is taken away once the export says it is done: the files, and the names of
-    // the folders made for them, are on the medium by then.
-    for (const QString &folder : qAsConst(folders)) {
-        copied = copied && SyncFolderBelow(root, folder)
-            && (folder == target || SyncFolderBelow(root, QFileInfo(folder).path()));
-    }
-    if (!copied)
-        qWarning("Task data export: %s could not be written below %s", qPrintable(relative), qPrintable(target));
-    return copied;
+    // The names stay as written: task controllers look for "TASKDATA.XML" in capitals.
+    const bool published = m_Staging && m_Staging->Publish(relative);
+    if (!published)
+        qWarning("Task data export: %s could not be written below %s", qPrintable(relative), qPrintable(m_Target));
+    return published;
 }
 
 bool TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)

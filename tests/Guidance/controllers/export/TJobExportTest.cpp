@@ -343,6 +343,64 @@ TEST_F(TLoggingCoordinatorExportTest, ExportsGoOntoTheDriveThroughItsFoldersOfTh
     }
 }
 
+// A link on the stick where the export's folders go refuses the whole export: the answer
+// names the link, and neither the report nor the task data, nor the export's private
+// folder, stays on the stick.
+TEST_F(TLoggingCoordinatorExportTest, AnExportRefusedForALinkNamesItAndLeavesNothingOnTheStick)
+{
+    WriteJob();
+    ASSERT_TRUE(TestSupport::WriteFile(JobFolder() + QStringLiteral("/TASKDATA/TASKDATA.XML"), "<ISO11783_TaskData/>"));
+    TJobExportOptions options;
+    options.taskDataFiles = true;
+    for (const char *link : {"TASKDATA/Spring", "Reports", "Clients/Acme"}) {
+        SCOPED_TRACE(link);
+        QDir(Usb()).removeRecursively();
+        DriveWalkCases::THostileDrive hostile(Usb(), m_Elsewhere.filePath(QStringLiteral("hostile")));
+        ASSERT_TRUE(hostile.LayOut(DriveWalkCases::ELayout::FolderIsLink, QLatin1String(link) + "/file"));
+        const QStringList before = QDir(Usb()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const TJobExportResult result = [&] {
+            const TestSupport::DriveWatch watch({Usb()});
+            return ExportJob(TLoggingCoordinator::UsbTarget, options);
+        }();
+        EXPECT_EQ(result.errorResult, TJobExportResult::UsbFailed);
+        EXPECT_TRUE(result.message.contains(QStringLiteral("'%1' is not written: it is a link").arg(link)))
+            << result.message.toStdString();
+        EXPECT_EQ(QDir(Usb()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(FilesBelow(Usb()), QStringList());
+        hostile.ExpectNothingOutsideChanged();
+    }
+}
+
+// Everything an export puts on the stick is put together on the stick itself: with a
+// temporary folder that holds nothing, a job of 50 MB of task data is exported whole.
+TEST_F(TLoggingCoordinatorExportTest, AnExportNeedsNoRoomInTheTemporaryFolder)
+{
+    WriteJob();
+    MountUsb();
+    QByteArray log(50 * 1000 * 1000, '\x5a');
+    log.replace(0, 8, "TLG head");
+    ASSERT_TRUE(TestSupport::WriteFile(JobFolder() + QStringLiteral("/TASKDATA/TASKDATA.XML"), "<ISO11783_TaskData/>"));
+    ASSERT_TRUE(TestSupport::WriteFile(JobFolder() + QStringLiteral("/TASKDATA/TLG00001.bin"), log));
+    // A temporary folder below a plain file: nothing can be made in it.
+    const QString blocked = m_Elsewhere.filePath(QStringLiteral("no-room"));
+    ASSERT_TRUE(TestSupport::WriteFile(blocked, "a file, no folder"));
+    TJobExportOptions options;
+    options.taskDataFiles = true;
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", (blocked + QStringLiteral("/tmp")).toUtf8());
+    const TJobExportResult result = ExportJob(TLoggingCoordinator::UsbTarget, options);
+    qputenv("TMPDIR", saved);
+    EXPECT_EQ(result.errorResult, TJobExportResult::Success) << result.message.toStdString();
+    EXPECT_EQ(PageCount(FieldReports() + QStringLiteral("/Spring_North.pdf")), 2);
+    const QStringList copies =
+        QDir(Usb() + QStringLiteral("/TASKDATA/Spring")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(TestSupport::ReadFile(Usb() + QStringLiteral("/TASKDATA/Spring/") + copies[0] + "/TLG00001.bin") == log);
+    // The export's private folder went with it.
+    EXPECT_EQ(QDir(Usb()).entryList({QStringLiteral(".*")}, QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
 TEST_F(TLoggingCoordinatorExportTest, PerPointDataNeedsTheDriveItIsMeantForAndSendsNothingWhereThereIsNone)
 {
     WriteJob();
@@ -508,6 +566,31 @@ TEST_F(TCoverageShapefileTest, EachRateChannelGetsAShapefileNamedAfterItAndItsUn
                   QStringList());
     }
     EXPECT_TRUE(QFileInfo::exists(Usb() + QStringLiteral("/Clients/Acme/Home/North/BoundaryShapefiles")));
+}
+
+// The shapefiles are written on the stick they are for: a temporary folder that holds
+// nothing (below a plain file) does not stop them, and no private folder stays behind.
+TEST_F(TCoverageShapefileTest, TheShapefilesNeedNoRoomInTheTemporaryFolder)
+{
+    WriteBoundary(50.0f);
+    MountUsb();
+    const QString blocked = m_Elsewhere.filePath(QStringLiteral("no-room"));
+    ASSERT_TRUE(TestSupport::WriteFile(blocked, "a file, no folder"));
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", (blocked + QStringLiteral("/tmp")).toUtf8());
+    const bool exported = ExportShapefiles(TLoggingCoordinator::UsbTarget);
+    qputenv("TMPDIR", saved);
+    EXPECT_TRUE(exported);
+    const QString field = Usb() + QStringLiteral("/Clients/Acme/Home/North/");
+    EXPECT_EQ(ShapefileChecks::Problems(field + QStringLiteral("BoundaryShapefiles/North.shp"), SHPT_POLYGON, {}),
+              QStringList());
+    EXPECT_EQ(QDir(field + QStringLiteral("CoverageShapefiles")).entryList({QStringLiteral("*.shp")}, QDir::Files).size(), 2);
+    QStringList hidden;
+    for (QDirIterator it(Usb(), {QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        hidden << it.next();
+    EXPECT_EQ(hidden, QStringList());
 }
 
 // Each channel's shapefile carries the rates its boom recorded. A channel of boom 1 is

@@ -31,6 +31,8 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
+#include <QProcess>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTime>
@@ -151,6 +153,21 @@ protected:
     }
 
     STaskExportItem Item(int task, int formats) const { return {m_TaskData.get_tasks(task), formats}; }
+
+public:
+    QString Internal(const QString &name) const { return InternalFolder() + "/" + name; }
+    // The whole set exported as ISO XML to destination, its last event.
+    QString ExportSet(const Task_data &taskData, const QString &destination)
+    {
+        m_TaskData = taskData;
+        // The schema check would use the temporary folder the test takes away.
+        m_SchemaChecked = false;
+        const QStringList events = Export(true, {}, TTaskDataExporter::KeepAllTaskData, destination);
+        m_SchemaChecked = true;
+        return events.isEmpty() ? QString() : events.last();
+    }
+
+protected:
 
     QTemporaryDir m_Drive;
     QTemporaryDir m_Usb;
@@ -742,6 +759,92 @@ TEST_F(TaskDataExporterTest, AForeignSetComesBackWithEveryElementAndFileInAStabl
     EXPECT_EQ(Export(true, {}).last(), "finished 12 0");
     EXPECT_EQ(TestSupport::ReadFile(ExportedFile()), exported);
     Element_man::destroy(live);
+}
+
+// A task whose time log holds size bytes, exported as ISO XML to destination while the
+// temporary folder is temporary; the export's last event. The time log on the drive is
+// checked against the console's when the export succeeded.
+QString ExportTimeLogOf(TaskDataExporterTest &test, qint64 size, const QString &destination, const QString &temporary)
+{
+    QByteArray log(int(size), '\x01');
+    log.replace(0, 8, "TLG head");
+    if (!TestSupport::WriteFile(test.Internal("TLG00001.xml"), "<TIM A=\"\" D=\"4\"/>\n")
+        || !TestSupport::WriteFile(test.Internal("TLG00001.bin"), log)
+        || !TestSupport::WriteFile(test.Internal(TSystemSettings::TaskDataXml),
+                                   "<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"3\">\n"
+                                   "  <TSK A=\"TSK1\" B=\"Spraying\" G=\"4\"><TLG A=\"TLG00001\"/></TSK>\n"
+                                   "</ISO11783_TaskData>\n"))
+        return QStringLiteral("not laid out");
+    Element_man live = Element_man::create();
+    if (!live.load_from_xml(test.Internal(TSystemSettings::TaskDataXml).toUtf8()))
+        return QStringLiteral("not loaded");
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.toUtf8());
+    const QString last = test.ExportSet(live.get_client_root(), destination);
+    qputenv("TMPDIR", saved);
+    Element_man::destroy(live);
+    if (last == "finished 12 0") {
+        const QString copy = destination + QStringLiteral("/TASKDATA/TASKDATA_%1/TLG00001.BIN").arg(ExportName);
+        EXPECT_TRUE(TestSupport::ReadFile(copy) == log) << "the time log on the drive is not the console's";
+    }
+    return last;
+}
+
+// Everything the export writes is put together on the destination's own drive: a set of
+// 50 MB is exported with a temporary folder that holds nothing (below a plain file), and the
+// export's private folder goes with it.
+TEST_F(TaskDataExporterTest, AnExportNeedsNoRoomInTheTemporaryFolder)
+{
+    QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    ASSERT_TRUE(TestSupport::WriteFile(own.filePath("no-room"), "a file, no folder"));
+    EXPECT_EQ(ExportTimeLogOf(*this, 50 * 1000 * 1000, m_Usb.path(), own.filePath("no-room/tmp")), "finished 12 0");
+    EXPECT_EQ(QDir(m_Usb.path()).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+// Run by the test below in a mount namespace of its own, with a RAM disk of 2 MiB as the
+// temporary folder and another as a nearly full stick.
+TEST_F(TaskDataExporterTest, OnlyTheSticksRoomCountsAndAFullStickKeepsNothingOfTheExport)
+{
+    const QString temporary = qEnvironmentVariable("AGTERM_TEST_SMALL_TMPDIR");
+    const QString stick = qEnvironmentVariable("AGTERM_TEST_SMALL_STICK");
+    if (temporary.isEmpty() || stick.isEmpty())
+        GTEST_SKIP() << "runs inside a mount namespace of its own only";
+    EXPECT_EQ(ExportTimeLogOf(*this, 50 * 1000 * 1000, m_Usb.path(), temporary), "finished 12 0");
+    // Three times what the stick holds: the export fails, and nothing of it stays there.
+    EXPECT_EQ(ExportTimeLogOf(*this, 6 * 1024 * 1024, stick, temporary), "finished 11 0");
+    EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(m_Usb.path()).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+TEST(TaskDataExporterSmallDisksTest, AnExportNeedsTheSticksRoomOnly)
+{
+    QProcess probe;
+    probe.start("unshare", {"-rm", "true"});
+    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        GTEST_SKIP() << "mount namespaces are not allowed here";
+    QTemporaryDir disks;
+    ASSERT_TRUE(disks.isValid());
+    const QString temporary = disks.filePath("tmp");
+    const QString stick = disks.filePath("stick");
+    ASSERT_TRUE(QDir().mkpath(temporary) && QDir().mkpath(stick));
+
+    QProcess inner;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("AGTERM_TEST_SMALL_TMPDIR", temporary);
+    environment.insert("AGTERM_TEST_SMALL_STICK", stick);
+    inner.setProcessEnvironment(environment);
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    const QString script = QStringLiteral("mount -t tmpfs -o size=2m none \"$1\" && mount -t tmpfs -o size=2m none "
+                                          "\"$2\" && exec \"$0\" --gtest_filter=%1")
+                               .arg("TaskDataExporterTest.OnlyTheSticksRoomCountsAndAFullStickKeepsNothingOfTheExport");
+    inner.start("unshare", {"-rm", "sh", "-c", script, QCoreApplication::applicationFilePath(), temporary, stick});
+    ASSERT_TRUE(inner.waitForFinished(600000));
+    const QByteArray output = inner.readAllStandardOutput();
+    EXPECT_EQ(inner.exitCode(), 0) << output.data();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.data();
 }
 
 } // namespace
