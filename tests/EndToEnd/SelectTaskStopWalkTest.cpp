@@ -1,6 +1,7 @@
 #include "TouchWalk.h"
 #include "WalkedConsole.h"
 
+#include "TTaskDataHelper.h"
 #include "TestSupport.h"
 
 #include <QByteArray>
@@ -49,7 +50,6 @@ QByteArray LargeSet(int tasks)
 // The largest set measured to freeze Select Task, about 60 MiB: within the bound of what
 // the console imports.
 constexpr int LargeSetTasks = 58975;
-constexpr int ImportBound = 64 * 1024 * 1024;
 
 struct SStop
 {
@@ -82,8 +82,8 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
     QString output;
     ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
     const QByteArray set = LargeSet(LargeSetTasks);
-    ASSERT_GT(set.size(), ImportBound * 7 / 8);
-    ASSERT_LT(set.size(), ImportBound);
+    ASSERT_GT(set.size(), TTaskDataHelper::DriveDocumentBound * 7 / 8);
+    ASSERT_LT(set.size(), TTaskDataHelper::DriveDocumentBound);
     ASSERT_TRUE(TestSupport::WriteFile(m_Console.DrivePath(QStringLiteral("TaskData/TASKDATA.XML")), set));
     ASSERT_TRUE(m_Console.Restart());
     AcknowledgeTheNotice(m_Console, m_Pictures);
@@ -123,6 +123,9 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
     EXPECT_GE(shuttingDown, 0) << log.toStdString();
     EXPECT_GT(log.indexOf(QStringLiteral("TVerdaController::ShutDown: Data Saved")), shuttingDown)
         << log.toStdString();
+    // The set's hundred megabytes go again once they have told what they had to.
+    if (!HasFailure())
+        QFile::remove(m_Console.DrivePath(QStringLiteral("TaskData/TASKDATA.XML")));
 }
 
 const SStop Stops[] = {
