@@ -133,23 +133,7 @@ TEST_P(AlarmClearWalk, EveryTouchReachesWhatLiesWhereTheAlarmBarWouldBe)
         m_Console.Tap(Centre(*shown(widgets)));
     };
     // The Category row's value opens its list.
-    const auto categoryValue = [](const TShownWidgets &now) -> const SShownWidget * {
-        const SShownWidget *label = nullptr;
-        for (const SShownWidget &widget : now.All()) {
-            if (widget.type == QLatin1String("QLabel") && widget.text == QLatin1String("Category"))
-                label = &widget;
-        }
-        const SShownWidget *row = nullptr;
-        for (const SShownWidget &widget : now.All()) {
-            if (label && widget.type == QLatin1String("TPropertyWidget") && widget.area.contains(label->area))
-                row = &widget;
-        }
-        for (const SShownWidget &widget : now.All()) {
-            if (row && widget.type == QLatin1String("QPushButton") && row->area.contains(widget.area))
-                return &widget;
-        }
-        return nullptr;
-    };
+    const auto categoryValue = [](const TShownWidgets &now) { return RowValue(now, QStringLiteral("Category")); };
     ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return categoryValue(now) != nullptr; }, &widgets))
         << "the inventory shows no Category: " << Describe(widgets).toStdString();
     m_Console.Tap(Centre(*categoryValue(widgets)));

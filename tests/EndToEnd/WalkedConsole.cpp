@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcessEnvironment>
 #include <QSaveFile>
 #include <QSet>
@@ -161,6 +162,44 @@ bool TWalkedConsole::Ended() const
 {
     // Known once the event loop has seen the process end: every wait here runs it.
     return m_Session.state() == QProcess::NotRunning;
+}
+
+qint64 TWalkedConsole::ConsoleId() const
+{
+    const qint64 session = m_Session.processId();
+    if (session <= 0)
+        return 0;
+    // Each process's parent, from "pid (comm) state ppid ...": the name may hold spaces, so
+    // the fields after it are read from its closing bracket on.
+    QHash<qint64, qint64> parents;
+    QList<qint64> consoles;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 id = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QByteArray stat = TestSupport::ReadFile(QStringLiteral("/proc/%1/stat").arg(id));
+        const int open = stat.indexOf('(');
+        const int close = stat.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        if (fields.size() > 1)
+            parents.insert(id, fields[1].toLongLong());
+        // By its program: the console names its threads, its main one too.
+        const QByteArray program = TestSupport::ReadFile(QStringLiteral("/proc/%1/cmdline").arg(id)).split('\0').value(0);
+        if (program.endsWith("/bin/agterm"))
+            consoles << id;
+    }
+    // The session runs the console through helpers of its own: the console is the one of
+    // that name the session's processes started.
+    for (const qint64 console : consoles) {
+        for (qint64 at = parents.value(console); at > 1; at = parents.value(at)) {
+            if (at == session)
+                return console;
+        }
+    }
+    return 0;
 }
 
 bool TWalkedConsole::Stop(QString *output)
@@ -466,6 +505,25 @@ QString PictureName(QString element)
 QPoint Centre(const SShownWidget &widget)
 {
     return widget.area.center();
+}
+
+const SShownWidget *RowValue(const TShownWidgets &widgets, const QString &label)
+{
+    const SShownWidget *text = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.type == QLatin1String("QLabel") && widget.text == label)
+            text = &widget;
+    }
+    const SShownWidget *row = nullptr;
+    for (const SShownWidget &widget : widgets.All()) {
+        if (text && widget.type == QLatin1String("TPropertyWidget") && widget.area.contains(text->area))
+            row = &widget;
+    }
+    for (const SShownWidget &widget : widgets.All()) {
+        if (row && widget.type == QLatin1String("QPushButton") && row->area.contains(widget.area))
+            return &widget;
+    }
+    return nullptr;
 }
 
 const SShownWidget *FindElement(const TShownWidgets &widgets, const QString &key)

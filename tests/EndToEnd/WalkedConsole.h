@@ -129,6 +129,9 @@ public:
     // Whether the session has ended (a console that could not start, or one stopped): a
     // wait for what it shows then gives up at once.
     bool Ended() const;
+    // The console program the session runs now (the session's child of that name), 0 when
+    // none runs: a test that signals the console itself, or reads what it was started with.
+    qint64 ConsoleId() const;
 
     QSize Panel() const { return m_Panel; }
     // The whole panel, for what the console shows anywhere on it.
@@ -253,6 +256,9 @@ QPoint Centre(const SShownWidget &widget);
 // of the deepest menu shown (the lowest level of the stack); else the first one offered
 // outside the alarm bar, or the first one.
 const SShownWidget *FindElement(const TShownWidgets &widgets, const QString &key);
+// The value button of the property row whose label reads the text (the button a touch
+// opens the row's editor or list with); null when none shows.
+const SShownWidget *RowValue(const TShownWidgets &widgets, const QString &label);
 
 // The operator reads the legal notice to its end and acknowledges it; then the main
 // screen is whole. Its picture is kept as legal.png; widgets holds the main screen.

@@ -313,7 +313,10 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
     m_savedDialog = new TMessageDialog(MainScreen, tr("Configuration file saved"),
                                        tr("Configuration file successfully saved to USB"), TMessageDialog::OkDialog,
                                        false, QPixmap());
-    for (TMessageDialog *dialog : {m_notLoadedDialog, m_notSavedDialog, m_savedDialog})
+    m_notLoggedDialog = new TMessageDialog(MainScreen, tr("Logging not started"), QString(), TMessageDialog::OkDialog,
+                                           false, QPixmap());
+    m_notLoggedDialog->setObjectName(QStringLiteral("LogFileNotWritten"));
+    for (TMessageDialog *dialog : {m_notLoadedDialog, m_notSavedDialog, m_savedDialog, m_notLoggedDialog})
         dialog->SetupIfRequired();
 
     // A stick may be slow: the set-up is taken from it off the GUI thread.
@@ -549,10 +552,14 @@ void TLoggingWidget::OnSessionFileOpened(const QString &path, int session, int f
         if (fd >= 0)
             ::close(fd);
         qWarning("Diagnostic logging: %s is not written: the session ends", qPrintable(path));
-        // Ended as the button ends it, so that every screen shows it.
+        // Ended as the button ends it, so that every screen shows it; the operator who
+        // pressed Start learns which file stood in the way.
         for (const QPointer<TLoggingWidget> &instance : ms_Instances) {
             if (instance) {
                 instance->OnStartStop();
+                instance->m_notLoggedDialog->SetMessage(
+                    tr("'%1' on the USB drive is not written. Logging Terminated.").arg(QFileInfo(path).fileName()));
+                instance->m_notLoggedDialog->ShowWindow(false);
                 return;
             }
         }
@@ -660,8 +667,12 @@ void TLoggingWidget::LogParameterValues(bool initial)
 
 void TLoggingWidget::UpdateLogFileInfo()
 {
+    // Looked at through the stick's own folders: a link in the file's place is no file of
+    // the session's, and its target's size is not shown as the session's.
     const QString path = LogFilePath();
-    const qint64 size = path.isEmpty() ? 0 : QFileInfo(path).size();
+    qint64 size = 0;
+    if (!path.isEmpty())
+        TFileSystemHelper::PlainFileBelow(TSystemSettings::GetExternalDrivePath(), path, &size);
     // Powers of 1024, named as such.
     if (size < 1024)
         ms_LogFileSizeText = QStringLiteral("%1 Bytes").arg(size);

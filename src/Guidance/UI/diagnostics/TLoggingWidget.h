@@ -104,6 +104,8 @@ public:
     bool IsLoadingConfigFile() const { return !m_loadingName.isEmpty(); }
     TMessageDialog *GetNotSavedDialog() const { return m_notSavedDialog; }
     TMessageDialog *GetSavedDialog() const { return m_savedDialog; }
+    // Tells the operator that the session's file on the stick could not be written.
+    TMessageDialog *GetNotLoggedDialog() const { return m_notLoggedDialog; }
     QPixmap GetEventComponentsIcon() const { return m_eventComponentsIcon; }
     void SetSettingsEnabled(bool enable);
 
@@ -183,6 +185,7 @@ private:
     QString m_copyRefusal;
     TMessageDialog *m_notSavedDialog = nullptr;
     TMessageDialog *m_savedDialog = nullptr;
+    TMessageDialog *m_notLoggedDialog = nullptr;
     TAppUserLevels *m_userLevels;
 
     // Cleared by the destructor: the timers and the session never reach a destroyed screen.

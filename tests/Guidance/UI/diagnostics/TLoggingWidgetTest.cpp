@@ -271,6 +271,13 @@ TEST_F(TLoggingTest, SizeTextAtItsLimits)
         TLoggingWidget::UpdateLogFileInfo();
         EXPECT_EQ(TLoggingWidget::GetLogFileSizeText(), QLatin1String(c.text)) << c.size;
     }
+    // A link in the file's place is no session's file: its target's size is not shown.
+    const QString elsewhere = m_root.filePath(QStringLiteral("elsewhere.csv"));
+    ASSERT_TRUE(TestSupport::WriteFile(elsewhere, QByteArray(2048, 'x')));
+    ASSERT_TRUE(QFile::remove(UsbDiagnostics() + QStringLiteral("Log.csv")));
+    ASSERT_TRUE(QFile::link(elsewhere, UsbDiagnostics() + QStringLiteral("Log.csv")));
+    TLoggingWidget::UpdateLogFileInfo();
+    EXPECT_EQ(TLoggingWidget::GetLogFileSizeText(), QStringLiteral("0 Bytes"));
     // Without a drive the size is none, not that of a file in the working folder.
     UnplugUsb();
     TLoggingWidget::UpdateLogFileInfo();
@@ -437,6 +444,11 @@ TEST_F(TLoggingTest, TheSetUpIsSavedOntoTheDriveThroughItsFoldersOfTheirOwnOnly)
                                 m_log.GetDiagnosticLogFile().startsWith(UsbDiagnostics());
                         });
                         const bool written = settled && TLoggingWidget::IsLoggingActive();
+                        // A refusal is told on screen, naming the file; a session that writes tells nothing.
+                        TMessageDialog *told = full.GetNotLoggedDialog();
+                        EXPECT_EQ(told->isVisible(), settled && !written);
+                        EXPECT_EQ(told->isVisible(), told->GetMessage().contains(QStringLiteral("'Log.csv'")));
+                        told->hide();
                         if (TLoggingWidget::IsLoggingActive())
                             full.GetStartStopButton()->click();
                         return written;
