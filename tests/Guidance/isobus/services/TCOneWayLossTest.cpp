@@ -8,6 +8,7 @@
 #include "TVerdaController.h"
 #include "TcClientSim.h"
 #include "TcPoolListener.h"
+#include "ImplementPeerProcess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,72 +27,9 @@ constexpr quint8 Tc = Isoman::Own_names::TaskControllerAddress;
 constexpr qint64 CommandedAgainMs = 10000;
 constexpr qint64 ToldMs = 2000;
 
-// The implement in another process, its lines as they come.
-class TImplementPeer
-{
-public:
-    explicit TImplementPeer(const QString &bus)
-    {
-        m_Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        StartCanPeer(m_Process, {QStringLiteral("implement"), bus, QString::number(Tc), QStringLiteral("300000")});
-    }
-    ~TImplementPeer()
-    {
-        m_Process.kill();
-        m_Process.waitForFinished();
-    }
-
-    void Tell(const QByteArray &command) { m_Process.write(command + '\n'); }
-    // Reads what came; true once a line starts with the text, or the peer ended.
-    bool Said(const QString &start)
-    {
-        while (m_Process.canReadLine()) {
-            const QString line = QString::fromLatin1(m_Process.readLine().trimmed());
-            if (!line.startsWith(QLatin1String("measured ")))
-                m_Lines.append(line);
-        }
-        return Line(start) != nullptr || m_Process.state() == QProcess::NotRunning;
-    }
-    // The peer's clock (ms since it started) at the line, -1 without one.
-    qint64 At(const QString &start) const
-    {
-        const QString *line = Line(start);
-        return line ? line->section(QLatin1Char(' '), -1).toLongLong() : -1;
-    }
-    QString Lines() const { return m_Lines.join(QStringLiteral(" | ")); }
-
-private:
-    const QString *Line(const QString &start) const
-    {
-        for (const QString &line : m_Lines) {
-            if (line.startsWith(start))
-                return &line;
-        }
-        return nullptr;
-    }
-
-    QProcess m_Process;
-    QStringList m_Lines;
-};
-
-struct SLossCase
-{
-    const char *name;
-    // What the peer is told, and the line it ends with.
-    const char *command;
-    const char *end;
-};
-
-const SLossCase LossCases[] = {
-    {"FourSecondsUnheard", "cut 4000", "heard again"},
-    {"EightSecondsUnheard", "cut 8000", "heard again"},
-    {"ThirtySecondsUnheard", "cut 30000", "heard again"},
-    {"FlappingEverySecond", "flap 20", "flapped"},
-};
-
 // With the console's alarms, as the running console has them, and the implement's
 // messages on a socket bus from another process.
-class TCOneWayLossTest : public IsoBusFixture, public ::testing::WithParamInterface<SLossCase>
+class TCOneWayLossTest : public IsoBusFixture, public ::testing::WithParamInterface<SOneWayLoss>
 {
 protected:
     void SetUp() override
@@ -125,14 +63,14 @@ protected:
 // meanwhile the operator is told at once, naming it, until it is taken back.
 TEST_P(TCOneWayLossTest, TheImplementIsCommandedAgainOrTold)
 {
-    const SLossCase loss = GetParam();
-    TImplementPeer peer(isoBus);
+    const SOneWayLoss loss = GetParam();
+    ImplementPeerProcess peer(isoBus, Tc);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return peer.Said(QStringLiteral("activated")); }, 30000))
-        << peer.Lines().toStdString();
+        << peer.Lines();
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Pools.ecu != nullptr; }, 30000));
     m_Manager->SetValue(m_Pools.ecu, 1, TcClientSim::SetpointCondensedWorkState, 0x55555555);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return peer.Said(QStringLiteral("set 1 290 1431655765")); }, 30000))
-        << "all sections on: " << peer.Lines().toStdString();
+        << "all sections on: " << peer.Lines();
 
     peer.Tell(loss.command);
     int closes = 0;
@@ -155,9 +93,9 @@ TEST_P(TCOneWayLossTest, TheImplementIsCommandedAgainOrTold)
     };
     ASSERT_TRUE(TestSupport::WaitUntil(
         [&] { return watchCloses() || peer.Said(QString::fromLatin1(loss.end)); }, 120000));
-    ASSERT_FALSE(HasFailure()) << peer.Lines().toStdString();
+    ASSERT_FALSE(HasFailure()) << peer.Lines();
     const qint64 heard = peer.At(QString::fromLatin1(loss.end));
-    ASSERT_GE(heard, 0) << peer.Lines().toStdString();
+    ASSERT_GE(heard, 0) << peer.Lines();
 
     // The console commands it as its section control does, whenever it can.
     qint32 rate = 1000;
@@ -171,19 +109,18 @@ TEST_P(TCOneWayLossTest, TheImplementIsCommandedAgainOrTold)
         }
         return peer.Said(QStringLiteral("set 1 1 %1 ").arg(rate));
     };
-    ASSERT_TRUE(TestSupport::WaitUntil(command, 60000)) << "never commanded again: " << peer.Lines().toStdString();
-    EXPECT_LE(peer.At(QStringLiteral("set 1 1 %1 ").arg(rate)) - heard, CommandedAgainMs) << peer.Lines().toStdString();
+    ASSERT_TRUE(TestSupport::WaitUntil(command, 60000)) << "never commanded again: " << peer.Lines();
+    EXPECT_LE(peer.At(QStringLiteral("set 1 1 %1 ").arg(rate)) - heard, CommandedAgainMs) << peer.Lines();
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return !Told(); }, 30000)) << "still told once taken back";
-    if (QByteArray(loss.command).startsWith("cut 4000") || QByteArray(loss.command).startsWith("flap"))
-        EXPECT_EQ(closes, 0) << "never unheard for the task controller's time-out";
-    else
+    if (loss.outlastsTimeout)
         EXPECT_GE(closes, 1) << "unheard longer than the task controller's time-out";
+    else
+        EXPECT_EQ(closes, 0) << "never unheard for the task controller's time-out";
     EXPECT_EQ(toldOfClose, closes > 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Losses, TCOneWayLossTest, ::testing::ValuesIn(LossCases),
-                         [](const ::testing::TestParamInfo<SLossCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Losses, TCOneWayLossTest, ::testing::ValuesIn(OneWayLosses),
+                         [](const ::testing::TestParamInfo<SOneWayLoss> &info) { return std::string(info.param.name); });
 
 } // namespace tc_one_way_loss_test
 
-#include "TCOneWayLossTest.moc"
