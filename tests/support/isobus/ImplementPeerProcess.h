@@ -1,7 +1,7 @@
 #ifndef IMPLEMENTPEERPROCESS_H
 #define IMPLEMENTPEERPROCESS_H
 
-#include "TestSupport.h"
+#include "TestPaths.h"
 
 #include <QByteArray>
 #include <QProcess>
