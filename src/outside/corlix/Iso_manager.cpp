@@ -257,7 +257,8 @@ void Iso_manager::bus_link_changed(unsigned int bus, const QString &error)
     if (bus >= m_buses.size())
         return;
     Bus &line = *m_buses[bus];
-    const bool onlySlow = line.linkError.startsWith(QLatin1String(Corlix::Can::Can_socket_link::SlowBusReason));
+    // The bus names its interface before the reason ("interface can0: the bus takes no frames, ...").
+    const bool onlySlow = line.linkError.contains(QLatin1String(Corlix::Can::Can_socket_link::SlowBusReason));
     line.linkError = error;
     ++line.linkChanges;
     if (!error.isEmpty() || !m_started)

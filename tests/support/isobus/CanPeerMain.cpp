@@ -29,6 +29,10 @@
 //     milliseconds since the peer started when the value came (the implement follows
 //     its setpoints), and "measured <count>" each second: the values sent on the
 //     task controller's measurements so far; "task inactive" once the task has stopped.
+//     Lines on its standard input cut the implement-to-console direction while the
+//     implement hears on: "cut <ms>" sends nothing for ms ("cut <ms since start>", then
+//     "heard again <ms since start>"), "flap <s>" sends nothing for the first half of each
+//     second for s seconds ("flapped <ms since start>" at the end).
 //   agterm_can_peer sprayer <bus> <task controller> <ms> [no-area]
 //     the same with a boom of sixteen 2.25 m sections placed by their offsets
 //     (TcClientSim::SprayerPool); its boom is element 2. Each second of a task its
@@ -55,6 +59,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
@@ -282,6 +287,49 @@ int RunImplement(QCoreApplication &application, const QStringList &arguments)
         Say("measured " + QByteArray::number(implement.MeasuredValuesSent()));
     });
     report.start(1000);
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    int flaps = 0;
+    QTimer flap;
+    flap.setInterval(500);
+    QObject::connect(&flap, &QTimer::timeout, &application, [&] {
+        const bool muting = flaps % 2 == 0;
+        if (flaps-- == 0) {
+            flap.stop();
+            implement.SetMuted(false);
+            Say("flapped " + QByteArray::number(clock.elapsed()));
+            return;
+        }
+        implement.SetMuted(muting);
+    });
+    QObject::connect(&commands, &QSocketNotifier::activated, &application, [&] {
+        char buffer[256];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            commands.setEnabled(false);
+            return;
+        }
+        pending.append(buffer, int(got));
+        for (int end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QList<QByteArray> words = pending.left(end).trimmed().split(' ');
+            pending.remove(0, end + 1);
+            const int amount = words.value(1).toInt();
+            if (words.value(0) == "cut" && amount > 0) {
+                implement.SetMuted(true);
+                Say("cut " + QByteArray::number(clock.elapsed()));
+                QTimer::singleShot(amount, &application, [&] {
+                    implement.SetMuted(false);
+                    Say("heard again " + QByteArray::number(clock.elapsed()));
+                });
+            } else if (words.value(0) == "flap" && amount > 0) {
+                // Muted on the first tick, speaking on the next, for the seconds asked.
+                flaps = 2 * amount;
+                implement.SetMuted(true);
+                --flaps;
+                flap.start();
+            }
+        }
+    });
     const int code = application.exec();
     Corlix::Can::VirtualBus::Get(arguments[2]).Flush(10000);
     return code;

@@ -44,6 +44,8 @@ void TestCanNode::ClaimAt(quint8 address)
 
 void TestCanNode::SendClaim()
 {
+    if (m_muted)
+        return;
     const QByteArray bytes = m_name.bytes();
     m_bus.Send(this, Corlix::Can::Frame::make(6, AddressClaimedPgn, 0xFF, m_holds ? m_address : 0xFE,
                                               reinterpret_cast<const quint8 *>(bytes.constData()), 8));
@@ -51,6 +53,8 @@ void TestCanNode::SendClaim()
 
 bool TestCanNode::Send(quint32 pgn, quint8 destination, quint8 priority, const QByteArray &bytes)
 {
+    if (m_muted)
+        return true;
     return m_bus.Send(this,
                       Corlix::Can::Frame::make(priority, pgn, destination, m_address,
                                                reinterpret_cast<const quint8 *>(bytes.constData()), bytes.size()));

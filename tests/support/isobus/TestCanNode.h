@@ -33,6 +33,9 @@ public:
     // Claims another address, as a node does after losing its own.
     void ClaimAt(quint8 address);
     bool Send(quint32 pgn, quint8 destination, quint8 priority, const QByteArray &bytes);
+    // While muted the node still hears the bus but nothing it sends reaches it, as behind a
+    // link that lost one direction; its sends still count as done.
+    void SetMuted(bool muted) { m_muted = muted; }
     // Runs the event loop until the predicate holds or ms have passed.
     bool WaitFor(const std::function<bool()> &predicate, int ms = 2000);
     // Runs the event loop for ms.
@@ -62,6 +65,7 @@ private:
     const JIN_name::NAME m_name;
     quint8 m_address;
     bool m_holds = false;
+    bool m_muted = false;
     QElapsedTimer m_clock;
     QVector<Heard> m_heard;
 };

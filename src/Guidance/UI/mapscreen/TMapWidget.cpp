@@ -19,6 +19,10 @@
 #include "TGPSInfoProxy.h"
 #include "TGPSLegend.h"
 #include "TGuidanceInfoProxy.h"
+#include "ConsoleIsoManager.h"
+#include "SectionColors.h"
+#include "TISO_Manager.h"
+#include "TISO_Manager_MainThreadAPI.h"
 #include "TMessageDialog.h"
 #include "TMultiListControl.h"
 #include "TNitrovaNRateLegend.h"
@@ -37,6 +41,7 @@
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSpacerItem>
@@ -179,6 +184,20 @@ TMapWidget::TMapWidget(QWidget *parent, int viewIndex, bool mini, TObstructionMa
     m_ButtonBar->move(0, m_VirtualLightbar ? LightbarHeight : 0);
     m_ButtonBar->setFixedWidth(width());
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (!m_Mini) {
+        // In the colour of a section the console cannot switch: the implement may still
+        // apply with the sections it was last told to open.
+        m_UncontrolledMarker = new QLabel(this);
+        m_UncontrolledMarker->setObjectName(QStringLiteral("UncontrolledMarker"));
+        m_UncontrolledMarker->setAutoFillBackground(true);
+        QPalette palette = m_UncontrolledMarker->palette();
+        palette.setColor(QPalette::Window, SectionInhibitedColor);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        m_UncontrolledMarker->setPalette(palette);
+        m_UncontrolledMarker->setMargin(4);
+        m_UncontrolledMarker->move(0, m_ButtonBar->y() + VIEW_ICON_SIZE);
+        m_UncontrolledMarker->hide();
+    }
     ConnectSystem();
     if (!m_Mini)
         BuildSwitchBoxPanel(obstructions);
@@ -333,6 +352,8 @@ void TMapWidget::FillButtonBar()
 void TMapWidget::ConnectSystem()
 {
     connect(&m_HoldTimer, &QTimer::timeout, this, &TMapWidget::OnTouchHoldTimeout);
+    if (TISO_Manager *iso = ConsoleIsoManager())
+        WatchImplements(iso->GetMainThreadAPI());
     if (!VerdaControllerPtr)
         return;
     connect(VerdaControllerPtr, &TVerdaController::JobLoadIsComplete, this, &TMapWidget::OnViewEventSlot);
@@ -340,6 +361,30 @@ void TMapWidget::ConnectSystem()
         connect(features, &TFeatureManager::JobUnloaded, this, &TMapWidget::OnViewEventSlot);
         connect(features, &TFeatureManager::ChannelBoomMappingChanged, this, &TMapWidget::OnViewEventSlot);
     }
+}
+
+void TMapWidget::WatchImplements(TISO_Manager_MainThreadAPI *implements)
+{
+    if (!implements || !m_UncontrolledMarker)
+        return;
+    connect(implements, &TISO_Manager_MainThreadAPI::UnreachedImplementsChanged, this, &TMapWidget::ShowUncontrolled,
+            Qt::UniqueConnection);
+    ShowUncontrolled(implements->GetUnreachedImplements());
+}
+
+void TMapWidget::ShowUncontrolled(const QStringList &implements)
+{
+    if (!m_UncontrolledMarker)
+        return;
+    if (implements.isEmpty()) {
+        m_UncontrolledMarker->hide();
+        m_UncontrolledMarker->clear();
+        return;
+    }
+    m_UncontrolledMarker->setText(tr("Not controlled: %1").arg(implements.join(tr(", "))));
+    m_UncontrolledMarker->adjustSize();
+    m_UncontrolledMarker->show();
+    m_UncontrolledMarker->raise();
 }
 
 void TMapWidget::Refresh()

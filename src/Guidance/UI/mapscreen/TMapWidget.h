@@ -18,6 +18,8 @@ class TAccuracyBar;
 class TAlarm;
 class TAppUserLevels;
 class TButtonSurface;
+class TISO_Manager_MainThreadAPI;
+class QLabel;
 class TEditWidget;
 class TGPSLegend;
 class TMapLegend;
@@ -73,6 +75,11 @@ public:
     TMessageDialog *GetAppliedRateDialog() const;
     TMessageDialog *GetGPSQualityDialog() const;
     TAlarm *GetProjectLineAlarm() const;
+    // Main map: names the implements the console cannot command though they may still work,
+    // below the strip; hidden while every implement is controlled. Null on the mini map.
+    QLabel *GetUncontrolledMarker() const { return m_UncontrolledMarker; }
+    // The marker follows the implements the ISOBUS manager's GUI part reports not controlled.
+    void WatchImplements(TISO_Manager_MainThreadAPI *implements);
     // Where docked panels' buttons join the strip.
     int GetPanelButtonPosition() const { return m_PanelButtonPosition; }
 
@@ -96,6 +103,8 @@ public slots:
     void OnZoomOut();
     void OnToggleView();
     void OnRecenter();
+    // The implements not controlled now; none hides the marker.
+    void ShowUncontrolled(const QStringList &implements);
 
 signals:
     void TouchModePressed(QPoint screenPoint);
@@ -200,6 +209,7 @@ private:
     QPoint m_PanLastPoint {-1, -1};
     QPoint m_PanPressPoint {-1, -1};
     TAppUserLevels *m_UserLevels;
+    QLabel *m_UncontrolledMarker = nullptr;
 
     // --- Panel dock and switch-box panel ---------------------------------------------
 public:

@@ -119,9 +119,18 @@ void TISO_Manager_MainThreadAPI::OnAddressLost(const QString &function, bool los
 
 void TISO_Manager_MainThreadAPI::OnImplementUnreached(const QString &implement, bool unreached)
 {
-    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
-    if (!alarms || unreached == m_unreached.contains(implement))
+    if (unreached == m_unreached.contains(implement))
         return;
+    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+    if (!alarms) {
+        // The map still shows it.
+        if (unreached)
+            m_unreached.append(implement);
+        else
+            m_unreached.removeAll(implement);
+        emit UnreachedImplementsChanged(m_unreached);
+        return;
+    }
     if (!m_unreachedAlarm) {
         m_unreachedAlarm = new TAlarm(ParameterRegistry::ImplementUnreachedAlarmNumber, tr("Implement Not Controlled"), 2,
                                       0, -1, EDiagnosticComponent(0), ParameterRegistry::ImplementUnreachedTroubleCode,
@@ -136,6 +145,7 @@ void TISO_Manager_MainThreadAPI::OnImplementUnreached(const QString &implement, 
                "implement and its connection; the console takes it back as soon as it hears it again.")
                 .arg(named));
     });
+    emit UnreachedImplementsChanged(m_unreached);
 }
 
 void TISO_Manager_MainThreadAPI::OnClientRefused(const QString &client)

@@ -65,10 +65,16 @@ public slots:
     // one alarm names every implement not controlled for as long as any is.
     void OnImplementUnreached(const QString &implement, bool unreached);
     TAlarm *GetUnreachedAlarm() const { return m_unreachedAlarm; }
+    // The implements not controlled now, in the order they were closed.
+    QStringList GetUnreachedImplements() const { return m_unreached; }
     // A control function's messages are refused, for it answers no request for its
     // address claim: told once for each.
     void OnClientRefused(const QString &client);
     TAlarm *GetRefusedAlarm() const { return m_refusedAlarm; }
+
+signals:
+    // The implements not controlled changed: those left, none when every one is served again.
+    void UnreachedImplementsChanged(const QStringList &implements);
 
 private:
     // The console ISO client of the ISO bus; null when there is none.

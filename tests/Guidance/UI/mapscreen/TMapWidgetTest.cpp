@@ -7,6 +7,7 @@
 #include "TGPSInfoProxy.h"
 #include "TGPSLegend.h"
 #include "TGuidanceInfoProxy.h"
+#include "TISO_Manager_MainThreadAPI.h"
 #include "TIdleSteeringLink.h"
 #include "TMapWidget.h"
 #include "TMessageDialog.h"
@@ -17,6 +18,7 @@
 #include "TSceneCoordinator.h"
 #include "TVirtualLightbar.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QSpacerItem>
@@ -210,6 +212,38 @@ TEST_F(MapWidgetTest, AProjectLineTooFarRaisesItsAlarm)
     EXPECT_FALSE(map.GetProjectLineAlarm()->IsAlarmTriggered());
     emit m_Env.m_Controller.ProjectLineTooFar();
     EXPECT_TRUE(map.GetProjectLineAlarm()->IsAlarmTriggered());
+}
+
+// An implement the console no longer commands may still work with the sections it was last
+// told to open: the main map names it, over the map, for as long as it is not controlled, and
+// one whose silence was news before the map was built is named from the start.
+TEST_F(MapWidgetTest, TheMainMapNamesEveryImplementNotControlled)
+{
+    TISO_Manager_MainThreadAPI implements(nullptr, nullptr);
+    implements.OnImplementUnreached(QStringLiteral("Sprayer (client 0x90)"), true);
+    TMapWidget &map = Map();
+    map.WatchImplements(&implements);
+    Show();
+    QLabel *marker = map.GetUncontrolledMarker();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->isVisible());
+    EXPECT_EQ(marker->text(), QStringLiteral("Not controlled: Sprayer (client 0x90)"));
+    EXPECT_GE(marker->y(), map.GetButtonBar()->geometry().bottom()) << "under the strip's buttons";
+
+    implements.OnImplementUnreached(QStringLiteral("Seeder (client 0x91)"), true);
+    EXPECT_EQ(marker->text(), QStringLiteral("Not controlled: Sprayer (client 0x90), Seeder (client 0x91)"));
+    EXPECT_GE(marker->width(), marker->sizeHint().width()) << "the names cut off";
+    implements.OnImplementUnreached(QStringLiteral("Sprayer (client 0x90)"), false);
+    EXPECT_EQ(marker->text(), QStringLiteral("Not controlled: Seeder (client 0x91)"));
+    map.Refresh();
+    EXPECT_TRUE(marker->isVisible()) << "a new frame hides it";
+    implements.OnImplementUnreached(QStringLiteral("Seeder (client 0x91)"), false);
+    EXPECT_FALSE(marker->isVisible());
+}
+
+TEST_F(MapWidgetTest, TheMiniMapLeavesTheImplementsToTheMainMap)
+{
+    EXPECT_EQ(Map(true).GetUncontrolledMarker(), nullptr);
 }
 
 TEST_F(MapWidgetTest, AHiddenMapOnlyRepaintsOnRefresh)

@@ -281,8 +281,13 @@ TEST_F(ControlFunctionRegistryTest, TheClaimsAreAskedForOnceALinkHoldsAndNotAfte
     const unsigned int bus = IsoBusNumber();
     const auto requests = [&] { return ClaimRequests(watcher, true); };
     watcher.ClearReceived();
-    Stack()->bus_link_changed(bus, QStringLiteral("the bus takes no frames, frames older than 1000 ms are dropped"));
-    Stack()->bus_link_changed(bus, QString());
+    // As the link tells it, and as the bus hands it on, naming the interface.
+    for (const QString &slow : {QStringLiteral("the bus takes no frames, frames older than 1000 ms are dropped"),
+                                QStringLiteral("interface can0: the bus takes no frames, frames older than 1000 ms "
+                                               "are dropped")}) {
+        Stack()->bus_link_changed(bus, slow);
+        Stack()->bus_link_changed(bus, QString());
+    }
     watcher.Run(3 * Iso_manager::LinkHeldMs);
     EXPECT_EQ(requests(), 0) << "asked after a slow bus";
 

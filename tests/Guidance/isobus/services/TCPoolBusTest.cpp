@@ -8,8 +8,10 @@
 #include "FeatureNumbers.h"
 #include "TAlarm.h"
 #include "TISO_Manager_MainThreadAPI.h"
+#include "TMapWidget.h"
 #include "TVerdaController.h"
 
+#include <QLabel>
 #include <QList>
 #include <QVector>
 
@@ -129,7 +131,23 @@ TEST_F(TCPoolBusTest, ASilentClientFailsItsRequestsAndItsPoolIsDeleted)
 class TCPoolBusLossTest : public TCPoolBusTest
 {
 protected:
+    void SetUp() override
+    {
+        TCPoolBusTest::SetUp();
+        m_Map = std::make_unique<TMapWidget>(&m_Canvas, 0, false, nullptr, nullptr);
+        m_Map->WatchImplements(m_Manager->GetMainThreadAPI());
+    }
+
+    // What the main map says of the implements not controlled; empty while it says nothing.
+    QString MapShows() const
+    {
+        const QLabel *marker = m_Map->GetUncontrolledMarker();
+        return marker && !marker->isHidden() ? marker->text() : QString();
+    }
+
     TVerdaController m_Controller;
+    QWidget m_Canvas;
+    std::unique_ptr<TMapWidget> m_Map;
 
     TAlarm *Unreached() const
     {
@@ -141,8 +159,8 @@ protected:
 
 // An implement whose messages no longer reach the console, though it still hears the task
 // controller and works on: once its working set is closed for the silence the operator is
-// told at once, naming it; when its messages come again it is taken back, commanded again,
-// and the alarm goes.
+// told at once, naming it, and the map names it too; when its messages come again it is
+// taken back, commanded again, and the alarm and the map's word go.
 TEST_F(TCPoolBusLossTest, AnImplementCutOffIsToldAtOnceAndCommandedAgainOnceHeard)
 {
     SetClientTimeout(SilentClientTimeoutMs);
@@ -150,11 +168,13 @@ TEST_F(TCPoolBusLossTest, AnImplementCutOffIsToldAtOnceAndCommandedAgainOnceHear
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.deleted == 1; }, 60000));
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return Unreached() != nullptr; }, 60000)) << "not told";
     EXPECT_EQ(Unreached()->GetAlarmDisplayString(), QStringLiteral("Implement not controlled: Sprayer (client 0x90)"));
+    EXPECT_EQ(MapShows(), QStringLiteral("Not controlled: Sprayer (client 0x90)"));
 
     SetClientTimeout(PatientClientTimeoutMs);
     ASSERT_TRUE(m_Sprayer->SendValue(1, SetpointVolumePerArea, 250));
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.activated == 2; }, 60000)) << "not taken back";
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return Unreached() == nullptr; }, 60000)) << "still told";
+    EXPECT_EQ(MapShows(), QString()) << "still shown on the map";
     m_Manager->SetValue(m_Watcher.ecu, 1, SetpointVolumePerArea, 300);
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Sprayer->SetValues().isEmpty(); }, 60000))
         << "not commanded again";

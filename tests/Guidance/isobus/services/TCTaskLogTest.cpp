@@ -8,6 +8,7 @@
 #include "TLocalTime.h"
 #include "TaskDataSchema.h"
 #include "TcClientSim.h"
+#include "TcPoolListener.h"
 #include "FeatureNumbers.h"
 
 #include <QDir>
@@ -114,35 +115,6 @@ bool LoggedValue(const QString &folder, quint16 ddi, qint32 value)
     return false;
 }
 
-// Hears of the pools as the console's parts do. The manager's thread tells it directly, so
-// it leaves the manager's list before it is taken apart, as the console's parts do: heard
-// of between its own destructor and QObject's, it would be called as what it no longer is.
-class TPoolReceiver : public QObject
-{
-    Q_OBJECT
-
-public:
-    ~TPoolReceiver() override
-    {
-        if (m_Manager)
-            m_Manager->RemoveTCPoolReceiver(this, 0, 0);
-    }
-    void Listen(TISO_Manager *manager)
-    {
-        m_Manager = manager;
-        manager->AddTCPoolReceiver(this, 0, 0);
-    }
-
-    std::atomic<Implement_control::ECU *> ecu {nullptr};
-
-public slots:
-    void OnTCPoolActivated(Implement_control::ECU *pool) { ecu = pool; }
-    void OnTCPoolDeleted(Implement_control::ECU *) { ecu = nullptr; }
-
-private:
-    QPointer<TISO_Manager> m_Manager;
-};
-
 // An implement with two booms of eight sections and a rate channel, working for a
 // task of the console's task controller.
 class TCTaskLogTest : public IsoBusFixture
@@ -173,7 +145,7 @@ protected:
 
     Implement_control::ECU *Pool() const { return m_Receiver.ecu; }
 
-    TPoolReceiver m_Receiver;
+    TcPoolListener m_Receiver;
     QTemporaryDir m_Drive;
     QString m_File;
     std::unique_ptr<TcClientSim> m_Implement;
@@ -740,7 +712,7 @@ TEST_F(IsoBusFixture, AnImplementInAnotherProcessIsDrivenAndLoggedByATask)
     const QString file = root.filePath(QStringLiteral("TASKDATA.XML"));
     ASSERT_TRUE(TestSupport::WriteFile(file, OneTask));
     ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
-    TPoolReceiver receiver;
+    TcPoolListener receiver;
     receiver.Listen(m_Manager.get());
     ASSERT_TRUE(m_Manager->CreateTaskData(file));
     Task_data data;
