@@ -27,7 +27,11 @@
 #include <algorithm>
 #include <utility>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 struct TCheckedSettings::SSource
 {
@@ -670,6 +674,53 @@ bool OnExternalDrive(const QString &fileName)
     return !drive.isEmpty() && file.startsWith(drive + QLatin1Char('/'));
 }
 
+// Whether the file, as its name is spelt, lies on the stick: what stands there in its
+// place is judged, not where a link there points.
+bool SpeltOnExternalDrive(const QString &fileName)
+{
+    const QString drive = QDir::cleanPath(TSystemRoot::Resolve(QStringLiteral("/media/usb")));
+    const QString file = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const QString resolvedDrive = QFileInfo(drive).canonicalFilePath();
+    return file.startsWith(drive + QLatin1Char('/'))
+           || (!resolvedDrive.isEmpty() && file.startsWith(resolvedDrive + QLatin1Char('/')));
+}
+
+enum class EDriveRead
+{
+    Missing,
+    Read,
+    Refused
+};
+
+// Reads a settings file on a drive without following a link in its place or waiting on a
+// pipe or device there: the farmer's stick may hold anything under a settings file's name.
+EDriveRead ReadFromDrive(const QString &fileName, QByteArray &data, QString &refusal)
+{
+    const QByteArray native = QFile::encodeName(fileName);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return EDriveRead::Missing;
+        refusal = errno == ELOOP ? QStringLiteral("it is a link, and a link on a drive is not followed")
+                                 : QString::fromLocal8Bit(std::strerror(errno));
+        return EDriveRead::Refused;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        refusal = QStringLiteral("it is not a plain file");
+        return EDriveRead::Refused;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        refusal = file.errorString();
+        return EDriveRead::Refused;
+    }
+    data = file.readAll();
+    return EDriveRead::Read;
+}
+
 } // namespace
 
 TCheckedSettings::TCheckedSettings(const QString &fileName, QObject *parent)
@@ -753,9 +804,24 @@ TCheckedSettings::SSource TCheckedSettings::Check(const QString &fileName)
 {
     SSource source {fileName, nullptr};
     QByteArray data;
-    // A file that cannot be read holds nothing for Qt either.
-    if (fileName.isEmpty() || !ReadAll(fileName, data))
+    if (!fileName.isEmpty() && SpeltOnExternalDrive(fileName)) {
+        QString refusal;
+        switch (ReadFromDrive(fileName, data, refusal)) {
+        case EDriveRead::Missing:
+            return source;
+        case EDriveRead::Refused:
+            // Qt would follow the link or wait on the pipe: it gets nothing to read, and
+            // nothing it writes reaches the drive.
+            qWarning("Settings: %s is not read: %s", qPrintable(fileName), qPrintable(refusal));
+            source.path.clear();
+            return source;
+        case EDriveRead::Read:
+            break;
+        }
+    } else if (fileName.isEmpty() || !ReadAll(fileName, data)) {
+        // A file that cannot be read holds nothing for Qt either.
         return source;
+    }
     if (CleanFiles().IsKnownClean(fileName, data))
         return source;
     QVector<SDamagedLine> damaged = DamagedLines(data);

@@ -1,6 +1,7 @@
 #include "TCheckedSettings.h"
 
 #include "TUserLogAccessor.h"
+#include "DriveWalkCases.h"
 #include "TestSupport.h"
 
 #include <QBitArray>
@@ -275,6 +276,34 @@ TEST_F(TCheckedSettingsTest, ADamagedFileOnADriveIsReadButNeverRewritten)
     EXPECT_EQ(TestSupport::ReadFile(file), content);
     EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".lock")));
     EXPECT_EQ(Logged().size(), 1);
+}
+
+// A settings file on the stick is the farmer's: a link in its place is not followed and a
+// pipe there not waited on, and nothing written reaches what a link points to.
+TEST_F(TCheckedSettingsTest, OnTheStickOnlyAPlainFileInTheSettingsFilesPlaceIsRead)
+{
+    using DriveWalkCases::ELayout;
+    TestSupport::SystemRootGuard root(m_Dir.path());
+    const QString name = QStringLiteral("Backup/Profile.ini");
+    const QString file = Path(QStringLiteral("media/usb/") + name);
+    for (const ELayout layout : {ELayout::Plain, ELayout::FileIsLink, ELayout::Fifo}) {
+        SCOPED_TRACE(DriveWalkCases::Name(layout));
+        DriveWalkCases::THostileDrive drive(Path(QStringLiteral("media/usb")),
+                                            Path(QStringLiteral("elsewhere-%1").arg(int(layout))));
+        ASSERT_TRUE(drive.LayOut(layout, name));
+        if (layout == ELayout::Plain)
+            ASSERT_TRUE(TestSupport::WriteFile(file, "[Parameters]\n12=7\n"));
+        const bool ended = DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe({file}, [&] {
+            TCheckedSettings settings(file);
+            EXPECT_EQ(settings.value(QStringLiteral("Parameters/12")).toInt(), layout == ELayout::Plain ? 7 : 0);
+            settings.setValue(QStringLiteral("Parameters/13"), 5);
+            settings.sync();
+            return true;
+        });
+        EXPECT_TRUE(ended) << "the settings waited on the pipe";
+        drive.ExpectNothingOutsideChanged();
+        QFile::remove(file);
+    }
 }
 
 } // namespace
