@@ -258,8 +258,9 @@ TEST_F(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOr
             << "neither commanded again nor told; " << said() << "; the console's log: " << log.Text().toStdString();
         EXPECT_TRUE(!commandedAgain || !watch.Told()) << "commanded again and still told it is not controlled";
         Progress(QStringLiteral("%1: %2, %3 after it was heard again")
-                     .arg(closed ? QStringLiteral("closed and told %1 ms after").arg(watch.ToldAfterClose())
-                                 : QStringLiteral("kept"),
+                     .arg(!closed                       ? QStringLiteral("kept")
+                              : watch.ToldAfterClose() < 0 ? QStringLiteral("closed and not told")
+                                                           : QStringLiteral("closed and told %1 ms after").arg(watch.ToldAfterClose()),
                           commandedAgain ? QStringLiteral("commanded again") : QStringLiteral("not commanded"))
                      .arg(QStringLiteral("%1 ms").arg(after)));
         if (!commandedAgain)
