@@ -674,15 +674,19 @@ bool OnExternalDrive(const QString &fileName)
     return !drive.isEmpty() && file.startsWith(drive + QLatin1Char('/'));
 }
 
-// Whether the file, as its name is spelt, lies on the stick: what stands there in its
-// place is judged, not where a link there points.
-bool SpeltOnExternalDrive(const QString &fileName)
+// The file's path below the stick, as its name is spelt, or nothing when it does not lie
+// there: what stands in its place is judged, not where a link there points.
+QString BelowExternalDrive(const QString &fileName, QString &drive)
 {
-    const QString drive = QDir::cleanPath(TSystemRoot::Resolve(QStringLiteral("/media/usb")));
+    const QString spelt = QDir::cleanPath(TSystemRoot::Resolve(QStringLiteral("/media/usb")));
     const QString file = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
-    const QString resolvedDrive = QFileInfo(drive).canonicalFilePath();
-    return file.startsWith(drive + QLatin1Char('/'))
-           || (!resolvedDrive.isEmpty() && file.startsWith(resolvedDrive + QLatin1Char('/')));
+    for (const QString &root : {spelt, QFileInfo(spelt).canonicalFilePath()}) {
+        if (!root.isEmpty() && file.startsWith(root + QLatin1Char('/'))) {
+            drive = root;
+            return file.mid(root.size() + 1);
+        }
+    }
+    return QString();
 }
 
 enum class EDriveRead
@@ -692,17 +696,38 @@ enum class EDriveRead
     Refused
 };
 
-// Reads a settings file on a drive without following a link in its place or waiting on a
-// pipe or device there: the farmer's stick may hold anything under a settings file's name.
-EDriveRead ReadFromDrive(const QString &fileName, QByteArray &data, QString &refusal)
+// Reads a settings file on a drive one name at a time from the drive's root, without
+// following a link on its way or in its place nor waiting on a pipe or device there: the
+// farmer's stick may hold anything under a settings file's name.
+EDriveRead ReadFromDrive(const QString &drive, const QString &relative, QByteArray &data, QString &refusal)
 {
-    const QByteArray native = QFile::encodeName(fileName);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int folder = ::open(QFile::encodeName(drive).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return EDriveRead::Missing;
+    const QStringList names = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (int i = 0; i + 1 < names.size(); ++i) {
+        const int next = ::openat(folder, QFile::encodeName(names.at(i)).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(folder);
+        if (next < 0) {
+            if (error == ENOENT)
+                return EDriveRead::Missing;
+            refusal = QStringLiteral("a folder on its way is a link or no folder");
+            return EDriveRead::Refused;
+        }
+        folder = next;
+    }
+    const int fd = names.isEmpty() ? -1
+                                   : ::openat(folder, QFile::encodeName(names.last()).constData(),
+                                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int error = errno;
+    ::close(folder);
     if (fd < 0) {
-        if (errno == ENOENT)
+        if (error == ENOENT)
             return EDriveRead::Missing;
-        refusal = errno == ELOOP ? QStringLiteral("it is a link, and a link on a drive is not followed")
-                                 : QString::fromLocal8Bit(std::strerror(errno));
+        refusal = error == ELOOP ? QStringLiteral("it is a link, and a link on a drive is not followed")
+                                 : QString::fromLocal8Bit(std::strerror(error));
         return EDriveRead::Refused;
     }
     struct stat status {};
@@ -804,9 +829,11 @@ TCheckedSettings::SSource TCheckedSettings::Check(const QString &fileName)
 {
     SSource source {fileName, nullptr};
     QByteArray data;
-    if (!fileName.isEmpty() && SpeltOnExternalDrive(fileName)) {
+    QString drive;
+    const QString relative = fileName.isEmpty() ? QString() : BelowExternalDrive(fileName, drive);
+    if (!relative.isEmpty()) {
         QString refusal;
-        switch (ReadFromDrive(fileName, data, refusal)) {
+        switch (ReadFromDrive(drive, relative, data, refusal)) {
         case EDriveRead::Missing:
             return source;
         case EDriveRead::Refused:

@@ -278,16 +278,18 @@ TEST_F(TCheckedSettingsTest, ADamagedFileOnADriveIsReadButNeverRewritten)
     EXPECT_EQ(Logged().size(), 1);
 }
 
-// A settings file on the stick is the farmer's: a link in its place is not followed and a
-// pipe there not waited on, and nothing written reaches what a link points to.
+// A settings file on the stick is the farmer's: a link in its place or on its way is not
+// followed and a pipe there not waited on, and nothing written reaches what a link points to.
 TEST_F(TCheckedSettingsTest, OnTheStickOnlyAPlainFileInTheSettingsFilesPlaceIsRead)
 {
     using DriveWalkCases::ELayout;
     TestSupport::SystemRootGuard root(m_Dir.path());
-    const QString name = QStringLiteral("Backup/Profile.ini");
+    const QString name = QStringLiteral("Backup/Profiles/Profile.ini");
     const QString file = Path(QStringLiteral("media/usb/") + name);
-    for (const ELayout layout : {ELayout::Plain, ELayout::FileIsLink, ELayout::Fifo}) {
+    for (const ELayout layout : DriveWalkCases::AllLayouts) {
         SCOPED_TRACE(DriveWalkCases::Name(layout));
+        // Each layout on a stick of its own (a link is taken away, never what it points to).
+        ASSERT_TRUE(QDir(Path(QStringLiteral("media/usb"))).removeRecursively());
         DriveWalkCases::THostileDrive drive(Path(QStringLiteral("media/usb")),
                                             Path(QStringLiteral("elsewhere-%1").arg(int(layout))));
         ASSERT_TRUE(drive.LayOut(layout, name));
@@ -302,7 +304,6 @@ TEST_F(TCheckedSettingsTest, OnTheStickOnlyAPlainFileInTheSettingsFilesPlaceIsRe
         });
         EXPECT_TRUE(ended) << "the settings waited on the pipe";
         drive.ExpectNothingOutsideChanged();
-        QFile::remove(file);
     }
 }
 
