@@ -32,6 +32,10 @@ constexpr qint64 DropLogPeriodMs = 10000;
 // each of those is no return; nor is a pause between the console's bursts (its rounds of
 // a few seconds, a status every second or two), which a slow bus would drop again.
 constexpr qint64 FlowAgainMs = 15000;
+// Nor is a frame that waited this long for room in the controller's queue: a healthy bus
+// passes hundreds of frames meanwhile, a slow one passes the console's sparse frames between
+// its bursts and drops the next burst again.
+constexpr qint64 SlowSendMs = 250;
 // Room for about a second of a full 250 kbit/s bus, and more, in the kernel's buffer for
 // the socket: a reader held up a while loses nothing.
 constexpr int ReceiveBufferBytes = 4 * 1024 * 1024;
@@ -346,10 +350,14 @@ void Can_socket_link::SendFrame(const Frame &frame, qint64 queuedMs)
     }
     unsigned char raw[16];
     Encode(frame, raw);
+    qint64 fullSinceMs = 0;
     for (;;) {
         if (::send(m_socket, raw, sizeof raw, MSG_NOSIGNAL) == ssize_t(sizeof raw)) {
             m_reportedSendError = false;
-            if (m_stalled && NowMs() - m_lastStaleDropMs >= FlowAgainMs) {
+            const qint64 now = NowMs();
+            if (fullSinceMs != 0 && now - fullSinceMs >= SlowSendMs)
+                m_lastSlowSendMs = now;
+            if (m_stalled && now - std::max(m_lastStaleDropMs, m_lastSlowSendMs) >= FlowAgainMs) {
                 m_stalled = false;
                 std::fprintf(stderr, "CAN interface %s: frames are sent again, %llu stale ones were dropped\n",
                              qPrintable(m_interface), static_cast<unsigned long long>(m_staleDrops.load()));
@@ -370,6 +378,8 @@ void Can_socket_link::SendFrame(const Frame &frame, qint64 queuedMs)
             return;
         }
         if (full) {
+            if (fullSinceMs == 0)
+                fullSinceMs = NowMs();
             pollfd room {m_socket, POLLOUT, 0};
             ::poll(error == ENOBUFS ? nullptr : &room, error == ENOBUFS ? 0 : 1, error == ENOBUFS ? 2 : 10);
             continue;

@@ -100,6 +100,8 @@ private:
     // The sending thread's.
     bool m_stalled = false;
     qint64 m_lastStaleDropMs = 0;
+    // When a frame last waited SlowSendMs or more for room in the controller's queue.
+    qint64 m_lastSlowSendMs = 0;
     quint64 m_staleDropsUntold = 0;
     qint64 m_staleDropsToldMs = 0;
     std::atomic<quint64> m_kernelDrops {0};
