@@ -74,7 +74,9 @@ struct SOneWayLoss
     const char *name;
     const char *command;
     const char *end;
-    // Unheard longer than the task controller waits for a client (6 s).
+    // Unheard for certain longer than the task controller waits for a client (6 s). A
+    // shorter cut, or a link that comes and goes, may still close the client: the implement
+    // speaks every second or two, and its few messages may all fall while it is unheard.
     bool outlastsTimeout;
 };
 inline const SOneWayLoss OneWayLosses[] = {

@@ -114,8 +114,6 @@ TEST_P(TCOneWayLossTest, TheImplementIsCommandedAgainOrTold)
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return !Told(); }, 30000)) << "still told once taken back";
     if (loss.outlastsTimeout)
         EXPECT_GE(closes, 1) << "unheard longer than the task controller's time-out";
-    else
-        EXPECT_EQ(closes, 0) << "never unheard for the task controller's time-out";
     EXPECT_EQ(toldOfClose, closes > 0);
 }
 
