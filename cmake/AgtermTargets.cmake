@@ -505,16 +505,21 @@ function(agterm_console_alone target)
   _agterm_alone(${target} "${sources}" CONSOLE)
 endfunction()
 
-# agterm_test(<name> [TIMEOUT seconds] [PROCESSORS count] [EACH_TEST_ALONE] [LIBS ...])
+# agterm_test(<name> [TIMEOUT seconds] [PROCESSORS count] [EACH_TEST_ALONE]
+#             [ONE_AT_A_TIME gtest-filter] [LIBS ...])
 # One GoogleTest executable for one source folder: the tests of the calling folder and of
 # its sub-folders, whose helpers they include by name. ctest runs the whole program in one
 # process (cmake/GTestSuites.cmake), or with EACH_TEST_ALONE each test in one (the walks of
 # whole consoles, each minutes long, whose lines should name the case). A test alone may take
 # 300 s unless TIMEOUT says otherwise, a whole program eight times that (on two loaded cores
 # the largest takes some ten minutes), and each counts as one of ctest's parallel jobs unless
-# PROCESSORS says more. The tests that run alone start first: they are the longest.
+# PROCESSORS says more. The tests that run alone start first: they are the longest. With
+# EACH_TEST_ALONE, the tests ONE_AT_A_TIME's filter names never run beside one another: each
+# of them holds memory that two or three at once, beside the rest of the suite and a second
+# suite on the same machine, would run out of (a console holding a planned set at the import
+# bound takes some 2 GB under the sanitizers).
 function(agterm_test name)
-  cmake_parse_arguments(ARG "EACH_TEST_ALONE" "TIMEOUT;PROCESSORS" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_TEST_ALONE" "TIMEOUT;PROCESSORS;ONE_AT_A_TIME" "LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -542,10 +547,22 @@ function(agterm_test name)
   if(ARG_EACH_TEST_ALONE)
     # Every parameterised test names its cases itself, so a test's name is its suite, its
     # test and its case, without the parameter's printed bytes after it.
+    set(others "*")
+    if(ARG_ONE_AT_A_TIME)
+      set(others "-${ARG_ONE_AT_A_TIME}")
+      gtest_discover_tests(${target}
+        DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
+        DISCOVERY_TIMEOUT 60
+        TEST_FILTER "${ARG_ONE_AT_A_TIME}"
+        PROPERTIES ${environment} TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST 1000
+          RESOURCE_LOCK ${target}_one_at_a_time)
+    endif()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST
       NO_PRETTY_VALUES
       DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${others}"
       PROPERTIES ${environment} TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST 1000)
     return()
   endif()
