@@ -505,11 +505,12 @@ function(agterm_console_alone target)
   _agterm_alone(${target} "${sources}" CONSOLE)
 endfunction()
 
-# agterm_test(<name> [TIMEOUT seconds] [PROCESSORS count] [EACH_TEST_ALONE]
+# agterm_test(<name> [TIMEOUT seconds] [PROCESSORS count] [SHARDS count] [EACH_TEST_ALONE]
 #             [ONE_AT_A_TIME gtest-filter] [LIBS ...])
 # One GoogleTest executable for one source folder: the tests of the calling folder and of
 # its sub-folders, whose helpers they include by name. ctest runs the whole program in one
-# process (cmake/GTestSuites.cmake), or with EACH_TEST_ALONE each test in one (the walks of
+# process (cmake/GTestSuites.cmake), in SHARDS processes of every n-th test where one process
+# would take minutes on two loaded cores, or with EACH_TEST_ALONE each test in one (the walks of
 # whole consoles, each minutes long, whose lines should name the case). A test alone may take
 # 300 s unless TIMEOUT says otherwise, a whole program eight times that (on two loaded cores
 # the largest takes some ten minutes), and each counts as one of ctest's parallel jobs unless
@@ -519,12 +520,15 @@ endfunction()
 # suite on the same machine, would run out of (a console holding a planned set at the import
 # bound takes some 2 GB under the sanitizers).
 function(agterm_test name)
-  cmake_parse_arguments(ARG "EACH_TEST_ALONE" "TIMEOUT;PROCESSORS;ONE_AT_A_TIME" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_TEST_ALONE" "TIMEOUT;PROCESSORS;SHARDS;ONE_AT_A_TIME" "LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   if(NOT ARG_PROCESSORS)
     set(ARG_PROCESSORS 1)
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
   endif()
   _agterm_tree(sources include_dirs "*.cpp" "*.h")
   set(target test_${name})
@@ -568,7 +572,8 @@ function(agterm_test name)
   endif()
   math(EXPR program_timeout "${ARG_TIMEOUT} * 8")
   set(executable "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${target}")
-  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  # Named after the number of parts, so that a change of it lists the program again.
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites${ARG_SHARDS}.cmake")
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
   file(WRITE "${include_file}" "\
 if(EXISTS [==[${executable}]==])
@@ -580,6 +585,7 @@ if(EXISTS [==[${executable}]==])
     set(AGTERM_SUITES_CTEST_FILE [==[${ctest_file}]==])
     set(AGTERM_SUITES_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
     set(AGTERM_SUITES_PROPERTIES [==[${environment};TIMEOUT;${program_timeout};PROCESSORS;${ARG_PROCESSORS}]==])
+    set(AGTERM_SUITES_SHARDS ${ARG_SHARDS})
     include([==[${PROJECT_SOURCE_DIR}/cmake/GTestSuites.cmake]==])
   endif()
   if(EXISTS [==[${ctest_file}]==])

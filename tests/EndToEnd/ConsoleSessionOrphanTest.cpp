@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -218,35 +219,56 @@ TEST_F(ConsoleSessionDetached, OutlivesALauncherThatReturnsAndEndsInOrderWhenSto
 // returns leaves it to whoever adopts orphans, however it started it: the session, which
 // ends with its caller, ends then, says why with the hint, and leaves nothing running. Each
 // launcher returns either before the session starts (as on a loaded machine) or once the
-// session runs (its system bus made).
+// session runs (its system bus made). The adopter is init, or a child subreaper that ran
+// the launcher in a session of its own, as a desktop's service manager runs a unit: the
+// session must not take it for its caller.
 struct SLauncher
 {
     const char *name;
     const char *script;
 };
-class ConsoleSessionLaunchers : public TSessionTest<::testing::TestWithParam<SLauncher>>
+class ConsoleSessionLaunchers : public TSessionTest<::testing::TestWithParam<std::tuple<SLauncher, bool>>>
 {
 };
 
 TEST_P(ConsoleSessionLaunchers, EndTheSessionWithTheHintWhenTheyReturn)
 {
-    const SLauncher launcherKind = GetParam();
-    const SSessionFolder folder(("launcher-" + std::string(launcherKind.name)).c_str());
+    const SLauncher launcherKind = std::get<0>(GetParam());
+    const bool underSubreaper = std::get<1>(GetParam());
+    const SSessionFolder folder(
+        ("launcher-" + std::string(launcherKind.name) + (underSubreaper ? "-subreaper" : "")).c_str());
     ASSERT_TRUE(folder.made);
 
     QProcess launcher;
     launcher.setProcessEnvironment(folder.Environment());
     // $0 the session, $1 the build, $2 what the session says, $3 what shows that it runs.
-    launcher.start(QStringLiteral("/bin/sh"),
-                   {QStringLiteral("-c"), QString::fromLatin1(launcherKind.script), SessionScript(), folder.build,
-                    folder.said, QDir(folder.folder).filePath(QStringLiteral("sysroot/tmp/bus"))});
-    ASSERT_TRUE(launcher.waitForFinished(660000));
+    const QStringList shell = {QStringLiteral("/bin/sh"), QStringLiteral("-c"), QString::fromLatin1(launcherKind.script),
+                               SessionScript(), folder.build, folder.said,
+                               QDir(folder.folder).filePath(QStringLiteral("sysroot/tmp/bus"))};
+    if (underSubreaper)
+        launcher.start(QString::fromUtf8(TestSupport::TestPath("ChildSubreaper")), shell);
+    else
+        launcher.start(shell.first(), shell.mid(1));
+    ASSERT_TRUE(launcher.waitForStarted(10000));
+    // The subreaper stays as long as anything it adopted runs: it tells when the launcher
+    // has returned.
+    const bool returned = underSubreaper
+        ? TestSupport::WaitUntil(
+              [&] { return launcher.canReadLine() || (launcher.waitForReadyRead(100) && launcher.canReadLine()); },
+              660000)
+        : launcher.waitForFinished(660000);
 
     const auto said = [&] { return QString::fromUtf8(TestSupport::ReadFile(folder.said)); };
-    const bool told = TestSupport::WaitUntil([&] { return said().contains(QLatin1String(CallerGoneHint)); }, 120000);
-    const bool alone = TestSupport::WaitUntil([&] { return ProcessesOf(folder.folder).isEmpty(); }, 120000);
+    const bool told =
+        returned && TestSupport::WaitUntil([&] { return said().contains(QLatin1String(CallerGoneHint)); }, 120000);
+    const bool alone = returned && TestSupport::WaitUntil([&] { return ProcessesOf(folder.folder).isEmpty(); }, 120000);
     const QStringList left = ProcessesOf(folder.folder);
     EndProcessesOf(folder.folder);
+    if (launcher.state() != QProcess::NotRunning) {
+        launcher.kill();
+        launcher.waitForFinished(30000);
+    }
+    ASSERT_TRUE(returned) << "the launcher did not return";
     EXPECT_TRUE(told) << said().toStdString();
     EXPECT_TRUE(alone) << left.join(QLatin1Char('\n')).toStdString() << "\n" << said().toStdString();
     EXPECT_FALSE(QFile::exists(folder.inUse)) << "a console was left as if it still ran";
@@ -255,23 +277,28 @@ TEST_P(ConsoleSessionLaunchers, EndTheSessionWithTheHintWhenTheyReturn)
 // The launchers that return before the session starts wait in the background for their
 // shell to be gone.
 #define AGTERM_AFTER_LAUNCHER "launcher=$$; (while kill -0 \"$launcher\" 2>/dev/null; do sleep 0.1; done; "
-// Those that return once it runs wait for its system bus, ten minutes at most.
-#define AGTERM_ONCE_RUNNING " for i in $(seq 6000); do [ -e \"$3\" ] && break; sleep 0.1; done"
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, ConsoleSessionLaunchers,
-    ::testing::Values(
-        SLauncher{"child_gone_before", AGTERM_AFTER_LAUNCHER "exec \"$0\" \"$1\" > \"$2\" 2>&1) &"},
-        SLauncher{"child_gone_once_running", "\"$0\" \"$1\" > \"$2\" 2>&1 &" AGTERM_ONCE_RUNNING},
-        SLauncher{"setsid_gone_before", AGTERM_AFTER_LAUNCHER "exec setsid \"$0\" \"$1\" > \"$2\" 2>&1) &"},
-        SLauncher{"setsid_gone_once_running", "setsid \"$0\" \"$1\" > \"$2\" 2>&1 &" AGTERM_ONCE_RUNNING},
-        SLauncher{"nohup_gone_before", AGTERM_AFTER_LAUNCHER "exec nohup \"$0\" \"$1\" > \"$2\" 2>&1) &"},
-        SLauncher{"nohup_gone_once_running", "nohup \"$0\" \"$1\" > \"$2\" 2>&1 &" AGTERM_ONCE_RUNNING},
-        // The middle process returns at once: the session is an orphan from its first moments.
-        SLauncher{"double_fork", "(\"$0\" \"$1\" > \"$2\" 2>&1 &)"},
-        SLauncher{"double_fork_setsid", "(setsid \"$0\" \"$1\" > \"$2\" 2>&1 &)"}),
-    [](const ::testing::TestParamInfo<SLauncher> &info) { return std::string(info.param.name); });
+// Those that return once it runs wait for its system bus, ten minutes at most, or for the
+// session's end.
+#define AGTERM_ONCE_RUNNING \
+    " session=$!; for i in $(seq 6000); do [ -e \"$3\" ] && break; kill -0 \"$session\" 2>/dev/null || break; sleep 0.1; done"
+const SLauncher Launchers[] = {
+    {"child_gone_before", AGTERM_AFTER_LAUNCHER "exec \"$0\" \"$1\" > \"$2\" 2>&1) &"},
+    {"child_gone_once_running", "\"$0\" \"$1\" > \"$2\" 2>&1 &" AGTERM_ONCE_RUNNING},
+    {"setsid_gone_before", AGTERM_AFTER_LAUNCHER "exec setsid \"$0\" \"$1\" > \"$2\" 2>&1) &"},
+    {"setsid_gone_once_running", "setsid \"$0\" \"$1\" > \"$2\" 2>&1 &" AGTERM_ONCE_RUNNING},
+    {"nohup_gone_before", AGTERM_AFTER_LAUNCHER "exec nohup \"$0\" \"$1\" > \"$2\" 2>&1) &"},
+    {"nohup_gone_once_running", "nohup \"$0\" \"$1\" > \"$2\" 2>&1 &" AGTERM_ONCE_RUNNING},
+    // The middle process returns at once: the session is an orphan from its first moments.
+    {"double_fork", "(\"$0\" \"$1\" > \"$2\" 2>&1 &)"},
+    {"double_fork_setsid", "(setsid \"$0\" \"$1\" > \"$2\" 2>&1 &)"},
+    {"setsid_fork", "setsid -f \"$0\" \"$1\" > \"$2\" 2>&1"}};
 #undef AGTERM_AFTER_LAUNCHER
 #undef AGTERM_ONCE_RUNNING
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ConsoleSessionLaunchers, ::testing::Combine(::testing::ValuesIn(Launchers), ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<SLauncher, bool>> &info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_under_a_subreaper" : "");
+    });
 
 // The options come in any order, each once; an unknown or repeated one, or one without its
 // value, is refused with the usage before anything starts (the run command checks them the
@@ -284,7 +311,10 @@ TEST(ConsoleSessionOptions, TakenInAnyOrderAndRefusedWithTheUsage)
         QStringList arguments;
         const char *taken; // panel, picture's name, seed, bus folder's name; null: refused
         const char *refusal;
+        bool usage = true; // whether the refusal shows the usage
     };
+    const QString noFolder = QDir(QDir::currentPath()).filePath(QStringLiteral("no-such-folder"));
+    const QString aFile = QString::fromUtf8(TestSupport::TestPath("Scripts")) + QStringLiteral("/session-options");
     const std::vector<SCase> cases = {
         {{}, "800x600 - - -", nullptr},
         {{"--picture", "F.png", "--panel", "1024x768"}, "1024x768 F.png - -", nullptr},
@@ -297,8 +327,14 @@ TEST(ConsoleSessionOptions, TakenInAnyOrderAndRefusedWithTheUsage)
         {{"--pannel", "1024x768"}, nullptr, "unknown option --pannel"},
         {{"1024x768"}, nullptr, "unknown option 1024x768"},
         {{"--panel", "1024x768", "--seed"}, nullptr, "--seed needs a value"},
-        {{"--panel", "640x480"}, nullptr, "not 640x480"},
-        {{"--seed", "tractor"}, nullptr, "unknown seed tractor"},
+        {{"--panel", "640x480"}, nullptr, "not 640x480", false},
+        {{"--seed", "tractor"}, nullptr, "unknown seed tractor", false},
+        // A value forgotten is not taken from the next option, nor a place that cannot be
+        // written found out after the build and the drive.
+        {{"--picture", "--panel", "1024x768"}, nullptr, "--picture needs a value"},
+        {{"--picture", noFolder + "/p.png"}, nullptr, "does not exist or cannot be written", false},
+        {{"--picture", QDir::currentPath()}, nullptr, "is a folder, not a picture's file", false},
+        {{"--iso-bus", aFile}, nullptr, "is not a folder", false},
     };
     for (const SCase &test : cases) {
         SCOPED_TRACE(test.arguments.join(QLatin1Char(' ')).toStdString());
@@ -323,7 +359,7 @@ TEST(ConsoleSessionOptions, TakenInAnyOrderAndRefusedWithTheUsage)
         } else {
             EXPECT_EQ(parse.exitCode(), 2);
             EXPECT_TRUE(err.contains(QLatin1String(test.refusal))) << err.toStdString();
-            if (!err.contains(QStringLiteral("not 640x480")) && !err.contains(QStringLiteral("unknown seed")))
+            if (test.usage)
                 EXPECT_TRUE(err.contains(QStringLiteral("usage: run-console [--iso-bus FOLDER] [--seed NAME] "
                                                         "[--panel WxH] [--picture FILE]")))
                     << err.toStdString();

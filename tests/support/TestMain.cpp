@@ -240,6 +240,18 @@ private:
     TListing m_InitialTemp;
 };
 
+// GoogleTest reads the part of the program to run from the environment before it sets up
+// the environments, so that the children of the tests no longer see it.
+class TOnePartOnly : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ::unsetenv("GTEST_TOTAL_SHARDS");
+        ::unsetenv("GTEST_SHARD_INDEX");
+    }
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -270,6 +282,9 @@ int main(int argc, char **argv)
     }
 
     ::testing::InitGoogleTest(&argc, argv);
+    // A program run in parts takes its part once, as it starts its tests; a test that runs
+    // this program again (in a namespace of its own, with a filter) wants all it names.
+    ::testing::AddGlobalTestEnvironment(new TOnePartOnly);
     ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new TQueuesEndWithTheirTest);
     // Last, so that its test's end comes first, before the printer's: a test it fails is
