@@ -345,15 +345,23 @@ void TInventoryManager::OnRestoreAllFileCopyState(int state, QFileInfo file)
 
 namespace {
 
-// Whether a stored value that is a path, or a part of one that the console joins below its
-// drive (a folder below the drive, a name in a folder), would lead off root once joined:
-// a path must lie below root, and a "." or ".." among its names never leads where it reads.
-bool LeadsOffTheDrive(const QString &value, const QString &root)
+// The settings the console opens as they stand, whole paths never joined to its drive: a
+// relative one would be found from the working folder.
+const QStringList WholePathKeys = {QStringLiteral("Active/JobFolder"), QStringLiteral("Active/FieldPath"),
+                                   QStringLiteral("Active/ABLinePath"), QStringLiteral("Active/PivotPath"),
+                                   QStringLiteral("Active/CurvePath")};
+
+// Whether the stored value of key, a path or a part of one that the console joins below its
+// drive (a folder below the drive, a name in a folder), would lead off root once joined: a
+// whole path must lie below root, and a "." or ".." among its names never leads where it
+// reads.
+bool LeadsOffTheDrive(const QString &key, const QString &value, const QString &root)
 {
     const QStringList names = value.split(QLatin1Char('/'));
     if (names.contains(QStringLiteral(".")) || names.contains(QStringLiteral("..")))
         return true;
-    return value.startsWith(QLatin1Char('/')) && !value.startsWith(root + QLatin1Char('/'));
+    const bool whole = value.startsWith(QLatin1Char('/')) || (WholePathKeys.contains(key) && !value.isEmpty());
+    return whole && !value.startsWith(root + QLatin1Char('/'));
 }
 
 } // namespace
@@ -370,7 +378,7 @@ QString TInventoryManager::PathOffTheDrive(const QString &settingsFile, const QS
         const QStringList values =
             stored.type() == QVariant::StringList ? stored.toStringList() : QStringList {stored.toString()};
         for (const QString &value : values) {
-            if (LeadsOffTheDrive(value, root))
+            if (LeadsOffTheDrive(key, value, root))
                 return key + QStringLiteral(" = ") + value;
         }
     }

@@ -617,7 +617,8 @@ TEST_F(TInventoryManagerTest, RestoredSettingsThatNamePathsOffTheInternalDriveAr
 // A restored value that is a path, or a part of one the console joins below its drive (a
 // folder below it, an item's name), is judged by what it becomes joined: "..", "." and
 // "a/../.." lead elsewhere than they read under every key that names one, and are refused
-// by key and value; names and paths that stay on the drive pass.
+// by key and value, as is a relative whole path; names, folders below the drive and paths
+// on it pass.
 TEST_F(TInventoryManagerTest, ARestoredValueIsJudgedByWhatItBecomesJoined)
 {
     const QString internal = QDir::cleanPath(Internal(QString()));
@@ -635,6 +636,13 @@ TEST_F(TInventoryManagerTest, ARestoredValueIsJudgedByWhatItBecomesJoined)
         }
         const QString path = internal + "/Clients/../../elsewhere";
         EXPECT_EQ(judged(QLatin1String(key), path), QStringLiteral("Active/") + QLatin1String(key) + " = " + path);
+    }
+    // A whole path the console opens as it stands is found from the working folder when relative.
+    for (const char *key : {"JobFolder", "FieldPath", "ABLinePath", "PivotPath", "CurvePath"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(judged(QLatin1String(key), QStringLiteral("Clients/North")),
+                  QStringLiteral("Active/") + QLatin1String(key) + " = Clients/North");
+        EXPECT_EQ(judged(QLatin1String(key), internal + "/Clients/North"), QString());
     }
     for (const QString &value : {QStringLiteral("Tractor"), QStringLiteral("Clients/Acme"), QStringLiteral("a..b"),
                                  QStringLiteral("..North"), QString(),
