@@ -45,6 +45,26 @@ void SweepStaged(int folder, const QByteArray &name)
     ::closedir(entries);
 }
 
+// Puts the entries of root and of every folder below it on the way to folder on the medium:
+// folders made for a new file are found after a power cut only once the ones holding them are.
+bool SyncFoldersOnTheWay(const QString &root, const QString &folder)
+{
+    const QString base = QDir::cleanPath(root);
+    const QStringList names = QDir::cleanPath(folder).mid(base.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString walked = base;
+    for (int i = -1; i < names.size(); ++i) {
+        if (i >= 0)
+            walked += QLatin1Char('/') + names[i];
+        const int fd = TFileSystemHelper::OpenFolderBelow(root, walked, false);
+        const bool synced = TMediumSync::Sync(fd);
+        if (fd >= 0)
+            ::close(fd);
+        if (!synced)
+            return false;
+    }
+    return true;
+}
+
 bool WriteWhole(int fd, const QByteArray &bytes)
 {
     for (qint64 done = 0; done < bytes.size();) {
@@ -71,7 +91,12 @@ bool TFileSystemHelper::ReplaceFileBelow(const QString &root, const QString &pat
             *refusal = message;
         return false;
     };
-    const int folder = OpenFolderBelow(root, QFileInfo(cleaned).path(), true);
+    const QString folderPath = QFileInfo(cleaned).path();
+    const int existing = OpenFolderBelow(root, folderPath, false);
+    const bool madeFolders = existing < 0 && errno == ENOENT;
+    if (existing >= 0)
+        ::close(existing);
+    const int folder = OpenFolderBelow(root, folderPath, true);
     if (folder < 0)
         return refuse(errno == EXDEV ? "it is not below the drive's folder" : "a folder on its way is a link or no folder");
     const QByteArray name = QFile::encodeName(QFileInfo(cleaned).fileName());
@@ -104,7 +129,8 @@ bool TFileSystemHelper::ReplaceFileBelow(const QString &root, const QString &pat
         ::close(folder);
         return refuse("the medium did not take it");
     }
-    const bool synced = TMediumSync::Sync(folder);
+    bool synced = TMediumSync::Sync(folder);
     ::close(folder);
+    synced = synced && (!madeFolders || SyncFoldersOnTheWay(root, folderPath));
     return synced || refuse("its name did not reach the medium");
 }

@@ -1,5 +1,6 @@
 #include "TCheckedSettings.h"
 
+#include "FsyncSpy.h"
 #include "TFileSystemHelper.h"
 #include "TUserLogAccessor.h"
 #include "DriveWalkCases.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -74,11 +76,21 @@ TEST_F(TCheckedSettingsDriveTest, WhatIsWrittenReachesTheStickAndNothingBeside)
         EXPECT_EQ(TestSupport::ReadFile(file), QByteArray("[Parameters]\n12=7\n13=5\n"));
         settings.setValue(QStringLiteral("Parameters/14"), 6);
     }
-    // A new file, in folders not there yet, as Qt would make it.
+    // A new file, in folders not there yet, as Qt would make it: on the medium with every
+    // folder made for it, since the stick may be pulled next.
+    FsyncSpy::Reset();
+    FsyncSpy::KeepSyncedContents();
     {
         TCheckedSettings settings(Stick("New/Folder/Logging.ini"));
         settings.setValue(QStringLiteral("Parameters/12"), 8);
     }
+    // Synced under a name of its own beside its place, before it moved there.
+    const QString staged = QFileInfo(Stick("New/Folder")).canonicalFilePath() + "/.Logging.ini.";
+    const QStringList synced = FsyncSpy::SyncedFiles();
+    EXPECT_TRUE(std::any_of(synced.begin(), synced.end(), [&](const QString &file) { return file.startsWith(staged); }))
+        << synced.join(' ').toStdString();
+    for (const QString &folder : {Stick("New/Folder"), Stick("New"), QDir::cleanPath(Stick(QString()))})
+        EXPECT_TRUE(FsyncSpy::WasSynced(folder)) << qPrintable(folder);
     EXPECT_EQ(TCheckedSettings(file).value(QStringLiteral("Parameters/14")).toInt(), 6) << "written as it went";
     EXPECT_EQ(TCheckedSettings(Stick("New/Folder/Logging.ini")).value(QStringLiteral("Parameters/12")).toInt(), 8);
     EXPECT_EQ(QDir(Stick("Backup")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
