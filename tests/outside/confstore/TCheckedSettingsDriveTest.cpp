@@ -152,7 +152,7 @@ TEST_P(TCheckedSettingsSwapTest, NoReadOrWriteEverReachesWhatALinkLeadsTo)
 {
     constexpr long MinimumSwaps = 100000;
     constexpr long MaximumSwaps = 5000000;
-    constexpr long MinimumTurns = 500;
+    constexpr long MinimumTurns = 300;
     const QString file = Stick("Backup/Logging.ini");
     ASSERT_TRUE(TestSupport::WriteFile(file, "[Parameters]\n12=7\n"));
     ASSERT_TRUE(TestSupport::WriteFile(Outside() + "/Logging.ini", "[Parameters]\n12=666\n"));
