@@ -33,6 +33,7 @@
 #include "ThreadNameProxy.h"
 #include "ThreadNaming.h"
 #include "TISO_Manager.h"
+#include "TInventoryManager.h"
 #include "TJobController.h"
 #include "TLLAdapter.h"
 #include "TMapCanvas.h"
@@ -322,6 +323,17 @@ void TVerdaApplication::ApplyPendingInventoryOverwrites()
     const QString pending = drive + QStringLiteral("PendingInventoryOverwrites");
     if (!QFileInfo::exists(pending))
         return;
+    // A restore cut short after its copy (a power cut) is taken in here: its settings are
+    // checked as at the restore's end, and settings that would send the console's files off
+    // its own drive refuse the whole restore, named.
+    const QString offDrive =
+        TInventoryManager::PathOffTheDrive(pending + QStringLiteral("/SystemSettings.ini"), drive);
+    if (!offDrive.isEmpty()) {
+        qWarning("Restore User Settings: refused at the start, a path off the internal drive: %s",
+                 qPrintable(offDrive));
+        TFileSystemHelper::DeleteDirGeneric(pending, true, true);
+        return;
+    }
     // The access levels come from a drive here: they are taken in only as far as this
     // console allows, and not at all when that cannot be written down.
     const QString levels = pending + QLatin1Char('/') + QFileInfo(TAppUserLevels::GetStoreFile()).fileName();

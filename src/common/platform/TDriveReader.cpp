@@ -71,8 +71,11 @@ int TDriveReader::OpenBelow(const QString &root, const QString &path, qint64 max
             // A device or pipe that cannot even be opened is no plain file either.
             refusal = Named(path, "'%1' is not read: it is not a plain file.");
         }
-        qWarning("Drive: %s is not read: %s", qPrintable(path),
-                 qPrintable(refusal.isEmpty() ? qt_error_string(error) : refusal));
+        // The refusal says itself that the file is not read.
+        if (refusal.isEmpty())
+            qWarning("Drive: %s is not read: %s", qPrintable(path), qPrintable(qt_error_string(error)));
+        else
+            qWarning("Drive: %s: %s", qPrintable(path), qPrintable(refusal));
         errno = error;
         return -1;
     }

@@ -220,6 +220,17 @@ public:
     // a pipe or device put in its place in between is opened; a pipe's opening never
     // waits. False, with the file closed and the reason logged, otherwise.
     static bool OpenPlainFile(QFile &file, const QString &path, QIODevice::OpenMode mode);
+
+    // Whole files below a drive's root, reached through OpenFolderBelow.
+    //
+    // bytes in place of the file path below root, whole or not at all: written to a hidden
+    // file of their own beside it (its folders made where missing, one that an earlier cut
+    // left there taken away), put on the medium, renamed over path, and the folder put on the
+    // medium after. A plain file or a link in path's place is replaced, never what a link
+    // points to; a folder, pipe or device there refuses it. False with the reason, naming
+    // the file, in refusal.
+    static bool ReplaceFileBelow(const QString &root, const QString &path, const QByteArray &bytes,
+                                 QString *refusal = nullptr);
 };
 
 #endif

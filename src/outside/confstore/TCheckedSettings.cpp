@@ -1,5 +1,6 @@
 #include "TCheckedSettings.h"
 
+#include "TFileSystemHelper.h"
 #include "TMediumSync.h"
 #include "TSystemRoot.h"
 #include "TUserLogAccessor.h"
@@ -7,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +20,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextCodec>
 #include <QTimeZone>
@@ -37,6 +40,10 @@ struct TCheckedSettings::SSource
 {
     QString path;
     std::unique_ptr<QTemporaryFile> copy;
+    // A file on a drive: Qt's copy of it in a folder of the console's, and where it goes.
+    std::unique_ptr<QTemporaryDir> driveCopy;
+    QString drive;
+    QString relative;
 };
 
 namespace {
@@ -689,61 +696,37 @@ QString BelowExternalDrive(const QString &fileName, QString &drive)
     return QString();
 }
 
-enum class EDriveRead
+// Reads a settings file on a drive whole, through the walk from the drive's root (no link
+// on its way or in its place followed, no pipe or device waited on: the farmer's stick may
+// hold anything under a settings file's name), and no more than a settings file's bound.
+// True with the bytes, or with none when there is no file yet; false with the reason.
+bool ReadFromDrive(const QString &drive, const QString &relative, QByteArray &data, QString &refusal)
 {
-    Missing,
-    Read,
-    Refused
-};
-
-// Reads a settings file on a drive one name at a time from the drive's root, without
-// following a link on its way or in its place nor waiting on a pipe or device there: the
-// farmer's stick may hold anything under a settings file's name.
-EDriveRead ReadFromDrive(const QString &drive, const QString &relative, QByteArray &data, QString &refusal)
-{
-    int folder = ::open(QFile::encodeName(drive).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0)
-        return EDriveRead::Missing;
-    const QStringList names = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (int i = 0; i + 1 < names.size(); ++i) {
-        const int next = ::openat(folder, QFile::encodeName(names.at(i)).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        const int error = errno;
-        ::close(folder);
-        if (next < 0) {
-            if (error == ENOENT)
-                return EDriveRead::Missing;
-            refusal = QStringLiteral("a folder on its way is a link or no folder");
-            return EDriveRead::Refused;
-        }
-        folder = next;
-    }
-    const int fd = names.isEmpty() ? -1
-                                   : ::openat(folder, QFile::encodeName(names.last()).constData(),
-                                              O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const QString path = drive + QLatin1Char('/') + relative;
+    if (TFileSystemHelper::ReadFileBelow(drive, path, TFileSystemHelper::SettingsFileBound, data, &refusal))
+        return true;
     const int error = errno;
-    ::close(folder);
-    if (fd < 0) {
-        if (error == ENOENT)
-            return EDriveRead::Missing;
-        refusal = error == ELOOP ? QStringLiteral("it is a link, and a link on a drive is not followed")
-                                 : QString::fromLocal8Bit(std::strerror(error));
-        return EDriveRead::Refused;
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    if (!refusal.isEmpty())
+        return false;
+    switch (error) {
+    case ENOENT:
+        data.clear();
+        return true;
+    case ELOOP:
+    case ENOTDIR:
+        refusal = QStringLiteral("it or a folder on its way is a link, and a link on a drive is not followed");
+        break;
+    case EINVAL:
+    case ENXIO:
+    case ENODEV:
+    case EISDIR:
         refusal = QStringLiteral("it is not a plain file");
-        return EDriveRead::Refused;
+        break;
+    default:
+        refusal = QString::fromLocal8Bit(std::strerror(error));
+        break;
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        refusal = file.errorString();
-        return EDriveRead::Refused;
-    }
-    data = file.readAll();
-    return EDriveRead::Read;
+    return false;
 }
 
 } // namespace
@@ -756,9 +739,12 @@ TCheckedSettings::TCheckedSettings(const QString &fileName, QObject *parent)
 TCheckedSettings::TCheckedSettings(SSource source, QObject *parent)
     : QSettings(source.path, QSettings::IniFormat, parent)
     , m_CleanCopy(std::move(source.copy))
+    , m_DriveCopy(std::move(source.driveCopy))
+    , m_Drive(source.drive)
+    , m_Relative(source.relative)
     , m_Synced(Identity(fileName()))
 {
-    if (m_Synced.exists || fileName().isEmpty())
+    if (m_Synced.exists || fileName().isEmpty() || m_DriveCopy)
         return;
     QFileInfo folder(QFileInfo(fileName()).absolutePath());
     while (!folder.exists() && !folder.isRoot())
@@ -774,6 +760,10 @@ TCheckedSettings::~TCheckedSettings()
 void TCheckedSettings::sync()
 {
     QSettings::sync();
+    if (m_DriveCopy) {
+        WriteToDrive();
+        return;
+    }
     if (!m_SyncedAtEachWrite)
         return;
     const QString file = fileName();
@@ -797,6 +787,34 @@ void TCheckedSettings::sync()
     }
     m_NotOnMedium = true;
     qWarning("TCheckedSettings: %s was written but did not reach the medium", qPrintable(file));
+}
+
+bool TCheckedSettings::event(QEvent *event)
+{
+    const bool handled = QSettings::event(event);
+    // Qt writes its copy of a drive's file by itself once changes wait: the drive gets them too.
+    if (event->type() == QEvent::UpdateRequest && m_DriveCopy)
+        WriteToDrive();
+    return handled;
+}
+
+void TCheckedSettings::WriteToDrive()
+{
+    const SIdentity now = Identity(fileName());
+    if (!now.exists || !(now != m_Synced))
+        return;
+    QByteArray data;
+    QString refusal;
+    if (ReadAll(fileName(), data)
+        && TFileSystemHelper::ReplaceFileBelow(m_Drive, m_Drive + QLatin1Char('/') + m_Relative, data, &refusal)) {
+        m_Synced = now;
+        m_NotOnMedium = false;
+        return;
+    }
+    // Kept for the next sync; until then the caller reads AccessError.
+    m_NotOnMedium = true;
+    qWarning("Settings: %s/%s was not written to the drive: %s", qPrintable(m_Drive), qPrintable(m_Relative),
+             qPrintable(refusal));
 }
 
 QSettings::Status TCheckedSettings::status() const
@@ -827,29 +845,44 @@ TCheckedSettings::SIdentity TCheckedSettings::Identity(const QString &fileName)
 
 TCheckedSettings::SSource TCheckedSettings::Check(const QString &fileName)
 {
-    SSource source {fileName, nullptr};
+    SSource source;
+    source.path = fileName;
     QByteArray data;
     QString drive;
     const QString relative = fileName.isEmpty() ? QString() : BelowExternalDrive(fileName, drive);
     if (!relative.isEmpty()) {
         QString refusal;
-        switch (ReadFromDrive(drive, relative, data, refusal)) {
-        case EDriveRead::Missing:
-            return source;
-        case EDriveRead::Refused:
-            // Qt would follow the link or wait on the pipe: it gets nothing to read, and
-            // nothing it writes reaches the drive.
+        if (!ReadFromDrive(drive, relative, data, refusal)) {
+            // Qt would follow the link, wait on the pipe or read without end: it gets nothing
+            // to read, and nothing it writes reaches the drive.
             qWarning("Settings: %s is not read: %s", qPrintable(fileName), qPrintable(refusal));
             source.path.clear();
             return source;
-        case EDriveRead::Read:
-            break;
+        }
+        // Qt never opens the drive's file by its name, which may lead elsewhere by the time
+        // it does: it reads and writes a copy of the bytes read in a folder of the console's,
+        // and what it writes goes to the drive through the walk (WriteToDrive).
+        if (DamagedLines(data).isEmpty()) {
+            auto folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/agterm-settings-XXXXXX"));
+            const QString copy = folder->filePath(QFileInfo(relative).fileName());
+            QFile written(copy);
+            if (!folder->isValid() || !written.open(QIODevice::WriteOnly) || written.write(data) != data.size()
+                || !written.flush()) {
+                qWarning("Settings: %s is not read: no copy of it can be made", qPrintable(fileName));
+                source.path.clear();
+                return source;
+            }
+            source.path = copy;
+            source.driveCopy = std::move(folder);
+            source.drive = drive;
+            source.relative = relative;
+            return source;
         }
     } else if (fileName.isEmpty() || !ReadAll(fileName, data)) {
         // A file that cannot be read holds nothing for Qt either.
         return source;
     }
-    if (CleanFiles().IsKnownClean(fileName, data))
+    if (relative.isEmpty() && CleanFiles().IsKnownClean(fileName, data))
         return source;
     QVector<SDamagedLine> damaged = DamagedLines(data);
     if (damaged.isEmpty()) {
@@ -861,7 +894,7 @@ TCheckedSettings::SSource TCheckedSettings::Check(const QString &fileName)
     // another writer stored meanwhile is lost. A file on a drive is the farmer's: read from
     // a cleaned copy, never changed unasked.
     QLockFile lock(fileName + QStringLiteral(".lock"));
-    if (!OnExternalDrive(fileName) && lock.lock()) {
+    if (relative.isEmpty() && !OnExternalDrive(fileName) && lock.lock()) {
         if (!ReadAll(fileName, data))
             return source;
         damaged = DamagedLines(data);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QTemporaryDir;
 class QTemporaryFile;
 
 // Qt's INI settings on one file, which every settings file of the console is read through.
@@ -26,6 +27,15 @@ class QTemporaryFile;
 // the old file, and the farmer's change is gone. So a file written here, at sync() or
 // when the object goes, has its folder synced too before the call returns (and, for a
 // new file, every folder made for it).
+//
+// A file on the stick is the farmer's, and its name or a folder on its way may be swapped
+// for a link at any moment: it is read whole through the drive's walk, no more than
+// TFileSystemHelper::SettingsFileBound (a larger one is refused and Qt reads nothing), and
+// Qt gets a copy of those bytes in a folder of the console's, never the drive's name to
+// open again. What Qt writes to the copy (at sync(), when Qt writes by itself, or when the
+// object goes) is put in the drive file's place through the walk, whole, on the medium.
+// fileName() then names the copy. Two objects on one drive file do not see each other's
+// changes; the last to write wins.
 class TCheckedSettings : public QSettings
 {
 public:
@@ -39,6 +49,9 @@ public:
     // For a file written in bursts of values (the open job's): its writes are left in the
     // page cache, and its owner syncs it once a burst is written.
     void LeaveSyncToTheOwner() { m_SyncedAtEachWrite = false; }
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     struct SSource;
@@ -55,7 +68,14 @@ private:
     static SIdentity Identity(const QString &fileName);
     TCheckedSettings(SSource source, QObject *parent);
 
+    // Puts what Qt wrote to its copy of a drive's file on the drive, through the walk.
+    void WriteToDrive();
+
     std::unique_ptr<QTemporaryFile> m_CleanCopy;
+    // For a file on a drive, Qt's copy of it and where it goes.
+    std::unique_ptr<QTemporaryDir> m_DriveCopy;
+    QString m_Drive;
+    QString m_Relative;
     // The file as this object last found it on the medium (or first found it): any
     // other file there now was written since.
     SIdentity m_Synced;

@@ -375,6 +375,31 @@ TEST(TVerdaApplication, PendingInventoryOverwritesThatFailStayForTheNextStart)
     EXPECT_EQ(TestSupport::ReadFile(pending + QStringLiteral("/Vehicles/tractor.conf")), QByteArray("v"));
 }
 
+// A restore cut short after its copy is taken in at the next start, and checked there as at
+// its end: settings whose paths lead off the console's drive once joined refuse the whole
+// restore, named in the log, and nothing of it comes in.
+TEST(TVerdaApplication, PendingSettingsThatLeadOffTheDriveAreRefusedAtTheStart)
+{
+    for (const char *setting : {"CFFRoot=..", "JobFolder=a/../..", "FieldPath=."}) {
+        SCOPED_TRACE(setting);
+        QTemporaryDir drive;
+        const QString pending = drive.path() + QStringLiteral("/PendingInventoryOverwrites");
+        ASSERT_TRUE(TestSupport::WriteFile(pending + QStringLiteral("/SystemSettings.ini"),
+                                           QByteArray("[Active]\n") + setting + "\n"));
+        ASSERT_TRUE(TestSupport::WriteFile(pending + QStringLiteral("/Products/urea.csv"), "new"));
+        ASSERT_TRUE(TestSupport::WriteFile(drive.path() + QStringLiteral("/Products/urea.csv"), "old"));
+
+        const SAppRun run = RunAppHost({QStringLiteral("startup")}, drive.path());
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(drive.path() + QStringLiteral("/Products/urea.csv")), QByteArray("old"));
+        EXPECT_FALSE(TestSupport::ReadFile(drive.path() + QStringLiteral("/SystemSettings.ini")).contains(setting));
+        EXPECT_FALSE(QFileInfo::exists(pending));
+        const QString named = QStringLiteral("Active/") + QString::fromLatin1(setting).replace('=', " = ");
+        EXPECT_TRUE(run.errors.contains("refused at the start, a path off the internal drive: " + named))
+            << run.errors.toStdString();
+    }
+}
+
 // The access levels of a restore come in only as the console vetted them: a restored
 // entry that cannot be vetted is left out, and the rest of the restore still applies.
 TEST(TVerdaApplication, PendingAccessLevelsThatCannotBeVettedAreLeftOut)

@@ -102,12 +102,18 @@ TEST_F(TDriveReaderTest, EveryPlaceIsReadThroughTheWalkAndWithinItsBound)
         QByteArray digest;
         QString digestRefusal;
         TFileHash::EResult hashed = TFileHash::Refused;
+        const TestSupport::WarningLog warnings;
         // A reader that waits on the pipe fails the row instead of holding the program up.
         DriveWalkCases::THostileDrive::RunWithoutWaitingOnAPipe({path}, [&] {
             read = TDriveReader::ReadAllBelow(Drive(), path, Bound, bytes, refusal);
             hashed = TFileHash::CalculateFileMD5Below(Drive(), path, Bound, digest, digestRefusal);
             return true;
         });
+        // The log tells the refusal once, as the operator reads it.
+        for (const QString &warning : warnings.Warnings())
+            EXPECT_LE(warning.count(QStringLiteral("is not read")), 1) << warning.toStdString();
+        if (c.refusal && *c.refusal)
+            EXPECT_TRUE(warnings.Warnings().join('\n').contains(refusal)) << refusal.toStdString();
         if (!c.refusal) {
             EXPECT_TRUE(read) << refusal.toStdString();
             EXPECT_EQ(bytes, c.read);

@@ -8,6 +8,7 @@
 #include "TAppFeatures.h"
 #include "TAppUserLevels.h"
 #include "TBrandSpecifics.h"
+#include "TCheckedSettings.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
 #include "TFileCopyTask.h"
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegExp>
-#include <QSettings>
 
 namespace {
 
@@ -343,20 +343,44 @@ void TInventoryManager::OnRestoreAllFileCopyState(int state, QFileInfo file)
     }
 }
 
+namespace {
+
+// The settings the console opens as they stand, whole paths never joined to its drive: a
+// relative one would be found from the working folder.
+const QStringList WholePathKeys = {QStringLiteral("Active/JobFolder"), QStringLiteral("Active/FieldPath"),
+                                   QStringLiteral("Active/ABLinePath"), QStringLiteral("Active/PivotPath"),
+                                   QStringLiteral("Active/CurvePath")};
+
+// Whether the stored value of key, a path or a part of one that the console joins below its
+// drive (a folder below the drive, a name in a folder), would lead off root once joined: a
+// whole path must lie below root, and a "." or ".." among its names never leads where it
+// reads.
+bool LeadsOffTheDrive(const QString &key, const QString &value, const QString &root)
+{
+    const QStringList names = value.split(QLatin1Char('/'));
+    if (names.contains(QStringLiteral(".")) || names.contains(QStringLiteral("..")))
+        return true;
+    const bool whole = value.startsWith(QLatin1Char('/')) || (WholePathKeys.contains(key) && !value.isEmpty());
+    return whole && !value.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
 QString TInventoryManager::PathOffTheDrive(const QString &settingsFile, const QString &drive)
 {
     if (!QFileInfo::exists(settingsFile))
         return QString();
     const QString root = QDir::cleanPath(drive);
-    const QSettings settings(settingsFile, QSettings::IniFormat);
+    // The file came from a drive: its values are read as the console will read them.
+    const TCheckedSettings settings(settingsFile);
     for (const QString &key : settings.allKeys()) {
-        const QString value = settings.value(key).toString();
-        // Names of items carry no folder; a path is the console's only below its own drive.
-        if (!value.contains(QLatin1Char('/')))
-            continue;
-        const QString path = QDir::cleanPath(value);
-        if (!path.startsWith(root + QLatin1Char('/')) || value.contains(QStringLiteral("/../")))
-            return key + QStringLiteral(" = ") + value;
+        const QVariant stored = settings.value(key);
+        const QStringList values =
+            stored.type() == QVariant::StringList ? stored.toStringList() : QStringList {stored.toString()};
+        for (const QString &value : values) {
+            if (LeadsOffTheDrive(key, value, root))
+                return key + QStringLiteral(" = ") + value;
+        }
     }
     return QString();
 }

@@ -45,6 +45,9 @@
 #include <QWriteLocker>
 #include <cmath>
 
+#include <cerrno>
+#include <unistd.h>
+
 using namespace VerdaControllerShared;
 
 namespace {
@@ -731,18 +734,84 @@ void TidyTaskDataFolder(const QString &folder, const QString &file)
     }
 }
 
-// The prescription's task-data file: the VRC task name itself, else the first task-data
-// file in its folder; empty when there is none.
-QString PrescriptionFile(const QString &vrcTaskName)
+// The drive a job's stored prescription name lies on, taken as it is spelt: the drive's
+// own folder (canonical, as the drive's other paths here are) in root and the names below
+// it in names. False when the name lies on neither drive.
+bool NameOnDrive(const QString &stored, QString &root, QStringList &names)
 {
-    if (vrcTaskName.isEmpty())
+    root.clear();
+    names.clear();
+    int longest = -1;
+    for (const QString &drive : {TSystemSettings::GetExternalDrivePath(), TSystemSettings::GetInternalDrivePath()}) {
+        const QString canonical = QFileInfo(drive).canonicalFilePath();
+        if (canonical.isEmpty() || canonical == QLatin1String("/"))
+            continue;
+        // The drive's folder is trusted as the console spells it, links and all.
+        for (const QString &spelt : {QDir::cleanPath(drive), canonical}) {
+            if (spelt.size() > longest && stored.startsWith(spelt + "/")) {
+                longest = spelt.size();
+                root = canonical;
+                names = stored.mid(spelt.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            }
+        }
+    }
+    return !root.isEmpty();
+}
+
+// Why the walk from root does not go through names up to count (a link or no folder on
+// the way, naming it), or empty when it reaches a folder of its own there or the first
+// name missing.
+QString WalkRefusal(const QString &root, const QStringList &names, int count)
+{
+    QString walked = root;
+    for (int i = 0; i < count; ++i) {
+        walked += "/" + names[i];
+        const int folder = TFileSystemHelper::OpenFolderBelow(root, walked, false);
+        if (folder >= 0) {
+            ::close(folder);
+            continue;
+        }
+        return errno == ENOENT ? QString() : QStringLiteral("'%1' is a link or no folder").arg(names[i]);
+    }
+    return QString();
+}
+
+// The prescription's task-data file of the job's stored name: the file itself, else the
+// first task-data file in the folder it names or, when it is missing, in its folder;
+// empty when there is none. The name is a name, not a path to follow: resolved one name
+// at a time below the drive it lies on (in root) through the walk, never through a link,
+// a "." or a "..", and every refusal logged with what it refused. A name on neither drive
+// is only ever served from where it is (root stays empty).
+QString PrescriptionFile(const QString &vrcTaskName, QString &root)
+{
+    QStringList names;
+    if (vrcTaskName.isEmpty() || !NameOnDrive(vrcTaskName, root, names))
+        return vrcTaskName;
+    const auto refuse = [&vrcTaskName](const QString &why) {
+        LogFiltered(16, 0, 1, 8, vrcTaskName + ": " + why,
+                    QStringLiteral("RestoreJob: prescription refused, its name is not followed"));
         return QString();
-    const QFileInfo named(vrcTaskName);
-    const QString canonical = named.canonicalFilePath();
-    if (!canonical.isEmpty() && named.isFile())
-        return canonical;
-    const QFileInfoList entries = TaskDataFiles(named.isDir() ? named.absoluteFilePath() : named.absolutePath());
-    return entries.isEmpty() ? QString() : entries.first().canonicalFilePath();
+    };
+    for (const QString &name : qAsConst(names)) {
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            return refuse(QStringLiteral("'%1' on its way is no name of a folder").arg(name));
+    }
+    const QString path = names.isEmpty() ? root : root + "/" + names.join(QLatin1Char('/'));
+    const QString onTheWay = WalkRefusal(root, names, names.size() - 1);
+    if (!onTheWay.isEmpty())
+        return refuse(onTheWay);
+    if (TFileSystemHelper::PlainFileBelow(root, path))
+        return path;
+    QString folder = QFileInfo(path).path();
+    if (names.isEmpty() || TFileSystemHelper::ExistsBelow(root, path)) {
+        const int opened = TFileSystemHelper::OpenFolderBelow(root, path, false);
+        if (opened < 0)
+            return refuse(QStringLiteral("'%1' is a link or no plain file").arg(names.value(names.size() - 1)));
+        ::close(opened);
+        folder = path;
+    }
+    const QFileInfoList entries = TaskDataFiles(folder);
+    return entries.isEmpty() ? QString() : folder + "/" + entries.first().fileName();
 }
 
 // The prescription is this job's own single task, written by this console for the
@@ -768,20 +837,14 @@ bool BelongsToJob(const QString &prescription, const QString &jobTaskDataFile, c
 }
 
 // A prescription folder may go once it was taken over only when it is a task-data folder
-// on the internal or a USB drive, never a drive itself, nor the job's own task-data
-// folder, nor a folder holding the job.
-bool IsMovablePrescriptionFolder(const QString &folder, const QString &jobFolder, const QString &jobTaskDataFolder)
+// below the drive its name was resolved on (root), never the drive itself, nor the job's
+// own task-data folder, nor a folder holding the job.
+bool IsMovablePrescriptionFolder(const QString &folder, const QString &root, const QString &jobFolder,
+                                 const QString &jobTaskDataFolder)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir() || TaskDataFiles(folder).isEmpty())
+    if (root.isEmpty() || !folder.startsWith(root + "/") || TaskDataFiles(folder).isEmpty())
         return false;
-    if (folder == jobTaskDataFolder || (jobFolder + "/").startsWith(folder + "/"))
-        return false;
-    for (const QString &drive : {TSystemSettings::GetInternalDrivePath(), TSystemSettings::GetExternalDrivePath()}) {
-        const QString root = QFileInfo(drive).canonicalFilePath();
-        if (!root.isEmpty() && root != QLatin1String("/") && folder.startsWith(root + "/"))
-            return true;
-    }
-    return false;
+    return folder != jobTaskDataFolder && !(jobFolder + "/").startsWith(folder + "/");
 }
 
 // A folder of its own in the temporary folder, made here and nowhere else: a name taken
@@ -858,23 +921,23 @@ TC::Task_data::Elements::Client::Task TVerdaController::BuildJobTaskData()
     const QString file = folder + "/" + TSystemSettings::TaskDataXml;
     TidyTaskDataFolder(folder, file);
 
-    const QString prescription = JobInfoPtr->IsVRCJob() ? PrescriptionFile(JobInfoPtr->GetVRCTaskName()) : QString();
-    const QString prescriptionFolder = QFileInfo(prescription).absolutePath();
-    QString copyFolder;
     QString prescriptionRoot;
+    const QString prescription =
+        JobInfoPtr->IsVRCJob() ? PrescriptionFile(JobInfoPtr->GetVRCTaskName(), prescriptionRoot) : QString();
+    const QString prescriptionFolder = QFileInfo(prescription).path();
+    QString copyFolder;
     QStringList prescriptionFiles;
     if (!prescription.isEmpty()) {
         if (BelongsToJob(prescription, file, job)) {
             JobInfoPtr->SetVRCTaskName(QString());
         } else if (m_isoManager->GetIsoManager()
-                   && IsMovablePrescriptionFolder(prescriptionFolder, jobFolder, folder)) {
+                   && IsMovablePrescriptionFolder(prescriptionFolder, prescriptionRoot, jobFolder, folder)) {
             // The prescription is taken over from a copy of its own: the original stays
             // until nothing of it can be lost. The copy may lower the case of extensions.
             // Only what the prescription names is taken (its file, its external files, grids,
             // logs and attached files), each through the walk from its drive's own folder: the
             // farmer's other files in the folder are neither copied nor, later, removed.
             copyFolder = MakeCopyFolder();
-            prescriptionRoot = DriveOf(prescriptionFolder);
             prescriptionFiles = TTaskDataHelper::ReadTaskDataFolder(prescription, prescriptionRoot);
             bool copied = !copyFolder.isEmpty() && !prescriptionFiles.isEmpty();
             for (const QString &named : qAsConst(prescriptionFiles)) {

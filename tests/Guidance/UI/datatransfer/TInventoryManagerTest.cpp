@@ -614,6 +614,44 @@ TEST_F(TInventoryManagerTest, RestoredSettingsThatNamePathsOffTheInternalDriveAr
     }
 }
 
+// A restored value that is a path, or a part of one the console joins below its drive (a
+// folder below it, an item's name), is judged by what it becomes joined: "..", "." and
+// "a/../.." lead elsewhere than they read under every key that names one, and are refused
+// by key and value, as is a relative whole path; names, folders below the drive and paths
+// on it pass.
+TEST_F(TInventoryManagerTest, ARestoredValueIsJudgedByWhatItBecomesJoined)
+{
+    const QString internal = QDir::cleanPath(Internal(QString()));
+    const QString file = m_Temp.filePath(QStringLiteral("judged/SystemSettings.ini"));
+    const auto judged = [&](const QString &key, const QString &value) {
+        Write(file, "[Active]\n" + key.toUtf8() + "=" + value.toUtf8() + "\n");
+        return TInventoryManager::PathOffTheDrive(file, internal);
+    };
+    for (const char *key : {"JobFolder", "FieldPath", "ABLinePath", "PivotPath", "CurvePath", "CFFRoot", "Implement",
+                            "Vehicle", "OptimalLinesShapeFile", "ProjectLinesShapeFile", "Boundary"}) {
+        for (const char *value : {"..", ".", "a/../..", "Clients/./North"}) {
+            SCOPED_TRACE(std::string(key) + " = " + value);
+            EXPECT_EQ(judged(QLatin1String(key), QLatin1String(value)),
+                      QStringLiteral("Active/") + QLatin1String(key) + " = " + QLatin1String(value));
+        }
+        const QString path = internal + "/Clients/../../elsewhere";
+        EXPECT_EQ(judged(QLatin1String(key), path), QStringLiteral("Active/") + QLatin1String(key) + " = " + path);
+    }
+    // A whole path the console opens as it stands is found from the working folder when relative.
+    for (const char *key : {"JobFolder", "FieldPath", "ABLinePath", "PivotPath", "CurvePath"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(judged(QLatin1String(key), QStringLiteral("Clients/North")),
+                  QStringLiteral("Active/") + QLatin1String(key) + " = Clients/North");
+        EXPECT_EQ(judged(QLatin1String(key), internal + "/Clients/North"), QString());
+    }
+    for (const QString &value : {QStringLiteral("Tractor"), QStringLiteral("Clients/Acme"), QStringLiteral("a..b"),
+                                 QStringLiteral("..North"), QString(),
+                                 internal + "/Clients/Acme/Home/North/North.ini"}) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_EQ(judged(QStringLiteral("CFFRoot"), value), QString());
+    }
+}
+
 // A backup whose access levels were written off the console, restored by an operator at
 // the lowest level: at the next start the dealer's level keeps the console's own password,
 // and the dealer's control stays out of the operator's reach.

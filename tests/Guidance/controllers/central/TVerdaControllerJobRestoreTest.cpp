@@ -10,13 +10,18 @@
 #include "TestSupport.h"
 #include "TSystemSettings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QReadLocker>
 #include <QSignalSpy>
 #include <QWriteLocker>
+
+#include <map>
+#include <string>
 
 using TC::Task_data::Elements::Client::Device_allocation;
 using TC::Task_data::Elements::Client::Task;
@@ -221,43 +226,112 @@ TEST_F(TVerdaControllerJobRestoreTest, AnImportedPrescriptionComesIntoTheJobsTas
     EXPECT_EQ(LogCount(QStringLiteral("RestoreJob: imported prescription folder kept")), 0);
 }
 
+// Every file of the console's own drive outside the job's folder (which the restore
+// writes), by its path, with its digest: two equal maps are an untouched drive.
+std::map<std::string, std::string> DriveDigests(const QString &drive, const QString &jobFolder)
+{
+    std::map<std::string, std::string> digests;
+    const QString job = QFileInfo(jobFolder).canonicalFilePath() + "/";
+    const QDir base(drive);
+    QDirIterator it(drive, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if ((QFileInfo(it.filePath()).canonicalFilePath() + "/").startsWith(job))
+            continue;
+        const QFileInfo entry = it.fileInfo();
+        digests[base.relativeFilePath(it.filePath()).toStdString()] =
+            (entry.isSymLink() ? "link to " + entry.symLinkTarget().toUtf8()
+             : entry.isDir()   ? QByteArray("<folder>")
+                               : QCryptographicHash::hash(TestSupport::ReadFile(it.filePath()), QCryptographicHash::Sha256)
+                                     .toHex())
+                .toStdString();
+    }
+    return digests;
+}
+
+// How the stick's prescription is named: through links or a ".." that lead off the stick,
+// or plainly.
+enum class EPrescriptionWay
+{
+    Plain,
+    FolderLinked,
+    FileLinked,
+    UpAndOver
+};
+
+struct SPrescriptionCase
+{
+    const char *what;
+    EPrescriptionWay way;
+    const char *refused; // what the log names; none when the set is taken over
+};
+
+class TPrescriptionNameTest : public TVerdaControllerJobRestoreTest,
+                              public ::testing::WithParamInterface<SPrescriptionCase>
+{
+};
+
 // A prescription taken over from the stick takes what it names and removes only that: the
 // farmer's other files in its folder stay, with the folder; through the stick's walk only.
-// With the stick's folder a link to a folder of the console's own drive, the unrelated file
-// there stays as well, and the set is not taken in part.
-TEST_F(TVerdaControllerJobRestoreTest, APrescriptionTakenFromTheStickRemovesOnlyWhatItNames)
+// A name that leads off the stick (its folder or its file a link to a set of the console's
+// own drive, or ".." up to another job's task data) is refused by name and leaves the
+// console's drive as it was, every file of it.
+TEST_P(TPrescriptionNameTest, APrescriptionTakenFromTheStickRemovesOnlyWhatItNames)
 {
+    const SPrescriptionCase &c = GetParam();
     // A stick of the test's own, never the host's.
     const TestSupport::SystemRootGuard root(m_Temp.filePath(QStringLiteral("root")));
     const QString stick = QDir::cleanPath(TSystemSettings::GetExternalDrivePath());
     ASSERT_TRUE(stick.startsWith(m_Temp.path() + "/")) << qPrintable(stick);
-    for (const bool linked : {false, true}) {
-        SCOPED_TRACE(linked ? "its folder a link to the internal drive" : "a plain stick");
-        const QString internal = m_Drive.filePath(QStringLiteral("Farm office"));
-        const QString imported = stick + "/TASKDATA Früh";
-        QDir(stick).removeRecursively();
-        QDir(internal).removeRecursively();
-        const QString holder = linked ? internal : imported;
-        TestSupport::WriteFile(holder + "/TASKDATA.XML", ImportedPrescription);
-        TestSupport::WriteFile(holder + "/GRD00001.bin", QByteArray(64, '\x05'));
-        TestSupport::WriteFile(holder + "/notes.txt", "the farmer's");
-        if (linked)
-            ASSERT_TRUE(QDir().mkpath(stick) && QFile::link(internal, imported));
-        StorePrescription(imported + "/TASKDATA.XML");
-        {
-            const TestSupport::DriveWatch watch({stick});
-            m_Controller->RestoreJob(false);
-        }
-        EXPECT_EQ(TestSupport::ReadFile(holder + "/notes.txt"), QByteArray("the farmer's"));
-        // Through a link the set is either taken over whole or kept whole, never in part.
-        EXPECT_EQ(QFileInfo::exists(holder + "/TASKDATA.XML"), QFileInfo::exists(holder + "/GRD00001.bin"));
-        if (linked)
-            continue;
-        EXPECT_FALSE(QFileInfo::exists(holder + "/TASKDATA.XML"));
-        QReadLocker locker(&m_JobInfo.GetLock());
-        EXPECT_TRUE(m_JobInfo.GetVRCTaskName().isEmpty()) << "taken over";
+    const QString imported = stick + "/TASKDATA Früh";
+    const QString internal = m_Drive.filePath(QStringLiteral("Farm office"));
+    const QString otherJob = Folder(TSystemSettings::JobsFolder) + QStringLiteral("/Autumn 2026/TASKDATA");
+    for (const QString &set : {imported, internal, otherJob}) {
+        TestSupport::WriteFile(set + "/TASKDATA.XML", ImportedPrescription);
+        TestSupport::WriteFile(set + "/GRD00001.bin", QByteArray(64, '\x05'));
+        TestSupport::WriteFile(set + "/notes.txt", "the farmer's");
     }
+    QString stored = imported + "/TASKDATA.XML";
+    if (c.way == EPrescriptionWay::FolderLinked)
+        ASSERT_TRUE(QDir(imported).removeRecursively() && QFile::link(internal, imported));
+    if (c.way == EPrescriptionWay::FileLinked)
+        ASSERT_TRUE(QFile::remove(stored) && QFile::link(internal + "/TASKDATA.XML", stored));
+    if (c.way == EPrescriptionWay::UpAndOver)
+        stored = imported + "/" + QDir(imported).relativeFilePath(otherJob + "/TASKDATA.XML");
+    StorePrescription(stored);
+    const std::map<std::string, std::string> before = DriveDigests(m_Drive.path(), m_JobFolder);
+    {
+        const TestSupport::DriveWatch watch({stick});
+        m_Controller->RestoreJob(false);
+    }
+    EXPECT_EQ(DriveDigests(m_Drive.path(), m_JobFolder), before) << "the console's own drive changed";
+    const QStringList refusals = LogMessages(QStringLiteral("RestoreJob: prescription refused, its name is not followed"));
+    if (c.refused) {
+        EXPECT_EQ(refusals.size(), 1);
+        const QString refusal = refusals.value(0);
+        EXPECT_TRUE(refusal.startsWith(stored + ": ")) << qPrintable(refusal);
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.refused))) << qPrintable(refusal);
+        EXPECT_EQ(VRCTaskName(), stored) << "kept";
+        EXPECT_EQ(m_Iso.GetSelectedTask().num_treatment_zones(), 0);
+        return;
+    }
+    EXPECT_TRUE(refusals.isEmpty());
+    EXPECT_EQ(TestSupport::ReadFile(imported + "/notes.txt"), QByteArray("the farmer's"));
+    EXPECT_FALSE(QFileInfo::exists(imported + "/TASKDATA.XML"));
+    EXPECT_FALSE(QFileInfo::exists(imported + "/GRD00001.bin"));
+    EXPECT_TRUE(VRCTaskName().isEmpty()) << "taken over";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TPrescriptionNameTest,
+    ::testing::Values(SPrescriptionCase {"a plain stick", EPrescriptionWay::Plain, nullptr},
+                      SPrescriptionCase {"its folder a link to a set of the console's drive",
+                                         EPrescriptionWay::FolderLinked, "'TASKDATA Früh'"},
+                      SPrescriptionCase {"its file a link to a set of the console's drive",
+                                         EPrescriptionWay::FileLinked, "'TASKDATA.XML'"},
+                      SPrescriptionCase {"'..' up to another job's task data", EPrescriptionWay::UpAndOver, "'..'"}),
+    [](const ::testing::TestParamInfo<SPrescriptionCase> &info) { return TestSupport::CaseName(info.param.what); });
 
 // The prescription with what it lacks: a vertex without east, a zone without code and
 // a rate without value. The job's copy lacks the same, not a vertex at (0,0) nor zeros;
