@@ -171,8 +171,9 @@ public:
     // Whether the feature manager's implement check holds for the implement of one of the
     // job folders.
     bool AnyJobImplementMatches(const QList<QFileInfo> &jobs) const;
-    // The first setting of settingsFile that names a path off drive (key and value), empty
-    // when every path it names lies below drive.
+    // The first setting of settingsFile (key and value) that leads off drive once joined: a
+    // '.' or '..' among its names, an absolute path not below drive, or a relative whole
+    // path; empty otherwise.
     static QString PathOffTheDrive(const QString &settingsFile, const QString &drive);
 
 protected:
