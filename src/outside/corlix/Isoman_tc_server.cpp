@@ -1,6 +1,7 @@
 #include "Isoman_tc_server.h"
 
 #include "ECU.h"
+#include "Element.h"
 #include "Isoman_tc_clients.h"
 #include "Iso_protocol.h"
 #include "TLocalTime.h"
@@ -15,6 +16,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace Isoman::TC {
 
@@ -224,10 +228,125 @@ void Server::create_taskdata(const QByteArray &path)
                                      : ::TC::Task_data::Elements::Client::Task_data();
 }
 
-bool Server::save_taskdata(const QByteArray &path, bool)
+// One element of a snapshot, in document order: its code, its attributes and how many
+// children follow it. Attributes are shared until the document changes them, so taking a
+// snapshot copies no text and makes no element.
+struct Server::Snapshot
+{
+    struct Entry
+    {
+        QString code;
+        QVector<::TC::Task_data::Elements::Client::Detail::Attribute> attributes;
+        int children = 0;
+    };
+    QByteArray path;
+    QString folder;
+    std::vector<Entry> entries;
+};
+
+Server::~Server()
 {
     QMutexLocker locker(&m_mutex);
-    return m_taskDataManager.valid() && !path.isEmpty() && m_taskDataManager.save_to_xml(path, false);
+    m_nextSave.reset();
+    wait_for_background_save_locked();
+}
+
+std::shared_ptr<Server::Snapshot> Server::snapshot_locked(const QByteArray &path) const
+{
+    using ::TC::Task_data::Elements::Client::Detail::NodePtr;
+    const NodePtr root = m_taskDataManager.get_client_root().node();
+    if (!root || path.isEmpty())
+        return nullptr;
+    auto snapshot = std::make_shared<Snapshot>();
+    snapshot->entries.reserve(m_lastSnapshotEntries);
+    snapshot->path = path;
+    snapshot->folder = m_taskDataManager.get_taskdata_save_path();
+    std::vector<const NodePtr *> pending {&root};
+    while (!pending.empty()) {
+        const NodePtr &node = *pending.back();
+        pending.pop_back();
+        snapshot->entries.push_back({node->code, node->attributes, int(node->children.size())});
+        for (auto child = node->children.crbegin(); child != node->children.crend(); ++child)
+            pending.push_back(&*child);
+    }
+    m_lastSnapshotEntries = snapshot->entries.size();
+    return snapshot;
+}
+
+bool Server::write_snapshot(const Snapshot &snapshot)
+{
+    using namespace ::TC::Task_data::Elements::Client;
+    // The document is made again from the snapshot, off the thread that owns the
+    // original, and written by the document's own writer.
+    Task_data copy {QString()};
+    const Detail::NodePtr root = copy.node();
+    // Each open element with the children it still waits for.
+    std::vector<std::pair<Detail::NodePtr, int>> open;
+    for (const Snapshot::Entry &entry : snapshot.entries) {
+        Detail::NodePtr node = root;
+        if (open.empty()) {
+            root->attributes = entry.attributes;
+        } else {
+            node = Detail::MakeNode(entry.code);
+            node->attributes = entry.attributes;
+            node->parent = open.back().first;
+            open.back().first->children.append(node);
+            --open.back().second;
+        }
+        // A new element has no table of its children to drop as they join it.
+        open.emplace_back(node, entry.children);
+        while (!open.empty() && open.back().second == 0)
+            open.pop_back();
+    }
+    Element_man manager = copy.get_element_man();
+    manager.set_taskdata_save_path(snapshot.folder);
+    return manager.save_to_xml(snapshot.path, false);
+}
+
+void Server::save_in_background()
+{
+    for (;;) {
+        std::shared_ptr<Snapshot> next;
+        {
+            QMutexLocker locker(&m_mutex);
+            next = std::move(m_nextSave);
+            m_nextSave.reset();
+            if (!next) {
+                m_backgroundSaving = false;
+                m_saveEnded.wakeAll();
+                return;
+            }
+        }
+        if (!write_snapshot(*next))
+            qWarning("Task controller: the task data cannot be written to %s", next->path.constData());
+    }
+}
+
+void Server::wait_for_background_save_locked()
+{
+    while (m_backgroundSaving)
+        m_saveEnded.wait(&m_mutex);
+}
+
+bool Server::save_taskdata(const QByteArray &path, bool background)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_taskDataManager.valid() || path.isEmpty())
+        return false;
+    if (!background) {
+        // An earlier save still to come would leave the file older than this one.
+        wait_for_background_save_locked();
+        return m_taskDataManager.valid() && m_taskDataManager.save_to_xml(path, false);
+    }
+    std::shared_ptr<Snapshot> snapshot = snapshot_locked(path);
+    if (!snapshot)
+        return false;
+    m_nextSave = std::move(snapshot);
+    if (!m_backgroundSaving) {
+        m_backgroundSaving = true;
+        std::thread(&Server::save_in_background, this).detach();
+    }
+    return true;
 }
 
 void Server::wait_for_save_taskdata(bool)
@@ -235,7 +354,7 @@ void Server::wait_for_save_taskdata(bool)
     // A save runs under the mutex: taking it waits for one in progress.
     QMutexLocker locker(&m_mutex);
     ++m_saveWaiters;
-    while (m_savePending)
+    while (m_savePending || m_backgroundSaving)
         m_saveEnded.wait(&m_mutex);
     --m_saveWaiters;
 }
@@ -252,6 +371,12 @@ bool Server::save_pending() const
 {
     QMutexLocker locker(&m_mutex);
     return m_savePending;
+}
+
+bool Server::saving_in_background() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_backgroundSaving;
 }
 
 int Server::save_waiters() const
