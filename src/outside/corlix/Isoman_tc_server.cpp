@@ -6,6 +6,7 @@
 #include "Iso_protocol.h"
 #include "TLocalTime.h"
 #include "TMediumSync.h"
+#include "ThreadNaming.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -228,21 +229,52 @@ void Server::create_taskdata(const QByteArray &path)
                                      : ::TC::Task_data::Elements::Client::Task_data();
 }
 
-// One element of a snapshot, in document order: its code, its attributes and how many
-// children follow it. Attributes are shared until the document changes them, so taking a
-// snapshot copies no text and makes no element.
+// The document as it stood at a save in the background: the root's attributes, then its
+// elements in document order, split in parts of consecutive elements of the root with
+// everything below them. Each element is held with its attributes and how many children
+// follow it. Attributes are shared until the document changes them, and an element's code
+// never changes: taking a snapshot copies no text and makes no element.
 struct Server::Snapshot
 {
     struct Entry
     {
-        QString code;
+        ::TC::Task_data::Elements::Client::Detail::NodePtr node;
         QVector<::TC::Task_data::Elements::Client::Detail::Attribute> attributes;
         int children = 0;
     };
     QByteArray path;
     QString folder;
-    std::vector<Entry> entries;
+    QVector<::TC::Task_data::Elements::Client::Detail::Attribute> rootAttributes;
+    std::vector<std::vector<Entry>> parts;
 };
+
+namespace {
+
+using OpenElements = std::vector<std::pair<::TC::Task_data::Elements::Client::Detail::NodePtr, int>>;
+
+// The elements from..to of the root's children with everything below them, in document
+// order, into entries.
+template <typename Entries>
+void TakeElements(const ::TC::Task_data::Elements::Client::Detail::Node &root, int from, int to, Entries &entries)
+{
+    using ::TC::Task_data::Elements::Client::Detail::NodePtr;
+    std::vector<const NodePtr *> pending;
+    for (int index = to - 1; index >= from; --index)
+        pending.push_back(&root.children.at(index));
+    while (!pending.empty()) {
+        const NodePtr &node = *pending.back();
+        pending.pop_back();
+        entries.push_back({node, node->attributes, int(node->children.size())});
+        for (auto child = node->children.crbegin(); child != node->children.crend(); ++child)
+            pending.push_back(&*child);
+    }
+}
+
+// Root elements below this many are taken on the calling thread alone.
+constexpr int ElementsForOneThread = 4096;
+constexpr unsigned MostSnapshotThreads = 4;
+
+} // namespace
 
 Server::~Server()
 {
@@ -258,18 +290,29 @@ std::shared_ptr<Server::Snapshot> Server::snapshot_locked(const QByteArray &path
     if (!root || path.isEmpty())
         return nullptr;
     auto snapshot = std::make_shared<Snapshot>();
-    snapshot->entries.reserve(m_lastSnapshotEntries);
     snapshot->path = path;
     snapshot->folder = m_taskDataManager.get_taskdata_save_path();
-    std::vector<const NodePtr *> pending {&root};
-    while (!pending.empty()) {
-        const NodePtr &node = *pending.back();
-        pending.pop_back();
-        snapshot->entries.push_back({node->code, node->attributes, int(node->children.size())});
-        for (auto child = node->children.crbegin(); child != node->children.crend(); ++child)
-            pending.push_back(&*child);
+    snapshot->rootAttributes = root->attributes;
+    // A set at the import bound has some million elements, and the thread that owns the
+    // document waits while they are taken: helpers take parts of them meanwhile. Nothing
+    // changes the document while its owner waits and the mutex is held.
+    const int elements = root->children.size();
+    const unsigned threads = elements < ElementsForOneThread
+        ? 1
+        : std::max(1u, std::min(MostSnapshotThreads, std::thread::hardware_concurrency()));
+    snapshot->parts.resize(threads);
+    std::vector<std::thread> helpers;
+    for (unsigned part = 0; part < threads; ++part) {
+        const int from = int(qint64(elements) * part / threads);
+        const int to = int(qint64(elements) * (part + 1) / threads);
+        std::vector<Snapshot::Entry> &entries = snapshot->parts[part];
+        if (part + 1 < threads)
+            helpers.emplace_back([&root, from, to, &entries] { TakeElements(*root, from, to, entries); });
+        else
+            TakeElements(*root, from, to, entries);
     }
-    m_lastSnapshotEntries = snapshot->entries.size();
+    for (std::thread &helper : helpers)
+        helper.join();
     return snapshot;
 }
 
@@ -280,23 +323,24 @@ bool Server::write_snapshot(const Snapshot &snapshot)
     // original, and written by the document's own writer.
     Task_data copy {QString()};
     const Detail::NodePtr root = copy.node();
-    // Each open element with the children it still waits for.
-    std::vector<std::pair<Detail::NodePtr, int>> open;
-    for (const Snapshot::Entry &entry : snapshot.entries) {
-        Detail::NodePtr node = root;
-        if (open.empty()) {
-            root->attributes = entry.attributes;
-        } else {
-            node = Detail::MakeNode(entry.code);
+    root->attributes = snapshot.rootAttributes;
+    // Each open element with the children it still waits for; the root's own elements
+    // have no count.
+    OpenElements open;
+    for (const std::vector<Snapshot::Entry> &part : snapshot.parts) {
+        for (const Snapshot::Entry &entry : part) {
+            const Detail::NodePtr parent = open.empty() ? root : open.back().first;
+            Detail::NodePtr node = Detail::MakeNode(entry.node->code);
             node->attributes = entry.attributes;
-            node->parent = open.back().first;
-            open.back().first->children.append(node);
-            --open.back().second;
+            node->parent = parent;
+            parent->children.append(node);
+            if (!open.empty())
+                --open.back().second;
+            // A new element has no table of its children to drop as they join it.
+            open.emplace_back(std::move(node), entry.children);
+            while (!open.empty() && open.back().second == 0)
+                open.pop_back();
         }
-        // A new element has no table of its children to drop as they join it.
-        open.emplace_back(node, entry.children);
-        while (!open.empty() && open.back().second == 0)
-            open.pop_back();
     }
     Element_man manager = copy.get_element_man();
     manager.set_taskdata_save_path(snapshot.folder);
@@ -305,6 +349,7 @@ bool Server::write_snapshot(const Snapshot &snapshot)
 
 void Server::save_in_background()
 {
+    NameCurrentThread(QStringLiteral("TaskDataSave"));
     for (;;) {
         std::shared_ptr<Snapshot> next;
         {

@@ -13,7 +13,6 @@
 
 class QThread;
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -162,8 +161,6 @@ private:
     // The save in the background next in turn, and whether the saving thread runs.
     std::shared_ptr<Snapshot> m_nextSave;
     bool m_backgroundSaving = false;
-    // The size of the last snapshot, taken again at once by the next.
-    mutable size_t m_lastSnapshotEntries = 0;
     bool m_savePending = false;
     int m_saveWaiters = 0;
     bool m_running = false;
