@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QSize>
 #include <QString>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -54,9 +56,12 @@ constexpr int LargeSetTasks = 58975;
 struct SStop
 {
     int signal;
-    // Sent at once after the touch, as the list opens; else once it shows its first rows.
-    bool atTheTouch;
+    // When the stop comes: at once after the touch on Select Task, as the list opens;
+    // once the list shows its first rows; at once after OK on a task of the list, or half
+    // a second after it, while the console loads the task and saves the set.
+    enum EMoment { AtTheTouch, WithTheListShown, AtOk, HalfASecondAfterOk } moment;
     const char *name;
+    QSize panel = QSize(800, 600);
 };
 
 // The console keeps a large imported set; the operator touches Select Task, and a stop
@@ -71,7 +76,7 @@ public:
 
 protected:
     // A console keeping its jobs as task data, which offers Select Task.
-    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QStringLiteral("taskdata")};
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QStringLiteral("taskdata"), GetParam().panel};
 };
 
 TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
@@ -92,20 +97,40 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
 
     PressInMenu(m_Console, QStringLiteral("Guidance/TaskDataMenu"), QStringLiteral("TaskData/Select"), m_Pictures);
     ASSERT_FALSE(HasFatalFailure());
-    if (!GetParam().atTheTouch) {
-        const auto listed = [](const TShownWidgets &now) {
+    const SStop::EMoment moment = GetParam().moment;
+    if (moment != SStop::AtTheTouch) {
+        const auto row = [](const TShownWidgets &now) -> const SShownWidget * {
             if (!now.Find(QStringLiteral("TC::Task_data::UI::Task_chooser")))
-                return false;
+                return nullptr;
             for (const SShownWidget &widget : now.All()) {
                 if (widget.type == QLatin1String("QListWidgetItem") && widget.text.startsWith(QLatin1String("Spraying ")))
-                    return true;
+                    return &widget;
             }
-            return false;
+            return nullptr;
         };
         TShownWidgets widgets;
-        ASSERT_TRUE(m_Console.WaitFor(listed, &widgets, 120000))
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return row(now) != nullptr; }, &widgets, 120000))
             << "Select Task lists no task: " << Describe(widgets).toStdString();
         m_Console.Grab(m_Pictures.filePath(QStringLiteral("select-task.png")));
+        if (moment == SStop::AtOk || moment == SStop::HalfASecondAfterOk) {
+            m_Console.Tap(Centre(*row(widgets)));
+            // The chooser's OK takes the task once the touch has chosen it.
+            const auto ok = [](const TShownWidgets &now) -> const SShownWidget * {
+                const SShownWidget *chooser = now.Find(QStringLiteral("TC::Task_data::UI::Task_chooser"));
+                for (const SShownWidget &widget : now.All()) {
+                    if (chooser && widget.type == QLatin1String("QPushButton") && widget.text == QLatin1String("OK")
+                        && widget.enabled && chooser->area.contains(widget.area))
+                        return &widget;
+                }
+                return nullptr;
+            };
+            ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return ok(now) != nullptr; }, &widgets, 60000))
+                << "the touched task cannot be taken: " << Describe(widgets).toStdString();
+            m_Console.Tap(Centre(*ok(widgets)));
+            // The moment of the stop, not a wait for something to happen.
+            if (moment == SStop::HalfASecondAfterOk)
+                QThread::msleep(500);
+        }
     }
     const qint64 console = m_Console.ConsoleId();
     ASSERT_GT(console, 0);
@@ -129,9 +154,12 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
 }
 
 const SStop Stops[] = {
-    {SIGTERM, true, "SIGTERM"},
-    {SIGINT, true, "SIGINT"},
-    {SIGTERM, false, "SIGTERMWithTheListShown"},
+    {SIGTERM, SStop::AtTheTouch, "SIGTERM"},
+    {SIGINT, SStop::AtTheTouch, "SIGINT"},
+    {SIGTERM, SStop::WithTheListShown, "SIGTERMWithTheListShown"},
+    {SIGTERM, SStop::AtOk, "SIGTERMAtOk"},
+    {SIGTERM, SStop::HalfASecondAfterOk, "SIGTERMHalfASecondAfterOk"},
+    {SIGTERM, SStop::HalfASecondAfterOk, "SIGTERMHalfASecondAfterOkAt1024x768", QSize(1024, 768)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Stops, SelectTaskStop, ::testing::ValuesIn(Stops),

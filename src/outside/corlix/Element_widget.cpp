@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
+#include <QScroller>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -94,6 +96,72 @@ QString NameOf(const Element &element)
 
 } // namespace
 
+// The tasks and fields of a task data that its editor lists, a row each. A set may hold
+// tens of thousands of each: filling walks the root's elements once and keeps them, and a
+// row's text is made only when the view shows it, as Select Task lists its tasks.
+class Listed_rows : public QAbstractListModel
+{
+public:
+    explicit Listed_rows(QObject *parent) : QAbstractListModel(parent) {}
+
+    void reset(const Task_data &root, const Config *config)
+    {
+        beginResetModel();
+        m_Rows.clear();
+        const Detail::NodePtr node = root.node();
+        for (int kind = 0; node && kind < int(std::size(ListedKinds)); ++kind) {
+            const QString code = QLatin1String(ListedKinds[kind].code);
+            if (config && !config->element_list_enabled(root, code))
+                continue;
+            const bool everyElement = !config || config->element_full_ids.isEmpty();
+            for (const Detail::NodePtr &child : qAsConst(node->children)) {
+                if (child->code != code)
+                    continue;
+                if (!everyElement && !config->is_element_shown(Element::from_node(child).get_full_id()))
+                    continue;
+                m_Rows.append({child, kind});
+            }
+        }
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent) const override { return parent.isValid() ? 0 : m_Rows.size(); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_Rows.size())
+            return QVariant();
+        if (role == Qt::DisplayRole) {
+            const SRow &row = m_Rows.at(index.row());
+            return QStringLiteral("%1: %2").arg(Element_widget::tr(ListedKinds[row.kind].label),
+                                                 NameOf(Element::from_node(row.node)));
+        }
+        if (role == Qt::SizeHintRole)
+            return QSize(0, Element_widget::touch_height);
+        return QVariant();
+    }
+
+    Element element(int row) const
+    {
+        return row >= 0 && row < m_Rows.size() ? Element::from_node(m_Rows.at(row).node) : Element();
+    }
+
+    void clear()
+    {
+        beginResetModel();
+        m_Rows.clear();
+        endResetModel();
+    }
+
+private:
+    struct SRow
+    {
+        Detail::NodePtr node;
+        int kind;
+    };
+    QVector<SRow> m_Rows;
+};
+
 Element_widget::Element_widget(QWidget *parent, const Elements::Client::Element &element)
     : TWindow(parent)
     , m_Designator(new QLabel(this))
@@ -119,12 +187,17 @@ void Element_widget::Setup()
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     m_Form = new QFormLayout;
     layout->addLayout(m_Form);
-    m_List = new QListWidget(this);
+    m_Listed = new Listed_rows(this);
+    m_List = new QListView(this);
     m_List->setObjectName(QStringLiteral("elements"));
     m_List->setMinimumHeight(3 * touch_height);
+    // Every row a touch high: the view lays out the rows without asking each for its size.
+    m_List->setUniformItemSizes(true);
+    m_List->setModel(m_Listed);
+    QScroller::grabGesture(m_List->viewport(), QScroller::LeftMouseButtonGesture);
     m_List->hide();
     layout->addWidget(m_List);
-    connect(m_List, &QListWidget::itemClicked, this, &Element_widget::OpenListed);
+    connect(m_List, &QListView::clicked, this, &Element_widget::OpenListed);
     auto *buttons = new QHBoxLayout;
     m_OkButton = new QPushButton(tr("OK"), this);
     m_OkButton->setObjectName(QStringLiteral("ok"));
@@ -388,35 +461,19 @@ Elements::Client::Element Element_widget::LinkTarget(const SRow &row)
 
 void Element_widget::ListElements()
 {
-    const Task_data root(m_Element);
-    m_List->clear();
-    for (const auto &kind : ListedKinds) {
-        const QString code = QLatin1String(kind.code);
-        if (m_Config && !m_Config->element_list_enabled(root, code))
-            continue;
-        for (int index = 0; index < root.num_children(code); ++index) {
-            const Element element = root.get_child(code, index);
-            if (m_Config && !m_Config->is_element_shown(element.get_full_id()))
-                continue;
-            // Made whole before it joins the list: an item made in the list looks itself up
-            // among all the rows before it, which with tens of thousands of tasks and fields
-            // froze the editor.
-            auto *item = new QListWidgetItem(QStringLiteral("%1: %2").arg(tr(kind.label), NameOf(element)));
-            item->setData(Qt::UserRole, code);
-            item->setData(Qt::UserRole + 1, index);
-            item->setSizeHint(QSize(0, touch_height));
-            m_List->addItem(item);
-        }
-    }
+    m_Listed->reset(Task_data(m_Element), m_Config);
+    m_List->scrollToTop();
     m_List->show();
 }
 
-void Element_widget::OpenListed(QListWidgetItem *item)
+void Element_widget::OpenListed(const QModelIndex &index)
 {
     const Task_data root(m_Element);
-    const Element element = root.get_child(item->data(Qt::UserRole).toString(), item->data(Qt::UserRole + 1).toInt());
-    if (!element.valid())
+    const Element element = m_Listed->element(index.row());
+    if (!element.valid() || element.get_parent() != root)
         return;
+    // The list lets go of the elements it held while the element is edited.
+    m_Listed->clear();
     m_ListedFrom = root;
     m_TaskData = root;
     Set_element(element);

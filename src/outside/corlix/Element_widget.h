@@ -12,14 +12,15 @@ class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
+class QModelIndex;
 class QPushButton;
 class TTextEditWidget;
 
 namespace TC::Task_data::UI {
 
 class Config;
+class Listed_rows;
 
 // Shows one element of the task data. Editable, it is the element's editor: a row for
 // each attribute the configuration offers of those the element needs (its name, its area,
@@ -92,7 +93,7 @@ private:
     void ClearRows();
     // The task data's elements that the editor edits, as the configuration offers them.
     void ListElements();
-    void OpenListed(QListWidgetItem *item);
+    void OpenListed(const QModelIndex &index);
     // From a listed element's editor back to the list.
     void BackToList();
     // The element of the link's code that the row names: the one chosen, or a new one of
@@ -111,7 +112,8 @@ private:
     QPushButton *m_OkButton = nullptr;
     QPushButton *m_CancelButton = nullptr;
     QVector<SRow> m_Rows;
-    QListWidget *m_List = nullptr;
+    QListView *m_List = nullptr;
+    Listed_rows *m_Listed = nullptr;
     TTextEditWidget *m_TextEditor = nullptr;
     // The field the text editor types for; it goes with its row.
     QPointer<QLineEdit> m_EditedField;

@@ -1,10 +1,12 @@
 #include "Isoman_tc_server.h"
 
 #include "ECU.h"
+#include "Element.h"
 #include "Isoman_tc_clients.h"
 #include "Iso_protocol.h"
 #include "TLocalTime.h"
 #include "TMediumSync.h"
+#include "ThreadNaming.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,6 +17,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace Isoman::TC {
 
@@ -224,10 +229,169 @@ void Server::create_taskdata(const QByteArray &path)
                                      : ::TC::Task_data::Elements::Client::Task_data();
 }
 
-bool Server::save_taskdata(const QByteArray &path, bool)
+// The document as it stood at a save in the background: the root's attributes, then its
+// elements in document order, split in parts of consecutive elements of the root with
+// everything below them. Each element is held with its attributes and how many children
+// follow it. Attributes are shared until the document changes them, and an element's code
+// never changes: taking a snapshot copies no text and makes no element.
+struct Server::Snapshot
+{
+    struct Entry
+    {
+        ::TC::Task_data::Elements::Client::Detail::NodePtr node;
+        QVector<::TC::Task_data::Elements::Client::Detail::Attribute> attributes;
+        int children = 0;
+    };
+    QByteArray path;
+    QString folder;
+    QVector<::TC::Task_data::Elements::Client::Detail::Attribute> rootAttributes;
+    std::vector<std::vector<Entry>> parts;
+};
+
+namespace {
+
+using OpenElements = std::vector<std::pair<::TC::Task_data::Elements::Client::Detail::NodePtr, int>>;
+
+// The elements from..to of the root's children with everything below them, in document
+// order, into entries.
+template <typename Entries>
+void TakeElements(const ::TC::Task_data::Elements::Client::Detail::Node &root, int from, int to, Entries &entries)
+{
+    using ::TC::Task_data::Elements::Client::Detail::NodePtr;
+    std::vector<const NodePtr *> pending;
+    for (int index = to - 1; index >= from; --index)
+        pending.push_back(&root.children.at(index));
+    while (!pending.empty()) {
+        const NodePtr &node = *pending.back();
+        pending.pop_back();
+        entries.push_back({node, node->attributes, int(node->children.size())});
+        for (auto child = node->children.crbegin(); child != node->children.crend(); ++child)
+            pending.push_back(&*child);
+    }
+}
+
+// Root elements below this many are taken on the calling thread alone.
+constexpr int ElementsForOneThread = 4096;
+constexpr unsigned MostSnapshotThreads = 4;
+
+} // namespace
+
+Server::~Server()
 {
     QMutexLocker locker(&m_mutex);
-    return m_taskDataManager.valid() && !path.isEmpty() && m_taskDataManager.save_to_xml(path, false);
+    m_nextSave.reset();
+    wait_for_background_save_locked();
+}
+
+std::shared_ptr<Server::Snapshot> Server::snapshot_locked(const QByteArray &path) const
+{
+    using ::TC::Task_data::Elements::Client::Detail::NodePtr;
+    const NodePtr root = m_taskDataManager.get_client_root().node();
+    if (!root || path.isEmpty())
+        return nullptr;
+    auto snapshot = std::make_shared<Snapshot>();
+    snapshot->path = path;
+    snapshot->folder = m_taskDataManager.get_taskdata_save_path();
+    snapshot->rootAttributes = root->attributes;
+    // A set at the import bound has some million elements, and the thread that owns the
+    // document waits while they are taken: helpers take parts of them meanwhile. Nothing
+    // changes the document while its owner waits and the mutex is held.
+    const int elements = root->children.size();
+    const unsigned threads = elements < ElementsForOneThread
+        ? 1
+        : std::max(1u, std::min(MostSnapshotThreads, std::thread::hardware_concurrency()));
+    snapshot->parts.resize(threads);
+    std::vector<std::thread> helpers;
+    for (unsigned part = 0; part < threads; ++part) {
+        const int from = int(qint64(elements) * part / threads);
+        const int to = int(qint64(elements) * (part + 1) / threads);
+        std::vector<Snapshot::Entry> &entries = snapshot->parts[part];
+        if (part + 1 < threads)
+            helpers.emplace_back([&root, from, to, &entries] { TakeElements(*root, from, to, entries); });
+        else
+            TakeElements(*root, from, to, entries);
+    }
+    for (std::thread &helper : helpers)
+        helper.join();
+    return snapshot;
+}
+
+bool Server::write_snapshot(const Snapshot &snapshot)
+{
+    using namespace ::TC::Task_data::Elements::Client;
+    // The document is made again from the snapshot, off the thread that owns the
+    // original, and written by the document's own writer.
+    Task_data copy {QString()};
+    const Detail::NodePtr root = copy.node();
+    root->attributes = snapshot.rootAttributes;
+    // Each open element with the children it still waits for; the root's own elements
+    // have no count.
+    OpenElements open;
+    for (const std::vector<Snapshot::Entry> &part : snapshot.parts) {
+        for (const Snapshot::Entry &entry : part) {
+            const Detail::NodePtr parent = open.empty() ? root : open.back().first;
+            Detail::NodePtr node = Detail::MakeNode(entry.node->code);
+            node->attributes = entry.attributes;
+            node->parent = parent;
+            parent->children.append(node);
+            if (!open.empty())
+                --open.back().second;
+            // A new element has no table of its children to drop as they join it.
+            open.emplace_back(std::move(node), entry.children);
+            while (!open.empty() && open.back().second == 0)
+                open.pop_back();
+        }
+    }
+    Element_man manager = copy.get_element_man();
+    manager.set_taskdata_save_path(snapshot.folder);
+    return manager.save_to_xml(snapshot.path, false);
+}
+
+void Server::save_in_background()
+{
+    NameCurrentThread(QStringLiteral("TaskDataSave"));
+    for (;;) {
+        std::shared_ptr<Snapshot> next;
+        {
+            QMutexLocker locker(&m_mutex);
+            next = std::move(m_nextSave);
+            m_nextSave.reset();
+            if (!next) {
+                m_backgroundSaving = false;
+                m_saveEnded.wakeAll();
+                return;
+            }
+        }
+        if (!write_snapshot(*next))
+            qWarning("Task controller: the task data cannot be written to %s", next->path.constData());
+    }
+}
+
+void Server::wait_for_background_save_locked()
+{
+    while (m_backgroundSaving)
+        m_saveEnded.wait(&m_mutex);
+}
+
+bool Server::save_taskdata(const QByteArray &path, bool background)
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_taskDataManager.valid() || path.isEmpty())
+        return false;
+    if (!background) {
+        // An earlier save still to come would leave the file older than this one.
+        wait_for_background_save_locked();
+        return m_taskDataManager.valid() && m_taskDataManager.save_to_xml(path, false);
+    }
+    std::shared_ptr<Snapshot> snapshot = snapshot_locked(path);
+    if (!snapshot)
+        return false;
+    m_nextSave = std::move(snapshot);
+    if (!m_backgroundSaving) {
+        m_backgroundSaving = true;
+        std::thread(&Server::save_in_background, this).detach();
+    }
+    return true;
 }
 
 void Server::wait_for_save_taskdata(bool)
@@ -235,7 +399,7 @@ void Server::wait_for_save_taskdata(bool)
     // A save runs under the mutex: taking it waits for one in progress.
     QMutexLocker locker(&m_mutex);
     ++m_saveWaiters;
-    while (m_savePending)
+    while (m_savePending || m_backgroundSaving)
         m_saveEnded.wait(&m_mutex);
     --m_saveWaiters;
 }
@@ -252,6 +416,12 @@ bool Server::save_pending() const
 {
     QMutexLocker locker(&m_mutex);
     return m_savePending;
+}
+
+bool Server::saving_in_background() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_backgroundSaving;
 }
 
 int Server::save_waiters() const

@@ -14,6 +14,7 @@
 class QThread;
 
 #include <functional>
+#include <memory>
 
 namespace Implement_control {
 class ECU;
@@ -26,6 +27,12 @@ namespace Isoman::TC {
 class Server
 {
 public:
+    Server() = default;
+    Server(const Server &) = delete;
+    Server &operator=(const Server &) = delete;
+    // Waits for a save in the background to finish its file.
+    ~Server();
+
     // Starts the selected task's logging with the ISO 11783-10 time type of the start;
     // nothing while a task runs.
     void start_task(int time_type);
@@ -80,15 +87,19 @@ public:
     // The current task data; invalid while there is none.
     ::TC::Task_data::Elements::Client::Task_data taskdata() const;
     // Writes the current task data to path (UTF-8); false when there is nothing to write
-    // or the file could not be written. This stand-in writes at once also when asked to
-    // write in the background.
+    // or the file could not be written. In the background the call takes the document as
+    // it stands and returns; a thread of the server's writes it, and a later save in the
+    // background replaces one not yet begun (its failure is logged). A save that is not
+    // in the background waits for those first, so the file ends with the latest.
     bool save_taskdata(const QByteArray &path, bool background);
-    // Returns once no task-data save is pending: a save in progress, or one announced
-    // with set_save_pending(true) and not yet ended. The argument is the makers' flag of
-    // a blocking wait, the only kind here.
+    // Returns once no task-data save is pending: a save in progress or in the background,
+    // or one announced with set_save_pending(true) and not yet ended. The argument is the
+    // makers' flag of a blocking wait, the only kind here.
     void wait_for_save_taskdata(bool blocking);
     void set_save_pending(bool pending);
     bool save_pending() const;
+    // Whether a save in the background has yet to finish its file.
+    bool saving_in_background() const;
     // How many callers wait in wait_for_save_taskdata() now.
     int save_waiters() const;
     // What start_manager() asks of the stack.
@@ -136,8 +147,20 @@ private:
     void keep_carried_locked() const;
     QString carried_path_locked() const;
 
+    struct Snapshot;
+    // The document as it stands, to be written at path: taken under the mutex on the
+    // thread that owns the document.
+    std::shared_ptr<Snapshot> snapshot_locked(const QByteArray &path) const;
+    static bool write_snapshot(const Snapshot &snapshot);
+    // The server's saving thread: writes the snapshot next in turn until none is.
+    void save_in_background();
+    void wait_for_background_save_locked();
+
     mutable QMutex m_mutex;
     QWaitCondition m_saveEnded;
+    // The save in the background next in turn, and whether the saving thread runs.
+    std::shared_ptr<Snapshot> m_nextSave;
+    bool m_backgroundSaving = false;
     bool m_savePending = false;
     int m_saveWaiters = 0;
     bool m_running = false;

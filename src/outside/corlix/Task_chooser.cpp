@@ -203,7 +203,14 @@ void Task_chooser::fill()
 {
     const int marked = m_Rows->reset(get_taskdata(), get_selected());
     m_Empty->setVisible(m_Rows->rowCount(QModelIndex()) == 0);
-    m_List->setCurrentIndex(m_Rows->index(marked, 0));
+    const QModelIndex current = m_Rows->index(marked, 0);
+    m_List->setCurrentIndex(current);
+    // The view keeps the place it had in the rows before: a list with no task marked opens
+    // at its first, never part-way down a set that is no longer there.
+    if (current.isValid())
+        m_List->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    else
+        m_List->scrollToTop();
     m_OkButton->setEnabled(marked >= 0);
 }
 

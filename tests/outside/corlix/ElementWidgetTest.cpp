@@ -11,7 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -191,12 +191,12 @@ TEST_F(ElementWidgetTest, AListedTasksStatusIsChangedWhereTheConfigurationAllows
         m_Editor.ShowWindow(false);
         QSignalSpy taken(&m_Editor, &Element_widget::Ok);
 
-        auto *list = m_Editor.findChild<QListWidget *>(QStringLiteral("elements"));
+        auto *list = m_Editor.findChild<QListView *>(QStringLiteral("elements"));
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(list->isVisible());
-        ASSERT_EQ(list->count(), 1);
-        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Task: Spraying"));
-        emit list->itemClicked(list->item(0));
+        ASSERT_EQ(list->model()->rowCount(), 1);
+        EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("Task: Spraying"));
+        emit list->clicked(list->model()->index(0, 0));
         auto *status = m_Editor.findChild<QComboBox *>(QStringLiteral("status"));
         ASSERT_NE(status, nullptr);
         EXPECT_FALSE(list->isVisible());
@@ -216,6 +216,47 @@ TEST_F(ElementWidgetTest, AListedTasksStatusIsChangedWhereTheConfigurationAllows
         EXPECT_FALSE(m_Editor.isVisible());
         m_Editor.set_config(nullptr);
     }
+}
+
+// The task data of a large set, each task on a field of its own: the editor lists its
+// tasks, then its fields, opens at the first row, and a touch far down opens the element
+// of that row; Cancel goes back to the whole list.
+TEST_F(ElementWidgetTest, ALargeSetIsListedWholeAndATouchedRowOpensItsElement)
+{
+    const int tasks = 20000;
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"3\" "
+                     "ManagementSoftwareManufacturer=\"Farm Office\" DataTransferOrigin=\"1\">\n";
+    for (int task = 1; task <= tasks; ++task) {
+        const QByteArray number = QByteArray::number(task);
+        xml += "<PFD A=\"PFD" + number + "\" C=\"Field " + number + "\"/>\n<TSK A=\"TSK" + number + "\" B=\"Task "
+            + number + "\" E=\"PFD" + number + "\" G=\"1\"/>\n";
+    }
+    Element_man large = Element_man::create();
+    ASSERT_TRUE(large.load_from_xml_data(xml + "</ISO11783_TaskData>\n", QString()));
+    const Task_data data = large.get_client_root();
+    Element_widget editor(nullptr, Element());
+    editor.resize(640, 480);
+    editor.set_element(data, true, Task_data(), -1, true);
+    editor.ShowWindow(false);
+    auto *list = editor.findChild<QListView *>(QStringLiteral("elements"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    ASSERT_EQ(list->model()->rowCount(), 2 * tasks);
+    EXPECT_EQ(list->indexAt(QPoint(1, 1)).row(), 0);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("Task: Task 1"));
+    EXPECT_EQ(list->model()->index(tasks, 0).data().toString(), QStringLiteral("Field: Field 1"));
+
+    const QModelIndex far = list->model()->index(tasks + 12344, 0);
+    list->scrollTo(far);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(far).center());
+    auto *name = editor.findChild<QLineEdit *>(QStringLiteral("designator"));
+    ASSERT_NE(name, nullptr) << "the touched row opens its element";
+    EXPECT_EQ(name->text(), QStringLiteral("Field 12345"));
+    EXPECT_EQ(editor.Get_element(), data.get_child(QStringLiteral("PFD"), 12344));
+    editor.findChild<QPushButton *>(QStringLiteral("cancel"))->click();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->model()->rowCount(), 2 * tasks);
+    Element_man::destroy(large);
 }
 
 } // namespace element_widget_test
@@ -247,9 +288,9 @@ TEST_F(ElementWidgetTest, TheEditorStandsAboveTheDashboardAndNamesTakeWhatTaskDa
         editor.set_config(&config);
         editor.set_element(m_Data, true, Task_data(), -1, true);
         editor.ShowWindow(false);
-        auto *list = editor.findChild<QListWidget *>(QStringLiteral("elements"));
+        auto *list = editor.findChild<QListView *>(QStringLiteral("elements"));
         ASSERT_NE(list, nullptr);
-        emit list->itemClicked(list->item(0));
+        emit list->clicked(list->model()->index(0, 0));
         ASSERT_NE(editor.findChild<QComboBox *>(QStringLiteral("status")), nullptr);
         const QRect room(0, 0, panel.width(), panel.height() - TYPICAL_DASHBOARD_HEIGHT);
         EXPECT_TRUE(room.contains(editor.geometry())) << editor.geometry().top() << ".." << editor.geometry().bottom();

@@ -169,4 +169,52 @@ TEST(TaskChooser, ALargeSetOpensAtOnceAndTakesTheTaskOfTheRowTouched)
     Element_man::destroy(manager);
 }
 
+// A chooser scrolled far down opens on another set, or the same with no task marked, at
+// its first row; one with a task marked shows that task.
+TEST(TaskChooser, ANewSetOpensAtItsTopAndAMarkedTaskInView)
+{
+    Element_man manager = Element_man::create();
+    ASSERT_TRUE(manager.load_from_xml_data(ManyTasks(2000), QString()));
+    const Task_data data = manager.get_client_root();
+    Element_man other = Element_man::create();
+    ASSERT_TRUE(other.load_from_xml_data(ManyTasks(500), QString()));
+
+    Task_chooser chooser(nullptr);
+    chooser.resize(640, 480);
+    chooser.set_taskdata(data, Element());
+    chooser.ShowWindow(false);
+    auto *list = chooser.findChild<QListView *>(QStringLiteral("tasks"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    const struct
+    {
+        const char *what;
+        Task_data data;
+        int marked; // the row of the task marked, -1 for none
+        int top;    // the row the view shows first, -1 for one that shows the marked row
+    } cases[] = {
+        {"another set", other.get_client_root(), -1, 0},
+        {"the same set, nothing marked", data, -1, 0},
+        {"the same set, a task far down marked", data, 1500, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        list->scrollToBottom();
+        ASSERT_GT(list->indexAt(QPoint(1, 1)).row(), 0);
+        chooser.HideWindow();
+        chooser.set_taskdata(c.data, c.marked < 0 ? Element() : c.data.get_child(QStringLiteral("TSK"), c.marked));
+        chooser.ShowWindow(false);
+        QCoreApplication::processEvents();
+        if (c.top >= 0) {
+            EXPECT_EQ(list->indexAt(QPoint(1, 1)).row(), c.top);
+        } else {
+            const QModelIndex marked = list->model()->index(c.marked, 0);
+            EXPECT_EQ(list->currentIndex(), marked);
+            EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(marked)));
+        }
+    }
+    Element_man::destroy(other);
+    Element_man::destroy(manager);
+}
+
 } // namespace task_chooser_test

@@ -1,6 +1,7 @@
 #include "Element.h"
 #include "Element_widget.h"
 #include "GuiThreadGap.h"
+#include "Isoman_tc_server.h"
 #include "Task.h"
 #include "Task_chooser.h"
 #include "UIBenchmarkApplication.h"
@@ -10,9 +11,10 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QListView>
-#include <QListWidget>
 #include <QModelIndex>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -143,7 +145,7 @@ void BM_SelectTaskGap(benchmark::State &state)
 // Edit Task Data lists every element of the set's root lists.
 void BM_EditTaskDataGap(benchmark::State &state)
 {
-    MeasureTheTouch<QListWidget>(
+    MeasureTheTouch<QListView>(
         state, "Edit Task Data",
         [](const Task_data &data, int) {
             auto editor = std::make_unique<TC::Task_data::UI::Element_widget>(nullptr, Element());
@@ -155,13 +157,47 @@ void BM_EditTaskDataGap(benchmark::State &state)
         [](QWidget &, const Task_data &, int) {});
 }
 
+// OK on a task saves the set in the background: the GUI thread's longest gap from the
+// call until the server has written the file.
+void BM_SaveTaskDataGap(benchmark::State &state)
+{
+    UIBenchmarkApplication();
+    const int tasks = int(state.range(0));
+    QTemporaryDir folder;
+    const QByteArray file = folder.filePath(QStringLiteral("TASKDATA.XML")).toUtf8();
+    Isoman::TC::Server server;
+    {
+        QFile set(QString::fromUtf8(file));
+        if (!folder.isValid() || !set.open(QIODevice::WriteOnly) || set.write(FarmOfficeSet(tasks)) < 0) {
+            state.SkipWithError("the generated set cannot be written");
+            return;
+        }
+    }
+    server.create_taskdata(file);
+    if (!server.taskdata().valid()) {
+        state.SkipWithError("the generated set does not load");
+        return;
+    }
+    qint64 longest = 0;
+    for (auto _ : state) {
+        bool asked = false;
+        QTimer::singleShot(0, [&] { asked = server.save_taskdata(file, true); });
+        longest = LongestGapUntil([&] { return asked && !server.saving_in_background(); });
+    }
+    state.counters["longest_gui_gap_ms"] = double(longest);
+    std::printf("GUI thread's longest gap while the task data is saved with %d tasks: %lld ms\n", tasks,
+                static_cast<long long>(longest));
+}
+
 // The two smaller sets in the sanitized run that keeps every benchmark alive; the figures
 // are all four sizes', measured in a Release build.
 BENCHMARK(BM_SelectTaskGap)->Arg(985)->Arg(4920)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditTaskDataGap)->Arg(985)->Arg(4920)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTaskDataGap)->Arg(985)->Arg(4920)->Iterations(1)->Unit(benchmark::kMillisecond);
 #ifdef NDEBUG
 BENCHMARK(BM_SelectTaskGap)->Arg(14752)->Arg(58975)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditTaskDataGap)->Arg(14752)->Arg(58975)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTaskDataGap)->Arg(14752)->Arg(58975)->Iterations(1)->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

@@ -34,12 +34,14 @@
 #include <QLayout>
 #include <QDateTime>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QXmlStreamReader>
 #include <QtConcurrent>
 
 namespace {
@@ -476,8 +478,8 @@ void TImportTaskData::ShowTaskDataInformation(const QFileInfo &file)
                 QString drive;
                 TSystemSettingsProxy().GetExternalDrivePath(drive);
                 m_CountFuture = QtConcurrent::run([drive, counted] {
-                    SCount count {counted, 0, {}, {}};
-                    count.tasks = GetNumberOfTasks(drive, counted, &count.refusal, &count.notRead);
+                    SCount count {counted, 0, {}};
+                    count.tasks = GetNumberOfTasks(drive, counted, &count.refusal);
                     return count;
                 });
                 m_CountWatcher.setFuture(m_CountFuture);
@@ -502,69 +504,77 @@ void TImportTaskData::OnCountFinished()
             UpdateDisplay();
         return;
     }
-    // A count that left files out says so and why: a bare figure would pass for the set's.
+    // A set the import would refuse says so and why: a bare figure would pass for the set's.
     if (!counted.refusal.isEmpty())
         m_CountText = tr("Not counted: %1").arg(counted.refusal);
-    else if (!counted.notRead.isEmpty())
-        m_CountText = tr("%1, incomplete: %2").arg(counted.tasks).arg(counted.notRead.join(QLatin1Char(' ')));
     else
         m_CountText = QString::number(counted.tasks);
     m_NumberOfTasksLabel.setText(m_CountText);
 }
 
-int TImportTaskData::GetNumberOfTasks(const QString &root, const QString &path, QString *refusal,
-                                      QStringList *notRead)
+namespace {
+
+// Whether the bytes are one well-formed document whose root is that element, as the
+// stack's reader takes a document.
+bool ReadsAsDocument(const QByteArray &bytes, const QString &rootCode)
 {
-    const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
-    // Listed on the folder's walked descriptor; each file is read from the drive's folder
-    // down. A link, pipe or device is listed apart, so that a task file in its place is
-    // named as not read instead of missing.
-    QStringList folders;
-    QStringList names;
-    QStringList others;
-    TFileSystemHelper::ListBelow(root, folder, folders, names, &others);
-    names += others;
-    qint64 room = TTaskDataHelper::DriveDocumentBound;
+    QXmlStreamReader xml(bytes);
+    if (!xml.readNextStartElement() || xml.name() != rootCode)
+        return false;
+    xml.skipCurrentElement();
+    while (!xml.atEnd() && !xml.hasError())
+        xml.readNext();
+    return !xml.hasError();
+}
+
+// Which document of the set the reader could not take, once it refused it without a
+// reason: the main file, or a task file it refers to, missing from what was staged or
+// not whole.
+QString UnreadDocument(const QString &root, const QString &path, const QString &staging)
+{
+    const QString main = QFileInfo(path).fileName();
     QByteArray bytes;
     QString reason;
-    if (!TDriveReader::ReadAllBelow(root, path, room, bytes, reason)) {
-        if (refusal)
-            *refusal = reason.isEmpty() ? tr("'%1' cannot be read.").arg(QFileInfo(path).fileName()) : reason;
-        return 0;
+    QDomDocument document;
+    if (!TDriveReader::ReadAllBelow(root, path, TTaskDataHelper::DriveDocumentBound, bytes, reason)
+        || !ReadsAsDocument(bytes, QStringLiteral("ISO11783_TaskData")) || !document.setContent(bytes))
+        return reason.isEmpty() ? TImportTaskData::tr("'%1' cannot be read.").arg(main) : reason;
+    const QDomNodeList references = document.elementsByTagName(QStringLiteral("XFR"));
+    for (int index = 0; index < references.size(); ++index) {
+        const QString name = references.at(index).toElement().attribute(QStringLiteral("A"))
+            + TSystemSettings::XMLExtension;
+        const QFileInfoList staged =
+            QDir(staging).entryInfoList({name}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        if (staged.isEmpty())
+            return TImportTaskData::tr("'%1' is missing.").arg(name);
+        QFile copy(staged.first().absoluteFilePath());
+        if (!copy.open(QIODevice::ReadOnly) || !ReadsAsDocument(copy.readAll(), QStringLiteral("XFC")))
+            return TImportTaskData::tr("'%1' cannot be read.").arg(staged.first().fileName());
     }
-    room -= bytes.size();
-    const QString text = QString::fromUtf8(bytes);
-    if (text.isEmpty())
-        return 0;
-    const QString task = QStringLiteral("<TSK");
-    int count = text.count(task);
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        if (!line.contains(QLatin1String("<XFR")) || !line.contains(QLatin1String("TSK")))
-            continue;
-        const int start = line.indexOf(QLatin1String("A=\""));
-        if (start < 0)
-            continue;
-        const int end = line.indexOf(QLatin1Char('"'), start + 3);
-        if (end < 0)
-            continue;
-        const QString name = line.mid(start + 3, end - start - 3) + TSystemSettings::XMLExtension;
-        bool found = false;
-        for (const QString &entry : qAsConst(names)) {
-            if (entry.compare(name, Qt::CaseInsensitive) != 0)
-                continue;
-            found = true;
-            // All files together within the bound of a set's documents.
-            QByteArray referenced;
-            if (TDriveReader::ReadAllBelow(root, folder + QLatin1Char('/') + entry, room, referenced, reason)) {
-                room -= referenced.size();
-                count += QString::fromUtf8(referenced).count(task);
-            } else if (notRead) {
-                notRead->append(reason.isEmpty() ? tr("'%1' cannot be read.").arg(entry) : reason);
-            }
-        }
-        if (!found && notRead)
-            notRead->append(tr("'%1' is missing.").arg(name));
-    }
+    return TImportTaskData::tr("'%1' holds no task data.").arg(main);
+}
+
+} // namespace
+
+int TImportTaskData::GetNumberOfTasks(const QString &root, const QString &path, QString *refusal)
+{
+    using namespace TC::Task_data::Elements::Client;
+    // Counted as the import reads the set, with the stack's own reader: a task the
+    // import would not take is not counted, and a set it would refuse is not counted at
+    // all. Only the tasks are kept while counting.
+    String_filter tasksOnly;
+    tasksOnly.set_as_whitelist(true);
+    tasksOnly.add(QStringLiteral("TSK"));
+    QTemporaryDir staging;
+    Element_man manager = Element_man::create();
+    QString reason;
+    int count = 0;
+    if (staging.isValid()
+        && TTaskDataHelper::LoadDriveTaskData(manager, root, path, tasksOnly, staging.path(), &reason))
+        count = manager.get_client_root().num_tasks();
+    else if (refusal)
+        *refusal = reason.isEmpty() ? UnreadDocument(root, path, staging.path()) : reason;
+    Element_man::destroy(manager);
     return count;
 }
 

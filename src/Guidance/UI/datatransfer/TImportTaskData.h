@@ -43,15 +43,13 @@ public:
     // drive's own folder (folder itself when none is given).
     static QList<QFileInfo> FindTaskDataFiles(const QStringList &nameFilters, const QString &folder, int depth,
                                               const QString &root = QString());
-    // The tasks of the task-data file at path below root (a drive's folder), counted in its
-    // text and in the text of the task files it refers to (one level), each read from root
-    // down without following a link, all together no more than a set's documents may hold;
-    // 0 when the file is refused or unreadable, and *refusal (when given) then says why.
-    // Each task file it refers to and does not read (missing, a link, a pipe, past the
-    // bound) is left out of the count with the reason in *notRead. It may take long: the
-    // window counts on the thread pool.
-    static int GetNumberOfTasks(const QString &root, const QString &path, QString *refusal = nullptr,
-                                QStringList *notRead = nullptr);
+    // The tasks that the import would take of the set whose main file is at path below
+    // root (a drive's folder): read as the import reads it, each file from root down
+    // without following a link, all together no more than a set's documents may hold. 0
+    // when the import would refuse the set, and *refusal (when given) then names the file
+    // and why: refused by the walk, missing, or not whole. It may take long: the window
+    // counts on the thread pool.
+    static int GetNumberOfTasks(const QString &root, const QString &path, QString *refusal = nullptr);
 
     // What the window shows, for whoever looks at it.
     bool IsTaskDataListShown() const { return m_ShowTaskDataList; }
@@ -128,9 +126,8 @@ private:
     {
         QString path;
         int tasks = 0;
-        // Why the file was not counted at all, and the task files left out of the count.
+        // Why the set was not counted.
         QString refusal;
-        QStringList notRead;
     };
     // What replacing the internal task data came to: damaged holds a text for each file of
     // the set that was taken only in part or not at all, refusal why a file was refused.

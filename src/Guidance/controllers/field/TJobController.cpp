@@ -139,8 +139,22 @@ void TJobController::StartWait(int milliseconds, bool forBooms)
     m_waitTimer.start(milliseconds);
 }
 
+bool TJobController::EndWaitAtShutDown()
+{
+    if (!TVerdaController::m_shutDownInProgress)
+        return false;
+    // The stop stores the job and lets go of the threads a load would restore it into: a
+    // wait that ends after it loads nothing.
+    m_waitTimer.stop();
+    ConnectBoomsOff(false);
+    m_waitingForBoomsOff = false;
+    return true;
+}
+
 void TJobController::OnWaitTimeout()
 {
+    if (EndWaitAtShutDown())
+        return;
     if (m_timerForBooms)
         OnAllBoomsNowOff();
     else
@@ -149,6 +163,8 @@ void TJobController::OnWaitTimeout()
 
 void TJobController::LoadJob(const QString &jobName, bool newJob)
 {
+    if (EndWaitAtShutDown())
+        return;
     m_pendingJobName = jobName;
     m_pendingNewJob = newJob;
     ConnectBoomsOff(true);

@@ -35,7 +35,7 @@ public:
     ~TJobController() override;
 
     // Makes the named job active, at once when every section is off, else once the booms
-    // report off or the wait for them runs out. newJob: the job has just been created and
+    // report off or the wait for them runs out; nothing once the console stops. newJob: the job has just been created and
     // its job information starts empty.
     void LoadJob(const QString &jobName, bool newJob);
     // Makes a new job folder of that name in the active field and loads it. A name that
@@ -79,6 +79,8 @@ private:
     void StartWait(int milliseconds, bool forBooms);
     void GoAhead(const QString &jobName, bool newJob);
     void OnWaitTimeout();
+    // Once the console stops, a wait ends with no load: true then.
+    bool EndWaitAtShutDown();
 
     QString m_pendingJobName;
     bool m_pendingNewJob = false;

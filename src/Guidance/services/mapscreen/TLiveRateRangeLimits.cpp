@@ -81,9 +81,17 @@ bool TLiveRateRangeLimits::IsAvailable() const
     return true;
 }
 
+void TLiveRateRangeLimits::SetVRCThread(TChannelPrescriptions *vrcThread)
+{
+    m_vrcThread = vrcThread;
+    m_vrcObject = dynamic_cast<QObject *>(vrcThread);
+    m_vrcFollowed = !m_vrcObject.isNull();
+}
+
 TRangeLimit TLiveRateRangeLimits::GetPrescriptionRange() const
 {
-    if (!m_vrcThread)
+    // The console's stop deletes the prescription thread while a legend may still ask.
+    if (!m_vrcThread || (m_vrcFollowed && m_vrcObject.isNull()))
         return TRangeLimit();
     switch (m_vrcThread->GetChannelSourceType(m_channel)) {
     case DbfPrescription: {

@@ -3,6 +3,9 @@
 
 #include "TLiveRangeLimits.h"
 
+#include <QObject>
+#include <QPointer>
+
 class TChannelPrescriptions;
 class TJobInfo;
 
@@ -15,7 +18,9 @@ public:
 
     void SetChannel(int channel) { m_channel = channel; }
     void SetJobInfo(TJobInfo *jobInfo) { m_jobInfo = jobInfo; }
-    void SetVRCThread(TChannelPrescriptions *vrcThread) { m_vrcThread = vrcThread; }
+    // A thread that is also a QObject is followed: once it is gone its prescriptions are
+    // none, whoever still holds these limits.
+    void SetVRCThread(TChannelPrescriptions *vrcThread);
 
     // The applied range is valid only once something above its minimum was applied.
     TRangeLimitPair GetRangeLimits() const override;
@@ -32,6 +37,10 @@ private:
     int m_channel;
     TJobInfo *m_jobInfo = nullptr;
     TChannelPrescriptions *m_vrcThread = nullptr;
+    // The prescriptions as a QObject, null once they are destroyed; unset for prescriptions
+    // that are no QObject.
+    QPointer<QObject> m_vrcObject;
+    bool m_vrcFollowed = false;
 };
 
 #endif

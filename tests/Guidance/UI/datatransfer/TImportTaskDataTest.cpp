@@ -231,40 +231,65 @@ TEST_F(TImportTaskDataTest, ALongScanShowsItsProgressUntilItEnds)
     }
 }
 
-TEST_F(TImportTaskDataTest, TasksAreCountedInTheFileAndTheTaskFilesItRefersTo)
+// A task file of the set, as a farm office writes one beside its main file.
+QByteArray TaskFile(const char *body)
+{
+    return QByteArray("<?xml version=\"1.0\"?>\n<XFC>\n") + body + "\n</XFC>\n";
+}
+
+// The count is what the import takes: read as XML, with the task files named in any form
+// XML allows, and none at all, with the file named, where the import would refuse the set.
+TEST_F(TImportTaskDataTest, TasksAreCountedAsTheImportTakesThem)
 {
     const struct
     {
+        const char *what;
         QByteArray main;
-        QByteArray external;
+        QByteArray external; // tsk00001.xml beside the main file, none when null
         int expected;
+        const char *refusal; // what the count says it could not read
     } cases[] = {
-        {"<TSK A=\"1\"/><TSK A=\"2\"/>\n<TSK A=\"3\"/>", {}, 3},
-        {"<TSK A=\"1\"/>\n<XFR A=\"TSK00001\" B=\"1\"/>", "<TSK/><TSK/>", 3},
-        {"<XFR A=\"PFD00001\" B=\"1\"/>", "<TSK/>", 0},
-        {"<XFR A=\"TSK00002\" B=\"1\"/>", "<TSK/>", 0},
-        {{}, {}, 0},
+        {"tasks of the main file", TaskData("1", "<TSK A=\"TSK1\"/><TSK A=\"TSK2\"/>\n<TSK A=\"TSK3\"/>"), {}, 3, ""},
+        {"a task file", TaskData("1", "<TSK A=\"TSK1\"/>\n<XFR A=\"TSK00001\" B=\"1\"/>"),
+         TaskFile("<TSK A=\"TSK2\"/><TSK A=\"TSK3\"/>"), 3, ""},
+        {"a task file named in single quotes", TaskData("1", "<TSK A='TSK1'/>\n<XFR A='TSK00001' B='1'/>"),
+         TaskFile("<TSK A='TSK2'/><TSK A='TSK3'/><TSK A='TSK4'/>"), 4, ""},
+        {"a task file named over two lines", TaskData("1", "<TSK A=\"TSK1\"/>\n<XFR\n  A=\"TSK00001\"\n  B=\"1\"/>"),
+         TaskFile("<TSK A=\"TSK2\"/>\n<TSK\n A=\"TSK3\"/>\n<TSK A=\"TSK4\"/>"), 4, ""},
+        {"\"<TSK\" in a text and a comment", TaskData("1", "<CTR A=\"CTR1\" B=\"&lt;TSK\"/><!-- <TSK -->\n<TSK A=\"TSK1\"/>"),
+         {}, 1, ""},
+        {"a cut task file", TaskData("1", "<TSK A=\"TSK1\"/>\n<XFR A=\"TSK00001\" B=\"1\"/>"),
+         TaskFile("<TSK A=\"TSK2\"/><TSK A=\"TSK3\"/>").left(40), 0, "'tsk00001.xml' cannot be read."},
+        {"a task file that is not there", TaskData("1", "<XFR A=\"PFD00001\" B=\"1\"/>"), TaskFile("<TSK A=\"TSK2\"/>"),
+         0, "'PFD00001.XML' is missing."},
+        {"a cut main file", TaskData("1", "<TSK A=\"TSK1\"/><TSK A=\"TSK2\"/>").left(150), {}, 0,
+         "'TASKDATA.XML' cannot be read."},
+        {"an empty main file", {}, {}, 0, "'TASKDATA.XML' cannot be read."},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         QDir(Usb("Count")).removeRecursively();
         Write(Usb("Count/TASKDATA.XML"), c.main);
         if (!c.external.isNull())
             Write(Usb("Count/tsk00001.xml"), c.external);
-        EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb(""), Usb("Count/TASKDATA.XML")), c.expected) << c.main.constData();
+        QString refusal;
+        EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb(""), Usb("Count/TASKDATA.XML"), &refusal), c.expected);
+        EXPECT_EQ(refusal, QString::fromUtf8(c.refusal));
     }
     EXPECT_EQ(TImportTaskData::GetNumberOfTasks(Usb(""), Usb("Count/none.xml")), 0);
 }
 
 // The count reads from the drive's folder down: a main file or a task file that is a
 // link (to the console's own task data), a pipe, or past the bound of a set's documents
-// counts nothing, and the pipe is not waited on; a plain set in a folder with spaces and
-// letters beyond ASCII is counted.
+// makes a set the import refuses, which counts nothing, and the pipe is not waited on; a
+// plain set in a folder with spaces and letters beyond ASCII is counted.
 TEST_F(TImportTaskDataTest, TheCountReadsNoLinkNorPipeAndKeepsItsBound)
 {
-    const QByteArray twoTasks = "<TSK A=\"1\"/><TSK A=\"2\"/>";
-    const QByteArray withTaskFile = "<TSK A=\"0\"/>\n<XFR A=\"TSK00001\" B=\"1\"/>";
+    const QByteArray twoTasks = TaskData("1", "<TSK A=\"TSK1\"/><TSK A=\"TSK2\"/>");
+    const QByteArray twoTaskFile = TaskFile("<TSK A=\"TSK1\"/><TSK A=\"TSK2\"/>");
+    const QByteArray withTaskFile = TaskData("1", "<TSK A=\"TSK0\"/>\n<XFR A=\"TSK00001\" B=\"1\"/>");
     Write(Internal("elsewhere/TASKDATA.XML"), twoTasks);
-    Write(Internal("elsewhere/TSK00001.XML"), twoTasks);
+    Write(Internal("elsewhere/TSK00001.XML"), twoTaskFile);
     const auto fifo = [this](const char *entry) {
         return ::mkfifo(QFile::encodeName(Usb(entry)).constData(), 0600) == 0;
     };
@@ -277,7 +302,7 @@ TEST_F(TImportTaskDataTest, TheCountReadsNoLinkNorPipeAndKeepsItsBound)
     } cases[] = {
         {"a plain set in a folder with spaces and letters beyond ASCII", "Höfe und Felder/TASKDATA.XML",
          [&] { Write(Usb("Höfe und Felder/TASKDATA.XML"), withTaskFile);
-               Write(Usb("Höfe und Felder/TSK00001.XML"), twoTasks); return true; }, 3},
+               Write(Usb("Höfe und Felder/TSK00001.XML"), twoTaskFile); return true; }, 3},
         {"the main file a link", "MainLink/TASKDATA.XML",
          [this] { return QDir().mkpath(Usb("MainLink"))
                       && QFile::link(Internal("elsewhere/TASKDATA.XML"), Usb("MainLink/TASKDATA.XML")); }, 0},
@@ -285,17 +310,17 @@ TEST_F(TImportTaskDataTest, TheCountReadsNoLinkNorPipeAndKeepsItsBound)
          [this] { return QFile::link(Internal("elsewhere"), Usb("FolderLink")); }, 0},
         {"the task file a link", "TaskLink/TASKDATA.XML",
          [&] { Write(Usb("TaskLink/TASKDATA.XML"), withTaskFile);
-               return QFile::link(Internal("elsewhere/TSK00001.XML"), Usb("TaskLink/TSK00001.XML")); }, 1},
+               return QFile::link(Internal("elsewhere/TSK00001.XML"), Usb("TaskLink/TSK00001.XML")); }, 0},
         {"the main file a pipe", "MainPipe/TASKDATA.XML",
          [&] { return QDir().mkpath(Usb("MainPipe")) && fifo("MainPipe/TASKDATA.XML"); }, 0},
         {"the task file a pipe", "TaskPipe/TASKDATA.XML",
-         [&] { Write(Usb("TaskPipe/TASKDATA.XML"), withTaskFile); return fifo("TaskPipe/TSK00001.XML"); }, 1},
+         [&] { Write(Usb("TaskPipe/TASKDATA.XML"), withTaskFile); return fifo("TaskPipe/TSK00001.XML"); }, 0},
         // The set's bound holds for its files together, not for each.
         {"the task file one byte past what the main file leaves of the bound", "Shared/TASKDATA.XML",
          [&] { Write(Usb("Shared/TASKDATA.XML"), withTaskFile);
-               Write(Usb("Shared/TSK00001.XML"), twoTasks);
+               Write(Usb("Shared/TSK00001.XML"), twoTaskFile);
                return QFile::resize(Usb("Shared/TSK00001.XML"),
-                                    TTaskDataHelper::DriveDocumentBound - withTaskFile.size() + 1); }, 1},
+                                    TTaskDataHelper::DriveDocumentBound - withTaskFile.size() + 1); }, 0},
         {"the main file one byte past the bound", "Large/TASKDATA.XML",
          [&] { Write(Usb("Large/TASKDATA.XML"), twoTasks);
                   return QFile::resize(Usb("Large/TASKDATA.XML"), TTaskDataHelper::DriveDocumentBound + 1); }, 0},
@@ -314,13 +339,13 @@ TEST_F(TImportTaskDataTest, TheCountReadsNoLinkNorPipeAndKeepsItsBound)
     EXPECT_EQ(Read(Internal("elsewhere/TASKDATA.XML")), twoTasks);
 }
 
-// A count that leaves a task file out says so in the panel, naming the file and why it was
-// not read; a set whose own file was refused reads as not counted, never as "0" tasks.
-TEST_F(TImportTaskDataTest, ThePanelSaysWhichFilesTheCountLeftOutAndWhy)
+// A set the import would refuse reads as not counted, never as "0" tasks nor as a part of
+// its tasks: the panel names the file and why it was not read.
+TEST_F(TImportTaskDataTest, ThePanelSaysWhichFileTheCountCouldNotReadAndWhy)
 {
-    const QByteArray withTaskFile = "<TSK A=\"0\"/>\n<XFR A=\"TSK00001\" B=\"1\"/>";
-    const QByteArray twoTasks = "<TSK A=\"1\"/><TSK A=\"2\"/>";
-    Write(Internal("elsewhere/TSK00001.XML"), twoTasks);
+    const QByteArray withTaskFile = TaskData("1", "<TSK A=\"TSK0\"/>\n<XFR A=\"TSK00001\" B=\"1\"/>");
+    const QByteArray twoTaskFile = TaskFile("<TSK A=\"TSK1\"/><TSK A=\"TSK2\"/>");
+    Write(Internal("elsewhere/TSK00001.XML"), twoTaskFile);
     const struct
     {
         const char *what;
@@ -329,23 +354,26 @@ TEST_F(TImportTaskDataTest, ThePanelSaysWhichFilesTheCountLeftOutAndWhy)
         QStringList told;                            // what the panel's text holds
     } cases[] = {
         {"a whole set", "Whole",
-         [&](const QString &folder) { return TestSupport::WriteFile(folder + "/TSK00001.XML", twoTasks); }, {"3"}},
+         [&](const QString &folder) { return TestSupport::WriteFile(folder + "/TSK00001.XML", twoTaskFile); }, {"3"}},
+        {"the task file cut", "Cut",
+         [&](const QString &folder) { return TestSupport::WriteFile(folder + "/TSK00001.XML", twoTaskFile.left(40)); },
+         {"Not counted: 'TSK00001.XML' cannot be read."}},
         {"the task file past what the set's bound leaves", "Large",
          [&](const QString &folder) {
-             return TestSupport::WriteFile(folder + "/TSK00001.XML", twoTasks)
+             return TestSupport::WriteFile(folder + "/TSK00001.XML", twoTaskFile)
                  && QFile::resize(folder + "/TSK00001.XML", TTaskDataHelper::DriveDocumentBound);
          },
-         {"1, incomplete: ", "'TSK00001.XML' (", "is not read: it is larger than"}},
+         {"Not counted: ", "'TSK00001.XML' (", "it is larger than"}},
         {"the task file a pipe", "Pipe",
          [](const QString &folder) {
              return ::mkfifo(QFile::encodeName(folder + "/TSK00001.XML").constData(), 0600) == 0;
          },
-         {"1, incomplete: 'TSK00001.XML' is not read: it is not a plain file."}},
+         {"Not counted: 'TSK00001.XML' is not read: it is not a plain file."}},
         {"the task file a link", "Link",
          [this](const QString &folder) { return QFile::link(Internal("elsewhere/TSK00001.XML"), folder + "/TSK00001.XML"); },
-         {"1, incomplete: 'TSK00001.XML' is not read: it is a link"}},
+         {"Not counted: 'TSK00001.XML' is not read: it is a link"}},
         {"the task file missing", "Missing", [](const QString &) { return true; },
-         {"1, incomplete: 'TSK00001.XML' is missing."}},
+         {"Not counted: 'TSK00001.XML' is missing."}},
         {"the set's own file past the bound", "Refused",
          [](const QString &folder) {
              return QFile::resize(folder + "/TASKDATA.XML", TTaskDataHelper::DriveDocumentBound + 1);

@@ -212,6 +212,29 @@ TEST_F(TJobControllerTest, ALoadWhileWaitingReplacesThePendingJob)
     EXPECT_TRUE(m_Controller->IsSectionControlAllowed());
 }
 
+// A stop while a load waits: the wait's time-out and the booms' report come after the
+// controller let go of its threads and load nothing into them.
+TEST_F(TJobControllerTest, AWaitThatEndsAfterTheStopLoadsNothing)
+{
+    TJobController &jobs = BuildBooms({2}, {1});
+    QSignalSpy changed(&jobs, &TJobController::JobChanged);
+    jobs.LoadJob(QStringLiteral("Autumn"), false);
+    ASSERT_TRUE(jobs.IsWaitingForBoomsOff());
+    const QString before = TSystemSettingsProxy().GetActiveJob();
+    m_Controller->ShutDown(false);
+
+    emit m_Controller->AllBoomsNowOff();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return !jobs.GetWaitTimer().isActive(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(jobs.IsWaitingForBoomsOff());
+    EXPECT_EQ(TSystemSettingsProxy().GetActiveJob(), before);
+    // Nor does a load asked for after the stop.
+    jobs.LoadJob(QStringLiteral("Winter"), false);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(TSystemSettingsProxy().GetActiveJob(), before);
+}
+
 TEST_F(TJobControllerTest, ARunningTaskDelaysTheLoadWhileTheTaskControllerSaves)
 {
     m_Config.SetParam(EParamID(6565), 1, false);

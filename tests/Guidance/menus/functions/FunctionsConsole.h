@@ -6,6 +6,7 @@
 #include "../../UI/mapscreen/MapScreenEnvironment.h"
 
 #include "Iso_manager.h"
+#include "Isoman_tc_server.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBoundaryController.h"
 #include "TFeatureManager.h"
@@ -124,9 +125,12 @@ protected:
         return data;
     }
 
-    // The task data as the file on the drive holds it.
+    // The task data as the file on the drive holds it, once a save in the background has
+    // written it.
     TC::Task_data::Elements::Client::Task_data Saved() const
     {
+        if (m_Iso && m_Iso->GetIsoManager())
+            m_Iso->GetIsoManager()->tcsrv().wait_for_save_taskdata(true);
         m_Reader = TC::Task_data::Elements::Client::Element_man::create();
         return m_Reader.load_from_xml(m_File.toUtf8()) ? m_Reader.get_client_root()
                                                         : TC::Task_data::Elements::Client::Task_data();

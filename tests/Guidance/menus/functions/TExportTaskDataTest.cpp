@@ -216,6 +216,26 @@ TEST_F(TExportTaskDataTest, TheExportRunsOnItsOwnThreadAndReusesTheExporter)
     EXPECT_EQ(started.count(), 2);
 }
 
+// The progress of an export stands over the window that started it, where the operator
+// sees it: a touch at its middle reaches the progress, not the window below.
+TEST_F(TExportTaskDataTest, TheProgressStandsOverTheExportWindow)
+{
+    for (const bool taskData : {true, false}) {
+        SCOPED_TRACE(taskData ? "task data" : "task report");
+        TExportTaskData &window = taskData ? TaskDataWindow() : ReportWindow(true, TExportTaskData::CsvFormat);
+        window.OnOk();
+        TProgressDialog *progress = window.GetProgressDialog();
+        ASSERT_TRUE(progress->isVisible());
+        QCoreApplication::processEvents();
+        const QPoint middle = progress->mapTo(MainScreen, progress->rect().center());
+        QWidget *touched = MainScreen->childAt(middle);
+        EXPECT_TRUE(touched && (touched == progress || progress->isAncestorOf(touched)))
+            << (touched ? touched->metaObject()->className() : "nothing") << " is over the progress";
+        ASSERT_TRUE(WaitForTheEnd(window));
+        emit progress->Ok();
+    }
+}
+
 TEST_F(TExportTaskDataTest, ClosingTheProgressEarlyWaitsForTheRealResult)
 {
     TExportTaskData &window = ReportWindow(true, TExportTaskData::CsvFormat);

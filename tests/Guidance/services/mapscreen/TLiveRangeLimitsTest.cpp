@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 void ExpectRange(const TRangeLimit &range, const QString &name, double minimum, double maximum)
@@ -92,6 +94,23 @@ TEST(LiveRangeLimitsTest, WithoutALoadedPrescriptionThereIsNoPrescriptionRange)
     EXPECT_FALSE(limits.GetPrescriptionRange().IsValid());
     TVRCThread prescriptions;
     limits.SetVRCThread(&prescriptions);
+    const TRangeLimitPair ranges = limits.GetRangeLimits();
+    EXPECT_TRUE(ranges.first.IsValid());
+    EXPECT_FALSE(ranges.second.IsValid());
+}
+
+// The prescription thread goes at the console's stop while the legends still hold their
+// limits: they tell no prescription range from then on, and read nothing of it.
+TEST(LiveRangeLimitsTest, APrescriptionThreadThatHasGoneGivesNoRange)
+{
+    TMapScreenEnvironment env;
+    env.SetAppliedRange(0, 10.0f, 20.0f);
+    TLiveRateRangeLimits limits(0);
+    limits.SetJobInfo(&env.m_JobInfo);
+    auto prescriptions = std::make_unique<TVRCThread>();
+    limits.SetVRCThread(prescriptions.get());
+    prescriptions.reset();
+    EXPECT_FALSE(limits.GetPrescriptionRange().IsValid());
     const TRangeLimitPair ranges = limits.GetRangeLimits();
     EXPECT_TRUE(ranges.first.IsValid());
     EXPECT_FALSE(ranges.second.IsValid());
