@@ -252,6 +252,16 @@ void TTaskFunctions::OnSelectTaskData()
     Reconnect(chooser, &TWindow::Ok, this, &TTaskFunctions::OnOkSelectTaskData);
     Reconnect(chooser, &TWindow::Cancel, this, &TTaskFunctions::NewTaskDataCancelled);
     ConnectJobFieldOrTaskDataOperationWindow(chooser, VerdaControllerPtr);
+    // A set imported while the list is open (or still being read as it opened) is listed
+    // as soon as it is the set in use, not the one the list was opened on.
+    disconnect(m_taskDataChanged);
+    m_taskDataChanged = connect(iso, &TISO_Manager::TaskDataChanged, chooser, [chooser, iso] {
+        if (!chooser->isVisible())
+            return;
+        Task_data fresh;
+        iso->GetTaskData(fresh);
+        chooser->set_taskdata(fresh, iso->GetSelectedTask());
+    }, Qt::QueuedConnection);
     Task_data taskData;
     iso->GetTaskData(taskData);
     chooser->set_taskdata(taskData, iso->GetSelectedTask());

@@ -70,6 +70,8 @@ private:
     TC::Task_data::Elements::Client::Partfield m_newPartfield;
     TC::Task_data::Elements::Client::Task m_newTask;
     TAppFeatures *m_features;
+    // The open Select Task list's tie to the task data in use.
+    QMetaObject::Connection m_taskDataChanged;
 };
 
 #endif

@@ -274,6 +274,25 @@ TEST_F(TTaskFunctionsTest, ChoosingATask)
     m_Iso->StopTask();
 }
 
+// A set that becomes the one in use while Select Task is open (an import finished
+// meanwhile) is listed at once, from its top.
+TEST_F(TTaskFunctionsTest, AnOpenTaskListShowsTheSetThatComesInUse)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTaskData(FieldsAndTask));
+    auto *chooser = Add<Task_chooser>(188);
+    TaskEditor();
+    m_Functions.OnSelectTaskData();
+    ASSERT_TRUE(chooser->isVisible());
+    ASSERT_EQ(chooser->get_taskdata().num_tasks(), 1);
+
+    const QString imported = m_Drive.filePath(QStringLiteral("IMPORTED/TASKDATA.XML"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(imported).path()));
+    ASSERT_TRUE(TestSupport::WriteFile(imported, LinkedAndLooseTasks));
+    ASSERT_TRUE(m_Iso->CreateTaskData(imported));
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return chooser->get_taskdata().num_tasks() == 2; }));
+    emit chooser->Cancel();
+}
+
 // A task that has logged is checked against its job's recorded implement: a job of an
 // older version loads with a warning shown after the load, one of another implement is
 // refused with the message and what it expects, and stays unloaded.
