@@ -35,6 +35,8 @@ protected:
     void SetUp() override
     {
         ControllerConsole::SetUp();
+        // The fields' tree of the console's own mode, whatever a test before left.
+        TSystemSettingsProxy().SetCFFRoot(QString());
         for (const char *folder : {"Clients/Acme/Hill/North", "Clients/Acme/Vale", "Clients/Bare"})
             ASSERT_TRUE(QDir(m_Drive.path()).mkpath(QLatin1String(folder)));
         m_Config.SetParam(EParamID(12713), QStringLiteral("Acme"), false);
