@@ -1,0 +1,154 @@
+#include "RenameByTouch.h"
+#include "TouchWalk.h"
+#include "WalkedConsole.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace long_name_rename_walk_test {
+
+using namespace Walking;
+using namespace RenameByTouch;
+
+namespace {
+
+const QString Farm = QStringLiteral("Clients/Client/Farm/");
+
+// Every entry below the folder, with its content's digest: what a refused rename leaves.
+QStringList Tree(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        // The job's task records are completed by the job's own store a moment later.
+        if (entry.contains(QLatin1String("/TASKDATA")))
+            continue;
+        const QFileInfo info(entry);
+        entries.append(entry.mid(folder.size())
+                       + (info.isDir() ? QStringLiteral("/")
+                                       : QStringLiteral(": ")
+                                             + QString::fromLatin1(QCryptographicHash::hash(TestSupport::ReadFile(entry),
+                                                                                            QCryptographicHash::Sha1)
+                                                                       .toHex())));
+    }
+    entries.sort();
+    return entries;
+}
+
+// The names of the files below the folder, whatever their content.
+QStringList Names(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names.append(it.next().mid(folder.size()));
+    names.sort();
+    return names;
+}
+
+// The operator renames the open job to a name of 250 letters in the Inventory Manager: its
+// boom files would pass the 255 bytes a name may take, so the console says so and moves
+// nothing. A field and a farm of 250 letters, whose every file takes the name, are renamed
+// whole: each file under its new name, none left under the old one.
+class LongNameRenameByTouch : public TouchWalk<LongNameRenameByTouch, QSize>
+{
+public:
+    static QString Session()
+    {
+        return QStringLiteral("longname-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    }
+
+protected:
+    QString SessionFolder() const { return m_Build.filePath(Session()); }
+
+    // The failure dialog shows the message; its OK puts it away.
+    void ExpectTheRefusal(const QString &message)
+    {
+        TShownWidgets widgets;
+        ASSERT_TRUE(m_Console.WaitFor(
+            [&](const TShownWidgets &now) {
+                for (const SShownWidget &widget : now.All()) {
+                    if (widget.text == message)
+                        return true;
+                }
+                return false;
+            },
+            &widgets, 60000))
+            << "the console does not say: " << message.toStdString() << ": " << Describe(widgets).toStdString();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("refused.png")));
+        Touch(m_Console, QStringLiteral("QPushButton"), QStringLiteral("OK"), widgets, QStringLiteral("TMessageDialog"));
+    }
+
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QString(), GetParam()};
+};
+
+} // namespace
+
+TEST_P(LongNameRenameByTouch, ANameTooLongForTheJobsFilesIsRefusedAndTheFieldAndFarmTakeItWhole)
+{
+    StartAtTheMap(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+    // The session puts the master on once the job is back; a rename wants it off.
+    ASSERT_TRUE(MasterIs(SessionFolder(), true));
+    SwitchTheMaster(SessionFolder(), false);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString longName(250, QLatin1Char('a'));
+    const QString clients = m_Console.DrivePath(QStringLiteral("Clients"));
+    const QStringList before = Tree(clients);
+    const QStringList namesBefore = Names(clients);
+
+    RenameInTheInventory(m_Console, QStringLiteral("Jobs"), {"Client", "Farm", "North", "Wheat"}, longName, false);
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectTheRefusal(QStringLiteral("The name is too long for the job's files."));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Tree(clients), before) << "the refused rename moved something";
+    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(QStringLiteral("RenameJournal.ini"))));
+    BackToTheMap(m_Console, "the inventory");
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QString field = QStringLiteral("b").repeated(250);
+    RenameInTheInventory(m_Console, QStringLiteral("Fields"), {"Client", "Farm", "North"}, field);
+    ASSERT_FALSE(HasFatalFailure());
+    BackToTheMap(m_Console, "the inventory");
+    ASSERT_FALSE(HasFatalFailure());
+    RenameInTheInventory(m_Console, QStringLiteral("Farms"), {"Client", "Farm"}, longName);
+    ASSERT_FALSE(HasFatalFailure());
+    BackToTheMap(m_Console, "the inventory");
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Every file is there under the new names; none stayed under the old ones.
+    QStringList expected;
+    for (QString name : namesBefore) {
+        name.replace(QStringLiteral("/Farm/"), "/" + longName + "/");
+        name.replace(QStringLiteral("/North/North."), "/" + field + "/" + field + ".");
+        name.replace(QStringLiteral("/North/"), "/" + field + "/");
+        expected.append(name);
+    }
+    expected.sort();
+    const QStringList after = Names(clients);
+    for (const QString &name : expected)
+        EXPECT_TRUE(after.contains(name)) << "not under the new names: " << name.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(Farm))) << "left under the old farm";
+    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(QStringLiteral("RenameJournal.ini"))));
+    const QSettings settings(m_Console.DrivePath(QStringLiteral("SystemSettings.ini")), QSettings::IniFormat);
+    EXPECT_EQ(QFileInfo(settings.value(QStringLiteral("Active/FieldPath")).toString()).absolutePath(),
+              QDir::cleanPath(clients + "/Client/" + longName + "/" + field));
+
+    RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(m_Console.UserLog().contains(QStringLiteral("Interrupted rename"))) << "a journal was left";
+    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(Farm)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, LongNameRenameByTouch, ::testing::ValuesIn(WalkPanels), WalkPanelName);
+
+} // namespace long_name_rename_walk_test
