@@ -6,6 +6,7 @@
 #include "TSystemSettingsProxy.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QSignalBlocker>
@@ -159,6 +160,7 @@ void TFlagPointsData::LoadFromFile(const QString &path, const TGeographicPoint &
     QMutexLocker locker(&m_Mutex);
     m_ReferencePoint = reference;
     Clear();
+    m_LoadedPath = path;
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -203,6 +205,11 @@ bool TFlagPointsData::SaveToFile(const QString &path)
             return true;
         target = TSystemSettingsProxy().GetActiveFlagPointsFilePath();
         if (target.isEmpty())
+            return true;
+        // Points that were not read from the field's file (a store before the field is
+        // loaded, at the start or while another field is taken up) are not its points:
+        // written there, they would replace the field's flags.
+        if (target != m_LoadedPath && QFileInfo::exists(target))
             return true;
     }
     // Written aside and put in place whole, so that a power cut leaves the old file.

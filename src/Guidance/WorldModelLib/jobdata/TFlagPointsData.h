@@ -41,8 +41,9 @@ public:
     // height; a file that cannot be read leaves no points. Signals once for the file.
     void LoadFromFile(const QString &path, const TGeographicPoint &reference);
     // Writes the points to the file; an empty path means the active field's flag-points
-    // file, and nothing is written while no field is active. False when the file could
-    // not be written: the failure is then logged and the storage alarm raised.
+    // file, and nothing is written while no field is active, nor over a file the points
+    // were not last loaded from. False when the file could not be written: the failure
+    // is then logged and the storage alarm raised.
     bool SaveToFile(const QString &path);
 
 signals:
@@ -56,6 +57,8 @@ private:
     int m_LastId = -1;
     QMap<int, TFlagPoint> m_FlagPoints;
     TGeographicPoint m_ReferencePoint;
+    // The file the points were last loaded from.
+    QString m_LoadedPath;
     // The last store failed (told once until a store succeeds again).
     bool m_StoreFailing = false;
 };

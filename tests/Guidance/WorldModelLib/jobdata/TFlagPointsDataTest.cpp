@@ -275,6 +275,29 @@ TEST_F(TFlagPointsDataTest, WithoutAPathTheActiveFieldsFileIsWritten)
     EXPECT_TRUE(settings.GetActiveFlagPointsFilePath().isEmpty());
 }
 
+// The active field's file is written only with the points read from it: a store before
+// the field was taken up (a field chosen just after a start, before its flags were read)
+// would replace the field's flags with none.
+TEST_F(TFlagPointsDataTest, TheActiveFieldsFileIsNotReplacedByPointsNotReadFromIt)
+{
+    TPatternEnvironment environment;
+    environment.SetParam(12715, QStringLiteral("South"));
+    TSystemSettingsProxy settings;
+    settings.SetActiveFieldPath(FilePath("South.ini"));
+    const QString file = settings.GetActiveFlagPointsFilePath();
+    WriteText(file, "1\n1\n-36.7\n144.3\n0\ngate\n");
+    const QString stored = ReadText(file);
+
+    EXPECT_TRUE(m_Data.SaveToFile(QString()));
+    EXPECT_EQ(ReadText(file), stored) << "the field's flag replaced by points never read from it";
+
+    m_Data.LoadFromFile(file, Reference);
+    m_Data.AddFlagPoint(Reference, 1, "trough");
+    EXPECT_TRUE(m_Data.SaveToFile(QString()));
+    settings.SetActiveFieldPath(QString());
+    EXPECT_TRUE(ReadText(file).startsWith(QStringLiteral("1\n2\n")));
+}
+
 // A store the drive does not take (the field's folder missing, a folder in the file's
 // place) is told: false, one log line for the run of failures, the storage alarm's count
 // held until a store succeeds again. Without it the next restore cleared the points
