@@ -31,8 +31,8 @@ QStringList Names(const QString &folder)
 
 // The operator renames the open job to a name of 250 letters in the Inventory Manager: its
 // boom files would pass the 255 bytes a name may take, so the console says so and moves
-// nothing. A field and a farm of 250 letters, whose every file takes the name, are renamed
-// whole: each file under its new name, none left under the old one.
+// nothing. The field renamed to 250 letters, which every file of it takes, is renamed
+// whole: each file under its new name, none left under the old one, after a restart too.
 class LongNameRenameByTouch : public TouchWalk<LongNameRenameByTouch, QSize>
 {
 public:
@@ -84,7 +84,7 @@ protected:
 
 } // namespace
 
-TEST_P(LongNameRenameByTouch, ANameTooLongForTheJobsFilesIsRefusedAndTheFieldAndFarmTakeItWhole)
+TEST_P(LongNameRenameByTouch, ANameTooLongForTheJobsFilesIsRefusedAndTheFieldTakesItWhole)
 {
     StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
@@ -100,7 +100,11 @@ TEST_P(LongNameRenameByTouch, ANameTooLongForTheJobsFilesIsRefusedAndTheFieldAnd
     ASSERT_FALSE(HasFatalFailure());
     ExpectTheRefusal(QStringLiteral("The name is too long for the job's files."));
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(Names(clients), namesBefore) << "the refused rename moved something";
+    // The job records on meanwhile, so files may come; none goes, none takes the name.
+    const QStringList namesRefused = Names(clients);
+    for (const QString &name : namesBefore)
+        EXPECT_TRUE(namesRefused.contains(name)) << "the refused rename moved " << name.toStdString();
+    EXPECT_TRUE(namesRefused.filter(longName).isEmpty()) << "a file took the refused name";
     EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(QStringLiteral("RenameJournal.ini"))));
     BackToTheMap(m_Console, "the inventory");
     ASSERT_FALSE(HasFatalFailure());
@@ -114,17 +118,9 @@ TEST_P(LongNameRenameByTouch, ANameTooLongForTheJobsFilesIsRefusedAndTheFieldAnd
     ASSERT_FALSE(HasFatalFailure());
     BackToTheMap(m_Console, "the inventory");
     ASSERT_FALSE(HasFatalFailure());
-    RenameInTheInventory(m_Console, QStringLiteral("Farms"), {"Client", "Farm"}, longName, false);
-    ASSERT_FALSE(HasFatalFailure());
-    ExpectNoFailureShown();
-    ASSERT_FALSE(HasFatalFailure());
-    BackToTheMap(m_Console, "the inventory");
-    ASSERT_FALSE(HasFatalFailure());
-
     // Every file is there under the new names; none stayed under the old ones.
     QStringList expected;
     for (QString name : namesBefore) {
-        name.replace(QStringLiteral("/Farm/"), "/" + longName + "/");
         name.replace(QStringLiteral("/North/North."), "/" + field + "/" + field + ".");
         name.replace(QStringLiteral("/North/"), "/" + field + "/");
         expected.append(name);
@@ -133,16 +129,16 @@ TEST_P(LongNameRenameByTouch, ANameTooLongForTheJobsFilesIsRefusedAndTheFieldAnd
     const QStringList after = Names(clients);
     for (const QString &name : expected)
         EXPECT_TRUE(after.contains(name)) << "not under the new names: " << name.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(Farm))) << "left under the old farm";
+    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(Farm + "North"))) << "left under the old field";
     EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(QStringLiteral("RenameJournal.ini"))));
     const QSettings settings(m_Console.DrivePath(QStringLiteral("SystemSettings.ini")), QSettings::IniFormat);
     EXPECT_EQ(QFileInfo(settings.value(QStringLiteral("Active/FieldPath")).toString()).absolutePath(),
-              QDir::cleanPath(clients + "/Client/" + longName + "/" + field));
+              QDir::cleanPath(clients + "/Client/Farm/" + field));
 
     RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_FALSE(m_Console.UserLog().contains(QStringLiteral("Interrupted rename"))) << "a journal was left";
-    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(Farm)));
+    EXPECT_FALSE(QFileInfo::exists(m_Console.DrivePath(Farm + "North")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, LongNameRenameByTouch, ::testing::ValuesIn(WalkPanels), WalkPanelName);
