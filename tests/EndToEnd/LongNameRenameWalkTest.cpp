@@ -118,9 +118,12 @@ TEST_P(LongNameRenameByTouch, ANameTooLongForTheJobsFilesIsRefusedAndTheFieldTak
     ASSERT_FALSE(HasFatalFailure());
     BackToTheMap(m_Console, "the inventory");
     ASSERT_FALSE(HasFatalFailure());
-    // Every file is there under the new names; none stayed under the old ones.
+    // Every file is there under the new names; none stayed under the old ones. The open
+    // job's recording files come and go as it records; its profile stays.
     QStringList expected;
     for (QString name : namesBefore) {
+        if (name.contains(QLatin1String("/Jobs/")) && !name.endsWith(QLatin1String("/Wheat.ini")))
+            continue;
         name.replace(QStringLiteral("/North/North."), "/" + field + "/" + field + ".");
         name.replace(QStringLiteral("/North/"), "/" + field + "/");
         expected.append(name);
