@@ -148,6 +148,50 @@ void DropAFlag(TWalkedConsole &console, const QDir &pictures, const QString &fie
 
 } // namespace
 
+// Field menu > New Field, the field's name typed on the keyboard (the client and farm rows
+// keep the ones in use), OK: the console makes the field and works in it from then on.
+void MakeTheField(TWalkedConsole &console, const QDir &pictures, const QString &field)
+{
+    TShownWidgets widgets;
+    OpenStepWindow(console, {"Field/NewField", "Guidance/FieldMenu", EOutcome::Window, "TNewField", "New Field", nullptr},
+                   widgets);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    // The value of the Field Name row opens the keyboard.
+    const SShownWidget *value = nullptr;
+    ASSERT_TRUE(console.WaitFor(
+        [&](const TShownWidgets &now) {
+            value = nullptr;
+            const SShownWidget *window = now.Find(QStringLiteral("TNewField"));
+            const SShownWidget *label = Shown(now, QStringLiteral("QLabel"), QStringLiteral("Field Name"), "TNewField");
+            for (const SShownWidget &row : now.All()) {
+                if (!window || !label || row.type != QLatin1String("TPropertyWidget") || !row.area.contains(label->area))
+                    continue;
+                for (const SShownWidget &inner : now.All()) {
+                    if (inner.type == QLatin1String("QPushButton") && inner.enabled && row.area.contains(inner.area))
+                        value = &inner;
+                }
+            }
+            return value != nullptr;
+        },
+        &widgets, 60000))
+        << "New Field shows no Field Name row: " << Describe(widgets).toStdString();
+    console.Tap(Centre(*value));
+    const SShownWidget *editor = nullptr;
+    const SShownWidget *entry = nullptr;
+    const SShownWidget *keys = nullptr;
+    ASSERT_TRUE(
+        console.WaitFor([&](const TShownWidgets &now) { return OpenTextEditor(now, &editor, &entry, &keys); }, &widgets))
+        << "the Field Name row opens no keyboard: " << Describe(widgets).toStdString();
+    TypeOnTheKeyboard(console, field, widgets);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    console.Grab(pictures.filePath(QStringLiteral("field-named.png")));
+    Touch(console, QStringLiteral("QPushButton"), QStringLiteral("OK"), widgets, QStringLiteral("TNewField"));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(console.WaitFor([](const TShownWidgets &now) { return !now.Find(QStringLiteral("TNewField")); },
+                                &widgets, 60000))
+        << "New Field stays open: " << Describe(widgets).toStdString();
+}
+
 // A new job or guideline of the offered name: the menu's element, its window's OK.
 void MakeNew(TWalkedConsole &console, const QDir &pictures, const SStep &step)
 {
@@ -163,17 +207,29 @@ void MakeNew(TWalkedConsole &console, const QDir &pictures, const SStep &step)
     console.Grab(pictures.filePath(QStringLiteral("made-%1.png").arg(QString::fromLatin1(step.element).section('/', -1))));
 }
 
+// South is made by New Field, never by the test: the console makes its folder. Select
+// Field lists it at once, and what is made in it (a flag, a guideline, a job) is there
+// after a choice of another field and after a restart.
 TEST_P(FieldChoiceByTouch, WhatIsMadeInTheFieldChosenIsStoredUnderItAndFoundAfterARestart)
 {
     StartAtTheMap(m_Console);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(QDir().mkpath(m_Console.DrivePath(Farm + "South")));
+    const QString south = m_Console.DrivePath(Farm + "South");
+    ASSERT_FALSE(QFileInfo::exists(south));
 
+    MakeTheField(m_Console, m_Pictures, QStringLiteral("South"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(QFileInfo(south).isDir()) << "New Field made no folder for the field";
+    DropAFlag(m_Console, m_Pictures, south);
+    ASSERT_FALSE(HasFatalFailure());
+    // Another field chosen, the flag stays; South is listed by Select Field at once.
+    ChooseTheField(m_Console, m_Pictures, QStringLiteral("North"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Flags(south + "/FlagPoints.txt"), 1) << "the flag went with the choice of North";
     ChooseTheField(m_Console, m_Pictures, QStringLiteral("South"));
     ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Flags(south + "/FlagPoints.txt"), 1) << "the flag went with the choice of South";
     const QStringList northBefore = Tree(m_Console.DrivePath(Farm + "North"));
-    DropAFlag(m_Console, m_Pictures, m_Console.DrivePath(Farm + "South"));
-    ASSERT_FALSE(HasFatalFailure());
     MakeNew(m_Console, m_Pictures,
             {"Guidelines/NewABLine", "Guidance/GuidelineMenu", EOutcome::Window, "TNewFile", "New Guideline", nullptr});
     ASSERT_FALSE(HasFatalFailure());
@@ -184,6 +240,13 @@ TEST_P(FieldChoiceByTouch, WhatIsMadeInTheFieldChosenIsStoredUnderItAndFoundAfte
     RestartAtTheMap(m_Console, m_Pictures, {QStringLiteral("Time not set")});
     ASSERT_FALSE(HasFatalFailure());
     ExpectWhatWasMadeUnderTheFieldChosen("after the restart", northBefore);
+
+    // Another field chosen, South keeps what was made in it.
+    const QStringList southMade = Tree(south);
+    ChooseTheField(m_Console, m_Pictures, QStringLiteral("North"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Flags(south + "/FlagPoints.txt"), 1) << "the flag went with the choice of North";
+    EXPECT_EQ(Tree(south).filter(QStringLiteral("/ABLines/")), southMade.filter(QStringLiteral("/ABLines/")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, FieldChoiceByTouch, ::testing::ValuesIn(WalkPanels), WalkPanelName);

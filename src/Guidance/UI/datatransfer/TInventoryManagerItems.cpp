@@ -7,6 +7,7 @@
 #include "TFileSystemHelper.h"
 #include "TInventoryManagerShared.h"
 #include "TPushButton.h"
+#include "TRenameJournal.h"
 #include "TSystemSettings.h"
 #include "TTextEditWidget.h"
 #include "TVerdaController.h"
@@ -17,8 +18,27 @@
 namespace {
 
 // The message of a rename the central controller refused, by the kind of item it named.
-QString RenameRefusal(const QString &reason)
+QString RenameRefusal(const QString &reason, int category)
 {
+    if (reason == TRenameJournal::NameTooLongReason) {
+        switch (category) {
+        case TInventoryManager::JobsCategory:
+            return TInventoryManager::tr("The name is too long for the job's files.");
+        case TInventoryManager::FieldsCategory:
+            return TInventoryManager::tr("The name is too long for the field's files.");
+        case TInventoryManager::FarmsCategory:
+            return TInventoryManager::tr("The name is too long for the farm's files.");
+        case TInventoryManager::ClientsCategory:
+            return TInventoryManager::tr("The name is too long for the client's files.");
+        default:
+            return TInventoryManager::tr("The name is too long for the item's files.");
+        }
+    }
+    if (reason == TRenameJournal::UndoneReason)
+        return TInventoryManager::tr("The rename could not be completed, so it was taken back: the old name stays.");
+    if (reason == TRenameJournal::UnfinishedReason)
+        return TInventoryManager::tr(
+            "The rename could not be completed or taken back; it is tried again at the next start.");
     if (reason == TSystemSettings::CurvesFolder || reason == TSystemSettings::OptimalLinesFolder)
         return TInventoryManager::tr("Stop curve recording to rename");
     if (reason == TSystemSettings::JobsFolder)
@@ -104,7 +124,7 @@ void TInventoryManager::OnNewText(QString newName)
     if (!failed && VerdaControllerPtr) {
         QString reason;
         if (!VerdaControllerPtr->RenameDataItem(item.absoluteFilePath(), newName, &reason)) {
-            ShowRenameFailed(RenameRefusal(reason));
+            ShowRenameFailed(RenameRefusal(reason, m_Category));
             failed = true;
         }
     } else if (!failed) {

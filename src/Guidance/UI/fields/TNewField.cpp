@@ -6,12 +6,15 @@
 #include "JobFieldOrTaskDataOperationWindow.h"
 #include "ScreenGlobals.h"
 #include "TConfigManager.h"
+#include "FieldStoreReport.h"
 #include "TFileSystemHelper.h"
 #include "TGuidanceInfoProxy.h"
 #include "TMessageDialog.h"
 #include "TPropertyWidget.h"
+#include "TRenameJournal.h"
 #include "TSteeringEngageRestrictions.h"
 #include "TSystemSettings.h"
+#include "TSystemSettingsProxy.h"
 #include "TVerdaController.h"
 
 #include <QDir>
@@ -30,6 +33,41 @@ QString ClientsFolderPath()
 bool HasClientFarmManagement()
 {
     return IsFeatureAvailable(ClientFarmFeature);
+}
+
+// Makes the folder path below root and every missing folder on the way, through the
+// drive's walk: each folder made is found after a power cut only once its parent's
+// entries are on the medium.
+bool MakeFolderBelow(const QString &root, const QString &path)
+{
+    const QString base = QDir::cleanPath(root);
+    const QStringList names = path.mid(base.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList made;
+    QString walked = base;
+    for (const QString &name : names) {
+        const QString parent = walked;
+        walked += QLatin1Char('/') + name;
+        if (!TFileSystemHelper::ExistsBelow(base, walked))
+            made.append(parent);
+    }
+    if (!TFileSystemHelper::MakePathBelow(base, walked))
+        return false;
+    for (const QString &parent : qAsConst(made)) {
+        if (!TRenameJournal::SyncFolderBelow(base, parent))
+            return false;
+    }
+    return true;
+}
+
+// The user log's line of a field whose folder could not be made, with the storage alarm.
+void TellFolderNotMade(const QString &folder)
+{
+    static bool failing = false;
+    FieldStoreReport::Note(false, failing, QStringLiteral("The new field's folder"), folder,
+                           QStringLiteral("TNewField::CreateField"));
+    // The operator is refused the field, so no store of it is left failing: the next
+    // refusal is told again.
+    FieldStoreReport::Forget(failing);
 }
 
 } // namespace
@@ -246,6 +284,16 @@ int TNewField::CreateField(const QString &client, const QString &farm, const QSt
         return IncompleteSelection;
     if (QDir(ClientsFolderPath() + client + QStringLiteral("/") + farm + QStringLiteral("/") + field).exists())
         return FieldExists;
+    // Where the field's path will lead, below the tree the settings keep the fields in.
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    const TSystemSettingsProxy settings;
+    const QString root = settings.GetCFFRoot();
+    const QString folder = QDir::cleanPath(drive + (root.isEmpty() ? QString() : root + QStringLiteral("/"))
+                                           + settings.GetCFFPath(client, farm, field));
+    if (drive.isEmpty() || !MakeFolderBelow(drive, folder)) {
+        TellFolderNotMade(folder);
+        return FieldNotMade;
+    }
     if (VerdaControllerPtr)
         VerdaControllerPtr->SetActiveTaskData(client, farm, field);
     return FieldCreated;
@@ -277,6 +325,9 @@ void TNewField::ShowMessage(int index)
     } else if (index == FieldExists) {
         m_MessageDialog->SetTitle(tr("Field Exists"));
         m_MessageDialog->SetMessage(tr("This field already exists."));
+    } else if (index == FieldNotMade) {
+        m_MessageDialog->SetTitle(tr("Field Not Created"));
+        m_MessageDialog->SetMessage(tr("The field's folder cannot be made on the drive."));
     } else {
         return;
     }

@@ -24,6 +24,8 @@ public:
         IncompleteSelection = 0,
         FieldExists = 1,
         FieldCreated = 2,
+        // The field's folder could not be made on the drive: nothing was changed.
+        FieldNotMade = 3,
     };
     // Levels of RefreshList.
     enum ELevel
@@ -46,10 +48,14 @@ public:
     // The names become the active client, farm and field.
     void ResetToActive();
     void UpdateEnabledStates();
-    // Tells the operator why OK did nothing: an index of ECreateResult below FieldCreated.
+    // Tells the operator why OK did nothing: an index of ECreateResult other than
+    // FieldCreated.
     void ShowMessage(int index);
     // Makes the three names the active client, farm and field unless one is no valid
-    // folder name or the field exists already.
+    // folder name or the field exists already. The field's folder is made first, through
+    // the drive's walk, and put on the medium with its parents' entries, so that what the
+    // operator makes in the field from now on has its place, and the field is listed for
+    // choosing at once.
     static int CreateField(const QString &client, const QString &farm, const QString &field);
 
     TPropertyWidget *GetClientRow() const { return m_ClientRow; }

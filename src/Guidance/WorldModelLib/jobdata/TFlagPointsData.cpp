@@ -1,10 +1,12 @@
 #include "TFlagPointsData.h"
 
+#include "FieldStoreReport.h"
 #include "LocalPlaneConversion.h"
 #include "TConfigManager.h"
 #include "TSystemSettingsProxy.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QSignalBlocker>
@@ -66,6 +68,11 @@ unsigned char ColourToFlagType(unsigned char colour)
 
 TFlagPointsData::TFlagPointsData(QObject *parent) : QObject(parent)
 {
+}
+
+TFlagPointsData::~TFlagPointsData()
+{
+    FieldStoreReport::Forget(m_StoreFailing);
 }
 
 void TFlagPointsData::Clear()
@@ -153,6 +160,7 @@ void TFlagPointsData::LoadFromFile(const QString &path, const TGeographicPoint &
     QMutexLocker locker(&m_Mutex);
     m_ReferencePoint = reference;
     Clear();
+    m_LoadedPath = path;
     if (path.isEmpty())
         return;
     QFile file(path);
@@ -188,31 +196,41 @@ void TFlagPointsData::ReadPoints(QTextStream &in, int count)
     }
 }
 
-void TFlagPointsData::SaveToFile(const QString &path)
+bool TFlagPointsData::SaveToFile(const QString &path)
 {
     QMutexLocker locker(&m_Mutex);
     QString target = path;
     if (target.isEmpty()) {
         if (!ConfigManager || ConfigManager->GetParam(EParamID(ActiveFieldNameParam)).toString().isEmpty())
-            return;
+            return true;
         target = TSystemSettingsProxy().GetActiveFlagPointsFilePath();
         if (target.isEmpty())
-            return;
+            return true;
+        // Points that were not read from the field's file (a store before the field is
+        // loaded, at the start or while another field is taken up) are not its points:
+        // written there, they would replace the field's flags.
+        if (target != m_LoadedPath && QFileInfo::exists(target))
+            return true;
     }
     // Written aside and put in place whole, so that a power cut leaves the old file.
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    QTextStream out(&file);
-    out.setRealNumberPrecision(CoordinateDigits);
-    out << FileVersion << '\n' << m_FlagPoints.size() << '\n';
-    for (const TFlagPoint &point : qAsConst(m_FlagPoints)) {
-        out << point.m_Position.latitude << '\n'
-            << point.m_Position.longitude << '\n'
-            << point.m_Type << '\n'
-            << OneLine(point.m_Name) << '\n';
+    bool stored = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (stored) {
+        QTextStream out(&file);
+        out.setRealNumberPrecision(CoordinateDigits);
+        out << FileVersion << '\n' << m_FlagPoints.size() << '\n';
+        for (const TFlagPoint &point : qAsConst(m_FlagPoints)) {
+            out << point.m_Position.latitude << '\n'
+                << point.m_Position.longitude << '\n'
+                << point.m_Type << '\n'
+                << OneLine(point.m_Name) << '\n';
+        }
+        out.flush();
+        stored = out.status() == QTextStream::Ok && file.commit();
     }
-    out.flush();
-    if (out.status() == QTextStream::Ok)
-        file.commit();
+    // A flag the operator set and the drive did not take is told: the next restore of the
+    // field would clear it without a word.
+    FieldStoreReport::Note(stored, m_StoreFailing, QStringLiteral("Flag points"), target,
+                           QStringLiteral("TFlagPointsData::SaveToFile"));
+    return stored;
 }

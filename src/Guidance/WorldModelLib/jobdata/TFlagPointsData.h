@@ -20,6 +20,7 @@ class TFlagPointsData : public QObject
 
 public:
     explicit TFlagPointsData(QObject *parent = nullptr);
+    ~TFlagPointsData() override;
 
     // Forgets every point; ids then start from 0 again. An empty object stays as it is.
     void Clear();
@@ -40,8 +41,10 @@ public:
     // height; a file that cannot be read leaves no points. Signals once for the file.
     void LoadFromFile(const QString &path, const TGeographicPoint &reference);
     // Writes the points to the file; an empty path means the active field's flag-points
-    // file, and nothing is written while no field is active.
-    void SaveToFile(const QString &path);
+    // file, and nothing is written while no field is active, nor over a file the points
+    // were not last loaded from. False when the file could not be written: the failure
+    // is then logged and the storage alarm raised.
+    bool SaveToFile(const QString &path);
 
 signals:
     void FlagPointsChanged();
@@ -54,6 +57,10 @@ private:
     int m_LastId = -1;
     QMap<int, TFlagPoint> m_FlagPoints;
     TGeographicPoint m_ReferencePoint;
+    // The file the points were last loaded from.
+    QString m_LoadedPath;
+    // The last store failed (told once until a store succeeds again).
+    bool m_StoreFailing = false;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "PatternFiles.h"
 
+#include "FieldStoreReport.h"
+
 #include "TGeographicPoint.h"
 #include "TUserLogAccessor.h"
 #include "WorldPointHelpers.h"
@@ -28,8 +30,13 @@ void MakeFileFolder(const QString &file)
 
 bool FlushSettings(QSettings &settings)
 {
+    // One state for every pattern file, read and written only under the report's lock.
+    static bool failing = false;
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    const bool stored = settings.status() == QSettings::NoError;
+    FieldStoreReport::Note(stored, failing, QStringLiteral("Guidance pattern"), settings.fileName(),
+                           QStringLiteral("FlushSettings"));
+    return stored;
 }
 
 bool ReadStoredNumber(const QSettings &settings, const QString &key, double &value)

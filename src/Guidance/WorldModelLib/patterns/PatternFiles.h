@@ -13,7 +13,8 @@ class QString;
 void MakeFileFolder(const QString &file);
 
 // Writes the settings to their file; false when that failed (a missing folder, a
-// read-only drive), so that a caller never reports a line as stored that is not.
+// read-only drive), so that a caller never reports a line as stored that is not; a
+// failure is logged and raises the storage alarm.
 bool FlushSettings(QSettings &settings);
 
 // Reads the number stored under key; false when the key is missing or holds no finite

@@ -16,6 +16,9 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
+#include <climits>
 #include <unistd.h>
 
 namespace {
@@ -163,7 +166,59 @@ bool RenameOwnedFiles(int kind, const QStringList &files, const QString &oldName
     return true;
 }
 
+// The bytes of one name that the drive holding the folder path below root allows: its own
+// limit, never more than the longest name the system's calls take.
+long NameLimit(const QString &root, const QString &path)
+{
+    long limit = -1;
+    const int folder = TFileSystemHelper::OpenFolderBelow(root, path, false);
+    if (folder >= 0) {
+        limit = ::fpathconf(folder, _PC_NAME_MAX);
+        ::close(folder);
+    }
+    return limit > 0 ? std::min<long>(limit, NAME_MAX) : NAME_MAX;
+}
+
 } // namespace
+
+const QString TRenameJournal::NameTooLongReason = QStringLiteral("NameTooLong");
+const QString TRenameJournal::UndoneReason = QStringLiteral("RenameUndone");
+const QString TRenameJournal::UnfinishedReason = QStringLiteral("RenameUnfinished");
+
+TRenameJournal::SRename TRenameJournal::Reversed(const SRename &rename)
+{
+    return SRename {rename.kind, rename.to, rename.from, rename.newName, rename.oldName};
+}
+
+bool TRenameJournal::NewNamesFit(const QString &root, const SRename &rename)
+{
+    const QString drive = QDir::cleanPath(root);
+    const long limit = NameLimit(drive, QFileInfo(rename.from).path());
+    const auto fits = [limit](const QString &name) { return QFile::encodeName(name).size() <= limit; };
+    if (!fits(rename.newName))
+        return false;
+    QStringList folders {rename.from};
+    if (rename.kind == TVerdaController::FieldPath) {
+        for (const QString &inside : {TSystemSettings::BoundariesFolder, TSystemSettings::ZonesFolder})
+            folders << rename.from + QLatin1Char('/') + inside + QLatin1Char('/') + rename.oldName;
+    }
+    for (const QString &folder : qAsConst(folders)) {
+        QStringList subFolders;
+        QStringList files;
+        QStringList others;
+        // A folder not there holds nothing to rename; a link in a file's place is renamed too.
+        if (!TFileSystemHelper::ListBelow(drive, folder, subFolders, files, &others))
+            continue;
+        files += others;
+        const int kind = TVerdaController::GetDataPathType(folder);
+        for (const QString &file : qAsConst(files)) {
+            const QString renamed = OwnedFileRenamed(kind, file, rename.oldName, rename.newName);
+            if (!renamed.isEmpty() && !fits(renamed))
+                return false;
+        }
+    }
+    return true;
+}
 
 QString TRenameJournal::FilePath(const QString &stick)
 {

@@ -29,6 +29,22 @@ public:
 
     TRenameJournal() = delete;
 
+    // The reason keys of a rename refused or taken back (beside the central controller's
+    // keys of an item in use): a new name that some file the item owns cannot take on its
+    // drive; a rename whose later step failed and that was taken back whole; and one that
+    // could be neither finished nor taken back, whose journal stays for the next start.
+    static const QString NameTooLongReason;
+    static const QString UndoneReason;
+    static const QString UnfinishedReason;
+
+    // The rename that takes rename back: the folder and the names the other way round.
+    static SRename Reversed(const SRename &rename);
+    // Whether every name rename gives fits the drive whose own folder is root: the
+    // folder's new name and each file's new name (OwnedFileRenamed) in the folder and, for
+    // a field, in its boundary and zone folders of its name, by the bytes the drive allows
+    // a name (at most 255); the files are listed through the drive's walk from root.
+    static bool NewNamesFit(const QString &root, const SRename &rename);
+
     // Each operation works on the internal drive's journal when stick is empty, and on the
     // journal of the stick whose own folder stick is otherwise.
     //

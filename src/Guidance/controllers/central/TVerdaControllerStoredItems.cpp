@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <functional>
 #include <vector>
 
 #include <unistd.h>
@@ -298,21 +299,89 @@ bool RenameInsideOnStick(const QString &stick, const SStoredRename &rename, bool
     return whole;
 }
 
+// How a rename ended: refused before its first step (nothing moved), done whole, taken
+// back whole after a later step failed, or neither (its journal stays for the next start).
+enum class ERenamed
+{
+    Refused,
+    Done,
+    Undone,
+    Unfinished
+};
+
+// Takes a stick item's rename back after a step past its folder's failed: the journal
+// names the way back first, so that a cut meanwhile has the next plug finish the way back;
+// then the folder goes back, then the files in it. A folder that cannot go back leaves the
+// rename's own journal, for the next plug to try again.
+bool TakeBackOnStick(const QString &stick, const SStoredRename &rename)
+{
+    const SStoredRename back = TRenameJournal::Reversed(rename);
+    if (!TRenameJournal::Begin(back, stick))
+        return false;
+    if (!TFileSystemHelper::RenameBelow(stick, back.from, back.newName)) {
+        TRenameJournal::Begin(rename, stick);
+        return false;
+    }
+    const bool whole = TRenameJournal::SyncFolderBelow(stick, WithoutLastComponent(back.from))
+        && RenameInsideOnStick(stick, back, true);
+    return whole && TRenameJournal::End(stick);
+}
+
 // A stick item's rename, journalled on the stick and reaching it in the order of the
 // internal drive's: the journal, the folder's entry in its parent, the files in it.
-bool RenameOnStick(const QString &stick, const SStoredRename &rename)
+ERenamed RenameOnStick(const QString &stick, const SStoredRename &rename)
 {
     // Only a folder of its own is an item: a link in its place is not renamed either.
     if (!IsFolderBelow(stick, rename.from) || !TRenameJournal::Begin(rename, stick))
-        return false;
+        return ERenamed::Refused;
     if (!TFileSystemHelper::RenameBelow(stick, rename.from, rename.newName)) {
         TRenameJournal::End(stick);
-        return false;
+        return ERenamed::Refused;
     }
-    // Short of any later step the journal stays: the stick's next mount finishes it.
     const bool whole = TRenameJournal::SyncFolderBelow(stick, WithoutLastComponent(rename.from))
         && RenameInsideOnStick(stick, rename, false);
-    return whole && TRenameJournal::End(stick);
+    if (whole && TRenameJournal::End(stick))
+        return ERenamed::Done;
+    // Short of a later step the rename is taken back; short of that, the journal stays
+    // and the stick's next mount finishes one or the other.
+    return TakeBackOnStick(stick, rename) ? ERenamed::Undone : ERenamed::Unfinished;
+}
+
+// The steps of an internal item's rename after its folder's, resumed where some may be
+// done: the files in it that the item owns, and a field's boundary and zone folders of
+// its name with theirs.
+bool FinishInsideInternally(const SStoredRename &rename)
+{
+    bool whole = TRenameJournal::RenameNamedFiles(rename.to, rename.oldName, rename.newName, true);
+    if (rename.kind != TVerdaController::FieldPath)
+        return whole;
+    for (const QString &folder : {TSystemSettings::BoundariesFolder, TSystemSettings::ZonesFolder}) {
+        const QString inside = rename.to + "/" + Component(folder);
+        if (IsFolder(inside + "/" + rename.oldName) && !IsFolder(inside + "/" + rename.newName))
+            whole = TVerdaController::RenameDataFolder(inside, rename.newName, rename.oldName) && whole;
+        else if (IsFolder(inside + "/" + rename.newName))
+            whole = TRenameJournal::RenameNamedFiles(inside + "/" + rename.newName, rename.oldName, rename.newName,
+                                                     true)
+                && whole;
+    }
+    return whole;
+}
+
+// Takes an internal item's rename back as TakeBackOnStick does; follow moves what named the
+// item's paths back with it.
+bool TakeBackInternally(const SStoredRename &rename, const std::function<void(const SStoredRename &)> &follow)
+{
+    const SStoredRename back = TRenameJournal::Reversed(rename);
+    if (!TRenameJournal::Begin(back))
+        return false;
+    const QString parent = WithoutLastComponent(back.from);
+    if (!IsFolder(back.from) || IsFolder(back.to) || !QDir(parent).rename(back.oldName, back.newName)) {
+        TRenameJournal::Begin(rename);
+        return false;
+    }
+    const bool whole = TMediumSync::SyncFolder(parent) && FinishInsideInternally(back);
+    follow(back);
+    return whole && TRenameJournal::End();
 }
 
 void LogRename(const QString &text)
@@ -479,6 +548,58 @@ QString TVerdaController::MakeUniqueFilePath(const QString &folder, const QStrin
     return candidate;
 }
 
+namespace {
+
+// An internal item's rename: the journal, the folder, the files in it and a field's
+// boundary (and, for the field in use, zone) folders. follow moves what names the item's
+// paths, once the folder has moved: nothing may write under a name that is gone. A later
+// step that fails takes the rename back.
+ERenamed RenameInternally(const SStoredRename &rename, bool activeField,
+                          const std::function<void(const SStoredRename &)> &follow)
+{
+    if (rename.oldName == rename.newName)
+        return ERenamed::Done;
+    // Without its journal on the medium a cut could leave the settings naming a folder
+    // that is gone: the rename is refused.
+    if (!TRenameJournal::Begin(rename))
+        return ERenamed::Refused;
+    const QString parent = WithoutLastComponent(rename.from);
+    bool whole = TVerdaController::RenameDataFolder(parent, rename.newName, rename.oldName);
+    if (!whole && (IsFolder(rename.from) || !IsFolder(rename.to))) {
+        TRenameJournal::End();
+        return ERenamed::Refused;
+    }
+    if (rename.kind == TVerdaController::FieldPath) {
+        QStringList folders {TSystemSettings::BoundariesFolder};
+        if (activeField)
+            folders << TSystemSettings::ZonesFolder;
+        for (const QString &folder : qAsConst(folders)) {
+            const QString inside = rename.to + "/" + Component(folder);
+            if (whole && IsFolder(inside))
+                whole = TVerdaController::RenameDataFolder(inside, rename.newName, rename.oldName);
+        }
+    }
+    follow(rename);
+    if (whole && TRenameJournal::End())
+        return ERenamed::Done;
+    return TakeBackInternally(rename, follow) ? ERenamed::Undone : ERenamed::Unfinished;
+}
+
+// The reason key of a rename that did not end whole under its new name.
+QString RenameReason(ERenamed renamed)
+{
+    switch (renamed) {
+    case ERenamed::Undone:
+        return TRenameJournal::UndoneReason;
+    case ERenamed::Unfinished:
+        return TRenameJournal::UnfinishedReason;
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
 bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &newName, QString *reason)
 {
     const QString path = AbsoluteItemPath(itemPath);
@@ -504,16 +625,29 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
         return false;
     }
 
-    // An item on the stick is never in use; its folder is renamed through the stick's walk.
+    // Every name the rename would give is checked before its first step: a file left
+    // with the old name would no longer belong to the item.
     const QString stick = StickOf(path);
+    if (!TRenameJournal::NewNamesFit(stick.isEmpty() ? InternalRoot() : stick, rename)) {
+        *reason = TRenameJournal::NameTooLongReason;
+        return false;
+    }
+
+    // An item on the stick is never in use; its folder is renamed through the stick's walk.
     if (!stick.isEmpty()) {
-        reason->clear();
-        return RenameOnStick(stick, rename);
+        const ERenamed renamed = RenameOnStick(stick, rename);
+        *reason = RenameReason(renamed);
+        return renamed == ERenamed::Done;
     }
 
     if (!IsActiveDataPath(path, true)) {
-        if (!RenameStoredFolder(rename, false))
+        const ERenamed renamed = RenameInternally(
+            rename, false, [this](const SStoredRename &moved) { FollowRenamedFolder(moved, false); });
+        if (renamed != ERenamed::Done) {
+            if (renamed != ERenamed::Refused)
+                *reason = RenameReason(renamed);
             return false;
+        }
         if (kind == FieldPath && BoundaryControllerPtr)
             BoundaryControllerPtr->ClearInactiveBoundaries();
         return true;
@@ -564,15 +698,19 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
         break;
     }
 
-    const bool renamed = RenameStoredFolder(rename, kind == ClientPath || kind == FarmPath || kind == FieldPath);
+    const bool activeField = kind == ClientPath || kind == FarmPath || kind == FieldPath;
+    const ERenamed renamed = RenameInternally(
+        rename, activeField, [this, activeField](const SStoredRename &moved) { FollowRenamedFolder(moved, activeField); });
     // Refused before its first step, the item is still in use under its old name.
-    if (!renamed && IsFolder(path)) {
+    if (renamed == ERenamed::Refused) {
         reason->clear();
         return false;
     }
 
-    // The settings and parameters named the new path in the rename's step already: what is
-    // in use is taken up again from there.
+    // The settings and parameters named the item's path in the rename's steps already (the
+    // new one, or the old one again when the rename was taken back): what is in use is
+    // taken up again from there.
+    const QString current = renamed == ERenamed::Undone ? rename.oldName : rename.newName;
     switch (kind) {
     case CurvePath:
         RestoreCurve();
@@ -585,8 +723,8 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
         break;
     case ImplementPath:
         // In use by its parameter alone, it is the active one of the settings from now on.
-        if (TSystemSettingsProxy().GetActiveImplement() != rename.newName)
-            TSystemSettingsProxy().SetActiveImplement(rename.newName);
+        if (TSystemSettingsProxy().GetActiveImplement() != current)
+            TSystemSettingsProxy().SetActiveImplement(current);
         SetUpActiveImplement();
         break;
     case ClientPath:
@@ -601,42 +739,15 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
     default:
         break;
     }
-    reason->clear();
-    return renamed;
+    *reason = RenameReason(renamed);
+    return renamed == ERenamed::Done;
 }
 
 bool TVerdaController::RenameStoredFolder(const SStoredRename &rename, bool activeField)
 {
-    if (rename.oldName == rename.newName)
-        return true;
-    // Without its journal on the medium a cut could leave the settings naming a folder
-    // that is gone: the rename is refused.
-    if (!TRenameJournal::Begin(rename))
-        return false;
-    const QString parent = WithoutLastComponent(rename.from);
-    bool whole = RenameDataFolder(parent, rename.newName, rename.oldName);
-    if (!whole && (IsFolder(rename.from) || !IsFolder(rename.to))) {
-        TRenameJournal::End();
-        return false;
-    }
-    // A field's boundaries (and the active field's zones) may lie in folders of the
-    // field's name.
-    if (rename.kind == FieldPath) {
-        QStringList folders {TSystemSettings::BoundariesFolder};
-        if (activeField)
-            folders << TSystemSettings::ZonesFolder;
-        for (const QString &folder : qAsConst(folders)) {
-            const QString inside = rename.to + "/" + Component(folder);
-            if (whole && IsFolder(inside))
-                whole = RenameDataFolder(inside, rename.newName, rename.oldName);
-        }
-    }
-    // Once the folder is renamed, whatever named it follows, even after a later step
-    // failed: nothing may write under a name that is gone.
-    FollowRenamedFolder(rename, activeField);
-    if (whole)
-        TRenameJournal::End();
-    return whole;
+    return RenameInternally(rename, activeField,
+                            [this, activeField](const SStoredRename &moved) { FollowRenamedFolder(moved, activeField); })
+        == ERenamed::Done;
 }
 
 void TVerdaController::FollowRenamedFolder(const SStoredRename &rename, bool activeField)
@@ -685,19 +796,6 @@ void TVerdaController::FinishInterruptedRename()
         TRenameJournal::End();
         return;
     }
-    LogRename(QStringLiteral("Interrupted rename finished: ") + rename.from + " -> " + rename.to);
-    bool whole = TRenameJournal::RenameNamedFiles(rename.to, rename.oldName, rename.newName, true);
-    if (rename.kind == FieldPath) {
-        for (const QString &folder : {TSystemSettings::BoundariesFolder, TSystemSettings::ZonesFolder}) {
-            const QString inside = rename.to + "/" + Component(folder);
-            if (IsFolder(inside + "/" + rename.oldName) && !IsFolder(inside + "/" + rename.newName))
-                whole = RenameDataFolder(inside, rename.newName, rename.oldName) && whole;
-            else if (IsFolder(inside + "/" + rename.newName))
-                whole = TRenameJournal::RenameNamedFiles(inside + "/" + rename.newName, rename.oldName,
-                                                         rename.newName, true)
-                        && whole;
-        }
-    }
     // The active field lay in the renamed folder when the settings name a path in it, as
     // they did before the cut or as far as they had followed it.
     const QString field = QDir::cleanPath(TSystemSettingsProxy().GetActiveFieldPath());
@@ -705,9 +803,21 @@ void TVerdaController::FinishInterruptedRename()
         return !field.isEmpty() && field.startsWith(QDir::cleanPath(folder) + QLatin1Char('/'));
     };
     const bool activeField = inside(rename.from) || inside(rename.to);
-    FollowRenamedFolder(rename, activeField);
-    if (whole)
-        TRenameJournal::End();
+    const auto follow = [this, activeField](const SStoredRename &moved) { FollowRenamedFolder(moved, activeField); };
+    const bool whole = FinishInsideInternally(rename);
+    follow(rename);
+    if (whole && TRenameJournal::End()) {
+        LogRename(QStringLiteral("Interrupted rename finished: ") + rename.from + " -> " + rename.to);
+        return;
+    }
+    // A rename that cannot be finished (a file that cannot take the new name) is taken
+    // back whole; one that can be neither keeps its journal for the next start.
+    if (TakeBackInternally(rename, follow))
+        LogRename(QStringLiteral("Interrupted rename taken back: ") + rename.from + " -> " + rename.to
+                  + QStringLiteral(": the files in it cannot all take the new name"));
+    else
+        LogRename(QStringLiteral("Interrupted rename not finished: ") + rename.from + " -> " + rename.to
+                  + QStringLiteral(": it can be neither finished nor taken back; the next start tries again"));
 }
 
 void TVerdaController::FinishInterruptedStickRename()
@@ -715,8 +825,21 @@ void TVerdaController::FinishInterruptedStickRename()
     const QString stick = USBRoot();
     if (stick.isEmpty() || !TRenameJournal::Exists(stick))
         return;
+    // A folder of the journal's name is the farmer's, no journal: it stays, and the log
+    // says so once, not at every plug.
+    if (IsFolderBelow(stick, TRenameJournal::FilePath(stick))) {
+        static QMutex toldLock;
+        static QString told;
+        QMutexLocker locker(&toldLock);
+        if (told != stick)
+            LogRename(QStringLiteral("A folder on the USB drive has the rename journal's name; it is no journal and "
+                                     "is left as it is: ")
+                      + TRenameJournal::FilePath(stick));
+        told = stick;
+        return;
+    }
     // Whatever the journal names, it is followed only below the stick and never through a
-    // link; one that cannot be finished goes, and the log says why.
+    // link; one that names nothing to finish goes, and the log says why.
     const auto drop = [&stick](const QString &why) {
         LogRename(QStringLiteral("Interrupted rename on the USB drive dropped: ") + why);
         TRenameJournal::End(stick);
@@ -736,12 +859,18 @@ void TVerdaController::FinishInterruptedStickRename()
         drop(rename.from + QStringLiteral(": its new folder is missing"));
         return;
     }
-    if (!RenameInsideOnStick(stick, rename, true)) {
-        drop(rename.to + QStringLiteral(": the files in it cannot all take the new name ") + rename.newName);
+    const QString names = rename.from + " -> " + rename.to;
+    if (RenameInsideOnStick(stick, rename, true) && TRenameJournal::End(stick)) {
+        LogRename(QStringLiteral("Interrupted rename on the USB drive finished: ") + names);
         return;
     }
-    LogRename(QStringLiteral("Interrupted rename on the USB drive finished: ") + rename.from + " -> " + rename.to);
-    TRenameJournal::End(stick);
+    // Dropped, the journal would leave the item's files under two names for good.
+    if (TakeBackOnStick(stick, rename))
+        LogRename(QStringLiteral("Interrupted rename on the USB drive taken back: ") + names
+                  + QStringLiteral(": the files in it cannot all take the new name ") + rename.newName);
+    else
+        LogRename(QStringLiteral("Interrupted rename on the USB drive not finished: ") + names
+                  + QStringLiteral(": it can be neither finished nor taken back; the next mount tries again"));
 }
 
 bool TVerdaController::RenameDataFolder(const QString &parent, const QString &newName, const QString &oldName)

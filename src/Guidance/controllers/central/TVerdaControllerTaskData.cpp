@@ -156,10 +156,9 @@ void TVerdaController::SetActiveTaskData(const QString &client, const QString &f
     // must not write the new field's data into the old one's folder.
     const QString before = FieldFolder(TSystemSettingsProxy().GetActiveFieldPath());
     TSystemSettingsProxy().SetActiveField(client, farm, field);
-    // With task data the task chooses its field and its job together, and its job lies in
-    // the task data's own tree, apart from the field's folder.
-    if (!IsTaskDataEnabled())
-        LetGoOfOtherFieldsItems(before);
+    // With task data too: the task's own job lies in the field it chooses, and is opened
+    // after the choice; what belonged to the field left goes.
+    LetGoOfOtherFieldsItems(before);
     ConsoleSetParam(ClientParam, client);
     ConsoleSetParam(FarmParam, farm);
     ConsoleSetParam(FieldParam, field);

@@ -1,5 +1,7 @@
 #include "TBoundaryController.h"
 
+#include "FieldStoreReport.h"
+
 #include "ConsoleAccess.h"
 #include "ConsoleIsoManager.h"
 #include "ControllersNumbers.h"
@@ -91,15 +93,15 @@ TC::Task_data::Elements::Client::Partfield SelectedPartfield()
     return TC::Task_data::Elements::Client::Partfield(task.partfield().target());
 }
 
+// Whether the last boundary save failed: the saves run one at a time on the save pool.
+bool BoundarySaveFailing = false;
+
 void SaveShapeFile(const TFieldBoundarySet &set, const QString &file)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
-    if (BoundaryHelpers::SaveBoundaryToShapeFile(set, file))
-        return;
-    qWarning("Saving the field boundaries to %s failed", qPrintable(file));
-    if (UserLogAccessorPtr)
-        UserLogAccessorPtr->Log(16, 0, 1, 2, QStringLiteral("Saving the field boundaries failed: %1").arg(file),
-                                QLatin1String(SaveSource));
+    const bool saved = BoundaryHelpers::SaveBoundaryToShapeFile(set, file);
+    FieldStoreReport::Note(saved, BoundarySaveFailing, QStringLiteral("Field boundaries"), file,
+                           QLatin1String(SaveSource));
 }
 
 // Retires an object that may still work in another thread: nothing of it reaches its

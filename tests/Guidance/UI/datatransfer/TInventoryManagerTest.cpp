@@ -306,6 +306,38 @@ TEST_F(TInventoryManagerTest, TheActiveVehicleIsNotRenamedWhileTheControllerRefu
         EXPECT_TRUE(Shown(m_Window->GetActionFailedDialog()).startsWith(QStringLiteral("Rename Failed: ")));
 }
 
+// A name that a file of the item cannot take is refused with a message that says so, by
+// the kind of item, and the item keeps its name.
+TEST_F(TInventoryManagerTest, ANameTooLongForTheItemsFilesIsRefusedSayingWhose)
+{
+    Write(Internal("Clients/Acme/Home/North/Jobs/Spring/Spring_boom1.cov"));
+    Write(Internal("Clients/Acme/Home/North/North.ini"));
+    const struct
+    {
+        int category;
+        QStringList levels;
+        const char *item;
+        int letters;
+        const char *message;
+    } cases[] = {
+        {Category::JobsCategory, {"Acme", "Home", "North"}, "Spring", 250, "The name is too long for the job's files."},
+        {Category::FieldsCategory, {"Acme", "Home"}, "North", 252, "The name is too long for the field's files."},
+        {Category::FarmsCategory, {"Acme"}, "Home", 256, "The name is too long for the farm's files."},
+    };
+    Open({87});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        Choose(c.category);
+        Enter(c.levels);
+        Select({c.item});
+        m_Window->OnNewText(QString(c.letters, QLatin1Char('a')));
+        EXPECT_EQ(Shown(m_Window->GetActionFailedDialog()).toStdString(),
+                  std::string("Rename Failed: ") + c.message);
+        EXPECT_TRUE(Items(List()).contains(c.item));
+    }
+    EXPECT_TRUE(QFileInfo::exists(Internal("Clients/Acme/Home/North/Jobs/Spring/Spring_boom1.cov")));
+}
+
 TEST_F(TInventoryManagerTest, ADeleteReportsTheFirstFailureAndDeletesTheRest)
 {
     for (const char *vehicle : {"A", "B", "C"})

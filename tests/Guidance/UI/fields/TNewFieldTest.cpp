@@ -1,6 +1,7 @@
 #include "ControllerConsole.h"
 
 #include "FeatureQueries.h"
+#include "FsyncSpy.h"
 #include "TGuidanceInfoProxy.h"
 #include "TIdleSteeringLink.h"
 #include "TMessageDialog.h"
@@ -10,6 +11,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include <memory>
@@ -32,6 +35,8 @@ protected:
     void SetUp() override
     {
         ControllerConsole::SetUp();
+        // The fields' tree of the console's own mode, whatever a test before left.
+        TSystemSettingsProxy().SetCFFRoot(QString());
         for (const char *folder : {"Clients/Acme/Hill/North", "Clients/Acme/Vale", "Clients/Bare"})
             ASSERT_TRUE(QDir(m_Drive.path()).mkpath(QLatin1String(folder)));
         m_Config.SetParam(EParamID(12713), QStringLiteral("Acme"), false);
@@ -178,6 +183,56 @@ TEST_F(TNewFieldTest, OkMakesTheNewFieldActiveOrSaysWhyNot)
     window.ShowWindow(false);
     window.ShowMessage(TNewField::IncompleteSelection);
     EXPECT_EQ(window.GetMessageDialog()->GetTitle(), QStringLiteral("Incomplete Selection"));
+}
+
+// A field is on the drive from the moment it is made: its folder, and those of a new
+// client and farm on the way, each made with its parent's entry on the medium, so that a
+// flag set next has its place and Select Field lists the field at once. A folder that
+// cannot be made (a file or a link on the way) refuses the field, tells the log and keeps
+// the field in use.
+TEST_F(TNewFieldTest, ANewFieldsFolderIsMadeAtOnceOrTheFieldIsRefused)
+{
+    TNewField &window = Open();
+    const QString clients = m_Drive.filePath(QStringLiteral("Clients"));
+    const struct
+    {
+        const char *client;
+        const char *farm;
+        QStringList synced;
+    } made[] = {
+        {"Acme", "Vale", {clients + "/Acme/Vale"}},
+        {"Cole", "Top", {clients, clients + "/Cole", clients + "/Cole/Top"}},
+    };
+    for (const auto &c : made) {
+        SCOPED_TRACE(c.client);
+        FsyncSpy::Reset();
+        ASSERT_EQ(TNewField::CreateField(c.client, c.farm, QStringLiteral("South")), TNewField::FieldCreated);
+        const QString folder = QStringLiteral("%1/%2/%3/South").arg(clients, c.client, c.farm);
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        for (const QString &parent : c.synced)
+            EXPECT_TRUE(FsyncSpy::WasSynced(parent)) << parent.toStdString();
+        EXPECT_EQ(m_Config.GetParam(EParamID(12715)).toString().toStdString(), "South");
+        EXPECT_EQ(TNewField::CreateField(c.client, c.farm, QStringLiteral("South")), TNewField::FieldExists);
+    }
+
+    QDir outside(m_Temp.filePath(QStringLiteral("outside")));
+    ASSERT_TRUE(outside.mkpath(QStringLiteral(".")));
+    ASSERT_TRUE(TestSupport::WriteFile(clients + "/Acme/Plain", "not a farm"));
+    ASSERT_TRUE(QFile::link(outside.path(), clients + "/Acme/Link"));
+    for (const char *farm : {"Plain", "Link"}) {
+        SCOPED_TRACE(farm);
+        EXPECT_EQ(TNewField::CreateField(QStringLiteral("Acme"), farm, QStringLiteral("West")),
+                  TNewField::FieldNotMade);
+        EXPECT_EQ(m_Config.GetParam(EParamID(12715)).toString().toStdString(), "South") << "the field in use went";
+        const QString folder = clients + "/Acme/" + farm + "/West";
+        ASSERT_FALSE(m_Log.GetEntries().isEmpty());
+        EXPECT_EQ(m_Log.GetEntries().last().message.toStdString(),
+                  ("The new field's folder cannot be written to " + folder).toStdString());
+    }
+    EXPECT_TRUE(outside.entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty()) << "made through the link";
+
+    window.ShowMessage(TNewField::FieldNotMade);
+    EXPECT_EQ(window.GetMessageDialog()->GetTitle().toStdString(), "Field Not Created");
 }
 
 // Without client and farm management only the field row is offered, and OK waits for a

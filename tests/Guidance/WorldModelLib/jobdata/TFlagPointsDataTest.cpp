@@ -1,8 +1,11 @@
 #include "LocalPlaneConversion.h"
 #include "PatternTestSupport.h"
+#include "RecordingStorage.h"
 #include "TFlagPointsData.h"
 #include "TSystemSettingsProxy.h"
+#include "TUserLogAccessor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -270,6 +273,63 @@ TEST_F(TFlagPointsDataTest, WithoutAPathTheActiveFieldsFileIsWritten)
     EXPECT_EQ(stored, FilePath("FlagPoints.txt"));
     EXPECT_TRUE(ReadText(stored).startsWith(QStringLiteral("1\n1\n")));
     EXPECT_TRUE(settings.GetActiveFlagPointsFilePath().isEmpty());
+}
+
+// The active field's file is written only with the points read from it: a store before
+// the field was taken up (a field chosen just after a start, before its flags were read)
+// would replace the field's flags with none.
+TEST_F(TFlagPointsDataTest, TheActiveFieldsFileIsNotReplacedByPointsNotReadFromIt)
+{
+    TPatternEnvironment environment;
+    environment.SetParam(12715, QStringLiteral("South"));
+    TSystemSettingsProxy settings;
+    settings.SetActiveFieldPath(FilePath("South.ini"));
+    const QString file = settings.GetActiveFlagPointsFilePath();
+    WriteText(file, "1\n1\n-36.7\n144.3\n0\ngate\n");
+    const QString stored = ReadText(file);
+
+    EXPECT_TRUE(m_Data.SaveToFile(QString()));
+    EXPECT_EQ(ReadText(file), stored) << "the field's flag replaced by points never read from it";
+
+    m_Data.LoadFromFile(file, Reference);
+    m_Data.AddFlagPoint(Reference, 1, "trough");
+    EXPECT_TRUE(m_Data.SaveToFile(QString()));
+    settings.SetActiveFieldPath(QString());
+    EXPECT_TRUE(ReadText(file).startsWith(QStringLiteral("1\n2\n")));
+}
+
+// A store the drive does not take (the field's folder missing, a folder in the file's
+// place) is told: false, one log line for the run of failures, the storage alarm's count
+// held until a store succeeds again. Without it the next restore cleared the points
+// without a word.
+TEST_F(TFlagPointsDataTest, AStoreTheDriveRefusesIsToldUntilOneSucceeds)
+{
+    TUserLogAccessor log;
+    UserLogAccessorPtr = &log;
+    m_Data.AddFlagPoint(Reference, 0, "gate");
+    const struct
+    {
+        const char *name;
+        QString path;
+    } refusals[] = {
+        {"folder missing", FilePath("South/FlagPoints.txt")},
+        {"a folder in its place", FilePath("Taken")},
+    };
+    ASSERT_TRUE(QDir().mkpath(FilePath("Taken")));
+    for (const auto &refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        EXPECT_FALSE(m_Data.SaveToFile(refusal.path));
+        EXPECT_TRUE(RecordingStorage::IsFailing());
+    }
+    ASSERT_EQ(log.GetEntries().size(), 1) << "a run of failures is told once";
+    EXPECT_EQ(log.GetEntries()[0].message.toStdString(),
+              ("Flag points cannot be written to " + FilePath("South/FlagPoints.txt")).toStdString());
+
+    EXPECT_TRUE(m_Data.SaveToFile(FilePath("FlagPoints.txt")));
+    EXPECT_FALSE(RecordingStorage::IsFailing()) << "the alarm is held after the drive took the points";
+    EXPECT_FALSE(m_Data.SaveToFile(FilePath("South/FlagPoints.txt")));
+    EXPECT_EQ(log.GetEntries().size(), 2) << "a failure after a success is told again";
+    UserLogAccessorPtr = nullptr;
 }
 
 // A change made on another thread reaches a receiver of this thread through its event loop.

@@ -14,6 +14,7 @@
 #include "TRenameJournal.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -984,6 +985,218 @@ TEST_F(TVerdaControllerStoredItems, ARenameJournalThatNamesNoStoredItemIsRemoved
     Build({0});
     EXPECT_FALSE(QFileInfo::exists(TRenameJournal::FilePath()));
     EXPECT_EQ(settings.GetActiveFieldPath(), farm + "/Field1/Field1.ini");
+}
+
+// --- Names too long for an item's files, and renames taken back -------------------------
+
+namespace {
+
+// Every entry below folder with its content: what a rename must leave whole.
+QStringList Tree(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const QFileInfo info(entry);
+        entries.append(entry.mid(folder.size()) + (info.isDir() ? QString("/")
+                                                                 : ": " + QString::fromLatin1(TestSupport::ReadFile(entry).toHex())));
+    }
+    entries.sort();
+    return entries;
+}
+
+// A job's files as the console names them: 13 of them, the boom files' names 10 bytes
+// longer than the job's.
+QStringList JobFiles(const QString &name)
+{
+    QStringList files;
+    for (const char *suffix : {".ini", ".cov", ".dfr", ".gpq", ".wl", "_PPD.pbz", "_boom1.cov", "_boom1.dfr",
+                               "_boom1.gpq", "_boom2.cov", "_boom2.dfr", "_boom2.gpq", ".cvj"})
+        files << name + QLatin1String(suffix);
+    return files;
+}
+
+} // namespace
+
+// Every name a rename gives is checked before its first step, in bytes as the drive counts
+// them: a job's boom files past 255 bytes refuse the job's rename, a field's or farm's
+// folder and files that all fit take it whole, and on either drive a refusal leaves every
+// file where it was, no journal, and the reason for the inventory's message.
+TEST_F(TVerdaControllerStoredItems, ANameTooLongForAnyOwnedFileIsRefusedBeforeAnythingMoves)
+{
+    TVerdaController &controller = BuildOnField();
+    const QString letters250(250, QLatin1Char('a'));
+    const QString twoByteLetters(128, QChar(0x00e9)); // 128 letters, 256 bytes
+    const struct
+    {
+        const char *name;
+        QString item;   // below the drive
+        QStringList files;
+        QString newName;
+        bool refused;
+    } cases[] = {
+        {"a job of 250 letters", "Clients/Acme/South/Field2/Jobs/Wheat", JobFiles("Wheat"), letters250, true},
+        {"a job whose boom files just fit", "Clients/Acme/South/Field2/Jobs/Wheat", JobFiles("Wheat"),
+         QString(245, QLatin1Char('b')), false},
+        {"a field of 250 letters", "Clients/Acme/South/Field2",
+         {"Field2.ini", "FlagPoints.txt", "Boundaries/Field2/Field2.shp", "Boundaries/Field2/Field2.dbf"}, letters250,
+         false},
+        {"a field of 252 letters", "Clients/Acme/South/Field2", {"Field2.ini", "FlagPoints.txt"},
+         QString(252, QLatin1Char('c')), true},
+        {"a field of 128 two-byte letters", "Clients/Acme/South/Field2", {"FlagPoints.txt"}, twoByteLetters, true},
+        {"a farm of 250 letters", "Clients/Acme/South", {"Field2/Field2.ini", "Field2/Jobs/Wheat/Wheat.ini"},
+         letters250, false},
+        {"a farm of 256 letters", "Clients/Acme/South", {"Field2/Field2.ini"}, QString(256, QLatin1Char('d')), true},
+    };
+    for (const auto &c : cases) {
+        for (const bool onStick : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (onStick ? ", on the stick" : ", on the internal drive"));
+            const QString root = onStick ? QDir::cleanPath(USB(QString())) : QDir::cleanPath(m_Drive.path());
+            QDir(root + "/Clients").removeRecursively();
+            const QString item = root + "/" + c.item;
+            for (const QString &file : c.files)
+                Write(item + "/" + file, file.toUtf8());
+            const QStringList before = Tree(root + "/Clients");
+            QString reason = QStringLiteral("before");
+            const bool renamed = controller.RenameDataItem(item, c.newName, &reason);
+            EXPECT_EQ(renamed, !c.refused) << qPrintable(reason);
+            EXPECT_FALSE(TRenameJournal::Exists(onStick ? root : QString()));
+            if (c.refused) {
+                EXPECT_EQ(reason.toStdString(), TRenameJournal::NameTooLongReason.toStdString());
+                EXPECT_EQ(Tree(root + "/Clients"), before) << "something moved";
+                continue;
+            }
+            const QString moved = QFileInfo(item).path() + "/" + c.newName;
+            const QString oldName = QFileInfo(item).fileName();
+            for (const QString &file : c.files) {
+                QString now = file;
+                if (!file.contains('/') || file.startsWith("Boundaries/"))
+                    now.replace(oldName, c.newName);
+                EXPECT_EQ(TestSupport::ReadFile(moved + "/" + now), file.toUtf8()) << qPrintable(now);
+            }
+        }
+    }
+}
+
+// A step past the folder's that fails (here a file's new name taken by a folder the
+// farmer put there) takes the rename back through the journal: on either drive every
+// file is back under its old name, nothing stays journalled, the settings name the item
+// where it is, and the reason says the rename was taken back, not that the item is in use.
+TEST_F(TVerdaControllerStoredItems, ARenameWhoseLaterStepFailsIsTakenBackWhole)
+{
+    m_Config.SetParam(EParamID(6581), true, false); // a simulated implement: its master switch is off
+    TVerdaController &controller = BuildOnField();
+    for (const bool onStick : {false, true}) {
+        for (const bool active : {false, true}) {
+            if (onStick && active)
+                continue;
+            SCOPED_TRACE(std::string(onStick ? "on the stick" : "on the internal drive") + (active ? ", in use" : ""));
+            const QString root = onStick ? QDir::cleanPath(USB(QString())) : QDir::cleanPath(m_Drive.path());
+            QDir(root + "/Clients").removeRecursively();
+            const QString jobs = root + "/Clients/Acme/North/" + (active ? "Field1" : "Field2") + "/Jobs";
+            const QString job = jobs + "/Job1";
+            for (const QString &file : JobFiles("Job1"))
+                Write(job + "/" + file, file.toUtf8());
+            Make(job + "/Barley_boom2.cov");
+            TSystemSettingsProxy settings;
+            settings.SetActiveJobFolder(Internal("Clients/Acme/North/Field1/Jobs/Job1"));
+            settings.SetActiveJob(QStringLiteral("Job1"));
+            const QStringList before = Tree(root + "/Clients");
+            QString reason;
+            EXPECT_FALSE(controller.RenameDataItem(job, "Barley", &reason));
+            EXPECT_EQ(reason.toStdString(), TRenameJournal::UndoneReason.toStdString());
+            EXPECT_EQ(Entries(jobs), QStringList {"Job1"});
+            if (!active)
+                EXPECT_EQ(Tree(root + "/Clients"), before);
+            for (const QString &file : JobFiles("Job1"))
+                EXPECT_TRUE(QFileInfo::exists(job + "/" + file)) << qPrintable(file);
+            EXPECT_FALSE(TRenameJournal::Exists(onStick ? root : QString()));
+            EXPECT_EQ(settings.GetActiveJobFolder().toStdString(),
+                      Internal("Clients/Acme/North/Field1/Jobs/Job1").toStdString());
+        }
+    }
+}
+
+// The files of a job named like the boom file of another's name ("Oat" beside
+// "Oat_boom1.cov", its first boom's coverage) are renamed in the order their names allow:
+// renamed "Oat_boom1", the boom file moves on before the job's own coverage takes its name.
+TEST_F(TVerdaControllerStoredItems, AJobBesideItsBoomFilesNameKeepsEachFilesContent)
+{
+    TVerdaController &controller = BuildOnField();
+    const QStringList before {"Oat.ini", "Oat.cov", "Oat_boom1.cov", "Oat_boom1.gpq", "Oat_boom2.cov"};
+    const QStringList after {"Oat_boom1.ini", "Oat_boom1.cov", "Oat_boom1_boom1.cov", "Oat_boom1_boom1.gpq",
+                             "Oat_boom1_boom2.cov"};
+    for (const bool onStick : {false, true}) {
+        SCOPED_TRACE(onStick ? "on the stick" : "on the internal drive");
+        const QString root = onStick ? QDir::cleanPath(USB(QString())) : QDir::cleanPath(m_Drive.path());
+        QDir(root + "/Clients").removeRecursively();
+        const QString jobs = root + "/Clients/Acme/South/Field2/Jobs";
+        for (const QString &file : before)
+            Write(jobs + "/Oat/" + file, file.toUtf8());
+        QString reason;
+        ASSERT_TRUE(controller.RenameDataItem(jobs + "/Oat", "Oat_boom1", &reason)) << qPrintable(reason);
+        QStringList expected = after;
+        expected.sort();
+        EXPECT_EQ(Entries(jobs + "/Oat_boom1"), expected);
+        for (int i = 0; i < before.size(); ++i)
+            EXPECT_EQ(TestSupport::ReadFile(jobs + "/Oat_boom1/" + after[i]), before[i].toUtf8()) << qPrintable(after[i]);
+    }
+}
+
+// A rename left half by an earlier console (its folder and short files under a name its
+// boom files cannot take, the journal standing) is taken back at the start, on the
+// internal drive and on the stick: the log says it was taken back, never "finished", the
+// job is whole under its old name and no journal stays.
+TEST_F(TVerdaControllerStoredItems, AHalfRenameThatCannotBeFinishedIsTakenBackAtTheStart)
+{
+    const QString longName(250, QLatin1Char('a'));
+    for (const bool onStick : {false, true}) {
+        SCOPED_TRACE(onStick ? "on the stick" : "on the internal drive");
+        const QString root = onStick ? QDir::cleanPath(USB(QString())) : QDir::cleanPath(m_Drive.path());
+        QDir(root + "/Clients").removeRecursively();
+        const QString jobs = root + "/Clients/Acme/South/Field2/Jobs";
+        const QStringList files = JobFiles("Wheat");
+        for (const QString &file : files)
+            Write(jobs + "/Wheat/" + file, file.toUtf8());
+        const QStringList before = Tree(jobs);
+        // As the old console left it: the folder and the names that fit moved.
+        ASSERT_TRUE(QDir(jobs).rename("Wheat", longName));
+        for (const QString &file : files) {
+            const QString renamed = QString(file).replace("Wheat", longName);
+            if (QFile::encodeName(renamed).size() <= 255)
+                ASSERT_TRUE(QDir(jobs + "/" + longName).rename(file, renamed));
+        }
+        const SStoredRename rename {TVerdaController::JobPath, jobs + "/Wheat", jobs + "/" + longName,
+                                    QStringLiteral("Wheat"), longName};
+        ASSERT_TRUE(TRenameJournal::Begin(rename, onStick ? root : QString()));
+        const int logged = LogMessages("FinishInterruptedRename").size();
+        TVerdaController &controller = Build({0});
+        if (onStick)
+            controller.FinishInterruptedStickRename();
+        const QString lines = LogMessages("FinishInterruptedRename").mid(logged).join('\n');
+        EXPECT_TRUE(lines.contains("taken back")) << qPrintable(lines);
+        EXPECT_FALSE(lines.contains("finished")) << qPrintable(lines);
+        EXPECT_EQ(Tree(jobs), before);
+        EXPECT_FALSE(TRenameJournal::Exists(onStick ? root : QString()));
+    }
+}
+
+// A folder named like the journal at the stick's root is the farmer's: it stays, and the
+// log tells of it once however often the stick comes.
+TEST_F(TVerdaControllerStoredItems, AFolderOfTheJournalsNameOnTheStickIsToldOnceAndStays)
+{
+    TVerdaController &controller = BuildOnField();
+    const QString stick = QDir::cleanPath(USB(QString()));
+    Write(TRenameJournal::FilePath(stick) + "/notes.txt", "the farmer's");
+    const int logged = LogMessages("FinishInterruptedRename").size();
+    for (int plug = 0; plug < 3; ++plug)
+        controller.FinishInterruptedStickRename();
+    const QStringList lines = LogMessages("FinishInterruptedRename").mid(logged);
+    EXPECT_EQ(lines.size(), 1) << qPrintable(lines.join('\n'));
+    EXPECT_FALSE(lines.join('\n').contains("dropped"));
+    EXPECT_EQ(TestSupport::ReadFile(TRenameJournal::FilePath(stick) + "/notes.txt"), QByteArray("the farmer's"));
 }
 
 } // namespace verda_controller_stored_items_test

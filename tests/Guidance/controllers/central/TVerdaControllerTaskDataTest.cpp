@@ -225,3 +225,66 @@ TEST_F(TVerdaControllerTaskData, TheHoldersOfTheFieldWriteUnderTheFieldChosen)
     settings.SetCFFRoot(QString());
     settings.SetActiveFieldPath(QString());
 }
+
+// --- What a field choice lets go of --------------------------------------------------
+
+// Whichever mode chooses the field (the console's, or a task with task data on), what
+// belonged to the field left is let go of: its job, its guideline, curve and pivot, and
+// the guidance shapefiles named relative to it. A field whose name begins with the chosen
+// one's ("North 2" beside "North") is another field.
+TEST_F(TVerdaControllerTaskData, AChosenFieldLetsGoOfEverythingOfTheFieldLeft)
+{
+    using TC::Task_data::Elements::Client::Partfield;
+    using TC::Task_data::Elements::Client::Task;
+    const QString drive = TSystemSettings::GetInternalDrivePath();
+    const QString tree = TSystemSettings::TaskDataCffParentDir + "/Clients/NoClient/NoFarm/";
+    const struct
+    {
+        const char *name;
+        std::set<int> enabled;
+        QString root;
+        QString left;   // the field's folder below the drive
+        std::function<void(TVerdaController &)> choose;
+    } cases[] = {
+        {"the console choosing North beside North 2", {}, QString(), "Clients/Acme/Home/North 2",
+         [](TVerdaController &c) { c.SetActiveTaskData("Acme", "Home", "North"); }},
+        {"a task's field", {61}, TSystemSettings::TaskDataCffParentDir, tree + "South",
+         [](TVerdaController &c) { c.LoadTaskDataJob(Task(QStringLiteral("Spraying"), Partfield(QStringLiteral("North")))); }},
+        {"a task's field beside North 2", {61}, TSystemSettings::TaskDataCffParentDir, tree + "North 2",
+         [](TVerdaController &c) { c.LoadTaskDataJob(Task(QStringLiteral("Spraying"), Partfield(QStringLiteral("North")))); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectField();
+        m_Light.m_features = Features({87}, c.enabled);
+        TSystemSettingsProxy settings;
+        settings.SetCFFRoot(c.root);
+        const QString left = drive + c.left;
+        ASSERT_TRUE(TestSupport::WriteFile(left + "/Jobs/Wheat/Wheat.ini", "[Job]\n"));
+        settings.SetActiveFieldPath(left + "/" + QFileInfo(left).fileName() + ".ini");
+        settings.SetActiveJobFolder(left + "/Jobs/Wheat");
+        settings.SetActiveABLinePath(left + "/ABLines/Pass/Pass.ini");
+        settings.SetActiveCurvePath(left + "/Curves/Bend/Bend.ini");
+        settings.SetActivePivotPath(left + "/Pivots/Round/Round.ini");
+        settings.SetActiveOptimalLinesShapeFile(QStringLiteral("Best"));
+        settings.SetActiveProjectLinesShapeFile(QStringLiteral("Tram"));
+        m_Config.SetProfilePath(TConfigManager::JobProfile, left + "/Jobs/Wheat/Wheat.ini");
+
+        c.choose(m_Light);
+        EXPECT_FALSE(settings.GetActiveJobFolder().startsWith(left + "/")) << "the job left is restored in the new field";
+        EXPECT_FALSE(m_Config.GetProfilePath(TConfigManager::JobProfile).startsWith(left + "/"))
+            << "the job's parameters would be written into the field left";
+        for (const QString &path : {settings.GetActiveABLinePath(), settings.GetActiveCurvePath(),
+                                    settings.GetActivePivotPath()})
+            EXPECT_EQ(path.toStdString(), "");
+        EXPECT_EQ(settings.GetActiveOptimalLinesShapeFile().toStdString(), "");
+        EXPECT_EQ(settings.GetActiveProjectLinesShapeFile().toStdString(), "");
+        m_Light.m_features = nullptr;
+        QDir(drive + "Clients").removeRecursively();
+        QDir(drive + TSystemSettings::TaskDataCffParentDir).removeRecursively();
+    }
+    TSystemSettingsProxy settings;
+    settings.SetCFFRoot(QString());
+    settings.SetActiveFieldPath(QString());
+    settings.SetActiveJobFolder(QString());
+}

@@ -1,11 +1,15 @@
 #include "BoundaryConsole.h"
 
+#include "RecordingStorage.h"
+
 #include "TCelledQuadBuffer.h"
 #include "TCoverageSegment.h"
 #include "TPath.h"
 #include "TWorkerThread.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QSignalSpy>
 
@@ -162,6 +166,30 @@ TEST_F(TBoundaryControllerTest, EditsAreSavedAndAClearedFieldKeepsAnEmptyFile)
     EXPECT_EQ(controller.GetBoundaryAttributes(controller.GetBoundaryIds().front()).m_RegionType,
               int(RegionTypeWork));
     EXPECT_NEAR(controller.GetBoundaryArea(controller.GetBoundaryIds().front()), 900.0f, 1.0f);
+}
+
+// A boundary the drive does not take (a file stands where the field's boundaries folder
+// goes) is told: one log line and the storage alarm's count, held until a save succeeds.
+TEST_F(TBoundaryControllerTest, ASaveTheDriveRefusesIsLoggedAndRaisesTheStorageAlarm)
+{
+    const QString north = WriteField("Acme", "Home", "North", {{Square(0, 0, 100), Attributes(RegionTypeWork)}});
+    TBoundaryController controller(nullptr);
+    controller.LoadField(north);
+    const QString folder = QFileInfo(ShapeFile(north)).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(TestSupport::WriteFile(folder, "in the folder's place"));
+    controller.ClearBoundaries();
+    controller.WaitForSaves();
+    EXPECT_TRUE(RecordingStorage::IsFailing());
+    EXPECT_EQ(LogMessages(QStringLiteral("TBoundaryController::SaveBoundaries")),
+              QStringList {QStringLiteral("Field boundaries cannot be written to ") + ShapeFile(north)});
+
+    ASSERT_TRUE(QFile::remove(folder));
+    const QString other = WriteField("Acme", "Home", "Other", {{Square(0, 0, 30), Attributes(RegionTypeWork)}});
+    EXPECT_TRUE(controller.ImportBoundaryShapefile(ShapeFile(other)));
+    controller.WaitForSaves();
+    EXPECT_FALSE(RecordingStorage::IsFailing()) << "the alarm is held after the drive took the boundary";
+    EXPECT_EQ(ReadBack(north).GetBoundaryCount(), 1);
 }
 
 TEST_F(TBoundaryControllerTest, TheNeighbouringFieldsAreTheOtherFieldsOfTheFarm)
