@@ -109,7 +109,10 @@ void KeepSyncedContents()
 bool SyncedContent(const QString &path, QByteArray &content)
 {
     QMutexLocker locker(&Lock());
-    const QString canonical = QFileInfo(path).canonicalFilePath();
+    // A file synchronised under a name it no longer has is asked for by that name.
+    QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = path;
     if (!Contents() || !Contents()->contains(canonical))
         return false;
     content = Contents()->value(canonical);

@@ -23,7 +23,7 @@ bool WasSynced(const QString &path);
 // a power cut would leave of it.
 void KeepSyncedContents();
 // What the file at path held when it was last synchronised since KeepSyncedContents;
-// false when it was not.
+// false when it was not. A path that names nothing now is taken as it was synchronised.
 bool SyncedContent(const QString &path, QByteArray &content);
 
 // From now on (until Reset), a call for a file whose path holds part fails with EIO, as

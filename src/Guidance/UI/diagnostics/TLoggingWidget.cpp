@@ -368,7 +368,7 @@ TLoggingWidget::~TLoggingWidget()
         if (instance == this)
             instance.clear();
     }
-    for (TMessageDialog *dialog : {m_notLoadedDialog, m_notSavedDialog, m_savedDialog})
+    for (TMessageDialog *dialog : {m_notLoadedDialog, m_notSavedDialog, m_savedDialog, m_notLoggedDialog})
         delete dialog;
     if (m_copyTask) {
         m_copyTask->Stop();

@@ -22,6 +22,7 @@
 #include "TestPaths.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QSettings>
 #include <QStackedWidget>
@@ -338,6 +339,27 @@ TEST_F(TLoggingTest, ASessionOutlivesTheScreensThatStartedIt)
     TLoggingWidget::LogParameterValues(false);
     QMetaObject::invokeMethod(const_cast<QTimer *>(TLoggingWidget::GetStopTimer()), "timeout");
     EXPECT_FALSE(TLoggingWidget::IsLoggingActive());
+}
+
+// Each screen built and gone takes all its dialogs with it: a console that builds the page
+// again and again keeps none of them.
+TEST_F(TLoggingTest, AScreenTakesItsDialogsWithIt)
+{
+    const auto dialogs = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            count += dynamic_cast<TMessageDialog *>(widget) ? 1 : 0;
+        return count;
+    };
+    const int before = dialogs();
+    for (int round = 0; round < 3; ++round) {
+        Full();
+        Compact();
+        EXPECT_GT(dialogs(), before);
+        m_full.reset();
+        m_compact.reset();
+        EXPECT_EQ(dialogs(), before);
+    }
 }
 
 TEST_F(TLoggingTest, AFirstRunCreatesTheFileAndTakesTheDefaults)
