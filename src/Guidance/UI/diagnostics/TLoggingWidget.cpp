@@ -150,6 +150,7 @@ QString TLoggingWidget::ms_FileNamePrefix = QStringLiteral("Log");
 int TLoggingWidget::ms_SuffixIndex = 0;
 int TLoggingWidget::ms_IterationNumber = 1;
 QString TLoggingWidget::ms_LogFileName;
+bool TLoggingWidget::ms_ShowsEndedSession = false;
 int TLoggingWidget::ms_SessionNumber = 0;
 QString TLoggingWidget::ms_LogFileSizeText;
 int TLoggingWidget::ms_DurationIndex = 0;
@@ -497,6 +498,7 @@ void TLoggingWidget::ControlLogging(ELoggingAction action, TAppUserLevels *)
     case LoggingStop: StopSession(); break;
     case LoggingReload:
         LoadSettings();
+        ms_ShowsEndedSession = false;
         if (TLoggingWidget *full = Instance(FullInstance))
             full->RefreshControls();
         ms_ConfigLoadedFromUSB = true;
@@ -514,6 +516,12 @@ void TLoggingWidget::StartSession()
     for (const QPointer<TLoggingWidget> &instance : ms_Instances) {
         if (instance)
             instance->SetSettingsEnabled(false);
+    }
+    // The name shown after the last session is that session's: this one takes the name the
+    // page would show now.
+    if (ms_ShowsEndedSession) {
+        ms_ShowsEndedSession = false;
+        FormLogFileName();
     }
     if (ms_SuffixIndex == 1) {
         ++ms_IterationNumber;
@@ -573,6 +581,7 @@ void TLoggingWidget::OnSessionFileOpened(const QString &path, int session, int f
 void TLoggingWidget::StopSession()
 {
     ms_LoggingActive = false;
+    ms_ShowsEndedSession = true;
     ++ms_SessionNumber;
     TUserDiagnosticLogProxy().Close();
     if (ConfigManager)
@@ -680,8 +689,15 @@ void TLoggingWidget::UpdateLogFileInfo()
         ms_LogFileSizeText = QStringLiteral("%1 KiB").arg(size / 1024);
     else
         ms_LogFileSizeText = QStringLiteral("%1 MiB").arg(size / 1048576);
-    if (ms_LoggingActive)
+    // After a session the page names the file it wrote, whose size it shows, rather than the
+    // next session's name (with the time as suffix, a file not there yet).
+    if (ms_LoggingActive || ms_ShowsEndedSession)
         return;
+    FormLogFileName();
+}
+
+void TLoggingWidget::FormLogFileName()
+{
     ms_LogFileName = ms_FileNamePrefix;
     if (ms_SuffixIndex == 0)
         ms_LogFileName += QLatin1Char('_') + TRegionSettingsProxy::GetDateTimeString_YYYYMMDD_HHMMSS();
@@ -727,6 +743,7 @@ void TLoggingWidget::ResetSharedState()
     ms_SuffixIndex = 0;
     ms_IterationNumber = 1;
     ms_LogFileName.clear();
+    ms_ShowsEndedSession = false;
     ms_LogFileSizeText.clear();
     ms_DurationIndex = 0;
     ms_DurationMs = 60000;
@@ -809,6 +826,7 @@ void TLoggingWidget::OnLogFileNamePrefixChanged()
     }
     ms_IterationNumber = 1;
     ms_FileNamePrefix = prefix;
+    ms_ShowsEndedSession = false;
     TCheckedSettings settings(GetConfigFilePath());
     settings.setValue(IterationKey, 1u);
     settings.setValue(PrefixKey, prefix);
@@ -817,6 +835,7 @@ void TLoggingWidget::OnLogFileNamePrefixChanged()
 void TLoggingWidget::OnFileNameSuffixChanged()
 {
     ms_SuffixIndex = qMax(0, ms_SuffixTextByIndex.indexOf(m_suffixRow->GetPropertyValue()));
+    ms_ShowsEndedSession = false;
     WriteSetting(SuffixKey, ms_SuffixIndex);
 }
 

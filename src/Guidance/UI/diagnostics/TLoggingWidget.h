@@ -199,6 +199,11 @@ private:
     static int ms_SuffixIndex;
     static int ms_IterationNumber;
     static QString ms_LogFileName;
+    // Set when a session ends: the page names that session's file and shows its size until
+    // the next start or a change of the name's prefix or suffix.
+    static bool ms_ShowsEndedSession;
+    // ms_LogFileName formed afresh from the prefix and the suffix.
+    static void FormLogFileName();
     // Counts the sessions started and stopped: an opening that comes late knows its own.
     static int ms_SessionNumber;
     static QString ms_LogFileSizeText;

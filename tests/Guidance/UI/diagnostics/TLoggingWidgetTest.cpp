@@ -11,6 +11,7 @@
 #include "TDiagnosticsManager.h"
 #include "TFeatureManager.h"
 #include "TFileSystemHelper.h"
+#include "TLocalTime.h"
 #include "TLoggingWidget.h"
 #include "TMessageDialog.h"
 #include "TPropertyWidget.h"
@@ -235,8 +236,8 @@ TEST_F(TLoggingTest, IterationNumbersNameTheSessionsAndAPrefixChangeStartsAgain)
     QStringList names;
     for (int session = 0; session < 2; ++session) {
         widget.OnRefresh();
-        names << TLoggingWidget::GetLogFileName();
         widget.GetStartStopButton()->click();
+        names << TLoggingWidget::GetLogFileName();
         ASSERT_TRUE(SessionFileOpen());
         widget.GetStartStopButton()->click();
     }
@@ -250,6 +251,41 @@ TEST_F(TLoggingTest, IterationNumbersNameTheSessionsAndAPrefixChangeStartsAgain)
     EXPECT_EQ(TLoggingWidget::GetLogFileName(), QStringLiteral("Field_1"));
     EXPECT_EQ(Stored().value(QStringLiteral("Misc/LogIterationNumber")).toUInt(), 1u);
     EXPECT_EQ(Stored().value(QStringLiteral("Misc/FileNamePrefix")).toString(), QStringLiteral("Field"));
+}
+
+// After a session the page names the file the session wrote and shows its size, also with
+// the time as suffix when the clock has moved on; the next session takes a name of its own
+// and leaves that file as it was.
+TEST_F(TLoggingTest, AfterASessionThePageNamesTheFileWrittenAndItsSize)
+{
+    PlugUsb();
+    TLoggingWidget &widget = Full();
+    ASSERT_EQ(widget.GetSuffixRow()->GetPropertyValue(), QStringLiteral("Date and Time Stamp"));
+    widget.GetStartStopButton()->click();
+    ASSERT_TRUE(SessionFileOpen());
+    const QString written = m_log.GetDiagnosticLogFile();
+    widget.GetStartStopButton()->click();
+    // A minute and a half later: the time suffix has moved on.
+    TLocalTime::SetOffset(90);
+    const auto shown = [&] {
+        widget.OnRefresh();
+        const qint64 size = QFileInfo(written).size();
+        return size > 0 && TLoggingWidget::GetLogFileName() + ".csv" == QFileInfo(written).fileName()
+            && TLoggingWidget::GetLogFileSizeText() == QStringLiteral("%1 Bytes").arg(size);
+    };
+    EXPECT_TRUE(TestSupport::WaitUntil(shown, 30000))
+        << TLoggingWidget::GetLogFileName().toStdString() << " " << TLoggingWidget::GetLogFileSizeText().toStdString()
+        << " for " << written.toStdString() << " of " << QFileInfo(written).size() << " bytes";
+    EXPECT_EQ(widget.GetStatusText(), QStringLiteral("Logging Terminated."));
+
+    const QByteArray first = TestSupport::ReadFile(written);
+    widget.GetStartStopButton()->click();
+    EXPECT_NE(TLoggingWidget::GetLogFileName() + ".csv", QFileInfo(written).fileName());
+    ASSERT_TRUE(SessionFileOpen());
+    EXPECT_NE(m_log.GetDiagnosticLogFile(), written);
+    widget.GetStartStopButton()->click();
+    TLocalTime::SetOffset(0);
+    EXPECT_EQ(TestSupport::ReadFile(written), first);
 }
 
 TEST_F(TLoggingTest, SizeTextAtItsLimits)
