@@ -25,6 +25,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -1243,6 +1244,78 @@ bool TFileSystemHelper::TStaging::Publish(const QString &relative, QString *refu
     if (refusal)
         *refusal = reason;
     return published;
+}
+
+namespace {
+
+// The bytes of the plain files of name in folder (itself, or what a folder of its own holds),
+// walked on descriptors: a link counts nothing.
+qint64 EntryBytesAt(int folder, const QByteArray &name)
+{
+    struct stat status;
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return 0;
+    if (S_ISREG(status.st_mode))
+        return qint64(status.st_size);
+    if (!S_ISDIR(status.st_mode))
+        return 0;
+    const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    QList<QByteArray> names;
+    qint64 bytes = 0;
+    if (inner >= 0 && EntriesAt(inner, names)) {
+        for (const QByteArray &entry : qAsConst(names))
+            bytes += EntryBytesAt(inner, entry);
+    }
+    if (inner >= 0)
+        ::close(inner);
+    return bytes;
+}
+
+// The folder of the last name of names, walked from folder through folders of their own
+// (never a link): a descriptor to close, or -1; the last name in last.
+int OpenParentAt(int folder, const QStringList &names, QByteArray &last)
+{
+    int at = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    for (int index = 0; at >= 0 && index + 1 < names.size(); ++index) {
+        const int next = ::openat(at, QFile::encodeName(names.at(index)).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(at);
+        at = next;
+    }
+    last = names.isEmpty() ? QByteArray() : QFile::encodeName(names.last());
+    return at;
+}
+
+} // namespace
+
+bool TFileSystemHelper::TStaging::MakeRoomOfEarlier(const QString &relative)
+{
+    const QStringList names = QDir::cleanPath(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!IsValid() || names.isEmpty() || names.contains(QStringLiteral("..")) || names.contains(QStringLiteral(".")))
+        return false;
+    QByteArray name;
+    // What the failed attempt staged goes first: its room counts.
+    const int staged = OpenParentAt(m_Staging, names, name);
+    if (staged >= 0) {
+        RemoveEntryAt(staged, name.constData());
+        ::close(staged);
+    }
+    const int earlier = OpenParentAt(m_Target, names, name);
+    if (earlier < 0)
+        return false;
+    const qint64 bytes = EntryBytesAt(earlier, name);
+    struct statvfs drive;
+    const bool lacking = bytes > 0 && ::fstatvfs(earlier, &drive) == 0
+        && qint64(drive.f_bavail) * qint64(drive.f_frsize) < bytes;
+    bool made = false;
+    if (lacking) {
+        qWarning("Export: %s/%s of an earlier export (%lld bytes) goes: the drive has no room for it beside the "
+                 "new one",
+                 qPrintable(m_Folder), qPrintable(relative), bytes);
+        made = RemoveEntryAt(earlier, name.constData()) && TMediumSync::Sync(earlier);
+    }
+    ::close(earlier);
+    return made;
 }
 
 bool TFileSystemHelper::TStaging::PublishAll(QString *refusal)

@@ -189,6 +189,11 @@ public:
         bool Publish(const QString &relative, QString *refusal = nullptr);
         // Publish for everything the private folder holds.
         bool PublishAll(QString *refusal = nullptr);
+        // After relative failed to be written in the private folder: what it staged goes, and
+        // when an earlier export's relative below folder takes more than the drive has left
+        // (the export of the same name again on a drive with room for one), that goes too,
+        // logged, so that relative can be written once more in its room. True only then.
+        bool MakeRoomOfEarlier(const QString &relative);
 
     private:
         QString m_Folder;

@@ -202,13 +202,16 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
         item.MultipleSelection = multiple;
         return item;
     };
-    auto setChoices = [](TPropertyWidget *row, const TEditItem &item) {
+    auto setChoices = [&click](TPropertyWidget *row, const TEditItem &item) {
         // A row of several choices keeps its "<Click to Select>": option 0 is no value of it.
+        // It shows the same whenever none of its choices is taken, never a blank button.
         const QString shown = row->GetPropertyValue();
         row->SetProperties(item);
         row->SetNumericalValue(0);
-        if (item.MultipleSelection)
+        if (item.MultipleSelection) {
             row->SetPropertyValue(shown);
+            row->SetDisplayValue(click);
+        }
     };
 
     m_logFileNameRow = CreatePropertyRow(0, tr("LOG FILE NAME"), QStringLiteral("Log"), QStringLiteral("EnterName"),
@@ -1126,6 +1129,11 @@ void TLoggingWidget::OnRefresh()
     update();
 }
 
+QStringList TLoggingWidget::ShownRows() const
+{
+    return m_shownRows;
+}
+
 void TLoggingWidget::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
@@ -1185,14 +1193,28 @@ void TLoggingWidget::paintEvent(QPaintEvent *event)
         y += rowHeight + 1;
     }
     const int linePitch = m_compact ? CompactLinePitch : pitch;
+    m_shownRows.clear();
+    QString shownLabel;
+    int labelTop = y;
     auto label = [&](const QString &text) {
         TRenderUtils::RenderText(&painter, QRectF(x, y, textWidth, linePitch), Qt::AlignLeft | Qt::AlignBottom, text,
                                  false, textPixels, regularLabelTextColor, false, true);
+        shownLabel = text;
+        labelTop = y;
         y += linePitch;
     };
     auto value = [&](const QString &text) {
         TRenderUtils::RenderText(&painter, QRectF(x, y, textWidth, linePitch), Qt::AlignLeft | Qt::AlignTop, text,
                                  false, textPixels, regularTextColor, false, true);
+        const int top = shownLabel.isNull() ? y : labelTop;
+        m_shownRows << QStringLiteral("%1\t%2\t%3,%4,%5,%6\t%7")
+                           .arg(shownLabel, text)
+                           .arg(x)
+                           .arg(top)
+                           .arg(textWidth)
+                           .arg(y + linePitch - top)
+                           .arg(isEnabled() ? 1 : 0);
+        shownLabel = QString();
         y += linePitch;
     };
     if (!m_compact && !shortNarrow)

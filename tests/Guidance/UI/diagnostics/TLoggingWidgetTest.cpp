@@ -398,6 +398,35 @@ TEST_F(TLoggingTest, AScreenTakesItsDialogsWithIt)
     }
 }
 
+// A row of several choices with none of them taken reads "<Click to Select>", before and
+// after a session: no value button of the page is blank.
+TEST_F(TLoggingTest, ARowOfSeveralChoicesWithNoneTakenAsksForOne)
+{
+    PlugUsb();
+    TLoggingWidget &widget = Full();
+    std::vector<TPropertyWidget *> rows {widget.GetEventComponentsRow(), widget.GetEventLevelRow()};
+    for (int component = 0; component < 4; ++component)
+        rows.push_back(widget.GetAddressRow(component));
+    const auto expectAsked = [&rows](const char *when) {
+        for (TPropertyWidget *row : rows) {
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->GetShownValue(), QStringLiteral("<Click to Select>")) << when;
+        }
+    };
+    expectAsked("on the opened page");
+    widget.GetStartStopButton()->click();
+    ASSERT_TRUE(SessionFileOpen());
+    widget.GetStartStopButton()->click();
+    widget.OnRefresh();
+    expectAsked("after a session");
+    // One taken, the row names it; none again, it asks again.
+    TPropertyWidget &level = *widget.GetEventLevelRow();
+    level.SelectTextItem(0, true);
+    EXPECT_EQ(level.GetShownValue(), TUserLogAccessor::GetEventLevelName(2));
+    level.SelectTextItem(0, false);
+    EXPECT_EQ(level.GetShownValue(), QStringLiteral("<Click to Select>"));
+}
+
 TEST_F(TLoggingTest, AFirstRunCreatesTheFileAndTakesTheDefaults)
 {
     const QString path = TLoggingWidget::GetConfigFilePath();

@@ -45,6 +45,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace task_data_exporter_test {
 
 using TC::Task_data::Elements::Client::Customer;
@@ -838,6 +840,51 @@ TEST_F(TaskDataExporterTest, OnlyTheSticksRoomCountsAndAFullStickKeepsNothingOfT
     EXPECT_EQ(QDir(stick).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     EXPECT_EQ(QDir(m_Usb.path()).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
+}
+
+// Run by the test below in a mount namespace of its own, with a RAM disk of 10 MiB as a stick
+// that holds the export of a time log of 6 MiB once, not twice: the same export again takes
+// the earlier one's room, whole and with nothing hidden left.
+TEST_F(TaskDataExporterTest, AnExportAgainFitsWhereTheExportFits)
+{
+    const QString stick = qEnvironmentVariable("AGTERM_TEST_STICK_FOR_ONE");
+    if (stick.isEmpty())
+        GTEST_SKIP() << "runs inside a mount namespace of its own only";
+    const qint64 size = 6 * 1024 * 1024;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the export" : "the same export again");
+        EXPECT_EQ(ExportTimeLogOf(*this, size, stick, QDir::tempPath()), "finished 12 0");
+        EXPECT_EQ(QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
+}
+
+// With room for both, an export again that fails keeps the earlier one: here a pipe stands
+// where its document goes, and the earlier time log stays as it was.
+TEST_F(TaskDataExporterTest, AnExportAgainThatFailsWithRoomToSpareKeepsTheEarlier)
+{
+    const QString stick = m_Usb.path();
+    const qint64 size = 64 * 1024;
+    ASSERT_EQ(ExportTimeLogOf(*this, size, stick, QDir::tempPath()), "finished 12 0");
+    const QString set = stick + QStringLiteral("/TASKDATA/TASKDATA_%1/").arg(ExportName);
+    const QByteArray earlier = TestSupport::ReadFile(set + "TLG00001.BIN");
+    ASSERT_EQ(earlier.size(), size);
+    ASSERT_TRUE(QFile::remove(set + "TASKDATA.XML"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(set + "TASKDATA.XML").constData(), 0600), 0);
+    EXPECT_EQ(ExportTimeLogOf(*this, size, stick, QDir::tempPath()), "finished 11 0");
+    EXPECT_EQ(TestSupport::ReadFile(set + "TLG00001.BIN"), earlier);
+    EXPECT_EQ(QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST(TaskDataExporterSmallDisksTest, AnExportAgainNeedsTheRoomOfOne)
+{
+    bool allowed = false;
+    QByteArray output;
+    const bool passed = TestSupport::RunOnSmallDisks("TaskDataExporterTest.AnExportAgainFitsWhereTheExportFits",
+                                                     {{"AGTERM_TEST_STICK_FOR_ONE", 10}}, allowed, output);
+    if (!allowed)
+        GTEST_SKIP() << "mount namespaces are not allowed here";
+    EXPECT_TRUE(passed) << output.data();
 }
 
 TEST(TaskDataExporterSmallDisksTest, AnExportNeedsTheSticksRoomOnly)
