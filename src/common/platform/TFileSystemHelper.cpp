@@ -1288,7 +1288,7 @@ int OpenParentAt(int folder, const QStringList &names, QByteArray &last)
 
 } // namespace
 
-bool TFileSystemHelper::TStaging::MakeRoomOfEarlier(const QString &relative)
+bool TFileSystemHelper::TStaging::MakeRoomOfEarlier(const QString &relative, bool folder)
 {
     const QStringList names = QDir::cleanPath(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (!IsValid() || names.isEmpty() || names.contains(QStringLiteral("..")) || names.contains(QStringLiteral(".")))
@@ -1303,7 +1303,12 @@ bool TFileSystemHelper::TStaging::MakeRoomOfEarlier(const QString &relative)
     const int earlier = OpenParentAt(m_Target, names, name);
     if (earlier < 0)
         return false;
-    const qint64 bytes = EntryBytesAt(earlier, name);
+    // Only an earlier export of the same kind goes: a folder of the farmer's where the file
+    // goes (or the other way round) refuses the export and stays.
+    struct stat there;
+    const bool sameKind = ::fstatat(earlier, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && (folder ? S_ISDIR(there.st_mode) : S_ISREG(there.st_mode));
+    const qint64 bytes = sameKind ? EntryBytesAt(earlier, name) : 0;
     struct statvfs drive;
     const bool lacking = bytes > 0 && ::fstatvfs(earlier, &drive) == 0
         && qint64(drive.f_bavail) * qint64(drive.f_frsize) < bytes;

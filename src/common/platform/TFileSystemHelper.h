@@ -189,11 +189,12 @@ public:
         bool Publish(const QString &relative, QString *refusal = nullptr);
         // Publish for everything the private folder holds.
         bool PublishAll(QString *refusal = nullptr);
-        // After relative failed to be written in the private folder: what it staged goes, and
-        // when an earlier export's relative below folder takes more than the drive has left
-        // (the export of the same name again on a drive with room for one), that goes too,
-        // logged, so that relative can be written once more in its room. True only then.
-        bool MakeRoomOfEarlier(const QString &relative);
+        // After relative (a folder, or a file) failed to be written in the private folder:
+        // what it staged goes, and when an earlier export's relative below folder, of the same
+        // kind, takes more than the drive has left (the export of the same name again on a
+        // drive with room for one), that goes too, logged, so that relative can be written
+        // once more in its room. True only then.
+        bool MakeRoomOfEarlier(const QString &relative, bool folder);
 
     private:
         QString m_Folder;

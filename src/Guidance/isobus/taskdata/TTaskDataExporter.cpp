@@ -91,12 +91,12 @@ void TTaskDataExporter::ExportTasks()
     m_Destination = QDir(staging.Path());
     QStringList results;
     const bool csvWritten = csv.isEmpty()
-        || InRoomOfEarlier(QStringLiteral("%1.csv").arg(m_Name), [&] { return ExportCsv(csv, results); });
-    const bool pdfWritten = pdf.isEmpty() || InRoomOfEarlier(QStringLiteral("TASKDATA_PDF/%1").arg(m_Name), [&] {
-                                return ExportPdfReports(pdf, results);
-                            });
+        || InRoomOfEarlier(QStringLiteral("%1.csv").arg(m_Name), false, [&] { return ExportCsv(csv, results); });
+    const bool pdfWritten = pdf.isEmpty()
+        || InRoomOfEarlier(QStringLiteral("TASKDATA_PDF/%1").arg(m_Name), true,
+                           [&] { return ExportPdfReports(pdf, results); });
     const bool shapefilesWritten = shapefiles.isEmpty()
-        || InRoomOfEarlier(QStringLiteral("TASKDATA_SHAPE/%1").arg(m_Name),
+        || InRoomOfEarlier(QStringLiteral("TASKDATA_SHAPE/%1").arg(m_Name), true,
                            [&] { return ExportShapefiles(shapefiles, results); });
     // A form that was asked for and did not reach the destination fails the export, and
     // the internal task data is then kept whatever the behaviour asks.
@@ -104,7 +104,7 @@ void TTaskDataExporter::ExportTasks()
         csvWritten && pdfWritten && shapefilesWritten ? ExportSuccess : ExportUnexpectedError;
     if (m_ExportIsoXml) {
         TExportFailedError written = ExportUnexpectedError;
-        InRoomOfEarlier(QStringLiteral("TASKDATA/TASKDATA_%1").arg(m_Name), [&] {
+        InRoomOfEarlier(QStringLiteral("TASKDATA/TASKDATA_%1").arg(m_Name), true, [&] {
             written = ExportIsoXml(m_TaskData, results);
             return written == ExportSuccess;
         });
@@ -120,12 +120,12 @@ void TTaskDataExporter::ExportTasks()
     emit ExportFinished(result, QStringList());
 }
 
-bool TTaskDataExporter::InRoomOfEarlier(const QString &relative, const std::function<bool()> &form)
+bool TTaskDataExporter::InRoomOfEarlier(const QString &relative, bool folder, const std::function<bool()> &form)
 {
     const int done = m_DoneSteps;
     if (form())
         return true;
-    if (!m_Staging || !m_Staging->MakeRoomOfEarlier(relative))
+    if (!m_Staging || !m_Staging->MakeRoomOfEarlier(relative, folder))
         return false;
     m_DoneSteps = done;
     return form();
