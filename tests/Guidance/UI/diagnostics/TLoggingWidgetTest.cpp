@@ -29,6 +29,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <vector>
+
 namespace {
 
 // A set-up chosen on the drive is taken from it off the GUI thread: whatever comes of it
