@@ -57,6 +57,15 @@ protected:
         m_Console.Tap(Centre(*OnPage(widgets, key, window)));
     }
 
+    // The full diagnostics view's logging page, from its tab down the view's side.
+    void OpenTheLoggingPage(TShownWidgets &widgets)
+    {
+        OpenStepWindow(m_Console,
+                       {"LoggingDiagnostics5", "System Diagnostics", EOutcome::Window, "TLoggingWidget",
+                        "Event and Error Logging", nullptr},
+                       widgets);
+    }
+
     // The start and stop button reads the text: the session has started or ended.
     void WaitForTheButton(const QString &text)
     {
@@ -127,10 +136,7 @@ TEST_P(LoggingSessionByTouch, ASessionIsWrittenOntoTheStickAndALinkInItsFilesPla
     EXPECT_EQ(QFileInfo(watches).canonicalFilePath(), QFileInfo(Usb(QString())).canonicalFilePath());
 
     TShownWidgets widgets;
-    OpenStepWindow(m_Console,
-                   {"LoggingDiagnostics5", "System Diagnostics", EOutcome::Window, "TLoggingWidget",
-                    "Event and Error Logging", nullptr},
-                   widgets);
+    OpenTheLoggingPage(widgets);
     ASSERT_FALSE(HasFatalFailure());
     ChooseNoSuffix();
     ASSERT_FALSE(HasFatalFailure());
@@ -183,6 +189,61 @@ TEST_P(LoggingSessionByTouch, ASessionIsWrittenOntoTheStickAndALinkInItsFilesPla
     EXPECT_EQ(TestSupport::ReadFile(outside), QByteArray("kept\n"));
     EXPECT_TRUE(QFileInfo(csv).isSymLink());
     BackToTheMap(m_Console, "the logging session");
+}
+
+// A session with the name's default suffix, the date and time: once it has ended the page
+// names the file it wrote and shows that file's size (with the status beside it on the
+// small panel), whatever the clock reads by then, and every button of the page shows its
+// value or its face.
+TEST_P(LoggingSessionByTouch, AfterASessionThePageNamesTheFileWrittenAndItsSize)
+{
+    StartAtTheMap(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+    QDir(Usb(QString())).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(Usb(QString())));
+    TShownWidgets widgets;
+    OpenTheLoggingPage(widgets);
+    ASSERT_FALSE(HasFatalFailure());
+
+    const QDir diagnostics(Usb(QStringLiteral("Diagnostics")));
+    const auto sessionFiles = [&] { return diagnostics.entryList({QStringLiteral("Log_*.csv")}, QDir::Files); };
+    Touch(QStringLiteral("Start Logging"));
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForTheButton(QStringLiteral("Stop Logging"));
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] { return sessionFiles().size() == 1 && !Lines(diagnostics.filePath(sessionFiles().first())).isEmpty(); },
+        60000))
+        << "no session file with lines in " << diagnostics.path().toStdString();
+    Touch(QStringLiteral("Stop Logging"));
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForTheButton(QStringLiteral("Start Logging"));
+    ASSERT_EQ(sessionFiles().size(), 1);
+    const QFileInfo written(diagnostics.filePath(sessionFiles().first()));
+    const QString size = QStringLiteral("%1 Bytes").arg(written.size());
+    const bool small = GetParam().height() == 600;
+    // Past the next second at least, so that a name following the clock would differ.
+    const QDateTime stopped = QDateTime::currentDateTime();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return QDateTime::currentDateTime() > stopped.addMSecs(1500); }, 10000));
+    const auto shown = [&](const TShownWidgets &now) {
+        const SShownWidget *page = now.Find(QStringLiteral("TLoggingWidget"));
+        return page && now.ShowsTextWithin(page->area, written.completeBaseName())
+            && now.ShowsTextWithin(page->area,
+                                   small ? size + QStringLiteral(" - Logging Terminated.") : size);
+    };
+    EXPECT_TRUE(m_Console.WaitFor(shown, &widgets, 60000))
+        << "the page does not name " << written.fileName().toStdString() << " of " << size.toStdString() << ": "
+        << Describe(widgets).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("after-session.png")));
+    const SShownWidget *page = widgets.Find(QStringLiteral("TLoggingWidget"));
+    ASSERT_NE(page, nullptr);
+    for (const SShownWidget &widget : widgets.All()) {
+        if (widget.interactive && &widget != page && page->area.contains(widget.area) && !widgets.IsCovered(widget))
+            EXPECT_TRUE(widget.face) << "a blank button: " << widget.type.toStdString() << " "
+                                     << widget.name.toStdString() << " at " << widget.area.x() << ","
+                                     << widget.area.y();
+    }
+    EXPECT_EQ(written.size(), QFileInfo(written.filePath()).size()) << "the file changed after the session";
+    BackToTheMap(m_Console, "the logging page after a session");
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, LoggingSessionByTouch, ::testing::ValuesIn(WalkPanels), WalkPanelName);

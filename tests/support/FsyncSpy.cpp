@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 namespace {
@@ -31,6 +32,18 @@ QHash<QString, QByteArray> *&Contents()
     return contents;
 }
 
+QStringList &Failing()
+{
+    static QStringList parts;
+    return parts;
+}
+
+std::function<void(const QString &)> &Hook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 QString PathOf(int descriptor)
 {
     char target[PATH_MAX];
@@ -46,8 +59,24 @@ extern "C" int fsync(int descriptor)
     using Fsync = int (*)(int);
     static const Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
     const QString path = PathOf(descriptor);
-    const int result = real(descriptor);
+    std::function<void(const QString &)> hook;
+    bool fails = false;
+    {
+        QMutexLocker locker(&Lock());
+        hook = Hook();
+        for (const QString &part : qAsConst(Failing()))
+            fails = fails || path.contains(part);
+    }
+    if (hook)
+        hook(path);
+    const int result = fails ? -1 : real(descriptor);
+    const int error = errno;
     QMutexLocker locker(&Lock());
+    if (fails) {
+        errno = EIO;
+        return result;
+    }
+    errno = error;
     Synced().append(path);
     if (Contents() && result == 0) {
         // Read through a descriptor of its own: the synchronised one may be write-only.
@@ -64,6 +93,8 @@ void Reset()
 {
     QMutexLocker locker(&Lock());
     Synced().clear();
+    Failing().clear();
+    Hook() = nullptr;
     delete Contents();
     Contents() = nullptr;
 }
@@ -78,7 +109,10 @@ void KeepSyncedContents()
 bool SyncedContent(const QString &path, QByteArray &content)
 {
     QMutexLocker locker(&Lock());
-    const QString canonical = QFileInfo(path).canonicalFilePath();
+    // A file synchronised under a name it no longer has is asked for by that name.
+    QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        canonical = path;
     if (!Contents() || !Contents()->contains(canonical))
         return false;
     content = Contents()->value(canonical);
@@ -89,6 +123,18 @@ QStringList SyncedFiles()
 {
     QMutexLocker locker(&Lock());
     return Synced();
+}
+
+void FailSyncsOf(const QString &part)
+{
+    QMutexLocker locker(&Lock());
+    Failing().append(part);
+}
+
+void BeforeEachSync(const std::function<void(const QString &path)> &hook)
+{
+    QMutexLocker locker(&Lock());
+    Hook() = hook;
 }
 
 bool WasSynced(const QString &path)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Linked into a test executable, it takes every fsync call of the executable and of the
 // libraries it loads, notes which file it synchronised and passes it on. What a test
 // asks is whether a file reached the medium after its last write.
@@ -21,8 +23,15 @@ bool WasSynced(const QString &path);
 // a power cut would leave of it.
 void KeepSyncedContents();
 // What the file at path held when it was last synchronised since KeepSyncedContents;
-// false when it was not.
+// false when it was not. A path that names nothing now is taken as it was synchronised.
 bool SyncedContent(const QString &path, QByteArray &content);
+
+// From now on (until Reset), a call for a file whose path holds part fails with EIO, as
+// a medium that could not take the bytes reports it, and the file is not synchronised.
+void FailSyncsOf(const QString &part);
+// From now on (until Reset), called with the file's path before each call is passed on: a
+// test cuts a writer short at a chosen call.
+void BeforeEachSync(const std::function<void(const QString &path)> &hook);
 
 } // namespace FsyncSpy
 

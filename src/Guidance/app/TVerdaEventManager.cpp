@@ -39,6 +39,7 @@
 #include "TVerdaController.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QPushButton>
@@ -309,10 +310,15 @@ void TVerdaEventManager::SetUp()
                 &TVerdaEventManager::OnABLinePointBTooClose);
     if (controller) {
         connect(this, &TVerdaEventManager::USBPresent, controller, &TVerdaController::UpdateFileServerUSB);
-        // A rename on the stick that its pull or a cut interrupted is finished as it comes.
+        // A rename on the stick that its pull or a cut interrupted is finished as it comes, and
+        // what an export cut short left hidden on it goes.
         connect(this, &TVerdaEventManager::USBPresent, controller, [controller](bool present) {
-            if (present)
-                controller->FinishInterruptedStickRename();
+            if (!present)
+                return;
+            QString drive;
+            if (TSystemSettingsProxy().GetExternalDrivePath(drive) && !drive.isEmpty())
+                TFileSystemHelper::TStaging::RemoveLeftBehind(QDir::cleanPath(drive), QDir::cleanPath(drive));
+            controller->FinishInterruptedStickRename();
         });
     }
     if (JobControllerPtr)

@@ -11,8 +11,11 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -22,6 +25,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -1029,8 +1033,10 @@ bool WithinFolderAt(int from, int to, const QByteArray &name, const QString &sho
 }
 
 // Checks (move false) or moves (move true) the staged entry name of from to the same name
-// in to; to is -1 in a check where the folder is not there yet. Moved files are on the
-// medium before their names change, and each target folder's names after.
+// in to; to is -1 in a check where the folder is not there yet. The check puts each file on
+// the medium under its staged name, so that no name of the export's ever stands for bytes
+// the drive has not taken; a file the drive did not take whole refuses the whole move. Each
+// target folder's names go on the medium after the moves into it.
 bool MoveStagedAt(int from, int to, const QByteArray &name, const QString &shown, bool move, QString &refusal)
 {
     struct stat staged;
@@ -1045,25 +1051,24 @@ bool MoveStagedAt(int from, int to, const QByteArray &name, const QString &shown
             refusal = WriteRefusal(shown, "'%1' is not written: it is not a plain file.");
             return false;
         }
-        if (!move)
-            return true;
-        const int fd = ::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0 || ::renameat(from, name.constData(), to, name.constData()) != 0) {
+        if (move) {
+            if (::renameat(from, name.constData(), to, name.constData()) == 0)
+                return true;
             qWarning("File copy: %s is not written: %s", qPrintable(shown), qPrintable(qt_error_string(errno)));
-            if (fd >= 0)
-                CloseKeepingError(fd);
             return false;
         }
+        const int fd = ::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         // The time of the console's clock, as every copy of the console's takes it. A medium
-        // that could not take the bytes tells so here at the latest; what it did not take is
-        // no export, and nothing truncated stays at the name.
-        TLocalTime::setFileTime(fd);
-        const bool kept = TMediumSync::Sync(fd);
-        if (!kept) {
-            qWarning("File copy: %s is not written: %s", qPrintable(shown), qPrintable(qt_error_string(errno)));
-            ::unlinkat(to, name.constData(), 0);
+        // that could not take the bytes tells so here at the latest.
+        bool kept = fd >= 0;
+        if (kept) {
+            TLocalTime::setFileTime(fd);
+            kept = TMediumSync::Sync(fd);
         }
-        ::close(fd);
+        if (!kept)
+            qWarning("File copy: %s is not written: %s", qPrintable(shown), qPrintable(qt_error_string(errno)));
+        if (fd >= 0)
+            CloseKeepingError(fd);
         return kept;
     }
     // Only files and folders are exported; anything else a writer left goes with the staging,
@@ -1095,7 +1100,64 @@ bool PublishPathAt(int from, int to, const QStringList &names, int index, bool m
     });
 }
 
+// The names of the private folders of the exports under way in this process: what any
+// other private folder holds is what an export cut short (a power cut, a crash) left.
+QMutex &LiveStagingsLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QSet<QByteArray> &LiveStagings()
+{
+    static QSet<QByteArray> names;
+    return names;
+}
+
+// Takes away the private folders in the open folder that no export under way owns; the
+// number taken away, -1 when one of them stays.
+int RemoveLeftStagingsAt(int folder, const QString &shown)
+{
+    QList<QByteArray> names;
+    if (!EntriesAt(folder, names))
+        return -1;
+    int removed = 0;
+    for (const QByteArray &name : qAsConst(names)) {
+        struct stat status;
+        if (!name.startsWith(StagingPrefix) || ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISDIR(status.st_mode))
+            continue;
+        {
+            const QMutexLocker locker(&LiveStagingsLock());
+            if (LiveStagings().contains(name))
+                continue;
+        }
+        if (!RemoveEntryAt(folder, name.constData())) {
+            qWarning("Export: the private folder %s/%s left by an export cut short stays: %s", qPrintable(shown),
+                     name.constData(), qPrintable(qt_error_string(errno)));
+            return -1;
+        }
+        qWarning("Export: the private folder %s/%s left by an export cut short is taken away", qPrintable(shown),
+                 name.constData());
+        ++removed;
+    }
+    if (removed > 0 && !TMediumSync::Sync(folder))
+        return -1;
+    return removed;
+}
+
 } // namespace
+
+bool TFileSystemHelper::TStaging::RemoveLeftBehind(const QString &root, const QString &folder)
+{
+    const QString cleaned = QDir::cleanPath(folder);
+    const int target = OpenFolderBelow(root, cleaned, false);
+    if (target < 0)
+        return errno == ENOENT;
+    const bool removed = RemoveLeftStagingsAt(target, cleaned) >= 0;
+    ::close(target);
+    return removed;
+}
 
 TFileSystemHelper::TStaging::TStaging(const QString &root, const QString &folder)
     : m_Folder(QDir::cleanPath(folder))
@@ -1103,23 +1165,38 @@ TFileSystemHelper::TStaging::TStaging(const QString &root, const QString &folder
     m_Target = OpenFolderBelow(root, m_Folder, true);
     if (m_Target < 0)
         return;
+    // What an export cut short left takes the room this one needs, unseen in every list.
+    RemoveLeftStagingsAt(m_Target, m_Folder);
     // Hidden, so that no list of the drive shows it, and named afresh until the name is
     // free: whatever stands at a name stays as it is.
     for (int attempt = 0; attempt < 100 && m_Staging < 0; ++attempt) {
         const QByteArray name = StagingPrefix + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-        if (::mkdirat(m_Target, name.constData(), 0700) != 0) {
-            if (errno == EEXIST)
+        // Owned before it is made: another export's clearing never takes it for a left one.
+        {
+            const QMutexLocker locker(&LiveStagingsLock());
+            if (LiveStagings().contains(name))
                 continue;
-            qWarning("Export: no private folder in %s: %s", qPrintable(m_Folder), qPrintable(qt_error_string(errno)));
+            LiveStagings().insert(name);
+        }
+        const auto disown = [&name] {
+            const QMutexLocker locker(&LiveStagingsLock());
+            LiveStagings().remove(name);
+        };
+        if (::mkdirat(m_Target, name.constData(), 0700) != 0) {
+            const int error = errno;
+            disown();
+            if (error == EEXIST)
+                continue;
+            qWarning("Export: no private folder in %s: %s", qPrintable(m_Folder), qPrintable(qt_error_string(error)));
             return;
         }
-        m_Name = name;
         m_Staging = ::openat(m_Target, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (m_Staging < 0) {
             ::unlinkat(m_Target, name.constData(), AT_REMOVEDIR);
-            m_Name.clear();
+            disown();
             return;
         }
+        m_Name = name;
     }
 }
 
@@ -1130,6 +1207,10 @@ TFileSystemHelper::TStaging::~TStaging()
     if (m_Target >= 0) {
         if (!m_Name.isEmpty() && !RemoveEntryAt(m_Target, m_Name.constData()))
             qWarning("Export: the private folder %s/%s is left behind", qPrintable(m_Folder), m_Name.constData());
+        if (!m_Name.isEmpty()) {
+            const QMutexLocker locker(&LiveStagingsLock());
+            LiveStagings().remove(m_Name);
+        }
         ::close(m_Target);
     }
 }
@@ -1163,6 +1244,83 @@ bool TFileSystemHelper::TStaging::Publish(const QString &relative, QString *refu
     if (refusal)
         *refusal = reason;
     return published;
+}
+
+namespace {
+
+// The bytes of the plain files of name in folder (itself, or what a folder of its own holds),
+// walked on descriptors: a link counts nothing.
+qint64 EntryBytesAt(int folder, const QByteArray &name)
+{
+    struct stat status;
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return 0;
+    if (S_ISREG(status.st_mode))
+        return qint64(status.st_size);
+    if (!S_ISDIR(status.st_mode))
+        return 0;
+    const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    QList<QByteArray> names;
+    qint64 bytes = 0;
+    if (inner >= 0 && EntriesAt(inner, names)) {
+        for (const QByteArray &entry : qAsConst(names))
+            bytes += EntryBytesAt(inner, entry);
+    }
+    if (inner >= 0)
+        ::close(inner);
+    return bytes;
+}
+
+// The folder of the last name of names, walked from folder through folders of their own
+// (never a link): a descriptor to close, or -1; the last name in last.
+int OpenParentAt(int folder, const QStringList &names, QByteArray &last)
+{
+    int at = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    for (int index = 0; at >= 0 && index + 1 < names.size(); ++index) {
+        const int next = ::openat(at, QFile::encodeName(names.at(index)).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(at);
+        at = next;
+    }
+    last = names.isEmpty() ? QByteArray() : QFile::encodeName(names.last());
+    return at;
+}
+
+} // namespace
+
+bool TFileSystemHelper::TStaging::MakeRoomOfEarlier(const QString &relative, bool folder)
+{
+    const QStringList names = QDir::cleanPath(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!IsValid() || names.isEmpty() || names.contains(QStringLiteral("..")) || names.contains(QStringLiteral(".")))
+        return false;
+    QByteArray name;
+    // What the failed attempt staged goes first: its room counts.
+    const int staged = OpenParentAt(m_Staging, names, name);
+    if (staged >= 0) {
+        RemoveEntryAt(staged, name.constData());
+        ::close(staged);
+    }
+    const int earlier = OpenParentAt(m_Target, names, name);
+    if (earlier < 0)
+        return false;
+    // Only an earlier export of the same kind goes: a folder of the farmer's where the file
+    // goes (or the other way round) refuses the export and stays.
+    struct stat there;
+    const bool sameKind = ::fstatat(earlier, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && (folder ? S_ISDIR(there.st_mode) : S_ISREG(there.st_mode));
+    const qint64 bytes = sameKind ? EntryBytesAt(earlier, name) : 0;
+    struct statvfs drive;
+    const bool lacking = bytes > 0 && ::fstatvfs(earlier, &drive) == 0
+        && qint64(drive.f_bavail) * qint64(drive.f_frsize) < bytes;
+    bool made = false;
+    if (lacking) {
+        qWarning("Export: %s/%s of an earlier export (%lld bytes) goes: the drive has no room for it beside the "
+                 "new one",
+                 qPrintable(m_Folder), qPrintable(relative), bytes);
+        made = RemoveEntryAt(earlier, name.constData()) && TMediumSync::Sync(earlier);
+    }
+    ::close(earlier);
+    return made;
 }
 
 bool TFileSystemHelper::TStaging::PublishAll(QString *refusal)

@@ -159,11 +159,16 @@ public:
     // none in the temporary folder (often a small RAM disk), and what is not finished never
     // stands at the export's names. It is a hidden folder of a unique name made in folder
     // below root (folder made where missing), reached by the writers only through its own
-    // descriptor, and taken away, with whatever is left in it, when the staging ends.
+    // descriptor, and taken away, with whatever is left in it, when the staging ends. One
+    // that an export cut short left there (a power cut) goes when the next staging in the
+    // folder begins, or with RemoveLeftBehind.
     class PLATSHIM_EXPORT TStaging
     {
     public:
         TStaging(const QString &root, const QString &folder);
+        // Takes away, through the walk from root, the private folders in folder below root
+        // that no export under way in the console owns, each logged; false when one stays.
+        static bool RemoveLeftBehind(const QString &root, const QString &folder);
         ~TStaging();
         TStaging(const TStaging &) = delete;
         TStaging &operator=(const TStaging &) = delete;
@@ -176,13 +181,20 @@ public:
         QString FilePath(const QString &relative) const;
         // Moves relative (a file, or a folder with what it holds) from the private folder to
         // the same place below folder, each file with the console clock's time and put on the
-        // medium, and the names after it. The
+        // medium under its private name before any of it moves, and the folders' names after
+        // the moves: a file the medium did not take refuses the whole of relative. The
         // folders there are merged into, a file there or a link in a file's place replaced;
         // a link in a folder's place, or a folder, pipe or device in a file's place, refuses
         // the whole of relative before anything of it moves, naming it in refusal.
         bool Publish(const QString &relative, QString *refusal = nullptr);
         // Publish for everything the private folder holds.
         bool PublishAll(QString *refusal = nullptr);
+        // After relative (a folder, or a file) failed to be written in the private folder:
+        // what it staged goes, and when an earlier export's relative below folder, of the same
+        // kind, takes more than the drive has left (the export of the same name again on a
+        // drive with room for one), that goes too, logged, so that relative can be written
+        // once more in its room. True only then.
+        bool MakeRoomOfEarlier(const QString &relative, bool folder);
 
     private:
         QString m_Folder;

@@ -14,9 +14,11 @@
 #include "TSelectFile.h"
 #include "TSoundOutput.h"
 #include "TSystemSettingsProxy.h"
+#include "TestSupport.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -117,6 +119,36 @@ TEST_F(ChecksTest, BeforeTheLegalNoticeOnlyTheCounterRuns)
     EXPECT_TRUE(usb.isEmpty());
     EXPECT_FALSE(IsRaised(13018));
     EXPECT_FALSE(m_Widget.isVisible());
+}
+
+// What an export cut short (a power cut, a pull) left hidden on the stick goes when the
+// console finds the stick at its start and whenever the stick comes again; other hidden
+// names stay.
+TEST_F(ChecksTest, WhatACutExportLeftOnTheStickGoesAtTheStartAndWhenTheStickComes)
+{
+    const QString left = USBPath() + QStringLiteral("/.agterm-export-cut");
+    const auto leave = [&] { return TestSupport::WriteFile(left + "/TASKDATA/TLG00001.BIN", QByteArray(4096, 'x')); };
+    ASSERT_TRUE(leave());
+    ASSERT_TRUE(TestSupport::WriteFile(USBPath() + "/.hidden/kept.txt", "the farmer's"));
+    Manager().SetUp();
+    Manager().OnLegalAcknowledged();
+    QSignalSpy usb(&Manager(), &TVerdaEventManager::USBPresent);
+    const auto tickUntilTold = [&](bool present) {
+        for (int tick = 0; tick < 600 && !usb.contains(QVariantList {present}); ++tick)
+            Tick();
+        return usb.contains(QVariantList {present});
+    };
+    ASSERT_TRUE(tickUntilTold(true));
+    EXPECT_FALSE(QFileInfo::exists(left)) << "at the start";
+    EXPECT_EQ(TestSupport::ReadFile(USBPath() + "/.hidden/kept.txt"), QByteArray("the farmer's"));
+
+    ASSERT_TRUE(QDir(USBPath()).removeRecursively());
+    ASSERT_TRUE(tickUntilTold(false));
+    usb.clear();
+    ASSERT_TRUE(leave());
+    ASSERT_TRUE(tickUntilTold(true));
+    EXPECT_FALSE(QFileInfo::exists(left)) << "when the stick comes";
+    HideAllDialogs();
 }
 
 TEST_F(ChecksTest, NoGPSIsRaisedOnceOnThe22ndTickAndReferenceDataRestartsTheCount)

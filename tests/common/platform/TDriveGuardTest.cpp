@@ -65,6 +65,14 @@ TEST_F(TDriveGuardDeathTest, EndsTheProgramAtEveryByPathCallOnTheDrive)
         {"mkdir", [&] { QDir().mkpath(QString::fromLocal8Bit(folder) + "/New"); }},
         {"rmdir", [&] { ::rmdir(spare.constData()); }},
         {"truncate", [&] { ::truncate(file.constData(), 0); }},
+        // A file from off the drive renamed onto it by its path: only the name it takes is
+        // on the drive.
+        {"renameat",
+         [&] {
+             const QByteArray outside = QFile::encodeName(m_Folder.path() + "/outside.txt");
+             TestSupport::WriteFile(QString::fromLocal8Bit(outside), "from elsewhere");
+             ::renameat(AT_FDCWD, outside.constData(), AT_FDCWD, file.constData());
+         }},
         // The by-path copy of the platform library, the mutant of a walked copy.
         {"open", [&] { TFileSystemHelper::FileCopy(QString::fromLocal8Bit(file), m_Folder.path() + "/copy", false); }},
     };

@@ -3,6 +3,7 @@
 #include "TProcessLauncher.h"
 
 #include "FileTreeTestSupport.h"
+#include "FsyncSpy.h"
 #include "TestSupport.h"
 
 #include <QDateTime>
@@ -18,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <functional>
@@ -691,8 +695,26 @@ TEST(TFileSystemHelperStaging, WhatIsStagedMovesIntoPlaceWholeOrNotAtAll)
             ASSERT_TRUE(TestSupport::WriteFile(staging.FilePath("Set/b.txt"), "new b"));
             // Three days ahead: the files moved take the console's time, as its copies do.
             TLocalTime::SetOffset(3 * 86400);
+            FsyncSpy::Reset();
             published = staging.Publish("Set", &refusal);
             TLocalTime::SetOffset(0);
+            // Each file is on the medium under its private name before its name in the export
+            // is given to it, and the folder's names after: a cut never finds a name there
+            // whose bytes the drive has not taken.
+            const QStringList synced = FsyncSpy::SyncedFiles();
+            const QString privateName = QFileInfo(staging.Path()).canonicalFilePath();
+            const QString driveFolder = QFileInfo(drive).canonicalFilePath();
+            for (const char *file : {"Set/Inner/a.bin", "Set/b.txt"}) {
+                if (!published)
+                    break;
+                SCOPED_TRACE(file);
+                const int stagedAt = synced.indexOf(privateName + "/" + file);
+                EXPECT_GE(stagedAt, 0) << "synced under its private name: " << synced.join(", ").toStdString();
+                EXPECT_FALSE(synced.contains(driveFolder + "/" + file)) << "synced only after its move";
+                const QString folder = QFileInfo(driveFolder + "/" + file).path();
+                EXPECT_GT(synced.lastIndexOf(folder), stagedAt) << "its folder synced after it";
+            }
+            FsyncSpy::Reset();
         }
         EXPECT_EQ(refusal, row.refusal);
         EXPECT_EQ(published, row.refusal.isEmpty());
@@ -711,6 +733,129 @@ TEST(TFileSystemHelperStaging, WhatIsStagedMovesIntoPlaceWholeOrNotAtAll)
         if (before.contains("Set/other.txt"))
             EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/other.txt"), QByteArray("the farmer's"));
     }
+}
+
+// A file the drive does not take whole (its sync fails) refuses the whole publish: nothing of
+// it stands at the export's names, and the old copy there stays as it was.
+TEST(TFileSystemHelperStaging, AFileTheDriveDoesNotTakeMovesNothing)
+{
+    for (const char *failing : {"/Set/Inner/a.bin", "/Set/b.txt"}) {
+        SCOPED_TRACE(failing);
+        QTemporaryDir base;
+        ASSERT_TRUE(base.isValid());
+        const QString drive = base.filePath("drive");
+        ASSERT_TRUE(TestSupport::WriteFile(drive + "/Set/b.txt", "old"));
+        bool published = true;
+        {
+            TFileSystemHelper::TStaging staging(drive, drive);
+            ASSERT_TRUE(staging.IsValid());
+            ASSERT_TRUE(TestSupport::WriteFile(staging.FilePath("Set/Inner/a.bin"), "new a"));
+            ASSERT_TRUE(TestSupport::WriteFile(staging.FilePath("Set/b.txt"), "new b"));
+            FsyncSpy::Reset();
+            FsyncSpy::FailSyncsOf(QFileInfo(staging.Path()).canonicalFilePath() + failing);
+            published = staging.PublishAll();
+            FsyncSpy::Reset();
+        }
+        EXPECT_FALSE(published);
+        EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/b.txt"), QByteArray("old"));
+        EXPECT_FALSE(QFileInfo::exists(drive + "/Set/Inner"));
+        EXPECT_EQ(QDir(drive).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+// A power cut in the middle of an export (its process killed at chosen moments: before the
+// publish, at each sync of it) leaves the private folder hidden on the drive; the next export
+// there, or the stick's arrival, takes it away, and every name of the export holds a whole
+// file, the old one or the new one.
+TEST(TFileSystemHelperStaging, WhatACutExportLeftGoesAtTheNextExportOrArrival)
+{
+    const auto hidden = [](const QString &folder) {
+        return QDir(folder).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    // 0: killed once its files are written; n: at the n-th sync of its publish.
+    for (int cutAt = 0; cutAt <= 5; ++cutAt) {
+        for (const bool byArrival : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("cut at %1, cleared by %2").arg(cutAt).arg(byArrival ? "arrival" : "export")
+                             .toStdString());
+            QTemporaryDir base;
+            ASSERT_TRUE(base.isValid());
+            const QString drive = base.filePath("drive");
+            ASSERT_TRUE(TestSupport::WriteFile(drive + "/Set/b.txt", "old b"));
+            const QByteArray big(256 * 1024, 'a');
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int syncs = 0;
+                TFileSystemHelper::TStaging staging(drive, drive);
+                const bool written = staging.IsValid()
+                    && TestSupport::WriteFile(staging.FilePath("Set/Inner/a.bin"), big)
+                    && TestSupport::WriteFile(staging.FilePath("Set/b.txt"), "new b");
+                if (!written)
+                    ::_exit(3);
+                if (cutAt == 0)
+                    ::raise(SIGKILL);
+                FsyncSpy::BeforeEachSync([&syncs, cutAt](const QString &) {
+                    if (++syncs == cutAt)
+                        ::raise(SIGKILL);
+                });
+                staging.PublishAll();
+                ::_exit(4);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "exit " << WEXITSTATUS(status);
+            ASSERT_EQ(hidden(drive).size(), 1) << "the cut left its private folder";
+            const QByteArray b = TestSupport::ReadFile(drive + "/Set/b.txt");
+            EXPECT_TRUE(b == "old b" || b == "new b") << b.constData();
+            if (QFileInfo::exists(drive + "/Set/Inner/a.bin"))
+                EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/Inner/a.bin"), big);
+
+            {
+                const TestSupport::DriveWatch watch({drive});
+                if (byArrival) {
+                    EXPECT_TRUE(TFileSystemHelper::TStaging::RemoveLeftBehind(drive, drive));
+                } else {
+                    TFileSystemHelper::TStaging next(drive, drive);
+                    ASSERT_TRUE(next.IsValid());
+                    EXPECT_EQ(hidden(drive), QStringList {QFileInfo(next.Path()).canonicalFilePath().section('/', -1)})
+                        << "only the export under way";
+                    ASSERT_TRUE(TestSupport::WriteFile(next.FilePath("Set/b.txt"), "newer b"));
+                    EXPECT_TRUE(next.PublishAll());
+                }
+            }
+            EXPECT_EQ(hidden(drive), QStringList());
+            if (!byArrival)
+                EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/b.txt"), QByteArray("newer b"));
+        }
+    }
+}
+
+// The clearing never takes the private folder of an export still under way, nor anything
+// that is no private folder of an export.
+TEST(TFileSystemHelperStaging, TheClearingLeavesExportsUnderWayAndOtherHiddenNames)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString drive = base.filePath("drive");
+    ASSERT_TRUE(TestSupport::WriteFile(drive + "/.agterm-export-file", "a file of that name"));
+    ASSERT_TRUE(TestSupport::WriteFile(drive + "/.hidden/kept.txt", "the farmer's"));
+    ASSERT_TRUE(TestSupport::WriteFile(drive + "/.agterm-export-left/a.bin", "left by a cut"));
+    TFileSystemHelper::TStaging under(drive, drive);
+    ASSERT_TRUE(under.IsValid());
+    ASSERT_TRUE(TestSupport::WriteFile(under.FilePath("a.txt"), "under way"));
+    EXPECT_FALSE(QFileInfo::exists(drive + "/.agterm-export-left")) << "the staging's start took it";
+    ASSERT_TRUE(TestSupport::WriteFile(drive + "/.agterm-export-left/a.bin", "left by a cut"));
+    EXPECT_TRUE(TFileSystemHelper::TStaging::RemoveLeftBehind(drive, drive));
+    {
+        TFileSystemHelper::TStaging beside(drive, drive);
+        ASSERT_TRUE(beside.IsValid());
+    }
+    EXPECT_FALSE(QFileInfo::exists(drive + "/.agterm-export-left"));
+    EXPECT_EQ(TestSupport::ReadFile(under.FilePath("a.txt")), QByteArray("under way"));
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/.agterm-export-file"), QByteArray("a file of that name"));
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/.hidden/kept.txt"), QByteArray("the farmer's"));
+    EXPECT_TRUE(under.PublishAll());
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/a.txt"), QByteArray("under way"));
 }
 
 // No private folder where the way to the export's folder is a link: nothing is made there.

@@ -36,7 +36,6 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QPainter>
 #include <QPixmap>
 #include <QTimer>
@@ -658,9 +657,12 @@ TImportTaskData::SRead TImportTaskData::ReadSet(const QString &drive, const QStr
     using namespace TC::Task_data::Elements::Client;
     SRead read;
     Element_man manager = Element_man::create();
-    QTemporaryDir staging;
-    if (!drive.isEmpty() && staging.isValid()
-        && TTaskDataHelper::LoadDriveTaskData(manager, drive, path, String_filter(), staging.path(), &read.refusal)) {
+    // What the document refers to is copied to the console's own drive, which the set is
+    // for: the temporary folder may be a small RAM disk.
+    const QString internal = TSystemSettings::GetInternalDrivePath();
+    const TFileSystemHelper::TStaging staging(internal, internal);
+    if (!drive.isEmpty()
+        && TTaskDataHelper::LoadDriveTaskData(manager, drive, path, String_filter(), staging.Path(), &read.refusal)) {
         read.valid = true;
         read.hasOrigin = manager.get_client_root().data_xfer_origin().get(read.origin);
     }

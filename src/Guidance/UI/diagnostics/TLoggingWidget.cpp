@@ -150,6 +150,7 @@ QString TLoggingWidget::ms_FileNamePrefix = QStringLiteral("Log");
 int TLoggingWidget::ms_SuffixIndex = 0;
 int TLoggingWidget::ms_IterationNumber = 1;
 QString TLoggingWidget::ms_LogFileName;
+bool TLoggingWidget::ms_ShowsEndedSession = false;
 int TLoggingWidget::ms_SessionNumber = 0;
 QString TLoggingWidget::ms_LogFileSizeText;
 int TLoggingWidget::ms_DurationIndex = 0;
@@ -201,13 +202,16 @@ TLoggingWidget::TLoggingWidget(QWidget *parent, TAppUserLevels *userLevels, bool
         item.MultipleSelection = multiple;
         return item;
     };
-    auto setChoices = [](TPropertyWidget *row, const TEditItem &item) {
+    auto setChoices = [&click](TPropertyWidget *row, const TEditItem &item) {
         // A row of several choices keeps its "<Click to Select>": option 0 is no value of it.
+        // It shows the same whenever none of its choices is taken, never a blank button.
         const QString shown = row->GetPropertyValue();
         row->SetProperties(item);
         row->SetNumericalValue(0);
-        if (item.MultipleSelection)
+        if (item.MultipleSelection) {
             row->SetPropertyValue(shown);
+            row->SetDisplayValue(click);
+        }
     };
 
     m_logFileNameRow = CreatePropertyRow(0, tr("LOG FILE NAME"), QStringLiteral("Log"), QStringLiteral("EnterName"),
@@ -368,7 +372,7 @@ TLoggingWidget::~TLoggingWidget()
         if (instance == this)
             instance.clear();
     }
-    for (TMessageDialog *dialog : {m_notLoadedDialog, m_notSavedDialog, m_savedDialog})
+    for (TMessageDialog *dialog : {m_notLoadedDialog, m_notSavedDialog, m_savedDialog, m_notLoggedDialog})
         delete dialog;
     if (m_copyTask) {
         m_copyTask->Stop();
@@ -497,6 +501,7 @@ void TLoggingWidget::ControlLogging(ELoggingAction action, TAppUserLevels *)
     case LoggingStop: StopSession(); break;
     case LoggingReload:
         LoadSettings();
+        ms_ShowsEndedSession = false;
         if (TLoggingWidget *full = Instance(FullInstance))
             full->RefreshControls();
         ms_ConfigLoadedFromUSB = true;
@@ -514,6 +519,12 @@ void TLoggingWidget::StartSession()
     for (const QPointer<TLoggingWidget> &instance : ms_Instances) {
         if (instance)
             instance->SetSettingsEnabled(false);
+    }
+    // The name shown after the last session is that session's: this one takes the name the
+    // page would show now.
+    if (ms_ShowsEndedSession) {
+        ms_ShowsEndedSession = false;
+        FormLogFileName();
     }
     if (ms_SuffixIndex == 1) {
         ++ms_IterationNumber;
@@ -573,6 +584,7 @@ void TLoggingWidget::OnSessionFileOpened(const QString &path, int session, int f
 void TLoggingWidget::StopSession()
 {
     ms_LoggingActive = false;
+    ms_ShowsEndedSession = true;
     ++ms_SessionNumber;
     TUserDiagnosticLogProxy().Close();
     if (ConfigManager)
@@ -680,8 +692,15 @@ void TLoggingWidget::UpdateLogFileInfo()
         ms_LogFileSizeText = QStringLiteral("%1 KiB").arg(size / 1024);
     else
         ms_LogFileSizeText = QStringLiteral("%1 MiB").arg(size / 1048576);
-    if (ms_LoggingActive)
+    // After a session the page names the file it wrote, whose size it shows, rather than the
+    // next session's name (with the time as suffix, a file not there yet).
+    if (ms_LoggingActive || ms_ShowsEndedSession)
         return;
+    FormLogFileName();
+}
+
+void TLoggingWidget::FormLogFileName()
+{
     ms_LogFileName = ms_FileNamePrefix;
     if (ms_SuffixIndex == 0)
         ms_LogFileName += QLatin1Char('_') + TRegionSettingsProxy::GetDateTimeString_YYYYMMDD_HHMMSS();
@@ -727,6 +746,7 @@ void TLoggingWidget::ResetSharedState()
     ms_SuffixIndex = 0;
     ms_IterationNumber = 1;
     ms_LogFileName.clear();
+    ms_ShowsEndedSession = false;
     ms_LogFileSizeText.clear();
     ms_DurationIndex = 0;
     ms_DurationMs = 60000;
@@ -809,6 +829,7 @@ void TLoggingWidget::OnLogFileNamePrefixChanged()
     }
     ms_IterationNumber = 1;
     ms_FileNamePrefix = prefix;
+    ms_ShowsEndedSession = false;
     TCheckedSettings settings(GetConfigFilePath());
     settings.setValue(IterationKey, 1u);
     settings.setValue(PrefixKey, prefix);
@@ -817,6 +838,7 @@ void TLoggingWidget::OnLogFileNamePrefixChanged()
 void TLoggingWidget::OnFileNameSuffixChanged()
 {
     ms_SuffixIndex = qMax(0, ms_SuffixTextByIndex.indexOf(m_suffixRow->GetPropertyValue()));
+    ms_ShowsEndedSession = false;
     WriteSetting(SuffixKey, ms_SuffixIndex);
 }
 
@@ -1107,6 +1129,11 @@ void TLoggingWidget::OnRefresh()
     update();
 }
 
+QStringList TLoggingWidget::ShownRows() const
+{
+    return m_shownRows;
+}
+
 void TLoggingWidget::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
@@ -1166,14 +1193,28 @@ void TLoggingWidget::paintEvent(QPaintEvent *event)
         y += rowHeight + 1;
     }
     const int linePitch = m_compact ? CompactLinePitch : pitch;
+    m_shownRows.clear();
+    QString shownLabel;
+    int labelTop = y;
     auto label = [&](const QString &text) {
         TRenderUtils::RenderText(&painter, QRectF(x, y, textWidth, linePitch), Qt::AlignLeft | Qt::AlignBottom, text,
                                  false, textPixels, regularLabelTextColor, false, true);
+        shownLabel = text;
+        labelTop = y;
         y += linePitch;
     };
     auto value = [&](const QString &text) {
         TRenderUtils::RenderText(&painter, QRectF(x, y, textWidth, linePitch), Qt::AlignLeft | Qt::AlignTop, text,
                                  false, textPixels, regularTextColor, false, true);
+        const int top = shownLabel.isNull() ? y : labelTop;
+        m_shownRows << QStringLiteral("%1\t%2\t%3,%4,%5,%6\t%7")
+                           .arg(shownLabel, text)
+                           .arg(x)
+                           .arg(top)
+                           .arg(textWidth)
+                           .arg(y + linePitch - top)
+                           .arg(isEnabled() ? 1 : 0);
+        shownLabel = QString();
         y += linePitch;
     };
     if (!m_compact && !shortNarrow)

@@ -136,6 +136,10 @@ public slots:
     void OnUSBPresent(bool enable);
     void OnLoggingModeChanged();
 
+    // The texts the page draws itself, as the tools that list what a screen shows read drawn
+    // rows: each its label, its value, its rectangle and whether it is enabled, by tabs.
+    Q_INVOKABLE QStringList ShownRows() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -187,6 +191,7 @@ private:
     TMessageDialog *m_savedDialog = nullptr;
     TMessageDialog *m_notLoggedDialog = nullptr;
     TAppUserLevels *m_userLevels;
+    QStringList m_shownRows; // as drawn last
 
     // Cleared by the destructor: the timers and the session never reach a destroyed screen.
     static std::array<QPointer<TLoggingWidget>, 2> ms_Instances;
@@ -199,6 +204,11 @@ private:
     static int ms_SuffixIndex;
     static int ms_IterationNumber;
     static QString ms_LogFileName;
+    // Set when a session ends: the page names that session's file and shows its size until
+    // the next start or a change of the name's prefix or suffix.
+    static bool ms_ShowsEndedSession;
+    // ms_LogFileName formed afresh from the prefix and the suffix.
+    static void FormLogFileName();
     // Counts the sessions started and stopped: an opening that comes late knows its own.
     static int ms_SessionNumber;
     static QString ms_LogFileSizeText;

@@ -3,6 +3,7 @@
 
 #include "Element.h"
 #include "TEditItem.h"
+#include "TFileSystemHelper.h"
 #include "TMessageDialog.h"
 #include "TPrescriptionThreadView.h"
 #include "TWizardWindow.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -251,12 +251,12 @@ private:
     QString m_isoXmlTaskName;
     TC::Task_data::Elements::Client::Element_man m_isoManager; // of m_isoManagerPath
     QString m_isoManagerPath;
-    std::shared_ptr<QTemporaryDir> m_isoStaging; // what the document refers to, while it is kept
+    std::shared_ptr<TFileSystemHelper::TStaging> m_isoStaging; // what the document refers to, while it is kept
     // A read of the pool's: the document, read from path, with its staging folder.
     struct SIsoRead
     {
         TC::Task_data::Elements::Client::Element_man manager;
-        std::shared_ptr<QTemporaryDir> staging;
+        std::shared_ptr<TFileSystemHelper::TStaging> staging; // on the console's own drive
         QString path;
     };
     QFutureWatcher<SIsoRead> m_isoReading;

@@ -19,7 +19,6 @@
 #include "TVRCWizardShared.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QtConcurrent>
 
 #include <unistd.h>
@@ -377,11 +376,13 @@ void TVRCWizard::FillTaskList()
     SetNextEnabled(false);
     m_isoReading.setFuture(QtConcurrent::run([drive, path] {
         using TC::Task_data::Elements::Client::Element_man;
-        SIsoRead read {Element_man::create(), std::make_shared<QTemporaryDir>(), path};
-        if (!read.staging->isValid()
-            || !TTaskDataHelper::LoadDriveTaskData(read.manager, drive, path,
-                                                   TC::Task_data::Elements::Client::String_filter(),
-                                                   read.staging->path())) {
+        // What the document refers to is copied to the console's own drive: the temporary
+        // folder may be a small RAM disk.
+        const QString internal = TSystemSettings::GetInternalDrivePath();
+        SIsoRead read {Element_man::create(), std::make_shared<TFileSystemHelper::TStaging>(internal, internal), path};
+        if (!TTaskDataHelper::LoadDriveTaskData(read.manager, drive, path,
+                                                TC::Task_data::Elements::Client::String_filter(),
+                                                read.staging->Path())) {
             Element_man::destroy(read.manager);
             read.staging.reset();
         }

@@ -473,8 +473,12 @@ bool TUtilities::CopyKernelLog(const QString &stamp) const
     const TProcessLauncher::Result result = TProcessLauncher::RunInto(log, QStringLiteral("logread"), {}, KernelLogEndMs);
     const bool stored = TMediumSync::Sync(log);
     ::close(log);
-    // A log reader that failed or crashed wrote no log, whatever the file holds.
-    return result.Succeeded() && stored;
+    // A log reader that failed or crashed wrote no log, whatever the file holds, and a stick
+    // that did not take it (full) holds none: what stands at the name goes.
+    const bool copied = result.Succeeded() && stored;
+    if (!copied && !TFileSystemHelper::RemoveFileBelow(drive, target))
+        qWarning("Utilities: the unfinished kernel log %s stays on the drive", qPrintable(target));
+    return copied;
 }
 
 bool TUtilities::CopyLastOutputLog(const QString &stamp) const

@@ -90,15 +90,24 @@ void TTaskDataExporter::ExportTasks()
     m_Staging = &staging;
     m_Destination = QDir(staging.Path());
     QStringList results;
-    const bool csvWritten = csv.isEmpty() || ExportCsv(csv, results);
-    const bool pdfWritten = pdf.isEmpty() || ExportPdfReports(pdf, results);
-    const bool shapefilesWritten = shapefiles.isEmpty() || ExportShapefiles(shapefiles, results);
+    const bool csvWritten = csv.isEmpty()
+        || InRoomOfEarlier(QStringLiteral("%1.csv").arg(m_Name), false, [&] { return ExportCsv(csv, results); });
+    const bool pdfWritten = pdf.isEmpty()
+        || InRoomOfEarlier(QStringLiteral("TASKDATA_PDF/%1").arg(m_Name), true,
+                           [&] { return ExportPdfReports(pdf, results); });
+    const bool shapefilesWritten = shapefiles.isEmpty()
+        || InRoomOfEarlier(QStringLiteral("TASKDATA_SHAPE/%1").arg(m_Name), true,
+                           [&] { return ExportShapefiles(shapefiles, results); });
     // A form that was asked for and did not reach the destination fails the export, and
     // the internal task data is then kept whatever the behaviour asks.
     TExportFailedError result =
         csvWritten && pdfWritten && shapefilesWritten ? ExportSuccess : ExportUnexpectedError;
     if (m_ExportIsoXml) {
-        const TExportFailedError written = ExportIsoXml(m_TaskData, results);
+        TExportFailedError written = ExportUnexpectedError;
+        InRoomOfEarlier(QStringLiteral("TASKDATA/TASKDATA_%1").arg(m_Name), true, [&] {
+            written = ExportIsoXml(m_TaskData, results);
+            return written == ExportSuccess;
+        });
         if (written == ExportSuccess && result == ExportSuccess) {
             ApplyBehaviour();
             AddSteps(1);
@@ -109,6 +118,17 @@ void TTaskDataExporter::ExportTasks()
     m_Destination = QDir(m_Target);
     m_Staging = nullptr;
     emit ExportFinished(result, QStringList());
+}
+
+bool TTaskDataExporter::InRoomOfEarlier(const QString &relative, bool folder, const std::function<bool()> &form)
+{
+    const int done = m_DoneSteps;
+    if (form())
+        return true;
+    if (!m_Staging || !m_Staging->MakeRoomOfEarlier(relative, folder))
+        return false;
+    m_DoneSteps = done;
+    return form();
 }
 
 void TTaskDataExporter::AddSteps(int steps)

@@ -79,6 +79,10 @@ private:
     bool ExportShapefiles(const TaskList &tasks, QStringList &results);
     TExportFailedError ExportIsoXml(TC::Task_data::Elements::Client::Task_data taskData, QStringList &results);
 
+    // form() once more when it failed for want of the room an earlier export of the same
+    // name takes at relative (a folder, or a file) below m_Target (TStaging::MakeRoomOfEarlier): an export again
+    // needs no more room than the export. Its progress steps count once.
+    bool InRoomOfEarlier(const QString &relative, bool folder, const std::function<bool()> &form);
     // The file or folder relative written into the private folder, moved to the same
     // place below m_Target, never through a link, names kept as written; false when any
     // of it is refused, and then nothing of it is there.

@@ -7,6 +7,7 @@
 #include "TMediumSync.h"
 #include "TSystemSettings.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -17,7 +18,6 @@
 #include <QMap>
 #include <QPair>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QVector>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -25,6 +25,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -685,6 +686,19 @@ bool RefuseNonPlainEntry(const QString &drive, const QDir &folder, const QString
 bool TTaskDataHelper::LoadDriveTaskData(Element_man &manager, const QString &drive, const QString &path,
                                         const String_filter &filter, const QString &staging, QString *refusal)
 {
+    // What the operator and the log are told when the console's own drive cannot take the
+    // copies: never an empty reason, which would read as a set that is no task data.
+    const auto noCopy = [&path, refusal](const QString &name) {
+        const QString reason = QCoreApplication::translate("TTaskDataHelper",
+                                                           "'%1' cannot be copied to the console's drive: %2")
+                                   .arg(name, qt_error_string(errno));
+        qWarning("Task data: %s is not read: %s", qPrintable(path), qPrintable(reason));
+        if (refusal)
+            *refusal = reason;
+        return false;
+    };
+    if (staging.isEmpty())
+        return noCopy(QFileInfo(path).fileName());
     QByteArray bytes;
     QString reason;
     const bool read = TDriveReader::ReadAllBelow(drive, path, DriveDocumentBound, bytes, reason);
@@ -705,12 +719,18 @@ bool TTaskDataHelper::LoadDriveTaskData(Element_man &manager, const QString &dri
         if (found.isEmpty())
             return !RefuseNonPlainEntry(drive, folder, name, refusal);
         const QString copy = staging + QLatin1Char('/') + QFileInfo(found.first()).fileName();
-        if (!TFileSystemHelper::FileCopyBelow(drive, found.first(), staging, copy, room, refusal))
+        QString why;
+        if (!TFileSystemHelper::FileCopyBelow(drive, found.first(), staging, copy, room, &why)) {
+            if (why.isEmpty())
+                return noCopy(QFileInfo(found.first()).fileName());
+            if (refusal)
+                *refusal = why;
             return false;
+        }
         // Staged under the name as it stands on the drive: the reader looks for it so.
         const QString taken = TFileSystemHelper::FileCopyLowerCaseDestFilename(copy);
         if (taken != copy && !QFile::rename(taken, copy))
-            return false;
+            return noCopy(QFileInfo(found.first()).fileName());
         room = qMax<qint64>(room - QFileInfo(copy).size(), 0);
         return true;
     };
@@ -727,14 +747,15 @@ bool TTaskDataHelper::LoadDriveTaskData(Element_man &manager, const QString &dri
 
 bool TTaskDataHelper::ImportCodingData(const QString &drive, const QString &path, QString *refusal)
 {
-    QTemporaryDir staging;
-    if (!staging.isValid())
-        return false;
+    // On the console's own drive, which the set goes to: the temporary folder may be a
+    // small RAM disk.
+    const QString internalDrive = TSystemSettings::GetInternalDrivePath();
+    const TFileSystemHelper::TStaging staging(internalDrive, internalDrive);
     Element_man manager = Element_man::create();
     String_filter filter;
     filter.set_as_whitelist(false);
     filter.add(QStringLiteral("TSK"));
-    if (!LoadDriveTaskData(manager, drive, path, filter, staging.path(), refusal)) {
+    if (!LoadDriveTaskData(manager, drive, path, filter, staging.Path(), refusal)) {
         Element_man::destroy(manager);
         return false;
     }

@@ -10,6 +10,7 @@
 #include "TProgressDialog.h"
 #include "TTaskDataHelper.h"
 #include "TUserLogAccessor.h"
+#include "SmallDisks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +25,10 @@
 #include <functional>
 #include <memory>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 namespace {
 
@@ -878,6 +882,81 @@ TEST_F(TImportTaskDataTest, ATimeLogSwappedForALinkDuringImportsNeverBringsTheKe
     EXPECT_GT(swaps.load(), 0);
     EXPECT_GT(imported, 0);
     EXPECT_EQ(Read(key), secret);
+}
+
+// A farm office's set whose task's grid and whose attached file take 3 MiB each: more than
+// a small temporary folder holds.
+const qint64 LargeFileBytes = 3 * 1024 * 1024;
+
+bool WriteLargeSet(const std::function<QString(const QString &)> &usb)
+{
+    return TestSupport::WriteFile(usb("TASKDATA/TASKDATA.XML"),
+                                  TaskData("1", "<TSK A=\"TSK1\" B=\"Spraying\" G=\"1\"><GRD A=\"52\" B=\"5\" "
+                                                "C=\"0.0001\" D=\"0.0001\" E=\"2048\" F=\"1536\" G=\"GRD00001\" "
+                                                "I=\"1\" J=\"1\"/></TSK>\n<AFE A=\"MAPS0001.BIN\" B=\"1\" C=\"\" D=\"1\"/>"))
+        && TestSupport::WriteFile(usb("TASKDATA/GRD00001.BIN"), QByteArray(int(LargeFileBytes), '\x07'))
+        && TestSupport::WriteFile(usb("TASKDATA/MAPS0001.BIN"), QByteArray(int(LargeFileBytes), 'm'));
+}
+
+// Run by the test below in a mount namespace of its own, with a RAM disk of 2 MiB as the
+// temporary folder: what the set's document refers to is read on the console's own drive,
+// and nothing of the import stays there or in the temporary folder.
+TEST_F(TImportTaskDataTest, ASetLargerThanTheTemporaryFolderIsImported)
+{
+    const QString temporary = qEnvironmentVariable("AGTERM_TEST_SMALL_TMPDIR");
+    if (temporary.isEmpty())
+        GTEST_SKIP() << "runs inside a mount namespace of its own only";
+    ASSERT_TRUE(WriteLargeSet([this](const QString &path) { return Usb(path); }));
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.toUtf8());
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    qputenv("TMPDIR", saved);
+    EXPECT_FALSE(m_Window->isVisible()) << Told().toStdString();
+    EXPECT_EQ(Read(InternalTaskData("GRD00001.bin")), QByteArray(int(LargeFileBytes), '\x07'));
+    EXPECT_EQ(Read(InternalTaskData("MAPS0001.bin")), QByteArray(int(LargeFileBytes), 'm'));
+    TC::Task_data::Elements::Client::Task_data loaded;
+    ASSERT_TRUE(m_Iso.GetTaskData(loaded));
+    EXPECT_EQ(loaded.num_tasks(), 1);
+    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(Internal(".")).entryList({".agterm-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+}
+
+TEST(TImportTaskDataSmallDisksTest, TheImportNeedsNoRoomInTheTemporaryFolder)
+{
+    bool allowed = false;
+    QByteArray output;
+    const bool passed = TestSupport::RunOnSmallDisks("TImportTaskDataTest.ASetLargerThanTheTemporaryFolderIsImported",
+                                                     {{"AGTERM_TEST_SMALL_TMPDIR", 2}}, allowed, output);
+    if (!allowed)
+        GTEST_SKIP() << "mount namespaces are not allowed here";
+    EXPECT_TRUE(passed) << output.data();
+}
+
+// A copy the console's own drive does not take (here each file is bounded below the set's)
+// fails the import with its reason, to the operator and in the log, never as a set that is
+// no task data; the old task data stays.
+TEST_F(TImportTaskDataTest, ACopyTheConsolesDriveRefusesIsNamed)
+{
+    ASSERT_TRUE(WriteLargeSet([this](const QString &path) { return Usb(path); }));
+    Write(InternalTaskData("TASKDATA.XML"), "old task data");
+    TestSupport::WarningLog log;
+    struct rlimit before {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    struct rlimit bounded = before;
+    bounded.rlim_cur = 1024 * 1024;
+    void (*const signalled)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &bounded), 0);
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signalled);
+    EXPECT_TRUE(m_Window->isVisible());
+    EXPECT_FALSE(m_Window->GetInvalidTaskDataMessage()->isVisible());
+    EXPECT_TRUE(Told().contains("'MAPS0001.BIN' cannot be copied to the console's drive: File too large"))
+        << Told().toStdString();
+    EXPECT_TRUE(log.Warnings().filter("cannot be copied to the console's drive").size() == 1)
+        << log.Warnings().join('\n').toStdString();
+    EXPECT_EQ(Read(InternalTaskData("TASKDATA.XML")), QByteArray("old task data"));
+    EXPECT_EQ(QDir(Internal(".")).entryList({".agterm-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 } // namespace

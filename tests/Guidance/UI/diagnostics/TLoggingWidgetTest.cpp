@@ -11,6 +11,7 @@
 #include "TDiagnosticsManager.h"
 #include "TFeatureManager.h"
 #include "TFileSystemHelper.h"
+#include "TLocalTime.h"
 #include "TLoggingWidget.h"
 #include "TMessageDialog.h"
 #include "TPropertyWidget.h"
@@ -22,10 +23,13 @@
 #include "TestPaths.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -234,8 +238,8 @@ TEST_F(TLoggingTest, IterationNumbersNameTheSessionsAndAPrefixChangeStartsAgain)
     QStringList names;
     for (int session = 0; session < 2; ++session) {
         widget.OnRefresh();
-        names << TLoggingWidget::GetLogFileName();
         widget.GetStartStopButton()->click();
+        names << TLoggingWidget::GetLogFileName();
         ASSERT_TRUE(SessionFileOpen());
         widget.GetStartStopButton()->click();
     }
@@ -249,6 +253,41 @@ TEST_F(TLoggingTest, IterationNumbersNameTheSessionsAndAPrefixChangeStartsAgain)
     EXPECT_EQ(TLoggingWidget::GetLogFileName(), QStringLiteral("Field_1"));
     EXPECT_EQ(Stored().value(QStringLiteral("Misc/LogIterationNumber")).toUInt(), 1u);
     EXPECT_EQ(Stored().value(QStringLiteral("Misc/FileNamePrefix")).toString(), QStringLiteral("Field"));
+}
+
+// After a session the page names the file the session wrote and shows its size, also with
+// the time as suffix when the clock has moved on; the next session takes a name of its own
+// and leaves that file as it was.
+TEST_F(TLoggingTest, AfterASessionThePageNamesTheFileWrittenAndItsSize)
+{
+    PlugUsb();
+    TLoggingWidget &widget = Full();
+    ASSERT_EQ(widget.GetSuffixRow()->GetPropertyValue(), QStringLiteral("Date and Time Stamp"));
+    widget.GetStartStopButton()->click();
+    ASSERT_TRUE(SessionFileOpen());
+    const QString written = m_log.GetDiagnosticLogFile();
+    widget.GetStartStopButton()->click();
+    // A minute and a half later: the time suffix has moved on.
+    TLocalTime::SetOffset(90);
+    const auto shown = [&] {
+        widget.OnRefresh();
+        const qint64 size = QFileInfo(written).size();
+        return size > 0 && TLoggingWidget::GetLogFileName() + ".csv" == QFileInfo(written).fileName()
+            && TLoggingWidget::GetLogFileSizeText() == QStringLiteral("%1 Bytes").arg(size);
+    };
+    EXPECT_TRUE(TestSupport::WaitUntil(shown, 30000))
+        << TLoggingWidget::GetLogFileName().toStdString() << " " << TLoggingWidget::GetLogFileSizeText().toStdString()
+        << " for " << written.toStdString() << " of " << QFileInfo(written).size() << " bytes";
+    EXPECT_EQ(widget.GetStatusText(), QStringLiteral("Logging Terminated."));
+
+    const QByteArray first = TestSupport::ReadFile(written);
+    widget.GetStartStopButton()->click();
+    EXPECT_NE(TLoggingWidget::GetLogFileName() + ".csv", QFileInfo(written).fileName());
+    ASSERT_TRUE(SessionFileOpen());
+    EXPECT_NE(m_log.GetDiagnosticLogFile(), written);
+    widget.GetStartStopButton()->click();
+    TLocalTime::SetOffset(0);
+    EXPECT_EQ(TestSupport::ReadFile(written), first);
 }
 
 TEST_F(TLoggingTest, SizeTextAtItsLimits)
@@ -338,6 +377,56 @@ TEST_F(TLoggingTest, ASessionOutlivesTheScreensThatStartedIt)
     TLoggingWidget::LogParameterValues(false);
     QMetaObject::invokeMethod(const_cast<QTimer *>(TLoggingWidget::GetStopTimer()), "timeout");
     EXPECT_FALSE(TLoggingWidget::IsLoggingActive());
+}
+
+// Each screen built and gone takes all its dialogs with it: a console that builds the page
+// again and again keeps none of them.
+TEST_F(TLoggingTest, AScreenTakesItsDialogsWithIt)
+{
+    const auto dialogs = [] {
+        int count = 0;
+        for (QWidget *widget : QApplication::allWidgets())
+            count += dynamic_cast<TMessageDialog *>(widget) ? 1 : 0;
+        return count;
+    };
+    const int before = dialogs();
+    for (int round = 0; round < 3; ++round) {
+        Full();
+        Compact();
+        EXPECT_GT(dialogs(), before);
+        m_full.reset();
+        m_compact.reset();
+        EXPECT_EQ(dialogs(), before);
+    }
+}
+
+// A row of several choices with none of them taken reads "<Click to Select>", before and
+// after a session: no value button of the page is blank.
+TEST_F(TLoggingTest, ARowOfSeveralChoicesWithNoneTakenAsksForOne)
+{
+    PlugUsb();
+    TLoggingWidget &widget = Full();
+    std::vector<TPropertyWidget *> rows {widget.GetEventComponentsRow(), widget.GetEventLevelRow()};
+    for (int component = 0; component < 4; ++component)
+        rows.push_back(widget.GetAddressRow(component));
+    const auto expectAsked = [&rows](const char *when) {
+        for (TPropertyWidget *row : rows) {
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->GetShownValue(), QStringLiteral("<Click to Select>")) << when;
+        }
+    };
+    expectAsked("on the opened page");
+    widget.GetStartStopButton()->click();
+    ASSERT_TRUE(SessionFileOpen());
+    widget.GetStartStopButton()->click();
+    widget.OnRefresh();
+    expectAsked("after a session");
+    // One taken, the row names it; none again, it asks again.
+    TPropertyWidget &level = *widget.GetEventLevelRow();
+    level.SelectTextItem(0, true);
+    EXPECT_EQ(level.GetShownValue(), TUserLogAccessor::GetEventLevelName(2));
+    level.SelectTextItem(0, false);
+    EXPECT_EQ(level.GetShownValue(), QStringLiteral("<Click to Select>"));
 }
 
 TEST_F(TLoggingTest, AFirstRunCreatesTheFileAndTakesTheDefaults)

@@ -18,6 +18,7 @@
 #include "TSetupManager.h"
 #include "TSystemSettings.h"
 #include "TVerdaController.h"
+#include "FsyncSpy.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -426,14 +427,16 @@ TEST_F(TUtilitiesTest, TheLogsGoToTheDrivesRootUnderOneStampAndFailuresAreListed
         const char *logread;
         QStringList failed;
         QStringList copied;
+        bool stickRefusesTheKernelLog = false; // full: its bytes never reach the medium
     } cases[] = {
             {"all present", {}, true, true, "echo kernel line\necho to error >&2", {}, {"dmesg", "lastoutput", "serial"}},
             {"serial and last output missing", {}, false, false, "echo kernel line", {"Serial Log", "Last Known Output Log"},
              {"dmesg"}},
-            {"a log reader that fails", {}, true, true, "echo partial\nexit 1", {"Kernel Log"},
-             {"dmesg", "lastoutput", "serial"}},
-            {"a log reader that hangs", {}, true, true, "exec sleep 60", {"Kernel Log"},
-             {"dmesg", "lastoutput", "serial"}},
+            // A kernel log that was not written whole leaves no file of its name.
+            {"a log reader that fails", {}, true, true, "echo partial\nexit 1", {"Kernel Log"}, {"lastoutput", "serial"}},
+            {"a log reader that hangs", {}, true, true, "exec sleep 60", {"Kernel Log"}, {"lastoutput", "serial"}},
+            {"a stick that does not take the kernel log", {}, true, true, "echo kernel line", {"Kernel Log"},
+             {"lastoutput", "serial"}, true},
             // Wireless networking without a wireless manager: its log cannot be copied.
             {"no wireless manager", {57}, true, true, "exit 0", {"Wireless Log"}, {"dmesg", "lastoutput", "serial"}},
     };
@@ -451,7 +454,11 @@ TEST_F(TUtilitiesTest, TheLogsGoToTheDrivesRootUnderOneStampAndFailuresAreListed
             TestSupport::WriteFile(lastOutput, "last output\n");
         Program("logread", c.logread);
         Usb(true);
+        FsyncSpy::Reset();
+        if (c.stickRefusesTheKernelLog)
+            FsyncSpy::FailSyncsOf(QStringLiteral("/dmesg-"));
         Press(TUtilities::CopyLogsRow);
+        FsyncSpy::Reset();
         if (c.failed.isEmpty()) {
             ASSERT_TRUE(Shown(TUtilities::LogsCopied));
             EXPECT_EQ(Dialog(TUtilities::LogsCopied)->GetMessage(), QStringLiteral("Copying of log files was successful."));
@@ -477,7 +484,7 @@ TEST_F(TUtilitiesTest, TheLogsGoToTheDrivesRootUnderOneStampAndFailuresAreListed
             EXPECT_EQ(TestSupport::ReadFile(Usb() + QStringLiteral("serial-") + *stamps.begin() + QStringLiteral(".log")),
                       QByteArray("serinfo:1.0\n"));
         }
-        if (QString(c.logread).startsWith(QLatin1String("echo kernel"))) {
+        if (c.copied.contains("dmesg") && QString(c.logread).startsWith(QLatin1String("echo kernel"))) {
             EXPECT_TRUE(TestSupport::ReadFile(Usb() + QStringLiteral("dmesg-") + *stamps.begin() + QStringLiteral(".log"))
                                 .startsWith("kernel line\n"));
         }

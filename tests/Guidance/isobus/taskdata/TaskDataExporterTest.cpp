@@ -11,6 +11,7 @@
 #include "Task.h"
 #include "TaskDataSchema.h"
 #include "DriveWalkCases.h"
+#include "SmallDisks.h"
 #include "TestSupport.h"
 #include "ThreadNaming.h"
 #include "TABLinePattern.h"
@@ -27,6 +28,7 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QMutex>
 #include <QMutexLocker>
@@ -42,6 +44,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace task_data_exporter_test {
 
@@ -372,14 +376,22 @@ TEST_F(TaskDataExporterTest, TheSetOnTheDriveHoldsTheTimeLogsWithTheAllocationsI
 }
 
 // The drive is pulled once the export says it is done: the document is on the medium
-// then, whole as it stands on the drive, and so are the names of it and of its folder.
+// then, whole as it stands on the drive (put there under the export's private name before
+// it took its own), and so are the names of it and of its folder.
 TEST_F(TaskDataExporterTest, TheExportedDocumentIsOnTheMediumWhenTheExportFinishes)
 {
     FsyncSpy::Reset();
     FsyncSpy::KeepSyncedContents();
     EXPECT_EQ(Export(true, {}).last(), "finished 12 0");
+    const QString drive = QFileInfo(m_Usb.path()).canonicalFilePath();
+    const QString relative = QDir(drive).relativeFilePath(QFileInfo(ExportedFile()).canonicalFilePath());
+    const QStringList staged = FsyncSpy::SyncedFiles().filter(
+        QRegularExpression("^" + QRegularExpression::escape(drive) + "/\\.agterm-export-[^/]+/"
+                           + QRegularExpression::escape(relative) + "$"));
+    ASSERT_FALSE(staged.isEmpty()) << FsyncSpy::SyncedFiles().join(", ").toStdString();
+    EXPECT_FALSE(FsyncSpy::WasSynced(ExportedFile())) << "synced only after it took its name";
     QByteArray synced;
-    ASSERT_TRUE(FsyncSpy::SyncedContent(ExportedFile(), synced)) << "the document never reached the medium";
+    ASSERT_TRUE(FsyncSpy::SyncedContent(staged.last(), synced)) << "the document never reached the medium";
     EXPECT_EQ(synced, TestSupport::ReadFile(ExportedFile()));
     const QString set = QFileInfo(ExportedFile()).path();
     EXPECT_TRUE(FsyncSpy::WasSynced(set)) << "the document's name was not synced";
@@ -803,6 +815,17 @@ TEST_F(TaskDataExporterTest, AnExportNeedsNoRoomInTheTemporaryFolder)
               QStringList());
 }
 
+// What an export cut short (a power cut) left hidden on the stick takes room there that the
+// operator never sees: the next export takes it away.
+TEST_F(TaskDataExporterTest, WhatACutExportLeftOnTheStickGoesWithTheNextExport)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(m_Usb.filePath(".agterm-export-cut/TASKDATA/TASKDATA_1/TLG00001.BIN"),
+                                       QByteArray(1024 * 1024, 'x')));
+    EXPECT_EQ(ExportTimeLogOf(*this, 1000, m_Usb.path(), QDir::tempPath()), "finished 12 0");
+    EXPECT_EQ(QDir(m_Usb.path()).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
 // Run by the test below in a mount namespace of its own, with a RAM disk of 2 MiB as the
 // temporary folder and another as a nearly full stick.
 TEST_F(TaskDataExporterTest, OnlyTheSticksRoomCountsAndAFullStickKeepsNothingOfTheExport)
@@ -819,32 +842,61 @@ TEST_F(TaskDataExporterTest, OnlyTheSticksRoomCountsAndAFullStickKeepsNothingOfT
               QStringList());
 }
 
+// Run by the test below in a mount namespace of its own, with a RAM disk of 10 MiB as a stick
+// that holds the export of a time log of 6 MiB once, not twice: the same export again takes
+// the earlier one's room, whole and with nothing hidden left.
+TEST_F(TaskDataExporterTest, AnExportAgainFitsWhereTheExportFits)
+{
+    const QString stick = qEnvironmentVariable("AGTERM_TEST_STICK_FOR_ONE");
+    if (stick.isEmpty())
+        GTEST_SKIP() << "runs inside a mount namespace of its own only";
+    const qint64 size = 6 * 1024 * 1024;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the export" : "the same export again");
+        EXPECT_EQ(ExportTimeLogOf(*this, size, stick, QDir::tempPath()), "finished 12 0");
+        EXPECT_EQ(QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
+}
+
+// With room for both, an export again that fails keeps the earlier one: here a pipe stands
+// where its document goes, and the earlier time log stays as it was.
+TEST_F(TaskDataExporterTest, AnExportAgainThatFailsWithRoomToSpareKeepsTheEarlier)
+{
+    const QString stick = m_Usb.path();
+    const qint64 size = 64 * 1024;
+    ASSERT_EQ(ExportTimeLogOf(*this, size, stick, QDir::tempPath()), "finished 12 0");
+    const QString set = stick + QStringLiteral("/TASKDATA/TASKDATA_%1/").arg(ExportName);
+    const QByteArray earlier = TestSupport::ReadFile(set + "TLG00001.BIN");
+    ASSERT_EQ(earlier.size(), size);
+    ASSERT_TRUE(QFile::remove(set + "TASKDATA.XML"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(set + "TASKDATA.XML").constData(), 0600), 0);
+    EXPECT_EQ(ExportTimeLogOf(*this, size, stick, QDir::tempPath()), "finished 11 0");
+    EXPECT_EQ(TestSupport::ReadFile(set + "TLG00001.BIN"), earlier);
+    EXPECT_EQ(QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST(TaskDataExporterSmallDisksTest, AnExportAgainNeedsTheRoomOfOne)
+{
+    bool allowed = false;
+    QByteArray output;
+    const bool passed = TestSupport::RunOnSmallDisks("TaskDataExporterTest.AnExportAgainFitsWhereTheExportFits",
+                                                     {{"AGTERM_TEST_STICK_FOR_ONE", 10}}, allowed, output);
+    if (!allowed)
+        GTEST_SKIP() << "mount namespaces are not allowed here";
+    EXPECT_TRUE(passed) << output.data();
+}
+
 TEST(TaskDataExporterSmallDisksTest, AnExportNeedsTheSticksRoomOnly)
 {
-    QProcess probe;
-    probe.start("unshare", {"-rm", "true"});
-    if (!probe.waitForFinished(30000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+    bool allowed = false;
+    QByteArray output;
+    const bool passed = TestSupport::RunOnSmallDisks(
+        "TaskDataExporterTest.OnlyTheSticksRoomCountsAndAFullStickKeepsNothingOfTheExport",
+        {{"AGTERM_TEST_SMALL_TMPDIR", 2}, {"AGTERM_TEST_SMALL_STICK", 2}}, allowed, output);
+    if (!allowed)
         GTEST_SKIP() << "mount namespaces are not allowed here";
-    QTemporaryDir disks;
-    ASSERT_TRUE(disks.isValid());
-    const QString temporary = disks.filePath("tmp");
-    const QString stick = disks.filePath("stick");
-    ASSERT_TRUE(QDir().mkpath(temporary) && QDir().mkpath(stick));
-
-    QProcess inner;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("AGTERM_TEST_SMALL_TMPDIR", temporary);
-    environment.insert("AGTERM_TEST_SMALL_STICK", stick);
-    inner.setProcessEnvironment(environment);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    const QString script = QStringLiteral("mount -t tmpfs -o size=2m none \"$1\" && mount -t tmpfs -o size=2m none "
-                                          "\"$2\" && exec \"$0\" --gtest_filter=%1")
-                               .arg("TaskDataExporterTest.OnlyTheSticksRoomCountsAndAFullStickKeepsNothingOfTheExport");
-    inner.start("unshare", {"-rm", "sh", "-c", script, QCoreApplication::applicationFilePath(), temporary, stick});
-    ASSERT_TRUE(inner.waitForFinished(600000));
-    const QByteArray output = inner.readAllStandardOutput();
-    EXPECT_EQ(inner.exitCode(), 0) << output.data();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.data();
+    EXPECT_TRUE(passed) << output.data();
 }
 
 } // namespace
