@@ -36,13 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (files.size() > 1)
         folder.Write(QStringLiteral("tsk00001.xml"), files[1]);
     QString refusal;
-    QStringList notRead;
-    const int tasks = TImportTaskData::GetNumberOfTasks(folder.Path(), main, &refusal, &notRead);
+    const int tasks = TImportTaskData::GetNumberOfTasks(folder.Path(), main, &refusal);
     if (tasks > 0)
         Taken();
     Touch(double(tasks));
     Touch(refusal);
-    Touch(notRead.join(QLatin1Char('\n')));
     Touch(double(TImportTaskData::FindTaskDataFiles({QStringLiteral("taskdata.xml")}, folder.Path(), 1).size()));
     return 0;
 }

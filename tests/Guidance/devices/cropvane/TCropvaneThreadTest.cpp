@@ -73,9 +73,11 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A download's unpacking is measured before it is refused: on two loaded cores the 300 MiB
+    // of zeros took over half a minute to count.
     static bool WaitFor(QSignalSpy &spy, int count)
     {
-        return TestSupport::WaitUntil([&] { return spy.count() >= count; });
+        return TestSupport::WaitUntil([&] { return spy.count() >= count; }, 180000);
     }
 
     void LogIn(const QByteArray &locations = "<locations><location id=\"L1\">North</location>"
