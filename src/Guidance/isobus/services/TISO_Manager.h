@@ -220,6 +220,9 @@ private:
     QStringList m_watchedBusLinks;
     // The user log's lines of links that go and come back, bounded by bus and minute.
     Log_budget m_busLinkLines {6, 20};
+    // The user log's lines of senders refused for want of their claim: one a sender and a
+    // minute, a few a minute in all.
+    Log_budget m_refusedLines {1, 10};
     // The console's NAMEs left without an address, each with what it is called in the alarm;
     // the manager's thread's.
     QMap<quint64, QString> m_lostNames;
