@@ -143,17 +143,16 @@ TEST_F(RefusedSenderTest, ASenderThatClaimsAfterItWasRefusedIsServedAndNamedNoMo
         return Shown() == QStringLiteral("ISOBUS control function refused: Task controller: client 0x91");
     })) << Shown().toStdString();
     ASSERT_TRUE(SendUntil(never, Value, [&] {
-        return Shown()
-            == QStringLiteral("2 ISOBUS control functions refused: Task controller: client 0x91 and Task "
-                              "controller: client 0x92");
+        return Shown().contains(QStringLiteral("client 0x91")) && Shown().contains(QStringLiteral("client 0x92"));
     })) << Shown().toStdString();
+    EXPECT_EQ(Shown(), QStringLiteral("2 ISOBUS control functions refused: Task controller: client 0x91 and Task "
+                                      "controller: client 0x92"));
 
     late.Claim();
     ASSERT_TRUE(SendUntil(late, VersionRequest, [&] { return Answered(late); })) << "not served after its claim";
-    EXPECT_TRUE(late.WaitFor(
-        [&] { return Shown() == QStringLiteral("ISOBUS control function refused: Task controller: client 0x92"); },
-        60000))
-        << Shown().toStdString();
+    EXPECT_TRUE(late.WaitFor([&] { return !Shown().contains(QStringLiteral("client 0x91")); }, 60000))
+        << "a sender served is still named: " << Shown().toStdString();
+    EXPECT_EQ(Shown(), QStringLiteral("ISOBUS control function refused: Task controller: client 0x92"));
     never.Claim();
     EXPECT_TRUE(never.WaitFor([&] { return Shown().isEmpty(); }, 60000)) << Shown().toStdString();
 }
