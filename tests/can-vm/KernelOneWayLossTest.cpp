@@ -237,8 +237,13 @@ TEST_F(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOr
         // the closes and take-backs beside the link's changes.
         {"down and up every half second", std::chrono::milliseconds(500), std::chrono::milliseconds(500), 60, true},
     };
+    // What the implement said before its way to the console was cut both ways (the
+    // interface down), when it may well miss the task controller and connect anew.
+    int linesOneWay = -1;
     for (const SLoss &loss : losses) {
         SCOPED_TRACE(loss.what);
+        if (loss.interface && linesOneWay < 0)
+            linesOneWay = lines.size();
         Progress(QStringLiteral("the implement's direction %1").arg(loss.what));
         const int closedBefore = m_Pools.closed;
         toldOfClose = false;
@@ -288,9 +293,10 @@ TEST_F(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOr
             break; // the rows after it would start from an implement nobody commands
     }
     EXPECT_FALSE(lines.contains(QStringLiteral("refused"))) << said();
-    // The console's direction was kept all through: the implement never missed the task
-    // controller.
-    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^reconnect"))).isEmpty()) << said();
+    // The console's direction was kept while only the implement's was cut: the implement
+    // never missed the task controller then.
+    EXPECT_TRUE(lines.mid(0, linesOneWay).filter(QRegularExpression(QStringLiteral("^reconnect"))).isEmpty())
+        << said();
     implement.kill();
     implement.waitForFinished(30000);
 }
