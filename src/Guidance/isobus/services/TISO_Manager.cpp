@@ -849,8 +849,23 @@ void TISO_Manager::AddTCPoolReceiver(QObject *receiver, quint64 name, quint64 ma
     const STCPoolReceiver registration {FilterName(name, mask), mask, receiver};
     m_tcPoolReceivers.append(registration);
     for (auto pool = m_tcPools.constBegin(); pool != m_tcPools.constEnd(); ++pool) {
-        if (PoolMatches(pool.value().name, registration.name, mask))
-            TellPool(receiver, "OnTCPoolActivated", pool.key(), Qt::QueuedConnection);
+        if (!PoolMatches(pool.value().name, registration.name, mask))
+            continue;
+        // Told in the receiver's thread, under the pool lock, only while the pool is still
+        // active: one closed before the receiver's thread comes to it is deleted by then, and
+        // its pointer would be a dangling one.
+        Implement_control::ECU *const ecu = pool.key();
+        const QPointer<TISO_Manager> manager(this);
+        QMetaObject::invokeMethod(
+            receiver,
+            [manager, receiver, ecu] {
+                if (!manager)
+                    return;
+                QMutexLocker active(&manager->m_poolMutex);
+                if (manager->m_tcPools.contains(ecu))
+                    TellPool(receiver, "OnTCPoolActivated", ecu, Qt::DirectConnection);
+            },
+            Qt::QueuedConnection);
     }
 }
 

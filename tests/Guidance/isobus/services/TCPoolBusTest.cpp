@@ -14,6 +14,7 @@
 #include "TAlarmManager.h"
 #include "TVirtualTerminalShared.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QList>
@@ -132,6 +133,35 @@ TEST_F(TCPoolBusTest, ASilentClientFailsItsRequestsAndItsPoolIsDeleted)
     EXPECT_EQ(m_Watcher.values.at(0), Answer(0, WorkingWidth, false, 0));
     EXPECT_TRUE(m_Manager->GetDeviceElementList().isEmpty());
     EXPECT_TRUE(m_Manager->GetPrescriptionWizard().isEmpty());
+}
+
+// A receiver registered while a pool is active hears of it in its own thread, but not of a
+// pool closed (and deleted) before its thread came to the call: it would be handed a
+// dangling pointer.
+TEST_F(TCPoolBusTest, AReceiverRegisteredLateHearsOnlyOfAPoolStillActiveAtItsTurn)
+{
+    TPoolWatcher late;
+    m_Manager->AddTCPoolReceiver(&late, 0, 0);
+    SetClientTimeout(SilentClientTimeoutMs);
+    m_Sprayer->FallSilent();
+    // This thread runs no event until the pool is closed.
+    QElapsedTimer held;
+    held.start();
+    while (m_Watcher.deleted == 0 && held.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(m_Watcher.deleted, 1);
+    // Every call queued for this thread before, the one of the registration among them.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(late.activated, 0) << "told of a pool closed before its turn";
+
+    SetClientTimeout(PatientClientTimeoutMs);
+    ASSERT_TRUE(m_Sprayer->SendValue(1, SetpointVolumePerArea, 250));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.activated == 2; }, 60000)) << "not taken back";
+    TPoolWatcher later;
+    m_Manager->AddTCPoolReceiver(&later, 0, 0);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return later.activated == 1; }, 60000)) << "an active pool not told";
+    EXPECT_EQ(later.ecu.load(), m_Watcher.ecu.load());
+    EXPECT_EQ(late.activated, 1) << "the pool taken back is told as it activates";
 }
 
 // With the console's alarms, as the running console has them.
