@@ -20,6 +20,7 @@
 #include <linux/can/error.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <cstring>
 #include <memory>
@@ -389,6 +390,73 @@ std::vector<SSlowRun> RunSlowBuses(const std::vector<int> &rates, const std::fun
 }
 
 const QString SlowState = QStringLiteral("the bus takes no frames, frames older than 1000 ms are dropped");
+
+// A bus told slow stays so while a frame still waits a quarter of a second for room in the
+// controller's queue, though none is dropped: it is told fit only once frames have left
+// for a while after that wait, not after the last drop alone.
+TEST_F(CanSocketLinkTest, AFrameThatWaitedForRoomKeepsTheBusSlow)
+{
+    using Corlix::Can::Bus_link;
+    // How long frames must leave freely, the last of them unhurried, before the bus is fit.
+    constexpr qint64 FlowAgainMs = 15000;
+    // How long after the last drop the test makes a frame wait: the wait must come well
+    // after the drops for the two to tell apart.
+    constexpr qint64 AfterDropsMs = 3000;
+    constexpr qint64 HoldMs = 400;
+    constexpr int Count = 5000;
+    TestSupport::StderrCapture log;
+    for (int number = 0; number < Count; ++number)
+        TransmitNumbered(number);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Link->StaleDrops() > 0 && m_Link->Flush(0); }, 60000));
+    ASSERT_EQ(States(), QStringList({SlowState}));
+    // What the interface took before its queue was full: its room.
+    const int room = Take().size();
+    ASSERT_GT(room, 0);
+    const qint64 dropsEndedMs = Bus_link::NowMs();
+    const quint64 dropped = m_Link->StaleDrops();
+
+    // The queue full again, well after the drops, and one more frame that waits for room
+    // longer than a quarter of a second but is not stale; a frame held up too long by a
+    // loaded machine is dropped, and the wait is made again.
+    qint64 roomMs = -1;
+    int next = Count;
+    for (int attempt = 0; attempt < 10 && roomMs < 0; ++attempt) {
+        while (Bus_link::NowMs() - dropsEndedMs < AfterDropsMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < room; ++i)
+            TransmitNumbered(next++);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return m_Link->Flush(0); }, 60000));
+        const qint64 waitFromMs = Bus_link::NowMs();
+        TransmitNumbered(next++);
+        while (Bus_link::NowMs() - waitFromMs < HoldMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Still waiting when the room comes: it waited at least the hold.
+        const bool waited = !m_Link->Flush(0);
+        const qint64 freedMs = Bus_link::NowMs();
+        Take();
+        ASSERT_TRUE(m_Link->Flush(60000));
+        Take();
+        if (waited && m_Link->StaleDrops() == dropped && freedMs - waitFromMs < 900)
+            roomMs = freedMs;
+    }
+    ASSERT_GE(roomMs, 0) << "no frame could be made to wait for room without going stale";
+    EXPECT_EQ(States(), QStringList({SlowState})) << "told fit at once";
+
+    // Every frame leaves at once from here; the bus is told fit, but not before frames have
+    // left for the while after that wait.
+    qint64 fitMs = -1;
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            TransmitNumbered(next++);
+            Take();
+            if (States().size() >= 2)
+                fitMs = Bus_link::NowMs();
+            return fitMs >= 0;
+        },
+        120000));
+    EXPECT_EQ(States(), QStringList({SlowState, QString()}));
+    EXPECT_GE(fitMs - roomMs, FlowAgainMs) << "told fit " << fitMs - dropsEndedMs << " ms after the last drop";
+}
 
 // A bus that takes only a few frames a second while the console sends more (from one a
 // second to fifty): the bus's state says so once and stays so while it lasts, whatever

@@ -325,13 +325,13 @@ void TISO_Manager::ReportBusLink(const QString &bus, const QString &error)
             UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
         qWarning("%s", qPrintable(message));
     }
+    // Raised here, where the fault is found: the GUI thread may be held up.
     if (!m_mainThreadAPI)
         return;
     if (error.isEmpty())
-        QMetaObject::invokeMethod(m_mainThreadAPI, "OnBusLinkRestored", Qt::QueuedConnection, Q_ARG(QString, bus));
+        m_mainThreadAPI->OnBusLinkRestored(bus);
     else
-        QMetaObject::invokeMethod(m_mainThreadAPI, "OnBusLinkFailed", Qt::QueuedConnection, Q_ARG(QString, bus),
-                                  Q_ARG(QString, error));
+        m_mainThreadAPI->OnBusLinkFailed(bus, error);
 }
 
 void TISO_Manager::ReportAddress(unsigned int bus, quint64 name, bool lost, int address)
@@ -370,8 +370,7 @@ void TISO_Manager::ReportAddress(unsigned int bus, quint64 name, bool lost, int 
         UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
     qWarning("%s", qPrintable(message));
     if (m_mainThreadAPI)
-        QMetaObject::invokeMethod(m_mainThreadAPI, "OnAddressLost", Qt::QueuedConnection, Q_ARG(QString, function),
-                                  Q_ARG(bool, lost));
+        m_mainThreadAPI->OnAddressLost(function, lost);
 }
 
 void TISO_Manager::ReportUnreached(const QString &implement, bool unreached)
@@ -384,19 +383,26 @@ void TISO_Manager::ReportUnreached(const QString &implement, bool unreached)
     if (UserLogAccessorPtr)
         UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
     qWarning("%s", qPrintable(message));
+    // At the close, in this thread: the implement may work on with every section open, and
+    // a GUI thread held up must not keep the operator from hearing of it.
     if (m_mainThreadAPI)
-        QMetaObject::invokeMethod(m_mainThreadAPI, "OnImplementUnreached", Qt::QueuedConnection,
-                                  Q_ARG(QString, implement), Q_ARG(bool, unreached));
+        m_mainThreadAPI->OnImplementUnreached(implement, unreached);
 }
 
 void TISO_Manager::ReportRefused(const QString &client)
 {
-    const QString message =
-        QStringLiteral("%1 answers no request for its address claim: its messages are not taken").arg(client);
-    if (UserLogAccessorPtr)
-        UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
+    // Many senders without a claim (a faulty node that sends from every address) write a
+    // few lines a minute, not one each; the alarm counts them all.
+    if (m_refusedLines.Allow(qint64(qHash(client)))) {
+        QString message =
+            QStringLiteral("%1 answers no request for its address claim: its messages are not taken").arg(client);
+        if (const quint64 leftOut = m_refusedLines.TakeLeftOut())
+            message += QStringLiteral(" (%1 like lines left out before)").arg(leftOut);
+        if (UserLogAccessorPtr)
+            UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
+    }
     if (m_mainThreadAPI)
-        QMetaObject::invokeMethod(m_mainThreadAPI, "OnClientRefused", Qt::QueuedConnection, Q_ARG(QString, client));
+        m_mainThreadAPI->OnClientRefused(client);
 }
 
 void TISO_Manager::Finalise()
@@ -404,8 +410,7 @@ void TISO_Manager::Finalise()
     // The stack goes with its NAMEs: none is without an address any more.
     for (const QString &function : qAsConst(m_lostNames)) {
         if (m_mainThreadAPI)
-            QMetaObject::invokeMethod(m_mainThreadAPI, "OnAddressLost", Qt::QueuedConnection,
-                                      Q_ARG(QString, function), Q_ARG(bool, false));
+            m_mainThreadAPI->OnAddressLost(function, false);
     }
     m_lostNames.clear();
     QWriteLocker locker(&m_stateLock);
@@ -844,8 +849,23 @@ void TISO_Manager::AddTCPoolReceiver(QObject *receiver, quint64 name, quint64 ma
     const STCPoolReceiver registration {FilterName(name, mask), mask, receiver};
     m_tcPoolReceivers.append(registration);
     for (auto pool = m_tcPools.constBegin(); pool != m_tcPools.constEnd(); ++pool) {
-        if (PoolMatches(pool.value().name, registration.name, mask))
-            TellPool(receiver, "OnTCPoolActivated", pool.key(), Qt::QueuedConnection);
+        if (!PoolMatches(pool.value().name, registration.name, mask))
+            continue;
+        // Told in the receiver's thread, under the pool lock, only while the pool is still
+        // active: one closed before the receiver's thread comes to it is deleted by then, and
+        // its pointer would be a dangling one.
+        Implement_control::ECU *const ecu = pool.key();
+        const QPointer<TISO_Manager> manager(this);
+        QMetaObject::invokeMethod(
+            receiver,
+            [manager, receiver, ecu] {
+                if (!manager)
+                    return;
+                QMutexLocker active(&manager->m_poolMutex);
+                if (manager->m_tcPools.contains(ecu))
+                    TellPool(receiver, "OnTCPoolActivated", ecu, Qt::DirectConnection);
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -1069,6 +1089,9 @@ void TISO_Manager::OnIsoCtrlFuncAddressClaim(Iso::rawname name, uint8_t address)
         else
             known->SetAddress(address);
     }
+    // A sender refused for want of its claim is served from now on.
+    if (m_mainThreadAPI)
+        m_mainThreadAPI->OnClientClaimed(address);
     emit IsoCtrlFuncInfoChanged();
 }
 

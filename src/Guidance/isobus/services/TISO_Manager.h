@@ -117,7 +117,9 @@ public:
     // The pool operations serve the implement-logic plug-ins as their TTaskControllerPools.
     // Registers the receiver for the task-controller pools whose NAME matches the name
     // under the mask (mask 0: every pool), once more for each call, and queues it an
-    // "OnTCPoolActivated(Implement_control::ECU*)" for each matching pool active already.
+    // "OnTCPoolActivated(Implement_control::ECU*)" for each matching pool active already,
+    // told in the receiver's thread under the pool lock and only while that pool is still
+    // active (it must not call back into the manager from there).
     // The registrations go with the receiver.
     void AddTCPoolReceiver(QObject *receiver, quint64 name, quint64 mask) override;
     // Every registration of the receiver under that filter goes; its others stay.
@@ -220,6 +222,9 @@ private:
     QStringList m_watchedBusLinks;
     // The user log's lines of links that go and come back, bounded by bus and minute.
     Log_budget m_busLinkLines {6, 20};
+    // The user log's lines of senders refused for want of their claim: one a sender and a
+    // minute, a few a minute in all.
+    Log_budget m_refusedLines {1, 10};
     // The console's NAMEs left without an address, each with what it is called in the alarm;
     // the manager's thread's.
     QMap<quint64, QString> m_lostNames;

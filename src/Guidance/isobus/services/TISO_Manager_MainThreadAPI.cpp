@@ -13,6 +13,7 @@
 #include "TISO_Manager.h"
 #include "TMasterSwitchIcon.h"
 
+#include <QMutexLocker>
 #include <QStringList>
 
 namespace {
@@ -62,18 +63,28 @@ Isoman::CIC::Isoman_client_api *TISO_Manager_MainThreadAPI::ConsoleClient() cons
     return stack && bus >= 0 ? stack->iso_client(unsigned(bus)) : nullptr;
 }
 
+TAlarm *TISO_Manager_MainThreadAPI::Register(TAlarmManager *alarms, TAlarm *alarm)
+{
+    // Made in whatever thread found the fault: the alarm lives in its manager's thread, as
+    // the manager's child.
+    if (alarm->thread() != alarms->thread())
+        alarm->moveToThread(alarms->thread());
+    alarms->AddAlarm(alarm);
+    return alarm;
+}
+
 void TISO_Manager_MainThreadAPI::OnBusLinkFailed(const QString &bus, const QString &error)
 {
     TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
     if (!alarms)
         return;
+    QMutexLocker locker(&m_alarmMutex);
     const bool newlyDown = !m_downBuses.contains(bus);
     m_downBuses.insert(bus, error);
-    if (!m_busLinkAlarm) {
-        m_busLinkAlarm = new TAlarm(BusLinkAlarmId, QString(), 2, 0, -1, EDiagnosticComponent(0), BusLinkTroubleCode,
-                                    EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1);
-        alarms->AddAlarm(m_busLinkAlarm);
-    }
+    if (!m_busLinkAlarm)
+        m_busLinkAlarm = Register(alarms, new TAlarm(BusLinkAlarmId, QString(), 2, 0, -1, EDiagnosticComponent(0),
+                                                     BusLinkTroubleCode, EDTCSeverity(1), QString(), -999, -1,
+                                                     QString(), QString(), false, 1));
     // Another bus down is news even while the alarm stands for one already: it is raised
     // again, naming them all.
     if (newlyDown && m_downBuses.size() > 1)
@@ -84,6 +95,7 @@ void TISO_Manager_MainThreadAPI::OnBusLinkFailed(const QString &bus, const QStri
 
 void TISO_Manager_MainThreadAPI::OnBusLinkRestored(const QString &bus)
 {
+    QMutexLocker locker(&m_alarmMutex);
     if (m_downBuses.remove(bus) == 0)
         return;
     TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
@@ -99,15 +111,15 @@ void TISO_Manager_MainThreadAPI::OnBusLinkRestored(const QString &bus)
 void TISO_Manager_MainThreadAPI::OnAddressLost(const QString &function, bool lost)
 {
     TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+    QMutexLocker locker(&m_alarmMutex);
     if (!alarms || lost == m_unaddressed.contains(function))
         return;
-    if (!m_addressAlarm) {
-        m_addressAlarm = new TAlarm(ParameterRegistry::AddressLostAlarmNumber, tr("No ISOBUS Address"), 2, 1, -1,
-                                    EDiagnosticComponent(0), ParameterRegistry::AddressLostTroubleCode,
-                                    EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1);
-        alarms->AddAlarm(m_addressAlarm);
-    }
-    ShowNamed(alarms, m_addressAlarm, m_unaddressed, function, lost, [this](const QString &named) {
+    if (!m_addressAlarm)
+        m_addressAlarm = Register(alarms, new TAlarm(ParameterRegistry::AddressLostAlarmNumber,
+                                                     tr("No ISOBUS Address"), 2, 1, -1, EDiagnosticComponent(0),
+                                                     ParameterRegistry::AddressLostTroubleCode, EDTCSeverity(1),
+                                                     QString(), -999, -1, QString(), QString(), false, 1));
+    ShowNamed(alarms, m_addressAlarm, m_unaddressed, function, lost, AllNamed, [this](const QString &named, int) {
         m_addressAlarm->SetAlarmDisplayString(tr("No ISOBUS address left for the console's %1").arg(named));
         m_addressAlarm->SetAlarmLongString(
             tr("Every address the console may claim on the ISOBUS is held by a control function of higher priority, "
@@ -119,58 +131,97 @@ void TISO_Manager_MainThreadAPI::OnAddressLost(const QString &function, bool los
 
 void TISO_Manager_MainThreadAPI::OnImplementUnreached(const QString &implement, bool unreached)
 {
-    if (unreached == m_unreached.contains(implement))
-        return;
-    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
-    if (!alarms) {
-        // The map still shows it.
-        if (unreached)
-            m_unreached.append(implement);
-        else
-            m_unreached.removeAll(implement);
-        emit UnreachedImplementsChanged(m_unreached);
-        return;
+    QStringList left;
+    {
+        QMutexLocker locker(&m_alarmMutex);
+        if (unreached == m_unreached.contains(implement))
+            return;
+        TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+        if (!alarms) {
+            // The map still shows it.
+            if (unreached)
+                m_unreached.append(implement);
+            else
+                m_unreached.removeAll(implement);
+        } else {
+            if (!m_unreachedAlarm)
+                m_unreachedAlarm = Register(
+                    alarms, new TAlarm(ParameterRegistry::ImplementUnreachedAlarmNumber, tr("Implement Not Controlled"),
+                                       2, 0, -1, EDiagnosticComponent(0),
+                                       ParameterRegistry::ImplementUnreachedTroubleCode, EDTCSeverity(1), QString(),
+                                       -999, -1, QString(), QString(), false, 1));
+            ShowNamed(alarms, m_unreachedAlarm, m_unreached, implement, unreached, AllNamed,
+                      [this](const QString &named, int) {
+                          m_unreachedAlarm->SetAlarmDisplayString(tr("Implement not controlled: %1").arg(named));
+                          m_unreachedAlarm->SetAlarmLongString(
+                              tr("The task controller no longer hears %1 and has closed its working set: the console "
+                                 "cannot command its sections and rate, and the implement may still carry out what "
+                                 "it was last told. Check the implement and its connection; the console takes it "
+                                 "back as soon as it hears it again.")
+                                  .arg(named));
+                      });
+        }
+        left = m_unreached;
     }
-    if (!m_unreachedAlarm) {
-        m_unreachedAlarm = new TAlarm(ParameterRegistry::ImplementUnreachedAlarmNumber, tr("Implement Not Controlled"), 2,
-                                      0, -1, EDiagnosticComponent(0), ParameterRegistry::ImplementUnreachedTroubleCode,
-                                      EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1);
-        alarms->AddAlarm(m_unreachedAlarm);
-    }
-    ShowNamed(alarms, m_unreachedAlarm, m_unreached, implement, unreached, [this](const QString &named) {
-        m_unreachedAlarm->SetAlarmDisplayString(tr("Implement not controlled: %1").arg(named));
-        m_unreachedAlarm->SetAlarmLongString(
-            tr("The task controller no longer hears %1 and has closed its working set: the console cannot command "
-               "its sections and rate, and the implement may still carry out what it was last told. Check the "
-               "implement and its connection; the console takes it back as soon as it hears it again.")
-                .arg(named));
-    });
-    emit UnreachedImplementsChanged(m_unreached);
+    // Outside the lock: a receiver in this thread may ask for them again.
+    emit UnreachedImplementsChanged(left);
+}
+
+QStringList TISO_Manager_MainThreadAPI::GetUnreachedImplements() const
+{
+    QMutexLocker locker(&m_alarmMutex);
+    return m_unreached;
 }
 
 void TISO_Manager_MainThreadAPI::OnClientRefused(const QString &client)
 {
     TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+    QMutexLocker locker(&m_alarmMutex);
     if (!alarms || m_refused.contains(client))
         return;
-    if (!m_refusedAlarm) {
-        m_refusedAlarm = new TAlarm(ParameterRegistry::ClientRefusedAlarmNumber, tr("ISOBUS Control Function Refused"),
-                                    2, 0, -1, EDiagnosticComponent(0), ParameterRegistry::ClientRefusedTroubleCode,
-                                    EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1);
-        alarms->AddAlarm(m_refusedAlarm);
+    if (!m_refusedAlarm)
+        m_refusedAlarm = Register(alarms, new TAlarm(ParameterRegistry::ClientRefusedAlarmNumber,
+                                                     tr("ISOBUS Control Function Refused"), 2, 0, -1,
+                                                     EDiagnosticComponent(0), ParameterRegistry::ClientRefusedTroubleCode,
+                                                     EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false,
+                                                     1));
+    ShowRefused(alarms, client, true);
+}
+
+void TISO_Manager_MainThreadAPI::OnClientClaimed(quint8 address)
+{
+    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+    QMutexLocker locker(&m_alarmMutex);
+    if (!alarms || !m_refusedAlarm)
+        return;
+    // The senders are named by their address, last: "Task controller: client 0x91".
+    const QString at = QString::asprintf(" 0x%02x", address);
+    const QStringList refused = m_refused;
+    for (const QString &client : refused) {
+        if (client.endsWith(at))
+            ShowRefused(alarms, client, false);
     }
-    ShowNamed(alarms, m_refusedAlarm, m_refused, client, true, [this](const QString &named) {
-        m_refusedAlarm->SetAlarmDisplayString(tr("ISOBUS control function refused: %1").arg(named));
+}
+
+void TISO_Manager_MainThreadAPI::ShowRefused(TAlarmManager *alarms, const QString &client, bool refused)
+{
+    ShowNamed(alarms, m_refusedAlarm, m_refused, client, refused, RefusedNamed, [this](const QString &named, int count) {
+        m_refusedAlarm->SetAlarmDisplayString(count == 1
+                                                  ? tr("ISOBUS control function refused: %1").arg(named)
+                                                  : tr("%1 ISOBUS control functions refused: %2").arg(count).arg(named));
         m_refusedAlarm->SetAlarmLongString(
-            tr("%1 answers no request for its address claim, so the console cannot tell which implement it is and "
-               "takes none of its messages.")
-                .arg(named));
+            count == 1 ? tr("%1 answers no request for its address claim, so the console cannot tell which implement "
+                            "it is and takes none of its messages.")
+                             .arg(named)
+                       : tr("%1 answer no request for their address claims, so the console cannot tell which "
+                            "implements they are and takes none of their messages.")
+                             .arg(named));
     });
 }
 
 void TISO_Manager_MainThreadAPI::ShowNamed(TAlarmManager *alarms, TAlarm *alarm, QStringList &names,
-                                           const QString &name, bool on,
-                                           const std::function<void(const QString &named)> &describe)
+                                           const QString &name, bool on, int few,
+                                           const std::function<void(const QString &named, int count)> &describe)
 {
     if (on)
         names.append(name);
@@ -180,19 +231,26 @@ void TISO_Manager_MainThreadAPI::ShowNamed(TAlarmManager *alarms, TAlarm *alarm,
         alarms->DeactivateAlarm(alarm);
         return;
     }
-    describe(NameAll(names));
-    // Another one named is news even while the alarm stands.
-    if (on && names.size() > 1)
+    describe(NameAll(names, few), names.size());
+    // Another one named is news even while the alarm stands; one more only counted is not,
+    // or a flood of them would raise it, and write its trouble code's lines, for each.
+    if (on && names.size() > 1 && names.size() <= few)
         alarms->DeactivateAlarm(alarm);
     alarms->ActivateAlarm(alarm);
 }
 
-QString TISO_Manager_MainThreadAPI::NameAll(const QStringList &names)
+QString TISO_Manager_MainThreadAPI::NameAll(const QStringList &names, int few)
 {
-    QString named = names.value(0);
-    for (int i = 1; i < names.size(); ++i)
-        named += i + 1 < names.size() ? tr(", ") + names[i] : tr(" and %1").arg(names[i]);
-    return named;
+    const int named = qMin(names.size(), few);
+    QString text = names.value(0);
+    if (named < names.size()) {
+        for (int i = 1; i < named; ++i)
+            text += tr(", ") + names[i];
+        return tr("%1 and %2 more").arg(text).arg(names.size() - named);
+    }
+    for (int i = 1; i < named; ++i)
+        text += i + 1 < named ? tr(", ") + names[i] : tr(" and %1").arg(names[i]);
+    return text;
 }
 
 void TISO_Manager_MainThreadAPI::DescribeBusLinks()
@@ -203,7 +261,7 @@ void TISO_Manager_MainThreadAPI::DescribeBusLinks()
         m_busLinkAlarm->SetAlarmLongString(m_downBuses.first());
         return;
     }
-    const QString named = NameAll(buses);
+    const QString named = NameAll(buses, AllNamed);
     QStringList why;
     for (auto down = m_downBuses.cbegin(); down != m_downBuses.cend(); ++down)
         why << tr("%1: %2").arg(down.key(), down.value());

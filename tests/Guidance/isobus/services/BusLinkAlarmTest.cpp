@@ -201,6 +201,61 @@ TEST_F(BusLinkAlarmTest, AnImplementNotControlledAndAClientRefusedAreNamedUntilS
     refused->m_Muted = true;
     m_Api->OnClientRefused(QStringLiteral("Task controller: client 0x91"));
     EXPECT_TRUE(refused->m_Muted) << "told twice";
+
+    // Once it claims its address it is served: named no more, and with none left the alarm
+    // goes. A claim at another address leaves it.
+    m_Api->OnClientRefused(QStringLiteral("Virtual terminal: working set 0x92"));
+    EXPECT_EQ(refused->GetAlarmDisplayString(), QStringLiteral("2 ISOBUS control functions refused: Task controller: "
+                                                               "client 0x91 and Virtual terminal: working set 0x92"));
+    m_Api->OnClientClaimed(0x91);
+    EXPECT_TRUE(refused->IsAlarmTriggered());
+    EXPECT_EQ(refused->GetAlarmDisplayString(),
+              QStringLiteral("ISOBUS control function refused: Virtual terminal: working set 0x92"));
+    m_Api->OnClientClaimed(0x29);
+    EXPECT_TRUE(refused->IsAlarmTriggered());
+    m_Api->OnClientClaimed(0x92);
+    EXPECT_FALSE(refused->IsAlarmTriggered());
+}
+
+// However many are refused, the alarm names the first few and counts the rest; one more
+// only counted raises it no more (each raising writes its trouble code's lines).
+TEST_F(BusLinkAlarmTest, ManyClientsRefusedAreCountedAndAFewNamed)
+{
+    TTroubleCodeManager codes;
+    ASSERT_EQ(TroubleCodeManager, nullptr);
+    TroubleCodeManager = &codes;
+    const struct
+    {
+        int refused;
+        const char *shown;
+    } cases[] = {
+        {1, "ISOBUS control function refused: client 0x10"},
+        {3, "3 ISOBUS control functions refused: client 0x10, client 0x11 and client 0x12"},
+        {4, "4 ISOBUS control functions refused: client 0x10, client 0x11, client 0x12 and 1 more"},
+        {200, "200 ISOBUS control functions refused: client 0x10, client 0x11, client 0x12 and 197 more"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refused);
+        m_Api = std::make_unique<TISO_Manager_MainThreadAPI>(nullptr, nullptr);
+        for (int i = 0; i < c.refused; ++i) {
+            m_Api->OnClientRefused(QString::asprintf("client 0x%02x", 0x10 + i));
+            if (i == 2)
+                m_Api->GetRefusedAlarm()->m_Muted = true;
+        }
+        TAlarm *alarm = m_Api->GetRefusedAlarm();
+        ASSERT_NE(alarm, nullptr);
+        EXPECT_TRUE(alarm->IsAlarmTriggered());
+        EXPECT_EQ(alarm->GetAlarmDisplayString(), QLatin1String(c.shown));
+        if (c.refused > 3)
+            EXPECT_TRUE(alarm->m_Muted) << "raised anew for one only counted";
+        // The served leave it, whichever they are.
+        m_Api->OnClientClaimed(0x10);
+        if (c.refused == 1)
+            EXPECT_FALSE(alarm->IsAlarmTriggered());
+        else
+            EXPECT_FALSE(alarm->GetAlarmDisplayString().contains(QStringLiteral("0x10")));
+    }
+    TroubleCodeManager = nullptr;
 }
 
 } // namespace bus_link_alarm_test

@@ -11,11 +11,19 @@
 #include "TMapWidget.h"
 #include "TVerdaController.h"
 
+#include "TAlarmManager.h"
+#include "TVirtualTerminalShared.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QList>
 #include <QVector>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <tuple>
 
 namespace tc_pool_bus_test {
@@ -127,6 +135,35 @@ TEST_F(TCPoolBusTest, ASilentClientFailsItsRequestsAndItsPoolIsDeleted)
     EXPECT_TRUE(m_Manager->GetPrescriptionWizard().isEmpty());
 }
 
+// A receiver registered while a pool is active hears of it in its own thread, but not of a
+// pool closed (and deleted) before its thread came to the call: it would be handed a
+// dangling pointer.
+TEST_F(TCPoolBusTest, AReceiverRegisteredLateHearsOnlyOfAPoolStillActiveAtItsTurn)
+{
+    TPoolWatcher late;
+    m_Manager->AddTCPoolReceiver(&late, 0, 0);
+    SetClientTimeout(SilentClientTimeoutMs);
+    m_Sprayer->FallSilent();
+    // This thread runs no event until the pool is closed.
+    QElapsedTimer held;
+    held.start();
+    while (m_Watcher.deleted == 0 && held.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(m_Watcher.deleted, 1);
+    // Every call queued for this thread before, the one of the registration among them.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(late.activated, 0) << "told of a pool closed before its turn";
+
+    SetClientTimeout(PatientClientTimeoutMs);
+    ASSERT_TRUE(m_Sprayer->SendValue(1, SetpointVolumePerArea, 250));
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.activated == 2; }, 60000)) << "not taken back";
+    TPoolWatcher later;
+    m_Manager->AddTCPoolReceiver(&later, 0, 0);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return later.activated == 1; }, 60000)) << "an active pool not told";
+    EXPECT_EQ(later.ecu.load(), m_Watcher.ecu.load());
+    EXPECT_EQ(late.activated, 1) << "the pool taken back is told as it activates";
+}
+
 // With the console's alarms, as the running console has them.
 class TCPoolBusLossTest : public TCPoolBusTest
 {
@@ -168,18 +205,92 @@ TEST_F(TCPoolBusLossTest, AnImplementCutOffIsToldAtOnceAndCommandedAgainOnceHear
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.deleted == 1; }, 60000));
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return Unreached() != nullptr; }, 60000)) << "not told";
     EXPECT_EQ(Unreached()->GetAlarmDisplayString(), QStringLiteral("Implement not controlled: Sprayer (client 0x90)"));
-    EXPECT_EQ(MapShows(), QStringLiteral("Not controlled: Sprayer (client 0x90)"));
+    // The alarm is raised in the stack's thread; the map's word follows in the GUI thread.
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [this] { return MapShows() == QStringLiteral("Not controlled: Sprayer (client 0x90)"); }, 60000))
+        << MapShows().toStdString();
 
     SetClientTimeout(PatientClientTimeoutMs);
     ASSERT_TRUE(m_Sprayer->SendValue(1, SetpointVolumePerArea, 250));
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Watcher.activated == 2; }, 60000)) << "not taken back";
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return Unreached() == nullptr; }, 60000)) << "still told";
-    EXPECT_EQ(MapShows(), QString()) << "still shown on the map";
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return MapShows().isEmpty(); }, 60000)) << "still shown on the map";
     m_Manager->SetValue(m_Watcher.ecu, 1, SetpointVolumePerArea, 300);
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Sprayer->SetValues().isEmpty(); }, 60000))
         << "not commanded again";
     EXPECT_EQ(m_Sprayer->SetValues().last(), qMakePair(qMakePair(1, SetpointVolumePerArea), qint32(300)));
     EXPECT_EQ(m_Sprayer->ActivationError(), 0);
+}
+
+// The operator hears of an implement let go even while the GUI thread is held up (a long
+// screen update, a slow drive): the alarm is raised in the stack's thread, where the close
+// is found, never behind a call queued for the GUI thread.
+TEST_F(TCPoolBusLossTest, AnImplementLetGoIsToldWhileTheGuiThreadIsHeldUp)
+{
+    SetClientTimeout(SilentClientTimeoutMs);
+    m_Sprayer->FallSilent();
+    // This is the GUI thread: it runs no event until the alarm is up.
+    QElapsedTimer held;
+    held.start();
+    while (Unreached() == nullptr && held.elapsed() < 60000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(Unreached(), nullptr) << "not told while the GUI thread was held up; closed: " << m_Watcher.deleted;
+    EXPECT_EQ(Unreached()->GetAlarmDisplayString(), QStringLiteral("Implement not controlled: Sprayer (client 0x90)"));
+    EXPECT_TRUE(Unreached()->GetAlarmLongString().contains(QStringLiteral("Sprayer (client 0x90)")));
+    EXPECT_TRUE(VirtualTerminalShared::AlarmManager()->HasActiveAlarms()) << "not queued for the bar";
+    EXPECT_TRUE(TestSupport::WaitUntil(
+        [this] { return MapShows() == QStringLiteral("Not controlled: Sprayer (client 0x90)"); }, 60000));
+}
+
+// An implement closed for its silence and taken back again and again while its bus's link
+// goes down and comes back, as a flapping CAN interface does: the link's state from its own
+// thread, the closes and take-backs from the stack's, the alarm bar and the map in the GUI
+// thread. Every close is told and every take-back clears it; nothing breaks on the way.
+TEST_F(TCPoolBusLossTest, ClosesAndTakeBacksBesideAFlappingLinkAreEachToldAndCleared)
+{
+    constexpr int Closes = 200;
+    // Short, for a client that sends nothing between the take-backs the test makes.
+    constexpr int FlapClientTimeoutMs = 200;
+    TISO_Manager_MainThreadAPI *api = m_Manager->GetMainThreadAPI();
+    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+    ASSERT_NE(alarms, nullptr);
+    std::atomic<bool> done {false};
+    std::atomic<int> flaps {0};
+    std::thread link([&] {
+        while (!done) {
+            api->OnBusLinkFailed(isoBus, QStringLiteral("interface down: Network is down"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            api->OnBusLinkRestored(isoBus);
+            ++flaps;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    // The bar's tick and the map's word, as the GUI thread has them.
+    const auto gui = [&] {
+        alarms->GetNextAlarm();
+        MapShows();
+    };
+    m_Sprayer->FallSilent();
+    for (int close = 1; close <= Closes && !HasFailure(); ++close) {
+        SCOPED_TRACE(close);
+        SetClientTimeout(FlapClientTimeoutMs);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { gui(); return m_Watcher.deleted == close; }, 60000)) << "not closed";
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { gui(); return Unreached() != nullptr; }, 60000)) << "not told";
+        SetClientTimeout(PatientClientTimeoutMs);
+        ASSERT_TRUE(m_Sprayer->SendValue(1, SetpointVolumePerArea, 250));
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { gui(); return m_Watcher.activated == close + 1; }, 60000))
+            << "not taken back";
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { gui(); return Unreached() == nullptr; }, 60000)) << "still told";
+    }
+    done = true;
+    link.join();
+    EXPECT_GT(flaps, Closes) << "the link flapped too seldom to meet the closes";
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return MapShows().isEmpty(); }, 60000)) << MapShows().toStdString();
+    ASSERT_NE(api->GetBusLinkAlarm(), nullptr);
+    EXPECT_FALSE(api->GetBusLinkAlarm()->IsAlarmTriggered()) << "the link is back";
+    m_Manager->SetValue(m_Watcher.ecu, 1, SetpointVolumePerArea, 300);
+    EXPECT_TRUE(TestSupport::WaitUntil([this] { return !m_Sprayer->SetValues().isEmpty(); }, 60000))
+        << "not commanded after the last take-back";
 }
 
 // A pool is read field by field; whatever ends early or names an unknown object is
