@@ -919,18 +919,21 @@ void Iso_manager::on_address_claimed(unsigned int bus, quint8 source, quint64 va
     line.others.insert(source, value);
     if (line.probing)
         line.answered.insert(source);
-    // Only news: every holder answers each request for the claims.
-    if (news)
-        events.append(Event {Event::Claimed, 0, bus, value, source, {}, {}});
+    bool yields = false;
     for (auto &local : m_locals) {
         if (local->bus != bus || local->address != source || local->state == Local_name::Lost
             || local->state == Local_name::Cannot_claim)
             continue;
+        yields = yields || local->name.value() < value;
         if (local->name.value() < value)
             send_claim(*local); // ours is the higher priority: the other one yields
         else
             lose_address(*local);
     }
+    // Only news, and not a claim that must yield to ours: every holder answers each request
+    // for the claims, and one that contends with ours moves on at once.
+    if (news && !yields)
+        events.append(Event {Event::Claimed, 0, bus, value, source, {}, {}});
     for (const auto &remote : m_remotes) {
         if (remote->bus == bus && remote->pattern.match(value))
             events.append(Event {Event::Remote, remote->id, bus, value, source, {}, {}});

@@ -311,7 +311,7 @@ void Client_handler::on_claimed(unsigned int bus, quint8 address, quint64 name)
                   "was there until it claims another",
                   address);
             it->address = Iso::NullAddress;
-            reroute(*it);
+            reroute(*it, true);
         }
     }
 }
@@ -327,13 +327,18 @@ void Client_handler::on_own_address(unsigned int bus, quint8 function, quint8 ad
     }
 }
 
-void Client_handler::reroute(Client &client)
+void Client_handler::reroute(Client &client, bool again)
 {
     Route &route = *client.route;
     {
         QMutexLocker locker(&route.mutex);
         route.server = client.serverAddress;
         route.client = client.address;
+        const qint64 now = route.clock.isValid() ? route.clock.elapsed() : 0;
+        for (auto sent = route.recent.constBegin(); again && sent != route.recent.constEnd(); ++sent) {
+            if (now - sent->first <= RecentMs && !route.waiting.contains(sent.key()))
+                route.waiting.insert(sent.key(), sent->second);
+        }
     }
     // Sends what waited, when it can.
     send_routed(m_stack, m_bus, route, QByteArray());
@@ -342,6 +347,14 @@ void Client_handler::reroute(Client &client)
 bool Client_handler::send_routed(Iso_manager *stack, unsigned int bus, Route &route, const QByteArray &data)
 {
     QMutexLocker locker(&route.mutex);
+    if (!route.clock.isValid())
+        route.clock.start();
+    const qint64 now = route.clock.elapsed();
+    // The command with its element and DDI: the latest of each is the one that holds.
+    const auto keyOf = [](const QByteArray &bytes) {
+        return quint32(quint8(bytes.at(0))) | (quint32(quint8(bytes.at(1))) << 8)
+               | (quint32(quint8(bytes.at(2))) << 16) | (quint32(quint8(bytes.at(3))) << 24);
+    };
     const auto write = [&](const QByteArray &bytes) {
         if (route.server >= Iso::NullAddress || route.client >= Iso::NullAddress)
             return false;
@@ -351,8 +364,14 @@ bool Client_handler::send_routed(Iso_manager *stack, unsigned int bus, Route &ro
         message.priority = 5;
         message.pgn = ProcessDataPgn;
         message.set_data(bytes.constData(), bytes.size());
-        return stack->write_message(bus, message);
+        if (!stack->write_message(bus, message))
+            return false;
+        if (bytes.size() >= 4)
+            route.recent.insert(keyOf(bytes), qMakePair(now, bytes));
+        return true;
     };
+    for (auto sent = route.recent.begin(); sent != route.recent.end();)
+        sent = now - sent->first > RecentMs ? route.recent.erase(sent) : std::next(sent);
     for (auto waiting = route.waiting.begin(); waiting != route.waiting.end();)
         waiting = write(waiting.value()) ? route.waiting.erase(waiting) : std::next(waiting);
     if (data.isEmpty())
@@ -360,12 +379,9 @@ bool Client_handler::send_routed(Iso_manager *stack, unsigned int bus, Route &ro
     // In their order: what waited goes first, the new message only after it.
     if (route.waiting.isEmpty() && write(data))
         return true;
-    // The command with its element and DDI: the latest of each is the one that holds.
     if (data.size() < 4)
         return false;
-    const quint32 key = quint32(quint8(data.at(0))) | (quint32(quint8(data.at(1))) << 8)
-                        | (quint32(quint8(data.at(2))) << 16) | (quint32(quint8(data.at(3))) << 24);
-    route.waiting.insert(key, data);
+    route.waiting.insert(keyOf(data), data);
     return true;
 }
 
@@ -764,6 +780,7 @@ void Client_handler::remove(Client &client)
         // What waited was the closed working set's.
         QMutexLocker locker(&client.route->mutex);
         client.route->waiting.clear();
+        client.route->recent.clear();
     }
     if (!ecu)
         return;

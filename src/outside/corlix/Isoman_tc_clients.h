@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -95,13 +96,20 @@ private:
     // the client has not claimed its new one yet) the latest message of each command,
     // element and DDI waits, and goes as soon as both are known again: no set value or
     // section command the implement was given is lost by a move. Any thread.
+    // What went out shortly before another control function's claim of the client's
+    // address was heard may have reached that one, the client having moved already: it
+    // goes again once the client's new address is known.
     struct Route
     {
         QMutex mutex;
         quint8 server = Iso::NullAddress;
         quint8 client = Iso::NullAddress;
         QMap<quint32, QByteArray> waiting;
+        QElapsedTimer clock;
+        QMap<quint32, QPair<qint64, QByteArray>> recent;
     };
+    // How long what went out counts as recent.
+    static constexpr qint64 RecentMs = 1000;
     struct Client
     {
         // The client's NAME value, as the stack knows it; its sessions are keyed by it.
@@ -146,8 +154,9 @@ private:
     void on_claimed(unsigned int bus, quint8 address, quint64 name);
     // The task controller's claim settled at an address: its clients are served from there.
     void on_own_address(unsigned int bus, quint8 function, quint8 address);
-    // The client's route is set to its addresses now; what waited goes.
-    void reroute(Client &client);
+    // The client's route is set to its addresses now; what waited goes. again: what went
+    // out recently is sent again too.
+    void reroute(Client &client, bool again = false);
     static bool send_routed(Iso_manager *stack, unsigned int bus, Route &route, const QByteArray &data);
     void on_process_data(Client &client, const QByteArray &data);
     void answer_version(Client &client);

@@ -27,6 +27,7 @@ class Iso_manager;
 namespace Implement_control {
 class ECU;
 }
+class TAlarm;
 class TAppFeatures;
 class TISO_Manager_client;
 class TISO_Manager_MainThreadAPI;
@@ -197,6 +198,10 @@ private:
     // A NAME of the console's own was left without an address on its bus, or holds one
     // again: the user log and the address alarm say so, once each way.
     void ReportAddress(unsigned int bus, quint64 name, bool lost, int address);
+    // A NAME of the console's own moved to another address (a control function of higher
+    // priority claimed its own), or is back at its own: the user log says so once each way,
+    // and an alarm on the bar names the address while it is away.
+    void ReportMoved(unsigned int bus, quint64 name, int from, int to, int preferred);
     // The task controller stopped commanding an implement it closed for silence, or
     // commands it again; a control function's messages are refused for want of its claim:
     // the user log and an alarm say so.
@@ -223,6 +228,10 @@ private:
     // The console's NAMEs left without an address, each with what it is called in the alarm;
     // the manager's thread's.
     QMap<quint64, QString> m_lostNames;
+    // The alarm of the console's functions away from their own addresses, and what it names
+    // of each (function to text); the main thread's.
+    TAlarm *m_movedAlarm = nullptr;
+    QMap<QString, QString> m_movedNames;
     QList<int> m_ecuReadyList;
     bool m_taskControllerStarted = false;
     bool m_initialised = false;
