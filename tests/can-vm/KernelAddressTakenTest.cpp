@@ -1,10 +1,9 @@
 #include "ECU.h"
+#include "GatewayedImplement.h"
 #include "Iso_manager.h"
 #include "Isoman_implement_manager.h"
 #include "Isoman_own_names.h"
-#include "Isoman_tc_server.h"
 #include "KernelBusTest.h"
-#include "RawCanSocket.h"
 #include "TcClientSim.h"
 #include "TestCanNode.h"
 
@@ -13,7 +12,6 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QStringList>
 
@@ -31,9 +29,8 @@ namespace kernel_address_taken_test {
 namespace {
 
 namespace Names = Isoman::Own_names;
-// The console's side and the implement's side, joined both ways by the kernel's CAN gateway.
-constexpr const char *ConsoleInterface = "vcan3";
-constexpr const char *ImplementInterface = "vcan4";
+using Gatewayed_implement::ConsoleInterface;
+using Gatewayed_implement::ImplementInterface;
 constexpr quint8 Tc = Names::TaskControllerAddress;
 // Where the implement is when the row begins.
 constexpr quint8 ImplementAddress = 0xFF;
@@ -48,17 +45,6 @@ void Progress(const QString &what)
     std::printf("[address taken] %s\n", qPrintable(what));
     std::fflush(stdout);
 }
-
-bool Route(const char *from, const char *to)
-{
-    return RunShell(QStringLiteral("cangw -A -s %1 -d %2 -e").arg(from, to));
-}
-
-struct SGateway
-{
-    bool Join() { return Route(ConsoleInterface, ImplementInterface) && Route(ImplementInterface, ConsoleInterface); }
-    ~SGateway() { RunShell(QStringLiteral("cangw -F")); }
-};
 
 using KernelAddressTakenTest = KernelBusTest;
 
@@ -76,7 +62,7 @@ TEST_F(KernelAddressTakenTest, TheImplementIsCommandedWhereverEitherAddressGoes)
         GTEST_SKIP() << "no interfaces " << ConsoleInterface << " and " << ImplementInterface;
     if (!RunShell(QStringLiteral("command -v cangw >/dev/null")))
         GTEST_SKIP() << "no cangw (can-utils) to join the interfaces";
-    SGateway gateway;
+    Gatewayed_implement::SGateway gateway;
     ASSERT_TRUE(gateway.Join()) << "the kernel's CAN gateway (can-gw) would not join the interfaces";
     ASSERT_TRUE(UseBuses({{"console", ConsoleInterface}, {"implement", ImplementInterface}}));
 
@@ -89,17 +75,9 @@ TEST_F(KernelAddressTakenTest, TheImplementIsCommandedWhereverEitherAddressGoes)
     QObject context;
     QObject::connect(stack.tcsrv().implement_manager(), &Isoman::TC::Implement_manager::working_set_activated, &context,
                      [&](Implement_control::ECU *ecu) { pool = ecu; ++activated; }, Qt::DirectConnection);
-    stack.tcsrv().set_options(3, 6, 200, 8, 0x17);
-    stack.start();
-    stack.tcsrv().start();
-    stack.tcsrv().start_manager();
-
+    Gatewayed_implement::StartTaskController(stack);
     QProcess implement;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("AGTERM_ISO_BUS"));
-    implement.setProcessEnvironment(environment);
-    implement.start(QString::fromUtf8(TestSupport::TestPath("CanPeer")),
-                    {QStringLiteral("implement"), QStringLiteral("implement"), QString::number(Tc), QStringLiteral("900000")});
+    Gatewayed_implement::StartImplement(implement);
     QStringList lines;
     const auto read = [&] {
         while (implement.canReadLine()) {

@@ -30,11 +30,13 @@
 #include "TWeatherAPI.h"
 #include "Virtual_bus.h"
 
+#include <QMap>
 #include <QMetaObject>
 #include <QMetaType>
 #include <QMutexLocker>
 #include <QReadLocker>
 #include <QSemaphore>
+#include <QStringList>
 #include <QThread>
 #include <QWriteLocker>
 
@@ -382,6 +384,26 @@ void TISO_Manager::ReportAddress(unsigned int bus, quint64 name, bool lost, int 
                                   Q_ARG(bool, lost));
 }
 
+namespace {
+
+// The alarm of the console's functions away from their own addresses, and what it names of
+// each (function to text): the main thread's.
+class TAddressMovedAlarm : public QObject
+{
+public:
+    static constexpr const char *Name = "AddressMovedAlarm";
+    TAddressMovedAlarm(QObject *parent, TAlarm *alarm)
+        : QObject(parent)
+        , alarm(alarm)
+    {
+        setObjectName(QLatin1String(Name));
+    }
+    TAlarm *const alarm;
+    QMap<QString, QString> names;
+};
+
+} // namespace
+
 void TISO_Manager::ReportMoved(unsigned int bus, quint64 name, int from, int to, int preferred)
 {
     const QVector<Iso_manager::Bus_setup> buses = m_isoManager ? m_isoManager->bus_setups() : QVector<Iso_manager::Bus_setup>();
@@ -405,34 +427,43 @@ void TISO_Manager::ReportMoved(unsigned int bus, quint64 name, int from, int to,
     qWarning("%s", qPrintable(message));
     if (!m_mainThreadAPI)
         return;
-    // The alarm lives in the main thread, as the bar does.
+    // The alarm lives in the main thread, as the bar does, with what it names of each
+    // function away (function to text), in an object of the main-thread API's: queued calls
+    // to that API never outlive it.
     const QString named = tr("%1 moved to address %2").arg(function, hex(to));
+    QPointer<TISO_Manager_MainThreadAPI> api = m_mainThreadAPI;
     QMetaObject::invokeMethod(
         m_mainThreadAPI,
-        [this, function, named, away] {
+        [api, function, named, away] {
             TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
-            if (!alarms || (!away && !m_movedNames.contains(function)))
+            if (!alarms || !api)
                 return;
-            if (!m_movedAlarm) {
-                m_movedAlarm = new TAlarm(ParameterRegistry::AddressMovedAlarmNumber, tr("ISOBUS Address Moved"), 2, 1,
-                                          -1, EDiagnosticComponent(0), ParameterRegistry::AddressMovedTroubleCode,
-                                          EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1);
-                alarms->AddAlarm(m_movedAlarm);
+            auto *moved = static_cast<TAddressMovedAlarm *>(
+                api->findChild<QObject *>(QLatin1String(TAddressMovedAlarm::Name), Qt::FindDirectChildrenOnly));
+            if (!moved) {
+                moved = new TAddressMovedAlarm(
+                    api, new TAlarm(ParameterRegistry::AddressMovedAlarmNumber, tr("ISOBUS Address Moved"), 2, 1, -1,
+                                    EDiagnosticComponent(0), ParameterRegistry::AddressMovedTroubleCode,
+                                    EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1));
+                alarms->AddAlarm(moved->alarm);
             }
-            if (away)
-                m_movedNames.insert(function, named);
-            else
-                m_movedNames.remove(function);
-            alarms->DeactivateAlarm(m_movedAlarm);
-            if (m_movedNames.isEmpty())
+            TAlarm *alarm = moved->alarm;
+            if (!away && !moved->names.contains(function))
                 return;
-            const QString text = m_movedNames.values().join(tr("; "));
-            m_movedAlarm->SetAlarmDisplayString(text);
-            m_movedAlarm->SetAlarmLongString(
+            if (away)
+                moved->names.insert(function, named);
+            else
+                moved->names.remove(function);
+            alarms->DeactivateAlarm(alarm);
+            if (moved->names.isEmpty())
+                return;
+            const QStringList texts = moved->names.values();
+            alarm->SetAlarmDisplayString(texts.join(tr("; ")));
+            alarm->SetAlarmLongString(
                 tr("%1. A control function of higher priority claimed the console's own address, so the console "
                    "serves its implements from the new one. It claims its own address again as soon as that is free.")
-                    .arg(text));
-            alarms->ActivateAlarm(m_movedAlarm);
+                    .arg(texts.join(tr("; "))));
+            alarms->ActivateAlarm(alarm);
         },
         Qt::QueuedConnection);
 }

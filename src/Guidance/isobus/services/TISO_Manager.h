@@ -27,7 +27,6 @@ class Iso_manager;
 namespace Implement_control {
 class ECU;
 }
-class TAlarm;
 class TAppFeatures;
 class TISO_Manager_client;
 class TISO_Manager_MainThreadAPI;
@@ -228,10 +227,6 @@ private:
     // The console's NAMEs left without an address, each with what it is called in the alarm;
     // the manager's thread's.
     QMap<quint64, QString> m_lostNames;
-    // The alarm of the console's functions away from their own addresses, and what it names
-    // of each (function to text); the main thread's.
-    TAlarm *m_movedAlarm = nullptr;
-    QMap<QString, QString> m_movedNames;
     QList<int> m_ecuReadyList;
     bool m_taskControllerStarted = false;
     bool m_initialised = false;
