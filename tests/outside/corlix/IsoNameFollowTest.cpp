@@ -285,7 +285,9 @@ public:
     {
         Claim();
     }
-    void ToVt(const QByteArray &hex) { Send(EcuToVtPgn, Vt, 5, QByteArray::fromHex(hex).leftJustified(8, char(0xFF))); }
+    void ToVt(const QByteArray &hex) { Send(EcuToVtPgn, m_vt, 5, QByteArray::fromHex(hex).leftJustified(8, char(0xFF))); }
+    // The terminal's address, where the working set's messages go.
+    void SetVt(quint8 address) { m_vt = address; }
     // Initiates, uploads a pool of a working set and its empty data mask, and ends it.
     void Connect()
     {
@@ -294,9 +296,20 @@ public:
         const QByteArray pool = S::Object(0, 0).U8(1).U8(1).U16(100).U8(0).U8(0).U8(0).Encoded()
                                 + S::Object(100, 1).U8(1).U16(0xFFFF).U8(0).U8(0).Encoded();
         for (int at = 0; at < pool.size(); at += 7)
-            Send(EcuToVtPgn, Vt, 5, (QByteArray(1, char(0x11)) + pool.mid(at, 7)).leftJustified(8, char(0xFF)).left(1 + qMin(7, pool.size() - at)));
+            Send(EcuToVtPgn, m_vt, 5, (QByteArray(1, char(0x11)) + pool.mid(at, 7)).leftJustified(8, char(0xFF)).left(1 + qMin(7, pool.size() - at)));
         ToVt("12");
     }
+    // The terminal's answers to this working set from that address.
+    int AnswersFrom(quint8 vt) const
+    {
+        int answers = 0;
+        for (const TestCanNode::Heard &heard : ReceivedOf(VtToEcuPgn))
+            answers += heard.frame.source() == vt && heard.frame.destination() == Address();
+        return answers;
+    }
+
+private:
+    quint8 m_vt = Vt;
 };
 
 } // namespace
@@ -335,6 +348,46 @@ TEST(IsoNameFollow, AnotherNameAtAClosedWorkingSetsAddressIsNotOpenedForIt)
     EXPECT_EQ(vt->working_sets().size(), 1);
     for (const TestCanNode::Heard &heard : stranger.ReceivedOf(VtToEcuPgn))
         EXPECT_NE(heard.frame.destination(), 0x86) << "the terminal answered the other NAME";
+}
+
+// The terminal whose address a control function of higher priority claims moves, says so
+// once, and its working set, following it by NAME, stays open and is answered from the new
+// address; it goes back to its own once that is free.
+TEST(IsoNameFollow, TheConsolesTerminalServesItsWorkingSetsFromItsNewAddress)
+{
+    qRegisterMetaType<Iso::rawname>("Iso::rawname");
+    qRegisterMetaType<Iso::name_reg_id_t>("Iso::name_reg_id_t");
+    Console console(true);
+    Iso::VT_Interface *vt = console.Stack().get_vt_interface();
+    ASSERT_NE(vt, nullptr);
+    QSignalSpy connected(vt, &Iso::VT_Interface::notify_wset_connected);
+    QSignalSpy gone(vt, &Iso::VT_Interface::notify_wset_disconnected);
+    QSignalSpy moved(&console.Stack(), &Iso_manager::local_name_moved);
+    Working_set ws(console.Bus(), 0x86);
+    ws.Run(300);
+    ws.Connect();
+    ASSERT_TRUE(console.WaitFor([&] { return connected.count() == 1; }));
+
+    TestCanNode stranger(console.Bus(), Stronger(5), Vt);
+    stranger.Claim();
+    ASSERT_TRUE(console.WaitFor([&] { return console.VtAddress() >= 128; })) << "the terminal did not move";
+    const quint8 now = quint8(console.VtAddress());
+    ws.SetVt(now);
+    // Maintenance on, and a command the terminal answers.
+    for (int i = 0; i < 5; ++i) {
+        ws.ToVt("FF0004");
+        ws.ToVt("A0640000");
+        ws.Run(1000);
+    }
+    EXPECT_EQ(gone.count(), 0) << "closed for the move";
+    EXPECT_GE(ws.AnswersFrom(now), 1) << "not answered from the new address";
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.at(0).at(3).toUInt(), Vt);
+    EXPECT_EQ(moved.at(0).at(4).toUInt(), now);
+
+    stranger.ClaimAt(0x31);
+    ASSERT_TRUE(console.WaitFor([&] { return console.VtAddress() == Vt; })) << "never back at its address";
+    EXPECT_EQ(moved.count(), 2);
 }
 
 } // namespace iso_name_follow_test
