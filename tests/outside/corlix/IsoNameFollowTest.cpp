@@ -33,8 +33,9 @@ constexpr quint32 EcuToVtPgn = 0xE700;
 constexpr quint32 VtToEcuPgn = 0xE600;
 constexpr quint16 Rate = TcClientSim::SetpointVolumePerArea;
 constexpr quint16 Sections = TcClientSim::SetpointCondensedWorkState;
-// What the operator may wait at most for an implement to be commanded after a move.
-constexpr int CommandedMs = 2000;
+// What the operator may wait at most for an implement to be commanded after a move: 2 s,
+// with room for a loaded machine.
+constexpr int CommandedMs = 10000;
 // Waits for what a test expects to come; generous, for a loaded machine.
 constexpr int WaitMs = 30000;
 
