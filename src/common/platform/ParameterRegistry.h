@@ -79,6 +79,7 @@ constexpr int BusLinkAlarmNumber = OwnFirst + 1;
 constexpr int AddressLostAlarmNumber = OwnFirst + 2;
 constexpr int ImplementUnreachedAlarmNumber = OwnFirst + 3;
 constexpr int ClientRefusedAlarmNumber = OwnFirst + 4;
+constexpr int AddressMovedAlarmNumber = OwnFirst + 5;
 
 constexpr SOwn Own[] = {
     {DrivingDirectionNumber, "driver's station direction the steering controller last reported"},
@@ -86,6 +87,7 @@ constexpr SOwn Own[] = {
     {AddressLostAlarmNumber, "alarm of a control function of the console left without an address, and its switch"},
     {ImplementUnreachedAlarmNumber, "alarm of an implement the task controller no longer commands, and its switch"},
     {ClientRefusedAlarmNumber, "alarm of a control function whose messages are refused for want of its address claim, and its switch"},
+    {AddressMovedAlarmNumber, "alarm of a control function of the console moved away from its own address, and its switch"},
 };
 
 // Every alarm of the console by its number, which is also the parameter of its on/off
@@ -218,6 +220,7 @@ constexpr SAlarm Alarms[] = {
     {AddressLostAlarmNumber, "no ISOBUS address left for the console's functions"},
     {ImplementUnreachedAlarmNumber, "implement not controlled: the task controller stopped hearing it"},
     {ClientRefusedAlarmNumber, "ISOBUS control function refused: it answers no request for its address claim"},
+    {AddressMovedAlarmNumber, "a console's ISOBUS function moved to another address: another took its own"},
 };
 
 // Trouble codes of those alarms, of the console's component 0, from a range no one uses:
@@ -227,6 +230,7 @@ constexpr int BusLinkTroubleCode = OwnTroubleCodeFirst;
 constexpr int AddressLostTroubleCode = OwnTroubleCodeFirst + 1;
 constexpr int ImplementUnreachedTroubleCode = OwnTroubleCodeFirst + 2;
 constexpr int ClientRefusedTroubleCode = OwnTroubleCodeFirst + 3;
+constexpr int AddressMovedTroubleCode = OwnTroubleCodeFirst + 4;
 
 } // namespace ParameterRegistry
 

@@ -154,6 +154,8 @@ void Iso_manager::Id_server::on_presence_round()
                 ++misses;
                 ++cf;
             }
+            // An address whose holder went may be one of the console's own to go back to.
+            m_stack->reclaim_preferred_locked(bus);
             const int source = m_stack->own_source_locked(int(bus));
             const quint8 request[3] = {0x00, 0xEE, 0x00};
             m_stack->send_locked(bus, source < 0 ? Iso::NullAddress : quint8(source), Iso::GlobalAddress, 6,

@@ -113,6 +113,9 @@ struct Iso_manager::Local_name
     unsigned int bus;
     JIN_name::NAME name;
     quint8 address;
+    // Where it claims first and goes back to, and where its claim settled last.
+    quint8 preferred;
+    quint8 settled;
     State state = Claiming;
     QTimer *settle = nullptr;
 };
@@ -132,7 +135,9 @@ struct Iso_manager::Event
         Remote,
         Message,
         IdClaim,
-        Transported
+        Transported,
+        Claimed,
+        Moved
     };
     Kind kind;
     Iso::name_reg_id_t id;
@@ -352,6 +357,8 @@ Iso::name_reg_id_t Iso_manager::register_local_name(unsigned int bus, const JIN_
     local->bus = bus;
     local->name = name;
     local->address = preferred;
+    local->preferred = preferred;
+    local->settled = preferred;
     if (bus >= m_buses.size()) {
         // A NAME on a bus that is not there claims nothing and hears nothing.
         local->state = Local_name::Lost;
@@ -750,6 +757,35 @@ QMap<quint8, quint64> Iso_manager::control_functions(unsigned int bus) const
     return bus < m_buses.size() ? m_buses[bus]->others : QMap<quint8, quint64>();
 }
 
+quint64 Iso_manager::name_at(unsigned int bus, quint8 address) const
+{
+    QMutexLocker locker(&m_mutex);
+    return bus < m_buses.size() ? m_buses[bus]->others.value(address) : 0;
+}
+
+int Iso_manager::address_of(unsigned int bus, quint64 name) const
+{
+    QMutexLocker locker(&m_mutex);
+    if (bus >= m_buses.size() || !name)
+        return -1;
+    const QMap<quint8, quint64> &others = m_buses[bus]->others;
+    for (auto cf = others.constBegin(); cf != others.constEnd(); ++cf) {
+        if (cf.value() == name)
+            return cf.key();
+    }
+    return -1;
+}
+
+int Iso_manager::own_address(unsigned int bus, quint8 function) const
+{
+    QMutexLocker locker(&m_mutex);
+    for (const auto &local : m_locals) {
+        if (local->bus == bus && local->state == Local_name::Claimed && local->name.function() == function)
+            return local->address;
+    }
+    return -1;
+}
+
 bool Iso_manager::start_vt_server(int, const void *)
 {
     int bus = -1;
@@ -859,31 +895,45 @@ void Iso_manager::on_address_claimed(unsigned int bus, quint8 source, quint64 va
             freed = freed || cf.value() == value;
             cf = cf.value() == value ? line.others.erase(cf) : std::next(cf);
         }
-        // An address given up is one a NAME of ours without one may take.
-        if (freed)
+        // An address given up is one a NAME of ours without one may take, or one of ours
+        // moved away from may go back to.
+        if (freed) {
             schedule_retry_locked(cannot_claim_delay());
+            reclaim_preferred_locked(bus);
+        }
         if (m_idInterface && line.flags[Flag_id_server])
             events.append(Event {Event::IdClaim, 0, bus, value, Iso::GlobalAddress, {}, {}});
         return;
     }
+    bool moved = false;
     for (auto cf = line.others.begin(); cf != line.others.end();) {
-        if (cf.value() == value && cf.key() != source)
+        if (cf.value() == value && cf.key() != source) {
             cf = line.others.erase(cf);
-        else
+            moved = true;
+        } else {
             ++cf;
+        }
     }
+    const auto was = line.others.constFind(source);
+    const bool news = was == line.others.constEnd() || was.value() != value || moved;
     line.others.insert(source, value);
     if (line.probing)
         line.answered.insert(source);
+    bool yields = false;
     for (auto &local : m_locals) {
         if (local->bus != bus || local->address != source || local->state == Local_name::Lost
             || local->state == Local_name::Cannot_claim)
             continue;
+        yields = yields || local->name.value() < value;
         if (local->name.value() < value)
             send_claim(*local); // ours is the higher priority: the other one yields
         else
             lose_address(*local);
     }
+    // Only news, and not a claim that must yield to ours: every holder answers each request
+    // for the claims, and one that contends with ours moves on at once.
+    if (news && !yields)
+        events.append(Event {Event::Claimed, 0, bus, value, source, {}, {}});
     for (const auto &remote : m_remotes) {
         if (remote->bus == bus && remote->pattern.match(value))
             events.append(Event {Event::Remote, remote->id, bus, value, source, {}, {}});
@@ -892,6 +942,9 @@ void Iso_manager::on_address_claimed(unsigned int bus, quint8 source, quint64 va
         events.append(Event {Event::IdClaim, 0, bus, value, source, {}, {}});
     if (m_idServer && line.flags[Flag_id_server])
         m_idServer->on_claim(bus, source, value);
+    // A control function that moved away may have left one of ours its preferred address.
+    if (moved)
+        reclaim_preferred_locked(bus);
 }
 
 void Iso_manager::on_request(unsigned int bus, quint8 requester, quint8 destination, quint32 pgn)
@@ -1010,6 +1063,12 @@ void Iso_manager::on_claim_settled(Iso::name_reg_id_t id)
                 continue;
             local->state = Local_name::Claimed;
             events.append(Event {Event::Local, id, local->bus, local->name.value(), local->address, {}, {}});
+            if (local->settled != local->address) {
+                Event moved {Event::Moved, id, local->bus, local->name.value(), local->address, {}, {}};
+                moved.payload = QByteArray(1, char(local->settled)) + char(local->preferred);
+                events.append(moved);
+                local->settled = local->address;
+            }
         }
     }
     emit_events(events);
@@ -1044,6 +1103,21 @@ void Iso_manager::lose_address(Local_name &local)
         this, [this, id, bus, value] { emit local_name_lost(id, bus, value); }, Qt::QueuedConnection);
 }
 
+void Iso_manager::reclaim_preferred_locked(unsigned int bus)
+{
+    for (auto &local : m_locals) {
+        if (local->bus != bus || local->address == local->preferred || !local->name.self_configurable()
+            || (local->state != Local_name::Claimed && local->state != Local_name::Claiming)
+            || !address_free_locked(*local, local->preferred))
+            continue;
+        local->address = local->preferred;
+        local->state = Local_name::Claiming;
+        send_claim(*local);
+        if (local->settle)
+            QMetaObject::invokeMethod(local->settle, "start", Qt::AutoConnection);
+    }
+}
+
 bool Iso_manager::address_free_locked(const Local_name &local, quint8 address) const
 {
     if (m_buses[local.bus]->others.contains(address) || holds_locked(local.bus, address))
@@ -1058,7 +1132,7 @@ bool Iso_manager::address_free_locked(const Local_name &local, quint8 address) c
 
 bool Iso_manager::claim_free_address(Local_name &local)
 {
-    quint8 address = local.address;
+    quint8 address = local.preferred;
     if (!address_free_locked(local, address)) {
         if (!local.name.self_configurable())
             return false;
@@ -1139,6 +1213,7 @@ void Iso_manager::retry_claims()
             continue;
         for (auto cf = bus.others.begin(); cf != bus.others.end();)
             cf = bus.answered.contains(cf.key()) ? std::next(cf) : bus.others.erase(cf);
+        reclaim_preferred_locked(number);
     }
     for (auto &local : m_locals) {
         if (local->state == Local_name::Cannot_claim)
@@ -1278,6 +1353,13 @@ void Iso_manager::emit_events(QVector<Event> &events)
         case Event::Transported:
             emit transport_message_event(event.bus, event.message.source, event.message.destination,
                                          event.message.pgn, event.payload);
+            break;
+        case Event::Claimed:
+            emit address_claimed(event.bus, event.address, event.value);
+            break;
+        case Event::Moved:
+            emit local_name_moved(event.id, event.bus, event.value, quint8(event.payload.at(0)), event.address,
+                                  quint8(event.payload.at(1)));
             break;
         case Event::IdClaim:
             if (m_idInterface)

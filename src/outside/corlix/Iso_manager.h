@@ -192,6 +192,13 @@ public:
     void release_local_name(Iso::name_reg_id_t id);
     // The other control functions seen on the bus: address to NAME value.
     QMap<quint8, quint64> control_functions(unsigned int bus) const;
+    // The NAME value of the control function at the address on the bus, 0 for none known;
+    // and the address a NAME holds there now, -1 for none. Any thread.
+    quint64 name_at(unsigned int bus, quint8 address) const;
+    int address_of(unsigned int bus, quint64 name) const;
+    // The address that one of the stack's own NAMEs of that function holds on the bus now
+    // (its claim settled), -1 while none does. Any thread.
+    int own_address(unsigned int bus, quint8 function) const;
 
     // The virtual terminal server on the ISO bus (the bus the stack's own servers claim
     // on); false without one. Its interface lives in the stack's thread and is null
@@ -211,6 +218,14 @@ signals:
     // holds one again.
     void local_name_lost(Iso::name_reg_id_t id, unsigned int bus, quint64 name);
     void remote_name_event(Iso::name_reg_id_t id, unsigned int bus, JIN_name::NAME &name, unsigned char address);
+    // Another control function claimed the address: whatever was known at that address
+    // before is no longer there, and the NAME is no longer at any address it held before.
+    void address_claimed(unsigned int bus, quint8 address, quint64 name);
+    // One of the stack's own NAMEs settled at another address than it held last (at first:
+    // than its preferred one): a control function of higher priority took its address, or
+    // the preferred one is free again and it went back there (to == preferred).
+    void local_name_moved(Iso::name_reg_id_t id, unsigned int bus, quint64 name, quint8 from, quint8 to,
+                          quint8 preferred);
     void message_event(unsigned int bus, Iso::Message &message);
     // A message of a registered PGN that came by a transport protocol, whole.
     void transport_message_event(unsigned int bus, quint8 source, quint8 destination, quint32 pgn,
@@ -249,6 +264,9 @@ private:
     void send_claim(const Local_name &local);
     void send_cannot_claim(const Local_name &local);
     void lose_address(Local_name &local);
+    // The own NAMEs of the bus away from their preferred address go back to it once no
+    // one holds or claims it (ISO 11783-5 lets a self-configurable NAME claim any free one).
+    void reclaim_preferred_locked(unsigned int bus);
     // Claims the preferred address, or for a self-configurable NAME the first free one of
     // 128-247, that no control function holds or claims; false when there is none.
     bool claim_free_address(Local_name &local);

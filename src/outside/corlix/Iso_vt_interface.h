@@ -347,6 +347,10 @@ private:
     void versions(Working_set &ws, const QByteArray &data);
     // unexpected: it fell silent; its pool is then kept to open it again should it carry on.
     void drop(quint8 address, bool unexpected);
+    void close_set(std::unique_ptr<Working_set> ws, bool unexpected);
+    // A control function claimed the address: the working set of that NAME is followed
+    // there, one of another NAME that was there waits for its NAME's next claim.
+    void on_claimed(unsigned int bus, quint8 address, quint64 name);
     // A working set closed for its silence that sends its maintenance again, as one does
     // whose way to the terminal only was cut: opened again with its pool. False when it is
     // not such a one.
@@ -371,9 +375,13 @@ private:
     void delete_stored_pools();
     QString version_file(Iso::rawname name, const QByteArray &label) const;
 
+    // The working sets by the address their NAME holds now.
     std::map<quint8, std::unique_ptr<Working_set>> m_workingSets;
-    // The working sets closed for silence with their pools, by address; at most MaxClosed.
-    std::map<quint8, std::unique_ptr<Working_set>> m_closedSets;
+    // Working sets whose address another control function claimed, by NAME, until their
+    // NAME claims its new one (or they fall silent).
+    std::map<Iso::rawname, std::unique_ptr<Working_set>> m_displaced;
+    // The working sets closed for silence with their pools, by NAME; at most MaxClosed.
+    std::map<Iso::rawname, std::unique_ptr<Working_set>> m_closedSets;
     static constexpr int MaxClosed = 8;
     // What the display and the mini views show, per working set, under m_mutex.
     QMap<Iso::rawname, std::shared_ptr<const Screen>> m_screens;

@@ -102,6 +102,7 @@ void VT_Interface::start_server()
     m_stack->register_pgn(m_bus, EcuToVtPgn, false);
     connect(m_stack, &Iso_manager::message_event, this, &VT_Interface::on_message);
     connect(m_stack, &Iso_manager::transport_message_event, this, &VT_Interface::on_transported);
+    connect(m_stack, &Iso_manager::address_claimed, this, &VT_Interface::on_claimed);
     // Started by the first working set and stopped with the last: a terminal nobody speaks
     // to has nothing to check.
     m_maintenanceTimer = new QTimer(this);
@@ -152,6 +153,9 @@ bool VT_Interface::held_unclaimed(quint8 source, quint8 destination, const QByte
 
 bool VT_Interface::send_to(quint8 destination, const QByteArray &data)
 {
+    // A working set whose address another control function took is at none for now.
+    if (destination >= NullAddress)
+        return false;
     const int own = address();
     Iso_manager *stack = nullptr;
     {
@@ -283,14 +287,15 @@ void VT_Interface::maintain(quint8 source, const QByteArray &data)
     if (found == m_workingSets.end() || initiating) {
         if (!initiating)
             return;
-        m_closedSets.erase(source);
+        Iso_manager *stack = m_stack;
+        const quint64 value = stack ? stack->control_functions(m_bus).value(source) : 0;
+        m_closedSets.erase(qbswap(value));
+        m_displaced.erase(qbswap(value));
         // A working set that initiates again started afresh.
         if (found != m_workingSets.end())
             drop(source, false);
         auto ws = std::make_unique<Working_set>();
         ws->address = source;
-        Iso_manager *stack = m_stack;
-        const quint64 value = stack ? stack->control_functions(m_bus).value(source) : 0;
         ws->name = qbswap(value);
         found = m_workingSets.emplace(source, std::move(ws)).first;
         if (m_maintenanceTimer && !m_maintenanceTimer->isActive()) {
@@ -314,6 +319,18 @@ void VT_Interface::check_maintenance()
         m_sinceCheck.start();
     if (sinceCheck > 2 * MaintenanceCheckMs)
         m_deafMs += sinceCheck - MaintenanceCheckMs;
+    for (auto displaced = m_displaced.begin(); displaced != m_displaced.end();) {
+        if (silence(*displaced->second) <= MaintenanceTimeoutMs) {
+            ++displaced;
+            continue;
+        }
+        qWarning("Virtual terminal: working set 0x%02x, whose address another control function took, fell silent for "
+                 "%lld ms; it is closed",
+                 displaced->second->address, static_cast<long long>(silence(*displaced->second)));
+        std::unique_ptr<Working_set> ws = std::move(displaced->second);
+        displaced = m_displaced.erase(displaced);
+        close_set(std::move(ws), true);
+    }
     QVector<quint8> silent;
     for (const auto &entry : m_workingSets) {
         if (silence(*entry.second) > MaintenanceTimeoutMs)
@@ -334,16 +351,17 @@ void VT_Interface::check_maintenance()
 
 bool VT_Interface::take_back(quint8 source)
 {
-    const auto closed = m_closedSets.find(source);
+    // Only the NAME that was closed carries on, from wherever it is now: whatever else holds
+    // its old address is another working set.
+    Iso_manager *stack = m_stack;
+    const quint64 value = stack ? stack->control_functions(m_bus).value(source) : 0;
+    const auto closed = value ? m_closedSets.find(qbswap(value)) : m_closedSets.end();
     if (closed == m_closedSets.end())
         return false;
     std::unique_ptr<Working_set> ws = std::move(closed->second);
     m_closedSets.erase(closed);
-    Iso_manager *stack = m_stack;
-    const quint64 value = stack ? stack->control_functions(m_bus).value(source) : 0;
-    if (!value || qbswap(value) != ws->name)
-        return false; // another control function holds the address now
     qWarning("Virtual terminal: working set 0x%02x is heard again after its silence; it is open again", source);
+    ws->address = source;
     ws->ready = false;
     ws->heard.start();
     ws->deaf_at_heard = m_deafMs;
@@ -366,16 +384,56 @@ void VT_Interface::drop(quint8 address, bool unexpected)
     const auto found = m_workingSets.find(address);
     if (found == m_workingSets.end())
         return;
-    const Iso::rawname name = found->second->name;
-    const bool ready = found->second->ready;
-    if (unexpected && ready) {
-        if (m_closedSets.size() >= size_t(MaxClosed) && !m_closedSets.count(address))
-            m_closedSets.erase(m_closedSets.begin());
-        found->second->pending.clear();
-        m_closedSets[address] = std::move(found->second);
-    }
+    std::unique_ptr<Working_set> ws = std::move(found->second);
     m_workingSets.erase(found);
-    if (m_workingSets.empty() && m_maintenanceTimer)
+    close_set(std::move(ws), unexpected);
+}
+
+void VT_Interface::on_claimed(unsigned int bus, quint8 address, quint64 value)
+{
+    if (bus != m_bus)
+        return;
+    const Iso::rawname name = qbswap(value);
+    std::unique_ptr<Working_set> moving;
+    for (auto entry = m_workingSets.begin(); entry != m_workingSets.end() && !moving; ++entry) {
+        if (entry->second->name == name && entry->first != address) {
+            moving = std::move(entry->second);
+            m_workingSets.erase(entry);
+        }
+    }
+    const auto displaced = m_displaced.find(name);
+    if (!moving && displaced != m_displaced.end()) {
+        moving = std::move(displaced->second);
+        m_displaced.erase(displaced);
+    }
+    // Nothing of the working set that was here goes to the one that claimed its address.
+    const auto there = m_workingSets.find(address);
+    if (there != m_workingSets.end() && there->second->name != name) {
+        there->second->address = NullAddress;
+        const Iso::rawname other = there->second->name;
+        m_displaced[other] = std::move(there->second);
+        m_workingSets.erase(there);
+    }
+    if (!moving)
+        return;
+    qInfo("Virtual terminal: working set 0x%02x moved to address 0x%02x; it is served there", moving->address,
+          address);
+    moving->address = address;
+    m_workingSets[address] = std::move(moving);
+}
+
+void VT_Interface::close_set(std::unique_ptr<Working_set> found, bool unexpected)
+{
+    const Iso::rawname name = found->name;
+    const bool ready = found->ready;
+    if (unexpected && ready) {
+        if (m_closedSets.size() >= size_t(MaxClosed) && !m_closedSets.count(name))
+            m_closedSets.erase(m_closedSets.begin());
+        found->pending.clear();
+        m_closedSets[name] = std::move(found);
+    }
+    found.reset();
+    if (m_workingSets.empty() && m_displaced.empty() && m_maintenanceTimer)
         m_maintenanceTimer->stop();
     Iso::rawname next = 0;
     bool primaryChanged = false;

@@ -5,12 +5,14 @@
 
 #include "ECU.h"
 #include "Iso_manager.h"
+#include "Isoman_own_names.h"
 #include "Isoman_tc_server.h"
 #include "Device.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -221,9 +223,7 @@ Client_handler::Client_handler(Iso_manager *stack, Server *server, unsigned int 
     , m_timeoutTimer(new QTimer(this))
     , m_unclaimed(new Iso_claim_hold(
           "Task controller: client",
-          [this](quint8 source, quint8 destination, const QByteArray &data) {
-              on_process_data(heard(source, destination), data);
-          },
+          [this](quint8 source, quint8 destination, const QByteArray &data) { deliver(source, destination, data); },
           this))
     , m_clock(std::move(clock))
 {
@@ -231,6 +231,14 @@ Client_handler::Client_handler(Iso_manager *stack, Server *server, unsigned int 
     m_stack->register_pgn(bus, ProcessDataPgn, false);
     connect(m_stack, &Iso_manager::message_event, this, &Client_handler::on_message);
     connect(m_stack, &Iso_manager::transport_message_event, this, &Client_handler::on_transported);
+    connect(m_stack, &Iso_manager::address_claimed, this, &Client_handler::on_claimed);
+    connect(m_stack, &Iso_manager::local_name_event, this,
+            [this](Iso::name_reg_id_t, unsigned int bus, JIN_name::NAME &name, unsigned char address) {
+                on_own_address(bus, name.function(), address);
+            });
+    const int own = m_stack->own_address(bus, Isoman::Own_names::TaskControllerFunction);
+    if (own >= 0)
+        m_ownAddress = quint8(own);
     // Started by the first client heard: without clients the handler has nothing to watch.
     m_timeoutTimer->setInterval(CheckPeriodMs);
     connect(m_timeoutTimer, &QTimer::timeout, this, &Client_handler::check_timeouts);
@@ -241,6 +249,9 @@ Client_handler::~Client_handler() = default;
 
 bool Client_handler::send(quint8 source, quint8 destination, quint32 pgn, const QByteArray &data)
 {
+    // A client whose address another control function took is at none until it claims one.
+    if (destination >= Iso::NullAddress)
+        return false;
     Iso::Message message;
     message.source = source;
     message.destination = destination;
@@ -250,17 +261,128 @@ bool Client_handler::send(quint8 source, quint8 destination, quint32 pgn, const 
     return m_stack->write_message(m_bus, message);
 }
 
-Client_handler::Client &Client_handler::heard(quint8 source, quint8 destination)
+Client_handler::Client *Client_handler::heard(quint8 source, quint8 destination)
 {
+    // The claim hold lets through only senders whose claim the stack knows; one it forgot
+    // since (its link came back) is known by where its client is.
+    quint64 name = m_stack->name_at(m_bus, source);
+    for (auto it = m_clients.begin(); !name && it != m_clients.end(); ++it)
+        name = it->address == source ? it.key() : 0;
+    if (!name)
+        return nullptr;
     if (!m_timeoutTimer->isActive())
         m_timeoutTimer->start();
-    Client &client = m_clients[source];
-    client.address = source;
+    Client &client = m_clients[name];
+    client.name = name;
+    quint8 server = client.serverAddress;
     if (destination != Iso::GlobalAddress)
-        client.serverAddress = destination;
+        server = destination;
+    if (m_ownAddress != Iso::NullAddress)
+        server = m_ownAddress;
+    // Heard from another address than its claim was seen at: it is there now.
+    if (client.address != source || client.serverAddress != server) {
+        client.address = source;
+        client.serverAddress = server;
+        reroute(client);
+    }
     client.heard = now();
     client.silence = 0;
-    return client;
+    return &client;
+}
+
+void Client_handler::deliver(quint8 source, quint8 destination, const QByteArray &data)
+{
+    if (Client *client = heard(source, destination))
+        on_process_data(*client, data);
+}
+
+void Client_handler::on_claimed(unsigned int bus, quint8 address, quint64 name)
+{
+    if (bus != m_bus)
+        return;
+    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
+        if (it.key() == name && it->address != address) {
+            qInfo("Task controller: a client claimed address 0x%02x; it is served there", address);
+            it->address = address;
+            reroute(*it);
+        } else if (it.key() != name && it->address == address) {
+            // Nothing of this client goes to the control function that took its address.
+            qInfo("Task controller: another control function claimed address 0x%02x; nothing goes to the client that "
+                  "was there until it claims another",
+                  address);
+            it->address = Iso::NullAddress;
+            reroute(*it, true);
+        }
+    }
+}
+
+void Client_handler::on_own_address(unsigned int bus, quint8 function, quint8 address)
+{
+    if (bus != m_bus || function != Isoman::Own_names::TaskControllerFunction || address == m_ownAddress)
+        return;
+    m_ownAddress = address;
+    for (Client &client : m_clients) {
+        client.serverAddress = address;
+        reroute(client);
+    }
+}
+
+void Client_handler::reroute(Client &client, bool again)
+{
+    Route &route = *client.route;
+    {
+        QMutexLocker locker(&route.mutex);
+        route.server = client.serverAddress;
+        route.client = client.address;
+        const qint64 now = route.clock.isValid() ? route.clock.elapsed() : 0;
+        for (auto sent = route.recent.constBegin(); again && sent != route.recent.constEnd(); ++sent) {
+            if (now - sent->first <= RecentMs && !route.waiting.contains(sent.key()))
+                route.waiting.insert(sent.key(), sent->second);
+        }
+    }
+    // Sends what waited, when it can.
+    send_routed(m_stack, m_bus, route, QByteArray());
+}
+
+bool Client_handler::send_routed(Iso_manager *stack, unsigned int bus, Route &route, const QByteArray &data)
+{
+    QMutexLocker locker(&route.mutex);
+    if (!route.clock.isValid())
+        route.clock.start();
+    const qint64 now = route.clock.elapsed();
+    // The command with its element and DDI: the latest of each is the one that holds.
+    const auto keyOf = [](const QByteArray &bytes) {
+        return quint32(quint8(bytes.at(0))) | (quint32(quint8(bytes.at(1))) << 8)
+               | (quint32(quint8(bytes.at(2))) << 16) | (quint32(quint8(bytes.at(3))) << 24);
+    };
+    const auto write = [&](const QByteArray &bytes) {
+        if (route.server >= Iso::NullAddress || route.client >= Iso::NullAddress)
+            return false;
+        Iso::Message message;
+        message.source = route.server;
+        message.destination = route.client;
+        message.priority = 5;
+        message.pgn = ProcessDataPgn;
+        message.set_data(bytes.constData(), bytes.size());
+        if (!stack->write_message(bus, message))
+            return false;
+        if (bytes.size() >= 4)
+            route.recent.insert(keyOf(bytes), qMakePair(now, bytes));
+        return true;
+    };
+    for (auto sent = route.recent.begin(); sent != route.recent.end();)
+        sent = now - sent->first > RecentMs ? route.recent.erase(sent) : std::next(sent);
+    for (auto waiting = route.waiting.begin(); waiting != route.waiting.end();)
+        waiting = write(waiting.value()) ? route.waiting.erase(waiting) : std::next(waiting);
+    if (data.isEmpty())
+        return true;
+    // In their order: what waited goes first, the new message only after it.
+    if (route.waiting.isEmpty() && write(data))
+        return true;
+    if (data.size() < 4)
+        return false;
+    route.waiting.insert(keyOf(data), data);
+    return true;
 }
 
 qint64 Client_handler::now() const
@@ -274,7 +396,7 @@ void Client_handler::on_message(unsigned int bus, Iso::Message &message)
         return;
     const QByteArray data(reinterpret_cast<const char *>(message.data), message.length);
     if (!m_unclaimed->hold(m_stack, m_bus, message.source, message.destination, data))
-        on_process_data(heard(message.source, message.destination), data);
+        deliver(message.source, message.destination, data);
 }
 
 void Client_handler::on_transported(unsigned int bus, quint8 source, quint8 destination, quint32 pgn,
@@ -283,7 +405,7 @@ void Client_handler::on_transported(unsigned int bus, quint8 source, quint8 dest
     if (bus != m_bus || source >= Iso::NullAddress || pgn != ProcessDataPgn)
         return;
     if (!m_unclaimed->hold(m_stack, m_bus, source, destination, data))
-        on_process_data(heard(source, destination), data);
+        deliver(source, destination, data);
 }
 
 void Client_handler::answer_version(Client &client)
@@ -297,10 +419,9 @@ void Client_handler::answer_version(Client &client)
                 qBound(0, options.sections, 255), 0}));
 }
 
-QByteArray Client_handler::raw_name(quint8 address) const
+QByteArray Client_handler::raw_name(quint64 value)
 {
     QByteArray rawName;
-    const quint64 value = m_stack->control_functions(m_bus).value(address);
     // The integer form has the first transmitted byte least significant.
     for (int shift = 0; shift < 64; shift += 8)
         rawName.append(char((value >> shift) & 0xFF));
@@ -324,7 +445,7 @@ QByteArray Client_handler::stored_pool(const QByteArray &rawName) const
 void Client_handler::answer_label(Client &client, quint8 answer, int offset)
 {
     // The label of the pool kept for the client, or all 0xFF: none kept.
-    const QByteArray labels = pool_labels(stored_pool(raw_name(client.address)));
+    const QByteArray labels = pool_labels(stored_pool(raw_name(client.name)));
     const QByteArray label = labels.isEmpty() ? QByteArray(Iso::LabelBytes, char(0xFF)) : labels.mid(offset, Iso::LabelBytes);
     send(client.serverAddress, client.address, ProcessDataPgn, QByteArray(1, char(DeviceDescriptor | (answer << 4))) + label);
 }
@@ -395,7 +516,7 @@ void Client_handler::on_process_data(Client &client, const QByteArray &data)
         break;
     case PoolDelete: {
         // The client's pool goes from the server's memory and its store.
-        const QString stored = stored_pool_path(raw_name(client.address));
+        const QString stored = stored_pool_path(raw_name(client.name));
         const bool had = !client.pool.isEmpty() || (!stored.isEmpty() && QFile::exists(stored));
         remove(client);
         if (!stored.isEmpty())
@@ -505,24 +626,19 @@ void Client_handler::adopt(Client &client, Implement_control::ECU *ecu, const QB
     ecu->setParent(this);
     Iso_manager *stack = m_stack;
     const unsigned int bus = m_bus;
-    const quint8 server = client.serverAddress;
-    const quint8 address = client.address;
-    ecu->set_transport([stack, bus, server, address](const QByteArray &data) {
-        Iso::Message message;
-        message.source = server;
-        message.destination = address;
-        message.priority = 5;
-        message.pgn = ProcessDataPgn;
-        message.set_data(data.constData(), data.size());
-        return stack->write_message(bus, message);
-    });
+    // A new working set starts with nothing waiting from the one before.
+    client.route = std::make_shared<Route>();
+    reroute(client);
+    const std::shared_ptr<Route> route = client.route;
+    ecu->set_transport(
+        [stack, bus, route](const QByteArray &data) { return send_routed(stack, bus, *route, data); });
     client.ecu = ecu;
     m_server->connect_device(name_value(rawName));
 }
 
 void Client_handler::activate(Client &client)
 {
-    const QByteArray rawName = raw_name(client.address);
+    const QByteArray rawName = raw_name(client.name);
     // A client whose labels matched activates the pool kept for it without a transfer.
     const bool transferred = !client.pool.isEmpty();
     const QByteArray pool = transferred ? client.pool : stored_pool(rawName);
@@ -568,17 +684,12 @@ void Client_handler::activate(Client &client)
     client.pool.clear();
     emit m_server->implement_manager()->working_set_activated(ecu);
     // Connected anew after it was closed for its silence, at its address or another: served
-    // again. What another NAME closed at this address is not that one's to carry on.
-    for (auto closed = m_closed.begin(); closed != m_closed.end();) {
-        if (closed->rawName != rawName && closed.key() != client.address) {
-            ++closed;
-            continue;
-        }
-        const Closed was = closed.value();
-        m_closedOrder.removeAll(closed.key());
-        closed = m_closed.erase(closed);
-        if (was.rawName == rawName)
-            emit m_server->implement_manager()->working_set_unreached(name_value(rawName), was.implement, false);
+    // again. What another NAME closed at this address stays told until that NAME is heard.
+    const auto closed = m_closed.constFind(client.name);
+    if (closed != m_closed.constEnd()) {
+        const QString implement = closed->implement;
+        forget_closed(client.name);
+        emit m_server->implement_manager()->working_set_unreached(name_value(rawName), implement, false);
     }
     set_up(client, ecu);
 }
@@ -606,7 +717,9 @@ void Client_handler::set_up(Client &client, Implement_control::ECU *ecu)
 
 bool Client_handler::take_back(Client &client, quint8 command)
 {
-    const auto closed = m_closed.constFind(client.address);
+    // Only the NAME that was closed carries on, wherever it is now: whatever else holds
+    // its old address is another implement.
+    const auto closed = m_closed.constFind(client.name);
     if (closed == m_closed.constEnd())
         return false;
     // A client that asks for the version or for labels starts again of its own accord, as
@@ -614,10 +727,8 @@ bool Client_handler::take_back(Client &client, quint8 command)
     if (command == TechnicalCapabilities || command == DeviceDescriptor)
         return false;
     const Closed taken = closed.value();
-    forget_closed(client.address);
-    const QByteArray rawName = raw_name(client.address);
-    if (rawName != taken.rawName)
-        return false; // another control function holds the address now
+    forget_closed(client.name);
+    const QByteArray rawName = taken.rawName;
     Implement_control::ECU *ecu = parse_pool(taken.pool, rawName);
     if (!ecu)
         return false;
@@ -632,10 +743,10 @@ bool Client_handler::take_back(Client &client, quint8 command)
     return true;
 }
 
-void Client_handler::forget_closed(quint8 address)
+void Client_handler::forget_closed(quint64 name)
 {
-    m_closed.remove(address);
-    m_closedOrder.removeAll(address);
+    m_closed.remove(name);
+    m_closedOrder.removeAll(name);
 }
 
 quint64 Client_handler::name_value(const QByteArray &rawName)
@@ -665,6 +776,12 @@ void Client_handler::remove(Client &client)
     client.pool.clear();
     client.measuring = false;
     client.unknownElements.clear();
+    {
+        // What waited was the closed working set's.
+        QMutexLocker locker(&client.route->mutex);
+        client.route->waiting.clear();
+        client.route->recent.clear();
+    }
     if (!ecu)
         return;
     ecu->invalidate();
@@ -696,11 +813,11 @@ void Client_handler::check_timeouts()
                 implement = implement_name(*it->ecu, it->address);
                 rawName = it->ecu->get_iso_name();
                 // Kept to take it back should it carry on as connected once heard again.
-                forget_closed(it->address);
+                forget_closed(it.key());
                 if (m_closedOrder.size() >= MaxClosed)
                     m_closed.remove(m_closedOrder.takeFirst());
-                m_closed.insert(it->address, Closed {rawName, it->activePool, implement});
-                m_closedOrder.append(it->address);
+                m_closed.insert(it.key(), Closed {rawName, it->activePool, implement});
+                m_closedOrder.append(it.key());
             }
             remove(*it);
             // Its last commands may still be carried out (every section open): the operator

@@ -6,13 +6,17 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class Iso_claim_hold;
 class Iso_manager;
@@ -86,10 +90,33 @@ public:
     static QByteArray pool_labels(const QByteArray &pool);
 
 private:
+    // Where the working set's messages go: from the task controller's address now to the
+    // client's address now, both followed by NAME. While either is not known (the task
+    // controller claims another address, another control function took the client's and
+    // the client has not claimed its new one yet) the latest message of each command,
+    // element and DDI waits, and goes as soon as both are known again: no set value or
+    // section command the implement was given is lost by a move. Any thread.
+    // What went out shortly before another control function's claim of the client's
+    // address was heard may have reached that one, the client having moved already: it
+    // goes again once the client's new address is known.
+    struct Route
+    {
+        QMutex mutex;
+        quint8 server = Iso::NullAddress;
+        quint8 client = Iso::NullAddress;
+        QMap<quint32, QByteArray> waiting;
+        QElapsedTimer clock;
+        QMap<quint32, QPair<qint64, QByteArray>> recent;
+    };
+    // How long what went out counts as recent.
+    static constexpr qint64 RecentMs = 1000;
     struct Client
     {
+        // The client's NAME value, as the stack knows it; its sessions are keyed by it.
+        quint64 name = 0;
         quint8 address = 0;
         quint8 serverAddress = 0;
+        std::shared_ptr<Route> route = std::make_shared<Route>();
         QByteArray pool;
         QPointer<Implement_control::ECU> ecu;
         // When the client was last heard, and how long since then the handler listened.
@@ -118,7 +145,19 @@ private:
 
     void on_message(unsigned int bus, Iso::Message &message);
     void on_transported(unsigned int bus, quint8 source, quint8 destination, quint32 pgn, const QByteArray &data);
-    Client &heard(quint8 source, quint8 destination);
+    // The client of the sender's NAME (made when new); null when the stack knows no NAME
+    // at the address.
+    Client *heard(quint8 source, quint8 destination);
+    void deliver(quint8 source, quint8 destination, const QByteArray &data);
+    // A control function claimed an address: the client of that NAME is followed there,
+    // and the client of another NAME that was there is at no address until it claims one.
+    void on_claimed(unsigned int bus, quint8 address, quint64 name);
+    // The task controller's claim settled at an address: its clients are served from there.
+    void on_own_address(unsigned int bus, quint8 function, quint8 address);
+    // The client's route is set to its addresses now; what waited goes. again: what went
+    // out recently is sent again too.
+    void reroute(Client &client, bool again = false);
+    static bool send_routed(Iso_manager *stack, unsigned int bus, Route &route, const QByteArray &data);
     void on_process_data(Client &client, const QByteArray &data);
     void answer_version(Client &client);
     void activate(Client &client);
@@ -131,8 +170,8 @@ private:
     // A client closed for silence is heard again carrying on as connected: its kept device
     // description is activated again. False when it is not such a client.
     bool take_back(Client &client, quint8 command);
-    // The closed client of that address is no longer waited for (served again, or another).
-    void forget_closed(quint8 address);
+    // The closed client of that NAME is no longer waited for (served again).
+    void forget_closed(quint64 name);
     static QString implement_name(const Implement_control::ECU &ecu, quint8 address);
     static quint64 name_value(const QByteArray &rawName);
     qint64 now() const;
@@ -141,7 +180,8 @@ private:
     void measure(Client &client, bool on);
     // Asks the implement for its totals: all of them, or those no measurement brings.
     void request_totals(Client &client, bool all);
-    QByteArray raw_name(quint8 address) const;
+    // The NAME's eight bytes as they travel on the bus.
+    static QByteArray raw_name(quint64 name);
     // The pool kept for the client's NAME, where it is kept, and the two labels.
     QString stored_pool_path(const QByteArray &rawName) const;
     QByteArray stored_pool(const QByteArray &rawName) const;
@@ -151,9 +191,11 @@ private:
     Iso_manager *m_stack;
     Server *m_server;
     const unsigned int m_bus;
-    QMap<quint8, Client> m_clients;
-    QMap<quint8, Closed> m_closed;
-    QVector<quint8> m_closedOrder;
+    QMap<quint64, Client> m_clients;
+    QMap<quint64, Closed> m_closed;
+    QVector<quint64> m_closedOrder;
+    // The task controller's address as its claim last settled; NullAddress before.
+    quint8 m_ownAddress = Iso::NullAddress;
     QTimer *m_timeoutTimer;
     // What an address sends before its claim is known waits for it.
     Iso_claim_hold *m_unclaimed;

@@ -29,6 +29,8 @@
 //     milliseconds since the peer started when the value came (the implement follows
 //     its setpoints), and "measured <count>" each second: the values sent on the
 //     task controller's measurements so far; "task inactive" once the task has stopped.
+//     It follows the task controller by its NAME, and moves to a free address when a
+//     control function of higher priority claims its own.
 //     Lines on its standard input cut the implement-to-console direction while the
 //     implement hears on: "cut <ms>" sends nothing for ms ("cut <ms since start>", then
 //     "heard again <ms since start>"), "flap <s>" sends nothing for the first half of each
@@ -243,6 +245,8 @@ int RunImplement(QCoreApplication &application, const QStringList &arguments)
     const bool sprayer = arguments[1] == QLatin1String("sprayer");
     const bool countsArea = arguments.size() < 6 || arguments[5] != QLatin1String("no-area");
     TcClientSim implement(arguments[2], JIN_name::NAME(2, 0, 6, 128, 0, 0, 1201, sprayer ? 4721 : 4720, true), 0x86);
+    // A self-configurable implement that loses its address to a stronger NAME works on from another.
+    implement.SetMovesWhenDisplaced(true);
     QElapsedTimer clock;
     clock.start();
     QObject::connect(&implement, &TcClientSim::ValueSet, &application, [&clock](int element, quint16 ddi, qint32 value) {

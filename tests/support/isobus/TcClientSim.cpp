@@ -1,5 +1,7 @@
 #include "TcClientSim.h"
 
+#include "Isoman_own_names.h"
+
 #include <cstring>
 
 namespace {
@@ -234,12 +236,30 @@ void TcClientSim::SendTask()
     SendToServer(QByteArray::fromHex("FFFFFFFF00FFFFFF"));
 }
 
+void TcClientSim::OnClaim(quint8 address, quint64 name)
+{
+    // A client knows its task controller by its NAME, wherever that claims next.
+    if (!m_serverName && address == m_server
+        && JIN_name::NAME::from_value(name).function() == Isoman::Own_names::TaskControllerFunction)
+        m_serverName = name;
+    if (m_serverName && name == m_serverName)
+        m_server = address;
+}
+
 bool TcClientSim::Connect(quint8 taskController, const QByteArray &pool)
 {
     m_server = taskController;
+    // Known by its NAME from its claim, heard before or asked for now.
+    m_serverName = 0;
+    const QMap<quint64, quint8> claims = Claims();
+    for (auto it = claims.constBegin(); it != claims.constEnd() && !m_serverName; ++it)
+        m_serverName = it.value() == taskController ? it.key() : 0;
     Claim();
     if (!WaitFor([this] { return HoldsAddress(); }, AnswerMs))
         return false;
+    // The task controller's claim, which names it.
+    if (!m_serverName)
+        Send(0xEA00, taskController, 6, QByteArray::fromHex("00EE00"));
     Run(300);
     m_taskTimer.start(1000);
     SendTask();

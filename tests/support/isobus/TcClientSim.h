@@ -103,8 +103,12 @@ public:
     // The last task controller status heard: byte 4 (bit 0 a task is active); -1 none.
     int ServerStatus() const { return m_serverStatus; }
 
+    // The task controller's address now: the client follows its NAME.
+    quint8 Server() const { return m_server; }
+
 protected:
     void OnFrame(const Corlix::Can::Frame &frame) override;
+    void OnClaim(quint8 address, quint64 name) override;
 
 signals:
     // A value the task controller set.
@@ -122,6 +126,8 @@ private:
     void Changed(int element, quint16 ddi, qint32 value);
 
     quint8 m_server = 0xFF;
+    // The task controller's NAME, once its claim at m_server was heard; 0 before.
+    quint64 m_serverName = 0;
     QByteArray m_transfer;
     int m_transferAnswer = -1;
     int m_activationError = -1;

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <iterator>
+
 namespace {
 
 constexpr quint32 AddressClaimedPgn = 0xEE00;
@@ -101,14 +103,34 @@ void TestCanNode::Receive(const Corlix::Can::Frame &frame)
         quint64 other = 0;
         for (int i = 7; i >= 0; --i)
             other = (other << 8) | frame.data[i];
+        if (frame.source() < 0xFE && other != m_name.value()) {
+            for (auto it = m_claims.begin(); it != m_claims.end();)
+                it = it.value() == frame.source() ? m_claims.erase(it) : std::next(it);
+            m_claims.insert(other, frame.source());
+        } else if (frame.source() == 0xFE) {
+            m_claims.remove(other);
+        }
         if (m_holds && frame.source() == m_address && other != m_name.value()) {
             if (m_name.value() < other) {
                 SendClaim();
+            } else if (m_moves && m_name.self_configurable()) {
+                int free = 128;
+                while (free <= 247 && (free == m_address || m_claims.key(quint8(free), 0) != 0))
+                    ++free;
+                if (free <= 247) {
+                    m_address = quint8(free);
+                    SendClaim();
+                } else {
+                    m_holds = false;
+                    SendClaim();
+                }
             } else {
                 m_holds = false;
                 SendClaim(); // Cannot Claim
             }
         }
+        if (frame.source() < 0xFE && other != m_name.value())
+            OnClaim(frame.source(), other);
         return;
     }
     if (pgn == RequestPgn && frame.dlc >= 3 && frame.data[0] == 0x00 && frame.data[1] == 0xEE

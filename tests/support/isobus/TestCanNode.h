@@ -5,6 +5,7 @@
 #include "Virtual_bus.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QVector>
 
 #include <functional>
@@ -32,6 +33,11 @@ public:
     void Claim();
     // Claims another address, as a node does after losing its own.
     void ClaimAt(quint8 address);
+    // A self-configurable node whose address a lower NAME claims moves to the first free
+    // address of 128-247 (ISO 11783-5), as set; else it sends Cannot Claim.
+    void SetMovesWhenDisplaced(bool moves) { m_moves = moves; }
+    // Where the node heard each NAME claim last: NAME value to address.
+    QMap<quint64, quint8> Claims() const { return m_claims; }
     bool Send(quint32 pgn, quint8 destination, quint8 priority, const QByteArray &bytes);
     // While muted the node still hears the bus but nothing it sends reaches it, as behind a
     // link that lost one direction; its sends still count as done.
@@ -57,6 +63,8 @@ public:
 protected:
     // A frame not about address claims.
     virtual void OnFrame(const Corlix::Can::Frame &) {}
+    // Another control function claimed the address.
+    virtual void OnClaim(quint8, quint64) {}
 
 private:
     void SendClaim();
@@ -66,6 +74,8 @@ private:
     quint8 m_address;
     bool m_holds = false;
     bool m_muted = false;
+    bool m_moves = false;
+    QMap<quint64, quint8> m_claims;
     QElapsedTimer m_clock;
     QVector<Heard> m_heard;
 };

@@ -9,6 +9,9 @@
 #include "Iso_manager.h"
 #include "Isoman_client_api.h"
 #include "Isoman_own_names.h"
+#include "ParameterRegistry.h"
+#include "TAlarm.h"
+#include "TAlarmManager.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
@@ -23,14 +26,17 @@
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
 #include "TUserLogAccessor.h"
+#include "TVirtualTerminalShared.h"
 #include "TWeatherAPI.h"
 #include "Virtual_bus.h"
 
+#include <QMap>
 #include <QMetaObject>
 #include <QMetaType>
 #include <QMutexLocker>
 #include <QReadLocker>
 #include <QSemaphore>
+#include <QStringList>
 #include <QThread>
 #include <QWriteLocker>
 
@@ -157,6 +163,10 @@ void TISO_Manager::Initialise()
     connect(m_isoManager, &Iso_manager::local_name_event, m_isoManager,
             [this](Iso::name_reg_id_t, unsigned int bus, JIN_name::NAME &name, unsigned char address) {
                 ReportAddress(bus, name.value(), false, address);
+            });
+    connect(m_isoManager, &Iso_manager::local_name_moved, m_isoManager,
+            [this](Iso::name_reg_id_t, unsigned int bus, quint64 name, quint8 from, quint8 to, quint8 preferred) {
+                ReportMoved(bus, name, from, to, preferred);
             });
 
     Isoman::TC::Server &tc = m_isoManager->tcsrv();
@@ -371,6 +381,90 @@ void TISO_Manager::ReportAddress(unsigned int bus, quint64 name, bool lost, int 
     qWarning("%s", qPrintable(message));
     if (m_mainThreadAPI)
         m_mainThreadAPI->OnAddressLost(function, lost);
+}
+
+namespace {
+
+// The alarm of the console's functions away from their own addresses, and what it names of
+// each (function to text): the main thread's.
+class TAddressMovedAlarm : public QObject
+{
+public:
+    static constexpr const char *Name = "AddressMovedAlarm";
+    TAddressMovedAlarm(QObject *parent, TAlarm *alarm)
+        : QObject(parent)
+        , alarm(alarm)
+    {
+        setObjectName(QLatin1String(Name));
+    }
+    TAlarm *const alarm;
+    QMap<QString, QString> names;
+};
+
+} // namespace
+
+void TISO_Manager::ReportMoved(unsigned int bus, quint64 name, int from, int to, int preferred)
+{
+    const QVector<Iso_manager::Bus_setup> buses = m_isoManager ? m_isoManager->bus_setups() : QVector<Iso_manager::Bus_setup>();
+    const QString busName = bus < unsigned(buses.size()) ? QString::fromLatin1(buses[int(bus)].name) : QString::number(bus);
+    const quint8 code = JIN_name::NAME::from_value(name).function();
+    const QString function = code == Isoman::Own_names::TaskControllerFunction ? tr("Task controller")
+                             : code == Isoman::Own_names::VirtualTerminalFunction ? tr("Virtual terminal")
+                             : code == Isoman::Own_names::TractorEcuFunction ? tr("Tractor ECU")
+                                                                              : tr("Control function %1").arg(code);
+    const auto hex = [](int address) {
+        return QStringLiteral("0x%1").arg(QString::number(address, 16).rightJustified(2, QLatin1Char('0')).toUpper());
+    };
+    const bool away = to != preferred;
+    const QString message = away
+        ? QStringLiteral("%1 of the console moved from address %2 to %3 on CAN bus %4: a control function of higher "
+                         "priority claimed its address; its implements are served from %3")
+              .arg(function, hex(from), hex(to), busName)
+        : QStringLiteral("%1 of the console is back at its address %2 on CAN bus %3").arg(function, hex(to), busName);
+    if (UserLogAccessorPtr)
+        UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
+    qWarning("%s", qPrintable(message));
+    if (!m_mainThreadAPI)
+        return;
+    // The alarm lives in the main thread, as the bar does, with what it names of each
+    // function away (function to text), in an object of the main-thread API's: queued calls
+    // to that API never outlive it.
+    const QString named = tr("%1 moved to address %2").arg(function, hex(to));
+    QPointer<TISO_Manager_MainThreadAPI> api = m_mainThreadAPI;
+    QMetaObject::invokeMethod(
+        m_mainThreadAPI,
+        [api, function, named, away] {
+            TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+            if (!alarms || !api)
+                return;
+            auto *moved = static_cast<TAddressMovedAlarm *>(
+                api->findChild<QObject *>(QLatin1String(TAddressMovedAlarm::Name), Qt::FindDirectChildrenOnly));
+            if (!moved) {
+                moved = new TAddressMovedAlarm(
+                    api, new TAlarm(ParameterRegistry::AddressMovedAlarmNumber, tr("ISOBUS Address Moved"), 2, 1, -1,
+                                    EDiagnosticComponent(0), ParameterRegistry::AddressMovedTroubleCode,
+                                    EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1));
+                alarms->AddAlarm(moved->alarm);
+            }
+            TAlarm *alarm = moved->alarm;
+            if (!away && !moved->names.contains(function))
+                return;
+            if (away)
+                moved->names.insert(function, named);
+            else
+                moved->names.remove(function);
+            alarms->DeactivateAlarm(alarm);
+            if (moved->names.isEmpty())
+                return;
+            const QStringList texts = moved->names.values();
+            alarm->SetAlarmDisplayString(texts.join(tr("; ")));
+            alarm->SetAlarmLongString(
+                tr("%1. A control function of higher priority claimed the console's own address, so the console "
+                   "serves its implements from the new one. It claims its own address again as soon as that is free.")
+                    .arg(texts.join(tr("; "))));
+            alarms->ActivateAlarm(alarm);
+        },
+        Qt::QueuedConnection);
 }
 
 void TISO_Manager::ReportUnreached(const QString &implement, bool unreached)

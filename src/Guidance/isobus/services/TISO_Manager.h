@@ -199,6 +199,10 @@ private:
     // A NAME of the console's own was left without an address on its bus, or holds one
     // again: the user log and the address alarm say so, once each way.
     void ReportAddress(unsigned int bus, quint64 name, bool lost, int address);
+    // A NAME of the console's own moved to another address (a control function of higher
+    // priority claimed its own), or is back at its own: the user log says so once each way,
+    // and an alarm on the bar names the address while it is away.
+    void ReportMoved(unsigned int bus, quint64 name, int from, int to, int preferred);
     // The task controller stopped commanding an implement it closed for silence, or
     // commands it again; a control function's messages are refused for want of its claim:
     // the user log and an alarm say so.

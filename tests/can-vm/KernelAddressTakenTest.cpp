@@ -1,0 +1,170 @@
+#include "ECU.h"
+#include "GatewayedImplement.h"
+#include "Iso_manager.h"
+#include "Isoman_implement_manager.h"
+#include "Isoman_own_names.h"
+#include "KernelBusTest.h"
+#include "TcClientSim.h"
+#include "TestCanNode.h"
+
+#include "TestPaths.h"
+#include "TestSupport.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <net/if.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace kernel_address_taken_test {
+
+namespace {
+
+namespace Names = Isoman::Own_names;
+using Gatewayed_implement::ConsoleInterface;
+using Gatewayed_implement::ImplementInterface;
+constexpr quint8 Tc = Names::TaskControllerAddress;
+// Where the implement is when the row begins.
+constexpr quint8 ImplementAddress = 0xFF;
+constexpr int BoomElement = 1;
+constexpr qint32 AllSectionsOn = 0x55555555;
+// The operator's bound for an implement left uncommanded after a claim, with room for the
+// machine's emulated processors.
+constexpr qint64 CommandedMs = 10000;
+
+void Progress(const QString &what)
+{
+    std::printf("[address taken] %s\n", qPrintable(what));
+    std::fflush(stdout);
+}
+
+using KernelAddressTakenTest = KernelBusTest;
+
+} // namespace
+
+// The console and a working implement on two interfaces joined by the kernel's gateway;
+// control functions of higher priority claim the console's task-controller address, the
+// implement's, and both, on the implement's side. Each time the master off given at the
+// claims reaches the implement, from wherever the task controller is then to wherever the
+// implement is, and so do the sections switched on again; the console's move is told once
+// and it is back at its own address once the other one moves on.
+TEST_F(KernelAddressTakenTest, TheImplementIsCommandedWhereverEitherAddressGoes)
+{
+    if (::if_nametoindex(ConsoleInterface) == 0 || ::if_nametoindex(ImplementInterface) == 0)
+        GTEST_SKIP() << "no interfaces " << ConsoleInterface << " and " << ImplementInterface;
+    if (!RunShell(QStringLiteral("command -v cangw >/dev/null")))
+        GTEST_SKIP() << "no cangw (can-utils) to join the interfaces";
+    Gatewayed_implement::SGateway gateway;
+    ASSERT_TRUE(gateway.Join()) << "the kernel's CAN gateway (can-gw) would not join the interfaces";
+    ASSERT_TRUE(UseBuses({{"console", ConsoleInterface}, {"implement", ImplementInterface}}));
+
+    Iso_manager stack;
+    ASSERT_EQ(stack.add_bus("console", true, false, true, false, false), 0);
+    qRegisterMetaType<Iso::name_reg_id_t>("Iso::name_reg_id_t");
+    QSignalSpy moved(&stack, &Iso_manager::local_name_moved);
+    std::atomic<Implement_control::ECU *> pool {nullptr};
+    std::atomic<int> activated {0};
+    QObject context;
+    QObject::connect(stack.tcsrv().implement_manager(), &Isoman::TC::Implement_manager::working_set_activated, &context,
+                     [&](Implement_control::ECU *ecu) { pool = ecu; ++activated; }, Qt::DirectConnection);
+    Gatewayed_implement::StartTaskController(stack);
+    QProcess implement;
+    Gatewayed_implement::StartImplement(implement);
+    QStringList lines;
+    const auto read = [&] {
+        while (implement.canReadLine()) {
+            const QString line = QString::fromLatin1(implement.readLine().trimmed());
+            if (!line.startsWith(QLatin1String("measured ")))
+                lines.append(line);
+        }
+        return implement.state() == QProcess::NotRunning;
+    };
+    const auto said = [&] { return "the implement said: " + lines.join(QStringLiteral(" | ")).toStdString(); };
+    // Whether the implement was set the value since the line at `from`.
+    const auto set = [&](int from, qint32 value) {
+        const QString start = QStringLiteral("set %1 %2 %3 ").arg(BoomElement).arg(TcClientSim::SetpointCondensedWorkState).arg(value);
+        for (int i = from; i < lines.size(); ++i) {
+            if (lines[i].startsWith(start))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return read() || lines.contains(QStringLiteral("activated transferred")); },
+                                       180000))
+        << said();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return pool != nullptr; }, 60000));
+    Implement_control::ECU *ecu = pool;
+    quint64 implementName = 0;
+    const QByteArray raw = ecu->get_iso_name();
+    for (int i = raw.size() - 1; i >= 0; --i)
+        implementName = (implementName << 8) | quint8(raw[i]);
+    ecu->set_value(BoomElement, TcClientSim::SetpointCondensedWorkState, AllSectionsOn);
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return read() || set(0, AllSectionsOn); }, 60000)) << said();
+    Progress(QStringLiteral("the implement works with its sections on"));
+
+    const struct
+    {
+        const char *what;
+        std::vector<quint8> taken;
+    } rows[] = {
+        {"the console's address", {Tc}},
+        {"the implement's address", {ImplementAddress}},
+        {"both addresses", {Tc, ImplementAddress}},
+    };
+    quint32 identity = 1;
+    int moves = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        const int from = lines.size();
+        std::vector<std::unique_ptr<TestCanNode>> strangers;
+        for (quint8 taken : row.taken) {
+            const quint8 address = taken == ImplementAddress ? quint8(stack.address_of(0, implementName)) : taken;
+            strangers.push_back(std::make_unique<TestCanNode>(
+                QStringLiteral("implement"), JIN_name::NAME::from_value(0x0000010000000000ull | identity++), address));
+            strangers.back()->Claim();
+        }
+        QElapsedTimer taken;
+        taken.start();
+        ecu->set_value(BoomElement, TcClientSim::SetpointCondensedWorkState, 0); // master off
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return read() || set(from, 0); }, 60000))
+            << "master off never reached it; " << said();
+        const qint64 off = taken.elapsed();
+        EXPECT_LE(off, CommandedMs) << said();
+        ecu->set_value(BoomElement, TcClientSim::SetpointCondensedWorkState, AllSectionsOn);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return read() || set(from, AllSectionsOn); }, 60000)) << said();
+        const bool own = row.taken.front() == Tc;
+        moves += own ? 1 : 0;
+        EXPECT_EQ(moved.count(), 2 * moves - (own ? 1 : 0)) << "the console's move told once";
+        Progress(QStringLiteral("%1 taken: master off reached the implement %2 ms after the claims, the task "
+                                "controller at 0x%3")
+                     .arg(QLatin1String(row.what))
+                     .arg(off)
+                     .arg(stack.own_address(0, Names::TaskControllerFunction), 2, 16));
+
+        quint8 away = 0x30;
+        for (const auto &stranger : strangers)
+            stranger->ClaimAt(away++);
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return stack.own_address(0, Names::TaskControllerFunction) == Tc; },
+                                           60000))
+            << "never back at its address";
+        EXPECT_EQ(moved.count(), 2 * moves);
+        const int back = lines.size();
+        ecu->set_value(BoomElement, TcClientSim::SetpointCondensedWorkState, 0);
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return read() || set(back, 0); }, 60000)) << said();
+        ecu->set_value(BoomElement, TcClientSim::SetpointCondensedWorkState, AllSectionsOn);
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return read() || set(back, AllSectionsOn); }, 60000)) << said();
+    }
+    EXPECT_EQ(activated, 1) << "connected anew; " << said();
+    implement.kill();
+    implement.waitForFinished(30000);
+}
+
+} // namespace kernel_address_taken_test
