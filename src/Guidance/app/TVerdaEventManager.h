@@ -132,7 +132,7 @@ public:
     TImplementSoundEventManager *GetSoundEventManager() const { return m_SoundEvents.get(); }
 
 signals:
-    void AddPendingISOECU(Implement_control::ECU *ecu);
+    void AddPendingISOECU(QPointer<Implement_control::ECU> ecu);
     void AutoLoginToCropvane();
     void ImplementsDetected(QList<TImplementInfo> implements);
 
@@ -172,7 +172,7 @@ public slots:
     void OnWirelessConnectionLost(bool lost);
     void OnConsoleSoftwareUpgrade();
     void OnTCPoolActivated(Implement_control::ECU *ecu);
-    void OnAddPendingISOECU(Implement_control::ECU *ecu);
+    void OnAddPendingISOECU(QPointer<Implement_control::ECU> ecu);
     void CreateNewISOImplement();
     void BlacklistPendingISOECU();
     void ReleasePendingISOECU();

@@ -87,9 +87,11 @@ bool TVerdaEventManager::IsIgnoredISOECU(Implement_control::ECU *ecu)
     return RefusedISONames().contains(ISOName(ecu));
 }
 
-void TVerdaEventManager::OnAddPendingISOECU(Implement_control::ECU *ecu)
+// The ECU was judged where its pool lives (OnTCPoolActivated); here, in the GUI thread, the
+// task controller may already have deleted it, so only its guard is looked at.
+void TVerdaEventManager::OnAddPendingISOECU(QPointer<Implement_control::ECU> ecu)
 {
-    if (m_PendingISOECUs.contains(ecu) || ecu == m_AskedISOECU || IsIgnoredISOECU(ecu))
+    if (!ecu || m_PendingISOECUs.contains(ecu) || ecu == m_AskedISOECU)
         return;
     m_PendingISOECUs.append(ecu);
 }
@@ -187,7 +189,10 @@ void TVerdaEventManager::OnTCPoolActivated(Implement_control::ECU *ecu)
         matches.append(info);
     }
     if (matches.isEmpty()) {
-        emit AddPendingISOECU(ecu);
+        // Judged here, while the pool is alive; the GUI thread gets a guard made here, since
+        // the task controller may close the working set before the queued call is taken.
+        if (!IsIgnoredISOECU(ecu))
+            emit AddPendingISOECU(QPointer<Implement_control::ECU>(ecu));
         return;
     }
     QCollator collator;

@@ -178,6 +178,20 @@ TEST_F(ISOBUSTest, ARefusedECUIsRememberedAndNeverOfferedAgain)
     EXPECT_FALSE(TakeQuestion());
 }
 
+// The task controller may close a working set (and delete its ECU) between the pool's
+// activation in the ISOBUS thread and the GUI thread's turn: the ECU is then asked about
+// never, and nothing reads it.
+TEST_F(ISOBUSTest, AnECUClosedBeforeTheGuiThreadsTurnIsNeverReadThere)
+{
+    auto *ecu = new Implement_control::ECU(RawName(5, 100, 2));
+    std::thread isobus([this, ecu] { Manager().OnTCPoolActivated(ecu); });
+    isobus.join();
+    delete ecu;
+    QCoreApplication::processEvents();
+    Manager().PromptNextPendingISOECU();
+    EXPECT_FALSE(TakeQuestion());
+}
+
 TEST_F(ISOBUSTest, AnECUIsQueuedOnceWhileItWaitsOrIsAskedAbout)
 {
     Implement_control::ECU ecu(RawName(4, 100, 2));
