@@ -228,6 +228,9 @@ bool TFlagPointsData::SaveToFile(const QString &path)
         out.flush();
         stored = out.status() == QTextStream::Ok && file.commit();
     }
+    // Once written, the field's file holds these points: they are the field's from now on.
+    if (stored && path.isEmpty())
+        m_LoadedPath = target;
     // A flag the operator set and the drive did not take is told: the next restore of the
     // field would clear it without a word.
     FieldStoreReport::Note(stored, m_StoreFailing, QStringLiteral("Flag points"), target,
