@@ -38,6 +38,7 @@
 #include "TGuidanceCoordinator.h"
 #include "THeadlandManager.h"
 #include "TISO_Manager.h"
+#include "TTaskDataExporter.h"
 #include "TJobCoordinator.h"
 #include "TLightBar.h"
 #include "TLoggingCoordinator.h"
@@ -137,6 +138,9 @@ int BrandStartupErrorCode(int brandStatus)
         return TVerdaController::NVRAMFailure;
     return 0;
 }
+
+// How long the stop waits for a task data export to end: it ends at its next step.
+constexpr int ExportStopWaitMs = 3000;
 
 void StopAndWait(TThreadedObject *thread)
 {
@@ -720,8 +724,18 @@ TVerdaController::~TVerdaController()
     // The implement's logics and plug-ins go while the ISO bus they were set up on is there.
     if (m_featureManager)
         m_featureManager->DestroyECUInterfaces();
+    // The task data is saved by now: an export or summary still at work on the ISO
+    // manager's thread (or its own) ends at its next element, leaving nothing half
+    // written, so that the wait for that thread ends in time. The exporter reaches the ISO
+    // manager until it ends; one that cannot end (a report blocked on this thread) is left
+    // once the wait is over.
+    TC::Task_data::Elements::Client::set_stop_requested(true);
+    if (!TTaskDataExporter::WaitForExports(ExportStopWaitMs))
+        qWarning("A task data export still runs at the stop");
     StopAndWait(m_isoManager);
     DeleteAndClear(m_isoManager);
+    // A controller made after this one saves and exports again.
+    TC::Task_data::Elements::Client::set_stop_requested(false);
     for (TSceneCoordinator *&coordinator : m_sceneCoordinators) {
         StopAndWait(coordinator);
         DeleteAndClear(coordinator);

@@ -70,11 +70,23 @@ QString TTaskDataExporter::WalkRootOf(const QString &target)
 
 bool TTaskDataExporter::Publish(const QString &relative)
 {
-    // The names stay as written: task controllers look for "TASKDATA.XML" in capitals.
-    const bool published = m_Staging && m_Staging->Publish(relative);
-    if (!published)
+    if (!m_Staging)
+        return false;
+    m_Marked.append(relative);
+    return true;
+}
+
+bool TTaskDataExporter::PublishMarked()
+{
+    bool all = true;
+    for (const QString &relative : qAsConst(m_Marked)) {
+        // The names stay as written: task controllers look for "TASKDATA.XML" in capitals.
+        if (m_Staging && m_Staging->Publish(relative))
+            continue;
         qWarning("Task data export: %s could not be written below %s", qPrintable(relative), qPrintable(m_Target));
-    return published;
+        all = false;
+    }
+    return all;
 }
 
 bool TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
@@ -126,6 +138,8 @@ bool TTaskDataExporter::ExportShapefiles(const TaskList &tasks, QStringList &)
     const int n = tasks.size();
     const int count = fields.size();
     for (int j = 1; j <= count; ++j) {
+        if (Stopped())
+            return false;
         const Partfield &partfield = fields[j - 1];
         QString fileName;
         QString id;
@@ -183,6 +197,8 @@ bool TTaskDataExporter::ExportPdfReports(const TaskList &tasks, QStringList &)
     const QString relative = QStringLiteral("TASKDATA_PDF/%1").arg(m_Name);
     const QString folder = MakeFolder(m_Destination, relative);
     for (const Task &task : tasks) {
+        if (Stopped())
+            return false;
         const STaskNames names = TaskNames(task);
         const QString jobFile = TSystemSettingsProxy().GetJobFilePath(names.ClientFileName, names.FarmFileName,
                                                                       names.FieldFileName, names.TaskFileName);
