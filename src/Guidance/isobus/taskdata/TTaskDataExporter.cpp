@@ -167,10 +167,16 @@ void TTaskDataExporter::ExportTasks()
         qWarning("Task data export: stopped by the console's stop; nothing was written below %s",
                  qPrintable(m_Target));
         result = ExportUnexpectedError;
-    } else if (!PublishMarked()) {
-        result = ExportUnexpectedError;
-        if (isoXml == ExportSuccess)
-            isoXml = ExportUnexpectedError;
+    } else {
+        const QStringList refused = PublishMarked();
+        if (!refused.isEmpty())
+            result = ExportUnexpectedError;
+        if (m_ExportIsoXml && isoXml == ExportSuccess) {
+            if (refused.contains(QStringLiteral("TASKDATA")))
+                isoXml = ExportUnexpectedError;
+            else
+                AddSteps(1);
+        }
     }
     if (m_ExportIsoXml && isoXml == ExportSuccess && result == ExportSuccess && !Stopped()) {
         ApplyBehaviour();

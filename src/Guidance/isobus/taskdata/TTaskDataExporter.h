@@ -88,9 +88,8 @@ private:
     // below m_Target once every form is written; false without a private folder.
     bool Publish(const QString &relative);
     // Moves what was marked to the same place below m_Target, never through a link,
-    // names kept as written; false when any of it is refused, and then nothing of that
-    // file or folder is there.
-    bool PublishMarked();
+    // names kept as written; gives what was refused, of which nothing is then there.
+    QStringList PublishMarked();
     // Whether the console's stop asks the export to end.
     static bool Stopped();
     // The folder the target is walked from: the drive's own when the target is on it (any

@@ -76,17 +76,17 @@ bool TTaskDataExporter::Publish(const QString &relative)
     return true;
 }
 
-bool TTaskDataExporter::PublishMarked()
+QStringList TTaskDataExporter::PublishMarked()
 {
-    bool all = true;
+    QStringList refused;
     for (const QString &relative : qAsConst(m_Marked)) {
         // The names stay as written: task controllers look for "TASKDATA.XML" in capitals.
         if (m_Staging && m_Staging->Publish(relative))
             continue;
         qWarning("Task data export: %s could not be written below %s", qPrintable(relative), qPrintable(m_Target));
-        all = false;
+        refused.append(relative);
     }
-    return all;
+    return refused;
 }
 
 bool TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
@@ -186,10 +186,8 @@ TExportFailedError TTaskDataExporter::ExportIsoXml(Task_data taskData, QStringLi
     if (!saved)
         return ExportUnexpectedError;
     TTaskDataHelper::InsertProductAllocationsAtTimeLogs(path);
-    if (!Publish(QStringLiteral("TASKDATA")))
-        return ExportUnexpectedError;
-    AddSteps(1);
-    return ExportSuccess;
+    // Its step counts once it is in place.
+    return Publish(QStringLiteral("TASKDATA")) ? ExportSuccess : ExportUnexpectedError;
 }
 
 bool TTaskDataExporter::ExportPdfReports(const TaskList &tasks, QStringList &)
