@@ -139,8 +139,9 @@ int BrandStartupErrorCode(int brandStatus)
     return 0;
 }
 
-// How long the stop waits for a task data export to end: it ends at its next step.
-constexpr int ExportStopWaitMs = 3000;
+// How long the stop waits for a task data export to end: one still writing ends at its
+// next element, one moving its finished forms onto the stick ends once they are there.
+constexpr int ExportStopWaitMs = 10000;
 
 void StopAndWait(TThreadedObject *thread)
 {

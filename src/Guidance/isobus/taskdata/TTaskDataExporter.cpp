@@ -168,6 +168,7 @@ void TTaskDataExporter::ExportTasks()
                  qPrintable(m_Target));
         result = ExportUnexpectedError;
     } else {
+        // Begun, the moves are finished: the stop waits for them rather than leave half.
         const QStringList refused = PublishMarked();
         if (!refused.isEmpty())
             result = ExportUnexpectedError;

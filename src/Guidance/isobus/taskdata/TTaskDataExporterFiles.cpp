@@ -175,17 +175,25 @@ TExportFailedError TTaskDataExporter::ExportIsoXml(Task_data taskData, QStringLi
     // The standard's upper-case name, which readers on case-sensitive systems look for.
     const QString path = folder + QLatin1Char('/') + TSystemSettings::TaskDataXml;
     bool saved = false;
-    RunOnTaskDataThread([&taskData, &path, &saved] {
+    bool allocated = false;
+    RunOnTaskDataThread([&taskData, &path, &saved, &allocated] {
         Task_data root = taskData.get_root();
         if (!root.valid())
             return;
         root.data_xfer_origin().set(2, true);
         TTaskDataHelper::StampConsoleRootAttributes(root);
         saved = root.get_element_man().save_to_xml(path.toUtf8(), false);
+        for (int index = 0; saved && !allocated && index < root.num_tasks(); ++index) {
+            const Task task = root.get_tasks(index);
+            allocated = task.num_time_logs() > 0 && task.num_product_allocation() > 0;
+        }
     });
-    if (!saved)
+    if (!saved || Stopped())
         return ExportUnexpectedError;
-    TTaskDataHelper::InsertProductAllocationsAtTimeLogs(path);
+    // The allocations go beside the time logs they were in force for: a pass over the
+    // whole written document, which a set of planned tasks without logs does not need.
+    if (allocated)
+        TTaskDataHelper::InsertProductAllocationsAtTimeLogs(path);
     // Its step counts once it is in place.
     return Publish(QStringLiteral("TASKDATA")) ? ExportSuccess : ExportUnexpectedError;
 }
