@@ -120,13 +120,15 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
     std::printf("The console ended %lld ms after SIGTERM during the export\n",
                 static_cast<long long>(stopping.elapsed()));
     m_Console.Stop(&output);
+    std::printf("DIAG %s\n", qPrintable(output));
     EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
     const QString log = m_Console.UserLog().mid(logged);
     const int shuttingDown = log.indexOf(QStringLiteral("TVerdaController::ShutDown: Shutting Down"));
     EXPECT_GE(shuttingDown, 0) << log.toStdString();
     EXPECT_GT(log.indexOf(QStringLiteral("TVerdaController::ShutDown: Data Saved")), shuttingDown)
         << log.toStdString();
-    EXPECT_EQ(OnTheStick(), before) << "nothing of a stopped export is left";
+    EXPECT_EQ(OnTheStick().join(QLatin1Char(' ')).toStdString(), before.join(QLatin1Char(' ')).toStdString())
+        << "nothing of a stopped export is left; the console said: " << output.toStdString();
     // The export was to delete the task data after it: a stopped one keeps it.
     EXPECT_GT(QFileInfo(internal).size(), qint64(set.size()) / 2);
     if (!HasFailure())

@@ -191,6 +191,8 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
     const auto available = [features](EFeature feature) { return features && features->IsAvailable(feature); };
     const auto enabled = [features](EFeature feature) { return features && features->IsEnabled(feature); };
 
+    // A console made after an earlier one stopped saves and exports again.
+    TC::Task_data::Elements::Client::set_stop_requested(false);
     // Before anything reads the settings' paths: they name the renamed folder once done.
     FinishInterruptedRename();
     CheckCrashReports();
@@ -729,14 +731,13 @@ TVerdaController::~TVerdaController()
     // manager's thread (or its own) ends at its next element, leaving nothing half
     // written, so that the wait for that thread ends in time. The exporter reaches the ISO
     // manager until it ends; one that cannot end (a report blocked on this thread) is left
-    // once the wait is over.
+    // once the wait is over, and the stop stays asked for: it never moves a form onto the
+    // stick afterwards.
     TC::Task_data::Elements::Client::set_stop_requested(true);
     if (!TTaskDataExporter::WaitForExports(ExportStopWaitMs))
         qWarning("A task data export still runs at the stop");
     StopAndWait(m_isoManager);
     DeleteAndClear(m_isoManager);
-    // A controller made after this one saves and exports again.
-    TC::Task_data::Elements::Client::set_stop_requested(false);
     for (TSceneCoordinator *&coordinator : m_sceneCoordinators) {
         StopAndWait(coordinator);
         DeleteAndClear(coordinator);
