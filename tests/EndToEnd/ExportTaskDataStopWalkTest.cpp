@@ -120,7 +120,6 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
     std::printf("The console ended %lld ms after SIGTERM during the export\n",
                 static_cast<long long>(stopping.elapsed()));
     m_Console.Stop(&output);
-    std::printf("DIAG %s\n", qPrintable(output));
     EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
     const QString log = m_Console.UserLog().mid(logged);
     const int shuttingDown = log.indexOf(QStringLiteral("TVerdaController::ShutDown: Shutting Down"));

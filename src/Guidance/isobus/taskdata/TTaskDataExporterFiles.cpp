@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 using TC::Task_data::Elements::Client::Element_man;
 using TC::Task_data::Elements::Client::Partfield;
@@ -122,10 +123,17 @@ bool TTaskDataExporter::ExportShapefiles(const TaskList &tasks, QStringList &)
     QList<Partfield> fields;
     QHash<QString, QString> fieldFolders;
     RunOnTaskDataThread([&] {
+        // Each field once, found in one step: tens of thousands of tasks each on a field of
+        // its own would otherwise compare every field with all before it.
+        QSet<const void *> listed;
         for (const Task &task : tasks) {
+            if (Stopped())
+                return;
             const Partfield partfield(task.partfield().target());
-            if (partfield.valid() && !fields.contains(partfield))
+            if (partfield.valid() && !listed.contains(partfield.node().get())) {
+                listed.insert(partfield.node().get());
                 fields.append(partfield);
+            }
             const STaskNames names = TaskNames(task);
             if (partfield.valid())
                 fieldFolders.insert(partfield.get_id_as_string(), QStringLiteral("%1/%2/%3").arg(
