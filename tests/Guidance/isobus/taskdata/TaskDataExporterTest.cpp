@@ -270,7 +270,10 @@ TEST_F(TaskDataExporterTest, AStopLeavesNothingOfTheExportAndKeepsTheTaskData)
     const QStringList internalBefore = InternalFiles();
     const QList<STaskExportItem> items {Item(0, E::CsvFormat), Item(1, E::PdfFormat)};
     const auto nothingOnTheStick = [this] {
-        return QDir(m_Usb.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(m_Usb.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .join(QLatin1Char(' '))
+            .toStdString();
     };
 
     QObject stopper;
@@ -282,7 +285,7 @@ TEST_F(TaskDataExporterTest, AStopLeavesNothingOfTheExportAndKeepsTheTaskData)
         },
         Qt::DirectConnection);
     EXPECT_EQ(Export(true, items, E::DeleteAllTaskData), QStringList({"started", "0", "25", "finished 11 0"}));
-    EXPECT_EQ(nothingOnTheStick(), QStringList());
+    EXPECT_EQ(nothingOnTheStick(), "");
     EXPECT_EQ(InternalFiles(), internalBefore);
     EXPECT_EQ(m_TaskData.num_tasks(), 2);
     EXPECT_TRUE(E::WaitForExports(0));
@@ -291,7 +294,7 @@ TEST_F(TaskDataExporterTest, AStopLeavesNothingOfTheExportAndKeepsTheTaskData)
 
     // Stopped before it began.
     EXPECT_EQ(Export(true, items, E::DeleteAllTaskData), QStringList({"finished 11 0"}));
-    EXPECT_EQ(nothingOnTheStick(), QStringList());
+    EXPECT_EQ(nothingOnTheStick(), "");
 
     TC::Task_data::Elements::Client::set_stop_requested(false);
     EXPECT_EQ(Export(false, {Item(0, E::CsvFormat)}, E::KeepAllTaskData).last(), "finished 12 0");
