@@ -53,9 +53,9 @@ struct TSetOnDisk
     bool ok = false;
 };
 
-// The import as the console's task controller takes a set: a new document read from the
-// main file, which replaces the one before. Two imports of the set must hold no more than
-// one, and the set at the import's bound far less than the console's memory.
+// The import as the console takes a set: the task controller lets go of the document it
+// held, then reads the new one from the main file. Two imports of the set must hold no more
+// than one, and the set at the import's bound far less than the console's memory.
 void TaskDataImportMemory(benchmark::State &state)
 {
     const int tasks = int(state.range(0));
@@ -74,13 +74,12 @@ void TaskDataImportMemory(benchmark::State &state)
             before = Resident();
             state.ResumeTiming();
             for (int import = 0; import < 2; ++import) {
-                Element_man manager = Element_man::create();
-                if (!manager.load_from_xml(set.path().toUtf8()) || manager.get_client_root().num_tasks() != tasks) {
+                Element_man::destroy(held);
+                held = Element_man::create();
+                if (!held.load_from_xml(set.path().toUtf8()) || held.get_client_root().num_tasks() != tasks) {
                     state.SkipWithError("the generated set does not load");
                     return;
                 }
-                Element_man::destroy(held);
-                held = manager;
                 (import == 0 ? first : second) = Resident();
             }
         }
