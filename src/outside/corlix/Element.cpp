@@ -49,6 +49,9 @@ struct IdIndex
     const Node *root = nullptr;
     // Weak, so that an element that left the document is not kept by its identifier.
     QHash<IdKey, std::weak_ptr<Node>> nodes;
+    // The highest number of each code, of identifiers marked absent too: a new element
+    // takes none that one of them holds.
+    QHash<QString, qint32> highest;
 };
 
 namespace {
@@ -78,7 +81,12 @@ void IndexTree(IdIndex &index, const NodePtr &node)
         const NodePtr current = pending.at(next);
         const Attribute *id = static_cast<const Node &>(*current).find(QStringLiteral("A"));
         qint32 number = 0;
-        if (id && id->included && ParseId(id->text, current->code, number)) {
+        const bool numbered = id && ParseId(id->text, current->code, number);
+        if (numbered) {
+            qint32 &highest = index.highest[current->code];
+            highest = std::max(highest, number);
+        }
+        if (numbered && id->included) {
             const IdKey key {current->code, number};
             auto found = index.nodes.find(key);
             if (found == index.nodes.end())
@@ -118,6 +126,18 @@ void DropIndexOf(const Node *node)
         return;
     std::lock_guard<std::mutex> lock(IndexMutex);
     manager->ids.reset();
+}
+
+// The manager's index of the document below root, made when it has none; with the index's
+// lock held.
+void EnsureIndex(Manager &manager, const NodePtr &root)
+{
+    if (manager.ids && manager.ids->root == root.get())
+        return;
+    auto made = std::make_unique<IdIndex>();
+    made->root = root.get();
+    IndexTree(*made, root);
+    manager.ids = std::move(made);
 }
 
 // A search of the tree by levels, for trees outside any task data.
@@ -290,12 +310,7 @@ NodePtr FindById(const NodePtr &root, const QString &code, qint32 number)
         return WalkFindById(root, code, number);
     std::lock_guard<std::mutex> lock(IndexMutex);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!manager->ids || manager->ids->root != root.get()) {
-            auto made = std::make_unique<IdIndex>();
-            made->root = root.get();
-            IndexTree(*made, root);
-            manager->ids = std::move(made);
-        }
+        EnsureIndex(*manager, root);
         const NodePtr found = manager->ids->nodes.value(IdKey {code, number}).lock();
         if (!found)
             return nullptr;
@@ -324,6 +339,13 @@ qint32 FreeId(const NodePtr &root, const QString &code)
     qint32 highest = 0;
     if (!root)
         return 1;
+    // A task data's own index knows its highest numbers: a new element of a set at the
+    // import's bound is numbered without a walk of its two million elements.
+    if (const std::shared_ptr<Manager> manager = ManagerOfRoot(root)) {
+        std::lock_guard<std::mutex> lock(IndexMutex);
+        EnsureIndex(*manager, root);
+        return manager->ids->highest.value(code) + 1;
+    }
     QVector<NodePtr> pending {root};
     for (int next = 0; next < pending.size(); ++next) {
         const NodePtr node = std::move(pending[next]);

@@ -147,6 +147,28 @@ TEST_F(ElementIndexTest, ALinkFindsWhatItNamesThroughEveryChange)
         << "a handle of the earlier document still reads it";
 }
 
+// A new element's number follows the highest of its code, also one whose identifier is
+// marked absent, through elements joining, renumbered and leaving once the index is made.
+TEST_F(ElementIndexTest, FreeNumbersFollowTheHighestThroughChanges)
+{
+    EXPECT_TRUE(m_Task.customer().target().valid());
+    EXPECT_EQ(m_Manager.get_free_uid(Customer::Kind, false), 2);
+    Customer joined(Element(Customer::Kind, QStringLiteral("Jones")));
+    joined.id().set(7, true);
+    Detail::Adopt(m_Root.node(), joined.node());
+    EXPECT_EQ(m_Manager.get_free_uid(Customer::Kind, false), 8);
+    joined.id().set(12, true);
+    joined.id().set_flag_included(false);
+    EXPECT_EQ(m_Manager.get_free_uid(Customer::Kind, false), 13) << "an absent identifier keeps its number";
+    m_Root.remove_child(joined);
+    EXPECT_EQ(m_Manager.get_free_uid(Customer::Kind, false), 2);
+    // Added through the task data, an element without a number takes the next.
+    Task added(Element(Task::Kind, QStringLiteral("Roll")));
+    m_Root.add_task(added);
+    EXPECT_EQ(added.get_id_as_string(), QStringLiteral("TSK2"));
+    EXPECT_EQ(m_Manager.get_free_uid(Task::Kind, false), 3);
+}
+
 // Where a set repeats an identifier the element met first is the one linked to, as a
 // search of the file would find it; a tree outside any task data is searched as it stands.
 TEST_F(ElementIndexTest, ARepeatedIdentifierNamesTheFirstAndATreeOfItsOwnIsSearched)
