@@ -1047,12 +1047,20 @@ bool CopyReferencedFiles(const NodePtr &root, const QString &ownFolder, const QS
 namespace {
 
 std::atomic<bool> StopRequested {false};
+std::atomic<quint64> StopCount {0};
 
 } // namespace
 
 void set_stop_requested(bool stop)
 {
+    if (stop)
+        ++StopCount;
     StopRequested.store(stop);
+}
+
+quint64 stop_count()
+{
+    return StopCount.load();
 }
 
 bool stop_requested()

@@ -443,6 +443,9 @@ void EnsureId(const NodePtr &root, const NodePtr &node);
 // without committing what they wrote, so that the threads they run in end in time.
 void set_stop_requested(bool stop);
 bool stop_requested();
+// How many stops were asked for so far: work that began before the last one may see it
+// after the stop is over.
+quint64 stop_count();
 
 } // namespace TC::Task_data::Elements::Client
 

@@ -731,13 +731,15 @@ TVerdaController::~TVerdaController()
     // manager's thread (or its own) ends at its next element, leaving nothing half
     // written, so that the wait for that thread ends in time. The exporter reaches the ISO
     // manager until it ends; one that cannot end (a report blocked on this thread) is left
-    // once the wait is over, and the stop stays asked for: it never moves a form onto the
-    // stick afterwards.
+    // once the wait is over, and never moves a form onto the stick afterwards.
     TC::Task_data::Elements::Client::set_stop_requested(true);
     if (!TTaskDataExporter::WaitForExports(ExportStopWaitMs))
         qWarning("A task data export still runs at the stop");
     StopAndWait(m_isoManager);
     DeleteAndClear(m_isoManager);
+    // Saves of a later controller's (a test's next console) write again; an export this
+    // stop outwaited still counts itself stopped.
+    TC::Task_data::Elements::Client::set_stop_requested(false);
     for (TSceneCoordinator *&coordinator : m_sceneCoordinators) {
         StopAndWait(coordinator);
         DeleteAndClear(coordinator);

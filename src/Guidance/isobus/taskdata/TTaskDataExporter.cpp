@@ -80,6 +80,7 @@ void TTaskDataExporter::StartExport(const QDir &destination, const QString &name
     m_Items = items;
     m_DecimalSeparator = decimalSeparator;
     m_Behaviour = behaviour;
+    m_StopCount = TC::Task_data::Elements::Client::stop_count();
     {
         SRunningExports &running = RunningExports();
         QMutexLocker runningLocker(&running.mutex);
@@ -100,9 +101,10 @@ bool TTaskDataExporter::WaitForExports(int timeoutMs)
     return true;
 }
 
-bool TTaskDataExporter::Stopped()
+bool TTaskDataExporter::Stopped() const
 {
-    return TC::Task_data::Elements::Client::stop_requested();
+    return TC::Task_data::Elements::Client::stop_requested()
+        || TC::Task_data::Elements::Client::stop_count() != m_StopCount;
 }
 
 void TTaskDataExporter::ExportTasks()

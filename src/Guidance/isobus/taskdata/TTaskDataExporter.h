@@ -90,8 +90,9 @@ private:
     // Moves what was marked to the same place below m_Target, never through a link,
     // names kept as written; gives what was refused, of which nothing is then there.
     QStringList PublishMarked();
-    // Whether the console's stop asks the export to end.
-    static bool Stopped();
+    // Whether the console's stop asks the export to end: one asked for since the export
+    // began, even when it is over by now.
+    bool Stopped() const;
     // The folder the target is walked from: the drive's own when the target is on it (any
     // folder of a stick may be a link to anywhere), else the target itself.
     static QString WalkRootOf(const QString &target);
@@ -106,6 +107,8 @@ private:
     QString m_Target;
     TFileSystemHelper::TStaging *m_Staging = nullptr;
     QStringList m_Marked;
+    // The console's stops asked for when the export began.
+    quint64 m_StopCount = 0;
     QString m_Name;
     TC::Task_data::Elements::Client::Task_data m_TaskData;
     bool m_ExportIsoXml = false;
