@@ -9,11 +9,188 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <QSet>
+#include <QVector>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace TC::Task_data::Elements::Client::Detail {
+
+namespace {
+
+// Guards every task data's index of identifiers: lookups come from more than one thread.
+std::mutex IndexMutex;
+
+} // namespace
+
+// One element's identifier: its code and number.
+struct IdKey
+{
+    QString code;
+    qint32 number;
+    bool operator==(const IdKey &other) const { return number == other.number && code == other.code; }
+};
+
+uint qHash(const IdKey &key, uint seed = 0)
+{
+    return ::qHash(key.code, seed) ^ ::qHash(key.number, seed);
+}
+
+struct IdIndex
+{
+    // The root it was made for: a manager whose document is replaced makes a new one.
+    const Node *root = nullptr;
+    // Weak, so that an element that left the document is not kept by its identifier.
+    QHash<IdKey, std::weak_ptr<Node>> nodes;
+    // The highest number of each code, of identifiers marked absent too: a new element
+    // takes none that one of them holds.
+    QHash<QString, qint32> highest;
+};
+
+namespace {
+
+// The top of the tree node belongs to (node itself when it has no parent).
+NodePtr TopOf(const NodePtr &node)
+{
+    const NodePtr root = node ? node->root() : NodePtr();
+    return root ? root : node;
+}
+
+// The manager whose document root is, when there is one.
+std::shared_ptr<Manager> ManagerOfRoot(const NodePtr &root)
+{
+    std::shared_ptr<Manager> manager = root ? root->manager.lock() : nullptr;
+    if (manager && (manager->root == root || (!manager->root && manager->ownerRoot.lock() == root)))
+        return manager;
+    return nullptr;
+}
+
+// Enters the identified elements of the tree below node (node too) that the index does not
+// hold yet, in the order of a walk by levels, the order in which a search meets them.
+void IndexTree(IdIndex &index, const NodePtr &node)
+{
+    QVector<NodePtr> pending {node};
+    for (int next = 0; next < pending.size(); ++next) {
+        const NodePtr current = pending.at(next);
+        const Attribute *id = static_cast<const Node &>(*current).find(QStringLiteral("A"));
+        qint32 number = 0;
+        const bool numbered = id && ParseId(id->text, current->code, number);
+        if (numbered) {
+            qint32 &highest = index.highest[current->code];
+            highest = std::max(highest, number);
+        }
+        if (numbered && id->included) {
+            const IdKey key {current->code, number};
+            auto found = index.nodes.find(key);
+            if (found == index.nodes.end())
+                index.nodes.insert(key, current);
+            else if (found->expired())
+                *found = current;
+        }
+        pending += current->children;
+        // What was walked is let go: a large tree is not held twice over.
+        pending[next].reset();
+    }
+}
+
+// Whether node is still the element of that identifier below root.
+bool Holds(const NodePtr &node, const NodePtr &root, const QString &code, qint32 number)
+{
+    if (!node || node->code != code)
+        return false;
+    const Attribute *id = static_cast<const Node &>(*node).find(QStringLiteral("A"));
+    qint32 own = 0;
+    if (!id || !id->included || !ParseId(id->text, code, own) || own != number)
+        return false;
+    return TopOf(node) == root;
+}
+
+// The index of the task data node belongs to no longer tells where identifiers are.
+void DropIndexOf(const Node *node)
+{
+    const Node *top = node;
+    NodePtr held;
+    for (NodePtr up = top->parent.lock(); up; up = up->parent.lock()) {
+        held = up;
+        top = up.get();
+    }
+    const std::shared_ptr<Manager> manager = top->manager.lock();
+    if (!manager || (manager->root.get() != top && (manager->root || manager->ownerRoot.lock().get() != top)))
+        return;
+    std::lock_guard<std::mutex> lock(IndexMutex);
+    manager->ids.reset();
+}
+
+// The manager's index of the document below root, made when it has none; with the index's
+// lock held.
+void EnsureIndex(Manager &manager, const NodePtr &root)
+{
+    if (manager.ids && manager.ids->root == root.get())
+        return;
+    auto made = std::make_unique<IdIndex>();
+    made->root = root.get();
+    IndexTree(*made, root);
+    manager.ids = std::move(made);
+}
+
+// A search of the tree by levels, for trees outside any task data.
+NodePtr WalkFindById(const NodePtr &root, const QString &code, qint32 number)
+{
+    QVector<NodePtr> pending {root};
+    for (int next = 0; next < pending.size(); ++next) {
+        const NodePtr node = pending.at(next);
+        if (node->code == code) {
+            qint32 own = 0;
+            const Attribute *id = static_cast<const Node &>(*node).find(QStringLiteral("A"));
+            if (id && id->included && ParseId(id->text, code, own) && own == number)
+                return node;
+        }
+        pending += node->children;
+    }
+    return nullptr;
+}
+
+// Below that many elements a document's memory is left to the allocator as it comes.
+constexpr qint64 LargeDocumentNodes = 100000;
+
+} // namespace
+
+QString Interned(const QString &name)
+{
+    static std::mutex mutex;
+    static QSet<QString> names;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = names.constFind(name);
+    if (found != names.cend())
+        return *found;
+    // Codes and letters are few; any other name is kept as it is.
+    if (names.size() >= 4096)
+        return name;
+    return *names.insert(name);
+}
+
+Manager::Manager() = default;
+
+Manager::~Manager()
+{
+    const bool large = readNodes >= LargeDocumentNodes;
+    root.reset();
+#ifdef __GLIBC__
+    // The allocator keeps what a freed document of millions of small blocks held unless
+    // asked: a second import would otherwise add to the first.
+    if (large)
+        malloc_trim(0);
+#else
+    Q_UNUSED(large);
+#endif
+}
 
 Attribute *Node::find(const QString &key)
 {
@@ -35,9 +212,12 @@ const Attribute *Node::find(const QString &key) const
 
 Attribute &Node::ensure(const QString &key)
 {
+    // The identifier may change through what is handed out.
+    if (key == QLatin1String("A"))
+        DropIndexOf(this);
     if (Attribute *attribute = find(key))
         return *attribute;
-    attributes.append({key, QString(), false});
+    attributes.append({Interned(key), QString(), false});
     return attributes.last();
 }
 
@@ -75,8 +255,12 @@ QVector<NodePtr> Node::children_of(const QString &childCode) const
 
 void Node::children_changed()
 {
-    std::lock_guard<std::mutex> lock(ChildrenByCodeMutex);
-    childrenByCode.reset();
+    {
+        std::lock_guard<std::mutex> lock(ChildrenByCodeMutex);
+        childrenByCode.reset();
+    }
+    // An element that left may have been the one of its identifier.
+    DropIndexOf(this);
 }
 
 void Node::child_appended(const NodePtr &child)
@@ -93,7 +277,7 @@ void Node::child_appended(const NodePtr &child)
 NodePtr MakeNode(const QString &code)
 {
     auto node = std::make_shared<Node>();
-    node->code = code;
+    node->code = Interned(code);
     return node;
 }
 
@@ -108,22 +292,33 @@ void Adopt(const NodePtr &parent, const NodePtr &child)
     child->parent = parent;
     parent->children.append(child);
     parent->child_appended(child);
+    // The identifiers that joined are found from now on.
+    const std::shared_ptr<Manager> manager = ManagerOfRoot(TopOf(parent));
+    if (!manager)
+        return;
+    std::lock_guard<std::mutex> lock(IndexMutex);
+    if (manager->ids && manager->ids->root == TopOf(parent).get())
+        IndexTree(*manager->ids, child);
 }
 
 NodePtr FindById(const NodePtr &root, const QString &code, qint32 number)
 {
     if (!root)
         return nullptr;
-    QList<NodePtr> pending {root};
-    while (!pending.isEmpty()) {
-        const NodePtr node = pending.takeFirst();
-        if (node->code == code) {
-            qint32 own = 0;
-            const Attribute *id = node->find(QStringLiteral("A"));
-            if (id && id->included && ParseId(id->text, code, own) && own == number)
-                return node;
-        }
-        pending.append(node->children);
+    const std::shared_ptr<Manager> manager = ManagerOfRoot(root);
+    if (!manager)
+        return WalkFindById(root, code, number);
+    std::lock_guard<std::mutex> lock(IndexMutex);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EnsureIndex(*manager, root);
+        const NodePtr found = manager->ids->nodes.value(IdKey {code, number}).lock();
+        if (!found)
+            return nullptr;
+        if (Holds(found, root, code, number))
+            return found;
+        // Changed behind the index's back (an identifier cleared through a handle): it is
+        // made again.
+        manager->ids.reset();
     }
     return nullptr;
 }
@@ -144,16 +339,23 @@ qint32 FreeId(const NodePtr &root, const QString &code)
     qint32 highest = 0;
     if (!root)
         return 1;
-    QList<NodePtr> pending {root};
-    while (!pending.isEmpty()) {
-        const NodePtr node = pending.takeFirst();
+    // A task data's own index knows its highest numbers: a new element of a set at the
+    // import's bound is numbered without a walk of its two million elements.
+    if (const std::shared_ptr<Manager> manager = ManagerOfRoot(root)) {
+        std::lock_guard<std::mutex> lock(IndexMutex);
+        EnsureIndex(*manager, root);
+        return manager->ids->highest.value(code) + 1;
+    }
+    QVector<NodePtr> pending {root};
+    for (int next = 0; next < pending.size(); ++next) {
+        const NodePtr node = std::move(pending[next]);
         if (node->code == code) {
             qint32 number = 0;
-            const Attribute *id = node->find(QStringLiteral("A"));
+            const Attribute *id = static_cast<const Node &>(*node).find(QStringLiteral("A"));
             if (id && ParseId(id->text, code, number))
                 highest = std::max(highest, number);
         }
-        pending.append(node->children);
+        pending += node->children;
     }
     return highest + 1;
 }
@@ -441,32 +643,71 @@ bool IsPlainFileName(const QString &name)
     return plain.match(name).hasMatch();
 }
 
+// What one read shares between the elements it makes: their codes and attribute letters,
+// and the short texts that repeat (numbers, identifiers, DDIs), each held once.
+struct SReading
+{
+    QHash<QString, QString> names;
+    QHash<QString, QString> texts;
+    qint64 nodes = 0;
+
+    QString name(const QStringRef &read)
+    {
+        const QString text = read.toString();
+        auto found = names.constFind(text);
+        if (found == names.cend())
+            found = names.insert(text, Interned(text));
+        return *found;
+    }
+    QString text(const QStringRef &read)
+    {
+        // Coordinates and designators rarely repeat: only short texts are looked for.
+        constexpr int SharedLength = 8;
+        constexpr int SharedTexts = 1 << 16;
+        QString text = read.toString();
+        if (text.size() > SharedLength)
+            return text;
+        auto found = texts.constFind(text);
+        if (found != texts.cend())
+            return *found;
+        if (texts.size() < SharedTexts)
+            texts.insert(text, text);
+        return text;
+    }
+};
+
 // The element's attributes as read, then its children; false for anything but a
 // well-formed element tree.
-bool ReadElement(QXmlStreamReader &xml, const NodePtr &node, int depth)
+bool ReadElement(QXmlStreamReader &xml, const NodePtr &node, int depth, SReading &reading)
 {
-    for (const QXmlStreamAttribute &attribute : xml.attributes())
-        node->attributes.append({attribute.name().toString(), attribute.value().toString(), true});
+    ++reading.nodes;
+    const QXmlStreamAttributes attributes = xml.attributes();
+    node->attributes.reserve(attributes.size());
+    for (const QXmlStreamAttribute &attribute : attributes)
+        node->attributes.append({reading.name(attribute.name()), reading.text(attribute.value()), true});
     while (xml.readNextStartElement()) {
         if (depth >= MaximumDepth)
             return false;
-        const NodePtr child = MakeNode(xml.name().toString());
-        if (!ReadElement(xml, child, depth + 1))
+        auto child = std::make_shared<Node>();
+        child->code = reading.name(xml.name());
+        if (!ReadElement(xml, child, depth + 1, reading))
             return false;
         child->parent = node;
-        node->children.append(child);
+        node->children.append(std::move(child));
     }
+    // A vector grown by appending holds up to twice what it needs.
+    node->children.squeeze();
     node->children_changed();
     return !xml.hasError();
 }
 
-NodePtr ParseDocument(const QByteArray &bytes, const QString &rootCode)
+NodePtr ParseDocument(QXmlStreamReader &xml, const QString &rootCode, qint64 *nodes = nullptr)
 {
-    QXmlStreamReader xml(bytes);
     if (!xml.readNextStartElement() || xml.name() != rootCode)
         return nullptr;
     NodePtr root = MakeNode(rootCode);
-    if (!ReadElement(xml, root, 0))
+    SReading reading;
+    if (!ReadElement(xml, root, 0, reading))
         return nullptr;
     // Nothing but comments and white space may follow the root.
     while (!xml.atEnd()) {
@@ -474,6 +715,8 @@ NodePtr ParseDocument(const QByteArray &bytes, const QString &rootCode)
         if (xml.isStartElement() || (xml.isCharacters() && !xml.isWhitespace()))
             return nullptr;
     }
+    if (nodes)
+        *nodes += reading.nodes;
     return xml.hasError() ? nullptr : root;
 }
 
@@ -486,13 +729,22 @@ QString ExternalFilePath(const QString &folder, const QString &name)
 }
 
 // Puts the elements of the external files in place of their references.
-bool MergeExternalFiles(const NodePtr &root, const QString &folder)
+bool MergeExternalFiles(const NodePtr &root, const QString &folder, qint64 &nodes)
 {
-    for (int index = 0; index < root->children.size(); ++index) {
-        const NodePtr reference = root->children.at(index);
-        if (reference->code != ExternalReferenceCode)
+    const bool referenced = std::any_of(root->children.cbegin(), root->children.cend(),
+                                        [](const NodePtr &child) { return child->code == ExternalReferenceCode; });
+    if (!referenced)
+        return true;
+    // Made anew in one pass: inserting into the middle of tens of thousands of elements,
+    // file by file, would move them all each time.
+    QVector<NodePtr> merged;
+    merged.reserve(root->children.size());
+    for (const NodePtr &reference : qAsConst(root->children)) {
+        if (reference->code != ExternalReferenceCode) {
+            merged.append(reference);
             continue;
-        const Attribute *name = reference->find(QStringLiteral("A"));
+        }
+        const Attribute *name = static_cast<const Node &>(*reference).find(QStringLiteral("A"));
         if (!name || !IsPlainFileName(name->text))
             return false;
         // Bytes read from no folder have no external files beside them.
@@ -500,20 +752,21 @@ bool MergeExternalFiles(const NodePtr &root, const QString &folder)
         QFile file(path);
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
             return false;
-        const NodePtr contents = ParseDocument(file.readAll(), ExternalContentsCode);
+        QXmlStreamReader xml(&file);
+        const NodePtr contents = ParseDocument(xml, ExternalContentsCode, &nodes);
         if (!contents)
             return false;
-        root->children.removeAt(index);
         for (const NodePtr &element : qAsConst(contents->children)) {
             // An external file holds elements, never references to further files.
             if (element->code == ExternalReferenceCode)
                 return false;
             element->parent = root;
-            root->children.insert(index++, element);
+            merged.append(element);
         }
-        root->children_changed();
-        --index;
     }
+    merged.squeeze();
+    root->children = std::move(merged);
+    root->children_changed();
     return true;
 }
 
@@ -591,6 +844,9 @@ bool Placed(const Node &node)
 
 void WriteElement(QXmlStreamWriter &xml, const NodePtr &node, bool isRoot, const NodeSet &leftOut, int &unplaced)
 {
+    // A stopped save writes no further; its file is never committed.
+    if (stop_requested())
+        return;
     xml.writeStartElement(node->code);
     QVector<Attribute> attributes;
     for (const Attribute &attribute : qAsConst(node->attributes)) {
@@ -736,10 +992,12 @@ bool CopyReferencedFiles(const NodePtr &root, const QString &ownFolder, const QS
     const QHash<QString, QString> present = FilesByLowerName(own);
     const QHash<QString, QString> there = FilesByLowerName(target);
     QSet<QString> copied;
-    QList<NodePtr> pending {root};
-    while (!pending.isEmpty()) {
-        const NodePtr node = pending.takeFirst();
-        pending.append(node->children);
+    QVector<NodePtr> pending {root};
+    for (int next = 0; next < pending.size(); ++next) {
+        if (stop_requested())
+            return false;
+        const NodePtr node = std::move(pending[next]);
+        pending += node->children;
         bool named = false;
         const QStringList files = FilesOf(*node, named);
         if (!named)
@@ -786,6 +1044,30 @@ bool CopyReferencedFiles(const NodePtr &root, const QString &ownFolder, const QS
 
 } // namespace
 
+namespace {
+
+std::atomic<bool> StopRequested {false};
+std::atomic<quint64> StopCount {0};
+
+} // namespace
+
+void set_stop_requested(bool stop)
+{
+    if (stop)
+        ++StopCount;
+    StopRequested.store(stop);
+}
+
+quint64 stop_count()
+{
+    return StopCount.load();
+}
+
+bool stop_requested()
+{
+    return StopRequested.load(std::memory_order_relaxed);
+}
+
 Element_man Element_man::create()
 {
     auto manager = std::make_shared<Manager>();
@@ -799,17 +1081,48 @@ void Element_man::destroy(Element_man &manager)
     manager.m_Manager.reset();
 }
 
+namespace {
+
+// Makes the document read by xml the manager's; no document when it does not read.
+bool Install(Manager &manager, QXmlStreamReader &xml, const QString &folder, const String_filter &filter)
+{
+    qint64 nodes = 0;
+    const NodePtr root = ParseDocument(xml, RootCode, &nodes);
+    if (!root || !MergeExternalFiles(root, folder, nodes))
+        return false;
+    for (int index = root->children.size() - 1; index >= 0; --index) {
+        if (!filter.passes(root->children.at(index)->code))
+            root->children.removeAt(index);
+    }
+    root->children_changed();
+    {
+        std::lock_guard<std::mutex> lock(IndexMutex);
+        manager.ids.reset();
+    }
+    manager.root = root;
+    manager.savePath = folder;
+    manager.readNodes = nodes;
+    return true;
+}
+
+} // namespace
+
 bool Element_man::load_from_xml(const QByteArray &path, const String_filter &filter)
 {
     if (!m_Manager)
         return false;
+    m_Manager->root.reset();
     const QString file = QString::fromUtf8(path);
     QFile input(file);
-    if (!input.open(QIODevice::ReadOnly)) {
-        m_Manager->root.reset();
+    if (!input.open(QIODevice::ReadOnly))
         return false;
-    }
-    return load_from_xml_data(input.readAll(), QFileInfo(file).absolutePath(), filter);
+    // Read as it streams from the file: the whole file's bytes are never held beside its
+    // elements.
+    QXmlStreamReader xml(&input);
+    const bool installed = Install(*m_Manager, xml, QFileInfo(file).absolutePath(), filter);
+    if (installed)
+        m_Manager->root->manager = m_Manager;
+    return installed;
 }
 
 bool Element_man::load_from_xml_data(const QByteArray &bytes, const QString &folder, const String_filter &filter)
@@ -817,18 +1130,11 @@ bool Element_man::load_from_xml_data(const QByteArray &bytes, const QString &fol
     if (!m_Manager)
         return false;
     m_Manager->root.reset();
-    const NodePtr root = ParseDocument(bytes, RootCode);
-    if (!root || !MergeExternalFiles(root, folder))
-        return false;
-    for (int index = root->children.size() - 1; index >= 0; --index) {
-        if (!filter.passes(root->children.at(index)->code))
-            root->children.removeAt(index);
-    }
-    root->children_changed();
-    root->manager = m_Manager;
-    m_Manager->root = root;
-    m_Manager->savePath = folder;
-    return true;
+    QXmlStreamReader xml(bytes);
+    const bool installed = Install(*m_Manager, xml, folder, filter);
+    if (installed)
+        m_Manager->root->manager = m_Manager;
+    return installed;
 }
 
 Task_data Element_man::get_client_root() const
@@ -861,7 +1167,7 @@ bool Element_man::save_to_xml(const QByteArray &path, bool) const
         qWarning("Task data: %d points without a place that is a number are left out of %s", unplaced,
                  qPrintable(file));
     // The document's own files stay where the console records them, wherever a copy goes.
-    return !xml.hasError() && output.commit();
+    return !xml.hasError() && !stop_requested() && output.commit();
 }
 
 qint32 Element_man::get_free_uid(const QString &code, bool) const

@@ -29,6 +29,7 @@ class Task_data;
 namespace Detail {
 
 struct Manager;
+struct IdIndex;
 
 struct Attribute
 {
@@ -38,11 +39,14 @@ struct Attribute
     bool included = false;
 };
 
+// A set at the import's bound holds some two million elements: a node keeps its code and
+// attribute letters as texts shared with every other node (see Interned), and its children
+// in one block.
 struct Node
 {
     QString code;
     QVector<Attribute> attributes;
-    QList<std::shared_ptr<Node>> children;
+    QVector<std::shared_ptr<Node>> children;
     std::weak_ptr<Node> parent;
     // Only a root knows its manager.
     std::weak_ptr<Manager> manager;
@@ -77,7 +81,11 @@ NodePtr MakeNode(const QString &code);
 // Appends child to parent's children, taking it out of an earlier parent.
 void Adopt(const NodePtr &parent, const NodePtr &child);
 // The element of that code and identifier number anywhere below root; null when none.
+// Below the root of a task data it is taken from the task data's index of identifiers,
+// never by a walk of the tree; where identifiers repeat, it is the one met first.
 NodePtr FindById(const NodePtr &root, const QString &code, qint32 number);
+// The one shared copy of an element code or attribute letter.
+QString Interned(const QString &name);
 
 } // namespace Detail
 
@@ -405,10 +413,21 @@ namespace Detail {
 
 struct Manager
 {
+    Manager();
+    ~Manager();
+    Manager(const Manager &) = delete;
+    Manager &operator=(const Manager &) = delete;
+
     NodePtr root;
     // The root of a task data made on its own, which owns its manager.
     std::weak_ptr<Node> ownerRoot;
     QString savePath;
+    // The elements by identifier, made at the first lookup and kept as elements join;
+    // dropped when one leaves or an identifier changes. Guarded by the index's own lock.
+    std::unique_ptr<IdIndex> ids;
+    // The elements the document held when read: a large one, once let go, gives its
+    // memory back to the system.
+    qint64 readNodes = 0;
 };
 
 // The number of an identifier of that code, "TSK3" read as 3.
@@ -419,6 +438,14 @@ qint32 FreeId(const NodePtr &root, const QString &code);
 void EnsureId(const NodePtr &root, const NodePtr &node);
 
 } // namespace Detail
+
+// A stop of the console: the long walks of the task data (a save, a summary) end early
+// without committing what they wrote, so that the threads they run in end in time.
+void set_stop_requested(bool stop);
+bool stop_requested();
+// How many stops were asked for so far: work that began before the last one may see it
+// after the stop is over.
+quint64 stop_count();
 
 } // namespace TC::Task_data::Elements::Client
 

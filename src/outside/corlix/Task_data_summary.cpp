@@ -56,7 +56,11 @@ bool Task_data::write_csv_summary(const QString &folder, QChar separator, QChar 
                               QStringLiteral("Product allocations"), QStringLiteral("Treatment zones"),
                               QStringLiteral("Worked area (ha)")};
     out << header.join(separator) << "\r\n";
-    for (int index = 0; index < m_Root.num_tasks(); ++index) {
+    const int tasks = m_Root.num_tasks();
+    for (int index = 0; index < tasks; ++index) {
+        // A stop ends the summary unwritten: what stands at the name is never half of one.
+        if (Client::stop_requested())
+            return false;
         const Client::Task task = m_Root.get_tasks(index);
         const Client::Partfield partfield = task.get_partfield();
         quint32 area = 0;

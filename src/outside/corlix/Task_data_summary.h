@@ -20,7 +20,7 @@ public:
     // the number of its time logs, allocations and treatment zones, and its worked area in
     // hectares: the area total its implements logged last, or where they logged none
     // above 0 the worked area (square metres) given for the task's id, else empty. False
-    // when nothing was written.
+    // when nothing was written, also when the console's stop cut it short.
     bool write_csv_summary(const QString &folder, QChar separator, QChar decimal, const QString &name,
                            const QHash<QString, double> &workedAreas = {}) const;
 

@@ -38,6 +38,7 @@
 #include "TGuidanceCoordinator.h"
 #include "THeadlandManager.h"
 #include "TISO_Manager.h"
+#include "TTaskDataExporter.h"
 #include "TJobCoordinator.h"
 #include "TLightBar.h"
 #include "TLoggingCoordinator.h"
@@ -138,6 +139,10 @@ int BrandStartupErrorCode(int brandStatus)
     return 0;
 }
 
+// How long the stop waits for a task data export to end: one still writing ends at its
+// next element, one moving its finished forms onto the stick ends once they are there.
+constexpr int ExportStopWaitMs = 10000;
+
 void StopAndWait(TThreadedObject *thread)
 {
     if (thread && thread->isRunning()) {
@@ -186,6 +191,8 @@ TVerdaController::TVerdaController(TAppUserLevels *userLevels, TAppFeatures *fea
     const auto available = [features](EFeature feature) { return features && features->IsAvailable(feature); };
     const auto enabled = [features](EFeature feature) { return features && features->IsEnabled(feature); };
 
+    // A console made after an earlier one stopped saves and exports again.
+    TC::Task_data::Elements::Client::set_stop_requested(false);
     // Before anything reads the settings' paths: they name the renamed folder once done.
     FinishInterruptedRename();
     CheckCrashReports();
@@ -720,8 +727,19 @@ TVerdaController::~TVerdaController()
     // The implement's logics and plug-ins go while the ISO bus they were set up on is there.
     if (m_featureManager)
         m_featureManager->DestroyECUInterfaces();
+    // The task data is saved by now: an export or summary still at work on the ISO
+    // manager's thread (or its own) ends at its next element, leaving nothing half
+    // written, so that the wait for that thread ends in time. The exporter reaches the ISO
+    // manager until it ends; one that cannot end (a report blocked on this thread) is left
+    // once the wait is over, and never moves a form onto the stick afterwards.
+    TC::Task_data::Elements::Client::set_stop_requested(true);
+    if (!TTaskDataExporter::WaitForExports(ExportStopWaitMs))
+        qWarning("A task data export still runs at the stop");
     StopAndWait(m_isoManager);
     DeleteAndClear(m_isoManager);
+    // Saves of a later controller's (a test's next console) write again; an export this
+    // stop outwaited still counts itself stopped.
+    TC::Task_data::Elements::Client::set_stop_requested(false);
     for (TSceneCoordinator *&coordinator : m_sceneCoordinators) {
         StopAndWait(coordinator);
         DeleteAndClear(coordinator);

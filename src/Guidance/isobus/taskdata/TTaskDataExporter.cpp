@@ -8,10 +8,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QReadLocker>
 #include <QSemaphore>
 #include <QThread>
+#include <QWaitCondition>
 #include <QWriteLocker>
 
 #include <atomic>
@@ -21,6 +25,30 @@ using TC::Task_data::Elements::Client::Task;
 using TC::Task_data::Elements::Client::Task_data;
 
 namespace {
+
+// The exports started and not yet finished, for the console's stop to wait for.
+struct SRunningExports {
+    QMutex mutex;
+    QWaitCondition ended;
+    int count = 0;
+};
+
+SRunningExports &RunningExports()
+{
+    static SRunningExports running;
+    return running;
+}
+
+// Counts one export from its start until its private folder is gone.
+struct TExportRun {
+    ~TExportRun()
+    {
+        SRunningExports &running = RunningExports();
+        QMutexLocker locker(&running.mutex);
+        --running.count;
+        running.ended.wakeAll();
+    }
+};
 
 // The plain files of the folder, those matching one of the patterns when any
 // are given.
@@ -52,11 +80,41 @@ void TTaskDataExporter::StartExport(const QDir &destination, const QString &name
     m_Items = items;
     m_DecimalSeparator = decimalSeparator;
     m_Behaviour = behaviour;
+    m_StopCount = TC::Task_data::Elements::Client::stop_count();
+    {
+        SRunningExports &running = RunningExports();
+        QMutexLocker runningLocker(&running.mutex);
+        ++running.count;
+    }
     QMetaObject::invokeMethod(this, "ExportTasks", Qt::QueuedConnection);
+}
+
+bool TTaskDataExporter::WaitForExports(int timeoutMs)
+{
+    SRunningExports &running = RunningExports();
+    QDeadlineTimer deadline(timeoutMs);
+    QMutexLocker locker(&running.mutex);
+    while (running.count > 0) {
+        if (!running.ended.wait(&running.mutex, deadline))
+            return running.count == 0;
+    }
+    return true;
+}
+
+bool TTaskDataExporter::Stopped() const
+{
+    return TC::Task_data::Elements::Client::stop_requested()
+        || TC::Task_data::Elements::Client::stop_count() != m_StopCount;
 }
 
 void TTaskDataExporter::ExportTasks()
 {
+    // Declared first, so that it ends last: after the private folder has gone.
+    const TExportRun run;
+    if (Stopped()) {
+        emit ExportFinished(ExportUnexpectedError, QStringList());
+        return;
+    }
     emit ExportStarted();
     if (IsobusControllerServices)
         IsobusControllerServices->StoreJob(false);
@@ -88,35 +146,60 @@ void TTaskDataExporter::ExportTasks()
         return;
     }
     m_Staging = &staging;
+    m_Marked.clear();
     m_Destination = QDir(staging.Path());
     QStringList results;
     const bool csvWritten = csv.isEmpty()
-        || InRoomOfEarlier(QStringLiteral("%1.csv").arg(m_Name), false, [&] { return ExportCsv(csv, results); });
+        || (!Stopped()
+            && InRoomOfEarlier(QStringLiteral("%1.csv").arg(m_Name), false, [&] { return ExportCsv(csv, results); }));
     const bool pdfWritten = pdf.isEmpty()
-        || InRoomOfEarlier(QStringLiteral("TASKDATA_PDF/%1").arg(m_Name), true,
-                           [&] { return ExportPdfReports(pdf, results); });
+        || (!Stopped()
+            && InRoomOfEarlier(QStringLiteral("TASKDATA_PDF/%1").arg(m_Name), true,
+                               [&] { return ExportPdfReports(pdf, results); }));
     const bool shapefilesWritten = shapefiles.isEmpty()
-        || InRoomOfEarlier(QStringLiteral("TASKDATA_SHAPE/%1").arg(m_Name), true,
-                           [&] { return ExportShapefiles(shapefiles, results); });
+        || (!Stopped()
+            && InRoomOfEarlier(QStringLiteral("TASKDATA_SHAPE/%1").arg(m_Name), true,
+                               [&] { return ExportShapefiles(shapefiles, results); }));
     // A form that was asked for and did not reach the destination fails the export, and
     // the internal task data is then kept whatever the behaviour asks.
     TExportFailedError result =
         csvWritten && pdfWritten && shapefilesWritten ? ExportSuccess : ExportUnexpectedError;
-    if (m_ExportIsoXml) {
-        TExportFailedError written = ExportUnexpectedError;
+    TExportFailedError isoXml = ExportSuccess;
+    if (m_ExportIsoXml && !Stopped()) {
+        isoXml = ExportUnexpectedError;
         InRoomOfEarlier(QStringLiteral("TASKDATA/TASKDATA_%1").arg(m_Name), true, [&] {
-            written = ExportIsoXml(m_TaskData, results);
-            return written == ExportSuccess;
+            isoXml = ExportIsoXml(m_TaskData, results);
+            return isoXml == ExportSuccess;
         });
-        if (written == ExportSuccess && result == ExportSuccess) {
-            ApplyBehaviour();
-            AddSteps(1);
+        if (isoXml != ExportSuccess)
+            result = isoXml;
+    }
+    // The forms move into place together, and only from an export the console's stop did
+    // not cut short: a stop leaves nothing of the export at the destination, and its
+    // private folder goes with whatever was written.
+    if (Stopped()) {
+        qWarning("Task data export: stopped by the console's stop; nothing was written below %s",
+                 qPrintable(m_Target));
+        result = ExportUnexpectedError;
+    } else {
+        // Begun, the moves are finished: the stop waits for them rather than leave half.
+        const QStringList refused = PublishMarked();
+        if (!refused.isEmpty())
+            result = ExportUnexpectedError;
+        if (m_ExportIsoXml && isoXml == ExportSuccess) {
+            if (refused.contains(QStringLiteral("TASKDATA")))
+                isoXml = ExportUnexpectedError;
+            else
+                AddSteps(1);
         }
-        if (written != ExportSuccess)
-            result = written;
+    }
+    if (m_ExportIsoXml && isoXml == ExportSuccess && result == ExportSuccess && !Stopped()) {
+        ApplyBehaviour();
+        AddSteps(1);
     }
     m_Destination = QDir(m_Target);
     m_Staging = nullptr;
+    m_Marked.clear();
     emit ExportFinished(result, QStringList());
 }
 

@@ -48,6 +48,8 @@ public:
 
     // Stores the export's parameters and queues the export on the exporter's
     // thread; returns at once. Not again before ExportFinished has arrived.
+    // A stop of the console (the task data's stop) ends a running export between its
+    // steps: nothing of it reaches the destination and the task data is kept.
     void StartExport(const QDir &destination, const QString &name,
                      const TC::Task_data::Elements::Client::Task_data &taskData, bool exportIsoXml,
                      const QList<STaskExportItem> &items, QChar decimalSeparator, int behaviour);
@@ -63,6 +65,9 @@ public:
     // thread, which serves the task controller on the same elements, while that
     // thread runs; here otherwise. Returns when the work is done.
     static void RunOnTaskDataThread(const std::function<void()> &work);
+    // Waits up to timeoutMs for the exports started and not yet finished; true when none
+    // runs any more. For the console's stop, once the task data's stop is requested.
+    static bool WaitForExports(int timeoutMs);
 
 private slots:
     void ExportTasks();
@@ -83,10 +88,15 @@ private:
     // name takes at relative (a folder, or a file) below m_Target (TStaging::MakeRoomOfEarlier): an export again
     // needs no more room than the export. Its progress steps count once.
     bool InRoomOfEarlier(const QString &relative, bool folder, const std::function<bool()> &form);
-    // The file or folder relative written into the private folder, moved to the same
-    // place below m_Target, never through a link, names kept as written; false when any
-    // of it is refused, and then nothing of it is there.
+    // Marks the file or folder relative, written into the private folder, to be moved
+    // below m_Target once every form is written; false without a private folder.
     bool Publish(const QString &relative);
+    // Moves what was marked to the same place below m_Target, never through a link,
+    // names kept as written; gives what was refused, of which nothing is then there.
+    QStringList PublishMarked();
+    // Whether the console's stop asks the export to end: one asked for since the export
+    // began, even when it is over by now.
+    bool Stopped() const;
     // The folder the target is walked from: the drive's own when the target is on it (any
     // folder of a stick may be a link to anywhere), else the target itself.
     static QString WalkRootOf(const QString &target);
@@ -100,6 +110,9 @@ private:
     // Where the export goes, while m_Destination is its private folder.
     QString m_Target;
     TFileSystemHelper::TStaging *m_Staging = nullptr;
+    QStringList m_Marked;
+    // The console's stops asked for when the export began.
+    quint64 m_StopCount = 0;
     QString m_Name;
     TC::Task_data::Elements::Client::Task_data m_TaskData;
     bool m_ExportIsoXml = false;

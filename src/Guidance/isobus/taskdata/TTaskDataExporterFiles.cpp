@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 using TC::Task_data::Elements::Client::Element_man;
 using TC::Task_data::Elements::Client::Partfield;
@@ -70,11 +71,25 @@ QString TTaskDataExporter::WalkRootOf(const QString &target)
 
 bool TTaskDataExporter::Publish(const QString &relative)
 {
-    // The names stay as written: task controllers look for "TASKDATA.XML" in capitals.
-    const bool published = m_Staging && m_Staging->Publish(relative);
-    if (!published)
+    if (!m_Staging)
+        return false;
+    // A form written again (in the room of an earlier export) is moved once.
+    if (!m_Marked.contains(relative))
+        m_Marked.append(relative);
+    return true;
+}
+
+QStringList TTaskDataExporter::PublishMarked()
+{
+    QStringList refused;
+    for (const QString &relative : qAsConst(m_Marked)) {
+        // The names stay as written: task controllers look for "TASKDATA.XML" in capitals.
+        if (m_Staging && m_Staging->Publish(relative))
+            continue;
         qWarning("Task data export: %s could not be written below %s", qPrintable(relative), qPrintable(m_Target));
-    return published;
+        refused.append(relative);
+    }
+    return refused;
 }
 
 bool TTaskDataExporter::ExportCsv(const TaskList &tasks, QStringList &)
@@ -110,10 +125,17 @@ bool TTaskDataExporter::ExportShapefiles(const TaskList &tasks, QStringList &)
     QList<Partfield> fields;
     QHash<QString, QString> fieldFolders;
     RunOnTaskDataThread([&] {
+        // Each field once, found in one step: tens of thousands of tasks each on a field of
+        // its own would otherwise compare every field with all before it.
+        QSet<const void *> listed;
         for (const Task &task : tasks) {
+            if (Stopped())
+                return;
             const Partfield partfield(task.partfield().target());
-            if (partfield.valid() && !fields.contains(partfield))
+            if (partfield.valid() && !listed.contains(partfield.node().get())) {
+                listed.insert(partfield.node().get());
                 fields.append(partfield);
+            }
             const STaskNames names = TaskNames(task);
             if (partfield.valid())
                 fieldFolders.insert(partfield.get_id_as_string(), QStringLiteral("%1/%2/%3").arg(
@@ -126,6 +148,8 @@ bool TTaskDataExporter::ExportShapefiles(const TaskList &tasks, QStringList &)
     const int n = tasks.size();
     const int count = fields.size();
     for (int j = 1; j <= count; ++j) {
+        if (Stopped())
+            return false;
         const Partfield &partfield = fields[j - 1];
         QString fileName;
         QString id;
@@ -161,21 +185,27 @@ TExportFailedError TTaskDataExporter::ExportIsoXml(Task_data taskData, QStringLi
     // The standard's upper-case name, which readers on case-sensitive systems look for.
     const QString path = folder + QLatin1Char('/') + TSystemSettings::TaskDataXml;
     bool saved = false;
-    RunOnTaskDataThread([&taskData, &path, &saved] {
+    bool allocated = false;
+    RunOnTaskDataThread([&taskData, &path, &saved, &allocated] {
         Task_data root = taskData.get_root();
         if (!root.valid())
             return;
         root.data_xfer_origin().set(2, true);
         TTaskDataHelper::StampConsoleRootAttributes(root);
         saved = root.get_element_man().save_to_xml(path.toUtf8(), false);
+        for (int index = 0; saved && !allocated && index < root.num_tasks(); ++index) {
+            const Task task = root.get_tasks(index);
+            allocated = task.num_time_logs() > 0 && task.num_product_allocation() > 0;
+        }
     });
-    if (!saved)
+    if (!saved || Stopped())
         return ExportUnexpectedError;
-    TTaskDataHelper::InsertProductAllocationsAtTimeLogs(path);
-    if (!Publish(QStringLiteral("TASKDATA")))
-        return ExportUnexpectedError;
-    AddSteps(1);
-    return ExportSuccess;
+    // The allocations go beside the time logs they were in force for: a pass over the
+    // whole written document, which a set of planned tasks without logs does not need.
+    if (allocated)
+        TTaskDataHelper::InsertProductAllocationsAtTimeLogs(path);
+    // Its step counts once it is in place.
+    return Publish(QStringLiteral("TASKDATA")) ? ExportSuccess : ExportUnexpectedError;
 }
 
 bool TTaskDataExporter::ExportPdfReports(const TaskList &tasks, QStringList &)
@@ -183,6 +213,8 @@ bool TTaskDataExporter::ExportPdfReports(const TaskList &tasks, QStringList &)
     const QString relative = QStringLiteral("TASKDATA_PDF/%1").arg(m_Name);
     const QString folder = MakeFolder(m_Destination, relative);
     for (const Task &task : tasks) {
+        if (Stopped())
+            return false;
         const STaskNames names = TaskNames(task);
         const QString jobFile = TSystemSettingsProxy().GetJobFilePath(names.ClientFileName, names.FarmFileName,
                                                                       names.FieldFileName, names.TaskFileName);

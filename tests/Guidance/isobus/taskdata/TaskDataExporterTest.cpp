@@ -260,6 +260,51 @@ TEST_F(TaskDataExporterTest, TheSummaryGoesWhereAskedOrTheExportFails)
     EXPECT_EQ(m_TaskData.num_tasks(), 2);
 }
 
+// The console's stop ends an export between its steps, here once the summary is written:
+// nothing of the export reaches the stick, not even the summary or the export's private
+// folder, the task data is kept although the export was to delete it, and the stop's wait
+// for running exports ends. A stop before the export began does none of it.
+TEST_F(TaskDataExporterTest, AStopLeavesNothingOfTheExportAndKeepsTheTaskData)
+{
+    using E = TTaskDataExporter;
+    struct TStopReset {
+        ~TStopReset() { TC::Task_data::Elements::Client::set_stop_requested(false); }
+    } reset;
+    ASSERT_TRUE(TestSupport::WriteFile(InternalFile(), "<ISO11783_TaskData/>"));
+    const QStringList internalBefore = InternalFiles();
+    const QList<STaskExportItem> items {Item(0, E::CsvFormat), Item(1, E::PdfFormat)};
+    const auto nothingOnTheStick = [this] {
+        return QDir(m_Usb.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+
+    QObject stopper;
+    QObject::connect(
+        &m_Exporter, &TTaskDataExporter::Progress, &stopper,
+        [](int progress) {
+            if (progress > 0)
+                TC::Task_data::Elements::Client::set_stop_requested(true);
+        },
+        Qt::DirectConnection);
+    EXPECT_EQ(Export(true, items, E::DeleteAllTaskData), QStringList({"started", "0", "25", "finished 11 0"}));
+    EXPECT_EQ(nothingOnTheStick(), "");
+    EXPECT_EQ(InternalFiles(), internalBefore);
+    EXPECT_EQ(m_TaskData.num_tasks(), 2);
+    EXPECT_TRUE(E::WaitForExports(0));
+    QObject::disconnect(&stopper, nullptr, nullptr, nullptr);
+    QObject::disconnect(&m_Exporter, nullptr, &stopper, nullptr);
+
+    // Stopped before it began.
+    EXPECT_EQ(Export(true, items, E::DeleteAllTaskData), QStringList({"finished 11 0"}));
+    EXPECT_EQ(nothingOnTheStick(), "");
+
+    TC::Task_data::Elements::Client::set_stop_requested(false);
+    EXPECT_EQ(Export(false, {Item(0, E::CsvFormat)}, E::KeepAllTaskData).last(), "finished 12 0");
+    EXPECT_TRUE(QFileInfo(m_Usb.filePath(QString(ExportName) + ".csv")).isFile());
+}
+
 TEST(TaskDataRootAttributesTest, TheConsoleStampsItselfAsTaskControllerAndKeepsTheProgramThatBeganTheData)
 {
     const QString console = QStringLiteral("Belvor Precision Agriculture");

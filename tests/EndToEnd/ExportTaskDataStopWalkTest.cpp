@@ -1,0 +1,145 @@
+#include "TouchWalk.h"
+#include "WalkedConsole.h"
+
+#include "LargeTaskSet.h"
+#include "TTaskDataHelper.h"
+#include "TestSupport.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSize>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace export_task_data_stop_walk_test {
+
+using namespace Walking;
+
+namespace {
+
+// The largest set the import takes, each task on a field of its own.
+constexpr int LargeSetTasks = 58975;
+
+// The console keeps a set at the import's bound; the operator exports it to a stick by
+// touch, and a stop comes while the export writes: the console saves and ends as at any
+// other stop, and the stick holds nothing of the export.
+class ExportTaskDataStop : public TouchWalk<ExportTaskDataStop, QSize>
+{
+public:
+    static QString Session()
+    {
+        return QStringLiteral("exportstop-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+    }
+
+protected:
+    QString Stick() const { return m_Build.absoluteFilePath(Session() + QStringLiteral("/sysroot/media/usb")); }
+    // Everything on the stick by its path there, hidden files and folders too.
+    QStringList OnTheStick() const
+    {
+        QStringList found;
+        QDirIterator entries(Stick(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            found.append(QDir(Stick()).relativeFilePath(entries.next()));
+        found.sort();
+        return found;
+    }
+
+    // A console keeping its jobs as task data, which offers the export.
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QStringLiteral("taskdata"), GetParam()};
+};
+
+TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
+{
+    StartAtTheMap(m_Console);
+    ASSERT_FALSE(HasFatalFailure());
+    QString output;
+    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    const QByteArray set = LargeTaskSet(LargeSetTasks);
+    ASSERT_GT(set.size(), TTaskDataHelper::DriveDocumentBound * 7 / 8);
+    ASSERT_LT(set.size(), TTaskDataHelper::DriveDocumentBound);
+    const QString internal = m_Console.DrivePath(QStringLiteral("TaskData/TASKDATA.XML"));
+    ASSERT_TRUE(TestSupport::WriteFile(internal, set));
+    ASSERT_TRUE(m_Console.Restart());
+    AcknowledgeTheNotice(m_Console, m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
+    // The session's stick holds a set of its own to import.
+    const QStringList before = OnTheStick();
+    const auto privateFolder = [&] {
+        for (const QString &entry : OnTheStick()) {
+            if (!before.contains(entry) && entry.startsWith(QLatin1Char('.')) && !entry.contains(QLatin1Char('/')))
+                return true;
+        }
+        return false;
+    };
+
+    // The menu offers the export once it has seen the stick.
+    PressInMenu(m_Console, QStringLiteral("Guidance/TaskDataMenu"), QStringLiteral("TaskData/DataExchangeMenu"),
+                m_Pictures);
+    ASSERT_FALSE(HasFatalFailure());
+    TShownWidgets shown;
+    ASSERT_TRUE(m_Console.WaitUntilStill(QStringLiteral("TaskData/ExportTaskData"), shown, true))
+        << "the export is not offered with the stick in: " << Describe(shown).toStdString();
+    m_Console.Tap(Centre(*FindElement(shown, QStringLiteral("TaskData/ExportTaskData"))));
+    const QString exporter = QStringLiteral("TExportTaskData");
+    ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return now.Find(exporter); }, &shown))
+        << "the export window does not open: " << Describe(shown).toStdString();
+    const SShownWidget *window = shown.Find(exporter);
+    const SShownWidget *ok = nullptr;
+    for (const SShownWidget &widget : shown.All()) {
+        if (window->area.contains(widget.area) && (widget.name == QLatin1String("OK") || widget.text == QLatin1String("OK")))
+            ok = &widget;
+    }
+    ASSERT_NE(ok, nullptr) << "the export has no OK: " << Describe(shown).toStdString();
+    m_Console.Tap(Centre(*ok));
+
+    // The export writes into a private folder of its own on the stick until every form is
+    // written: the stop comes while it is there.
+    ASSERT_TRUE(TestSupport::WaitUntil(privateFolder, 120000))
+        << "the export does not begin: " << OnTheStick().join(QLatin1Char(' ')).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("exporting.png")));
+    const qint64 console = m_Console.ConsoleId();
+    ASSERT_GT(console, 0);
+    const int logged = m_Console.UserLog().size();
+    QElapsedTimer stopping;
+    stopping.start();
+    ASSERT_EQ(::kill(pid_t(console), SIGTERM), 0);
+
+    // The sanitized console takes some seconds to write the set back; one that waits for
+    // the export's thread never ends.
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return m_Console.Ended(); }, 120000))
+        << "the console has not ended two minutes after the stop";
+    std::printf("The console ended %lld ms after SIGTERM during the export\n",
+                static_cast<long long>(stopping.elapsed()));
+    m_Console.Stop(&output);
+    EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
+    const QString log = m_Console.UserLog().mid(logged);
+    const int shuttingDown = log.indexOf(QStringLiteral("TVerdaController::ShutDown: Shutting Down"));
+    EXPECT_GE(shuttingDown, 0) << log.toStdString();
+    EXPECT_GT(log.indexOf(QStringLiteral("TVerdaController::ShutDown: Data Saved")), shuttingDown)
+        << log.toStdString();
+    EXPECT_EQ(OnTheStick().join(QLatin1Char(' ')).toStdString(), before.join(QLatin1Char(' ')).toStdString())
+        << "nothing of a stopped export is left; the console said: " << output.toStdString();
+    // The export was to delete the task data after it: a stopped one keeps it.
+    EXPECT_GT(QFileInfo(internal).size(), qint64(set.size()) / 2);
+    if (!HasFailure())
+        QFile::remove(internal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, ExportTaskDataStop, ::testing::Values(QSize(800, 600), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
+
+} // namespace
+
+} // namespace export_task_data_stop_walk_test
