@@ -56,6 +56,20 @@ constexpr qint32 MinFixSatellites = 3;
 // others (dead reckoning, manual input, simulation) need none.
 constexpr qint32 MaxSatelliteFixQuality = 5;
 
+// A receiver in its simulation mode reports positions it made up.
+constexpr qint32 SimulationFixQuality = 8;
+
+// A fix from fewer satellites than this guesses its height: how far off it may be, its
+// HDOP does not tell.
+constexpr qint32 MinBoundedFixSatellites = 4;
+
+// How far a receiver's position may lie from where it is, per unit of its HDOP, by its fix
+// quality: autonomous (and any other), differential or SBAS, RTK fixed, RTK float.
+double ReceiverError(qint32 quality)
+{
+    return quality == 4 ? 0.02 : quality == 5 ? 0.25 : quality == 2 || quality == 9 ? 2.0 : 8.0; // m
+}
+
 // The longest a receiver takes from the first to the last sentence of one cycle.
 constexpr qint64 MaxCycleTime = 2000; // ms
 
@@ -271,7 +285,8 @@ bool TGPSCoordinator::TakeRecord()
         // position.
         const qint64 time = MillisecondsOfDay(gga->Time);
         const qint32 satellites = CountCycleSatellites(*gga, time);
-        const qint32 quality = IsSatelliteFixRefused(*gga, time, satellites) ? 0 : gga->FixQuality;
+        const qint32 quality =
+            IsSatelliteFixRefused(*gga, time, satellites) || gga->FixQuality == SimulationFixQuality ? 0 : gga->FixQuality;
         m_CycleRMCFixTime = -1;
         m_CycleGSAFix = false;
         const bool positioned = gga->Latitude < DBL_MAX && gga->Longitude < DBL_MAX;
@@ -279,7 +294,10 @@ bool TGPSCoordinator::TakeRecord()
         // A fix that brings nothing new is a receiver that repeats itself (a hung firmware
         // replaying its buffer, a converter repeating its last frame, a clock that froze):
         // it tells nothing of where the vehicle is now, and the loss time-out runs on.
-        const SEpochMark mark {time, gga->Latitude, gga->Longitude, gga->Altitude, gga->Talker};
+        const double error = satellites > 0 && satellites < MinBoundedFixSatellites
+            ? -1.0
+            : std::max(gga->HDOP, 0.0) * ReceiverError(quality);
+        const SEpochMark mark {time, gga->Latitude, gga->Longitude, gga->Altitude, gga->Talker, error};
         const bool repeated = quality != 0 && positioned && !nearZero && !IsNewEpoch(mark);
         if (!repeated)
             m_GPSData.FixQuality = quality;
@@ -463,7 +481,9 @@ bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
     const double reach =
         std::min(speed * seconds + Acceleration * speeding * (seconds - speeding / 2.0), TopSpeed * seconds)
         + CorrectionShift;
-    const bool far = distance > reach;
+    // Either position may lie as far from the vehicle as its receiver says it can be off.
+    const bool unbounded = mark.error < 0.0 || m_TrackError < 0.0;
+    const bool far = !unbounded && distance > reach + mark.error + m_TrackError;
     const bool behind = ahead > MillisecondsPerDay / 2;
     if (m_Replaying) {
         if (ahead == 0 || behind || far) {
@@ -474,7 +494,8 @@ bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
     }
     const bool moving = m_WayArrival >= 0 && m_LastBlockTime - m_WayArrival <= WayTime;
     const bool setBack = moving && north * m_WayNorth + east * m_WayEast < -BackStep;
-    if (behind && (far || setBack)) {
+    // Nor does a position go back against the way the vehicle drives while the time holds.
+    if ((behind && far) || ((behind || ahead == 0) && setBack)) {
         m_Replaying = true;
         NoteFault(EPositionFault::Replay);
         return false;
@@ -504,7 +525,14 @@ bool TGPSCoordinator::IsAlternating(const SEpochMark &mark, double latitude, dou
             const double changeNorth = north - m_RawStepNorth;
             const double changeEast = east - m_RawStepEast;
             const bool large = changeNorth * changeNorth + changeEast * changeEast > AlternationStep * AlternationStep;
-            alternation = large && m_RawChangeLarge && changeNorth * m_RawChangeNorth + changeEast * m_RawChangeEast < 0.0;
+            // Back by the same vector it changed by: the other receiver's offset, not noise,
+            // which changes the step by as much but in any direction.
+            const double backNorth = changeNorth + m_RawChangeNorth;
+            const double backEast = changeEast + m_RawChangeEast;
+            alternation = large && m_RawChangeLarge
+                && backNorth * backNorth + backEast * backEast
+                    < RecurrenceTolerance * RecurrenceTolerance
+                        * (changeNorth * changeNorth + changeEast * changeEast);
             m_RawChangeNorth = changeNorth;
             m_RawChangeEast = changeEast;
             m_RawChangeLarge = large;
@@ -524,8 +552,9 @@ bool TGPSCoordinator::IsAlternating(const SEpochMark &mark, double latitude, dou
     m_RawTime = mark.time;
     m_RawTalker = mark.talker;
     m_RawArrival = now;
+    // Two receivers alternate step after step; noise may turn a step back now and then.
     int alternations = 0;
-    for (quint32 bits = m_Alternations; bits != 0; bits &= bits - 1)
+    for (quint32 bits = m_Alternations; (bits & 1u) != 0; bits >>= 1)
         ++alternations;
     return alternations >= AlternationsOfTwins;
 }
@@ -601,6 +630,7 @@ void TGPSCoordinator::NoteEpochTime(const SEpochMark &mark)
         m_CosineLatitude = latitude;
     }
     m_ReachedTime = mark.time;
+    m_TrackError = mark.error;
     m_TrackLatitude = latitude;
     m_TrackLongitude = longitude;
     m_TrackArrival = m_LastBlockTime;

@@ -81,10 +81,12 @@ public:
     // A position set back against the way the vehicle drives by more than this, with a
     // time set back, is an old one.
     static constexpr double BackStep = 0.1; // m
-    // A change of the step between two positions beyond this, one way and back again,
-    // is an alternation; so many of the last steps alternating are two receivers, and
-    // the line is theirs until that many steps in a row do not.
+    // A change of the step between two positions beyond this, one way and back again by
+    // the same vector (to within this part of it), is an alternation; so many steps in a
+    // row alternating are two receivers, and the line is theirs until that many steps in
+    // a row do not.
     static constexpr double AlternationStep = 0.5; // m
+    static constexpr double RecurrenceTolerance = 0.2;
     static constexpr int AlternationsOfTwins = 3;
     static constexpr int AlternationWindow = 8;
     static constexpr int SteadySteps = 16;
@@ -150,6 +152,9 @@ private:
         double longitude = 0.0;
         double altitude = 0.0;
         char talker = 0;
+        // How far it may lie from where the receiver is, by the receiver's HDOP and fix
+        // quality (m; -1: no bound, a fix from too few satellites).
+        double error = 0.0;
     };
     // Whether a GGA with a fix brings a new epoch, judged by the receiver's clock as its
     // epochs so far show it; a GGA of a stepped time counts towards taking the step.
@@ -281,6 +286,7 @@ private:
     // of m_Clock), the speed its positions drove (m/s), and the way they went (a unit
     // vector north and east) since the point they last moved on from, while they move.
     qint64 m_ReachedTime = -1;
+    double m_TrackError = 0.0; // m, as SEpochMark's
     double m_TrackLatitude = 0.0;
     double m_TrackLongitude = 0.0;
     double m_TrackCosine = 1.0;

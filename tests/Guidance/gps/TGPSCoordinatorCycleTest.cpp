@@ -571,8 +571,9 @@ struct SFix
 };
 
 // A receiver whose cycle i tells that fix, with its time to so many decimals (as
-// TimeText), the course north at kmh.
-std::function<QByteArray(int)> Feed(std::function<SFix(int)> fix, double kmh = 10.0, int decimals = 2, bool whole = false)
+// TimeText), the course north at kmh, of that fix quality at HDOP 0.9.
+std::function<QByteArray(int)> Feed(std::function<SFix(int)> fix, double kmh = 10.0, int decimals = 2, bool whole = false,
+                                    int quality = 1)
 {
     const QByteArray kph = QByteArray::number(kmh, 'f', 1);
     return [=](int i) {
@@ -583,7 +584,7 @@ std::function<QByteArray(int)> Feed(std::function<SFix(int)> fix, double kmh = 1
         return Sentence("GPGGA," + TimeText(at.time, decimals, whole) + ','
                         + QByteArray::number(4807.038 + at.north / 1852.0, 'f', 6) + ",N,"
                         + QString::number(1131.0 + minutesEast, 'f', 6).rightJustified(12, QLatin1Char('0')).toLatin1()
-                        + ",E,1,08,0.9,545.4,M,46.9,M,,")
+                        + ",E," + QByteArray::number(quality) + ",08,0.9,545.4,M,46.9,M,,")
             + VTG("000.0", kph);
     };
 }
@@ -655,17 +656,19 @@ TStream Twins(double apart, ETwinTimes times)
             Joined};
 }
 
-// A receiver at 10 Hz and 10 km/h whose positions from cycle 40 on lie so far east of the
-// vehicle's, for so many cycles (-1: from then on).
+// An RTK receiver (fixed, to a few centimetres) at 10 Hz and 10 km/h whose positions from
+// cycle 40 on lie so far east of the vehicle's, for so many cycles (-1: from then on).
 TStream Jump(double metres, int cycles, int epochs, int losses)
 {
     return {"Jump" + std::to_string(int(metres)) + "m" + (cycles < 0 ? "Staying" : "For" + std::to_string(cycles)),
             120,
             100,
-            Feed([=](int i) {
-                const bool away = i >= 40 && (cycles < 0 || i < 40 + cycles);
-                return SFix {Noon + 100 * i, Along(10.0, 100 * i), away ? metres : 0.0};
-            }),
+            Feed(
+                [=](int i) {
+                    const bool away = i >= 40 && (cycles < 0 || i < 40 + cycles);
+                    return SFix {Noon + 100 * i, Along(10.0, 100 * i), away ? metres : 0.0};
+                },
+                10.0, 2, false, 4),
             epochs,
             losses};
 }
