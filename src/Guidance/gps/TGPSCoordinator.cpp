@@ -361,10 +361,12 @@ qint32 TGPSCoordinator::CountCycleSatellites(const TGGAData &gga, qint64 time)
 
 namespace {
 
-// How far the time of day a runs ahead of b, across midnight too: 0 up to a day.
+// How far the time of day a runs ahead of b, across midnight too: 0 up to a day. A leap
+// second ("235960") is a second of its own, the day it ends a second longer.
 qint64 AheadOf(qint64 a, qint64 b)
 {
-    return ((a - b) % MillisecondsPerDay + MillisecondsPerDay) % MillisecondsPerDay;
+    const qint64 day = a >= MillisecondsPerDay || b >= MillisecondsPerDay ? MillisecondsPerDay + 1000 : MillisecondsPerDay;
+    return ((a - b) % day + day) % day;
 }
 
 } // namespace
@@ -475,15 +477,27 @@ bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
     // moved on further (cycles read together).
     const qint64 ahead = AheadOf(mark.time, m_ReachedTime);
     const qint64 elapsed = std::max(m_LastBlockTime - m_TrackArrival, ahead <= MaxClockAdvance ? ahead : 0);
-    const double seconds = double(elapsed) / 1000.0;
     const double speed = std::max(double(m_GPSData.Speed), m_TrackSpeed) * SpeedMargin + SpeedAllowance;
-    const double speeding = std::min(seconds, AccelerationTime);
+    const auto reachIn = [speed](qint64 milliseconds) {
+        const double seconds = double(milliseconds) / 1000.0;
+        const double speeding = std::min(seconds, AccelerationTime);
+        return std::min(speed * seconds + Acceleration * speeding * (seconds - speeding / 2.0), TopSpeed * seconds)
+            + CorrectionShift;
+    };
+    // A receiver that jumped away and sends on is no nearer to the vehicle for the time
+    // that passes: it comes back only to where the vehicle could be when it jumped, give
+    // or take a correction change.
+    if (m_JumpArrival >= 0 && m_LastBlockTime - m_JumpArrival > MaxCycleTime)
+        m_JumpArrival = -1;
+    const bool jumped = m_JumpArrival >= 0;
+    if (jumped)
+        m_JumpArrival = m_LastBlockTime;
     const double reach =
-        std::min(speed * seconds + Acceleration * speeding * (seconds - speeding / 2.0), TopSpeed * seconds)
-        + CorrectionShift;
+        jumped ? reachIn(std::min(elapsed, m_JumpStart - m_TrackArrival)) + CorrectionJump : reachIn(elapsed);
     // Either position may lie as far from the vehicle as its receiver says it can be off.
     const bool unbounded = mark.error < 0.0 || m_TrackError < 0.0;
-    const bool far = !unbounded && distance > reach + mark.error + m_TrackError;
+    const double beyond = distance - reach - mark.error - m_TrackError;
+    const bool far = !unbounded && beyond > 0.0;
     const bool behind = ahead > MillisecondsPerDay / 2;
     if (m_Replaying) {
         if (ahead == 0 || behind || far) {
@@ -494,17 +508,38 @@ bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
     }
     const bool moving = m_WayArrival >= 0 && m_LastBlockTime - m_WayArrival <= WayTime;
     const bool setBack = moving && north * m_WayNorth + east * m_WayEast < -BackStep;
-    // Nor does a position go back against the way the vehicle drives while the time holds.
-    if ((behind && far) || ((behind || ahead == 0) && setBack)) {
+    // A position set back with its time is a clock step, in whichever way the vehicle
+    // drives, unless it is one the receiver sent before: then it plays its cycles again,
+    // with their times or fresh ones after a jump.
+    const bool playedAgain = (((behind || ahead == 0) && setBack) || jumped) && IsPlayedAgain(mark, latitude, longitude, moving || m_TrackSpeed > 0.0);
+    if ((behind && far) || playedAgain) {
         m_Replaying = true;
         NoteFault(EPositionFault::Replay);
         return false;
     }
+    // A jump further than a correction change moves a position: the receiver is no longer
+    // where the vehicle is, and stays so while it sends on; a silence ends the jump.
     if (far) {
+        if (!jumped && beyond > CorrectionJump)
+            m_JumpStart = m_JumpArrival = m_LastBlockTime;
         NoteFault(EPositionFault::Jump);
         return false;
     }
     return true;
+}
+
+bool TGPSCoordinator::IsPlayedAgain(const SEpochMark &mark, double latitude, double longitude, bool moving) const
+{
+    // Standing, the last epoch's position comes again with a time of its own; an older one
+    // only with its own time, or from a second ago and more.
+    const size_t count = std::min<size_t>(m_PlayedCount, m_Played.size());
+    for (size_t k = moving ? 1 : 2; k <= count; ++k) {
+        const SPlayedEpoch &epoch = m_Played[(m_PlayedCount - k) % m_Played.size()];
+        if (epoch.latitude == latitude && epoch.longitude == longitude
+            && (epoch.time == mark.time || m_LastBlockTime - epoch.arrival >= PlayedAgainAge))
+            return true;
+    }
+    return false;
 }
 
 // A vehicle's positions move on along its way, by about as much from one cycle to the
@@ -529,7 +564,10 @@ bool TGPSCoordinator::IsAlternating(const SEpochMark &mark, double latitude, dou
             // which changes the step by as much but in any direction.
             const double backNorth = changeNorth + m_RawChangeNorth;
             const double backEast = changeEast + m_RawChangeEast;
-            alternation = large && m_RawChangeLarge
+            // A position sent again with a time of its own holds a step: no other place.
+            const bool held = north * north + east * east < HeldStep * HeldStep
+                || m_RawStepNorth * m_RawStepNorth + m_RawStepEast * m_RawStepEast < HeldStep * HeldStep;
+            alternation = large && m_RawChangeLarge && !held
                 && backNorth * backNorth + backEast * backEast
                     < RecurrenceTolerance * RecurrenceTolerance
                         * (changeNorth * changeNorth + changeEast * changeEast);
@@ -621,6 +659,7 @@ void TGPSCoordinator::NoteEpochTime(const SEpochMark &mark)
     m_LastEpochBurst = m_CycleBurst;
     m_LostAtTime = -1;
     m_Fault = EPositionFault::None;
+    m_JumpArrival = -1;
 
     const double latitude = NMEADegrees(mark.latitude);
     const double longitude = NMEADegrees(mark.longitude);
@@ -629,6 +668,7 @@ void TGPSCoordinator::NoteEpochTime(const SEpochMark &mark)
         m_TrackCosine = std::cos(latitude * M_PI / 180.0);
         m_CosineLatitude = latitude;
     }
+    m_Played[m_PlayedCount++ % m_Played.size()] = {mark.time, latitude, longitude, m_LastBlockTime};
     m_ReachedTime = mark.time;
     m_TrackError = mark.error;
     m_TrackLatitude = latitude;

@@ -78,16 +78,23 @@ public:
     static constexpr double AccelerationTime = 2.0; // s
     static constexpr double TopSpeed = 25.0; // m/s
     static constexpr double CorrectionShift = 0.5; // m
+    // A position further beyond where the vehicle can be than this is no correction change
+    // (an RTK base switch moves it 2-5 m): the receiver jumped.
+    static constexpr double CorrectionJump = 5.0; // m
     // A position set back against the way the vehicle drives by more than this, with a
     // time set back, is an old one.
     static constexpr double BackStep = 0.1; // m
+    // A position of an epoch this old sent again is an old one.
+    static constexpr qint64 PlayedAgainAge = 1000; // ms
     // A change of the step between two positions beyond this, one way and back again by
     // the same vector (to within this part of it), is an alternation; so many steps in a
     // row alternating are two receivers, and the line is theirs until that many steps in
     // a row do not.
     static constexpr double AlternationStep = 0.5; // m
-    static constexpr double RecurrenceTolerance = 0.2;
-    static constexpr int AlternationsOfTwins = 3;
+    static constexpr double RecurrenceTolerance = 0.15;
+    // A step shorter than this holds the position.
+    static constexpr double HeldStep = 0.05; // m
+    static constexpr int AlternationsOfTwins = 4;
     static constexpr int AlternationWindow = 8;
     static constexpr int SteadySteps = 16;
 
@@ -173,6 +180,9 @@ private:
     // Whether the GGA's position alternates with the ones before it, as two receivers'
     // would.
     bool IsAlternating(const SEpochMark &mark, double latitude, double longitude);
+    // Whether the GGA's position (degrees) is one of an earlier epoch's, sent again; moving:
+    // the vehicle's positions move on.
+    bool IsPlayedAgain(const SEpochMark &mark, double latitude, double longitude, bool moving) const;
     void NoteFault(EPositionFault fault);
     // Before a record of the next cycle is applied, the epoch of the block so far is
     // published.
@@ -319,6 +329,21 @@ private:
     // A receiver taken for replaying old cycles, or for two receivers on one line: no
     // epoch until its data is new again. The fault last noted, until an epoch is taken.
     bool m_Replaying = false;
+    // When a receiver jumped away and when it sent its last position since (ms of m_Clock;
+    // -1: no jump).
+    qint64 m_JumpStart = -1;
+    qint64 m_JumpArrival = -1;
+    // The last epochs: time (ms of the UTC day), position (degrees) and arrival (ms of
+    // m_Clock), the newest at m_PlayedCount - 1.
+    struct SPlayedEpoch
+    {
+        qint64 time = -1;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        qint64 arrival = 0;
+    };
+    std::array<SPlayedEpoch, 1024> m_Played {};
+    quint64 m_PlayedCount = 0;
     bool m_Twins = false;
     EPositionFault m_Fault = EPositionFault::None;
     // The time the receiver stood at when the loss was declared: it is no fix again until
