@@ -511,7 +511,7 @@ bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
     // A position set back with its time is a clock step, in whichever way the vehicle
     // drives, unless it is one the receiver sent before: then it plays its cycles again,
     // with their times or fresh ones after a jump.
-    const bool playedAgain = (((behind || ahead == 0) && setBack) || jumped) && IsPlayedAgain(mark, latitude, longitude, moving || m_TrackSpeed > 0.0);
+    const bool playedAgain = (((behind || ahead == 0) && setBack) || jumped) && IsPlayedAgain(mark, latitude, longitude, moving || m_TrackSpeed > 0.0, jumped);
     if ((behind && far) || playedAgain) {
         m_Replaying = true;
         NoteFault(EPositionFault::Replay);
@@ -528,15 +528,18 @@ bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
     return true;
 }
 
-bool TGPSCoordinator::IsPlayedAgain(const SEpochMark &mark, double latitude, double longitude, bool moving) const
+bool TGPSCoordinator::IsPlayedAgain(const SEpochMark &mark, double latitude, double longitude, bool moving,
+                                    bool jumped) const
 {
     // Standing, the last epoch's position comes again with a time of its own; an older one
-    // only with its own time, or from a second ago and more.
+    // with its own time is played again, and after a jump one from a second ago and more
+    // with any time. A vehicle reversing on its own track may come to a position it had,
+    // but not with that position's time.
     const size_t count = std::min<size_t>(m_PlayedCount, m_Played.size());
     for (size_t k = moving ? 1 : 2; k <= count; ++k) {
         const SPlayedEpoch &epoch = m_Played[(m_PlayedCount - k) % m_Played.size()];
         if (epoch.latitude == latitude && epoch.longitude == longitude
-            && (epoch.time == mark.time || m_LastBlockTime - epoch.arrival >= PlayedAgainAge))
+            && (epoch.time == mark.time || (jumped && m_LastBlockTime - epoch.arrival >= PlayedAgainAge)))
             return true;
     }
     return false;
@@ -575,13 +578,27 @@ bool TGPSCoordinator::IsAlternating(const SEpochMark &mark, double latitude, dou
             m_RawChangeEast = changeEast;
             m_RawChangeLarge = large;
         }
+        const bool recurring = IsRecurringSpike(north, east);
+        m_Steps[2] = m_Steps[1];
+        m_Steps[1] = {m_RawStepNorth, m_RawStepEast};
+        m_StepsHeld = m_RawStepHeld ? std::min(m_StepsHeld + 1, 3) : 1;
         m_RawStepNorth = north;
         m_RawStepEast = east;
         m_RawStepHeld = true;
+        if (recurring) {
+            m_RawLatitude = latitude;
+            m_RawLongitude = longitude;
+            m_RawTime = mark.time;
+            m_RawTalker = mark.talker;
+            m_RawArrival = now;
+            m_SteadySteps = 0;
+            return true;
+        }
     } else {
         m_RawStepHeld = false;
         m_RawChangeLarge = false;
         m_Alternations = 0;
+        m_StepsHeld = 0;
     }
     m_Alternations = ((m_Alternations << 1) | (alternation ? 1u : 0u)) & ((1u << AlternationWindow) - 1u);
     m_SteadySteps = alternation ? 0 : m_SteadySteps + 1;
@@ -595,6 +612,40 @@ bool TGPSCoordinator::IsAlternating(const SEpochMark &mark, double latitude, dou
     for (quint32 bits = m_Alternations; (bits & 1u) != 0; bits >>= 1)
         ++alternations;
     return alternations >= AlternationsOfTwins;
+}
+
+// A second receiver sending less often than the first shows as a position off the track
+// by one offset, the track going on straight after it as before; the same offset again
+// within a few seconds is that receiver again. Noise puts a position off the track too,
+// but seldom with the steps around it regular, and then by another offset each time.
+bool TGPSCoordinator::IsRecurringSpike(double north, double east)
+{
+    // The steps: this one, the last (to the position in question), the two before.
+    if (!m_RawStepHeld || m_StepsHeld < 3)
+        return false;
+    const double offsetNorth = (m_RawStepNorth - north) / 2.0;
+    const double offsetEast = (m_RawStepEast - east) / 2.0;
+    const double offset = std::sqrt(offsetNorth * offsetNorth + offsetEast * offsetEast);
+    if (offset <= AlternationStep / 2.0)
+        return false;
+    const double tolerance = RecurrenceTolerance * offset;
+    const auto near = [tolerance](double n, double e) { return n * n + e * e < tolerance * tolerance; };
+    // Across the position the track moved on by one of its steps before it (the position
+    // came between two cycles) or by two (it came as a cycle of its own), and steadily.
+    const double acrossNorth = m_RawStepNorth + north;
+    const double acrossEast = m_RawStepEast + east;
+    const auto [stepNorth, stepEast] = m_Steps[1];
+    const bool spike = (near(acrossNorth - stepNorth, acrossEast - stepEast)
+                        || near(acrossNorth - 2.0 * stepNorth, acrossEast - 2.0 * stepEast))
+        && near(stepNorth - m_Steps[2].first, stepEast - m_Steps[2].second);
+    if (!spike)
+        return false;
+    const bool recurring = m_SpikeArrival >= 0 && m_LastBlockTime - m_SpikeArrival <= MaxCycleTime
+        && near(offsetNorth - m_SpikeNorth, offsetEast - m_SpikeEast);
+    m_SpikeNorth = offsetNorth;
+    m_SpikeEast = offsetEast;
+    m_SpikeArrival = m_LastBlockTime;
+    return recurring;
 }
 
 namespace {

@@ -180,9 +180,12 @@ private:
     // Whether the GGA's position alternates with the ones before it, as two receivers'
     // would.
     bool IsAlternating(const SEpochMark &mark, double latitude, double longitude);
+    // Whether the position before the one a step of (north, east) metres led to lay off the
+    // receiver's track by the same offset as the last such position, a moment ago.
+    bool IsRecurringSpike(double north, double east);
     // Whether the GGA's position (degrees) is one of an earlier epoch's, sent again; moving:
-    // the vehicle's positions move on.
-    bool IsPlayedAgain(const SEpochMark &mark, double latitude, double longitude, bool moving) const;
+    // the vehicle's positions move on; jumped: the receiver jumped away and sends on.
+    bool IsPlayedAgain(const SEpochMark &mark, double latitude, double longitude, bool moving, bool jumped) const;
     void NoteFault(EPositionFault fault);
     // Before a record of the next cycle is applied, the epoch of the block so far is
     // published.
@@ -325,6 +328,14 @@ private:
     double m_RawChangeEast = 0.0;
     bool m_RawChangeLarge = false;
     quint32 m_Alternations = 0;
+    // The two steps before the last one (m north and east), how many of the last three
+    // steps are known; the last position off the track: its offset (m) and when it was
+    // told (ms of m_Clock, -1 for none).
+    std::array<std::pair<double, double>, 3> m_Steps {};
+    int m_StepsHeld = 0;
+    double m_SpikeNorth = 0.0;
+    double m_SpikeEast = 0.0;
+    qint64 m_SpikeArrival = -1;
     int m_SteadySteps = 0;
     // A receiver taken for replaying old cycles, or for two receivers on one line: no
     // epoch until its data is new again. The fault last noted, until an epoch is taken.

@@ -768,6 +768,36 @@ TStream OldPositionsFreshTimes(int length, int lead, int seconds)
             lead};
 }
 
+// A second receiver at 1 Hz beside a 10 Hz one, apart metres east of it, from cycle 41
+// on: the stream's cycles every 50 ms, the first receiver's the even ones.
+TStream BesideAtOneHertz(double apart)
+{
+    return {"SecondReceiverAtOneHertz" + std::to_string(int(apart * 10)) + "dmBeside", 400, 50,
+            Feed([=](int i) {
+                const bool second = i % 2 == 1;
+                if (second && (i < 41 || i % 20 != 1))
+                    return SFix {-1, 0.0};
+                return SFix {Noon + 50 * i, Along(10.0, 50 * i), second ? apart : 0.0};
+            }),
+            -1, -1, -1, 0, 41};
+}
+
+// A receiver at 10 Hz driving north at 10 km/h for 8 s that reverses at 5 km/h (after a
+// stop of 1 s when stopping), its clock set back by step that many ms into reversing.
+TStream StepWhileReversing(qint64 into, qint64 step, bool stopping)
+{
+    const int reverseFrom = stopping ? 90 : 80;
+    const int stepAt = reverseFrom + int(into / 100);
+    return {"StepBack" + std::to_string(-step / 1000) + "s" + std::to_string(into) + "msIntoReversing"
+                + (stopping ? "AfterAStop" : ""),
+            200, 100,
+            Feed([=](int i) {
+                const double north = Along(10.0, 100 * std::min(i, 80)) - (i > reverseFrom ? Along(5.0, 100 * (i - reverseFrom)) : 0.0);
+                return SFix {Noon + 100 * i + (i >= stepAt ? step : 0), north};
+            }),
+            198, 0};
+}
+
 const TStream Streams[] = {
     // The console takes a receiver for lost after 450 ms without an epoch: one of 1 Hz is
     // lost between its epochs and found again with each.
@@ -948,6 +978,13 @@ std::vector<TStream> AllStreams()
         streams.push_back(OldPositionsFreshTimes(length, length + 20, seconds));
     for (const bool whole : {true, false})
         streams.push_back(LeapSecond(whole));
+    for (const double apart : {0.3, 0.5, 1.0})
+        streams.push_back(BesideAtOneHertz(apart));
+    // A clock set back as the vehicle begins to reverse, or well into it: a clock step.
+    for (const qint64 step : {-60000LL, -52 * 60000LL})
+        for (const qint64 into : {100LL, 400LL, 5000LL})
+            streams.push_back(StepWhileReversing(into, step, false));
+    streams.push_back(StepWhileReversing(100, -60000, true));
     // Noise the receiver's stated accuracy explains, standing and driving.
     for (const qint64 period : {200LL, 100LL, 50LL})
         for (const double sigma : {0.05, 0.2, 0.5})
@@ -1053,7 +1090,10 @@ TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
     ASSERT_EQ(played.lostAt.size(), 1u) << "taken: " << played.taken.size() << ", from the fault on: " << Listed(fromFault);
     EXPECT_LE(played.lostAt.front() - faultAt, FaultLossTime);
     const auto before = std::lower_bound(played.taken.begin(), played.taken.end(), stream.faultFrom);
-    EXPECT_EQ(before - played.taken.begin(), stream.faultFrom) << "a cycle before the fault refused";
+    int sent = 0;
+    for (int i = 0; i < stream.faultFrom; ++i)
+        sent += stream.cycle(i).isEmpty() ? 0 : 1;
+    EXPECT_EQ(before - played.taken.begin(), sent) << "a cycle before the fault refused";
     const auto during = std::upper_bound(played.taken.begin(), played.taken.end(),
                                          int(played.lostAt.front() / stream.period));
     if (during != played.taken.end())
