@@ -31,12 +31,13 @@ class TQueue;
 // gives one time (a clock that froze); a receiver that prints its time to the second may
 // send one time for as many cycles as it was seen to give a second, as it does standing
 // still. Nor is a position the vehicle cannot be at: further from the last epoch's than
-// its speed allows in the console's time since, an alternation between two places (two
-// receivers on one line), or a time set back together with a position set back (a
-// receiver replaying old cycles, which stays refused until its time runs past the one it
-// had reached and its position is where the vehicle can be). A time that steps away from
-// the receiver's clock with the positions running on is taken once a few cycles keep to
-// it. It also
+// its speed allows in the console's time since and the receiver's stated accuracy explains
+// (after a jump, than it allowed when the receiver jumped, while the receiver sends on), an
+// alternation between two places by one offset (two receivers on one line), or an old
+// position played again (a receiver replaying old cycles, which stays refused until its
+// time runs past the one it had reached and its position is where the vehicle can be). A
+// time that steps away from the receiver's clock with the positions running on is taken
+// once a few cycles keep to it, whichever way the vehicle drives. It also
 // sets the console clock from the receiver's date and raises the correction fallback
 // alarm.
 class TGPSCoordinator : public TThreadedObject
