@@ -520,7 +520,11 @@ bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
     // A jump further than a correction change moves a position: the receiver is no longer
     // where the vehicle is, and stays so while it sends on; a silence ends the jump.
     if (far) {
-        if (!jumped && beyond > CorrectionJump)
+        // A receiver that ran on after the console heard nothing of it for a while (a
+        // feed held up, then catching up) comes with a time as far on as its position:
+        // no jump.
+        const bool ranOn = !behind && distance <= reachIn(ahead) + mark.error + m_TrackError;
+        if (!jumped && beyond > CorrectionJump && !ranOn)
             m_JumpStart = m_JumpArrival = m_LastBlockTime;
         NoteFault(EPositionFault::Jump);
         return false;
