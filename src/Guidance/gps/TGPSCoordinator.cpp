@@ -56,6 +56,20 @@ constexpr qint32 MinFixSatellites = 3;
 // others (dead reckoning, manual input, simulation) need none.
 constexpr qint32 MaxSatelliteFixQuality = 5;
 
+// A receiver in its simulation mode reports positions it made up.
+constexpr qint32 SimulationFixQuality = 8;
+
+// A fix from fewer satellites than this guesses its height: how far off it may be, its
+// HDOP does not tell.
+constexpr qint32 MinBoundedFixSatellites = 4;
+
+// How far a receiver's position may lie from where it is, per unit of its HDOP, by its fix
+// quality: autonomous (and any other), differential or SBAS, RTK fixed, RTK float.
+double ReceiverError(qint32 quality)
+{
+    return quality == 4 ? 0.02 : quality == 5 ? 0.25 : quality == 2 || quality == 9 ? 2.0 : 8.0; // m
+}
+
 // The longest a receiver takes from the first to the last sentence of one cycle.
 constexpr qint64 MaxCycleTime = 2000; // ms
 
@@ -271,7 +285,8 @@ bool TGPSCoordinator::TakeRecord()
         // position.
         const qint64 time = MillisecondsOfDay(gga->Time);
         const qint32 satellites = CountCycleSatellites(*gga, time);
-        const qint32 quality = IsSatelliteFixRefused(*gga, time, satellites) ? 0 : gga->FixQuality;
+        const qint32 quality =
+            IsSatelliteFixRefused(*gga, time, satellites) || gga->FixQuality == SimulationFixQuality ? 0 : gga->FixQuality;
         m_CycleRMCFixTime = -1;
         m_CycleGSAFix = false;
         const bool positioned = gga->Latitude < DBL_MAX && gga->Longitude < DBL_MAX;
@@ -279,7 +294,10 @@ bool TGPSCoordinator::TakeRecord()
         // A fix that brings nothing new is a receiver that repeats itself (a hung firmware
         // replaying its buffer, a converter repeating its last frame, a clock that froze):
         // it tells nothing of where the vehicle is now, and the loss time-out runs on.
-        const SEpochMark mark {time, gga->Latitude, gga->Longitude, gga->Altitude, gga->Talker};
+        const double error = satellites > 0 && satellites < MinBoundedFixSatellites
+            ? -1.0
+            : std::max(gga->HDOP, 0.0) * ReceiverError(quality);
+        const SEpochMark mark {time, gga->Latitude, gga->Longitude, gga->Altitude, gga->Talker, error};
         const bool repeated = quality != 0 && positioned && !nearZero && !IsNewEpoch(mark);
         if (!repeated)
             m_GPSData.FixQuality = quality;
@@ -343,10 +361,12 @@ qint32 TGPSCoordinator::CountCycleSatellites(const TGGAData &gga, qint64 time)
 
 namespace {
 
-// How far the time of day a runs ahead of b, across midnight too: 0 up to a day.
+// How far the time of day a runs ahead of b, across midnight too: 0 up to a day. A leap
+// second ("235960") is a second of its own, the day it ends a second longer.
 qint64 AheadOf(qint64 a, qint64 b)
 {
-    return ((a - b) % MillisecondsPerDay + MillisecondsPerDay) % MillisecondsPerDay;
+    const qint64 day = a >= MillisecondsPerDay || b >= MillisecondsPerDay ? MillisecondsPerDay + 1000 : MillisecondsPerDay;
+    return ((a - b) % day + day) % day;
 }
 
 } // namespace
@@ -457,13 +477,27 @@ bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
     // moved on further (cycles read together).
     const qint64 ahead = AheadOf(mark.time, m_ReachedTime);
     const qint64 elapsed = std::max(m_LastBlockTime - m_TrackArrival, ahead <= MaxClockAdvance ? ahead : 0);
-    const double seconds = double(elapsed) / 1000.0;
     const double speed = std::max(double(m_GPSData.Speed), m_TrackSpeed) * SpeedMargin + SpeedAllowance;
-    const double speeding = std::min(seconds, AccelerationTime);
+    const auto reachIn = [speed](qint64 milliseconds) {
+        const double seconds = double(milliseconds) / 1000.0;
+        const double speeding = std::min(seconds, AccelerationTime);
+        return std::min(speed * seconds + Acceleration * speeding * (seconds - speeding / 2.0), TopSpeed * seconds)
+            + CorrectionShift;
+    };
+    // A receiver that jumped away and sends on is no nearer to the vehicle for the time
+    // that passes: it comes back only to where the vehicle could be when it jumped, give
+    // or take a correction change.
+    if (m_JumpArrival >= 0 && m_LastBlockTime - m_JumpArrival > MaxCycleTime)
+        m_JumpArrival = -1;
+    const bool jumped = m_JumpArrival >= 0;
+    if (jumped)
+        m_JumpArrival = m_LastBlockTime;
     const double reach =
-        std::min(speed * seconds + Acceleration * speeding * (seconds - speeding / 2.0), TopSpeed * seconds)
-        + CorrectionShift;
-    const bool far = distance > reach;
+        jumped ? reachIn(std::min(elapsed, m_JumpStart - m_TrackArrival)) + CorrectionJump : reachIn(elapsed);
+    // Either position may lie as far from the vehicle as its receiver says it can be off.
+    const bool unbounded = mark.error < 0.0 || m_TrackError < 0.0;
+    const double beyond = distance - reach - mark.error - m_TrackError;
+    const bool far = !unbounded && beyond > 0.0;
     const bool behind = ahead > MillisecondsPerDay / 2;
     if (m_Replaying) {
         if (ahead == 0 || behind || far) {
@@ -474,16 +508,45 @@ bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
     }
     const bool moving = m_WayArrival >= 0 && m_LastBlockTime - m_WayArrival <= WayTime;
     const bool setBack = moving && north * m_WayNorth + east * m_WayEast < -BackStep;
-    if (behind && (far || setBack)) {
+    // A position set back with its time is a clock step, in whichever way the vehicle
+    // drives, unless it is one the receiver sent before: then it plays its cycles again,
+    // with their times or fresh ones after a jump.
+    const bool playedAgain = (((behind || ahead == 0) && setBack) || jumped) && IsPlayedAgain(mark, latitude, longitude, moving || m_TrackSpeed > 0.0, jumped);
+    if ((behind && far) || playedAgain) {
         m_Replaying = true;
         NoteFault(EPositionFault::Replay);
         return false;
     }
+    // A jump further than a correction change moves a position: the receiver is no longer
+    // where the vehicle is, and stays so while it sends on; a silence ends the jump.
     if (far) {
+        // A receiver that ran on after the console heard nothing of it for a while (a
+        // feed held up, then catching up) comes with a time as far on as its position:
+        // no jump.
+        const bool ranOn = !behind && distance <= reachIn(ahead) + mark.error + m_TrackError;
+        if (!jumped && beyond > CorrectionJump && !ranOn)
+            m_JumpStart = m_JumpArrival = m_LastBlockTime;
         NoteFault(EPositionFault::Jump);
         return false;
     }
     return true;
+}
+
+bool TGPSCoordinator::IsPlayedAgain(const SEpochMark &mark, double latitude, double longitude, bool moving,
+                                    bool jumped) const
+{
+    // Standing, the last epoch's position comes again with a time of its own; an older one
+    // with its own time is played again, and after a jump one from a second ago and more
+    // with any time. A vehicle reversing on its own track may come to a position it had,
+    // but not with that position's time.
+    const size_t count = std::min<size_t>(m_PlayedCount, m_Played.size());
+    for (size_t k = moving ? 1 : 2; k <= count; ++k) {
+        const SPlayedEpoch &epoch = m_Played[(m_PlayedCount - k) % m_Played.size()];
+        if (epoch.latitude == latitude && epoch.longitude == longitude
+            && (epoch.time == mark.time || (jumped && m_LastBlockTime - epoch.arrival >= PlayedAgainAge)))
+            return true;
+    }
+    return false;
 }
 
 // A vehicle's positions move on along its way, by about as much from one cycle to the
@@ -504,18 +567,42 @@ bool TGPSCoordinator::IsAlternating(const SEpochMark &mark, double latitude, dou
             const double changeNorth = north - m_RawStepNorth;
             const double changeEast = east - m_RawStepEast;
             const bool large = changeNorth * changeNorth + changeEast * changeEast > AlternationStep * AlternationStep;
-            alternation = large && m_RawChangeLarge && changeNorth * m_RawChangeNorth + changeEast * m_RawChangeEast < 0.0;
+            // Back by the same vector it changed by: the other receiver's offset, not noise,
+            // which changes the step by as much but in any direction.
+            const double backNorth = changeNorth + m_RawChangeNorth;
+            const double backEast = changeEast + m_RawChangeEast;
+            // A position sent again with a time of its own holds a step: no other place.
+            const bool held = north * north + east * east < HeldStep * HeldStep
+                || m_RawStepNorth * m_RawStepNorth + m_RawStepEast * m_RawStepEast < HeldStep * HeldStep;
+            alternation = large && m_RawChangeLarge && !held
+                && backNorth * backNorth + backEast * backEast
+                    < RecurrenceTolerance * RecurrenceTolerance
+                        * (changeNorth * changeNorth + changeEast * changeEast);
             m_RawChangeNorth = changeNorth;
             m_RawChangeEast = changeEast;
             m_RawChangeLarge = large;
         }
+        const bool recurring = IsRecurringSpike(north, east);
+        m_Steps[2] = m_Steps[1];
+        m_Steps[1] = {m_RawStepNorth, m_RawStepEast};
+        m_StepsHeld = m_RawStepHeld ? std::min(m_StepsHeld + 1, 3) : 1;
         m_RawStepNorth = north;
         m_RawStepEast = east;
         m_RawStepHeld = true;
+        if (recurring) {
+            m_RawLatitude = latitude;
+            m_RawLongitude = longitude;
+            m_RawTime = mark.time;
+            m_RawTalker = mark.talker;
+            m_RawArrival = now;
+            m_SteadySteps = 0;
+            return true;
+        }
     } else {
         m_RawStepHeld = false;
         m_RawChangeLarge = false;
         m_Alternations = 0;
+        m_StepsHeld = 0;
     }
     m_Alternations = ((m_Alternations << 1) | (alternation ? 1u : 0u)) & ((1u << AlternationWindow) - 1u);
     m_SteadySteps = alternation ? 0 : m_SteadySteps + 1;
@@ -524,10 +611,45 @@ bool TGPSCoordinator::IsAlternating(const SEpochMark &mark, double latitude, dou
     m_RawTime = mark.time;
     m_RawTalker = mark.talker;
     m_RawArrival = now;
+    // Two receivers alternate step after step; noise may turn a step back now and then.
     int alternations = 0;
-    for (quint32 bits = m_Alternations; bits != 0; bits &= bits - 1)
+    for (quint32 bits = m_Alternations; (bits & 1u) != 0; bits >>= 1)
         ++alternations;
     return alternations >= AlternationsOfTwins;
+}
+
+// A second receiver sending less often than the first shows as a position off the track
+// by one offset, the track going on straight after it as before; the same offset again
+// within a few seconds is that receiver again. Noise puts a position off the track too,
+// but seldom with the steps around it regular, and then by another offset each time.
+bool TGPSCoordinator::IsRecurringSpike(double north, double east)
+{
+    // The steps: this one, the last (to the position in question), the two before.
+    if (!m_RawStepHeld || m_StepsHeld < 3)
+        return false;
+    const double offsetNorth = (m_RawStepNorth - north) / 2.0;
+    const double offsetEast = (m_RawStepEast - east) / 2.0;
+    const double offset = std::sqrt(offsetNorth * offsetNorth + offsetEast * offsetEast);
+    if (offset <= AlternationStep / 2.0)
+        return false;
+    const double tolerance = RecurrenceTolerance * offset;
+    const auto near = [tolerance](double n, double e) { return n * n + e * e < tolerance * tolerance; };
+    // Across the position the track moved on by one of its steps before it (the position
+    // came between two cycles) or by two (it came as a cycle of its own), and steadily.
+    const double acrossNorth = m_RawStepNorth + north;
+    const double acrossEast = m_RawStepEast + east;
+    const auto [stepNorth, stepEast] = m_Steps[1];
+    const bool spike = (near(acrossNorth - stepNorth, acrossEast - stepEast)
+                        || near(acrossNorth - 2.0 * stepNorth, acrossEast - 2.0 * stepEast))
+        && near(stepNorth - m_Steps[2].first, stepEast - m_Steps[2].second);
+    if (!spike)
+        return false;
+    const bool recurring = m_SpikeArrival >= 0 && m_LastBlockTime - m_SpikeArrival <= MaxCycleTime
+        && near(offsetNorth - m_SpikeNorth, offsetEast - m_SpikeEast);
+    m_SpikeNorth = offsetNorth;
+    m_SpikeEast = offsetEast;
+    m_SpikeArrival = m_LastBlockTime;
+    return recurring;
 }
 
 namespace {
@@ -592,6 +714,7 @@ void TGPSCoordinator::NoteEpochTime(const SEpochMark &mark)
     m_LastEpochBurst = m_CycleBurst;
     m_LostAtTime = -1;
     m_Fault = EPositionFault::None;
+    m_JumpArrival = -1;
 
     const double latitude = NMEADegrees(mark.latitude);
     const double longitude = NMEADegrees(mark.longitude);
@@ -600,7 +723,9 @@ void TGPSCoordinator::NoteEpochTime(const SEpochMark &mark)
         m_TrackCosine = std::cos(latitude * M_PI / 180.0);
         m_CosineLatitude = latitude;
     }
+    m_Played[m_PlayedCount++ % m_Played.size()] = {mark.time, latitude, longitude, m_LastBlockTime};
     m_ReachedTime = mark.time;
+    m_TrackError = mark.error;
     m_TrackLatitude = latitude;
     m_TrackLongitude = longitude;
     m_TrackArrival = m_LastBlockTime;

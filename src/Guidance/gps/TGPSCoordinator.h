@@ -31,12 +31,13 @@ class TQueue;
 // gives one time (a clock that froze); a receiver that prints its time to the second may
 // send one time for as many cycles as it was seen to give a second, as it does standing
 // still. Nor is a position the vehicle cannot be at: further from the last epoch's than
-// its speed allows in the console's time since, an alternation between two places (two
-// receivers on one line), or a time set back together with a position set back (a
-// receiver replaying old cycles, which stays refused until its time runs past the one it
-// had reached and its position is where the vehicle can be). A time that steps away from
-// the receiver's clock with the positions running on is taken once a few cycles keep to
-// it. It also
+// its speed allows in the console's time since and the receiver's stated accuracy explains
+// (after a jump, than it allowed when the receiver jumped, while the receiver sends on), an
+// alternation between two places by one offset (two receivers on one line), or an old
+// position played again (a receiver replaying old cycles, which stays refused until its
+// time runs past the one it had reached and its position is where the vehicle can be). A
+// time that steps away from the receiver's clock with the positions running on is taken
+// once a few cycles keep to it, whichever way the vehicle drives. It also
 // sets the console clock from the receiver's date and raises the correction fallback
 // alarm.
 class TGPSCoordinator : public TThreadedObject
@@ -78,14 +79,23 @@ public:
     static constexpr double AccelerationTime = 2.0; // s
     static constexpr double TopSpeed = 25.0; // m/s
     static constexpr double CorrectionShift = 0.5; // m
+    // A position further beyond where the vehicle can be than this is no correction change
+    // (an RTK base switch moves it 2-5 m): the receiver jumped.
+    static constexpr double CorrectionJump = 5.0; // m
     // A position set back against the way the vehicle drives by more than this, with a
     // time set back, is an old one.
     static constexpr double BackStep = 0.1; // m
-    // A change of the step between two positions beyond this, one way and back again,
-    // is an alternation; so many of the last steps alternating are two receivers, and
-    // the line is theirs until that many steps in a row do not.
+    // A position of an epoch this old sent again is an old one.
+    static constexpr qint64 PlayedAgainAge = 1000; // ms
+    // A change of the step between two positions beyond this, one way and back again by
+    // the same vector (to within this part of it), is an alternation; so many steps in a
+    // row alternating are two receivers, and the line is theirs until that many steps in
+    // a row do not.
     static constexpr double AlternationStep = 0.5; // m
-    static constexpr int AlternationsOfTwins = 3;
+    static constexpr double RecurrenceTolerance = 0.15;
+    // A step shorter than this holds the position.
+    static constexpr double HeldStep = 0.05; // m
+    static constexpr int AlternationsOfTwins = 4;
     static constexpr int AlternationWindow = 8;
     static constexpr int SteadySteps = 16;
 
@@ -150,6 +160,9 @@ private:
         double longitude = 0.0;
         double altitude = 0.0;
         char talker = 0;
+        // How far it may lie from where the receiver is, by the receiver's HDOP and fix
+        // quality (m; -1: no bound, a fix from too few satellites).
+        double error = 0.0;
     };
     // Whether a GGA with a fix brings a new epoch, judged by the receiver's clock as its
     // epochs so far show it; a GGA of a stepped time counts towards taking the step.
@@ -168,6 +181,12 @@ private:
     // Whether the GGA's position alternates with the ones before it, as two receivers'
     // would.
     bool IsAlternating(const SEpochMark &mark, double latitude, double longitude);
+    // Whether the position before the one a step of (north, east) metres led to lay off the
+    // receiver's track by the same offset as the last such position, a moment ago.
+    bool IsRecurringSpike(double north, double east);
+    // Whether the GGA's position (degrees) is one of an earlier epoch's, sent again; moving:
+    // the vehicle's positions move on; jumped: the receiver jumped away and sends on.
+    bool IsPlayedAgain(const SEpochMark &mark, double latitude, double longitude, bool moving, bool jumped) const;
     void NoteFault(EPositionFault fault);
     // Before a record of the next cycle is applied, the epoch of the block so far is
     // published.
@@ -281,6 +300,7 @@ private:
     // of m_Clock), the speed its positions drove (m/s), and the way they went (a unit
     // vector north and east) since the point they last moved on from, while they move.
     qint64 m_ReachedTime = -1;
+    double m_TrackError = 0.0; // m, as SEpochMark's
     double m_TrackLatitude = 0.0;
     double m_TrackLongitude = 0.0;
     double m_TrackCosine = 1.0;
@@ -309,10 +329,33 @@ private:
     double m_RawChangeEast = 0.0;
     bool m_RawChangeLarge = false;
     quint32 m_Alternations = 0;
+    // The two steps before the last one (m north and east), how many of the last three
+    // steps are known; the last position off the track: its offset (m) and when it was
+    // told (ms of m_Clock, -1 for none).
+    std::array<std::pair<double, double>, 3> m_Steps {};
+    int m_StepsHeld = 0;
+    double m_SpikeNorth = 0.0;
+    double m_SpikeEast = 0.0;
+    qint64 m_SpikeArrival = -1;
     int m_SteadySteps = 0;
     // A receiver taken for replaying old cycles, or for two receivers on one line: no
     // epoch until its data is new again. The fault last noted, until an epoch is taken.
     bool m_Replaying = false;
+    // When a receiver jumped away and when it sent its last position since (ms of m_Clock;
+    // -1: no jump).
+    qint64 m_JumpStart = -1;
+    qint64 m_JumpArrival = -1;
+    // The last epochs: time (ms of the UTC day), position (degrees) and arrival (ms of
+    // m_Clock), the newest at m_PlayedCount - 1.
+    struct SPlayedEpoch
+    {
+        qint64 time = -1;
+        double latitude = 0.0;
+        double longitude = 0.0;
+        qint64 arrival = 0;
+    };
+    std::array<SPlayedEpoch, 1024> m_Played {};
+    quint64 m_PlayedCount = 0;
     bool m_Twins = false;
     EPositionFault m_Fault = EPositionFault::None;
     // The time the receiver stood at when the loss was declared: it is no fix again until

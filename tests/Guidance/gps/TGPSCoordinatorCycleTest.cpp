@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -509,9 +512,13 @@ QByteArray Latitude(int i)
     return QByteArray::number(4807.038 + 0.0001 * i, 'f', 5);
 }
 
-QByteArray Position(const char *talker, const QByteArray &time, int i, int satellites = 8)
+// east: metres east of the others.
+QByteArray Position(const char *talker, const QByteArray &time, int i, int satellites = 8, double east = 0.0)
 {
-    return Sentence(QByteArray(talker) + "GGA," + time + ',' + Latitude(i) + ",N,01131.000,E,1,"
+    const QByteArray longitude = QString::number(1131.0 + east / (1852.0 * std::cos(48.1173 * M_PI / 180.0)), 'f', 6)
+                                     .rightJustified(12, QLatin1Char('0'))
+                                     .toLatin1();
+    return Sentence(QByteArray(talker) + "GGA," + time + ',' + Latitude(i) + ",N," + longitude + ",E,1,"
                     + QByteArray::number(satellites) + ",0.9,545.4,M,46.9,M,,");
 }
 
@@ -571,8 +578,9 @@ struct SFix
 };
 
 // A receiver whose cycle i tells that fix, with its time to so many decimals (as
-// TimeText), the course north at kmh.
-std::function<QByteArray(int)> Feed(std::function<SFix(int)> fix, double kmh = 10.0, int decimals = 2, bool whole = false)
+// TimeText), the course north at kmh, of that fix quality at HDOP 0.9.
+std::function<QByteArray(int)> Feed(std::function<SFix(int)> fix, double kmh = 10.0, int decimals = 2, bool whole = false,
+                                    int quality = 1)
 {
     const QByteArray kph = QByteArray::number(kmh, 'f', 1);
     return [=](int i) {
@@ -583,7 +591,7 @@ std::function<QByteArray(int)> Feed(std::function<SFix(int)> fix, double kmh = 1
         return Sentence("GPGGA," + TimeText(at.time, decimals, whole) + ','
                         + QByteArray::number(4807.038 + at.north / 1852.0, 'f', 6) + ",N,"
                         + QString::number(1131.0 + minutesEast, 'f', 6).rightJustified(12, QLatin1Char('0')).toLatin1()
-                        + ",E,1,08,0.9,545.4,M,46.9,M,,")
+                        + ",E," + QByteArray::number(quality) + ",08,0.9,545.4,M,46.9,M,,")
             + VTG("000.0", kph);
     };
 }
@@ -655,17 +663,21 @@ TStream Twins(double apart, ETwinTimes times)
             Joined};
 }
 
-// A receiver at 10 Hz and 10 km/h whose positions from cycle 40 on lie so far east of the
-// vehicle's, for so many cycles (-1: from then on).
-TStream Jump(double metres, int cycles, int epochs, int losses)
+// An RTK receiver (fixed, to a few centimetres) at 10 Hz and 10 km/h whose positions from
+// cycle 40 on lie so far east of the vehicle's, for so many cycles (-1: from then on), in a
+// stream of so many cycles.
+TStream Jump(double metres, int cycles, int epochs, int losses, int total = 120)
 {
-    return {"Jump" + std::to_string(int(metres)) + "m" + (cycles < 0 ? "Staying" : "For" + std::to_string(cycles)),
-            120,
+    return {"Jump" + std::to_string(int(metres)) + "m" + (cycles < 0 ? "Staying" : "For" + std::to_string(cycles))
+                + (total != 120 ? std::to_string((total - 40) / 10) + "s" : ""),
+            total,
             100,
-            Feed([=](int i) {
-                const bool away = i >= 40 && (cycles < 0 || i < 40 + cycles);
-                return SFix {Noon + 100 * i, Along(10.0, 100 * i), away ? metres : 0.0};
-            }),
+            Feed(
+                [=](int i) {
+                    const bool away = i >= 40 && (cycles < 0 || i < 40 + cycles);
+                    return SFix {Noon + 100 * i, Along(10.0, 100 * i), away ? metres : 0.0};
+                },
+                10.0, 2, false, 4),
             epochs,
             losses};
 }
@@ -682,6 +694,108 @@ std::function<QByteArray(int)> StepsAt(std::vector<int> at, qint64 step, int dec
             return SFix {Noon + 100 * i + offset, Along(10.0, 100 * i)};
         },
         10.0, decimals);
+}
+
+// A receiver at 10 Hz around a leap second: 23:59:58, 23:59:59, 23:59:60, then 00:00:00
+// on; its time printed to the second, or with its tenths.
+TStream LeapSecond(bool whole)
+{
+    return {std::string("LeapSecond") + (whole ? "WholeSeconds" : "Fractional") + "10Hz", 60, 100,
+            [=](int i) {
+                const int second = i / 10;
+                const QByteArray time = (second <= 2 ? "2359" + QByteArray::number(58 + second)
+                                                     : "0000" + QByteArray::number(second - 3).rightJustified(2, '0'))
+                    + (whole ? QByteArray() : "." + QByteArray::number(i % 10) + "0");
+                return Cycle(time, i);
+            },
+            60, 0};
+}
+
+// A receiver of that period and fix quality at that HDOP whose positions scatter around
+// the vehicle's by a normal noise of sigma metres (north and east), driving north at kmh.
+TStream Noisy(qint64 period, double sigma, double kmh, int quality, double hdop)
+{
+    constexpr int Cycles = 400;
+    auto noise = std::make_shared<std::vector<std::pair<double, double>>>();
+    std::mt19937 random(unsigned(period * 1000 + sigma * 100 + kmh + quality));
+    std::normal_distribution<double> normal(0.0, sigma);
+    for (int i = 0; i < Cycles; ++i) {
+        const double north = normal(random);
+        noise->emplace_back(north, normal(random));
+    }
+    const QByteArray fix = "," + QByteArray::number(quality) + ",08," + QByteArray::number(hdop, 'f', 1);
+    const QByteArray kph = QByteArray::number(kmh, 'f', 1);
+    return {"Noise" + std::to_string(int(sigma * 100)) + "cm" + std::to_string(1000 / period) + "Hz"
+                + (kmh > 0.0 ? std::to_string(int(kmh)) + "kmh" : "Standing") + "Quality" + std::to_string(quality)
+                + "Hdop" + std::to_string(int(hdop)),
+            Cycles, period,
+            [=](int i) {
+                const double north = Along(kmh, period * i) + (*noise)[size_t(i)].first;
+                const double minutesEast = (*noise)[size_t(i)].second / (1852.0 * std::cos(48.1173 * M_PI / 180.0));
+                return Sentence("GPGGA," + TimeText(Noon + period * i) + ','
+                                + QByteArray::number(4807.038 + north / 1852.0, 'f', 6) + ",N,"
+                                + QString::number(1131.0 + minutesEast, 'f', 6).rightJustified(12, QLatin1Char('0')).toLatin1()
+                                + ",E" + fix + ",545.4,M,46.9,M,,")
+                    + VTG("000.0", kph);
+            },
+            Cycles, 0};
+}
+
+// A receiver that solves its position every solved ms and sends it every period ms, each
+// time with a time of its own: each position twice or more, driving north at kmh.
+TStream Resent(qint64 solved, qint64 period, double kmh)
+{
+    return {"Solved" + std::to_string(1000 / solved) + "HzSent" + std::to_string(1000 / period) + "Hz"
+                + std::to_string(int(kmh)) + "kmh",
+            300, period,
+            Feed([=](int i) { return SFix {Noon + period * i, Along(kmh, period * i / solved * solved)}; }, kmh), 300, 0};
+}
+
+// A receiver at 10 Hz and 10 km/h that, after lead cycles, sends the positions of its last
+// so many cycles again and again with fresh times, for so many seconds: as a converter
+// looping its last cycles does.
+TStream OldPositionsFreshTimes(int length, int lead, int seconds)
+{
+    const auto played = [=](int i) { return i < lead ? i : lead - length + (i - lead) % length; };
+    return {"OldPositionsFreshTimes" + std::to_string(int(Along(10.0, 100 * length))) + "mBack" + std::to_string(seconds) + "s",
+            lead + 10 * seconds,
+            100,
+            Feed([=](int i) { return SFix {Noon + 100 * i, Along(10.0, 100 * played(i))}; }),
+            -1,
+            -1,
+            -1,
+            0,
+            lead};
+}
+
+// A second receiver at 1 Hz beside a 10 Hz one, apart metres east of it, from cycle 41
+// on: the stream's cycles every 50 ms, the first receiver's the even ones.
+TStream BesideAtOneHertz(double apart)
+{
+    return {"SecondReceiverAtOneHertz" + std::to_string(int(apart * 10)) + "dmBeside", 400, 50,
+            Feed([=](int i) {
+                const bool second = i % 2 == 1;
+                if (second && (i < 41 || i % 20 != 1))
+                    return SFix {-1, 0.0};
+                return SFix {Noon + 50 * i, Along(10.0, 50 * i), second ? apart : 0.0};
+            }),
+            -1, -1, -1, 0, 41};
+}
+
+// A receiver at 10 Hz driving north at 10 km/h for 8 s that reverses at 5 km/h (after a
+// stop of 1 s when stopping), its clock set back by step that many ms into reversing.
+TStream StepWhileReversing(qint64 into, qint64 step, bool stopping)
+{
+    const int reverseFrom = stopping ? 90 : 80;
+    const int stepAt = reverseFrom + int(into / 100);
+    return {"StepBack" + std::to_string(-step / 1000) + "s" + std::to_string(into) + "msIntoReversing"
+                + (stopping ? "AfterAStop" : ""),
+            200, 100,
+            Feed([=](int i) {
+                const double north = Along(10.0, 100 * std::min(i, 80)) - (i > reverseFrom ? Along(5.0, 100 * (i - reverseFrom)) : 0.0);
+                return SFix {Noon + 100 * i + (i >= stepAt ? step : 0), north};
+            }),
+            198, 0};
 }
 
 const TStream Streams[] = {
@@ -744,6 +858,25 @@ const TStream Streams[] = {
          return Position("GN", time, i, 10) + Position("GL", time, i, 4) + Position("GP", time, i, 6) + VTG();
      },
      30, 0},
+    // The constellations' positions of one cycle a little apart: one position still.
+    {"GPSThenGlonassHalfAMetreApart", 30, 100,
+     [](int i) {
+         const QByteArray time = TimeText(Noon + 100 * i);
+         return Position("GP", time, i, 6) + Position("GL", time, i, 4, 0.5) + VTG();
+     },
+     30, 0},
+    {"GPSThenGlonassOnePointTwoMetresApart", 30, 100,
+     [](int i) {
+         const QByteArray time = TimeText(Noon + 100 * i);
+         return Position("GP", time, i, 6) + Position("GL", time, i, 4, 1.2) + VTG();
+     },
+     30, 0},
+    {"GPSThenGlonassTwoMetresApart", 30, 100,
+     [](int i) {
+         const QByteArray time = TimeText(Noon + 100 * i);
+         return Position("GP", time, i, 6) + Position("GL", time, i, 4, -2.0) + VTG();
+     },
+     30, 0},
     {"WholeSecondsGPSThenGlonass10Hz", 40, 100,
      [](int i) {
          const QByteArray time = TimeText(Noon + 300 + 100 * i, 2, true);
@@ -794,6 +927,13 @@ const TStream Streams[] = {
     // Silent for five seconds and back with its time and the vehicle moved on.
     {"RestartAfterAnOutage", 150, 100,
      Feed([](int i) { return i >= 50 && i < 100 ? SFix {-1, 0.0} : SFix {Noon + 100 * i, Along(10.0, 100 * i)}; }), 100, 1},
+    // Back from a silence with its clock set back a minute: a step like any other, taken
+    // on the third cycle that keeps to it.
+    {"BackFromAnOutageWithTheClockSetBack", 150, 100,
+     Feed([](int i) {
+         return i >= 50 && i < 70 ? SFix {-1, 0.0} : SFix {Noon + 100 * i - (i >= 70 ? 60000 : 0), Along(10.0, 100 * i)};
+     }),
+     128, 1},
 };
 
 // The table's faulty streams, and what loops the old cycles of good streams make.
@@ -826,8 +966,36 @@ std::vector<TStream> AllStreams()
     streams.push_back(Jump(200.0, 3, 117, 0));
     streams.push_back(Jump(1.0, -1, 119, 0));
     streams.push_back(Jump(2.0, -1, 117, 0));
-    streams.push_back(Jump(20.0, -1, 95, 1));
-    streams.push_back(Jump(150.0, -1, 40, 1));
+    // Further than a correction change moves it, a receiver that sends on from its new
+    // place is not taken back however long it lasts.
+    for (const double metres : {20.0, 150.0}) {
+        streams.push_back(Jump(metres, -1, 40, 1, 40 + 600));
+        streams.back().faultFrom = 40;
+    }
+    streams.push_back(Jump(150.0, -1, 40, -1, 40 + 6000));
+    streams.back().faultFrom = 40;
+    for (const auto &[length, seconds] : std::vector<std::pair<int, int>> {{216, 60}, {792, 60}, {540, 600}})
+        streams.push_back(OldPositionsFreshTimes(length, length + 20, seconds));
+    for (const bool whole : {true, false})
+        streams.push_back(LeapSecond(whole));
+    for (const double apart : {0.3, 0.5, 1.0})
+        streams.push_back(BesideAtOneHertz(apart));
+    // A clock set back as the vehicle begins to reverse, or well into it: a clock step.
+    for (const qint64 step : {-60000LL, -52 * 60000LL})
+        for (const qint64 into : {100LL, 400LL, 5000LL})
+            streams.push_back(StepWhileReversing(into, step, false));
+    streams.push_back(StepWhileReversing(100, -60000, true));
+    // Noise the receiver's stated accuracy explains, standing and driving.
+    for (const qint64 period : {200LL, 100LL, 50LL})
+        for (const double sigma : {0.05, 0.2, 0.5})
+            for (const double kmh : {0.0, 10.0}) {
+                streams.push_back(Noisy(period, sigma, kmh, 2, 1.0));
+                streams.push_back(Noisy(period, sigma, kmh, 1, 8.0));
+            }
+    for (const double kmh : {10.0, 20.0, 40.0})
+        streams.push_back(Resent(100, 50, kmh));
+    for (const double kmh : {10.0, 20.0})
+        streams.push_back(Resent(200, 100, kmh));
     return streams;
 }
 
@@ -906,7 +1074,8 @@ TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
     const TStream &stream = GetParam();
     const SPlayed played = Play(stream);
     if (stream.epochs >= 0)
-        EXPECT_EQ(int(played.taken.size()), stream.epochs) << "taken: " << Listed(played.taken);
+        EXPECT_EQ(int(played.taken.size()), stream.epochs)
+            << "taken: " << Listed(played.taken) << "; " << TGPSInfoProxy().GetLossCause().toStdString();
     if (stream.losses >= 0) {
         EXPECT_EQ(int(played.lostAt.size()), stream.losses);
         EXPECT_EQ(m_LostEmitted, stream.losses);
@@ -916,10 +1085,15 @@ TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
         return;
     const int until = stream.faultUntil >= 0 ? stream.faultUntil : stream.cycles;
     const qint64 faultAt = stream.period * stream.faultFrom;
-    ASSERT_EQ(played.lostAt.size(), 1u) << "taken: " << played.taken.size();
+    const std::vector<int> fromFault(std::lower_bound(played.taken.begin(), played.taken.end(), stream.faultFrom),
+                                     played.taken.end());
+    ASSERT_EQ(played.lostAt.size(), 1u) << "taken: " << played.taken.size() << ", from the fault on: " << Listed(fromFault);
     EXPECT_LE(played.lostAt.front() - faultAt, FaultLossTime);
     const auto before = std::lower_bound(played.taken.begin(), played.taken.end(), stream.faultFrom);
-    EXPECT_EQ(before - played.taken.begin(), stream.faultFrom) << "a cycle before the fault refused";
+    int sent = 0;
+    for (int i = 0; i < stream.faultFrom; ++i)
+        sent += stream.cycle(i).isEmpty() ? 0 : 1;
+    EXPECT_EQ(before - played.taken.begin(), sent) << "a cycle before the fault refused";
     const auto during = std::upper_bound(played.taken.begin(), played.taken.end(),
                                          int(played.lostAt.front() / stream.period));
     if (during != played.taken.end())
