@@ -258,8 +258,6 @@ public:
     // the valve needs a power cycle); taking one clears it.
     int TakeDeviceLinkEvent();
     int TakeSteeringSubsystemEvent();
-    // Whether jobFolder is the job of the task the console has active.
-    bool IsActiveTasksJob(const QString &jobFolder) const;
     bool IsTaskDataEnabled() const;
     // Whether one of the configured rate channels has channel type 8.
     bool HasRateChannelOfType() const;

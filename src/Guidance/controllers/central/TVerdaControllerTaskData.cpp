@@ -50,17 +50,17 @@ QString FieldFolder(const QString &fieldPath)
 // go of, and the guidance shapefiles, named relative to the field, when the field is
 // another: restored in the field chosen, the old field's job would go on recording into
 // the old field, and a guideline made next would overwrite the old field's.
-void LetGoOfOtherFieldsItems(const QString &before, bool keepJob)
+void LetGoOfOtherFieldsItems(const QString &before)
 {
     TSystemSettingsProxy settings;
     const QString folder = FieldFolder(settings.GetActiveFieldPath());
     const auto elsewhere = [&folder](const QString &path) {
         return !path.isEmpty() && (folder.isEmpty() || !QDir::cleanPath(path).startsWith(folder));
     };
-    if (!keepJob && elsewhere(settings.GetActiveJobFolder()))
+    if (elsewhere(settings.GetActiveJobFolder()))
         settings.SetActiveJobFolder(QString());
     // Bound to the old job's file, the job's parameters would be written there.
-    if (!keepJob && ConfigManager && elsewhere(ConfigManager->GetProfilePath(TConfigManager::JobProfile)))
+    if (ConfigManager && elsewhere(ConfigManager->GetProfilePath(TConfigManager::JobProfile)))
         ConfigManager->SetProfilePath(TConfigManager::JobProfile, QString());
     if (elsewhere(settings.GetActiveABLinePath()))
         settings.SetActiveABLinePath(QString());
@@ -143,26 +143,6 @@ void TVerdaController::LoadTaskDataJob(const TC::Task_data::Elements::Client::Ta
     UpdateTreatmentHelper();
 }
 
-bool TVerdaController::IsActiveTasksJob(const QString &jobFolder) const
-{
-    const int id = ConsoleParam(ActiveTaskParam).toInt();
-    TC::Task_data::Elements::Client::Task_data taskData;
-    if (jobFolder.isEmpty() || id == 0 || !m_isoManager || !m_isoManager->GetTaskData(taskData))
-        return false;
-    for (int index = 0; index < taskData.num_tasks(); ++index) {
-        const TC::Task_data::Elements::Client::Task task = taskData.get_tasks(index);
-        qint32 taskId = 0;
-        if (!task.valid() || !task.id().get(taskId) || taskId != id)
-            continue;
-        STaskNames names {QStringLiteral("NoClient"), QStringLiteral("---"), QStringLiteral("NoFarm"),
-                          QStringLiteral("---"),      QStringLiteral("NoField"), QStringLiteral("---"),
-                          QStringLiteral("NoJob"),    QStringLiteral("---")};
-        TTaskDataHelper::GetTaskClientFarmFieldNames(task, names);
-        return QDir::cleanPath(QFileInfo(TTaskDataHelper::GetJobFilePath(names)).path()) == QDir::cleanPath(jobFolder);
-    }
-    return false;
-}
-
 bool TVerdaController::IsTaskDataEnabled() const
 {
     return m_features && m_features->IsEnabled(TaskDataFeature);
@@ -176,10 +156,10 @@ void TVerdaController::SetActiveTaskData(const QString &client, const QString &f
     // must not write the new field's data into the old one's folder.
     const QString before = FieldFolder(TSystemSettingsProxy().GetActiveFieldPath());
     TSystemSettingsProxy().SetActiveField(client, farm, field);
-    // With task data too, but for the active task's own job: a task taken up again (at the
-    // start) keeps the job it had, wherever the task data keeps it, while the job of a task
-    // left goes; a task chosen anew opens its own job after the choice.
-    LetGoOfOtherFieldsItems(before, IsTaskDataEnabled() && IsActiveTasksJob(TSystemSettingsProxy().GetActiveJobFolder()));
+    // With task data the task chooses its field and its job together, and its job lies in
+    // the task data's own tree, apart from the field's folder.
+    if (!IsTaskDataEnabled())
+        LetGoOfOtherFieldsItems(before);
     ConsoleSetParam(ClientParam, client);
     ConsoleSetParam(FarmParam, farm);
     ConsoleSetParam(FieldParam, field);

@@ -228,16 +228,12 @@ TEST_F(TVerdaControllerTaskData, TheHoldersOfTheFieldWriteUnderTheFieldChosen)
 
 // --- What a field choice lets go of --------------------------------------------------
 
-// Whichever mode chooses the field (the console's, or a task with task data on), what
-// belonged to the field left is let go of: its job, its guideline, curve and pivot, and
-// the guidance shapefiles named relative to it. A field whose name begins with the chosen
-// one's ("North 2" beside "North") is another field.
+// The console's choice of a field lets go of what belonged to the field left: its job, its
+// guideline, curve and pivot, and the guidance shapefiles named relative to it. A field
+// whose name begins with the chosen one's ("North 2" beside "North") is another field.
 TEST_F(TVerdaControllerTaskData, AChosenFieldLetsGoOfEverythingOfTheFieldLeft)
 {
-    using TC::Task_data::Elements::Client::Partfield;
-    using TC::Task_data::Elements::Client::Task;
     const QString drive = TSystemSettings::GetInternalDrivePath();
-    const QString tree = TSystemSettings::TaskDataCffParentDir + "/Clients/NoClient/NoFarm/";
     const struct
     {
         const char *name;
@@ -248,10 +244,6 @@ TEST_F(TVerdaControllerTaskData, AChosenFieldLetsGoOfEverythingOfTheFieldLeft)
     } cases[] = {
         {"the console choosing North beside North 2", {}, QString(), "Clients/Acme/Home/North 2",
          [](TVerdaController &c) { c.SetActiveTaskData("Acme", "Home", "North"); }},
-        {"a task's field", {61}, TSystemSettings::TaskDataCffParentDir, tree + "South",
-         [](TVerdaController &c) { c.LoadTaskDataJob(Task(QStringLiteral("Spraying"), Partfield(QStringLiteral("North")))); }},
-        {"a task's field beside North 2", {61}, TSystemSettings::TaskDataCffParentDir, tree + "North 2",
-         [](TVerdaController &c) { c.LoadTaskDataJob(Task(QStringLiteral("Spraying"), Partfield(QStringLiteral("North")))); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
