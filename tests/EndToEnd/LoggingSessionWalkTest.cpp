@@ -26,9 +26,15 @@ namespace {
 class LoggingSessionByTouch : public TouchWalk<LoggingSessionByTouch, QSize>
 {
 public:
+    // A folder of each test's own: ctest runs the tests of one panel side by side, and two
+    // consoles on one folder clear each other's drive and stick.
     static QString Session()
     {
-        return QStringLiteral("loggingsession-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+        const QString test = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        return QStringLiteral("loggingsession-%1-%2x%3")
+            .arg(test.left(8).toLower())
+            .arg(GetParam().width())
+            .arg(GetParam().height());
     }
 
 protected:
