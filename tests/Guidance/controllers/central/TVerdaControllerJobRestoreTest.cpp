@@ -233,11 +233,15 @@ std::map<std::string, std::string> DriveDigests(const QString &drive, const QStr
     std::map<std::string, std::string> digests;
     const QString job = QFileInfo(jobFolder).canonicalFilePath() + "/";
     const QDir base(drive);
+    const QString jobBelow = base.relativeFilePath(jobFolder) + "/";
     QDirIterator it(drive, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        if ((QFileInfo(it.filePath()).canonicalFilePath() + "/").startsWith(job))
+        // The job's own files are saved in the background meanwhile: a temporary file there
+        // may be gone (and have no canonical path) by the time it is looked at.
+        if ((base.relativeFilePath(it.filePath()) + "/").startsWith(jobBelow)
+            || (QFileInfo(it.filePath()).canonicalFilePath() + "/").startsWith(job))
             continue;
         const QFileInfo entry = it.fileInfo();
         digests[base.relativeFilePath(it.filePath()).toStdString()] =
