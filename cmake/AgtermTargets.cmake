@@ -97,12 +97,14 @@ set(AGTERM_PCH_HEADERS <QtCore> <QtGui> <QtWidgets>)
 option(AGTERM_UNITY_BUILD "Compile the console's sources in small batches" ON)
 # A tree with the tests on batches as the test command's does (scripts/run-tests): a source
 # that leans on what a neighbour in its batch included then fails to build in both or in
-# neither, and check_test_includes (below) compiles each test source alone.
+# neither, and check_test_includes (below) compiles each test source alone. The run
+# command's tree batches otherwise; sixteen at -O2 take four fifths of six's processor time,
+# and a change recompiles a few seconds more.
 if(AGTERM_BUILD_TESTS)
   set(agterm_default_batch 24)
   set(agterm_default_test_batch 56)
 else()
-  set(agterm_default_batch 6)
+  set(agterm_default_batch 16)
   set(agterm_default_test_batch "")
 endif()
 set(AGTERM_UNITY_BATCH_SIZE ${agterm_default_batch} CACHE STRING "Sources per batch of a unity build")

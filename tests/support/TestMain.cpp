@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +24,8 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -254,9 +257,48 @@ public:
 
 } // namespace
 
+namespace {
+
+double Seconds(const timeval &time)
+{
+    return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+}
+
+// The processor time of this program and of the consoles and helpers it started, one line
+// to the test command's log (AGTERM_TEST_CPU_LOG): on two cores the suite's length is its
+// processor time, and the wall time of a test says little of it.
+void LogProcessorTime(const std::string &name)
+{
+    const char *log = std::getenv("AGTERM_TEST_CPU_LOG");
+    if (!log || !*log)
+        return;
+    rusage self {};
+    rusage children {};
+    ::getrusage(RUSAGE_SELF, &self);
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    const double seconds = Seconds(self.ru_utime) + Seconds(self.ru_stime) + Seconds(children.ru_utime)
+        + Seconds(children.ru_stime);
+    char line[512];
+    const int length = std::snprintf(line, sizeof line, "%.1f %s\n", seconds, name.c_str());
+    // One write of a short line with O_APPEND: the programs running side by side never
+    // interleave within a line.
+    const int file = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (file < 0 || length <= 0)
+        return;
+    if (::write(file, line, std::size_t(std::min<int>(length, int(sizeof line) - 1))) < 0) {
+        // Only a figure of the test command's summary is lost.
+    }
+    ::close(file);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     JoinTheLibraryPathOfCtest(argv);
+    std::string programName = argc > 0 ? QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString() : "";
+    if (const char *part = std::getenv("GTEST_SHARD_INDEX"))
+        programName += std::string(" part ") + part;
     // Every stick a test hands the console through its system root is watched while it
     // is handed, whether the test thought of it or not.
     agterm_drive_guard_follow_system_root();
@@ -298,6 +340,8 @@ int main(int argc, char **argv)
         QApplication application(argc, argv);
         status = RUN_ALL_TESTS();
     }
+    const std::string filter = ::testing::GTEST_FLAG(filter);
+    LogProcessorTime(filter == "*" ? programName : programName + " " + filter);
     remoteView.reset();
     if (guarded) {
         const QStringList left = guard->Finish();

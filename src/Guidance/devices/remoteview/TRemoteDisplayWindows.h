@@ -4,8 +4,8 @@
 #include <QString>
 #include <QVector>
 
-// The top-level windows of an X display by their class hints. Xlib stays in this one
-// place: its names clash with Qt's.
+// The top-level windows of an X display by their class hints. Xlib and xcb stay in this one
+// place: their names clash with Qt's.
 namespace RemoteDisplayWindows {
 
 struct SClassHint
@@ -19,9 +19,9 @@ struct SClassHint
 // its connection breaks meanwhile.
 bool List(const QString &displayName, QVector<SClassHint> &windows);
 
-// Xlib's own error handlers end the process; a window that closes while it is looked at,
-// or a remote display that goes away, must not end the console. Installed once, before the
-// first display is opened.
+// Xlib's own error handler ends the process at the first request the server refuses; a
+// window that closes while the console's own display draws into it must not end the
+// console. Installed once, before the first display is opened.
 void InstallErrorHandler();
 
 } // namespace RemoteDisplayWindows

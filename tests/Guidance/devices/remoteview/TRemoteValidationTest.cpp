@@ -457,14 +457,21 @@ TEST_F(RemoteValidationTest, QueriesFromAnotherThreadMeetRunningChecks)
 
 namespace {
 
+// Where a display that goes away while it is looked at drops the connection.
+enum class EDrop {
+    AfterSetup,      // with the setup sent, before any request is read
+    AtFirstRequest,  // while the client opens the display
+    AtQueryTree,     // when the client asks for the windows
+};
+
 // An X server on 127.0.0.1 that sets up the connection, answers the requests a client makes
 // while it opens the display (extensions, atoms and properties: none) and drops the
-// connection when the client asks for the windows, as a display does that goes away while it
-// is looked at.
+// connection where it is told to.
 class TBreakingXServer
 {
 public:
-    TBreakingXServer()
+    explicit TBreakingXServer(EDrop drop = EDrop::AtQueryTree)
+        : m_Drop(drop)
     {
         const int listener = BindDisplayPort(&m_Display);
         if (listener >= 0 && ::listen(listener, 1) == 0)
@@ -487,7 +494,7 @@ public:
 
     bool IsListening() const { return m_Listener >= 0; }
     QString Name() const { return QStringLiteral("127.0.0.1:%1").arg(m_Display); }
-    // The request at which the connection was dropped, 0 before it was.
+    // The request at which the connection was dropped, 0 before it was (or with no request).
     int DroppedAt() const { return m_DroppedAt; }
 
 private:
@@ -566,7 +573,7 @@ private:
             && Skip(client, Padded(head[6] | head[7] << 8) + Padded(head[8] | head[9] << 8))) {
             const std::vector<unsigned char> setup = Setup();
             ::write(client, setup.data(), setup.size());
-            for (unsigned sequence = 1;; ++sequence) {
+            for (unsigned sequence = 1; m_Drop != EDrop::AfterSetup; ++sequence) {
                 unsigned char request[4];
                 if (!ReadAll(client, request, sizeof request))
                     break;
@@ -575,7 +582,7 @@ private:
                     break;
                 constexpr int QueryTree = 15, InternAtom = 16, GetProperty = 20, GetInputFocus = 43,
                               QueryExtension = 98;
-                if (request[0] == QueryTree) {
+                if (request[0] == QueryTree || m_Drop == EDrop::AtFirstRequest) {
                     m_DroppedAt = request[0];
                     break;
                 }
@@ -594,6 +601,7 @@ private:
         ::close(client);
     }
 
+    const EDrop m_Drop;
     int m_Listener = -1;
     int m_Display = 0;
     std::atomic<int> m_DroppedAt {0};
@@ -602,18 +610,24 @@ private:
 
 } // namespace
 
-// A remote display whose connection breaks while its windows are listed fails the listing,
-// and the console goes on: Xlib's own way out would end the process from the checking thread.
-TEST(RemoteDisplayWindowsTest, AConnectionThatBreaksWhileListedFailsTheListingAlone)
+// A remote display whose connection breaks while it is opened or its windows are listed
+// fails the listing, and the console goes on: Xlib's own way out would end the process from
+// the checking thread, silently with exit code 1.
+TEST(RemoteDisplayWindowsTest, AConnectionThatBreaksWhileOpenedOrListedFailsTheListingAlone)
 {
-    TBreakingXServer server;
-    ASSERT_TRUE(server.IsListening());
     RemoteDisplayWindows::InstallErrorHandler();
-    QVector<RemoteDisplayWindows::SClassHint> windows {{QStringLiteral("stale"), QStringLiteral("Stale")}};
-    EXPECT_FALSE(RemoteDisplayWindows::List(server.Name(), windows));
-    EXPECT_TRUE(windows.isEmpty());
-    // The display opened, and broke at the listing's first request (QueryTree).
-    EXPECT_EQ(server.DroppedAt(), 15);
+    for (const EDrop drop : {EDrop::AfterSetup, EDrop::AtFirstRequest, EDrop::AtQueryTree}) {
+        SCOPED_TRACE(int(drop));
+        TBreakingXServer server(drop);
+        ASSERT_TRUE(server.IsListening());
+        QVector<RemoteDisplayWindows::SClassHint> windows {{QStringLiteral("stale"), QStringLiteral("Stale")}};
+        EXPECT_FALSE(RemoteDisplayWindows::List(server.Name(), windows));
+        EXPECT_TRUE(windows.isEmpty());
+        if (drop == EDrop::AtQueryTree)
+            EXPECT_EQ(server.DroppedAt(), 15);
+        else if (drop == EDrop::AtFirstRequest)
+            EXPECT_NE(server.DroppedAt(), 0);
+    }
 }
 
 } // namespace remote_validation_test
