@@ -193,10 +193,23 @@ public:
         // what it staged goes, and when an earlier export's relative below folder, of the same
         // kind, takes more than the drive has left (the export of the same name again on a
         // drive with room for one), that goes too, logged, so that relative can be written
-        // once more in its room. True only then.
+        // once more in its room. True only then. The earlier one leaves its name whole, set
+        // aside into the private folder first: a cut finds it whole at its name, or put back
+        // there by the clearing of what the cut left, or given up whole.
         bool MakeRoomOfEarlier(const QString &relative, bool folder);
+        // For a file that the drive had no room for, being written at path in a private
+        // folder (or one within it): the earlier export's plain file at the name it takes
+        // once published, when it takes more than the drive has left, gives its room up,
+        // logged, since the publish would replace it anyway. True when it went, so that the
+        // file can be written once more; with needed (bytes) known, only when its room makes
+        // enough. A copy into a private folder does so by itself.
+        static bool GiveUpEarlierOf(const QString &path, qint64 needed = -1);
 
     private:
+        // Takes away name of the open folder, relative below the staging's folder, so that a
+        // cut finds it whole or not at all (see its definition).
+        bool GiveUpWhole(int folder, const QByteArray &name, const QString &relative);
+
         QString m_Folder;
         QByteArray m_Name;
         int m_Target = -1;
