@@ -406,7 +406,7 @@ bool CopyInRoomOfEarlier(int sourceFolder, const QString &source, int targetFold
     const QByteArray sourceName = QFile::encodeName(QFileInfo(source).fileName());
     return noRoom
         && ::fstatat(sourceFolder, sourceName.constData(), &status, sourceLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0
-        && TFileSystemHelper::TStaging::GiveUpEarlierOf(taken, qint64(status.st_size))
+        && TFileSystemHelper::TStaging::GiveUpEarlierOf({taken}, qint64(status.st_size))
         && CopyAt(sourceFolder, source, targetFolder, destination, sourceLinks, maxBytes, refusal, receiver, slot,
                   setTime, lowerExtension, noRoom);
 }

@@ -197,13 +197,13 @@ public:
         // aside into the private folder first: a cut finds it whole at its name, or put back
         // there by the clearing of what the cut left, or given up whole.
         bool MakeRoomOfEarlier(const QString &relative, bool folder);
-        // For a file that the drive had no room for, being written at path in a private
-        // folder (or one within it): the earlier export's plain file at the name it takes
-        // once published, when it takes more than the drive has left, gives its room up,
-        // logged, since the publish would replace it anyway. True when it went, so that the
-        // file can be written once more; with needed (bytes) known, only when its room makes
-        // enough. A copy into a private folder does so by itself.
-        static bool GiveUpEarlierOf(const QString &path, qint64 needed = -1);
+        // For files that the drive had no room for, being written at paths in a private
+        // folder (or one within it): the earlier export's plain files at the names they take
+        // once published, when together they take more than the drive has left, give their
+        // room up, logged, since the publish would replace them anyway. True when they went,
+        // so that the files can be written once more; with needed (bytes) known, only when
+        // their room makes enough. A copy into a private folder does so by itself.
+        static bool GiveUpEarlierOf(const QStringList &paths, qint64 needed = -1);
 
     private:
         // Takes away name of the open folder, relative below the staging's folder, so that a

@@ -499,48 +499,86 @@ bool TFileSystemHelper::TStaging::GiveUpWhole(int folder, const QByteArray &name
     return RemoveEntryAt(m_Staging, GivenUpName.constData());
 }
 
-bool TFileSystemHelper::TStaging::GiveUpEarlierOf(const QString &path, qint64 needed)
+namespace {
+
+// An earlier export's plain file that a file being written in a private folder would replace.
+struct SEarlierFile
 {
-    const QMutexLocker locker(&LiveStagingsLock());
+    int folder = -1;
+    QByteArray name;
+    QString shown;
+    qint64 bytes = 0;
+};
+
+// The earlier file at the name that path, in a private folder under way (or one within it),
+// takes once published; none (folder -1) when there is no plain file there. Under
+// LiveStagingsLock.
+SEarlierFile EarlierFileOf(const QString &path)
+{
+    SEarlierFile earlier;
     int key = -1;
     QString relative;
     if (!InLiveStaging(path, key, relative))
-        return false;
+        return earlier;
     // Up to the private folder on the drive itself, whose files take their names below its folder.
     SStagingPlace place = StagingPlaces().value(key);
     for (int depth = 0; place.outer >= 0 && depth < 64; ++depth) {
         relative = place.within.isEmpty() ? relative : place.within + QLatin1Char('/') + relative;
         if (!StagingPlaces().contains(place.outer))
-            return false;
+            return earlier;
         place = StagingPlaces().value(place.outer);
     }
     const QStringList names = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (place.outer >= 0 || names.isEmpty() || names.contains(QStringLiteral("..")) || names.contains(QStringLiteral("."))
         || std::any_of(names.cbegin(), names.cend(),
                        [](const QString &name) { return name.startsWith(QFile::decodeName(StagingPrefix)); }))
-        return false;
-    QByteArray name;
-    const int folder = OpenParentAt(place.target, names, name);
-    if (folder < 0)
-        return false;
+        return earlier;
+    const int folder = OpenParentAt(place.target, names, earlier.name);
     // Only a plain file: the publish refuses a folder, pipe or device in a file's place, and a
-    // link takes no room. And only when the drive has less room left than it takes (with
-    // room for both, what failed did not fail for its room, and it stays until the publish),
-    // and its room would be enough: a new one larger than both leaves the earlier one.
+    // link takes no room.
     struct stat there;
-    struct statvfs drive;
-    bool given = ::fstatat(folder, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(there.st_mode)
-        && there.st_size > 0 && ::fstatvfs(folder, &drive) == 0;
-    const qint64 room = given ? qint64(drive.f_bavail) * qint64(drive.f_frsize) : 0;
-    given = given && room < qint64(there.st_size) && (needed < 0 || room + qint64(there.st_size) >= needed);
-    if (given) {
-        qWarning("Export: %s/%s of an earlier export (%lld bytes) goes: the drive has no room for the new one beside "
-                 "it",
-                 qPrintable(place.folder), qPrintable(relative), qint64(there.st_size));
-        given = ::unlinkat(folder, name.constData(), 0) == 0 && TMediumSync::Sync(folder);
+    if (folder >= 0 && ::fstatat(folder, earlier.name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(there.st_mode) && there.st_size > 0) {
+        earlier.folder = folder;
+        earlier.shown = place.folder + QLatin1Char('/') + relative;
+        earlier.bytes = qint64(there.st_size);
+    } else if (folder >= 0) {
+        ::close(folder);
     }
-    ::close(folder);
-    return given;
+    return earlier;
+}
+
+} // namespace
+
+bool TFileSystemHelper::TStaging::GiveUpEarlierOf(const QStringList &paths, qint64 needed)
+{
+    const QMutexLocker locker(&LiveStagingsLock());
+    QList<SEarlierFile> earlier;
+    qint64 bytes = 0;
+    for (const QString &path : paths) {
+        const SEarlierFile file = EarlierFileOf(path);
+        if (file.folder >= 0) {
+            earlier.append(file);
+            bytes += file.bytes;
+        }
+    }
+    // Only when the drive has less room left than they take (with room for both, what failed
+    // did not fail for their room, and they stay until the publish), and their room would
+    // be enough: a new one larger than both leaves the earlier one.
+    struct statvfs drive;
+    const bool given = !earlier.isEmpty() && ::fstatvfs(earlier.first().folder, &drive) == 0;
+    const qint64 room = given ? qint64(drive.f_bavail) * qint64(drive.f_frsize) : 0;
+    bool gone = given && room < bytes && (needed < 0 || room + bytes >= needed);
+    for (const SEarlierFile &file : qAsConst(earlier)) {
+        if (gone) {
+            qWarning("Export: %s of an earlier export (%lld bytes) goes: the drive has no room for the new one "
+                     "beside it",
+                     qPrintable(file.shown), file.bytes);
+            gone = ::unlinkat(file.folder, file.name.constData(), 0) == 0 && TMediumSync::Sync(file.folder);
+        }
+        ::close(file.folder);
+    }
+    return gone;
 }
 
 bool TFileSystemHelper::TStaging::PublishAll(QString *refusal)

@@ -903,18 +903,6 @@ bool WriteFill(const QString &path, qint64 size, char fill)
     return TestSupport::WriteFile(path, QByteArray(int(size), fill));
 }
 
-// Runs the test filter again on a RAM disk of 4 MiB as the stick (AGTERM_TEST_STICK_FOR_ONE).
-void RunOnAStickOf4MiB(const char *filter)
-{
-    bool allowed = false;
-    QByteArray output;
-    const bool passed =
-        TestSupport::RunOnSmallDisks(filter, {{"AGTERM_TEST_STICK_FOR_ONE", 4}}, allowed, output);
-    if (!allowed)
-        GTEST_SKIP() << "mount namespaces are not allowed here";
-    EXPECT_TRUE(passed) << output.data();
-}
-
 // Run by the test below on a RAM disk of 4 MiB as a stick. An export again copies its file
 // into its private folder (or one within it, by either copy) where an earlier export's file
 // of that name takes the room: the earlier one gives its room up, and the new one is in
@@ -975,7 +963,8 @@ TEST(TFileSystemHelperSmallStick, ACopyAgainTakesTheRoomOfTheEarlierFileOfItsNam
 
 TEST(TFileSystemHelperStaging, ACopyAgainNeedsTheRoomOfOne)
 {
-    RunOnAStickOf4MiB("TFileSystemHelperSmallStick.ACopyAgainTakesTheRoomOfTheEarlierFileOfItsName");
+    TestSupport::ExpectPassesOnSmallDisks("TFileSystemHelperSmallStick.ACopyAgainTakesTheRoomOfTheEarlierFileOfItsName",
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
 }
 
 // With room for both, the earlier file stays until the new one is published, and an export
@@ -993,7 +982,7 @@ TEST(TFileSystemHelperStaging, WithRoomForBothTheEarlierFileStaysUntilThePublish
             TFileSystemHelper::TStaging staging(drive, drive);
             ASSERT_TRUE(QDir().mkpath(staging.FilePath("Set")));
             ASSERT_TRUE(TFileSystemHelper::FileCopy(base.filePath("b.bin"), staging.FilePath("Set/b.bin"), true));
-            EXPECT_FALSE(TFileSystemHelper::TStaging::GiveUpEarlierOf(staging.FilePath("Set/b.bin")))
+            EXPECT_FALSE(TFileSystemHelper::TStaging::GiveUpEarlierOf({staging.FilePath("Set/b.bin")}))
                 << "the drive has room for both";
             EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/b.bin"), QByteArray("old b"));
             if (publish)
@@ -1069,7 +1058,8 @@ TEST(TFileSystemHelperSmallStick, AnEarlierFormIsGivenUpWholeAtEveryCut)
 
 TEST(TFileSystemHelperStaging, AnEarlierFormGoesWholeOrNotAtAll)
 {
-    RunOnAStickOf4MiB("TFileSystemHelperSmallStick.AnEarlierFormIsGivenUpWholeAtEveryCut");
+    TestSupport::ExpectPassesOnSmallDisks("TFileSystemHelperSmallStick.AnEarlierFormIsGivenUpWholeAtEveryCut",
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
 }
 
 } // namespace

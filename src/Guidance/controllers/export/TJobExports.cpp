@@ -59,6 +59,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -188,6 +189,19 @@ void RemoveOld(const QString &target)
 
 QStringList FilesOf(const QString &folder);
 
+// write() of the files of a shapefile base, and once more when it failed and the earlier
+// export's files at the names they take in folder gave their room up (a shapefile writer
+// cannot say it found no room): the export again needs no more room than the export.
+bool WriteInRoomOfEarlier(const QString &folder, const QString &base, const std::function<bool()> &write)
+{
+    if (write())
+        return true;
+    QStringList files;
+    for (const QString &extension : ShapefileFiles::Extensions())
+        files.append(folder + "/" + base + extension);
+    return TFileSystemHelper::TStaging::GiveUpEarlierOf(files) && write();
+}
+
 // The writers of folders (shapefiles, per-point data) write into a private folder in the
 // first of the folders they are for; its files are then copied into each as CopyOver copies.
 bool CopyStaged(const QString &staging, const QString &folder, bool keepNames = false)
@@ -198,6 +212,17 @@ bool CopyStaged(const QString &staging, const QString &folder, bool keepNames = 
     for (const QString &file : FilesOf(staging))
         copied = CopyOver(staging + "/" + file, folder + "/" + file, keepNames) && copied;
     return copied;
+}
+
+// What a writer wrote into staging, a private folder in the first of folders, goes to each
+// of them: copied into the others, then moved into the first, where it so needs no room
+// twice.
+bool PlaceStaged(TFileSystemHelper::TStaging &staging, const QStringList &folders)
+{
+    bool placed = true;
+    for (const QString &folder : folders.mid(1))
+        placed = CopyStaged(staging.Path(), folder) && placed;
+    return placed && staging.PublishAll();
 }
 
 QString UnitText(const TUnits::TUnitInfo &unit)
@@ -419,12 +444,12 @@ bool TLoggingCoordinator::ExportBoundaryShapefiles(int targets, const TJobExport
         return false;
     bool exported = true;
     {
-        const TFileSystemHelper::TStaging staging(folders.first(), folders.first());
-        const bool written = staging.IsValid()
-            && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries,
-                                                        staging.FilePath(record.field + TSystemSettings::ShpExtension));
-        for (const QString &folder : qAsConst(folders))
-            exported = written && CopyStaged(staging.Path(), folder) && exported;
+        TFileSystemHelper::TStaging staging(folders.first(), folders.first());
+        const bool written = staging.IsValid() && WriteInRoomOfEarlier(folders.first(), record.field, [&] {
+            return BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries,
+                                                            staging.FilePath(record.field + TSystemSettings::ShpExtension));
+        });
+        exported = written && PlaceStaged(staging, folders);
     }
     return driveExport.Finish(exported);
 }
@@ -466,7 +491,7 @@ bool TLoggingCoordinator::WriteCoverageShapefiles(const TJobExportRecord &record
         return true;
     if (!EnsureFolder(folders.first()))
         return false;
-    const TFileSystemHelper::TStaging temporary(folders.first(), folders.first());
+    TFileSystemHelper::TStaging temporary(folders.first(), folders.first());
     if (!temporary.IsValid())
         return false;
     const TParamPeeker implement(record.implementFilePath);
@@ -519,14 +544,19 @@ bool TLoggingCoordinator::WriteCoverageShapefiles(const TJobExportRecord &record
                 }
             }
         }
-        const bool written = file.Write(sources[0]);
+        const bool written = WriteInRoomOfEarlier(folders.first(), name, [&] { return file.Write(sources[0]); });
         if (!written)
             return false;
-        for (const QString &folder : folders) {
+        // Copied into the other folders, moved into the first: no room for a second copy there.
+        for (const QString &folder : folders.mid(1)) {
             for (int e = 0; e < extensions.size(); ++e) {
                 if (!CopyOver(sources[e], folder + "/" + name + extensions[e]))
                     return false;
             }
+        }
+        for (const QString &extension : extensions) {
+            if (!temporary.Publish(name + extension))
+                return false;
         }
     }
     return true;
@@ -619,7 +649,7 @@ bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExpo
     bool exported = true;
     if (!dataFolders.isEmpty() && options.perPointDataFiles && HasPerPointDataFile(jobFolder)) {
         const bool made = EnsureFolder(dataFolders.first());
-        const TFileSystemHelper::TStaging staging(dataFolders.first(), dataFolders.first());
+        TFileSystemHelper::TStaging staging(dataFolders.first(), dataFolders.first());
         const bool valid = made && staging.IsValid();
         if (TVerdaController::IsActiveDataPath(jobFolder, true)) {
             TPerPointDataProxyJob proxy;
@@ -630,18 +660,15 @@ bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExpo
                 && TPerPointDataIoJob::CopyCsvExportFiles(jobFolder, staging.Path());
             exported = TPerPointDataIoJob::RemoveCsvExportFiles(jobFolder) && exported;
         }
-        for (const QString &folder : qAsConst(dataFolders))
-            exported = exported && CopyStaged(staging.Path(), folder);
+        exported = exported && PlaceStaged(staging, dataFolders);
     }
     if (options.createShapeFiles && record.fieldValueMap && record.fieldValueMap->HasData() && !nRateFolders.isEmpty()) {
         const bool made = EnsureFolder(nRateFolders.first());
-        const TFileSystemHelper::TStaging staging(nRateFolders.first(), nRateFolders.first());
-        bool written = made && staging.IsValid()
+        TFileSystemHelper::TStaging staging(nRateFolders.first(), nRateFolders.first());
+        const bool written = made && staging.IsValid()
             && record.fieldValueMap->ExportShapeFile(QStringLiteral("N-Rate"), {staging.Path()},
                                                      record.jobName + QStringLiteral("_N-Rate"));
-        for (const QString &folder : qAsConst(nRateFolders))
-            written = written && CopyStaged(staging.Path(), folder);
-        exported = written && exported;
+        exported = written && PlaceStaged(staging, nRateFolders) && exported;
     }
     return driveExport.Finish(exported);
 }
