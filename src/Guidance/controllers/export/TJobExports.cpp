@@ -253,6 +253,16 @@ void SetUpReportPrinter(QPrinter &printer, const QString &document)
     printer.setResolution(150);
 }
 
+// Whether the PDF document at path ends as a PDF writer ends it: one the medium took only in
+// part does not.
+bool EndsWhole(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 6 || !file.seek(qMax<qint64>(0, file.size() - 8)))
+        return false;
+    return file.readAll().contains("%%EOF");
+}
+
 QStringList FilesOf(const QString &folder)
 {
     return QDir(folder).entryList(QStringList {QStringLiteral("*")}, QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
@@ -301,57 +311,72 @@ int TLoggingCoordinator::WriteJobReportPdf(const QStringList &targets, const TJo
         return TJobExportResult::UnexpectedError;
     const QString document = printing.FilePath(first.fileName());
 
-    QPrinter printer(QPrinter::ScreenResolution);
-    SetUpReportPrinter(printer, document);
-    const int width = printer.width();
-    const int height = printer.height();
-    const int mapHeight = 2 * height / 3;
-    if (width <= 0 || mapHeight <= 0)
-        return TJobExportResult::UnexpectedError;
+    const auto print = [&]() -> int {
+        QPrinter printer(QPrinter::ScreenResolution);
+        SetUpReportPrinter(printer, document);
+        const int width = printer.width();
+        const int height = printer.height();
+        const int mapHeight = 2 * height / 3;
+        if (width <= 0 || mapHeight <= 0)
+            return TJobExportResult::UnexpectedError;
 
-    const int maxWidth = int(ReportFieldSpan * (float(width) - ReportMargin) / float(width));
-    const int maxHeight = int(ReportFieldSpan * (float(mapHeight) - ReportMargin) / float(mapHeight));
-    int status = TJobExportResult::Success;
-    const TRect shown = record.FitReportExtents(maxWidth, maxHeight, status);
-    if (status == TJobExportResult::NoData)
+        const int maxWidth = int(ReportFieldSpan * (float(width) - ReportMargin) / float(width));
+        const int maxHeight = int(ReportFieldSpan * (float(mapHeight) - ReportMargin) / float(mapHeight));
+        int status = TJobExportResult::Success;
+        const TRect shown = record.FitReportExtents(maxWidth, maxHeight, status);
+        if (status == TJobExportResult::NoData)
+            return status;
+
+        QPainter painter;
+        if (!painter.begin(&printer))
+            return TJobExportResult::UnexpectedError;
+        TReportInfoLayer reportLayer(record);
+        TJobReportContext context;
+        context.pageWidth = width;
+        context.pageHeight = height;
+        context.mapOrigin = TWorldPoint(shown.X(), shown.Y());
+        context.imageWidth = width;
+        context.imageHeight = mapHeight;
+        context.mapCentre = shown.Center();
+        // A job only one strip wide (or long) is scaled by its other side.
+        const float across = shown.Width() > 0.0f ? (float(width) - ReportMargin) / shown.Width() : -1.0f;
+        const float along = shown.Height() > 0.0f ? (float(mapHeight) - ReportMargin) / shown.Height() : -1.0f;
+        context.zoom = across < 0.0f ? std::max(along, 0.0f) : along < 0.0f ? across : std::min(across, along);
+        context.printer = &printer;
+        context.painter = &painter;
+        context.reportLayer = &reportLayer;
+        context.record = record;
+        if (VerdaControllerPtr)
+            context.autoAdjustRanges = VerdaControllerPtr->GetExportFlags().autoAdjustRanges;
+
+        reportLayer.PaintJobSummary(&printer, &painter, width, height);
+        DrawCoveragePages(context);
+        DrawRateMapPages(context);
+        context.DrawValueMapPage();
+
+        TFeatureManager *features = ConsoleFeatures();
+        if (features && !record.implementFilePath.isEmpty()) {
+            const TParamPeeker implement(record.implementFilePath);
+            const int pages = ConfigManager ? ConfigManager->GetParam(AreaCounterPageParam).toInt() : 0;
+            if (features->HasRateChannels(implement) && (pages & 1) && !features->IsControllerTypeInRange(implement)
+                && reportLayer.HasAreaCounterData())
+                reportLayer.PaintAreaCounterSummary(&printer, &painter, width, height);
+        }
+        painter.end();
         return status;
-
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return TJobExportResult::UnexpectedError;
-    TReportInfoLayer reportLayer(record);
-    TJobReportContext context;
-    context.pageWidth = width;
-    context.pageHeight = height;
-    context.mapOrigin = TWorldPoint(shown.X(), shown.Y());
-    context.imageWidth = width;
-    context.imageHeight = mapHeight;
-    context.mapCentre = shown.Center();
-    // A job only one strip wide (or long) is scaled by its other side.
-    const float across = shown.Width() > 0.0f ? (float(width) - ReportMargin) / shown.Width() : -1.0f;
-    const float along = shown.Height() > 0.0f ? (float(mapHeight) - ReportMargin) / shown.Height() : -1.0f;
-    context.zoom = across < 0.0f ? std::max(along, 0.0f) : along < 0.0f ? across : std::min(across, along);
-    context.printer = &printer;
-    context.painter = &painter;
-    context.reportLayer = &reportLayer;
-    context.record = record;
-    if (VerdaControllerPtr)
-        context.autoAdjustRanges = VerdaControllerPtr->GetExportFlags().autoAdjustRanges;
-
-    reportLayer.PaintJobSummary(&printer, &painter, width, height);
-    DrawCoveragePages(context);
-    DrawRateMapPages(context);
-    context.DrawValueMapPage();
-
-    TFeatureManager *features = ConsoleFeatures();
-    if (features && !record.implementFilePath.isEmpty()) {
-        const TParamPeeker implement(record.implementFilePath);
-        const int pages = ConfigManager ? ConfigManager->GetParam(AreaCounterPageParam).toInt() : 0;
-        if (features->HasRateChannels(implement) && (pages & 1) && !features->IsControllerTypeInRange(implement)
-            && reportLayer.HasAreaCounterData())
-            reportLayer.PaintAreaCounterSummary(&printer, &painter, width, height);
+    };
+    int status = print();
+    // The PDF writer tells nothing of bytes the medium refused: a document without its end is
+    // none, and when the earlier report of its name takes the room it lacks, it is printed
+    // once more in that room.
+    if (IsReportStatus(status) && !EndsWhole(document)) {
+        if (TFileSystemHelper::TStaging::GiveUpEarlierOf({first.filePath()}))
+            status = print();
+        if (IsReportStatus(status) && !EndsWhole(document)) {
+            qWarning("Job report: %s is not written whole", qPrintable(first.filePath()));
+            status = onDrive ? TJobExportResult::UsbFailed : TJobExportResult::UnexpectedError;
+        }
     }
-    painter.end();
 
     for (const QString &target : places.mid(1)) {
         if (IsReportStatus(status) && !CopyOver(document, target))

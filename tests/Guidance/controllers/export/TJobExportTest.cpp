@@ -37,6 +37,8 @@
 
 #include <shapefil.h>
 
+#include <sys/statvfs.h>
+
 #include <utility>
 
 // The export steps of the logging coordinator, run on the test's thread against a
@@ -401,6 +403,32 @@ TEST_F(TLoggingCoordinatorExportTest, AnExportNeedsNoRoomInTheTemporaryFolder)
     // The export's private folder went with it.
     EXPECT_EQ(QDir(Usb()).entryList({QStringLiteral(".*")}, QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList());
+}
+
+// Run by the test below on a RAM disk of 4 MiB as a stick with little room left: a report
+// that the stick takes only in part is no report. The PDF writer does not say so; the export
+// does, and no cut-off document stands at the report's name.
+TEST_F(TLoggingCoordinatorExportTest, AReportTheStickTakesOnlyInPartFailsTheExport)
+{
+    const QString stick = qEnvironmentVariable("AGTERM_TEST_STICK_FOR_ONE");
+    if (stick.isEmpty())
+        GTEST_SKIP() << "runs inside a mount namespace of its own only";
+    WriteJob();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Usb()).path()));
+    ASSERT_TRUE(QFile::link(stick, Usb()));
+    struct statvfs drive;
+    ASSERT_EQ(::statvfs(QFile::encodeName(stick).constData(), &drive), 0);
+    const qint64 room = qint64(drive.f_bavail) * qint64(drive.f_frsize);
+    ASSERT_TRUE(TestSupport::WriteFile(stick + "/filler", QByteArray(int(room - 16 * 1024), 'f')));
+    EXPECT_EQ(WriteReport({FieldReports() + QStringLiteral("/Spring_North.pdf")}), TJobExportResult::UsbFailed);
+    EXPECT_EQ(FilesBelow(stick), QStringList {"filler"});
+    EXPECT_EQ(QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST(TJobExportSmallDisksTest, AReportNeedsItsWholeRoom)
+{
+    TestSupport::ExpectPassesOnSmallDisks("TLoggingCoordinatorExportTest.AReportTheStickTakesOnlyInPartFailsTheExport",
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
 }
 
 TEST_F(TLoggingCoordinatorExportTest, PerPointDataNeedsTheDriveItIsMeantForAndSendsNothingWhereThereIsNone)
