@@ -161,7 +161,8 @@ public:
     // below root (folder made where missing), reached by the writers only through its own
     // descriptor, and taken away, with whatever is left in it, when the staging ends. One
     // that an export cut short left there (a power cut) goes when the next staging in the
-    // folder begins, or with RemoveLeftBehind.
+    // folder begins, or with RemoveLeftBehind; an earlier export it holds set aside whole
+    // (MakeRoomOfEarlier) goes back to its name first, where that is still free.
     class PLATSHIM_EXPORT TStaging
     {
     public:
