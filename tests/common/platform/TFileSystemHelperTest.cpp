@@ -961,6 +961,63 @@ TEST(TFileSystemHelperSmallStick, ACopyAgainTakesTheRoomOfTheEarlierFileOfItsNam
     }
 }
 
+// Run by the test below on the same stick: an export again whose copy takes the earlier
+// file's room, cut short (killed) at each of its syncs, from the copy's through its
+// publish's. Its name then holds the earlier file whole, the new one whole or, once the
+// earlier one gave its room up and before the new one took the name, nothing; the stick's
+// arrival clears the rest and leaves the name as the cut left it.
+TEST(TFileSystemHelperSmallStick, ACutCopyAgainLeavesTheEarlierTheNewOrNothingAtItsName)
+{
+    const QString stick = qEnvironmentVariable("AGTERM_TEST_STICK_FOR_ONE");
+    if (stick.isEmpty())
+        GTEST_SKIP() << "runs inside a mount namespace of its own only";
+    QTemporaryDir sources;
+    ASSERT_TRUE(sources.isValid());
+    const QByteArray earlier(2 * 1024 * 1024 + 512 * 1024, 'o');
+    const QByteArray later(2 * 1024 * 1024 + 256 * 1024, 'n');
+    ASSERT_TRUE(TestSupport::WriteFile(sources.filePath("big.bin"), later));
+    const auto hidden = [&stick] {
+        return QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QSet<QByteArray> seen;
+    for (int cutAt = 1; cutAt <= 8; ++cutAt) {
+        SCOPED_TRACE(QStringLiteral("cut at sync %1").arg(cutAt).toStdString());
+        ASSERT_TRUE(TestSupport::WriteFile(stick + "/Set/big.bin", earlier));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TFileSystemHelper::TStaging staging(stick, stick);
+            KillAtSync(cutAt);
+            const bool exported = staging.IsValid()
+                && TFileSystemHelper::FileCopyBelow(sources.path(), sources.filePath("big.bin"),
+                                                    staging.FilePath("Set"), staging.FilePath("Set/big.bin"), -1)
+                && staging.PublishAll();
+            ::_exit(exported ? 4 : 5);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 4)) << "exit " << WEXITSTATUS(status);
+        const bool there = QFileInfo::exists(stick + "/Set/big.bin");
+        const QByteArray left = TestSupport::ReadFile(stick + "/Set/big.bin");
+        EXPECT_TRUE(!there || left == earlier || left == later) << "never a file in part at its name";
+        seen.insert(!there ? "nothing" : left == earlier ? "the earlier" : "the new");
+        EXPECT_TRUE(TFileSystemHelper::TStaging::RemoveLeftBehind(stick, stick));
+        EXPECT_EQ(hidden(), QStringList());
+        EXPECT_EQ(QFileInfo::exists(stick + "/Set/big.bin"), there);
+        if (!killed)
+            break;
+    }
+    EXPECT_TRUE(seen.contains("nothing") && seen.contains("the new")) << "cuts before and after the publish";
+}
+
+TEST(TFileSystemHelperStaging, ACutCopyAgainLeavesAWholeFileOrNone)
+{
+    TestSupport::ExpectPassesOnSmallDisks(
+        "TFileSystemHelperSmallStick.ACutCopyAgainLeavesTheEarlierTheNewOrNothingAtItsName",
+        {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+}
+
 TEST(TFileSystemHelperStaging, ACopyAgainNeedsTheRoomOfOne)
 {
     TestSupport::ExpectPassesOnSmallDisks("TFileSystemHelperSmallStick.ACopyAgainTakesTheRoomOfTheEarlierFileOfItsName",
