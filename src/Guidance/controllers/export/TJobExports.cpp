@@ -203,7 +203,7 @@ bool WriteInRoomOfEarlier(const QString &folder, const QString &base, const std:
 }
 
 // The writers of folders (shapefiles, per-point data) write into a private folder in the
-// first of the folders they are for; its files are then copied into each as CopyOver copies.
+// first of the folders they are for; its files are copied into another as CopyOver copies.
 bool CopyStaged(const QString &staging, const QString &folder, bool keepNames = false)
 {
     if (!EnsureFolder(folder))
@@ -670,7 +670,7 @@ bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExpo
     }
 
     // Each set is written once into a private folder in its first target, then copied to
-    // every target: below the drive into the export's own folder only.
+    // the others and moved into the first: below the drive into the export's own folder only.
     bool exported = true;
     if (!dataFolders.isEmpty() && options.perPointDataFiles && HasPerPointDataFile(jobFolder)) {
         const bool made = EnsureFolder(dataFolders.first());
