@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <gtest/gtest.h>
+
 namespace TestSupport {
 
 // A RAM disk of a test run on small disks: mounted at a folder of its own, named to the test
@@ -58,6 +60,18 @@ inline bool RunOnSmallDisks(const QString &filter, const QVector<SSmallDisk> &di
     output = inner.readAllStandardOutput();
     return ended && inner.exitStatus() == QProcess::NormalExit && inner.exitCode() == 0
         && output.contains("[  PASSED  ] 1 test");
+}
+
+// The test filter of this program run again as RunOnSmallDisks runs it: skipped where mount
+// namespaces are not allowed, failed with its output where it did not pass.
+inline void ExpectPassesOnSmallDisks(const QString &filter, const QVector<SSmallDisk> &disks)
+{
+    bool allowed = false;
+    QByteArray output;
+    const bool passed = RunOnSmallDisks(filter, disks, allowed, output);
+    if (!allowed)
+        GTEST_SKIP() << "mount namespaces are not allowed here";
+    EXPECT_TRUE(passed) << output.data();
 }
 
 } // namespace TestSupport

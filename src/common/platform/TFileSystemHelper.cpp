@@ -1,4 +1,5 @@
 #include "TFileSystemHelper.h"
+#include "TFileSystemHelperAt.h"
 
 #include "TLocalTime.h"
 #include "TMediumSync.h"
@@ -27,6 +28,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+using namespace FileSystemAt;
 
 namespace {
 
@@ -182,14 +185,6 @@ bool NamesBelow(const QString &root, const QString &path, QStringList &names)
     return !names.contains(QStringLiteral(".."));
 }
 
-// Closes fd and gives back errno as it was before.
-void CloseKeepingError(int fd)
-{
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-}
-
 // Why the entry name of folder was not gone through or opened.
 void LogRefused(int folder, const QByteArray &name, const QString &path, const char *what)
 {
@@ -328,11 +323,13 @@ int OpenNewAt(int folder, const QByteArray &name, const QString &path)
 
 // Copies the entry sourceName of the folder sourceFolder to targetFolder, under
 // targetName with its extension in lower case; the paths only name them in the log and
-// the refusal. Both folders stay open.
+// the refusal. Both folders stay open. noRoom tells a copy the medium refused for want of
+// room.
 bool CopyAt(int sourceFolder, const QString &source, int targetFolder, const QString &destination, bool sourceLinks,
             qint64 maxBytes, QString *refusal, QObject *receiver, const char *slot, bool setTime,
-            bool lowerExtension = true)
+            bool lowerExtension, bool &noRoom)
 {
+    noRoom = false;
     const QByteArray sourceName = QFile::encodeName(QFileInfo(source).fileName());
     const QString targetPath =
         lowerExtension ? TFileSystemHelper::FileCopyLowerCaseDestFilename(destination) : destination;
@@ -368,10 +365,12 @@ bool CopyAt(int sourceFolder, const QString &source, int targetFolder, const QSt
 
     qint64 copied = 0;
     const ECopyEnd end = CopyBytes(in, out, maxBytes, receiver, slot, copied);
+    noRoom = end == ECopyEnd::Failed && (errno == ENOSPC || errno == EDQUOT);
     ::close(in);
     if (end == ECopyEnd::Copied && setTime)
         TLocalTime::setFileTime(out);
     const bool closed = ::close(out) == 0;
+    noRoom = noRoom || (end == ECopyEnd::Copied && !closed && (errno == ENOSPC || errno == EDQUOT));
     if (end == ECopyEnd::TooLarge) {
         // Grown past the bound while copied: nothing of it is kept.
         ::unlinkat(targetFolder, targetName.constData(), 0);
@@ -389,6 +388,27 @@ bool CopyAt(int sourceFolder, const QString &source, int targetFolder, const QSt
     // files (its umask), whatever the source's was: a drive mounted without a umask shows
     // every file as writable by anyone.
     return end == ECopyEnd::Copied && closed;
+}
+
+// CopyAt, and once more when the medium had no room for the copy in an export's private
+// folder beside the earlier export's file of the same name, which then gave its room up: an
+// export again needs no more room than the export.
+bool CopyInRoomOfEarlier(int sourceFolder, const QString &source, int targetFolder, const QString &destination,
+                         bool sourceLinks, qint64 maxBytes, QString *refusal, QObject *receiver, const char *slot,
+                         bool setTime, bool lowerExtension)
+{
+    bool noRoom = false;
+    if (CopyAt(sourceFolder, source, targetFolder, destination, sourceLinks, maxBytes, refusal, receiver, slot, setTime,
+               lowerExtension, noRoom))
+        return true;
+    const QString taken = lowerExtension ? TFileSystemHelper::FileCopyLowerCaseDestFilename(destination) : destination;
+    struct stat status;
+    const QByteArray sourceName = QFile::encodeName(QFileInfo(source).fileName());
+    return noRoom
+        && ::fstatat(sourceFolder, sourceName.constData(), &status, sourceLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0
+        && TFileSystemHelper::TStaging::GiveUpEarlierOf({taken}, qint64(status.st_size))
+        && CopyAt(sourceFolder, source, targetFolder, destination, sourceLinks, maxBytes, refusal, receiver, slot,
+                  setTime, lowerExtension, noRoom);
 }
 
 // The folder of path, opened as the one name it is: its own folders are trusted.
@@ -410,8 +430,8 @@ bool TFileSystemHelper::FileCopyWithProgress(const QString &source, const QStrin
         ::close(sourceFolder);
         return false;
     }
-    const bool copied =
-        CopyAt(sourceFolder, source, targetFolder, destination, sourceLinks, -1, nullptr, receiver, slot, setTime);
+    const bool copied = CopyInRoomOfEarlier(sourceFolder, source, targetFolder, destination, sourceLinks, -1, nullptr,
+                                            receiver, slot, setTime, true);
     ::close(sourceFolder);
     ::close(targetFolder);
     return copied;
@@ -476,8 +496,8 @@ bool TFileSystemHelper::FileCopyBelow(const QString &sourceRoot, const QString &
         ::close(sourceFolder);
         return false;
     }
-    const bool copied = CopyAt(sourceFolder, source, targetFolder, destination, false, maxBytes, refusal, receiver,
-                               slot, setTime, lowerExtension);
+    const bool copied = CopyInRoomOfEarlier(sourceFolder, source, targetFolder, destination, false, maxBytes,
+                                            refusal, receiver, slot, setTime, lowerExtension);
     ::close(sourceFolder);
     ::close(targetFolder);
     return copied;
@@ -583,10 +603,15 @@ bool TFileSystemHelper::RemoveFileBelow(const QString &root, const QString &path
     return removed;
 }
 
-namespace {
+namespace FileSystemAt {
 
-// The names in the open folder, "." and ".." left out, read on a descriptor of the
-// listing's own: the folder's stays open for what is done beside the names.
+void CloseKeepingError(int fd)
+{
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
 bool EntriesAt(int folder, QList<QByteArray> &names)
 {
     names.clear();
@@ -605,8 +630,6 @@ bool EntriesAt(int folder, QList<QByteArray> &names)
     return true;
 }
 
-// Takes away name in folder: a folder of its own with all it holds, anything else (a link
-// too) as the one entry it is.
 bool RemoveEntryAt(int folder, const char *name)
 {
     struct stat status;
@@ -629,7 +652,7 @@ bool RemoveEntryAt(int folder, const char *name)
     return removed && (::unlinkat(folder, name, AT_REMOVEDIR) == 0 || errno == ENOENT);
 }
 
-} // namespace
+} // namespace FileSystemAt
 
 bool TFileSystemHelper::RemoveTreeBelow(const QString &root, const QString &path)
 {
@@ -965,380 +988,4 @@ bool TFileSystemHelper::OpenPlainFile(QFile &file, const QString &path, QIODevic
         return false;
     }
     return true;
-}
-
-namespace {
-
-QString WriteRefusal(const QString &shown, const char *reason)
-{
-    return QCoreApplication::translate("TFileSystemHelper", reason).arg(shown);
-}
-
-// The names of the exports' private folders begin so.
-const QByteArray StagingPrefix = QByteArrayLiteral(".agterm-export-");
-
-const char *const LinkRefusal = "'%1' is not written: it is a link, and a link on a drive is not followed.";
-
-// Why the entry at the name of a target folder cannot take a staged folder: a link or no
-// folder.
-QString FolderRefusal(const struct stat &there, const QString &shown)
-{
-    return WriteRefusal(shown, S_ISLNK(there.st_mode) ? LinkRefusal : "'%1' is not written: it is not a folder.");
-}
-
-// The folder name of to, opened without following a link (made first when make); -1 with
-// refusal said when a link or no folder stands there.
-int OpenTargetFolderAt(int to, const QByteArray &name, bool make, const QString &shown, QString &refusal)
-{
-    if (make && ::mkdirat(to, name.constData(), 0777) != 0 && errno != EEXIST)
-        return -1;
-    const int folder = ::openat(to, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    struct stat there;
-    if (folder < 0 && (errno == ELOOP || errno == ENOTDIR)
-        && ::fstatat(to, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0)
-        refusal = FolderRefusal(there, shown);
-    return folder;
-}
-
-// The staged folder name of from entered beside the same name of to, which is merged into
-// (made first when move), and within run on the two: the target's is -1 in a check where it
-// is not there yet. After a move the target folder's names go on the medium.
-bool WithinFolderAt(int from, int to, const QByteArray &name, const QString &shown, bool move, QString &refusal,
-                    const std::function<bool(int inner, int target)> &within)
-{
-    struct stat there;
-    const bool exists = to >= 0 && ::fstatat(to, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && !S_ISDIR(there.st_mode)) {
-        refusal = FolderRefusal(there, shown);
-        return false;
-    }
-    const int inner = ::openat(from, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (inner < 0)
-        return false;
-    int target = -1;
-    if (exists || move) {
-        target = OpenTargetFolderAt(to, name, move && !exists, shown, refusal);
-        if (target < 0) {
-            ::close(inner);
-            return false;
-        }
-    }
-    bool done = within(inner, target);
-    if (move && done)
-        done = TMediumSync::Sync(target);
-    ::close(inner);
-    if (target >= 0)
-        ::close(target);
-    return done;
-}
-
-// Checks (move false) or moves (move true) the staged entry name of from to the same name
-// in to; to is -1 in a check where the folder is not there yet. The check puts each file on
-// the medium under its staged name, so that no name of the export's ever stands for bytes
-// the drive has not taken; a file the drive did not take whole refuses the whole move. Each
-// target folder's names go on the medium after the moves into it.
-bool MoveStagedAt(int from, int to, const QByteArray &name, const QString &shown, bool move, QString &refusal)
-{
-    struct stat staged;
-    if (::fstatat(from, name.constData(), &staged, AT_SYMLINK_NOFOLLOW) != 0)
-        return false;
-    struct stat there;
-    const bool exists = to >= 0 && ::fstatat(to, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
-    if (S_ISREG(staged.st_mode)) {
-        // A link in a file's place goes as a link (the rename replaces the name, never what it
-        // points to); a folder, pipe or device there stays.
-        if (exists && !S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) {
-            refusal = WriteRefusal(shown, "'%1' is not written: it is not a plain file.");
-            return false;
-        }
-        if (move) {
-            if (::renameat(from, name.constData(), to, name.constData()) == 0)
-                return true;
-            qWarning("File copy: %s is not written: %s", qPrintable(shown), qPrintable(qt_error_string(errno)));
-            return false;
-        }
-        const int fd = ::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        // The time of the console's clock, as every copy of the console's takes it. A medium
-        // that could not take the bytes tells so here at the latest.
-        bool kept = fd >= 0;
-        if (kept) {
-            TLocalTime::setFileTime(fd);
-            kept = TMediumSync::Sync(fd);
-        }
-        if (!kept)
-            qWarning("File copy: %s is not written: %s", qPrintable(shown), qPrintable(qt_error_string(errno)));
-        if (fd >= 0)
-            CloseKeepingError(fd);
-        return kept;
-    }
-    // Only files and folders are exported; anything else a writer left goes with the staging,
-    // and so does a private folder of a step still under way in it.
-    if (!S_ISDIR(staged.st_mode) || name.startsWith(StagingPrefix))
-        return true;
-    return WithinFolderAt(from, to, name, shown, move, refusal, [&](int inner, int target) {
-        QList<QByteArray> names;
-        bool moved = EntriesAt(inner, names);
-        for (const QByteArray &entry : qAsConst(names)) {
-            moved = moved
-                && MoveStagedAt(inner, target, entry, shown + QLatin1Char('/') + QFile::decodeName(entry), move,
-                                refusal);
-        }
-        return moved;
-    });
-}
-
-// Publishes the staged entry names[index..] of from into to: the folders on the way merged
-// into (made when move), only the last name moved with all it holds.
-bool PublishPathAt(int from, int to, const QStringList &names, int index, bool move, QString &refusal)
-{
-    const QByteArray name = QFile::encodeName(names.at(index));
-    const QString shown = QStringList(names.mid(0, index + 1)).join(QLatin1Char('/'));
-    if (index == names.size() - 1)
-        return MoveStagedAt(from, to, name, shown, move, refusal);
-    return WithinFolderAt(from, to, name, shown, move, refusal, [&](int inner, int target) {
-        return PublishPathAt(inner, target, names, index + 1, move, refusal);
-    });
-}
-
-// The names of the private folders of the exports under way in this process: what any
-// other private folder holds is what an export cut short (a power cut, a crash) left.
-QMutex &LiveStagingsLock()
-{
-    static QMutex lock;
-    return lock;
-}
-
-QSet<QByteArray> &LiveStagings()
-{
-    static QSet<QByteArray> names;
-    return names;
-}
-
-// Takes away the private folders in the open folder that no export under way owns; the
-// number taken away, -1 when one of them stays.
-int RemoveLeftStagingsAt(int folder, const QString &shown)
-{
-    QList<QByteArray> names;
-    if (!EntriesAt(folder, names))
-        return -1;
-    int removed = 0;
-    for (const QByteArray &name : qAsConst(names)) {
-        struct stat status;
-        if (!name.startsWith(StagingPrefix) || ::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
-            || !S_ISDIR(status.st_mode))
-            continue;
-        {
-            const QMutexLocker locker(&LiveStagingsLock());
-            if (LiveStagings().contains(name))
-                continue;
-        }
-        if (!RemoveEntryAt(folder, name.constData())) {
-            qWarning("Export: the private folder %s/%s left by an export cut short stays: %s", qPrintable(shown),
-                     name.constData(), qPrintable(qt_error_string(errno)));
-            return -1;
-        }
-        qWarning("Export: the private folder %s/%s left by an export cut short is taken away", qPrintable(shown),
-                 name.constData());
-        ++removed;
-    }
-    if (removed > 0 && !TMediumSync::Sync(folder))
-        return -1;
-    return removed;
-}
-
-} // namespace
-
-bool TFileSystemHelper::TStaging::RemoveLeftBehind(const QString &root, const QString &folder)
-{
-    const QString cleaned = QDir::cleanPath(folder);
-    const int target = OpenFolderBelow(root, cleaned, false);
-    if (target < 0)
-        return errno == ENOENT;
-    const bool removed = RemoveLeftStagingsAt(target, cleaned) >= 0;
-    ::close(target);
-    return removed;
-}
-
-TFileSystemHelper::TStaging::TStaging(const QString &root, const QString &folder)
-    : m_Folder(QDir::cleanPath(folder))
-{
-    m_Target = OpenFolderBelow(root, m_Folder, true);
-    if (m_Target < 0)
-        return;
-    // What an export cut short left takes the room this one needs, unseen in every list.
-    RemoveLeftStagingsAt(m_Target, m_Folder);
-    // Hidden, so that no list of the drive shows it, and named afresh until the name is
-    // free: whatever stands at a name stays as it is.
-    for (int attempt = 0; attempt < 100 && m_Staging < 0; ++attempt) {
-        const QByteArray name = StagingPrefix + QByteArray::number(QRandomGenerator::system()->generate64(), 36);
-        // Owned before it is made: another export's clearing never takes it for a left one.
-        {
-            const QMutexLocker locker(&LiveStagingsLock());
-            if (LiveStagings().contains(name))
-                continue;
-            LiveStagings().insert(name);
-        }
-        const auto disown = [&name] {
-            const QMutexLocker locker(&LiveStagingsLock());
-            LiveStagings().remove(name);
-        };
-        if (::mkdirat(m_Target, name.constData(), 0700) != 0) {
-            const int error = errno;
-            disown();
-            if (error == EEXIST)
-                continue;
-            qWarning("Export: no private folder in %s: %s", qPrintable(m_Folder), qPrintable(qt_error_string(error)));
-            return;
-        }
-        m_Staging = ::openat(m_Target, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (m_Staging < 0) {
-            ::unlinkat(m_Target, name.constData(), AT_REMOVEDIR);
-            disown();
-            return;
-        }
-        m_Name = name;
-    }
-}
-
-TFileSystemHelper::TStaging::~TStaging()
-{
-    if (m_Staging >= 0)
-        ::close(m_Staging);
-    if (m_Target >= 0) {
-        if (!m_Name.isEmpty() && !RemoveEntryAt(m_Target, m_Name.constData()))
-            qWarning("Export: the private folder %s/%s is left behind", qPrintable(m_Folder), m_Name.constData());
-        if (!m_Name.isEmpty()) {
-            const QMutexLocker locker(&LiveStagingsLock());
-            LiveStagings().remove(m_Name);
-        }
-        ::close(m_Target);
-    }
-}
-
-bool TFileSystemHelper::TStaging::IsValid() const
-{
-    return m_Staging >= 0;
-}
-
-QString TFileSystemHelper::TStaging::Path() const
-{
-    return IsValid() ? QStringLiteral("/proc/self/fd/%1").arg(m_Staging) : QString();
-}
-
-QString TFileSystemHelper::TStaging::FilePath(const QString &relative) const
-{
-    return IsValid() ? Path() + QLatin1Char('/') + relative : QString();
-}
-
-bool TFileSystemHelper::TStaging::Publish(const QString &relative, QString *refusal)
-{
-    QString reason;
-    const QStringList names = QDir::cleanPath(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    bool published = IsValid() && !names.isEmpty() && !names.contains(QStringLiteral(".."))
-        && !names.contains(QStringLiteral("."));
-    // Checked whole first: a refusal leaves nothing of it at the export's names.
-    published = published && PublishPathAt(m_Staging, m_Target, names, 0, false, reason)
-        && PublishPathAt(m_Staging, m_Target, names, 0, true, reason) && TMediumSync::Sync(m_Target);
-    if (!reason.isEmpty())
-        qWarning("Export: %s", qPrintable(reason));
-    if (refusal)
-        *refusal = reason;
-    return published;
-}
-
-namespace {
-
-// The bytes of the plain files of name in folder (itself, or what a folder of its own holds),
-// walked on descriptors: a link counts nothing.
-qint64 EntryBytesAt(int folder, const QByteArray &name)
-{
-    struct stat status;
-    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return 0;
-    if (S_ISREG(status.st_mode))
-        return qint64(status.st_size);
-    if (!S_ISDIR(status.st_mode))
-        return 0;
-    const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    QList<QByteArray> names;
-    qint64 bytes = 0;
-    if (inner >= 0 && EntriesAt(inner, names)) {
-        for (const QByteArray &entry : qAsConst(names))
-            bytes += EntryBytesAt(inner, entry);
-    }
-    if (inner >= 0)
-        ::close(inner);
-    return bytes;
-}
-
-// The folder of the last name of names, walked from folder through folders of their own
-// (never a link): a descriptor to close, or -1; the last name in last.
-int OpenParentAt(int folder, const QStringList &names, QByteArray &last)
-{
-    int at = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
-    for (int index = 0; at >= 0 && index + 1 < names.size(); ++index) {
-        const int next = ::openat(at, QFile::encodeName(names.at(index)).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        ::close(at);
-        at = next;
-    }
-    last = names.isEmpty() ? QByteArray() : QFile::encodeName(names.last());
-    return at;
-}
-
-} // namespace
-
-bool TFileSystemHelper::TStaging::MakeRoomOfEarlier(const QString &relative, bool folder)
-{
-    const QStringList names = QDir::cleanPath(relative).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (!IsValid() || names.isEmpty() || names.contains(QStringLiteral("..")) || names.contains(QStringLiteral(".")))
-        return false;
-    QByteArray name;
-    // What the failed attempt staged goes first: its room counts.
-    const int staged = OpenParentAt(m_Staging, names, name);
-    if (staged >= 0) {
-        RemoveEntryAt(staged, name.constData());
-        ::close(staged);
-    }
-    const int earlier = OpenParentAt(m_Target, names, name);
-    if (earlier < 0)
-        return false;
-    // Only an earlier export of the same kind goes: a folder of the farmer's where the file
-    // goes (or the other way round) refuses the export and stays.
-    struct stat there;
-    const bool sameKind = ::fstatat(earlier, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
-        && (folder ? S_ISDIR(there.st_mode) : S_ISREG(there.st_mode));
-    const qint64 bytes = sameKind ? EntryBytesAt(earlier, name) : 0;
-    struct statvfs drive;
-    const bool lacking = bytes > 0 && ::fstatvfs(earlier, &drive) == 0
-        && qint64(drive.f_bavail) * qint64(drive.f_frsize) < bytes;
-    bool made = false;
-    if (lacking) {
-        qWarning("Export: %s/%s of an earlier export (%lld bytes) goes: the drive has no room for it beside the "
-                 "new one",
-                 qPrintable(m_Folder), qPrintable(relative), bytes);
-        made = RemoveEntryAt(earlier, name.constData()) && TMediumSync::Sync(earlier);
-    }
-    ::close(earlier);
-    return made;
-}
-
-bool TFileSystemHelper::TStaging::PublishAll(QString *refusal)
-{
-    QList<QByteArray> names;
-    if (!IsValid() || !EntriesAt(m_Staging, names))
-        return false;
-    QString reason;
-    bool published = true;
-    // All checked before any moves.
-    for (const QByteArray &name : qAsConst(names))
-        published = published && MoveStagedAt(m_Staging, m_Target, name, QFile::decodeName(name), false, reason);
-    for (const QByteArray &name : qAsConst(names))
-        published = published && MoveStagedAt(m_Staging, m_Target, name, QFile::decodeName(name), true, reason);
-    published = published && TMediumSync::Sync(m_Target);
-    if (!reason.isEmpty())
-        qWarning("Export: %s", qPrintable(reason));
-    if (refusal)
-        *refusal = reason;
-    return published;
 }

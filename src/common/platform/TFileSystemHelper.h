@@ -161,7 +161,8 @@ public:
     // below root (folder made where missing), reached by the writers only through its own
     // descriptor, and taken away, with whatever is left in it, when the staging ends. One
     // that an export cut short left there (a power cut) goes when the next staging in the
-    // folder begins, or with RemoveLeftBehind.
+    // folder begins, or with RemoveLeftBehind; an earlier export it holds set aside whole
+    // (MakeRoomOfEarlier) goes back to its name first, where that is still free.
     class PLATSHIM_EXPORT TStaging
     {
     public:
@@ -193,10 +194,23 @@ public:
         // what it staged goes, and when an earlier export's relative below folder, of the same
         // kind, takes more than the drive has left (the export of the same name again on a
         // drive with room for one), that goes too, logged, so that relative can be written
-        // once more in its room. True only then.
+        // once more in its room. True only then. The earlier one leaves its name whole, set
+        // aside into the private folder first: a cut finds it whole at its name, or put back
+        // there by the clearing of what the cut left, or given up whole.
         bool MakeRoomOfEarlier(const QString &relative, bool folder);
+        // For files that the drive had no room for, being written at paths in a private
+        // folder (or one within it): the earlier export's plain files at the names they take
+        // once published, when together they take more than the drive has left, give their
+        // room up, logged, since the publish would replace them anyway. True when they went,
+        // so that the files can be written once more; with needed (bytes) known, only when
+        // their room makes enough. A copy into a private folder does so by itself.
+        static bool GiveUpEarlierOf(const QStringList &paths, qint64 needed = -1);
 
     private:
+        // Takes away name of the open folder, relative below the staging's folder, so that a
+        // cut finds it whole or not at all (see its definition).
+        bool GiveUpWhole(int folder, const QByteArray &name, const QString &relative);
+
         QString m_Folder;
         QByteArray m_Name;
         int m_Target = -1;

@@ -4,6 +4,7 @@
 
 #include "FileTreeTestSupport.h"
 #include "FsyncSpy.h"
+#include "SmallDisks.h"
 #include "TestSupport.h"
 
 #include <QDateTime>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -763,6 +765,20 @@ TEST(TFileSystemHelperStaging, AFileTheDriveDoesNotTakeMovesNothing)
     }
 }
 
+// Cuts this process short as a power cut would, at once (0) or at its cutAt-th sync from now.
+void KillAtSync(int cutAt)
+{
+    if (cutAt == 0)
+        ::raise(SIGKILL);
+    // Counted outside the hook, which the spy may copy before each call.
+    static int syncs;
+    syncs = 0;
+    FsyncSpy::BeforeEachSync([cutAt](const QString &) {
+        if (++syncs == cutAt)
+            ::raise(SIGKILL);
+    });
+}
+
 // A power cut in the middle of an export (its process killed at chosen moments: before the
 // publish, at each sync of it) leaves the private folder hidden on the drive; the next export
 // there, or the stick's arrival, takes it away, and every name of the export holds a whole
@@ -785,19 +801,13 @@ TEST(TFileSystemHelperStaging, WhatACutExportLeftGoesAtTheNextExportOrArrival)
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
-                int syncs = 0;
                 TFileSystemHelper::TStaging staging(drive, drive);
                 const bool written = staging.IsValid()
                     && TestSupport::WriteFile(staging.FilePath("Set/Inner/a.bin"), big)
                     && TestSupport::WriteFile(staging.FilePath("Set/b.txt"), "new b");
                 if (!written)
                     ::_exit(3);
-                if (cutAt == 0)
-                    ::raise(SIGKILL);
-                FsyncSpy::BeforeEachSync([&syncs, cutAt](const QString &) {
-                    if (++syncs == cutAt)
-                        ::raise(SIGKILL);
-                });
+                KillAtSync(cutAt);
                 staging.PublishAll();
                 ::_exit(4);
             }
@@ -876,6 +886,237 @@ TEST(TFileSystemHelperStaging, NoneBelowALinkAndNoneLeftWhenNothingIsPublished)
     EXPECT_EQ(QDir(base.filePath("elsewhere")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
     EXPECT_EQ(QDir(drive + "/Plain").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The bytes the drive at folder has left for a writer.
+qint64 RoomOf(const QString &folder)
+{
+    struct statvfs drive;
+    return ::statvfs(QFile::encodeName(folder).constData(), &drive) == 0
+        ? qint64(drive.f_bavail) * qint64(drive.f_frsize)
+        : -1;
+}
+
+// A file of size bytes of fill at path.
+bool WriteFill(const QString &path, qint64 size, char fill)
+{
+    return TestSupport::WriteFile(path, QByteArray(int(size), fill));
+}
+
+// Run by the test below on a RAM disk of 4 MiB as a stick. An export again copies its file
+// into its private folder (or one within it, by either copy) where an earlier export's file
+// of that name takes the room: the earlier one gives its room up, and the new one is in
+// place whole; a new one larger than the earlier one's room and the drive's together leaves
+// the earlier one as it was. The farmer's file beside it stays.
+TEST(TFileSystemHelperSmallStick, ACopyAgainTakesTheRoomOfTheEarlierFileOfItsName)
+{
+    const QString stick = qEnvironmentVariable("AGTERM_TEST_STICK_FOR_ONE");
+    if (stick.isEmpty())
+        GTEST_SKIP() << "runs inside a mount namespace of its own only";
+    QTemporaryDir sources;
+    ASSERT_TRUE(sources.isValid());
+    struct SCase
+    {
+        const char *name;
+        qint64 size;
+        bool nested;
+        bool fits;
+    };
+    const qint64 mebibyte = 1024 * 1024;
+    const SCase cases[] = {
+        {"copied by path into a private folder within the export's", 2 * mebibyte + 512 * 1024, true, true},
+        {"copied below the export's private folder", 2 * mebibyte + 256 * 1024, false, true},
+        {"larger than the earlier one's room and the drive's", 5 * mebibyte, false, false},
+    };
+    char fill = 'a';
+    ASSERT_TRUE(WriteFill(stick + "/Set/big.bin", 2 * mebibyte + 512 * 1024, fill));
+    ASSERT_TRUE(TestSupport::WriteFile(stick + "/Set/farmer.txt", "the farmer's"));
+    for (const SCase &row : cases) {
+        SCOPED_TRACE(row.name);
+        const QByteArray earlier = TestSupport::ReadFile(stick + "/Set/big.bin");
+        ASSERT_GT(earlier.size(), RoomOf(stick)) << "no room for both";
+        const QString source = sources.filePath(QStringLiteral("new-%1.bin").arg(fill));
+        ASSERT_TRUE(WriteFill(source, row.size, ++fill));
+        bool published = false;
+        {
+            TFileSystemHelper::TStaging staging(stick, stick);
+            ASSERT_TRUE(staging.IsValid());
+            bool copied = false;
+            if (row.nested) {
+                TFileSystemHelper::TStaging within(staging.FilePath("Set"), staging.FilePath("Set"));
+                ASSERT_TRUE(within.IsValid());
+                copied = TFileSystemHelper::FileCopy(source, within.FilePath("big.bin"), true) && within.PublishAll();
+            } else {
+                copied = TFileSystemHelper::FileCopyBelow(sources.path(), source, staging.FilePath("Set"),
+                                                          staging.FilePath("Set/big.bin"), -1);
+            }
+            EXPECT_EQ(copied, row.fits);
+            published = copied && staging.PublishAll();
+        }
+        EXPECT_EQ(published, row.fits);
+        EXPECT_EQ(TestSupport::ReadFile(stick + "/Set/big.bin"),
+                  row.fits ? TestSupport::ReadFile(source) : earlier);
+        EXPECT_EQ(TestSupport::ReadFile(stick + "/Set/farmer.txt"), QByteArray("the farmer's"));
+        EXPECT_EQ(QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+// Run by the test below on the same stick: an export again whose copy takes the earlier
+// file's room, cut short (killed) at each of its syncs, from the copy's through its
+// publish's. Its name then holds the earlier file whole, the new one whole or, once the
+// earlier one gave its room up and before the new one took the name, nothing; the stick's
+// arrival clears the rest and leaves the name as the cut left it.
+TEST(TFileSystemHelperSmallStick, ACutCopyAgainLeavesTheEarlierTheNewOrNothingAtItsName)
+{
+    const QString stick = qEnvironmentVariable("AGTERM_TEST_STICK_FOR_ONE");
+    if (stick.isEmpty())
+        GTEST_SKIP() << "runs inside a mount namespace of its own only";
+    QTemporaryDir sources;
+    ASSERT_TRUE(sources.isValid());
+    const QByteArray earlier(2 * 1024 * 1024 + 512 * 1024, 'o');
+    const QByteArray later(2 * 1024 * 1024 + 256 * 1024, 'n');
+    ASSERT_TRUE(TestSupport::WriteFile(sources.filePath("big.bin"), later));
+    const auto hidden = [&stick] {
+        return QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QSet<QByteArray> seen;
+    for (int cutAt = 1; cutAt <= 8; ++cutAt) {
+        SCOPED_TRACE(QStringLiteral("cut at sync %1").arg(cutAt).toStdString());
+        ASSERT_TRUE(TestSupport::WriteFile(stick + "/Set/big.bin", earlier));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TFileSystemHelper::TStaging staging(stick, stick);
+            KillAtSync(cutAt);
+            const bool exported = staging.IsValid()
+                && TFileSystemHelper::FileCopyBelow(sources.path(), sources.filePath("big.bin"),
+                                                    staging.FilePath("Set"), staging.FilePath("Set/big.bin"), -1)
+                && staging.PublishAll();
+            ::_exit(exported ? 4 : 5);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        EXPECT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 4)) << "exit " << WEXITSTATUS(status);
+        const bool there = QFileInfo::exists(stick + "/Set/big.bin");
+        const QByteArray left = TestSupport::ReadFile(stick + "/Set/big.bin");
+        EXPECT_TRUE(!there || left == earlier || left == later) << "never a file in part at its name";
+        seen.insert(!there ? "nothing" : left == earlier ? "the earlier" : "the new");
+        EXPECT_TRUE(TFileSystemHelper::TStaging::RemoveLeftBehind(stick, stick));
+        EXPECT_EQ(hidden(), QStringList());
+        EXPECT_EQ(QFileInfo::exists(stick + "/Set/big.bin"), there);
+        if (!killed)
+            break;
+    }
+    EXPECT_TRUE(seen.contains("nothing") && seen.contains("the new")) << "cuts before and after the publish";
+}
+
+TEST(TFileSystemHelperStaging, ACutCopyAgainLeavesAWholeFileOrNone)
+{
+    TestSupport::ExpectPassesOnSmallDisks(
+        "TFileSystemHelperSmallStick.ACutCopyAgainLeavesTheEarlierTheNewOrNothingAtItsName",
+        {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+}
+
+TEST(TFileSystemHelperStaging, ACopyAgainNeedsTheRoomOfOne)
+{
+    TestSupport::ExpectPassesOnSmallDisks("TFileSystemHelperSmallStick.ACopyAgainTakesTheRoomOfTheEarlierFileOfItsName",
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+}
+
+// With room for both, the earlier file stays until the new one is published, and an export
+// that ends without its publish leaves it as it was.
+TEST(TFileSystemHelperStaging, WithRoomForBothTheEarlierFileStaysUntilThePublish)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString drive = base.filePath("drive");
+    ASSERT_TRUE(TestSupport::WriteFile(drive + "/Set/b.bin", "old b"));
+    ASSERT_TRUE(TestSupport::WriteFile(base.filePath("b.bin"), "new b"));
+    for (const bool publish : {false, true}) {
+        SCOPED_TRACE(publish ? "published" : "not published");
+        {
+            TFileSystemHelper::TStaging staging(drive, drive);
+            ASSERT_TRUE(QDir().mkpath(staging.FilePath("Set")));
+            ASSERT_TRUE(TFileSystemHelper::FileCopy(base.filePath("b.bin"), staging.FilePath("Set/b.bin"), true));
+            EXPECT_FALSE(TFileSystemHelper::TStaging::GiveUpEarlierOf({staging.FilePath("Set/b.bin")}))
+                << "the drive has room for both";
+            EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/b.bin"), QByteArray("old b"));
+            if (publish)
+                ASSERT_TRUE(staging.PublishAll());
+        }
+        EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/b.bin"), QByteArray(publish ? "new b" : "old b"));
+    }
+}
+
+// Run by the test below on a RAM disk of 4 MiB as a stick too full for an earlier form of
+// an export (a folder of 1.5 MiB) and its new form. The form's export is cut short (killed)
+// before it makes room, at each sync while the earlier form gives its room up, or just after;
+// then the next export there, or the stick's arrival, clears what the cut left. At every cut
+// the earlier form stands whole at its name or not at all, never half; after the clearing it
+// stands whole again unless it was given up, and nothing hidden stays.
+TEST(TFileSystemHelperSmallStick, AnEarlierFormIsGivenUpWholeAtEveryCut)
+{
+    const QString stick = qEnvironmentVariable("AGTERM_TEST_STICK_FOR_ONE");
+    if (stick.isEmpty())
+        GTEST_SKIP() << "runs inside a mount namespace of its own only";
+    const auto hidden = [&stick] {
+        return QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QString set = stick + "/TASKDATA/Set";
+    const QByteArray log(1536 * 1024, 'l');
+    // 0: killed before it makes room; 1-3: at the n-th sync while it does; 4: once it has.
+    for (int cutAt = 0; cutAt <= 4; ++cutAt) {
+        for (const bool byArrival : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("cut at %1, cleared by %2").arg(cutAt).arg(byArrival ? "arrival" : "export")
+                             .toStdString());
+            QDir(stick + "/TASKDATA").removeRecursively();
+            QFile::remove(stick + "/filler");
+            ASSERT_TRUE(TestSupport::WriteFile(set + "/TLG00001.BIN", log));
+            ASSERT_TRUE(TestSupport::WriteFile(set + "/TASKDATA.XML", "<ISO11783_TaskData/>"));
+            ASSERT_TRUE(WriteFill(stick + "/filler", RoomOf(stick) - 1024 * 1024, 'f'));
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                TFileSystemHelper::TStaging staging(stick, stick);
+                if (!staging.IsValid() || !TestSupport::WriteFile(staging.FilePath("TASKDATA/Set/TASKDATA.XML"), "new"))
+                    ::_exit(3);
+                KillAtSync(cutAt);
+                if (!staging.MakeRoomOfEarlier("TASKDATA/Set", true))
+                    ::_exit(5);
+                ::raise(SIGKILL);
+                ::_exit(4);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "exit " << WEXITSTATUS(status);
+            const auto whole = [&] {
+                return TestSupport::ReadFile(set + "/TLG00001.BIN") == log
+                    && TestSupport::ReadFile(set + "/TASKDATA.XML") == "<ISO11783_TaskData/>"
+                    && QDir(set).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size() == 2;
+            };
+            EXPECT_TRUE(whole() || !QFileInfo::exists(set)) << "never half the set at its name";
+            ASSERT_EQ(hidden().size(), 1) << "the cut left its private folder";
+            {
+                const TestSupport::DriveWatch watch({stick});
+                if (byArrival)
+                    EXPECT_TRUE(TFileSystemHelper::TStaging::RemoveLeftBehind(stick, stick));
+                else
+                    EXPECT_TRUE(TFileSystemHelper::TStaging(stick, stick).IsValid());
+            }
+            EXPECT_EQ(hidden(), QStringList());
+            if (cutAt <= 2)
+                EXPECT_TRUE(whole()) << "the earlier form is there as it was";
+            else
+                EXPECT_FALSE(QFileInfo::exists(set)) << "given up, nothing of it is left";
+        }
+    }
+}
+
+TEST(TFileSystemHelperStaging, AnEarlierFormGoesWholeOrNotAtAll)
+{
+    TestSupport::ExpectPassesOnSmallDisks("TFileSystemHelperSmallStick.AnEarlierFormIsGivenUpWholeAtEveryCut",
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
 }
 
 } // namespace

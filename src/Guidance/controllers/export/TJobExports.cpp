@@ -59,6 +59,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -188,8 +189,21 @@ void RemoveOld(const QString &target)
 
 QStringList FilesOf(const QString &folder);
 
+// write() of the files of a shapefile base, and once more when it failed and the earlier
+// export's files at the names they take in folder gave their room up (a shapefile writer
+// cannot say it found no room): the export again needs no more room than the export.
+bool WriteInRoomOfEarlier(const QString &folder, const QString &base, const std::function<bool()> &write)
+{
+    if (write())
+        return true;
+    QStringList files;
+    for (const QString &extension : ShapefileFiles::Extensions())
+        files.append(folder + "/" + base + extension);
+    return TFileSystemHelper::TStaging::GiveUpEarlierOf(files) && write();
+}
+
 // The writers of folders (shapefiles, per-point data) write into a private folder in the
-// first of the folders they are for; its files are then copied into each as CopyOver copies.
+// first of the folders they are for; its files are copied into another as CopyOver copies.
 bool CopyStaged(const QString &staging, const QString &folder, bool keepNames = false)
 {
     if (!EnsureFolder(folder))
@@ -198,6 +212,17 @@ bool CopyStaged(const QString &staging, const QString &folder, bool keepNames = 
     for (const QString &file : FilesOf(staging))
         copied = CopyOver(staging + "/" + file, folder + "/" + file, keepNames) && copied;
     return copied;
+}
+
+// What a writer wrote into staging, a private folder in the first of folders, goes to each
+// of them: copied into the others, then moved into the first, where it so needs no room
+// twice.
+bool PlaceStaged(TFileSystemHelper::TStaging &staging, const QStringList &folders)
+{
+    bool placed = true;
+    for (const QString &folder : folders.mid(1))
+        placed = CopyStaged(staging.Path(), folder) && placed;
+    return placed && staging.PublishAll();
 }
 
 QString UnitText(const TUnits::TUnitInfo &unit)
@@ -226,6 +251,16 @@ void SetUpReportPrinter(QPrinter &printer, const QString &document)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(document);
     printer.setResolution(150);
+}
+
+// Whether the PDF document at path ends as a PDF writer ends it: one the medium took only in
+// part does not.
+bool EndsWhole(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 6 || !file.seek(qMax<qint64>(0, file.size() - 8)))
+        return false;
+    return file.readAll().contains("%%EOF");
 }
 
 QStringList FilesOf(const QString &folder)
@@ -276,57 +311,72 @@ int TLoggingCoordinator::WriteJobReportPdf(const QStringList &targets, const TJo
         return TJobExportResult::UnexpectedError;
     const QString document = printing.FilePath(first.fileName());
 
-    QPrinter printer(QPrinter::ScreenResolution);
-    SetUpReportPrinter(printer, document);
-    const int width = printer.width();
-    const int height = printer.height();
-    const int mapHeight = 2 * height / 3;
-    if (width <= 0 || mapHeight <= 0)
-        return TJobExportResult::UnexpectedError;
+    const auto print = [&]() -> int {
+        QPrinter printer(QPrinter::ScreenResolution);
+        SetUpReportPrinter(printer, document);
+        const int width = printer.width();
+        const int height = printer.height();
+        const int mapHeight = 2 * height / 3;
+        if (width <= 0 || mapHeight <= 0)
+            return TJobExportResult::UnexpectedError;
 
-    const int maxWidth = int(ReportFieldSpan * (float(width) - ReportMargin) / float(width));
-    const int maxHeight = int(ReportFieldSpan * (float(mapHeight) - ReportMargin) / float(mapHeight));
-    int status = TJobExportResult::Success;
-    const TRect shown = record.FitReportExtents(maxWidth, maxHeight, status);
-    if (status == TJobExportResult::NoData)
+        const int maxWidth = int(ReportFieldSpan * (float(width) - ReportMargin) / float(width));
+        const int maxHeight = int(ReportFieldSpan * (float(mapHeight) - ReportMargin) / float(mapHeight));
+        int status = TJobExportResult::Success;
+        const TRect shown = record.FitReportExtents(maxWidth, maxHeight, status);
+        if (status == TJobExportResult::NoData)
+            return status;
+
+        QPainter painter;
+        if (!painter.begin(&printer))
+            return TJobExportResult::UnexpectedError;
+        TReportInfoLayer reportLayer(record);
+        TJobReportContext context;
+        context.pageWidth = width;
+        context.pageHeight = height;
+        context.mapOrigin = TWorldPoint(shown.X(), shown.Y());
+        context.imageWidth = width;
+        context.imageHeight = mapHeight;
+        context.mapCentre = shown.Center();
+        // A job only one strip wide (or long) is scaled by its other side.
+        const float across = shown.Width() > 0.0f ? (float(width) - ReportMargin) / shown.Width() : -1.0f;
+        const float along = shown.Height() > 0.0f ? (float(mapHeight) - ReportMargin) / shown.Height() : -1.0f;
+        context.zoom = across < 0.0f ? std::max(along, 0.0f) : along < 0.0f ? across : std::min(across, along);
+        context.printer = &printer;
+        context.painter = &painter;
+        context.reportLayer = &reportLayer;
+        context.record = record;
+        if (VerdaControllerPtr)
+            context.autoAdjustRanges = VerdaControllerPtr->GetExportFlags().autoAdjustRanges;
+
+        reportLayer.PaintJobSummary(&printer, &painter, width, height);
+        DrawCoveragePages(context);
+        DrawRateMapPages(context);
+        context.DrawValueMapPage();
+
+        TFeatureManager *features = ConsoleFeatures();
+        if (features && !record.implementFilePath.isEmpty()) {
+            const TParamPeeker implement(record.implementFilePath);
+            const int pages = ConfigManager ? ConfigManager->GetParam(AreaCounterPageParam).toInt() : 0;
+            if (features->HasRateChannels(implement) && (pages & 1) && !features->IsControllerTypeInRange(implement)
+                && reportLayer.HasAreaCounterData())
+                reportLayer.PaintAreaCounterSummary(&printer, &painter, width, height);
+        }
+        painter.end();
         return status;
-
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return TJobExportResult::UnexpectedError;
-    TReportInfoLayer reportLayer(record);
-    TJobReportContext context;
-    context.pageWidth = width;
-    context.pageHeight = height;
-    context.mapOrigin = TWorldPoint(shown.X(), shown.Y());
-    context.imageWidth = width;
-    context.imageHeight = mapHeight;
-    context.mapCentre = shown.Center();
-    // A job only one strip wide (or long) is scaled by its other side.
-    const float across = shown.Width() > 0.0f ? (float(width) - ReportMargin) / shown.Width() : -1.0f;
-    const float along = shown.Height() > 0.0f ? (float(mapHeight) - ReportMargin) / shown.Height() : -1.0f;
-    context.zoom = across < 0.0f ? std::max(along, 0.0f) : along < 0.0f ? across : std::min(across, along);
-    context.printer = &printer;
-    context.painter = &painter;
-    context.reportLayer = &reportLayer;
-    context.record = record;
-    if (VerdaControllerPtr)
-        context.autoAdjustRanges = VerdaControllerPtr->GetExportFlags().autoAdjustRanges;
-
-    reportLayer.PaintJobSummary(&printer, &painter, width, height);
-    DrawCoveragePages(context);
-    DrawRateMapPages(context);
-    context.DrawValueMapPage();
-
-    TFeatureManager *features = ConsoleFeatures();
-    if (features && !record.implementFilePath.isEmpty()) {
-        const TParamPeeker implement(record.implementFilePath);
-        const int pages = ConfigManager ? ConfigManager->GetParam(AreaCounterPageParam).toInt() : 0;
-        if (features->HasRateChannels(implement) && (pages & 1) && !features->IsControllerTypeInRange(implement)
-            && reportLayer.HasAreaCounterData())
-            reportLayer.PaintAreaCounterSummary(&printer, &painter, width, height);
+    };
+    int status = print();
+    // The PDF writer tells nothing of bytes the medium refused: a document without its end is
+    // none, and when the earlier report of its name takes the room it lacks, it is printed
+    // once more in that room.
+    if (IsReportStatus(status) && !EndsWhole(document)) {
+        if (TFileSystemHelper::TStaging::GiveUpEarlierOf({first.filePath()}))
+            status = print();
+        if (IsReportStatus(status) && !EndsWhole(document)) {
+            qWarning("Job report: %s is not written whole", qPrintable(first.filePath()));
+            status = onDrive ? TJobExportResult::UsbFailed : TJobExportResult::UnexpectedError;
+        }
     }
-    painter.end();
 
     for (const QString &target : places.mid(1)) {
         if (IsReportStatus(status) && !CopyOver(document, target))
@@ -419,12 +469,12 @@ bool TLoggingCoordinator::ExportBoundaryShapefiles(int targets, const TJobExport
         return false;
     bool exported = true;
     {
-        const TFileSystemHelper::TStaging staging(folders.first(), folders.first());
-        const bool written = staging.IsValid()
-            && BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries,
-                                                        staging.FilePath(record.field + TSystemSettings::ShpExtension));
-        for (const QString &folder : qAsConst(folders))
-            exported = written && CopyStaged(staging.Path(), folder) && exported;
+        TFileSystemHelper::TStaging staging(folders.first(), folders.first());
+        const bool written = staging.IsValid() && WriteInRoomOfEarlier(folders.first(), record.field, [&] {
+            return BoundaryHelpers::SaveBoundaryToShapeFile(*record.boundaries,
+                                                            staging.FilePath(record.field + TSystemSettings::ShpExtension));
+        });
+        exported = written && PlaceStaged(staging, folders);
     }
     return driveExport.Finish(exported);
 }
@@ -466,7 +516,7 @@ bool TLoggingCoordinator::WriteCoverageShapefiles(const TJobExportRecord &record
         return true;
     if (!EnsureFolder(folders.first()))
         return false;
-    const TFileSystemHelper::TStaging temporary(folders.first(), folders.first());
+    TFileSystemHelper::TStaging temporary(folders.first(), folders.first());
     if (!temporary.IsValid())
         return false;
     const TParamPeeker implement(record.implementFilePath);
@@ -519,14 +569,19 @@ bool TLoggingCoordinator::WriteCoverageShapefiles(const TJobExportRecord &record
                 }
             }
         }
-        const bool written = file.Write(sources[0]);
+        const bool written = WriteInRoomOfEarlier(folders.first(), name, [&] { return file.Write(sources[0]); });
         if (!written)
             return false;
-        for (const QString &folder : folders) {
+        // Copied into the other folders, moved into the first: no room for a second copy there.
+        for (const QString &folder : folders.mid(1)) {
             for (int e = 0; e < extensions.size(); ++e) {
                 if (!CopyOver(sources[e], folder + "/" + name + extensions[e]))
                     return false;
             }
+        }
+        for (const QString &extension : extensions) {
+            if (!temporary.Publish(name + extension))
+                return false;
         }
     }
     return true;
@@ -615,11 +670,11 @@ bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExpo
     }
 
     // Each set is written once into a private folder in its first target, then copied to
-    // every target: below the drive into the export's own folder only.
+    // the others and moved into the first: below the drive into the export's own folder only.
     bool exported = true;
     if (!dataFolders.isEmpty() && options.perPointDataFiles && HasPerPointDataFile(jobFolder)) {
         const bool made = EnsureFolder(dataFolders.first());
-        const TFileSystemHelper::TStaging staging(dataFolders.first(), dataFolders.first());
+        TFileSystemHelper::TStaging staging(dataFolders.first(), dataFolders.first());
         const bool valid = made && staging.IsValid();
         if (TVerdaController::IsActiveDataPath(jobFolder, true)) {
             TPerPointDataProxyJob proxy;
@@ -630,18 +685,15 @@ bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExpo
                 && TPerPointDataIoJob::CopyCsvExportFiles(jobFolder, staging.Path());
             exported = TPerPointDataIoJob::RemoveCsvExportFiles(jobFolder) && exported;
         }
-        for (const QString &folder : qAsConst(dataFolders))
-            exported = exported && CopyStaged(staging.Path(), folder);
+        exported = exported && PlaceStaged(staging, dataFolders);
     }
     if (options.createShapeFiles && record.fieldValueMap && record.fieldValueMap->HasData() && !nRateFolders.isEmpty()) {
         const bool made = EnsureFolder(nRateFolders.first());
-        const TFileSystemHelper::TStaging staging(nRateFolders.first(), nRateFolders.first());
-        bool written = made && staging.IsValid()
+        TFileSystemHelper::TStaging staging(nRateFolders.first(), nRateFolders.first());
+        const bool written = made && staging.IsValid()
             && record.fieldValueMap->ExportShapeFile(QStringLiteral("N-Rate"), {staging.Path()},
                                                      record.jobName + QStringLiteral("_N-Rate"));
-        for (const QString &folder : qAsConst(nRateFolders))
-            written = written && CopyStaged(staging.Path(), folder);
-        exported = written && exported;
+        exported = written && PlaceStaged(staging, nRateFolders) && exported;
     }
     return driveExport.Finish(exported);
 }

@@ -22,11 +22,13 @@
 #include "TISO_Manager.h"
 #include "TTaskDataHelper.h"
 #include "TVerdaController.h"
+#include "SmallDisks.h"
 #include "TestSupport.h"
 
 #include <QDate>
 #include <QDirIterator>
 #include <QDomDocument>
+#include <QMap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTime>
@@ -34,6 +36,8 @@
 #include <QProcess>
 
 #include <shapefil.h>
+
+#include <sys/statvfs.h>
 
 #include <utility>
 
@@ -401,6 +405,32 @@ TEST_F(TLoggingCoordinatorExportTest, AnExportNeedsNoRoomInTheTemporaryFolder)
               QStringList());
 }
 
+// Run by the test below on a RAM disk of 4 MiB as a stick with little room left: a report
+// that the stick takes only in part is no report. The PDF writer does not say so; the export
+// does, and no cut-off document stands at the report's name.
+TEST_F(TLoggingCoordinatorExportTest, AReportTheStickTakesOnlyInPartFailsTheExport)
+{
+    const QString stick = qEnvironmentVariable("AGTERM_TEST_STICK_FOR_ONE");
+    if (stick.isEmpty())
+        GTEST_SKIP() << "runs inside a mount namespace of its own only";
+    WriteJob();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Usb()).path()));
+    ASSERT_TRUE(QFile::link(stick, Usb()));
+    struct statvfs drive;
+    ASSERT_EQ(::statvfs(QFile::encodeName(stick).constData(), &drive), 0);
+    const qint64 room = qint64(drive.f_bavail) * qint64(drive.f_frsize);
+    ASSERT_TRUE(TestSupport::WriteFile(stick + "/filler", QByteArray(int(room - 16 * 1024), 'f')));
+    EXPECT_EQ(WriteReport({FieldReports() + QStringLiteral("/Spring_North.pdf")}), TJobExportResult::UsbFailed);
+    EXPECT_EQ(FilesBelow(stick), QStringList {"filler"});
+    EXPECT_EQ(QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST(TJobExportSmallDisksTest, AReportNeedsItsWholeRoom)
+{
+    TestSupport::ExpectPassesOnSmallDisks("TLoggingCoordinatorExportTest.AReportTheStickTakesOnlyInPartFailsTheExport",
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+}
+
 TEST_F(TLoggingCoordinatorExportTest, PerPointDataNeedsTheDriveItIsMeantForAndSendsNothingWhereThereIsNone)
 {
     WriteJob();
@@ -679,6 +709,69 @@ TEST_F(TCoverageShapefileTest, TheReportHasACoveragePagePerBoomWithChannelsAndAR
         ASSERT_EQ(WriteReport({target}), TJobExportResult::Success);
         EXPECT_EQ(PageCount(target), c.pages);
     }
+}
+
+// The bytes of every file below folder by its path there, hidden ones too: what an export
+// left on a stick.
+QMap<QString, QByteArray> StickFiles(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), TestSupport::ReadFile(path));
+    }
+    return files;
+}
+
+// Run by the test below on a RAM disk as a stick that holds the export of a job with a long
+// coverage once, and its shapefiles a second time only while they are written: the same
+// export again takes the earlier one's room, its shapefiles byte for byte those of the first
+// export, and nothing hidden is left.
+TEST_F(TCoverageShapefileTest, AJobExportAgainFitsWhereTheExportFits)
+{
+    const QString stick = qEnvironmentVariable("AGTERM_TEST_STICK_FOR_ONE");
+    if (stick.isEmpty())
+        GTEST_SKIP() << "runs inside a mount namespace of its own only";
+    // 18 km of one 3 m strip: two shapefiles of more than a megabyte each.
+    ASSERT_TRUE(QFile::remove(TCoverageFile::BoomFileName(CoverageFile(), 0)));
+    WriteCoverage(0, 9000, Origin());
+    WriteBoundary(50.0f);
+    // The console's stick is the RAM disk; its folder is trusted as it is spelt.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Usb()).path()));
+    ASSERT_TRUE(QFile::link(stick, Usb()));
+    TJobExportOptions options;
+    options.createShapeFiles = true;
+    QMap<QString, QByteArray> first;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the export" : "the same export again");
+        const TJobExportResult result = ExportJob(TLoggingCoordinator::UsbTarget, options);
+        EXPECT_EQ(result.errorResult, TJobExportResult::Success) << result.message.toStdString();
+        QMap<QString, QByteArray> shapefiles;
+        const QMap<QString, QByteArray> files = StickFiles(stick);
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            EXPECT_FALSE(file.key().startsWith('.') || file.key().contains("/.")) << file.key().toStdString();
+            if (file.key().contains("Shapefiles/"))
+                shapefiles.insert(file.key(), file.value());
+        }
+        if (round == 0) {
+            EXPECT_EQ(PageCount(FieldReports() + QStringLiteral("/Spring_North.pdf")), 4);
+            first = shapefiles;
+            ASSERT_GT(first.value("Clients/Acme/Home/North/CoverageShapefiles/Spring_Seed_" +
+                                  QString(TUnitAbbreviations::UnitAbbreviations[99]).replace('/', '_') + ".shp")
+                          .size(),
+                      1000 * 1000);
+        } else {
+            EXPECT_TRUE(shapefiles == first) << "the shapefiles are those of the first export";
+            EXPECT_EQ(PageCount(FieldReports() + QStringLiteral("/Spring_North.pdf")), 4);
+        }
+    }
+}
+
+TEST(TJobExportSmallDisksTest, AJobExportAgainNeedsTheRoomOfOne)
+{
+    TestSupport::ExpectPassesOnSmallDisks("TCoverageShapefileTest.AJobExportAgainFitsWhereTheExportFits",
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
 }
 
 TEST_F(TCoverageShapefileTest, TheOnlineServiceAloneGetsCoverageToUploadAndBoundariesToRead)
