@@ -9,9 +9,6 @@
 #include "Iso_manager.h"
 #include "Isoman_client_api.h"
 #include "Isoman_own_names.h"
-#include "ParameterRegistry.h"
-#include "TAlarm.h"
-#include "TAlarmManager.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
@@ -26,7 +23,6 @@
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
 #include "TUserLogAccessor.h"
-#include "TVirtualTerminalShared.h"
 #include "TWeatherAPI.h"
 #include "Virtual_bus.h"
 
@@ -34,6 +30,7 @@
 #include <QMetaObject>
 #include <QMetaType>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QReadLocker>
 #include <QSemaphore>
 #include <QStringList>
