@@ -155,6 +155,7 @@ TEST_F(KernelAddressTakenTest, TheImplementIsCommandedWhereverEitherAddressGoes)
         moves += own ? 1 : 0;
         // The task controller serves its clients from the address it claims at once, before
         // that claim has stood unopposed long enough to be told: the commands can be there first.
+        // The others leave only once it is told, for a stay shorter than that is told neither way.
         EXPECT_TRUE(TestSupport::WaitUntil([&] { return read() || moved == 2 * moves - (own ? 1 : 0); }, 60000))
             << "the console's move never told; " << said();
         Progress(QStringLiteral("%1 taken: master off reached the implement %2 ms after the claims, its sections on "
