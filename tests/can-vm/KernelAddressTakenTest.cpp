@@ -12,7 +12,6 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -56,10 +55,7 @@ using KernelAddressTakenTest = KernelBusTest;
 // claims reaches the implement, from wherever the task controller is then to wherever the
 // implement is, and so do the sections switched on again; the console's move is told once
 // and it is back at its own address once the other one moves on.
-// Left out of the run until it is mended: in the test command's run of the CAN machine the
-// console's task controller, its address taken, was left at no address and told no move
-// (it passed when run alone). The socket bus's rows of the same cases run in test_isobus.
-TEST_F(KernelAddressTakenTest, DISABLED_TheImplementIsCommandedWhereverEitherAddressGoes)
+TEST_F(KernelAddressTakenTest, TheImplementIsCommandedWhereverEitherAddressGoes)
 {
     if (::if_nametoindex(ConsoleInterface) == 0 || ::if_nametoindex(ImplementInterface) == 0)
         GTEST_SKIP() << "no interfaces " << ConsoleInterface << " and " << ImplementInterface;
@@ -71,11 +67,21 @@ TEST_F(KernelAddressTakenTest, DISABLED_TheImplementIsCommandedWhereverEitherAdd
 
     Iso_manager stack;
     ASSERT_EQ(stack.add_bus("console", true, false, true, false, false), 0);
-    qRegisterMetaType<Iso::name_reg_id_t>("Iso::name_reg_id_t");
-    QSignalSpy moved(&stack, &Iso_manager::local_name_moved);
     std::atomic<Implement_control::ECU *> pool {nullptr};
     std::atomic<int> activated {0};
+    // The console's moves as the stack tells them, in its thread, and when the last was told.
+    std::atomic<int> moved {0};
+    QElapsedTimer clock;
+    clock.start();
+    std::atomic<qint64> toldMs {-1};
     QObject context;
+    QObject::connect(
+        &stack, &Iso_manager::local_name_moved, &context,
+        [&] {
+            toldMs = clock.elapsed();
+            ++moved;
+        },
+        Qt::DirectConnection);
     QObject::connect(stack.tcsrv().implement_manager(), &Isoman::TC::Implement_manager::working_set_activated, &context,
                      [&](Implement_control::ECU *ecu) { pool = ecu; ++activated; }, Qt::DirectConnection);
     Gatewayed_implement::StartTaskController(stack);
@@ -136,6 +142,7 @@ TEST_F(KernelAddressTakenTest, DISABLED_TheImplementIsCommandedWhereverEitherAdd
         }
         QElapsedTimer taken;
         taken.start();
+        const qint64 claimsMs = clock.elapsed();
         ecu->set_value(BoomElement, TcClientSim::SetpointCondensedWorkState, 0); // master off
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return read() || set(from, 0); }, 60000))
             << "master off never reached it; " << said();
@@ -143,14 +150,22 @@ TEST_F(KernelAddressTakenTest, DISABLED_TheImplementIsCommandedWhereverEitherAdd
         EXPECT_LE(off, CommandedMs) << said();
         ecu->set_value(BoomElement, TcClientSim::SetpointCondensedWorkState, AllSectionsOn);
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return read() || set(from, AllSectionsOn); }, 60000)) << said();
+        const qint64 on = taken.elapsed();
         const bool own = row.taken.front() == Tc;
         moves += own ? 1 : 0;
-        EXPECT_EQ(moved.count(), 2 * moves - (own ? 1 : 0)) << "the console's move told once";
-        Progress(QStringLiteral("%1 taken: master off reached the implement %2 ms after the claims, the task "
-                                "controller at 0x%3")
+        // The task controller serves its clients from the address it claims at once, before
+        // that claim has stood unopposed long enough to be told: the commands can be there first.
+        // The others leave only once it is told, for a stay shorter than that is told neither way.
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return read() || moved == 2 * moves - (own ? 1 : 0); }, 60000))
+            << "the console's move never told; " << said();
+        Progress(QStringLiteral("%1 taken: master off reached the implement %2 ms after the claims, its sections on "
+                                "again %3 ms, the task controller at 0x%4%5")
                      .arg(QLatin1String(row.what))
                      .arg(off)
-                     .arg(stack.own_address(0, Names::TaskControllerFunction), 2, 16));
+                     .arg(on)
+                     .arg(stack.own_address(0, Names::TaskControllerFunction), 2, 16)
+                     .arg(own ? QStringLiteral(", its move told %1 ms after the claims").arg(toldMs - claimsMs)
+                              : QString()));
 
         quint8 away = 0x30;
         for (const auto &stranger : strangers)
@@ -158,7 +173,8 @@ TEST_F(KernelAddressTakenTest, DISABLED_TheImplementIsCommandedWhereverEitherAdd
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return stack.own_address(0, Names::TaskControllerFunction) == Tc; },
                                            60000))
             << "never back at its address";
-        EXPECT_EQ(moved.count(), 2 * moves);
+        // Its return is told just after it holds the address again.
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return moved == 2 * moves; }, 60000)) << moved;
         const int back = lines.size();
         ecu->set_value(BoomElement, TcClientSim::SetpointCondensedWorkState, 0);
         EXPECT_TRUE(TestSupport::WaitUntil([&] { return read() || set(back, 0); }, 60000)) << said();
@@ -166,6 +182,7 @@ TEST_F(KernelAddressTakenTest, DISABLED_TheImplementIsCommandedWhereverEitherAdd
         EXPECT_TRUE(TestSupport::WaitUntil([&] { return read() || set(back, AllSectionsOn); }, 60000)) << said();
     }
     EXPECT_EQ(activated, 1) << "connected anew; " << said();
+    EXPECT_EQ(moved, 2 * moves) << "each move told once";
     implement.kill();
     implement.waitForFinished(30000);
 }

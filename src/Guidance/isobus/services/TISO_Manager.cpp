@@ -9,9 +9,6 @@
 #include "Iso_manager.h"
 #include "Isoman_client_api.h"
 #include "Isoman_own_names.h"
-#include "ParameterRegistry.h"
-#include "TAlarm.h"
-#include "TAlarmManager.h"
 #include "TAppFeatures.h"
 #include "TConfigManager.h"
 #include "TConsoleCharacteristics.h"
@@ -26,7 +23,6 @@
 #include "TSystemSettingsProxy.h"
 #include "TTaskDataHelper.h"
 #include "TUserLogAccessor.h"
-#include "TVirtualTerminalShared.h"
 #include "TWeatherAPI.h"
 #include "Virtual_bus.h"
 
@@ -34,6 +30,7 @@
 #include <QMetaObject>
 #include <QMetaType>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QReadLocker>
 #include <QSemaphore>
 #include <QStringList>
@@ -383,26 +380,6 @@ void TISO_Manager::ReportAddress(unsigned int bus, quint64 name, bool lost, int 
         m_mainThreadAPI->OnAddressLost(function, lost);
 }
 
-namespace {
-
-// The alarm of the console's functions away from their own addresses, and what it names of
-// each (function to text): the main thread's.
-class TAddressMovedAlarm : public QObject
-{
-public:
-    static constexpr const char *Name = "AddressMovedAlarm";
-    TAddressMovedAlarm(QObject *parent, TAlarm *alarm)
-        : QObject(parent)
-        , alarm(alarm)
-    {
-        setObjectName(QLatin1String(Name));
-    }
-    TAlarm *const alarm;
-    QMap<QString, QString> names;
-};
-
-} // namespace
-
 void TISO_Manager::ReportMoved(unsigned int bus, quint64 name, int from, int to, int preferred)
 {
     const QVector<Iso_manager::Bus_setup> buses = m_isoManager ? m_isoManager->bus_setups() : QVector<Iso_manager::Bus_setup>();
@@ -424,47 +401,9 @@ void TISO_Manager::ReportMoved(unsigned int bus, quint64 name, int from, int to,
     if (UserLogAccessorPtr)
         UserLogAccessorPtr->Log(0, 1, 15, message, QStringLiteral("TISO_Manager"));
     qWarning("%s", qPrintable(message));
-    if (!m_mainThreadAPI)
-        return;
-    // The alarm lives in the main thread, as the bar does, with what it names of each
-    // function away (function to text), in an object of the main-thread API's: queued calls
-    // to that API never outlive it.
-    const QString named = tr("%1 moved to address %2").arg(function, hex(to));
-    QPointer<TISO_Manager_MainThreadAPI> api = m_mainThreadAPI;
-    QMetaObject::invokeMethod(
-        m_mainThreadAPI,
-        [api, function, named, away] {
-            TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
-            if (!alarms || !api)
-                return;
-            auto *moved = static_cast<TAddressMovedAlarm *>(
-                api->findChild<QObject *>(QLatin1String(TAddressMovedAlarm::Name), Qt::FindDirectChildrenOnly));
-            if (!moved) {
-                moved = new TAddressMovedAlarm(
-                    api, new TAlarm(ParameterRegistry::AddressMovedAlarmNumber, tr("ISOBUS Address Moved"), 2, 1, -1,
-                                    EDiagnosticComponent(0), ParameterRegistry::AddressMovedTroubleCode,
-                                    EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 1));
-                alarms->AddAlarm(moved->alarm);
-            }
-            TAlarm *alarm = moved->alarm;
-            if (!away && !moved->names.contains(function))
-                return;
-            if (away)
-                moved->names.insert(function, named);
-            else
-                moved->names.remove(function);
-            alarms->DeactivateAlarm(alarm);
-            if (moved->names.isEmpty())
-                return;
-            const QStringList texts = moved->names.values();
-            alarm->SetAlarmDisplayString(texts.join(tr("; ")));
-            alarm->SetAlarmLongString(
-                tr("%1. A control function of higher priority claimed the console's own address, so the console "
-                   "serves its implements from the new one. It claims its own address again as soon as that is free.")
-                    .arg(texts.join(tr("; "))));
-            alarms->ActivateAlarm(alarm);
-        },
-        Qt::QueuedConnection);
+    // Raised here, where the move is found: the GUI thread may be held up.
+    if (m_mainThreadAPI)
+        m_mainThreadAPI->OnAddressMoved(function, tr("%1 moved to address %2").arg(function, hex(to)), away);
 }
 
 void TISO_Manager::ReportUnreached(const QString &implement, bool unreached)

@@ -129,6 +129,34 @@ void TISO_Manager_MainThreadAPI::OnAddressLost(const QString &function, bool los
     });
 }
 
+void TISO_Manager_MainThreadAPI::OnAddressMoved(const QString &function, const QString &named, bool away)
+{
+    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
+    QMutexLocker locker(&m_alarmMutex);
+    if (!alarms || (!away && !m_moved.contains(function)))
+        return;
+    if (!m_movedAlarm)
+        m_movedAlarm = Register(alarms, new TAlarm(ParameterRegistry::AddressMovedAlarmNumber,
+                                                   tr("ISOBUS Address Moved"), 2, 1, -1, EDiagnosticComponent(0),
+                                                   ParameterRegistry::AddressMovedTroubleCode, EDTCSeverity(1),
+                                                   QString(), -999, -1, QString(), QString(), false, 1));
+    if (away)
+        m_moved.insert(function, named);
+    else
+        m_moved.remove(function);
+    // Each move is news, even while the alarm stands for another: it is raised anew.
+    alarms->DeactivateAlarm(m_movedAlarm);
+    if (m_moved.isEmpty())
+        return;
+    const QString texts = QStringList(m_moved.values()).join(tr("; "));
+    m_movedAlarm->SetAlarmDisplayString(texts);
+    m_movedAlarm->SetAlarmLongString(
+        tr("%1. A control function of higher priority claimed the console's own address, so the console serves its "
+           "implements from the new one. It claims its own address again as soon as that is free.")
+            .arg(texts));
+    alarms->ActivateAlarm(m_movedAlarm);
+}
+
 void TISO_Manager_MainThreadAPI::OnImplementUnreached(const QString &implement, bool unreached)
 {
     QStringList left;

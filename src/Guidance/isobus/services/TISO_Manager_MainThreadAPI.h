@@ -25,8 +25,8 @@ class TMasterSwitchIcon;
 // and lets the matching slot hand it on by a queued call, so that a caller in the middle
 // of a screen update never waits for the stack.
 //
-// Its alarms (a bus down, an address lost, an implement not controlled, a control function
-// refused) are raised and cleared by any thread, the stack's where the fault is found: a
+// Its alarms (a bus down, an address lost or moved, an implement not controlled, a control
+// function refused) are raised and cleared by any thread, the stack's where the fault is found: a
 // GUI thread held up must not keep the operator from seeing them.
 class TISO_Manager_MainThreadAPI : public QObject
 {
@@ -97,6 +97,16 @@ public slots:
         QMutexLocker locker(&m_alarmMutex);
         return m_refusedAlarm;
     }
+    // A function of the console's own moved away from its own address, another of higher
+    // priority holding it (away; named says where: "Task controller moved to address 0x82"),
+    // or is back there: one alarm names every function away for as long as any is.
+    void OnAddressMoved(const QString &function, const QString &named, bool away);
+    // That alarm; null until the first function moved away.
+    TAlarm *GetMovedAlarm() const
+    {
+        QMutexLocker locker(&m_alarmMutex);
+        return m_movedAlarm;
+    }
 
 signals:
     // The implements not controlled changed: those left, none when every one is served again.
@@ -138,6 +148,9 @@ private:
     QStringList m_unreached;
     TAlarm *m_refusedAlarm = nullptr;
     QStringList m_refused;
+    TAlarm *m_movedAlarm = nullptr;
+    // The functions away from their own addresses, each with what the alarm names of it.
+    QMap<QString, QString> m_moved;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include "Isoman_own_names.h"
 #include "ParameterRegistry.h"
 #include "TAlarm.h"
+#include "TISO_Manager_MainThreadAPI.h"
 #include "TVirtualTerminalShared.h"
 #include "TcClientSim.h"
 #include "ImplementPeerProcess.h"
@@ -29,17 +30,6 @@ constexpr quint8 ImplementAddress = 0x86;
 // What the implement may be left uncommanded for at most once another control function took
 // an address: the operator's bound is 2 s; this is that with room for a loaded machine.
 constexpr qint64 CommandedMs = 10000;
-
-// The console's alarm of its functions moved away from their own addresses; null before one moved.
-TAlarm *MovedAlarm()
-{
-    TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
-    for (TAlarm *alarm : alarms ? alarms->GetRegisteredAlarms() : QVector<TAlarm *>()) {
-        if (alarm->GetParamID() == EParamID(ParameterRegistry::AddressMovedAlarmNumber))
-            return alarm;
-    }
-    return nullptr;
-}
 
 // The addresses another control function of higher priority claims.
 struct STaken
@@ -72,6 +62,13 @@ protected:
                 return unsigned(setup.number);
         }
         return 0;
+    }
+    // The console's alarm of its functions moved away from their own addresses; null before one moved.
+    TAlarm *MovedAlarm() const
+    {
+        TAlarm *alarm = m_Manager->GetMainThreadAPI()->GetMovedAlarm();
+        EXPECT_TRUE(alarm == nullptr || alarm->GetParamID() == EParamID(ParameterRegistry::AddressMovedAlarmNumber));
+        return alarm;
     }
     // Who holds which address, as the console knows it.
     std::string Holders() const
@@ -142,14 +139,21 @@ TEST_P(TCAddressTakenTest, TheImplementIsCommandedWhereverEitherAddressGoes)
         EXPECT_EQ(m_Pools.closed, closed);
 
         const bool ownMoved = c.addresses.front() == Tc;
-        const QStringList told = log.Warnings().filter(QStringLiteral("Task controller of the console moved from "
-                                                                      "address 0xF7 to "));
-        EXPECT_EQ(told.size(), ownMoved ? 1 : 0) << log.Warnings().join('\n').toStdString();
-        TAlarm *alarm = MovedAlarm();
+        const auto told = [&] {
+            return log.Warnings().filter(QStringLiteral("Task controller of the console moved from address 0xF7 to ")).size();
+        };
+        // The task controller serves its clients from the address it claims at once, before that
+        // claim has stood unopposed long enough to be told: the commands can be there first.
+        if (ownMoved)
+            EXPECT_TRUE(TestSupport::WaitUntil([&] { return told() > 0; }, 30000)) << log.Warnings().join('\n').toStdString();
+        EXPECT_EQ(told(), ownMoved ? 1 : 0) << log.Warnings().join('\n').toStdString();
         const int address = Stack()->own_address(Bus(), Names::TaskControllerFunction);
+        // Raised just after the line is written.
+        if (ownMoved)
+            EXPECT_TRUE(TestSupport::WaitUntil([&] { return MovedAlarm() && MovedAlarm()->IsAlarmTriggered(); }, 30000));
+        TAlarm *alarm = MovedAlarm();
         if (ownMoved) {
             ASSERT_NE(alarm, nullptr);
-            EXPECT_TRUE(TestSupport::WaitUntil([&] { return alarm->IsAlarmTriggered(); }, 30000));
             EXPECT_EQ(alarm->GetAlarmDisplayString().toStdString(),
                       QStringLiteral("Task controller moved to address 0x%1").arg(QString::number(address, 16).toUpper()).toStdString());
         } else {
