@@ -33,7 +33,9 @@ class TQueue;
 // send one time for as many cycles as it was seen to give a second, as it does standing
 // still. Nor is a position the vehicle cannot be at: further from the last epoch's than
 // its speed allows in the console's time since and the receiver's stated accuracy explains
-// (after a jump, than it allowed when the receiver jumped, while the receiver sends on), an
+// (after a jump, than it allowed when the receiver jumped, while the receiver sends on, until
+// its new place has held for JumpHoldTime: that place is then taken, and the jump raised for
+// the operator to acknowledge before anything steers on it), an
 // alternation between two places by one offset (two receivers on one line), or an old
 // position played again (a receiver replaying old cycles, which stays refused until its
 // time runs past the one it had reached and its position is where the vehicle can be). A

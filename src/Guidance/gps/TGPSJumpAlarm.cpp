@@ -28,8 +28,9 @@ TGPSJumpAlarm::TGPSJumpAlarm()
                                          "there. Steering engages on the new position once this alarm is acknowledged."),
              false, 0)
 {
+    // Not opened out on its own: an alarm bar opened out keeps its alarm in front, and the
+    // refusal of a touch must show its reason over it.
     m_HideClears = true;
-    SetAutoExpand(true);
 }
 
 void TGPSJumpAlarm::SetDistance(double metres)
