@@ -93,8 +93,11 @@ protected:
     static QString Session()
     {
         const QString walk = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        const QString name = walk.endsWith(QLatin1String("SteeringLossWalk")) ? QStringLiteral("steering-loss")
+            : walk.endsWith(QLatin1String("SteeringJumpWalk"))                ? QStringLiteral("steering-jump")
+                                                                              : QStringLiteral("steering");
         return QStringLiteral("%1-%2x%3")
-            .arg(walk.endsWith(QLatin1String("SteeringLossWalk")) ? QStringLiteral("steering-loss") : QStringLiteral("steering"))
+            .arg(name)
             .arg(GetParam().width())
             .arg(GetParam().height());
     }
@@ -385,6 +388,24 @@ protected:
         TestSupport::WaitUntil([&] { return moment.msecsTo(QDateTime::currentDateTime()) >= ms; }, 60000);
     }
 
+    // The console started once without a steering system and again with the controller
+    // fitted, which comes up and says it is ready (the button's faces then: unavailable,
+    // ready); the operator engages the steering.
+    void SteerWithTheFittedController(SShownWidget &button, QColor &unavailable, QColor &ready)
+    {
+        ASSERT_TRUE(m_Console.Start());
+        Begin();
+        ASSERT_FALSE(HasFatalFailure());
+        QString output;
+        ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+        FitTheController(button);
+        ASSERT_FALSE(HasFatalFailure());
+        unavailable = SteadyFace(button);
+        ready = MakeReady(button, unavailable);
+        ASSERT_FALSE(HasFatalFailure());
+        Engage(button, ready);
+    }
+
     // The operator engages the steering with a touch on the button.
     void Engage(const SShownWidget &button, const QColor &ready)
     {
@@ -597,21 +618,12 @@ constexpr qint64 TouchesAfterTheFix[] = {1250, 1350, 1450}; // ms
 
 TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngagesItUntilAFixReturns)
 {
-    ASSERT_TRUE(m_Console.Start());
-    Begin();
+    SShownWidget button;
+    QColor unavailable;
+    QColor ready;
+    SteerWithTheFittedController(button, unavailable, ready);
     ASSERT_FALSE(HasFatalFailure());
     QString output;
-    ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
-    SShownWidget button;
-    FitTheController(button);
-    ASSERT_FALSE(HasFatalFailure());
-    const QColor unavailable = SteadyFace(button);
-    const QColor ready = MakeReady(button, unavailable);
-    ASSERT_FALSE(HasFatalFailure());
-
-    // The operator engages the steering.
-    Engage(button, ready);
-    ASSERT_FALSE(HasFatalFailure());
 
     // The receiver falls silent: the loss is declared, and within a second of it the
     // console raises "GPS Lost", lets the controller go and says so.
@@ -737,6 +749,96 @@ TEST_P(SteeringLossWalk, ASilentOrFrozenReceiverLetsTheSteeringGoAndNoTouchEngag
     }
     EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
 }
+
+// The receiver's positions jump 220 m while it sends on, and drive on from there: the
+// console lets the steering go, and once the new place has held it tells the operator of
+// the jump; a touch on the button is refused with its reason until the operator has
+// acknowledged the alarm on the bar, and engages after.
+class SteeringJumpWalk : public SteeringLossWalk
+{
+protected:
+    // Taps the bar's Hide while it shows the alarm with those words.
+    void HideTheAlarm(const QString &words)
+    {
+        TShownWidgets widgets;
+        const auto hide = [&](const TShownWidgets &now) -> const SShownWidget * {
+            const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
+            if (!bar || !now.ShowsTextWithin(bar->area, words))
+                return nullptr;
+            for (const SShownWidget &widget : now.All())
+                if (widget.text == QLatin1String("Hide") && widget.enabled && bar->area.contains(widget.area))
+                    return &widget;
+            return nullptr;
+        };
+        ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return hide(now) != nullptr; }, &widgets, 60000))
+            << "the bar does not show " << words.toStdString() << ": " << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*hide(widgets)));
+    }
+};
+
+// The receiver plays positions 220 m east of the drive.
+constexpr int JumpSignalOffset = 4;
+
+TEST_P(SteeringJumpWalk, AJumpThatHoldsLetsTheSteeringGoAndEngagesOnlyOnceAcknowledged)
+{
+    SShownWidget button;
+    QColor unavailable;
+    QColor ready;
+    SteerWithTheFittedController(button, unavailable, ready);
+    ASSERT_FALSE(HasFatalFailure());
+    QString output;
+
+    // The positions jump 220 m and hold there: the steering is let go at once.
+    const pid_t feed = ReceiverFeed();
+    ASSERT_GT(feed, 0) << "no feed to the session's receiver";
+    const int mark = m_Console.UserLog().size();
+    TFrozenFeed jump(feed, SIGRTMIN + JumpSignalOffset);
+    ASSERT_TRUE(jump.IsFrozen());
+    ASSERT_TRUE(ExpectTheSteeringLetGo(mark, TimesAsked("Disengage("), button, unavailable).isValid());
+    const int engages = TimesAsked("Engage(");
+
+    // Once the new place has held, it is the position, and the operator is told.
+    TShownWidgets widgets;
+    const QString told = QStringLiteral("GPS position jumped 220 m");
+    EXPECT_TRUE(AlarmShows(told, widgets)) << "the jump is not told: " << Describe(widgets).toStdString();
+    EXPECT_TRUE(Since(mark).contains(QLatin1String("GPS Aquired"))) << Since(mark).right(2000).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("jumped.png")));
+
+    // A touch is refused with its reason on the bar, and nothing engages.
+    ExpectATouchRefused(mark, button);
+    EXPECT_TRUE(AlarmShows(QStringLiteral("GPS position jumped: acknowledge the alarm."), widgets))
+        << "the refusal's reason is not shown: " << Describe(widgets).toStdString();
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("jump-refused.png")));
+    WaitForTheRefusalToClear(mark);
+    EXPECT_EQ(TimesAsked("Engage("), engages) << "the jumped place was steered on";
+
+    // The operator acknowledges the jump: the steering engages on the new place.
+    HideTheAlarm(told);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return Distance(SteadyFace(button), ready) < 6; }, 60000))
+        << "the button is not offered once the jump is acknowledged";
+    EXPECT_TRUE(m_Console.WaitFor(
+        [&](const TShownWidgets &now) {
+            const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
+            return !bar || !now.ShowsTextWithin(bar->area, told);
+        },
+        &widgets, 60000))
+        << "the jump stays on the bar once acknowledged: " << Describe(widgets).toStdString();
+    Engage(button, ready);
+    ASSERT_FALSE(HasFatalFailure());
+    m_Console.Grab(m_Pictures.filePath(QStringLiteral("engaged-after-jump.png")));
+    const QString news = Since(mark);
+    const int acknowledged = news.indexOf(QLatin1String("Alarm DTC deactivated: GPS position jumped 220 m"));
+    EXPECT_GE(acknowledged, 0) << news.right(2000).toStdString();
+    EXPECT_GT(news.indexOf(QLatin1String("Alarm DTC activated: Steering Engaged")), acknowledged)
+        << "engaged before the jump was acknowledged: " << news.right(2000).toStdString();
+    EXPECT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, SteeringJumpWalk, ::testing::Values(QSize(800, 600), QSize(1024, 768)),
+                         [](const ::testing::TestParamInfo<QSize> &info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Panels, SteeringLossWalk, ::testing::Values(QSize(800, 600), QSize(1024, 768)),
                          [](const ::testing::TestParamInfo<QSize> &info) {

@@ -33,7 +33,8 @@
 // to the second ("hhmmss"), SIGRTMIN+1 puts its clock three hours ahead; the same signal
 // again tells the time as before. SIGRTMIN+2 stops the vehicle: the last epoch's position
 // again while the time goes on; SIGRTMIN+3 makes it play its last 20 epochs again and
-// again, byte for byte; the same signal again drives on.
+// again, byte for byte; the same signal again drives on. SIGRTMIN+4 makes its positions
+// jump 220 m east and drive on from there; the same signal again brings them back.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -66,6 +67,14 @@ volatile sig_atomic_t WholeSeconds = 0;
 volatile sig_atomic_t ClockAhead = 0;
 volatile sig_atomic_t Standing = 0;
 volatile sig_atomic_t Looping = 0;
+volatile sig_atomic_t Jumped = 0;
+
+void OnJump(int)
+{
+    Jumped = !Jumped;
+}
+
+constexpr double JumpMetres = 220.0;
 
 void OnStanding(int)
 {
@@ -285,6 +294,33 @@ std::string Between(const std::string &from, const std::string &to, double share
     char text[48];
     std::snprintf(text, sizeof text, "%0*.*f", int(from.size()), decimals, value);
     return text;
+}
+
+// A position sentence's line with its longitude moved so many metres east; any other line
+// as it was.
+std::string MovedEast(const std::string &line, double metres)
+{
+    std::vector<std::string> fields;
+    if (!SplitSentence(line, fields) || fields[0].size() < 5)
+        return line;
+    const std::string kind = fields[0].substr(fields[0].size() - 3);
+    // The fields of the latitude and the longitude, each followed by its hemisphere.
+    const size_t latitude = kind == "GGA" || kind == "GNS" ? 2 : kind == "RMC" ? 3 : kind == "GLL" ? 1 : 0;
+    const size_t longitude = latitude + 2;
+    if (latitude == 0 || fields.size() <= longitude + 1 || fields[latitude].size() < 4 || fields[longitude].size() < 5)
+        return line;
+    const double lat = std::atoi(fields[latitude].substr(0, 2).c_str()) + std::atof(fields[latitude].c_str() + 2) / 60.0;
+    const std::string &old = fields[longitude];
+    double lon = std::atoi(old.substr(0, 3).c_str()) + std::atof(old.c_str() + 3) / 60.0;
+    const double east = metres / (6371008.8 * M_PI / 180.0 * std::cos(lat * M_PI / 180.0));
+    lon += fields[longitude + 1] == "W" ? -east : east;
+    const size_t dot = old.find('.');
+    const int decimals = dot == std::string::npos ? 0 : int(old.size() - dot - 1);
+    const int degrees = int(lon);
+    char text[48];
+    std::snprintf(text, sizeof text, "%03d%0*.*f", degrees, decimals > 0 ? decimals + 3 : 2, decimals, (lon - degrees) * 60.0);
+    fields[longitude] = text;
+    return JoinSentence(fields, line);
 }
 
 // The fields of the first sentence of that kind (the last three letters of its type) in an
@@ -514,6 +550,7 @@ int main(int argc, char **argv)
     signal(SIGRTMIN + 1, OnClockAhead);
     signal(SIGRTMIN + 2, OnStanding);
     signal(SIGRTMIN + 3, OnLooping);
+    signal(SIGRTMIN + 4, OnJump);
     std::printf("nmea_replay: %zu epochs of %s at %.1f a second on %s\n", epochs.size(), argv[1], rate, argv[2]);
     std::fflush(stdout);
 
@@ -544,8 +581,10 @@ int main(int argc, char **argv)
             // Every other pass drives the stream back, from its last epoch to its first.
             const bool back = passes % 2 == 1;
             const std::vector<std::string> &played = epochs[back ? epochs.size() - 1 - epoch : epoch];
-            for (const std::string &line : played)
-                bytes += restamper.Line(line, at, stoppedAt, WholeSeconds, back) + "\r\n";
+            for (const std::string &line : played) {
+                const std::string told = restamper.Line(line, at, stoppedAt, WholeSeconds, back);
+                bytes += (Jumped ? MovedEast(told, JumpMetres) : told) + "\r\n";
+            }
             if (!played.empty() && stoppedAt < 0)
                 lastMoment = restamper.Moment(played.front(), at, back);
             written.push_back(bytes);

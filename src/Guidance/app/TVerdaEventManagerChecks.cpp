@@ -263,6 +263,9 @@ void TVerdaEventManager::UpdateAlarmDisplay()
         widget->Collapse();
     if (!alarms)
         return;
+    // An alarm cleared while its bar is opened out leaves the bar to the next one.
+    if (m_DisplayedAlarm && widget && !m_DisplayedAlarm->IsAlarmTriggered())
+        widget->Collapse();
     if (widget && widget->isVisible() && !widget->IsCollapsed())
         return;
     TAlarm *alarm = alarms->GetNextAlarm();

@@ -7,6 +7,7 @@
 #include "TConnection.h"
 #include "TGPSAPI.h"
 #include "TGPSInfoProxy.h"
+#include "TGPSJumpAlarm.h"
 #include "TGPSOutputSend.h"
 #include "TGpsControllerServices.h"
 #include "TNEMADiagnosticLogProxy.h"
@@ -146,20 +147,25 @@ TGPSCoordinator::TGPSCoordinator()
                                  FallbackPriority, FallbackAudioType, FallbackDisplayTime,
                                  EDiagnosticComponent(FallbackComponent), FallbackTroubleCode,
                                  EDTCSeverity(FallbackSeverity), QString(), -999, -1, QString(), QString(), false,
-                                 0))
+                                 0)),
+      m_JumpAlarm(new TGPSJumpAlarm)
 {
     m_ElapsedClock.start();
     m_Clock = [this] { return m_ElapsedClock.elapsed(); };
     TGPSInfoProxy().SetGPSLost(true);
-    if (Controller() != nullptr)
+    if (Controller() != nullptr) {
         Controller()->AddAlarm(m_FallbackAlarm);
+        Controller()->AddAlarm(m_JumpAlarm);
+    }
 }
 
 TGPSCoordinator::~TGPSCoordinator()
 {
-    // Without an alarm manager to take it, the alarm stayed ours.
+    // Without an alarm manager to take them, the alarms stayed ours.
     if (m_FallbackAlarm->parent() == nullptr)
         delete m_FallbackAlarm;
+    if (m_JumpAlarm->parent() == nullptr)
+        delete m_JumpAlarm;
 }
 
 bool TGPSCoordinator::RegisterQueue(const QString &name, unsigned int flags)
@@ -524,12 +530,56 @@ bool TGPSCoordinator::IsPlausiblePlace(const SEpochMark &mark)
         // feed held up, then catching up) comes with a time as far on as its position:
         // no jump.
         const bool ranOn = !behind && distance <= reachIn(ahead) + mark.error + m_TrackError;
-        if (!jumped && beyond > CorrectionJump && !ranOn)
+        if (!jumped && beyond > CorrectionJump && !ranOn) {
             m_JumpStart = m_JumpArrival = m_LastBlockTime;
+            m_PlaceSince = -1;
+        }
+        // A new place that holds is where the receiver is now (moved, or its antenna
+        // moved): taken, but the operator must know before anything steers on it.
+        if (m_JumpArrival >= 0 && !unbounded
+            && HoldsNewPlace(mark, latitude, longitude, reachIn(m_LastBlockTime - m_PlaceArrival), distance)) {
+            TakeJump();
+            return true;
+        }
         NoteFault(EPositionFault::Jump);
         return false;
     }
     return true;
+}
+
+bool TGPSCoordinator::HoldsNewPlace(const SEpochMark &mark, double latitude, double longitude, double reach,
+                                    double distance)
+{
+    const double north = (latitude - m_PlaceLatitude) * MetresPerDegree;
+    const double east = EastOf(longitude, m_PlaceLongitude) * MetresPerDegree * m_TrackCosine;
+    const bool keeps = m_PlaceSince >= 0 && std::sqrt(north * north + east * east) <= reach + mark.error + m_PlaceError;
+    if (!keeps) {
+        m_PlaceSince = m_LastBlockTime;
+        m_PlaceDistance = distance;
+    }
+    m_PlaceLatitude = latitude;
+    m_PlaceLongitude = longitude;
+    m_PlaceError = mark.error;
+    m_PlaceArrival = m_LastBlockTime;
+    return m_LastBlockTime - m_PlaceSince >= JumpHoldTime;
+}
+
+void TGPSCoordinator::TakeJump()
+{
+    m_JumpStart = m_JumpArrival = -1;
+    m_PlaceSince = -1;
+    const double metres = m_PlaceDistance;
+    if (IsLogEnabled(GPSStateLog))
+        Log(GPSStateLog, QStringLiteral("GPS position jumped %1 m").arg(std::llround(metres)),
+            QStringLiteral("TGPSCoordinator::ProcessGPSData"));
+    // An alarm switched off tells no one, and no one could acknowledge it.
+    if (Controller() == nullptr || !m_JumpAlarm->GetEnabled())
+        return;
+    TGPSInfoProxy().SetPositionJump(metres);
+    m_JumpAlarm->SetDistance(metres);
+    // Raised again, it shows the new distance.
+    Controller()->DeactivateAlarm(m_JumpAlarm);
+    Controller()->ActivateAlarm(m_JumpAlarm);
 }
 
 bool TGPSCoordinator::IsPlayedAgain(const SEpochMark &mark, double latitude, double longitude, bool moving,

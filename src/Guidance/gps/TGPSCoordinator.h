@@ -18,6 +18,7 @@
 
 class QTimer;
 class TAlarm;
+class TGPSJumpAlarm;
 class TQueue;
 
 // The thread that turns the receiver's bytes into GPS epochs. The receiver port wakes
@@ -32,7 +33,9 @@ class TQueue;
 // send one time for as many cycles as it was seen to give a second, as it does standing
 // still. Nor is a position the vehicle cannot be at: further from the last epoch's than
 // its speed allows in the console's time since and the receiver's stated accuracy explains
-// (after a jump, than it allowed when the receiver jumped, while the receiver sends on), an
+// (after a jump, than it allowed when the receiver jumped, while the receiver sends on, until
+// its new place has held for JumpHoldTime: that place is then taken, and the jump raised for
+// the operator to acknowledge before anything steers on it), an
 // alternation between two places by one offset (two receivers on one line), or an old
 // position played again (a receiver replaying old cycles, which stays refused until its
 // time runs past the one it had reached and its position is where the vehicle can be). A
@@ -82,6 +85,10 @@ public:
     // A position further beyond where the vehicle can be than this is no correction change
     // (an RTK base switch moves it 2-5 m): the receiver jumped.
     static constexpr double CorrectionJump = 5.0; // m
+    // A receiver that jumped and sends on from its new place for this long, each position
+    // within reach of the one before, is there: its place is taken as the vehicle's, the
+    // operator told of the jump.
+    static constexpr qint64 JumpHoldTime = 3000; // ms
     // A position set back against the way the vehicle drives by more than this, with a
     // time set back, is an old one.
     static constexpr double BackStep = 0.1; // m
@@ -188,6 +195,12 @@ private:
     // the vehicle's positions move on; jumped: the receiver jumped away and sends on.
     bool IsPlayedAgain(const SEpochMark &mark, double latitude, double longitude, bool moving, bool jumped) const;
     void NoteFault(EPositionFault fault);
+    // Whether the jumped receiver's position (degrees) keeps to its new place long enough
+    // to be taken: within reach (m) of the last one there; distance: how far it lies from
+    // the last epoch's (m).
+    bool HoldsNewPlace(const SEpochMark &mark, double latitude, double longitude, double reach, double distance);
+    // The new place is the vehicle's: the operator is told how far it jumped (m).
+    void TakeJump();
     // Before a record of the next cycle is applied, the epoch of the block so far is
     // published.
     void TakeCycleSentence(ECycleSentence kind);
@@ -345,6 +358,16 @@ private:
     // -1: no jump).
     qint64 m_JumpStart = -1;
     qint64 m_JumpArrival = -1;
+    // The jumped receiver's run of positions at one new place: the last one (degrees, its
+    // error as SEpochMark's, when it came), when the run began (ms of m_Clock, -1 for none)
+    // and how far its first position lay from the last epoch's (m).
+    double m_PlaceLatitude = 0.0;
+    double m_PlaceLongitude = 0.0;
+    double m_PlaceError = 0.0;
+    qint64 m_PlaceArrival = -1;
+    qint64 m_PlaceSince = -1;
+    double m_PlaceDistance = 0.0;
+    TGPSJumpAlarm *m_JumpAlarm;
     // The last epochs: time (ms of the UTC day), position (degrees) and arrival (ms of
     // m_Clock), the newest at m_PlayedCount - 1.
     struct SPlayedEpoch

@@ -504,6 +504,7 @@ void TGPSInfo::CheckHeadingAfterFix()
 void TGPSInfo::Reset()
 {
     m_LossCause.clear();
+    m_UnacknowledgedJump = -1.0;
     m_SpeedSeeded = false;
     m_VTGReceived = false;
     m_CurrentReverseDetectionHeading = 0.0f;

@@ -119,6 +119,10 @@ public:
     // Why the GPS was last lost, in the operator's words; empty before a loss.
     QString GetLossCause() const { return m_LossCause; }
     void SetLossCause(const QString &cause) { m_LossCause = cause; }
+    // How far the position jumped to a place the operator has not yet acknowledged (m; -1
+    // for none).
+    double GetUnacknowledgedJump() const { return m_UnacknowledgedJump; }
+    void SetUnacknowledgedJump(double metres) { m_UnacknowledgedJump = metres; }
     // heldFor: a fix found again is taken as acquired that long ago (ms).
     void SetGPSLost(bool lost, qint64 heldFor = 0);
     // How long the fix has held since it was acquired (ms); -1 while the GPS is lost.
@@ -197,6 +201,7 @@ private:
     float m_GPSUpdateRate = 1.0f;
     bool m_GPSLost = true;
     QString m_LossCause;
+    double m_UnacknowledgedJump = -1.0; // m
     // When the fix was acquired, in ms of a clock that only runs forward (before it
     // started for a fix taken as held); none while lost.
     bool m_Acquired = false;

@@ -5,6 +5,7 @@
 #include "TGpsControllerServices.h"
 #include "TInformation.h"
 
+#include <algorithm>
 
 TGPSInfoProxy::TGPSInfoProxy()
     : m_Target(&Information.m_GPSInfo)
@@ -218,7 +219,25 @@ void TGPSInfoProxy::MarkVTGReceived()
 bool TGPSInfoProxy::IsFixSettled() const
 {
     QMutexLocker locker(&Mutex);
-    return m_Target->FixHeldTime() >= FixSettleTime;
+    return m_Target->FixHeldTime() >= FixSettleTime && m_Target->GetUnacknowledgedJump() < 0.0;
+}
+
+double TGPSInfoProxy::GetUnacknowledgedJump() const
+{
+    QMutexLocker locker(&Mutex);
+    return m_Target->GetUnacknowledgedJump();
+}
+
+void TGPSInfoProxy::SetPositionJump(double metres)
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->SetUnacknowledgedJump(std::max(metres, 0.0));
+}
+
+void TGPSInfoProxy::AcknowledgePositionJump()
+{
+    QMutexLocker locker(&Mutex);
+    m_Target->SetUnacknowledgedJump(-1.0);
 }
 
 void TGPSInfoProxy::SetSpeed(float speed)

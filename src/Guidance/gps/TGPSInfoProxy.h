@@ -54,9 +54,13 @@ public:
     bool IsGPSLost() const;
     QString GetLossCause() const;
     // The fix has held since it was acquired for FixSettleTime: a receiver that is lost
-    // and found again and again never has one to steer on.
+    // and found again and again never has one to steer on. Nor has one whose position
+    // jumped to a place the operator has not acknowledged.
     static constexpr qint64 FixSettleTime = 1500; // ms
     bool IsFixSettled() const;
+    // The distance of a jump of the position taken but not yet acknowledged by the
+    // operator (m; -1 for none).
+    double GetUnacknowledgedJump() const;
     float GetGPSUpdateRate() const;
     void GetHeadingTuning(TGPSHeadingTuning &tuning) const;
 
@@ -74,6 +78,10 @@ public:
     // heldFor: a fix found again is taken as acquired that long ago (ms).
     void SetGPSLost(bool lost, qint64 heldFor = 0);
     void SetLossCause(const QString &cause);
+    // The position jumped that far (m) to a place taken as the vehicle's; the operator
+    // acknowledges it.
+    void SetPositionJump(double metres);
+    void AcknowledgePositionJump();
     void SetGPSUpdateRate(float rate);
     void SetFilterOptions(bool positionFilter, bool headingFilter, bool speedFilter);
     void SetHeadingTuning(const TGPSHeadingTuning &tuning);

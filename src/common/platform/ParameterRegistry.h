@@ -80,6 +80,7 @@ constexpr int AddressLostAlarmNumber = OwnFirst + 2;
 constexpr int ImplementUnreachedAlarmNumber = OwnFirst + 3;
 constexpr int ClientRefusedAlarmNumber = OwnFirst + 4;
 constexpr int AddressMovedAlarmNumber = OwnFirst + 5;
+constexpr int PositionJumpAlarmNumber = OwnFirst + 6;
 
 constexpr SOwn Own[] = {
     {DrivingDirectionNumber, "driver's station direction the steering controller last reported"},
@@ -88,6 +89,7 @@ constexpr SOwn Own[] = {
     {ImplementUnreachedAlarmNumber, "alarm of an implement the task controller no longer commands, and its switch"},
     {ClientRefusedAlarmNumber, "alarm of a control function whose messages are refused for want of its address claim, and its switch"},
     {AddressMovedAlarmNumber, "alarm of a control function of the console moved away from its own address, and its switch"},
+    {PositionJumpAlarmNumber, "alarm of a GPS position that jumped to a place taken as the vehicle's, and its switch"},
 };
 
 // Every alarm of the console by its number, which is also the parameter of its on/off
@@ -221,6 +223,7 @@ constexpr SAlarm Alarms[] = {
     {ImplementUnreachedAlarmNumber, "implement not controlled: the task controller stopped hearing it"},
     {ClientRefusedAlarmNumber, "ISOBUS control function refused: it answers no request for its address claim"},
     {AddressMovedAlarmNumber, "a console's ISOBUS function moved to another address: another took its own"},
+    {PositionJumpAlarmNumber, "GPS position jumped: steering engages on the new place once acknowledged"},
 };
 
 // Trouble codes of those alarms, of the console's component 0, from a range no one uses:
@@ -231,6 +234,7 @@ constexpr int AddressLostTroubleCode = OwnTroubleCodeFirst + 1;
 constexpr int ImplementUnreachedTroubleCode = OwnTroubleCodeFirst + 2;
 constexpr int ClientRefusedTroubleCode = OwnTroubleCodeFirst + 3;
 constexpr int AddressMovedTroubleCode = OwnTroubleCodeFirst + 4;
+constexpr int PositionJumpTroubleCode = OwnTroubleCodeFirst + 5;
 
 } // namespace ParameterRegistry
 

@@ -244,6 +244,34 @@ TEST_F(ChecksTest, AnExpandedAlarmIsNeitherRefilledNorSoundedUntilAMoreUrgentOne
     EXPECT_GT(m_Sound.m_Plays, plays);
 }
 
+// A refused engage's bar opens out with its reason and is cleared a moment later: the bar
+// then shows the alarm behind it, and goes once none is left.
+TEST_F(ChecksTest, AnExpandedAlarmClearedLeavesTheBarToTheNextOne)
+{
+    SetParam(12768, true);
+    Manager().OnLegalAcknowledged();
+    auto *behind = new TAlarm(13012, QStringLiteral("New Local Time"), 4, 0, -1, EDiagnosticComponent(0), 1,
+                              EDTCSeverity(1), QString(), -999, -1, QString(), QString(), false, 0);
+    Alarms()->AddAlarm(behind);
+    Alarms()->ActivateAlarm(behind);
+    TAlarm *lowResources = AlarmById(13051);
+    ASSERT_TRUE(lowResources);
+    lowResources->SetAutoExpand(true);
+    Alarms()->ActivateAlarm(lowResources);
+    Tick();
+    ASSERT_EQ(m_Widget.GetAlarmId(), 13051);
+    ASSERT_FALSE(m_Widget.IsCollapsed());
+
+    Alarms()->DeactivateAlarm(lowResources);
+    Tick();
+    EXPECT_EQ(m_Widget.GetAlarmId(), 13012);
+    EXPECT_TRUE(m_Widget.isVisible());
+    EXPECT_TRUE(m_Widget.IsCollapsed());
+    Alarms()->DeactivateAlarm(behind);
+    Tick();
+    EXPECT_FALSE(m_Widget.isVisible());
+}
+
 TEST_F(ChecksTest, WithPositionAndTimeTheConsoleBecomesReadyAndSounds)
 {
     auto *newLocalTime = new TAlarm(13012, QStringLiteral("New Local Time"), 4, 0, -1, EDiagnosticComponent(0), 1,

@@ -1,4 +1,8 @@
 #include "GPSCoordinatorHarness.h"
+#include "ParameterRegistry.h"
+#include "TAlarm.h"
+#include "TAlarmManager.h"
+#include "TGPSInfoProxy.h"
 
 #include <algorithm>
 #include <atomic>
@@ -483,6 +487,9 @@ struct TStream
     // then on while the fault lasts; the first cycle after it taken again.
     int faultFrom = -1;
     int faultUntil = -1;
+    // The jump (m, rounded) the operator is to acknowledge at the end, -1 for none: the
+    // fault's cycles taken after the loss are all taken on a jump not yet acknowledged.
+    long jumped = -1;
 };
 
 // The longest a fault may steer before the receiver is lost.
@@ -751,16 +758,17 @@ TStream Resent(qint64 solved, qint64 period, double kmh)
             Feed([=](int i) { return SFix {Noon + period * i, Along(kmh, period * i / solved * solved)}; }, kmh), 300, 0};
 }
 
-// A receiver at 10 Hz and 10 km/h that, after lead cycles, sends the positions of its last
-// so many cycles again and again with fresh times, for so many seconds: as a converter
+// A receiver of that period at 10 km/h that, after lead cycles, sends the positions of its
+// last so many cycles again and again with fresh times, for so many seconds: as a converter
 // looping its last cycles does.
-TStream OldPositionsFreshTimes(int length, int lead, int seconds)
+TStream OldPositionsFreshTimes(int length, int lead, int seconds, qint64 period = 100)
 {
     const auto played = [=](int i) { return i < lead ? i : lead - length + (i - lead) % length; };
-    return {"OldPositionsFreshTimes" + std::to_string(int(Along(10.0, 100 * length))) + "mBack" + std::to_string(seconds) + "s",
-            lead + 10 * seconds,
-            100,
-            Feed([=](int i) { return SFix {Noon + 100 * i, Along(10.0, 100 * played(i))}; }),
+    return {"OldPositionsFreshTimes" + std::to_string(int(Along(10.0, period * length))) + "mBack" + std::to_string(seconds)
+                + "s" + std::to_string(1000 / period) + "Hz",
+            lead + int(1000 / period) * seconds,
+            period,
+            Feed([=](int i) { return SFix {Noon + period * i, Along(10.0, period * played(i))}; }),
             -1,
             -1,
             -1,
@@ -967,15 +975,24 @@ std::vector<TStream> AllStreams()
     streams.push_back(Jump(1.0, -1, 119, 0));
     streams.push_back(Jump(2.0, -1, 117, 0));
     // Further than a correction change moves it, a receiver that sends on from its new
-    // place is not taken back however long it lasts.
+    // place is not taken back however long it lasts; once it has held there for 3 s its
+    // place is taken, on a jump the operator must acknowledge.
     for (const double metres : {20.0, 150.0}) {
-        streams.push_back(Jump(metres, -1, 40, 1, 40 + 600));
+        streams.push_back(Jump(metres, -1, 40 + 570, 1, 40 + 600));
         streams.back().faultFrom = 40;
+        streams.back().jumped = long(metres);
     }
-    streams.push_back(Jump(150.0, -1, 40, -1, 40 + 6000));
+    streams.push_back(Jump(150.0, -1, 40 + 5970, -1, 40 + 6000));
     streams.back().faultFrom = 40;
+    streams.back().jumped = 150;
+    // Old positions with fresh times: those of the epochs the console keeps are played
+    // again, never taken; older ones (65 s back at 20 Hz) are a jump to a place that holds.
     for (const auto &[length, seconds] : std::vector<std::pair<int, int>> {{216, 60}, {792, 60}, {540, 600}})
         streams.push_back(OldPositionsFreshTimes(length, length + 20, seconds));
+    for (const int seconds : {60, 600}) {
+        streams.push_back(OldPositionsFreshTimes(1300, 1320, seconds, 50));
+        streams.back().jumped = 181;
+    }
     for (const bool whole : {true, false})
         streams.push_back(LeapSecond(whole));
     for (const double apart : {0.3, 0.5, 1.0})
@@ -1010,6 +1027,8 @@ protected:
     struct SPlayed
     {
         std::vector<int> taken;
+        // Those taken on a jump the operator has not acknowledged.
+        std::vector<int> told;
         std::vector<qint64> lostAt; // ms of the stream's time
     };
 
@@ -1044,6 +1063,8 @@ protected:
                 SendAndRead(bytes);
                 if (TGPSInfoProxy().GetUTMPosition().UpdateCount != positions) {
                     played.taken.push_back(i);
+                    if (TGPSInfoProxy().GetUnacknowledgedJump() >= 0.0)
+                        played.told.push_back(i);
                     restarted = now;
                     ticks = 0;
                 }
@@ -1067,6 +1088,18 @@ class TGPSCoordinatorClockTest : public TStreamPlayer, public ::testing::WithPar
 {
 };
 
+class TGPSCoordinatorJumpTest : public TStreamPlayer
+{
+protected:
+    TAlarm *JumpAlarm() const
+    {
+        for (TAlarm *alarm : m_Controller.m_alarmManager->findChildren<TAlarm *>())
+            if (alarm->GetParamID() == EParamID(ParameterRegistry::PositionJumpAlarmNumber))
+                return alarm;
+        return nullptr;
+    }
+};
+
 } // namespace
 
 TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
@@ -1081,13 +1114,19 @@ TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
         EXPECT_EQ(m_LostEmitted, stream.losses);
         EXPECT_EQ(LogCount("Lost GPS. Timeout!!!!!!"), stream.losses);
     }
+    const double jump = TGPSInfoProxy().GetUnacknowledgedJump();
+    EXPECT_EQ(jump < 0.0 ? -1L : long(std::lround(jump)), stream.jumped) << "the jump to acknowledge";
     if (stream.faultFrom < 0)
         return;
     const int until = stream.faultUntil >= 0 ? stream.faultUntil : stream.cycles;
     const qint64 faultAt = stream.period * stream.faultFrom;
     const std::vector<int> fromFault(std::lower_bound(played.taken.begin(), played.taken.end(), stream.faultFrom),
                                      played.taken.end());
-    ASSERT_EQ(played.lostAt.size(), 1u) << "taken: " << played.taken.size() << ", from the fault on: " << Listed(fromFault);
+    // A loop taken on a jump jumps again as it wraps, lost each time.
+    if (stream.jumped >= 0)
+        ASSERT_GE(played.lostAt.size(), 1u) << "taken: " << played.taken.size();
+    else
+        ASSERT_EQ(played.lostAt.size(), 1u) << "taken: " << played.taken.size() << ", from the fault on: " << Listed(fromFault);
     EXPECT_LE(played.lostAt.front() - faultAt, FaultLossTime);
     const auto before = std::lower_bound(played.taken.begin(), played.taken.end(), stream.faultFrom);
     int sent = 0;
@@ -1096,8 +1135,13 @@ TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
     EXPECT_EQ(before - played.taken.begin(), sent) << "a cycle before the fault refused";
     const auto during = std::upper_bound(played.taken.begin(), played.taken.end(),
                                          int(played.lostAt.front() / stream.period));
-    if (during != played.taken.end())
-        EXPECT_GE(*during, until) << "a cycle of the fault taken after the loss";
+    const auto untold = std::find_if(during, played.taken.end(), [&](int i) {
+        return i < until && !std::binary_search(played.told.begin(), played.told.end(), i);
+    });
+    if (untold != played.taken.end())
+        EXPECT_GE(*untold, until) << "a cycle of the fault taken after the loss, no jump told";
+    if (stream.jumped >= 0)
+        EXPECT_NE(during, played.taken.end()) << "the new place that held not taken";
     if (until < stream.cycles) {
         ASSERT_NE(during, played.taken.end()) << "the receiver's new data refused";
         EXPECT_LE(*during, until + 1) << "the receiver's new data refused";
@@ -1111,3 +1155,39 @@ TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
 
 INSTANTIATE_TEST_SUITE_P(ReceiverClocks, TGPSCoordinatorClockTest, ::testing::ValuesIn(AllStreams()),
                          [](const ::testing::TestParamInfo<TStream> &info) { return info.param.name; });
+
+// A receiver that jumps 220 m and holds there: its place is taken 3 s on, the operator is
+// told the distance, and nothing steers on it until the alarm is acknowledged on the bar.
+TEST_F(TGPSCoordinatorJumpTest, ANewPlaceThatHoldsIsTakenOnceTheOperatorAcknowledgesTheJump)
+{
+    const SPlayed played = Play(Jump(220.0, -1, -1, -1, 40 + 50));
+    ASSERT_FALSE(played.taken.empty());
+    EXPECT_EQ(played.taken.back(), 40 + 49);
+    EXPECT_EQ(played.told.size(), size_t(50 - 30)) << "taken from 3 s after the jump on, each told";
+    TAlarm *alarm = JumpAlarm();
+    ASSERT_NE(alarm, nullptr);
+    EXPECT_TRUE(alarm->IsAlarmTriggered());
+    EXPECT_EQ(alarm->GetAlarmDisplayString(), QStringLiteral("GPS position jumped 220 m"));
+    EXPECT_GE(LogCount(QStringLiteral("GPS position jumped 220 m")), 1);
+    EXPECT_NEAR(TGPSInfoProxy().GetUnacknowledgedJump(), 220.0, 0.5);
+    EXPECT_FALSE(TGPSInfoProxy().IsFixSettled()) << "the jumped place steers before it is acknowledged";
+
+    // The bar shows the alarm; its hide button is the operator's acknowledgement.
+    ASSERT_EQ(m_Controller.m_alarmManager->GetNextAlarm(), alarm);
+    m_Controller.m_alarmManager->OnAlarmHide();
+    EXPECT_FALSE(alarm->IsAlarmTriggered());
+    EXPECT_LT(TGPSInfoProxy().GetUnacknowledgedJump(), 0.0);
+}
+
+// Switched off, the alarm can be acknowledged by no one: the jump is logged, and steering
+// is not held off for good.
+TEST_F(TGPSCoordinatorJumpTest, AJumpAlarmSwitchedOffHoldsNothingOff)
+{
+    ConfigManager->SetParam(EParamID(ParameterRegistry::PositionJumpAlarmNumber), false, false);
+    const SPlayed played = Play(Jump(220.0, -1, -1, -1, 40 + 50));
+    EXPECT_EQ(played.taken.back(), 40 + 49);
+    EXPECT_TRUE(played.told.empty());
+    EXPECT_EQ(LogCount(QStringLiteral("GPS position jumped 220 m")), 1);
+    ASSERT_NE(JumpAlarm(), nullptr);
+    EXPECT_FALSE(JumpAlarm()->IsAlarmTriggered());
+}

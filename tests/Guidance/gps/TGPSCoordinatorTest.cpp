@@ -501,9 +501,10 @@ TEST_F(TGPSCoordinatorTest, TheFallbackAlarmFollowsTheReceiverWhileItIsSwitchedO
     TFallbackReceiver receiver;
     m_Controller.m_gpsAPI = &receiver;
     StartCoordinator();
-    auto *alarm = m_Controller.m_alarmManager->findChild<TAlarm *>();
+    TAlarm *alarm = nullptr;
+    for (TAlarm *held : m_Controller.m_alarmManager->findChildren<TAlarm *>())
+        alarm = held->GetParamID() == EParamID(13371) ? held : alarm;
     ASSERT_NE(alarm, nullptr);
-    EXPECT_EQ(alarm->GetParamID(), EParamID(13371));
     EXPECT_EQ(alarm->m_DisplayName, QStringLiteral("Fallback"));
     EXPECT_EQ(alarm->GetPriority(), 3);
     EXPECT_EQ(alarm->GetAudioType(), 1);

@@ -174,7 +174,7 @@ void TSteeringStatusWidget::Refresh()
         }
     }
     // The console's own condition, known with or without a steering interface: a position
-    // it believes, held long enough to steer on.
+    // it believes, held long enough to steer on and, after a jump, acknowledged.
     const TGPSInfoProxy gps;
     if (TLabel *bar = m_Bars[GPSRow - 1])
         bar->setPixmap(!gps.IsGPSLost() && gps.IsFixSettled() ? m_GreenBar : m_RedBar);

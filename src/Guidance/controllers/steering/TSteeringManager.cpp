@@ -82,6 +82,8 @@ QString TSteeringManager::RefusalReason() const
     const TGPSInfoProxy gps;
     if (gps.IsGPSLost())
         return tr("There is no GPS fix.");
+    if (gps.GetUnacknowledgedJump() >= 0.0)
+        return tr("GPS position jumped: acknowledge the alarm.");
     if (!gps.IsFixSettled())
         return tr("The GPS fix has only just returned. Touch again once it has held.");
     TSteeringAPI *steering = ConsoleSteering();

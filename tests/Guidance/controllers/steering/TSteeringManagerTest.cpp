@@ -247,6 +247,10 @@ TEST_F(TSteeringManagerTest, EveryRequestThatEngagesNothingSaysWhy)
              TGPSInfoProxy().SetGPSLost(false);
          },
          true, "The GPS fix has only just returned. Touch again once it has held."},
+        {"a jump of the position not yet acknowledged", [] { TGPSInfoProxy().SetPositionJump(220.0); }, false,
+         "GPS position jumped: acknowledge the alarm."},
+        {"a double click, a jump not yet acknowledged", [] { TGPSInfoProxy().SetPositionJump(220.0); }, true,
+         "GPS position jumped: acknowledge the alarm."},
         {"engaged by the state, no steering interface",
          [this] {
              m_Controller.m_steeringAPI = nullptr;
@@ -273,6 +277,7 @@ TEST_F(TSteeringManagerTest, EveryRequestThatEngagesNothingSaysWhy)
         m_Steering.connected = true;
         m_Steering.ready = true;
         TGPSInfoProxy().SetGPSLost(false, TGPSInfoProxy::FixSettleTime);
+        TGPSInfoProxy().AcknowledgePositionJump();
         TGuidanceInfoProxy().SetEngageAllowed(true);
         SetEngageState(false, true);
         row.setUp();
@@ -289,6 +294,8 @@ TEST_F(TSteeringManagerTest, EveryRequestThatEngagesNothingSaysWhy)
     }
     EXPECT_EQ(m_StatusWindow->count(), 0);
 
+    TGPSInfoProxy().AcknowledgePositionJump();
+
     // Switched off, the alarm would show nothing.
     m_Manager->DisableUnableToEngageAlarm();
     m_Config.SetParam(EParamID(13009), false, false);
@@ -296,6 +303,27 @@ TEST_F(TSteeringManagerTest, EveryRequestThatEngagesNothingSaysWhy)
     Toggle();
     EXPECT_EQ(m_StatusWindow->count(), 1);
     EXPECT_EQ(m_Steering.engages, 0);
+}
+
+// The jumped place steers once the operator has acknowledged the jump, not before.
+TEST_F(TSteeringManagerTest, AJumpOfThePositionEngagesOnlyOnceAcknowledged)
+{
+    m_Steering.connected = true;
+    m_Steering.ready = true;
+    SetEngageState(false, true);
+    TGuidanceInfoProxy().SetEngageAllowed(true);
+    TGPSInfoProxy().SetPositionJump(220.0);
+    Toggle();
+    m_Manager->OnSteeringEngageDoubleClickToggleRequested();
+    EXPECT_EQ(m_Steering.engages, 0);
+    ASSERT_TRUE(AlarmRaised());
+    EXPECT_EQ(Access::Alarm(*m_Manager)->GetAlarmLongString(), QStringLiteral("GPS position jumped: acknowledge the alarm."));
+
+    m_Manager->DisableUnableToEngageAlarm();
+    TGPSInfoProxy().AcknowledgePositionJump();
+    Toggle();
+    EXPECT_EQ(m_Steering.engages, 1);
+    EXPECT_FALSE(AlarmRaised());
 }
 
 TEST_F(TSteeringManagerTest, NothingIsPolledBeforeTheLegalNoticeIsAcknowledged)
