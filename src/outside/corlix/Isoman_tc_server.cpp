@@ -213,13 +213,25 @@ void Server::set_start_handler(std::function<void()> handler)
 
 void Server::create_taskdata(const QByteArray &path)
 {
-    using ::TC::Task_data::Elements::Client::Element_man;
     // Handles to the earlier document stay usable; the server lets go of it.
+    set_taskdata(read_taskdata(path));
+}
+
+::TC::Task_data::Elements::Client::Element_man Server::read_taskdata(const QByteArray &path)
+{
+    using ::TC::Task_data::Elements::Client::Element_man;
     Element_man manager = Element_man::create();
     if (path.isEmpty() || !manager.load_from_xml(path))
         Element_man::destroy(manager);
+    return manager;
+}
+
+::TC::Task_data::Elements::Client::Element_man
+Server::set_taskdata(::TC::Task_data::Elements::Client::Element_man manager)
+{
     QMutexLocker locker(&m_mutex);
-    m_taskDataManager = manager;
+    std::swap(m_taskDataManager, manager);
+    return manager;
 }
 
 ::TC::Task_data::Elements::Client::Task_data Server::taskdata() const

@@ -84,6 +84,15 @@ public:
     // The task data the server works on from now on: the ISO 11783-10 file at path
     // (UTF-8), read anew; none when the file cannot be read.
     void create_taskdata(const QByteArray &path);
+    // The ISO 11783-10 file at path (UTF-8) read into a document of its own, touching no
+    // server: a large set takes seconds, which no lock of the set in use waits for.
+    // Invalid when the file cannot be read.
+    static ::TC::Task_data::Elements::Client::Element_man read_taskdata(const QByteArray &path);
+    // The document the server works on from now on (an invalid one: none). The one it
+    // worked on is handed back, for the caller to let go of outside its own locks: a large
+    // document takes a while to free.
+    ::TC::Task_data::Elements::Client::Element_man
+    set_taskdata(::TC::Task_data::Elements::Client::Element_man manager);
     // The current task data; invalid while there is none.
     ::TC::Task_data::Elements::Client::Task_data taskdata() const;
     // Writes the current task data to path (UTF-8); false when there is nothing to write
