@@ -681,7 +681,6 @@ Iso_manager *TISO_Manager::GetIsoManager() const
 // Task lists it, a save writes it to its own file), and then takes its place at once.
 bool TISO_Manager::CreateTaskData(const QString &path)
 {
-    using TC::Task_data::Elements::Client::Element_man;
     const QString canonical = QFileInfo(path).canonicalFilePath();
     quint64 request = 0;
     bool read = false;
@@ -690,9 +689,10 @@ bool TISO_Manager::CreateTaskData(const QString &path)
         request = ++m_taskDataRequests;
         read = canonical != m_taskDataPath && m_isoManager;
     }
-    const Element_man fresh = read ? Isoman::TC::Server::read_taskdata(canonical.toUtf8()) : Element_man();
+    using Isoman::TC::Server;
+    const Server::Document fresh = read ? Server::read_taskdata(canonical.toUtf8()) : Server::Document();
     // Let go of after the lock: freeing a large document takes a while.
-    Element_man replaced;
+    Server::Document replaced;
     bool valid = false;
     {
         QWriteLocker locker(&m_stateLock);
@@ -700,8 +700,7 @@ bool TISO_Manager::CreateTaskData(const QString &path)
             m_taskDataPath = canonical;
             if (m_isoManager) {
                 // A stack that started while the file was read has not read it.
-                replaced = m_isoManager->tcsrv().set_taskdata(
-                    read ? fresh : Isoman::TC::Server::read_taskdata(canonical.toUtf8()));
+                replaced = m_isoManager->tcsrv().set_taskdata(read ? fresh : Server::read_taskdata(canonical.toUtf8()));
             }
             m_selectedTask = TC::Task_data::Elements::Client::Task();
         }
