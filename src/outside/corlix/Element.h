@@ -408,6 +408,7 @@ public:
     quint64 changes() const;
     // The root's children below which (themselves included) something changed since the
     // last call; a change of the root's own attributes or list of children names none.
+    // The task controller's save is its one caller: a second would take changes from it.
     QSet<const Detail::Node *> take_changed_elements() const;
 
     bool operator==(const Element_man &other) const { return m_Manager == other.m_Manager; }
