@@ -78,3 +78,28 @@ QImage GrabDisplay(const QString &display, const QRect &area)
     return picture;
 }
 
+
+QVector<QRect> StackedWindows(const QString &display)
+{
+    using namespace DisplayPicture;
+    QVector<QRect> stacked;
+    const std::unique_ptr<Display, SDisplayCloser> connection(XOpenDisplay(display.toLocal8Bit().constData()));
+    if (!connection)
+        return stacked;
+    Display *x = connection.get();
+    Window root = 0;
+    Window parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(x, RootWindow(x, DefaultScreen(x)), &root, &parent, &children, &count))
+        return stacked;
+    // The root's children come bottom first.
+    for (unsigned int index = 0; index < count; ++index) {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes(x, children[index], &attributes) && attributes.map_state == IsViewable)
+            stacked.append(QRect(attributes.x, attributes.y, attributes.width, attributes.height));
+    }
+    if (children)
+        XFree(children);
+    return stacked;
+}

@@ -1,3 +1,4 @@
+#include "DisplayPicture.h"
 #include "TouchWalk.h"
 #include "WalkedConsole.h"
 
@@ -12,7 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSize>
+#include <QRect>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +111,34 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
     ASSERT_TRUE(TestSupport::WaitUntil(privateFolder, 120000))
         << "the export does not begin: " << OnTheStick().join(QLatin1Char(' ')).toStdString();
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("exporting.png")));
+    // Its progress shows where the operator sees it while it writes: the progress window
+    // stands above the export's own window, not under it.
+    const auto progressOnTop = [&](const TShownWidgets &now) {
+        const SShownWidget *progress = now.Find(QStringLiteral("TProgressDialog"));
+        if (!progress)
+            return false;
+        // No window stacked above the one the progress lies in may lie over its middle.
+        const SShownWidget *window = progress;
+        while (window->parent >= 0 && window->parent < now.All().size())
+            window = &now.All().at(window->parent);
+        const QVector<QRect> stacked = StackedWindows(m_Console.DisplayName());
+        const int holder = stacked.lastIndexOf(window->area);
+        if (holder < 0)
+            return false;
+        for (int above = holder + 1; above < stacked.size(); ++above) {
+            if (stacked.at(above).contains(progress->area.center()))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(m_Console.WaitFor(progressOnTop, &shown, 60000))
+        << "the export's progress is not shown above its window: " << Describe(shown).toStdString()
+        << "; the windows, bottom first: " << [&] {
+               QStringList areas;
+               for (const QRect &area : StackedWindows(m_Console.DisplayName()))
+                   areas.append(QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height()));
+               return areas.join(QLatin1String("; ")).toStdString();
+           }();
     const qint64 console = m_Console.ConsoleId();
     ASSERT_GT(console, 0);
     const int logged = m_Console.UserLog().size();

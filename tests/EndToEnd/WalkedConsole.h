@@ -161,6 +161,8 @@ public:
     QString UserLog() const;
     // A file of the session's internal drive.
     QString DrivePath(const QString &path) const;
+    // The X display the console shows on.
+    QString DisplayName() const { return m_Display; }
 
     // The remote view's display server and X display the console looks at from its next
     // start (a test's own); until they are given, a port and a display of its own where

@@ -112,20 +112,55 @@ bool Holds(const NodePtr &node, const NodePtr &root, const QString &code, qint32
     return TopOf(node) == root;
 }
 
-// The index of the task data node belongs to no longer tells where identifiers are.
-void DropIndexOf(const Node *node)
+// The top of node's tree and the element below the top that node is in (null when node is
+// the top); held keeps the top while it is looked at.
+const Node *ClimbToTop(const Node *node, const Node **below, NodePtr &held)
 {
     const Node *top = node;
-    NodePtr held;
+    *below = nullptr;
     for (NodePtr up = top->parent.lock(); up; up = up->parent.lock()) {
+        *below = top;
         held = up;
         top = up.get();
     }
-    const std::shared_ptr<Manager> manager = top->manager.lock();
+    return top;
+}
+
+// The manager whose document top is the root of; null when it is no document's root.
+std::shared_ptr<Manager> ManagerOfTop(const Node *top)
+{
+    std::shared_ptr<Manager> manager = top->manager.lock();
     if (!manager || (manager->root.get() != top && (manager->root || manager->ownerRoot.lock().get() != top)))
+        return nullptr;
+    return manager;
+}
+
+// The index of the task data node belongs to no longer tells where identifiers are.
+void DropIndexOf(const Node *node)
+{
+    const Node *below = nullptr;
+    NodePtr held;
+    const std::shared_ptr<Manager> manager = ManagerOfTop(ClimbToTop(node, &below, held));
+    if (!manager)
         return;
     std::lock_guard<std::mutex> lock(IndexMutex);
     manager->ids.reset();
+}
+
+// The document of node changes at node: a save takes again what is below the root's
+// element that node is in.
+void NoteChange(const Node *node)
+{
+    const Node *below = nullptr;
+    NodePtr held;
+    const std::shared_ptr<Manager> manager = ManagerOfTop(ClimbToTop(node, &below, held));
+    if (!manager)
+        return;
+    manager->changes.fetch_add(1);
+    if (!below)
+        return;
+    std::lock_guard<std::mutex> lock(manager->changedMutex);
+    manager->changedElements.insert(below);
 }
 
 // The manager's index of the document below root, made when it has none; with the index's
@@ -215,6 +250,8 @@ Attribute &Node::ensure(const QString &key)
     // The identifier may change through what is handed out.
     if (key == QLatin1String("A"))
         DropIndexOf(this);
+    // As may anything else handed out.
+    NoteChange(this);
     if (Attribute *attribute = find(key))
         return *attribute;
     attributes.append({Interned(key), QString(), false});
@@ -261,10 +298,12 @@ void Node::children_changed()
     }
     // An element that left may have been the one of its identifier.
     DropIndexOf(this);
+    NoteChange(this);
 }
 
 void Node::child_appended(const NodePtr &child)
 {
+    NoteChange(this);
     std::lock_guard<std::mutex> lock(ChildrenByCodeMutex);
     if (!childrenByCode)
         return;
@@ -438,6 +477,7 @@ void LinkedID::set_target(const Elements::Client::Element &element)
         attribute.included = true;
     } else if (Attribute *attribute = m_Node->find(m_Key)) {
         attribute->included = false;
+        NoteChange(m_Node.get());
     }
     if (target)
         m_Node->linkTargets.insert(m_Key, target);
@@ -1173,6 +1213,21 @@ bool Element_man::save_to_xml(const QByteArray &path, bool) const
 qint32 Element_man::get_free_uid(const QString &code, bool) const
 {
     return m_Manager ? FreeId(get_client_root().node(), code) : 0;
+}
+
+quint64 Element_man::changes() const
+{
+    return m_Manager ? m_Manager->changes.load() : 0;
+}
+
+QSet<const Node *> Element_man::take_changed_elements() const
+{
+    QSet<const Node *> changed;
+    if (!m_Manager)
+        return changed;
+    std::lock_guard<std::mutex> lock(m_Manager->changedMutex);
+    changed.swap(m_Manager->changedElements);
+    return changed;
 }
 
 QString Element_man::get_taskdata_save_path() const

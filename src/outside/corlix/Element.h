@@ -11,9 +11,11 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 
 // The task-data element model: every ISO 11783-10 element is one node (its three-letter
@@ -401,6 +403,14 @@ public:
     void set_taskdata_save_path(const QString &folder);
     DDI_list get_ddi_list() const { return DDI_list(); }
 
+    // How many changes the document has seen: each change of an attribute or of the
+    // children of any of its elements counts.
+    quint64 changes() const;
+    // The root's children below which (themselves included) something changed since the
+    // last call; a change of the root's own attributes or list of children names none.
+    // The task controller's save is its one caller: a second would take changes from it.
+    QSet<const Detail::Node *> take_changed_elements() const;
+
     bool operator==(const Element_man &other) const { return m_Manager == other.m_Manager; }
 
 private:
@@ -428,6 +438,11 @@ struct Manager
     // The elements the document held when read: a large one, once let go, gives its
     // memory back to the system.
     qint64 readNodes = 0;
+    // What a save needs to know to take again only what changed since it last took the
+    // document: see Element_man::changes and take_changed_elements.
+    std::atomic<quint64> changes {0};
+    std::mutex changedMutex;
+    QSet<const Node *> changedElements;
 };
 
 // The number of an identifier of that code, "TSK3" read as 3.

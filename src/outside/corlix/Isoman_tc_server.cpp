@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QThread>
@@ -213,13 +214,8 @@ void Server::set_start_handler(std::function<void()> handler)
 
 void Server::create_taskdata(const QByteArray &path)
 {
-    using ::TC::Task_data::Elements::Client::Element_man;
     // Handles to the earlier document stay usable; the server lets go of it.
-    Element_man manager = Element_man::create();
-    if (path.isEmpty() || !manager.load_from_xml(path))
-        Element_man::destroy(manager);
-    QMutexLocker locker(&m_mutex);
-    m_taskDataManager = manager;
+    set_taskdata(read_taskdata(path));
 }
 
 ::TC::Task_data::Elements::Client::Task_data Server::taskdata() const
@@ -230,22 +226,35 @@ void Server::create_taskdata(const QByteArray &path)
 }
 
 // The document as it stood at a save in the background: the root's attributes, then its
-// elements in document order, split in parts of consecutive elements of the root with
+// elements in document order, in blocks of consecutive elements of the root with
 // everything below them. Each element is held with its attributes and how many children
 // follow it. Attributes are shared until the document changes them, and an element's code
 // never changes: taking a snapshot copies no text and makes no element.
 struct Server::Snapshot
 {
-    struct Entry
-    {
-        ::TC::Task_data::Elements::Client::Detail::NodePtr node;
-        QVector<::TC::Task_data::Elements::Client::Detail::Attribute> attributes;
-        int children = 0;
-    };
     QByteArray path;
     QString folder;
     QVector<::TC::Task_data::Elements::Client::Detail::Attribute> rootAttributes;
-    std::vector<std::vector<Entry>> parts;
+    std::shared_ptr<const Taken> taken;
+    // Which document it was taken of, at which count of its changes.
+    quint64 document = 0;
+    quint64 changes = 0;
+};
+
+struct Server::Taken
+{
+    struct Entry
+    {
+        QString code;
+        QVector<::TC::Task_data::Elements::Client::Detail::Attribute> attributes;
+        int children = 0;
+    };
+    using Block = std::vector<Entry>;
+    // The document it was taken of; its root's elements as they were then, block k holding
+    // elements k * BlockElements onwards with everything below them.
+    ::TC::Task_data::Elements::Client::Detail::Manager *document = nullptr;
+    QVector<::TC::Task_data::Elements::Client::Detail::NodePtr> elements;
+    std::vector<std::shared_ptr<const Block>> blocks;
 };
 
 namespace {
@@ -264,17 +273,141 @@ void TakeElements(const ::TC::Task_data::Elements::Client::Detail::Node &root, i
     while (!pending.empty()) {
         const NodePtr &node = *pending.back();
         pending.pop_back();
-        entries.push_back({node, node->attributes, int(node->children.size())});
+        entries.push_back({node->code, node->attributes, int(node->children.size())});
         for (auto child = node->children.crbegin(); child != node->children.crend(); ++child)
             pending.push_back(&*child);
     }
 }
 
-// Root elements below this many are taken on the calling thread alone.
-constexpr int ElementsForOneThread = 4096;
+// The root's elements are taken in blocks of this many: a change takes again only the
+// block of the element it was made in.
+constexpr int BlockElements = 256;
+// Blocks below this many are taken on the calling thread alone.
+constexpr int BlocksForOneThread = 16;
 constexpr unsigned MostSnapshotThreads = 4;
 
 } // namespace
+
+std::shared_ptr<const Server::Taken> Server::take(const ::TC::Task_data::Elements::Client::Element_man &manager,
+                                                  const std::shared_ptr<const Taken> &before)
+{
+    using namespace ::TC::Task_data::Elements::Client;
+    const Detail::NodePtr root = manager.get_client_root().node();
+    if (!root)
+        return nullptr;
+    // Taken before the elements are: a change made meanwhile is taken next time too.
+    const QSet<const Detail::Node *> changed = manager.take_changed_elements();
+    auto taken = std::make_shared<Taken>();
+    taken->document = root->manager.lock().get();
+    taken->elements = root->children;
+    const int elements = root->children.size();
+    const int blocks = (elements + BlockElements - 1) / BlockElements;
+    taken->blocks.resize(size_t(blocks));
+    // A block is taken as it was when it holds the same elements, none of them changed.
+    std::vector<char> again(size_t(blocks), 1);
+    if (before && before->document == taken->document) {
+        const int held = before->elements.size();
+        for (int block = 0; block < blocks && block < int(before->blocks.size()); ++block) {
+            const int from = block * BlockElements;
+            const int to = std::min(elements, from + BlockElements);
+            if (std::min(held, from + BlockElements) != to)
+                continue;
+            bool same = true;
+            for (int index = from; index < to && same; ++index)
+                same = root->children.at(index).get() == before->elements.at(index).get();
+            again[size_t(block)] = !same;
+        }
+        for (int index = 0; !changed.isEmpty() && index < elements; ++index) {
+            if (changed.contains(root->children.at(index).get()))
+                again[size_t(index / BlockElements)] = 1;
+        }
+    }
+    std::vector<int> toTake;
+    for (int block = 0; block < blocks; ++block) {
+        if (again[size_t(block)])
+            toTake.push_back(block);
+        else
+            taken->blocks[size_t(block)] = before->blocks[size_t(block)];
+    }
+    // A set at the import bound has some million elements, and the thread that owns the
+    // document waits while they are taken: helpers take parts of them meanwhile. Nothing
+    // changes the document while its owner waits and the mutex is held.
+    const unsigned threads = toTake.size() < size_t(BlocksForOneThread)
+        ? 1
+        : std::max(1u, std::min(MostSnapshotThreads, std::thread::hardware_concurrency()));
+    const auto takeShare = [&](unsigned share) {
+        for (size_t next = share; next < toTake.size(); next += threads) {
+            const int block = toTake[next];
+            auto entries = std::make_shared<Taken::Block>();
+            TakeElements(*root, block * BlockElements, std::min(elements, (block + 1) * BlockElements), *entries);
+            taken->blocks[size_t(block)] = std::move(entries);
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned share = 1; share < threads; ++share)
+        helpers.emplace_back(takeShare, share);
+    takeShare(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    return taken;
+}
+
+Server::Document Server::read_taskdata(const QByteArray &path)
+{
+    using ::TC::Task_data::Elements::Client::Element_man;
+    Document document;
+    // As the file stands before it is read: one changed while it was read is written again.
+    document.read = state_of(path, 0);
+    document.manager = Element_man::create();
+    if (path.isEmpty() || !document.manager.load_from_xml(path)) {
+        Element_man::destroy(document.manager);
+        return document;
+    }
+    // Taken on the reading thread, so that the first save takes only what changed.
+    document.taken = take(document.manager, nullptr);
+    document.read.changes = document.manager.changes();
+    return document;
+}
+
+Server::Document Server::set_taskdata(Document document)
+{
+    QMutexLocker locker(&m_mutex);
+    Document replaced;
+    replaced.manager = m_taskDataManager;
+    replaced.taken = m_taken;
+    m_taskDataManager = document.manager;
+    m_taken = document.manager.valid() ? document.taken : nullptr;
+    m_written = document.manager.valid() ? document.read : File_state();
+    ++m_documents;
+    return replaced;
+}
+
+Server::File_state Server::state_of(const QByteArray &path, quint64 changes)
+{
+    File_state state;
+    const QFileInfo file(QString::fromUtf8(path));
+    state.path = path;
+    state.changes = changes;
+    if (!path.isEmpty() && file.isFile()) {
+        state.size = file.size();
+        state.modified = file.lastModified();
+    }
+    return state;
+}
+
+bool Server::written_locked(const QByteArray &path) const
+{
+    if (path.isEmpty() || m_written.path != path || m_written.size < 0
+        || m_written.changes != m_taskDataManager.changes())
+        return false;
+    const File_state now = state_of(path, m_written.changes);
+    return now.size == m_written.size && now.modified == m_written.modified;
+}
+
+void Server::note_written_locked(const QByteArray &path, quint64 changes)
+{
+    m_written = state_of(path, changes);
+}
 
 Server::~Server()
 {
@@ -283,7 +416,7 @@ Server::~Server()
     wait_for_background_save_locked();
 }
 
-std::shared_ptr<Server::Snapshot> Server::snapshot_locked(const QByteArray &path) const
+std::shared_ptr<Server::Snapshot> Server::snapshot_locked(const QByteArray &path)
 {
     using ::TC::Task_data::Elements::Client::Detail::NodePtr;
     const NodePtr root = m_taskDataManager.get_client_root().node();
@@ -293,26 +426,10 @@ std::shared_ptr<Server::Snapshot> Server::snapshot_locked(const QByteArray &path
     snapshot->path = path;
     snapshot->folder = m_taskDataManager.get_taskdata_save_path();
     snapshot->rootAttributes = root->attributes;
-    // A set at the import bound has some million elements, and the thread that owns the
-    // document waits while they are taken: helpers take parts of them meanwhile. Nothing
-    // changes the document while its owner waits and the mutex is held.
-    const int elements = root->children.size();
-    const unsigned threads = elements < ElementsForOneThread
-        ? 1
-        : std::max(1u, std::min(MostSnapshotThreads, std::thread::hardware_concurrency()));
-    snapshot->parts.resize(threads);
-    std::vector<std::thread> helpers;
-    for (unsigned part = 0; part < threads; ++part) {
-        const int from = int(qint64(elements) * part / threads);
-        const int to = int(qint64(elements) * (part + 1) / threads);
-        std::vector<Snapshot::Entry> &entries = snapshot->parts[part];
-        if (part + 1 < threads)
-            helpers.emplace_back([&root, from, to, &entries] { TakeElements(*root, from, to, entries); });
-        else
-            TakeElements(*root, from, to, entries);
-    }
-    for (std::thread &helper : helpers)
-        helper.join();
+    snapshot->document = m_documents;
+    snapshot->changes = m_taskDataManager.changes();
+    m_taken = take(m_taskDataManager, m_taken);
+    snapshot->taken = m_taken;
     return snapshot;
 }
 
@@ -327,10 +444,10 @@ bool Server::write_snapshot(const Snapshot &snapshot)
     // Each open element with the children it still waits for; the root's own elements
     // have no count.
     OpenElements open;
-    for (const std::vector<Snapshot::Entry> &part : snapshot.parts) {
-        for (const Snapshot::Entry &entry : part) {
+    for (const std::shared_ptr<const Taken::Block> &block : snapshot.taken->blocks) {
+        for (const Taken::Entry &entry : *block) {
             const Detail::NodePtr parent = open.empty() ? root : open.back().first;
-            Detail::NodePtr node = Detail::MakeNode(entry.node->code);
+            Detail::NodePtr node = Detail::MakeNode(entry.code);
             node->attributes = entry.attributes;
             node->parent = parent;
             parent->children.append(node);
@@ -362,8 +479,13 @@ void Server::save_in_background()
                 return;
             }
         }
-        if (!write_snapshot(*next))
+        if (!write_snapshot(*next)) {
             qWarning("Task controller: the task data cannot be written to %s", next->path.constData());
+            continue;
+        }
+        QMutexLocker locker(&m_mutex);
+        if (next->document == m_documents)
+            note_written_locked(next->path, next->changes);
     }
 }
 
@@ -381,7 +503,17 @@ bool Server::save_taskdata(const QByteArray &path, bool background)
     if (!background) {
         // An earlier save still to come would leave the file older than this one.
         wait_for_background_save_locked();
-        return m_taskDataManager.valid() && m_taskDataManager.save_to_xml(path, false);
+        if (!m_taskDataManager.valid())
+            return false;
+        // The stop's save of a set at the import bound takes many seconds, and a set only
+        // looked at (chosen from, exported) has nothing new to write.
+        if (written_locked(path))
+            return true;
+        const quint64 changes = m_taskDataManager.changes();
+        if (!m_taskDataManager.save_to_xml(path, false))
+            return false;
+        note_written_locked(path, changes);
+        return true;
     }
     std::shared_ptr<Snapshot> snapshot = snapshot_locked(path);
     if (!snapshot)

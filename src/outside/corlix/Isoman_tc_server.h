@@ -6,6 +6,8 @@
 #include "Isoman_tc_timelog.h"
 #include "Task.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QMap>
 #include <QMutex>
 #include <QWaitCondition>
@@ -84,13 +86,41 @@ public:
     // The task data the server works on from now on: the ISO 11783-10 file at path
     // (UTF-8), read anew; none when the file cannot be read.
     void create_taskdata(const QByteArray &path);
+    struct Taken;
+    // A file that holds the document as it stood at a count of its changes: a save there
+    // with no change since, and the file untouched, has nothing to write.
+    struct File_state
+    {
+        QByteArray path;
+        qint64 size = -1;
+        QDateTime modified;
+        quint64 changes = 0;
+    };
+    // A document read on its own, with what a save takes of it and the file it was read
+    // from.
+    struct Document
+    {
+        ::TC::Task_data::Elements::Client::Element_man manager;
+        std::shared_ptr<const Taken> taken;
+        File_state read;
+    };
+    // The ISO 11783-10 file at path (UTF-8) read into a document of its own, touching no
+    // server: a large set takes seconds, which no lock of the set in use waits for. Its
+    // manager is invalid when the file cannot be read.
+    static Document read_taskdata(const QByteArray &path);
+    // The document the server works on from now on (one with an invalid manager: none).
+    // The one it worked on is handed back, for the caller to let go of outside its own
+    // locks: a large document takes a while to free.
+    Document set_taskdata(Document document);
     // The current task data; invalid while there is none.
     ::TC::Task_data::Elements::Client::Task_data taskdata() const;
     // Writes the current task data to path (UTF-8); false when there is nothing to write
     // or the file could not be written. In the background the call takes the document as
     // it stands and returns; a thread of the server's writes it, and a later save in the
     // background replaces one not yet begun (its failure is logged). A save that is not
-    // in the background waits for those first, so the file ends with the latest.
+    // in the background waits for those first, so the file ends with the latest. A file
+    // that holds the document as it stands (read or written with no change since, and
+    // not touched since) is not written again.
     bool save_taskdata(const QByteArray &path, bool background);
     // Returns once no task-data save is pending: a save in progress or in the background,
     // or one announced with set_save_pending(true) and not yet ended. The argument is the
@@ -150,7 +180,15 @@ private:
     struct Snapshot;
     // The document as it stands, to be written at path: taken under the mutex on the
     // thread that owns the document.
-    std::shared_ptr<Snapshot> snapshot_locked(const QByteArray &path) const;
+    std::shared_ptr<Snapshot> snapshot_locked(const QByteArray &path);
+    // What a save takes of the document of manager, taking again only the root's elements
+    // that changed since before was taken of it (all without before).
+    static std::shared_ptr<const Taken> take(const ::TC::Task_data::Elements::Client::Element_man &manager,
+                                             const std::shared_ptr<const Taken> &before);
+    // Whether the file at path holds the document as it stands.
+    bool written_locked(const QByteArray &path) const;
+    void note_written_locked(const QByteArray &path, quint64 changes);
+    static File_state state_of(const QByteArray &path, quint64 changes);
     static bool write_snapshot(const Snapshot &snapshot);
     // The server's saving thread: writes the snapshot next in turn until none is.
     void save_in_background();
@@ -178,6 +216,13 @@ private:
     std::function<void()> m_managerHandler;
     Implement_manager m_implementManager;
     ::TC::Task_data::Elements::Client::Element_man m_taskDataManager;
+    // What the last save took of the document, and the file that holds it as it stood at
+    // a count of its changes. Counted anew with each document.
+    std::shared_ptr<const Taken> m_taken;
+    File_state m_written;
+    // Counts the documents the server worked on, so that a save of an earlier one tells
+    // nothing of the file of the one now.
+    quint64 m_documents = 0;
     // The time element of the running task, closed as the task stops.
     ::TC::Task_data::Elements::Client::Time m_runningTime;
     QString m_poolFolder;

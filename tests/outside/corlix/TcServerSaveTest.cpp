@@ -4,13 +4,19 @@
 
 #include "TestSupport.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
+#include <algorithm>
 
 namespace tc_server_save_test {
 
@@ -116,9 +122,12 @@ TEST_F(TcServerSaveTest, TheCallerOfABackgroundSaveDoesNotWriteTheSet)
 {
     const int tasks = 5000;
     Load(Set(tasks));
+    // A change, so that the file is written.
+    m_Server->taskdata().get_tasks(0).designator().set(QStringLiteral("Changed"), true);
     double start = ThreadCpuSeconds();
     ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), false));
     const double written = ThreadCpuSeconds() - start;
+    m_Server->taskdata().get_tasks(1).designator().set(QStringLiteral("Changed"), true);
     start = ThreadCpuSeconds();
     ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), true));
     const double taken = ThreadCpuSeconds() - start;
@@ -129,6 +138,144 @@ TEST_F(TcServerSaveTest, TheCallerOfABackgroundSaveDoesNotWriteTheSet)
     QFile::remove(m_File);
     m_Server.reset();
     EXPECT_EQ(Saved().size(), tasks);
+}
+
+// A save in the background takes again only the root's elements that changed since the
+// last save took the document: each kind of change, anywhere in the set, reaches the file.
+TEST_F(TcServerSaveTest, EveryChangeSinceTheLastSaveIsWritten)
+{
+    // Enough tasks that the root's elements make several blocks.
+    const int tasks = 700;
+    Load(Set(tasks));
+    Task_data data = m_Server->taskdata();
+    const auto pointOf = [&](int task, int corner) {
+        return data.get_partfields(task).get_child(0).get_child(0).get_child(corner);
+    };
+    struct SChange
+    {
+        const char *what;
+        std::function<void()> change;
+        std::function<QString()> saved;
+    };
+    const auto savedSet = [&] {
+        Element_man reader = Element_man::create();
+        return reader.load_from_xml(m_File.toUtf8()) ? reader.get_client_root() : Task_data();
+    };
+    const SChange changes[] = {
+        {"an attribute of a task",
+         [&] { data.get_tasks(400).designator().set(QStringLiteral("Renamed"), true); },
+         [&] { return savedSet().get_tasks(400).designator().get(); }},
+        {"an attribute four levels below a field",
+         [&] { pointOf(10, 7).set_attribute(QStringLiteral("C"), QStringLiteral("51.5")); },
+         [&] { return savedSet().get_partfields(10).get_child(0).get_child(0).get_child(7).get_attribute(
+                   QStringLiteral("C")); }},
+        {"a child made below a task",
+         [&] { data.get_tasks(650).create_child(QStringLiteral("DAN"), true).set_attribute(QStringLiteral("A"),
+                                                                                           QStringLiteral("DVC9")); },
+         [&] { return savedSet().get_tasks(650).get_child(0).get_attribute(QStringLiteral("A")); }},
+        {"a child taken out of a field",
+         [&] { Element line = pointOf(300, 0).get_parent(); line.remove_child(line.get_child(23)); },
+         [&] { return QString::number(savedSet().get_partfields(300).get_child(0).get_child(0).num_children()); }},
+        {"an identifier",
+         [&] { data.get_tasks(5).set_attribute(QStringLiteral("A"), QStringLiteral("TSK9000")); },
+         [&] { return savedSet().get_tasks(5).get_attribute(QStringLiteral("A")); }},
+        {"a link let go of",
+         [&] { data.get_tasks(6).partfield().set_target(Element()); },
+         [&] { return QString::number(savedSet().get_tasks(6).has_attribute(QStringLiteral("E"))); }},
+        {"an element of the root taken out",
+         [&] { data.remove_child(data.get_tasks(0)); },
+         [&] { return savedSet().get_tasks(0).designator().get(); }},
+        {"an element of the root added",
+         [&] { Task added(data.create_child(Task::Kind, true));
+               added.set_attribute(QStringLiteral("A"), QStringLiteral("TSK9001"));
+               added.set_attribute(QStringLiteral("B"), QStringLiteral("Added")); },
+         [&] {
+             const Task_data set = savedSet();
+             return set.num_tasks() == data.num_tasks() ? set.get_tasks(set.num_tasks() - 1).designator().get()
+                                                        : QString();
+         }},
+    };
+    const QString expected[] = {QStringLiteral("Renamed"), QStringLiteral("51.5"), QStringLiteral("DVC9"),
+                                QStringLiteral("23"),      QStringLiteral("TSK9000"), QStringLiteral("0"),
+                                QStringLiteral("Task 2"),  QStringLiteral("Added")};
+    int row = 0;
+    for (const SChange &change : changes) {
+        SCOPED_TRACE(change.what);
+        change.change();
+        ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), true));
+        m_Server->wait_for_save_taskdata(true);
+        EXPECT_EQ(change.saved(), expected[row++]);
+    }
+}
+
+// A file that holds the set as it stands is not written again: the stop's save of a set
+// only chosen from or exported ends at once. A change, or a file changed beside the
+// console, is written.
+TEST_F(TcServerSaveTest, AFileThatHoldsTheSetIsNotWrittenAgain)
+{
+    Load(Set(3));
+    const auto inode = [&] {
+        struct stat status {};
+        return ::stat(QFile::encodeName(m_File).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const ino_t read = inode();
+    ASSERT_NE(read, ino_t(0));
+    ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), false));
+    EXPECT_EQ(inode(), read) << "the file read, with no change since, is written again";
+
+    m_Server->taskdata().get_tasks(1).designator().set(QStringLiteral("Changed"), true);
+    ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), false));
+    const ino_t written = inode();
+    EXPECT_NE(written, read);
+    EXPECT_EQ(Saved().value(1), QStringLiteral("Changed"));
+    ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), false));
+    EXPECT_EQ(inode(), written);
+
+    // Written in the background, then nothing more to write.
+    m_Server->taskdata().get_tasks(2).designator().set(QStringLiteral("Later"), true);
+    ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), true));
+    m_Server->wait_for_save_taskdata(true);
+    const ino_t background = inode();
+    EXPECT_NE(background, written);
+    ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), false));
+    EXPECT_EQ(inode(), background);
+
+    // Another file, or the file cut beside the console, is written.
+    const QString other = m_Folder.filePath(QStringLiteral("OTHER.XML"));
+    ASSERT_TRUE(m_Server->save_taskdata(other.toUtf8(), false));
+    EXPECT_TRUE(QFileInfo(other).size() > 0);
+    ASSERT_TRUE(TestSupport::WriteFile(m_File, QByteArray("<ISO11783_TaskData")));
+    ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), false));
+    EXPECT_EQ(Saved(), QStringList({QStringLiteral("Task 1"), QStringLiteral("Changed"), QStringLiteral("Later")}));
+}
+
+// OK on a task changes that task and saves the set: the caller takes again only what
+// changed, a small part of taking the whole set, which a save of the set read, with
+// nothing taken yet, needs neither.
+TEST_F(TcServerSaveTest, TheCallerTakesOnlyWhatChangedSinceTheSetWasRead)
+{
+    const int tasks = 5000;
+    Load(Set(tasks));
+    Task_data data = m_Server->taskdata();
+    data.get_tasks(1).designator().set(QStringLiteral("Changed"), true);
+    double start = ThreadCpuSeconds();
+    ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), false));
+    const double written = ThreadCpuSeconds() - start;
+    double longest = 0.0;
+    for (int task : {0, tasks / 2, tasks - 1}) {
+        Task chosen = data.get_tasks(task);
+        chosen.create_child(QStringLiteral("DAN"), true).set_attribute(QStringLiteral("A"), QStringLiteral("DVC1"));
+        chosen.designator().set(QStringLiteral("Chosen"), true);
+        start = ThreadCpuSeconds();
+        ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), true));
+        longest = std::max(longest, ThreadCpuSeconds() - start);
+        m_Server->wait_for_save_taskdata(true);
+    }
+    RecordProperty("caller_cpu_seconds_changed", std::to_string(longest));
+    RecordProperty("caller_cpu_seconds_writing", std::to_string(written));
+    EXPECT_LT(longest, written / 50) << "CPU seconds of the caller: " << longest << " after a change, " << written
+                                     << " writing";
+    EXPECT_EQ(Saved().count(QStringLiteral("Chosen")), 3);
 }
 
 } // namespace tc_server_save_test

@@ -245,7 +245,7 @@ void TExportTaskData::OnOk()
     }
     // One export at a time: the exporter takes no second one before its result.
     if (m_ExportRunning) {
-        m_ProgressDialog->ShowWindow(true);
+        ShowProgress();
         return;
     }
 
@@ -261,7 +261,7 @@ void TExportTaskData::OnOk()
     }
 
     SetProgress(0);
-    m_ProgressDialog->ShowWindow(true);
+    ShowProgress();
 
     auto *thread = new QThread();
     thread->setObjectName(ExportThreadName);
@@ -281,6 +281,14 @@ void TExportTaskData::OnOk()
     m_LastResult = ExportSuccess;
     m_Exporter->StartExport(QDir(usb), name, m_TaskData, m_TaskDataMode, jobs, comma ? QLatin1Char(',') : QLatin1Char('.'),
                             m_ExportBehaviour);
+}
+
+void TExportTaskData::ShowProgress()
+{
+    m_ProgressDialog->ShowWindow(true);
+    // This window stands above the main screen, which holds the progress: it steps back
+    // while the progress shows, so that the operator sees the export at work.
+    lower();
 }
 
 void TExportTaskData::SetProgress(int progress)
@@ -324,6 +332,8 @@ void TExportTaskData::Close()
 {
     if (m_LastResult == ExportSuccess)
         TTaskWindow::OnOk();
+    else
+        raise(); // Stays open for another try, in front again.
     emit ExportTaskDataComplete(m_LastResult);
     m_ProgressDialog->SetMessage(QString());
     m_LastResult = ExportSuccess;

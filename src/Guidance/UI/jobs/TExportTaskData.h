@@ -90,6 +90,8 @@ protected:
 private:
     bool IsExportBehaviourShown() const { return m_TaskDataMode && m_ShowExportBehaviour; }
     void ShowRefusal(const QString &title, const QString &message);
+    // The progress window, where the operator sees it.
+    void ShowProgress();
     void Close();
 
     bool m_TaskDataMode = true;

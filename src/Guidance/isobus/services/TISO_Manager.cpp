@@ -615,17 +615,32 @@ Iso_manager *TISO_Manager::GetIsoManager() const
 }
 
 // The server reads a file only when it is another one: the task data in memory may hold
-// more than the file does.
+// more than the file does. A set at the import's bound takes seconds to read: it is read
+// with no lock held, so that the set in use stays readable and savable meanwhile (Select
+// Task lists it, a save writes it to its own file), and then takes its place at once.
 bool TISO_Manager::CreateTaskData(const QString &path)
 {
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    quint64 request = 0;
+    bool read = false;
+    {
+        QWriteLocker locker(&m_stateLock);
+        request = ++m_taskDataRequests;
+        read = canonical != m_taskDataPath && m_isoManager;
+    }
+    using Isoman::TC::Server;
+    const Server::Document fresh = read ? Server::read_taskdata(canonical.toUtf8()) : Server::Document();
+    // Let go of after the lock: freeing a large document takes a while.
+    Server::Document replaced;
     bool valid = false;
     {
         QWriteLocker locker(&m_stateLock);
-        const QString canonical = QFileInfo(path).canonicalFilePath();
-        if (canonical != m_taskDataPath) {
+        if (request == m_taskDataRequests && canonical != m_taskDataPath) {
             m_taskDataPath = canonical;
-            if (m_isoManager)
-                m_isoManager->tcsrv().create_taskdata(canonical.toUtf8());
+            if (m_isoManager) {
+                // A stack that started while the file was read has not read it.
+                replaced = m_isoManager->tcsrv().set_taskdata(read ? fresh : Server::read_taskdata(canonical.toUtf8()));
+            }
             m_selectedTask = TC::Task_data::Elements::Client::Task();
         }
         valid = m_isoManager && m_isoManager->tcsrv().taskdata().valid();

@@ -244,6 +244,9 @@ private:
     mutable QReadWriteLock m_stateLock;
     Iso_manager *m_isoManager = nullptr;
     QString m_taskDataPath;
+    // Counts the task data asked for: of two files read side by side, the one asked for
+    // last is the one in use.
+    quint64 m_taskDataRequests = 0;
     TC::Task_data::Elements::Client::Task m_selectedTask;
     // The ISO 11783-10 time type of the next task start: 4, effective.
     int m_timeType = EffectiveTimeType;

@@ -7,10 +7,18 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace task_data_service_test {
 
@@ -109,6 +117,58 @@ TEST_F(TaskDataServiceTest, ResettingReadsTheInternalFileAnew)
     m_Manager.ResetTaskData();
     EXPECT_FALSE(Current().same(before));
     EXPECT_EQ(Current().num_tasks(), 2);
+}
+
+// A large set takes seconds to read. Meanwhile the set in use answers at once, as Select
+// Task and a save ask for it; then the new one is in use, announced.
+TEST_F(TaskDataServiceTest, TheSetInUseAnswersWhileANewOneIsRead)
+{
+    ASSERT_TRUE(m_Manager.CreateTaskData(m_File));
+    const Task_data before = Current();
+    ASSERT_EQ(before.num_tasks(), 1);
+    QSignalSpy changed(&m_Manager, &TISO_Manager::TaskDataChanged);
+
+    // A file that is read only as far as the test has written it: a pipe, whose reader
+    // waits in its read until the test ends its writing.
+    const QString next = m_Drive.filePath(QStringLiteral("job/NEXT.XML"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(next).constData(), 0600), 0);
+    std::atomic<bool> created {false};
+    std::thread reading([&] {
+        m_Manager.CreateTaskData(next);
+        created = true;
+    });
+    int pipe = -1;
+    // The pipe opens for writing once the reading has opened it.
+    ASSERT_TRUE(TestSupport::WaitUntil([&] {
+        pipe = ::open(QFile::encodeName(next).constData(), O_WRONLY | O_NONBLOCK);
+        return pipe >= 0;
+    }));
+    const QByteArray head("<?xml version=\"1.0\"?>\n<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"0\" "
+                          "ManagementSoftwareManufacturer=\"Farm Office\">\n<TSK A=\"TSK1\" B=\"Seeding\" G=\"1\"/>\n");
+    ASSERT_EQ(::write(pipe, head.constData(), size_t(head.size())), head.size());
+
+    std::atomic<int> listed {-1};
+    std::thread asking([&] { listed = Current().num_tasks(); });
+    const bool answered = TestSupport::WaitUntil([&] { return listed >= 0; }, 30000);
+    EXPECT_TRUE(answered) << "the set in use waits for the new one's reading";
+    EXPECT_FALSE(created);
+    EXPECT_EQ(listed, 1);
+    // A save meanwhile writes the set in use to its own file (one that waits would wait
+    // for the test).
+    if (answered) {
+        m_Manager.SaveTaskData(false);
+        EXPECT_EQ(ReadBack(m_File).num_tasks(), 1);
+    }
+
+    const QByteArray tail("<TSK A=\"TSK2\" B=\"Rolling\" G=\"1\"/>\n</ISO11783_TaskData>\n");
+    ASSERT_EQ(::write(pipe, tail.constData(), size_t(tail.size())), tail.size());
+    ::close(pipe);
+    reading.join();
+    asking.join();
+    EXPECT_EQ(Current().num_tasks(), 2);
+    EXPECT_EQ(Current().get_tasks(0).designator().get(), QStringLiteral("Seeding"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(before.num_tasks(), 1) << "a holder of the old set keeps it";
 }
 
 TEST_F(TaskDataServiceTest, AMissingFileGivesNoTaskDataAndNothingToSave)
