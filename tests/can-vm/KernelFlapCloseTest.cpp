@@ -10,6 +10,7 @@
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TISO_Manager_MainThreadAPI.h"
+#include "TVerdaController.h"
 #include "TVirtualTerminalShared.h"
 #include "TcClientSim.h"
 #include "TcPoolListener.h"
@@ -84,6 +85,8 @@ protected:
 
     QTemporaryDir m_Root;
     std::unique_ptr<TestSupport::SystemRootGuard> m_Sysroot;
+    // The console's controller, whose alarm bar the manager raises its alarms on.
+    TVerdaController m_Controller;
     TcPoolListener m_Pools;
 };
 

@@ -158,7 +158,10 @@ void TVerdaEventManager::ReleasePendingISOECU()
 void TVerdaEventManager::CreateNewISOImplement()
 {
     TWindow *wizard = TScreenNavigator::GetScreen(VerdaApplicationShared::NewISOImplementWizardScreen);
-    if (!m_AskingISOECU || m_AskedISOECU.Gone() || !wizard)
+    // One that left the bus meanwhile is asked about no more: the next may be.
+    if (m_AskingISOECU && m_AskedISOECU.Gone())
+        ReleasePendingISOECU();
+    if (!m_AskingISOECU || !wizard)
         return;
     InvokeOnWindow(wizard, "SetEcu(SIsoEcuSummary)", "SetEcu", Q_ARG(SIsoEcuSummary, m_AskedISOECU.ecu));
     InvokeOnWindow(wizard, "SetLoadAfterCreate(bool)", "SetLoadAfterCreate", Q_ARG(bool, true));
@@ -263,7 +266,7 @@ void TVerdaEventManager::PromptNextPendingISOECU()
     m_PendingISOECUs.erase(std::remove_if(m_PendingISOECUs.begin(), m_PendingISOECUs.end(),
                                           [](const SPendingISOECU &ecu) { return ecu.Gone(); }),
                            m_PendingISOECUs.end());
-    if (m_AskingISOECU || m_PendingISOECUs.isEmpty())
+    if ((m_AskingISOECU && !m_AskedISOECU.Gone()) || m_PendingISOECUs.isEmpty())
         return;
     auto *question = qobject_cast<TMessageDialog *>(TScreenNavigator::GetScreen(NewISOECUQuestionScreen));
     // Without the question the ECU waits in the list.

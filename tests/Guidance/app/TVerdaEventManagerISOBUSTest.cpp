@@ -275,13 +275,13 @@ TEST_F(ISOBUSTest, YesOpensTheWizardAndItsCancelReleasesTheECUWithoutRefusingIt)
 TEST_F(ISOBUSTest, AnECUThatLeavesTheBusIsAskedAboutNoMore)
 {
     auto waiting = std::make_unique<Implement_control::ECU>(RawName(4, 104, 2, 4));
-    auto invalidated = std::make_unique<Implement_control::ECU>(RawName(5, 105, 2, 5));
+    auto closed = std::make_unique<Implement_control::ECU>(RawName(5, 105, 2, 5));
     Implement_control::ECU staying(RawName(6, 106, 2, 6));
-    for (Implement_control::ECU *ecu : {waiting.get(), invalidated.get(), &staying})
+    for (Implement_control::ECU *ecu : {waiting.get(), closed.get(), &staying})
         ActivatePool(ecu);
     waiting.reset();
     // The task controller closes the pool in its thread before it deletes the ECU.
-    std::thread close([this, &invalidated] { Manager().OnTCPoolDeleted(invalidated.get()); });
+    std::thread close([this, &closed] { Manager().OnTCPoolDeleted(closed.get()); });
     close.join();
     QCoreApplication::processEvents();
     Manager().PromptNextPendingISOECU();
@@ -298,6 +298,11 @@ TEST_F(ISOBUSTest, AnECUThatLeavesTheBusIsAskedAboutNoMore)
     EXPECT_FALSE(TheWizard()->isVisible());
     Manager().PromptNextPendingISOECU();
     EXPECT_FALSE(TakeQuestion());
+    // The next ECU is asked about all the same.
+    Implement_control::ECU next(RawName(5, 108, 2, 8));
+    ActivatePool(&next);
+    Manager().PromptNextPendingISOECU();
+    EXPECT_TRUE(TakeQuestion());
 }
 
 TEST_F(ISOBUSTest, ThreeECUsInOneBurstAreAskedAboutOneAfterTheOther)
