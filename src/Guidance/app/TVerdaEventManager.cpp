@@ -162,6 +162,7 @@ TVerdaEventManager::TVerdaEventManager(TAppFeatures *features)
 {
     // The ISOBUS thread's answers arrive queued.
     qRegisterMetaType<Implement_control::ECU *>("Implement_control::ECU*");
+    qRegisterMetaType<SIsoEcuSummary>("SIsoEcuSummary");
     qRegisterMetaType<QList<TImplementInfo>>("QList<TImplementInfo>");
     CreateAlarms();
     m_BrightnessDialog = new TBrightnessMessageDialog(nullptr);
@@ -336,6 +337,8 @@ void TVerdaEventManager::SetUp()
     connect(this, &TVerdaEventManager::ImplementsDetected, this, &TVerdaEventManager::OnImplementsDetected,
             Qt::QueuedConnection);
     connect(this, &TVerdaEventManager::AddPendingISOECU, this, &TVerdaEventManager::OnAddPendingISOECU,
+            Qt::QueuedConnection);
+    connect(this, &TVerdaEventManager::PendingISOECUGone, this, &TVerdaEventManager::OnPendingISOECUGone,
             Qt::QueuedConnection);
     if (controller)
         // The job is marked active from the logging coordinator's thread once it is back.

@@ -2,6 +2,7 @@
 #define TVERDAEVENTMANAGER_H
 
 #include "ECU.h"
+#include "IsoEcuClassification.h"
 #include "TBrightnessController.h"
 #include "TConfigManager.h"
 #include "TConsoleEvents.h"
@@ -132,7 +133,8 @@ public:
     TImplementSoundEventManager *GetSoundEventManager() const { return m_SoundEvents.get(); }
 
 signals:
-    void AddPendingISOECU(QPointer<Implement_control::ECU> ecu);
+    void AddPendingISOECU(SIsoEcuSummary ecu, QPointer<Implement_control::ECU> guard);
+    void PendingISOECUGone(quint64 name);
     void AutoLoginToCropvane();
     void ImplementsDetected(QList<TImplementInfo> implements);
 
@@ -172,7 +174,9 @@ public slots:
     void OnWirelessConnectionLost(bool lost);
     void OnConsoleSoftwareUpgrade();
     void OnTCPoolActivated(Implement_control::ECU *ecu);
-    void OnAddPendingISOECU(QPointer<Implement_control::ECU> ecu);
+    void OnTCPoolDeleted(Implement_control::ECU *ecu);
+    void OnAddPendingISOECU(SIsoEcuSummary ecu, QPointer<Implement_control::ECU> guard);
+    void OnPendingISOECUGone(quint64 name);
     void CreateNewISOImplement();
     void BlacklistPendingISOECU();
     void ReleasePendingISOECU();
@@ -279,9 +283,17 @@ private:
     bool m_ReceiverPortAlarmArmed = true;
     TDriftCorrectionNotice m_DriftCorrectionNotice {this};
     // The bus deletes an ECU whose working set leaves it (silent, its interface gone) while it
-    // may still wait here or be asked about: guarded pointers, which then read null.
-    QList<QPointer<Implement_control::ECU>> m_PendingISOECUs;
-    QPointer<Implement_control::ECU> m_AskedISOECU;
+    // may still wait here or be asked about, in its own thread at any moment: what is kept
+    // here was taken there, and the guard is only ever tested for null, never followed.
+    struct SPendingISOECU
+    {
+        SIsoEcuSummary ecu;
+        QPointer<Implement_control::ECU> guard;
+        bool Gone() const { return guard.isNull(); }
+    };
+    QList<SPendingISOECU> m_PendingISOECUs;
+    SPendingISOECU m_AskedISOECU;
+    bool m_AskingISOECU = false;
     TAppFeatures *m_Features;
     EExtMasterSwitch m_ExtMasterSwitch = EExtMasterSwitch::Off;
     std::unique_ptr<TImplementSoundEventManager> m_SoundEvents;

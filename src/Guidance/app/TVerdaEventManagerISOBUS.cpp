@@ -87,20 +87,51 @@ bool TVerdaEventManager::IsIgnoredISOECU(Implement_control::ECU *ecu)
     return RefusedISONames().contains(ISOName(ecu));
 }
 
-// The ECU was judged where its pool lives (OnTCPoolActivated); here, in the GUI thread, the
-// task controller may already have deleted it, so only its guard is looked at.
-void TVerdaEventManager::OnAddPendingISOECU(QPointer<Implement_control::ECU> ecu)
+// The ECU was judged and summarised where its pool lives (OnTCPoolActivated); here, in the
+// GUI thread, the task controller may be deleting it, so only its guard is tested. An ECU
+// is known by its NAME: one that connects anew (a new ECU of that NAME) takes the place of
+// the one that waited or is asked about.
+void TVerdaEventManager::OnAddPendingISOECU(SIsoEcuSummary ecu, QPointer<Implement_control::ECU> guard)
 {
-    if (!ecu || m_PendingISOECUs.contains(ecu) || ecu == m_AskedISOECU)
+    if (guard.isNull() || ecu.name == 0)
         return;
-    m_PendingISOECUs.append(ecu);
+    const SPendingISOECU pending {ecu, guard};
+    if (m_AskingISOECU && m_AskedISOECU.ecu.name == ecu.name) {
+        m_AskedISOECU = pending;
+        return;
+    }
+    for (SPendingISOECU &waiting : m_PendingISOECUs) {
+        if (waiting.ecu.name == ecu.name) {
+            waiting = pending;
+            return;
+        }
+    }
+    m_PendingISOECUs.append(pending);
+}
+
+// Runs in the ISOBUS manager's thread as the task controller closes the pool, before it
+// deletes the ECU.
+void TVerdaEventManager::OnTCPoolDeleted(Implement_control::ECU *ecu)
+{
+    if (ecu)
+        emit PendingISOECUGone(ISOName(ecu));
+}
+
+void TVerdaEventManager::OnPendingISOECUGone(quint64 name)
+{
+    m_PendingISOECUs.erase(std::remove_if(m_PendingISOECUs.begin(), m_PendingISOECUs.end(),
+                                          [name](const SPendingISOECU &ecu) { return ecu.ecu.name == name; }),
+                           m_PendingISOECUs.end());
+    if (m_AskingISOECU && m_AskedISOECU.ecu.name == name)
+        m_AskedISOECU.guard.clear();
 }
 
 void TVerdaEventManager::BlacklistPendingISOECU()
 {
-    if (!m_AskedISOECU)
+    if (!m_AskingISOECU)
         return;
-    const quint64 name = ISOName(m_AskedISOECU);
+    // Refused by its NAME, whether or not it is still on the bus.
+    const quint64 name = m_AskedISOECU.ecu.name;
     QList<quint64> refused = RefusedISONames();
     if (name != 0 && !refused.contains(name) && ConfigManager) {
         refused.append(name);
@@ -114,17 +145,25 @@ void TVerdaEventManager::BlacklistPendingISOECU()
 
 void TVerdaEventManager::ReleasePendingISOECU()
 {
-    m_PendingISOECUs.removeAll(m_AskedISOECU);
-    m_AskedISOECU = nullptr;
+    if (!m_AskingISOECU)
+        return;
+    const quint64 name = m_AskedISOECU.ecu.name;
+    m_PendingISOECUs.erase(std::remove_if(m_PendingISOECUs.begin(), m_PendingISOECUs.end(),
+                                          [name](const SPendingISOECU &ecu) { return ecu.ecu.name == name; }),
+                           m_PendingISOECUs.end());
+    m_AskedISOECU = SPendingISOECU();
+    m_AskingISOECU = false;
 }
 
 void TVerdaEventManager::CreateNewISOImplement()
 {
     TWindow *wizard = TScreenNavigator::GetScreen(VerdaApplicationShared::NewISOImplementWizardScreen);
-    if (!m_AskedISOECU || !wizard)
+    // One that left the bus meanwhile is asked about no more: the next may be.
+    if (m_AskingISOECU && m_AskedISOECU.Gone())
+        ReleasePendingISOECU();
+    if (!m_AskingISOECU || !wizard)
         return;
-    InvokeOnWindow(wizard, "SetEcu(Implement_control::ECU*)", "SetEcu",
-                   Q_ARG(Implement_control::ECU *, m_AskedISOECU));
+    InvokeOnWindow(wizard, "SetEcu(SIsoEcuSummary)", "SetEcu", Q_ARG(SIsoEcuSummary, m_AskedISOECU.ecu));
     InvokeOnWindow(wizard, "SetLoadAfterCreate(bool)", "SetLoadAfterCreate", Q_ARG(bool, true));
     wizard->ShowWindow(true);
 }
@@ -189,10 +228,11 @@ void TVerdaEventManager::OnTCPoolActivated(Implement_control::ECU *ecu)
         matches.append(info);
     }
     if (matches.isEmpty()) {
-        // Judged here, while the pool is alive; the GUI thread gets a guard made here, since
-        // the task controller may close the working set before the queued call is taken.
+        // Judged and summarised here, while the pool is alive; the GUI thread gets the
+        // summary and a guard made here, since the task controller may close the working set
+        // and delete the ECU at any moment.
         if (!IsIgnoredISOECU(ecu))
-            emit AddPendingISOECU(QPointer<Implement_control::ECU>(ecu));
+            emit AddPendingISOECU(SummariseEcu(ecu), QPointer<Implement_control::ECU>(ecu));
         return;
     }
     QCollator collator;
@@ -224,23 +264,18 @@ void TVerdaEventManager::PromptNextPendingISOECU()
 {
     // An ECU that left the bus while it waited is asked about no more.
     m_PendingISOECUs.erase(std::remove_if(m_PendingISOECUs.begin(), m_PendingISOECUs.end(),
-                                          [](const QPointer<Implement_control::ECU> &ecu) {
-                                              return !ecu || !ecu->valid();
-                                          }),
+                                          [](const SPendingISOECU &ecu) { return ecu.Gone(); }),
                            m_PendingISOECUs.end());
-    if (m_AskedISOECU || m_PendingISOECUs.isEmpty())
+    if ((m_AskingISOECU && !m_AskedISOECU.Gone()) || m_PendingISOECUs.isEmpty())
         return;
     auto *question = qobject_cast<TMessageDialog *>(TScreenNavigator::GetScreen(NewISOECUQuestionScreen));
     // Without the question the ECU waits in the list.
     if (!question)
         return;
     m_AskedISOECU = m_PendingISOECUs.takeFirst();
-    QString designator;
-    if (const Implement_control::TC_info *info = m_AskedISOECU->tc_info_by_index(0)) {
-        if (const Implement_control::Device *device = m_AskedISOECU->get_device(info->object_id))
-            designator = device->designator;
-    }
-    const quint64 name = ISOName(m_AskedISOECU);
+    m_AskingISOECU = true;
+    const QString designator = m_AskedISOECU.ecu.designator;
+    const quint64 name = m_AskedISOECU.ecu.name;
     const auto field = [name](JIN_rawname_friendly::Field which) {
         return JIN_rawname_friendly::translate_context(name, which, true, false, QString(), false);
     };

@@ -20,12 +20,14 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 #include <QVariantList>
 #include <QVector>
 #include <QWidget>
 
 #include <map>
 #include <memory>
+#include <utility>
 
 class Iso_claim_hold;
 class Iso_manager;
@@ -277,6 +279,8 @@ public slots:
     // Sends the language command with the locale's label, once the terminal holds its
     // address.
     void set_locale_options(Iso::Locale locale);
+    // The operator's controls and entries, any thread: they act in the terminal's own, where
+    // the working sets are.
     void handle_control_button_pressed(Iso::VT_Interface::vt_control_button_t button);
     void handle_user_edit_cancelled();
     void handle_user_number_progress(double number);
@@ -309,6 +313,18 @@ private:
     // A terminal of the other NAME has this number: comms go off.
     void check_conflict(quint64 otherName, quint8 otherAddress);
     void set_comms_off(bool conflict);
+
+    // The console calls the operator's slots from its own thread too, while the stack's
+    // thread may close the working set they act on at any moment: called off the
+    // terminal's thread, the call is queued to it and true is answered.
+    template <typename Call>
+    bool queued_off_thread(Call call)
+    {
+        if (QThread::currentThread() == thread())
+            return false;
+        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+        return true;
+    }
 
     mutable QMutex m_mutex;
     Iso_manager *m_stack;

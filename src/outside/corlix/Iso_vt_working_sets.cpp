@@ -704,6 +704,8 @@ void VT_Interface::activation(Working_set &ws, quint16 id, quint8 code)
 
 void VT_Interface::handle_object_pressed(quint16 id, QRect geometry)
 {
+    if (queued_off_thread([this, id, geometry] { handle_object_pressed(id, geometry); }))
+        return;
     Working_set *ws = shown_working_set();
     const VT::Object *object = ws ? ws->pool.find(id) : nullptr;
     if (!object)
@@ -726,6 +728,8 @@ void VT_Interface::handle_object_pressed(quint16 id, QRect geometry)
 
 void VT_Interface::handle_object_released(quint16 id)
 {
+    if (queued_off_thread([this, id] { handle_object_released(id); }))
+        return;
     Working_set *ws = shown_working_set();
     if (m_held != id || !ws) {
         m_held = VT::NullId;
@@ -873,6 +877,8 @@ quint16 VT_Interface::take_editing(Iso::rawname &name)
 
 void VT_Interface::handle_user_number(double number)
 {
+    if (queued_off_thread([this, number] { handle_user_number(number); }))
+        return;
     Iso::rawname name = 0;
     const quint16 id = take_editing(name);
     Working_set *ws = by_name(name);
@@ -890,6 +896,8 @@ void VT_Interface::handle_user_number(double number)
 
 void VT_Interface::handle_user_list(int index)
 {
+    if (queued_off_thread([this, index] { handle_user_list(index); }))
+        return;
     Iso::rawname name = 0;
     const quint16 id = take_editing(name);
     Working_set *ws = by_name(name);
@@ -906,6 +914,8 @@ void VT_Interface::handle_user_number_progress(double)
 
 void VT_Interface::handle_user_string(Iso::VT_String text)
 {
+    if (queued_off_thread([this, text] { handle_user_string(text); }))
+        return;
     Iso::rawname name = 0;
     const quint16 id = take_editing(name);
     Working_set *ws = by_name(name);
@@ -933,6 +943,8 @@ void VT_Interface::handle_user_string(Iso::VT_String text)
 
 void VT_Interface::handle_user_edit_cancelled()
 {
+    if (queued_off_thread([this] { handle_user_edit_cancelled(); }))
+        return;
     Iso::rawname name = 0;
     const quint16 id = take_editing(name);
     Working_set *ws = by_name(name);
@@ -962,6 +974,8 @@ void VT_Interface::move_focus(Working_set &ws, int step)
 
 void VT_Interface::handle_control_button_pressed(Iso::VT_Interface::vt_control_button_t button)
 {
+    if (queued_off_thread([this, button] { handle_control_button_pressed(button); }))
+        return;
     Working_set *ws = shown_working_set();
     switch (button) {
     case vt_button_delete_pools:

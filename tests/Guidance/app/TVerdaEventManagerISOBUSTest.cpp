@@ -6,6 +6,7 @@
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
 #include "TWindow.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QSettings>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -44,7 +46,7 @@ public:
     }
 
 public slots:
-    void SetEcu(Implement_control::ECU *ecu) { m_Ecu = ecu; }
+    void SetEcu(SIsoEcuSummary ecu) { m_Ecu = ecu; }
     void SetLoadAfterCreate(bool offer) { m_Offer = offer; }
 
 signals:
@@ -52,7 +54,7 @@ signals:
     void Cancel();
 
 public:
-    Implement_control::ECU *m_Ecu = nullptr;
+    SIsoEcuSummary m_Ecu;
     bool m_Offer = false;
 };
 
@@ -192,6 +194,45 @@ TEST_F(ISOBUSTest, AnECUClosedBeforeTheGuiThreadsTurnIsNeverReadThere)
     EXPECT_FALSE(TakeQuestion());
 }
 
+// The task controller deletes an ECU in the ISOBUS thread the moment its working set
+// closes, while the GUI thread may be asking about it or opening the wizard for it: what the
+// question and the wizard show was taken in the ISOBUS thread, so the GUI thread reads no
+// ECU, whenever the deletion comes.
+TEST_F(ISOBUSTest, AnECUDeletedWhileTheGuiThreadAsksAboutItIsNeverReadThere)
+{
+    constexpr int Rounds = 400;
+    for (int round = 0; round < Rounds && !HasFailure(); ++round) {
+        auto *ecu = new Implement_control::ECU(RawName(5, 100, 2, 1000 + round));
+        ecu->add_device(1, QStringLiteral("Spreader %1").arg(round));
+        std::atomic<bool> activated {false};
+        std::atomic<bool> asking {false};
+        std::thread isobus([&, ecu] {
+            Manager().OnTCPoolActivated(ecu);
+            activated = true;
+            while (!asking)
+                std::this_thread::yield();
+            // The deletion lands at another point of the GUI thread's work each round.
+            for (volatile int spin = 0; spin < (round * 37) % 4000; ++spin) {
+            }
+            delete ecu;
+        });
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return activated.load(); }, 60000));
+        QCoreApplication::processEvents();
+        asking = true;
+        Manager().PromptNextPendingISOECU();
+        const bool asked = TakeQuestion();
+        if (asked)
+            emit Question()->Yes();
+        isobus.join();
+        if (TheWizard()->isVisible()) {
+            EXPECT_EQ(TheWizard()->m_Ecu.designator, QStringLiteral("Spreader %1").arg(round));
+            TheWizard()->hide();
+        }
+        emit TheWizard()->Cancel();
+        emit Question()->Cancel();
+    }
+}
+
 TEST_F(ISOBUSTest, AnECUIsQueuedOnceWhileItWaitsOrIsAskedAbout)
 {
     Implement_control::ECU ecu(RawName(4, 100, 2));
@@ -215,7 +256,7 @@ TEST_F(ISOBUSTest, YesOpensTheWizardAndItsCancelReleasesTheECUWithoutRefusingIt)
     ASSERT_TRUE(TakeQuestion());
     emit Question()->Yes();
     EXPECT_TRUE(TheWizard()->isVisible());
-    EXPECT_EQ(TheWizard()->m_Ecu, &ecu);
+    EXPECT_EQ(TheWizard()->m_Ecu.name, StoredName(ecu.get_iso_rawname()));
     EXPECT_TRUE(TheWizard()->m_Offer);
     // Still asked about until the wizard ends.
     ActivatePool(&ecu);
@@ -234,12 +275,15 @@ TEST_F(ISOBUSTest, YesOpensTheWizardAndItsCancelReleasesTheECUWithoutRefusingIt)
 TEST_F(ISOBUSTest, AnECUThatLeavesTheBusIsAskedAboutNoMore)
 {
     auto waiting = std::make_unique<Implement_control::ECU>(RawName(4, 104, 2, 4));
-    auto invalidated = std::make_unique<Implement_control::ECU>(RawName(5, 105, 2, 5));
+    auto closed = std::make_unique<Implement_control::ECU>(RawName(5, 105, 2, 5));
     Implement_control::ECU staying(RawName(6, 106, 2, 6));
-    for (Implement_control::ECU *ecu : {waiting.get(), invalidated.get(), &staying})
+    for (Implement_control::ECU *ecu : {waiting.get(), closed.get(), &staying})
         ActivatePool(ecu);
     waiting.reset();
-    invalidated->invalidate();
+    // The task controller closes the pool in its thread before it deletes the ECU.
+    std::thread close([this, &closed] { Manager().OnTCPoolDeleted(closed.get()); });
+    close.join();
+    QCoreApplication::processEvents();
     Manager().PromptNextPendingISOECU();
     ASSERT_TRUE(TakeQuestion());
     EXPECT_TRUE(Question()->GetMessage().contains(QStringLiteral("Manufacturer 106"))) << Question()->GetMessage().toStdString();
@@ -254,6 +298,11 @@ TEST_F(ISOBUSTest, AnECUThatLeavesTheBusIsAskedAboutNoMore)
     EXPECT_FALSE(TheWizard()->isVisible());
     Manager().PromptNextPendingISOECU();
     EXPECT_FALSE(TakeQuestion());
+    // The next ECU is asked about all the same.
+    Implement_control::ECU next(RawName(5, 108, 2, 8));
+    ActivatePool(&next);
+    Manager().PromptNextPendingISOECU();
+    EXPECT_TRUE(TakeQuestion());
 }
 
 TEST_F(ISOBUSTest, ThreeECUsInOneBurstAreAskedAboutOneAfterTheOther)

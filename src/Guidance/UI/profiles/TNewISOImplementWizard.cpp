@@ -1,8 +1,6 @@
 #include "TNewISOImplementWizard.h"
 
-#include "Binary_message.h"
 #include "ConsoleNumbers.h"
-#include "ECU.h"
 #include "IsoEcuClassification.h"
 #include "ScreenGlobals.h"
 #include "SharedPixmapId.h"
@@ -295,23 +293,28 @@ void TNewISOImplementWizard::ResetFields()
 
 void TNewISOImplementWizard::SetEcu(Implement_control::ECU *ecu)
 {
+    if (!ecu) {
+        SetupIfRequired();
+        ResetFields();
+        return;
+    }
+    SetEcu(SummariseEcu(ecu));
+}
+
+void TNewISOImplementWizard::SetEcu(const SIsoEcuSummary &ecu)
+{
     SetupIfRequired();
     ResetFields();
-    if (!ecu)
+    if (ecu.name == 0)
         return;
     TImplementInfo info;
-    const quint64 isoName = Binary_message::get_uint64_be(ecu->get_iso_rawname(), 0);
-    if (const Implement_control::TC_info *pool = ecu->tc_info_by_index(0)) {
-        if (const Implement_control::Device *device = ecu->get_device(pool->object_id))
-            SetField(NameField, device->designator);
-    }
-    const int kind = GetImplementKindFromEcu(ecu);
-    const int capability = EcuHasSectionControl(ecu);
+    if (!ecu.designator.isEmpty())
+        SetField(NameField, ecu.designator);
     info.m_implementParams.SetParam(NewISOImplementWizardControllerTypeParam, ISOBUSController);
-    info.m_implementParams.SetParam(ImplementKindParam, kind);
-    ApplyISOFunctionDefaults(info.m_implementParams, kind);
-    info.m_implementParams.SetParam(ControlCapabilityParam, capability);
-    SetISONameParams(info.m_implementParams, isoName, ISONameMask);
+    info.m_implementParams.SetParam(ImplementKindParam, ecu.kind);
+    ApplyISOFunctionDefaults(info.m_implementParams, ecu.kind);
+    info.m_implementParams.SetParam(ControlCapabilityParam, ecu.capability);
+    SetISONameParams(info.m_implementParams, ecu.name, ISONameMask);
     SetField(ImplementField, QVariant::fromValue(info));
     Restart();
 }

@@ -1,6 +1,7 @@
 #ifndef TNEWISOIMPLEMENTWIZARD_H
 #define TNEWISOIMPLEMENTWIZARD_H
 
+#include "IsoEcuClassification.h"
 #include "TImplementInfo.h"
 #include "TWizardPage.h"
 #include "TWizardWindow2.h"
@@ -115,7 +116,11 @@ public:
 
     void Setup() override;
 
+    // Reads the ECU at once, in the caller's thread: only the ECU's own thread may call it.
     Q_INVOKABLE void SetEcu(Implement_control::ECU *ecu);
+    // From what was taken of the ECU where it lives: any ECU of the bus, whose task
+    // controller may delete it meanwhile.
+    Q_INVOKABLE void SetEcu(const SIsoEcuSummary &ecu);
     Q_INVOKABLE void SetLoadAfterCreate(bool load);
     bool IsLoadAfterCreate() const { return m_LoadAfterCreate; }
     void ResetFields();

@@ -70,3 +70,18 @@ int EcuHasSectionControl(Implement_control::ECU *ecu)
     const bool rate = ecu && ControlsARate(ecu);
     return sections ? (rate ? 0 : 1) : (rate ? 2 : 3);
 }
+
+SIsoEcuSummary SummariseEcu(Implement_control::ECU *ecu)
+{
+    SIsoEcuSummary summary;
+    if (!ecu)
+        return summary;
+    summary.name = Binary_message::get_uint64_be(ecu->get_iso_rawname(), 0);
+    if (const Implement_control::TC_info *pool = ecu->tc_info_by_index(0)) {
+        if (const Implement_control::Device *device = ecu->get_device(pool->object_id))
+            summary.designator = device->designator;
+    }
+    summary.kind = GetImplementKindFromEcu(ecu);
+    summary.capability = EcuHasSectionControl(ecu);
+    return summary;
+}

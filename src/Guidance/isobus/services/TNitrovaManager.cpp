@@ -148,13 +148,18 @@ void TNitrovaManager::SetEnabled(bool enabled)
     TISO_Manager *iso = IsobusControllerServices ? IsobusControllerServices->GetISOManager() : nullptr;
     if (!iso)
         return;
-    Implement_control::ECU *ecu = nullptr;
     {
         QWriteLocker locker(&m_lock);
         if (enabled == m_enabled)
             return;
         m_enabled = enabled;
-        ecu = m_ecu;
+        // Let go while it is surely alive: the task controller tells of a pool's deletion,
+        // under this lock, before it deletes the ECU, but once unregistered nothing here
+        // hears of it any more. Enabled again, the active pools are told anew.
+        if (!enabled && m_ecu) {
+            ConnectECU(m_ecu, false);
+            m_ecu = nullptr;
+        }
     }
     // Registered without the lock: the ISO manager tells its receivers of pools while it
     // holds its own pool lock, and the pool slots here take this lock.
@@ -162,7 +167,6 @@ void TNitrovaManager::SetEnabled(bool enabled)
         iso->AddTCPoolReceiver(this, NitrovaISOName, NitrovaISONameMask);
     else
         iso->RemoveTCPoolReceiver(this, NitrovaISOName, NitrovaISONameMask);
-    ConnectECU(ecu, enabled);
 }
 
 void TNitrovaManager::OnTCPoolActivated(Implement_control::ECU *ecu)
@@ -170,6 +174,9 @@ void TNitrovaManager::OnTCPoolActivated(Implement_control::ECU *ecu)
     if (!ecu || !ecu->valid() || !ecu->is_nitrova_ecu())
         return;
     QWriteLocker locker(&m_lock);
+    // Told while being let go: not followed, since its deletion would not be heard of.
+    if (!m_enabled)
+        return;
     m_rateUpdates = 0;
     m_ecu = ecu;
     m_rateUnitCode = ecu->nitrova_rate_unit;

@@ -472,8 +472,9 @@ void TVirtualTerminal::OnRequestUserEditList(QRect geometry, QStringList items, 
 
 void TVirtualTerminal::OnUserEditListDone(double index)
 {
+    // The choice is applied in the terminal's thread, which may close its working set first.
     if (m_vtInterface)
-        m_vtInterface->handle_user_list(int(index));
+        QMetaObject::invokeMethod(m_vtInterface, "handle_user_list", Qt::QueuedConnection, Q_ARG(int, int(index)));
 }
 
 void TVirtualTerminal::PlaceEditorOver(QWidget *editor, const QRect &field, const QSize &size) const

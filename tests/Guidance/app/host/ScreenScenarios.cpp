@@ -420,7 +420,7 @@ int ISOImplementScenario(int argc, char **argv)
     Implement_control::ECU ecu(raw);
     ecu.add_device(1, QStringLiteral("Boomer"));
     TVerdaEventManager *events = application.GetEventManager();
-    events->OnAddPendingISOECU(&ecu);
+    events->OnAddPendingISOECU(SummariseEcu(&ecu), &ecu);
     events->PromptNextPendingISOECU();
     auto *question = qobject_cast<TMessageDialog *>(TScreenNavigator::GetScreen(195));
     out << "question_visible " << (question && question->isVisible()) << '\n';

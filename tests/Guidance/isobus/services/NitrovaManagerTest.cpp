@@ -9,6 +9,7 @@
 #include "TVerdaController.h"
 #include "TcClientSim.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -238,9 +239,31 @@ TEST_F(NitrovaManagerTest, DisablingStopsFollowingTheEcuWithoutASignal)
     m_Iso.OnTCPoolActivated(later.get()); // not registered any more
     EXPECT_EQ(m_Sensor.GetValueCount(), 9);
     m_Sensor.SetEnabled(true);
+    // The pools still active are told anew in this thread's turn.
+    QCoreApplication::processEvents();
     SendRates(*ecu, 4, 4);
     EXPECT_EQ(m_Sensor.GetValueLabel(1), 4);
     EXPECT_EQ(online.count(), 0);
+}
+
+// Disabled, the manager hears of no pool's deletion, so it lets the ECU go at once: enabled
+// again it follows only the pools still active, never an ECU the task controller deleted
+// meanwhile.
+TEST_F(NitrovaManagerTest, AnEcuDeletedWhileDisabledIsNotTouchedOnceEnabledAgain)
+{
+    auto ecu = SensorEcu(1);
+    m_Iso.OnTCPoolActivated(ecu.get());
+    SendReading(*ecu, 1, 0);
+    m_Sensor.SetEnabled(false);
+    m_Iso.OnTCPoolDeleted(ecu.get());
+    ecu.reset();
+    m_Sensor.SetEnabled(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_Sensor.IsOnline());
+
+    auto later = SensorEcu(2);
+    m_Iso.OnTCPoolActivated(later.get());
+    EXPECT_EQ(m_Sensor.GetValueCount(), 16) << "the pool activated since is followed";
 }
 
 TEST_F(NitrovaManagerTest, SensorsDifferingInIdentityOrInstancesAreTakenOthersAreNot)

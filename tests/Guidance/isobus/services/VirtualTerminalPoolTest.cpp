@@ -378,6 +378,30 @@ TEST_F(VirtualTerminalPoolTest, TheWorkingSetsCommandsAreAppliedAndAnswered)
     EXPECT_TRUE(Vt()->working_sets().isEmpty());
 }
 
+// The operator's choice from a list comes from the GUI thread, while the stack's thread may
+// close the working set it is for at any moment (here one that initiates again and again,
+// each time dropped and opened anew): the choice is applied in the terminal's thread, so
+// nothing of a working set closed meanwhile is read, and the terminal serves on.
+TEST_F(VirtualTerminalPoolTest, TheOperatorsChoiceNeverMeetsAWorkingSetClosedMeanwhile)
+{
+    qRegisterMetaType<Iso::rawname>("Iso::rawname");
+    ASSERT_TRUE(StartTerminal());
+    SmallWorkingSet ws(isoBus);
+    ws.Run(300);
+    ws.Initiate();
+    ASSERT_EQ(ws.Upload(SmallPool()), QByteArray("1200ffffffff00ff"));
+    for (int round = 0; round < 3000; ++round) {
+        ASSERT_TRUE(ws.ToVt("FF0104"));
+        for (int choice = 0; choice < 40; ++choice)
+            ASSERT_TRUE(QMetaObject::invokeMethod(m_Terminal.get(), "OnUserEditListDone", Q_ARG(double, 0)));
+    }
+    ws.StopMaintenance();
+    ws.Initiate();
+    EXPECT_EQ(ws.Upload(SmallPool()), QByteArray("1200ffffffff00ff"));
+    ws.ToVt("A02C0100");
+    EXPECT_EQ(ws.Answer(0xA0), QByteArray("a02c010000ffffff"));
+}
+
 // Only silence while the terminal listens closes a working set: maintenance with a gap
 // short of the limit keeps it, and so does maintenance the terminal could not read while
 // its thread was held up (a large pool, a busy machine); a working set silent while it
