@@ -137,10 +137,12 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
     const int logged = m_Console.UserLog().size();
     ASSERT_EQ(::kill(pid_t(console), GetParam().signal), 0);
 
-    // Ended, as the console ends after saving. The sanitized console takes some seconds to
-    // write the set back; one whose GUI thread is held by the list never ends.
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return m_Console.Ended(); }, 120000))
-        << "the console has not ended two minutes after " << GetParam().name;
+    // Ended, as the console ends after saving. A stop just after OK waits for OK's save and
+    // then writes the set as the stop leaves it: on two loaded cores the sanitized console
+    // took 54 s and more than 120 s for that, so the wait is five minutes; one whose GUI
+    // thread is held by the list never ends.
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return m_Console.Ended(); }, 300000))
+        << "the console has not ended five minutes after " << GetParam().name;
     m_Console.Stop(&output);
     EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
     const QString log = m_Console.UserLog().mid(logged);
