@@ -277,14 +277,16 @@ bool TWalkedConsole::WaitFor(const std::function<bool(const TShownWidgets &)> &c
     TShownWidgets seen;
     bool met = false;
     // The console answers at once: asked again at once, it would list its widgets without
-    // pause while a window opens. The longer the wait, the less often it is asked, up to
-    // ten times a second.
+    // pause while a window opens. The longer the wait, the less often it is asked, down to
+    // four times a second once it has waited half a second: listing and reading the widgets
+    // took a fifth of a walk's processor time when asked ten times a second throughout, and
+    // what a walk waits for that long (a drive, a save) is not timed by the quarter second.
     QElapsedTimer waited;
     waited.start();
     QElapsedTimer asked;
     TestSupport::WaitUntil(
         [&] {
-            if (asked.isValid() && asked.elapsed() < std::clamp<qint64>(waited.elapsed() / 2, 25, 100))
+            if (asked.isValid() && asked.elapsed() < std::clamp<qint64>(waited.elapsed() / 2, 25, 250))
                 return false;
             asked.start();
             seen = Widgets();

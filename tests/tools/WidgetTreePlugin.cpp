@@ -62,6 +62,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QGenericPlugin>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -72,6 +73,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -478,8 +480,15 @@ private:
             QTextStream out(&file);
             int line = 0;
             TWindowPictures pictures(measure);
-            for (const QWidget *window : QApplication::topLevelWidgets())
-                Write(out, window, -1, line, pictures);
+            // The shown windows only, through their platform windows: the console keeps
+            // thousands of widgets built, and the application's list of its top-level
+            // widgets looks at every one of them, a twentieth of a walk's processor time.
+            for (const QWindow *window : QGuiApplication::topLevelWindows()) {
+                if (!window->isVisible() || !window->handle())
+                    continue;
+                if (const QWidget *widget = QWidget::find(window->winId()); widget && widget->isWindow())
+                    Write(out, widget, -1, line, pictures);
+            }
             out.flush();
             file.commit();
         }
