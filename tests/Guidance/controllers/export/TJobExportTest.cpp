@@ -37,6 +37,7 @@
 
 #include <shapefil.h>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <utility>
@@ -428,7 +429,7 @@ TEST_F(TLoggingCoordinatorExportTest, AReportTheStickTakesOnlyInPartFailsTheExpo
 TEST(TJobExportSmallDisksTest, AReportNeedsItsWholeRoom)
 {
     TestSupport::ExpectPassesOnSmallDisks("TLoggingCoordinatorExportTest.AReportTheStickTakesOnlyInPartFailsTheExport",
-                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}, {"AGTERM_INTERNAL_DRIVE", 16}});
 }
 
 TEST_F(TLoggingCoordinatorExportTest, PerPointDataNeedsTheDriveItIsMeantForAndSendsNothingWhereThereIsNone)
@@ -766,12 +767,25 @@ TEST_F(TCoverageShapefileTest, AJobExportAgainFitsWhereTheExportFits)
             EXPECT_EQ(PageCount(FieldReports() + QStringLiteral("/Spring_North.pdf")), 4);
         }
     }
+    // Once more, failing at its end (a pipe where the report goes refuses the whole export)
+    // after its shapefiles took the room of the earlier ones: the earlier export stays, byte
+    // for byte, and nothing is left hidden on the stick or kept on the console's drive.
+    const QString report = FieldReports() + QStringLiteral("/Spring_North.pdf");
+    ASSERT_TRUE(QFile::remove(report));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(report).constData(), 0600), 0);
+    const QMap<QString, QByteArray> before = StickFiles(stick);
+    const TJobExportResult failed = ExportJob(TLoggingCoordinator::UsbTarget, options);
+    EXPECT_NE(failed.errorResult, TJobExportResult::Success);
+    EXPECT_TRUE(StickFiles(stick) == before) << "the earlier export is as it was";
+    EXPECT_EQ(QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    const QString kept = TSystemSettings::GetInternalDrivePath() + QStringLiteral(".agterm-kept");
+    EXPECT_EQ(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST(TJobExportSmallDisksTest, AJobExportAgainNeedsTheRoomOfOne)
 {
     TestSupport::ExpectPassesOnSmallDisks("TCoverageShapefileTest.AJobExportAgainFitsWhereTheExportFits",
-                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}, {"AGTERM_INTERNAL_DRIVE", 16}});
 }
 
 // The stick of the tests below, the 4 MiB RAM disk, as the console's: after a first export
@@ -866,13 +880,13 @@ TEST_F(TReExportOnAStickForOneTest, TheNRateShapefileAgainTakesTheRoomOfTheLastO
 TEST(TJobExportSmallDisksTest, APlanningReportAgainNeedsTheRoomOfOne)
 {
     TestSupport::ExpectPassesOnSmallDisks("TReExportOnAStickForOneTest.ThePlanningReportAgainTakesTheRoomOfTheLastOne",
-                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}, {"AGTERM_INTERNAL_DRIVE", 16}});
 }
 
 TEST(TJobExportSmallDisksTest, AnNRateShapefileAgainNeedsTheRoomOfOne)
 {
     TestSupport::ExpectPassesOnSmallDisks("TReExportOnAStickForOneTest.TheNRateShapefileAgainTakesTheRoomOfTheLastOne",
-                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}, {"AGTERM_INTERNAL_DRIVE", 16}});
 }
 
 TEST_F(TCoverageShapefileTest, TheOnlineServiceAloneGetsCoverageToUploadAndBoundariesToRead)
