@@ -4,11 +4,13 @@
 #include "TFileSystemHelperAt.h"
 #include "TLocalTime.h"
 #include "TMediumSync.h"
+#include "TSystemRoot.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QMutex>
@@ -80,6 +82,322 @@ int OpenParentAt(int folder, const QStringList &names, QByteArray &last)
     }
     last = names.isEmpty() ? QByteArray() : QFile::encodeName(names.last());
     return at;
+}
+
+
+bool MoveStagedAt(int from, int to, const QByteArray &name, const QString &shown, bool move, QString &refusal);
+bool PublishPathAt(int from, int to, const QStringList &names, int index, bool move, QString &refusal);
+
+// While a new export takes the room of an earlier one on a drive with room for one, the
+// earlier one's files are kept on the console's own drive, in a folder of the private
+// folder's name, each under its path below the staging's folder percent-encoded into one
+// name: an export that fails, or is cut short, puts them back at their names.
+//
+// Why every cut leaves the earlier export or the new one whole: a file is kept whole (copied
+// under a name no kept file has, put on the medium, renamed, the folder put on the medium)
+// before its room on the drive is given up, so a cut before the rename gives nothing up and
+// one after finds it kept. The private folder stays on the drive until the export ends, and
+// whoever clears it (the failed export itself, the next export to that folder, the stick's
+// arrival) puts each kept file back where its name is still free (copied into the private
+// folder, put on the medium, renamed into place), and only then drops the kept files and the
+// private folder: a cut while they go back is cleared the same way once more. Once the
+// publish has checked the new export whole on the medium, a mark beside the kept files (on
+// the medium before any name moves) says that the new export is the one to finish: a cut
+// among its renames is finished by the clearing, which moves what is left of it into place
+// before anything goes back, so that no set ends half old and half new. The kept files of
+// what moved go after the moves; a kept file whose name the new export took goes unused.
+const QByteArray KeptFolderName = QByteArrayLiteral(".agterm-kept");
+// A kept file or one going back, until it is whole: no percent-encoded name begins so.
+const QByteArray UnfinishedName = QByteArrayLiteral("%unfinished");
+// The mark of a publish begun: what it publishes below the staging's folder, empty for all.
+const QByteArray PublishingName = QByteArrayLiteral("%publishing");
+
+// The console's own drive, as the settings layer names it.
+QString InternalDrive()
+{
+    static const char variable[] = "AGTERM_INTERNAL_DRIVE";
+    return QDir::cleanPath(qEnvironmentVariableIsSet(variable) ? qEnvironmentVariable(variable)
+                                                                : TSystemRoot::Resolve(QStringLiteral("/media/internal")));
+}
+
+// The folder of the files kept for the private folder staging, opened (made where missing
+// when make, below a drive that is there); -1 without one.
+int OpenKeptFolder(const QByteArray &staging, bool make)
+{
+    const QString internal = InternalDrive();
+    if (internal.isEmpty() || internal == QLatin1String("/") || !QFileInfo(internal).isDir())
+        return -1;
+    const QString kept = internal + QLatin1Char('/') + QFile::decodeName(KeptFolderName);
+    const int folder = TFileSystemHelper::OpenFolderBelow(internal, kept + QLatin1Char('/') + QFile::decodeName(staging), make);
+    if (folder >= 0 && make) {
+        // The kept folder's own name on the medium too, before anything counts on it.
+        const int parent = TFileSystemHelper::OpenFolderBelow(internal, kept, false);
+        const bool synced = parent >= 0 && TMediumSync::Sync(parent);
+        if (parent >= 0)
+            ::close(parent);
+        if (!synced) {
+            ::close(folder);
+            return -1;
+        }
+    }
+    return folder;
+}
+
+bool CopyBytesAt(int in, int out)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t read = ::read(in, buffer, sizeof buffer);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return read == 0;
+        for (ssize_t written = 0; written < read;) {
+            const ssize_t step = ::write(out, buffer + written, size_t(read - written));
+            if (step < 0 && errno == EINTR)
+                continue;
+            if (step <= 0)
+                return false;
+            written += step;
+        }
+    }
+}
+
+// The plain file or folder name of from copied to toName in to, on the medium, its times
+// kept; what a link or anything else is, is no part of an export and is left out. False with
+// whatever of it was written taken away.
+bool CopyEntryAt(int from, const QByteArray &name, int to, const QByteArray &toName)
+{
+    struct stat status;
+    if (::fstatat(from, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    RemoveEntryAt(to, toName.constData());
+    bool copied = true;
+    if (S_ISDIR(status.st_mode)) {
+        const int inner = ::openat(from, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int target = inner < 0 || ::mkdirat(to, toName.constData(), 0777) != 0
+            ? -1
+            : ::openat(to, toName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        QList<QByteArray> names;
+        copied = target >= 0 && EntriesAt(inner, names);
+        for (const QByteArray &entry : qAsConst(names))
+            copied = copied && CopyEntryAt(inner, entry, target, entry);
+        copied = copied && TMediumSync::Sync(target);
+        if (inner >= 0)
+            ::close(inner);
+        if (target >= 0)
+            ::close(target);
+    } else if (S_ISREG(status.st_mode)) {
+        const int in = ::openat(from, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int out = in < 0 ? -1
+                               : ::openat(to, toName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                          0666);
+        const struct timespec times[2] = {status.st_atim, status.st_mtim};
+        copied = out >= 0 && CopyBytesAt(in, out) && ::futimens(out, times) == 0 && TMediumSync::Sync(out);
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0)
+            copied = ::close(out) == 0 && copied;
+    }
+    if (!copied)
+        RemoveEntryAt(to, toName.constData());
+    return copied;
+}
+
+// Keeps name of folder, at relative below the staging's folder, for the private folder
+// staging (see above); false, with nothing kept, when the console's drive cannot take it:
+// the earlier export then keeps its room.
+bool KeepEarlier(const QByteArray &staging, int folder, const QByteArray &name, const QString &relative)
+{
+    const int kept = OpenKeptFolder(staging, true);
+    if (kept < 0) {
+        qWarning("Export: %s of an earlier export keeps its room: the console's drive cannot keep it meanwhile",
+                 qPrintable(relative));
+        return false;
+    }
+    const QByteArray encoded = QFile::encodeName(relative).toPercentEncoding();
+    const bool done = CopyEntryAt(folder, name, kept, UnfinishedName)
+        && ::renameat(kept, UnfinishedName.constData(), kept, encoded.constData()) == 0 && TMediumSync::Sync(kept);
+    if (!done) {
+        qWarning("Export: %s of an earlier export keeps its room: the console's drive cannot keep it meanwhile: %s",
+                 qPrintable(relative), qPrintable(qt_error_string(errno)));
+        RemoveEntryAt(kept, UnfinishedName.constData());
+    }
+    ::close(kept);
+    return done;
+}
+
+// Drops the files kept for the private folder staging at relative or below it (all of them
+// when relative is empty): the publish of relative replaces them.
+void DropKept(const QByteArray &staging, const QString &relative)
+{
+    const int kept = OpenKeptFolder(staging, false);
+    QList<QByteArray> entries;
+    if (kept >= 0 && EntriesAt(kept, entries)) {
+        for (const QByteArray &entry : qAsConst(entries)) {
+            const QString path = QFile::decodeName(QByteArray::fromPercentEncoding(entry));
+            if (relative.isEmpty() || (!entry.startsWith('%') && (path == relative || path.startsWith(relative + QLatin1Char('/')))))
+                RemoveEntryAt(kept, entry.constData());
+        }
+        TMediumSync::Sync(kept);
+    }
+    if (kept >= 0)
+        ::close(kept);
+}
+
+// After the publish of relative (empty: all) moved whole: its kept files go, and its mark.
+void Unmark(const QByteArray &staging, const QString &relative)
+{
+    DropKept(staging, relative);
+    const int kept = OpenKeptFolder(staging, false);
+    if (kept < 0)
+        return;
+    if (::unlinkat(kept, PublishingName.constData(), 0) == 0)
+        TMediumSync::Sync(kept);
+    ::close(kept);
+}
+
+// The folder of the last name of names below folder, its folders made where missing, never
+// through a link: a descriptor to close, or -1; the last name in last.
+int MakeParentAt(int folder, const QStringList &names, QByteArray &last)
+{
+    int at = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    for (int index = 0; at >= 0 && index + 1 < names.size(); ++index) {
+        const QByteArray name = QFile::encodeName(names.at(index));
+        if (::mkdirat(at, name.constData(), 0777) == 0)
+            TMediumSync::Sync(at);
+        const int next = ::openat(at, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(at);
+        at = next;
+    }
+    last = names.isEmpty() ? QByteArray() : QFile::encodeName(names.last());
+    return at;
+}
+
+// Marks, beside the files kept for the private folder staging (when it has any), that its
+// publish of relative (empty: all of it) has begun; false when the mark is not on the medium.
+bool MarkPublishing(const QByteArray &staging, const QString &relative)
+{
+    const int kept = OpenKeptFolder(staging, false);
+    if (kept < 0)
+        return true;
+    const QByteArray bytes = QFile::encodeName(relative);
+    const int fd = ::openat(kept, UnfinishedName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                            0666);
+    bool marked = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size())
+        && TMediumSync::Sync(fd);
+    if (fd >= 0)
+        marked = ::close(fd) == 0 && marked;
+    marked = marked && ::renameat(kept, UnfinishedName.constData(), kept, PublishingName.constData()) == 0
+        && TMediumSync::Sync(kept);
+    ::close(kept);
+    return marked;
+}
+
+// What the private folder staging of target still holds of the publish its mark names, moved
+// into place as the publish would have; the mark and the kept files it replaces go after.
+void FinishPublishAt(int target, int staging, int kept, const QByteArray &name, const QString &shown)
+{
+    QByteArray relative;
+    const int fd = ::openat(kept, PublishingName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    char buffer[4096];
+    ssize_t read = 0;
+    while ((read = ::read(fd, buffer, sizeof buffer)) > 0 && relative.size() < 65536)
+        relative.append(buffer, int(read));
+    ::close(fd);
+    const QString path = QFile::decodeName(relative);
+    const QStringList names = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString refusal;
+    bool finished = !names.contains(QStringLiteral("..")) && !names.contains(QStringLiteral("."));
+    if (finished && names.isEmpty()) {
+        QList<QByteArray> entries;
+        finished = EntriesAt(staging, entries);
+        for (const QByteArray &entry : qAsConst(entries))
+            finished = finished && MoveStagedAt(staging, target, entry, QFile::decodeName(entry), false, refusal);
+        for (const QByteArray &entry : qAsConst(entries))
+            finished = finished && MoveStagedAt(staging, target, entry, QFile::decodeName(entry), true, refusal);
+    } else if (finished) {
+        struct stat there;
+        QByteArray last;
+        const int parent = OpenParentAt(staging, names, last);
+        // Already moved whole when nothing of it is left.
+        const bool left = parent >= 0 && ::fstatat(parent, last.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+        if (parent >= 0)
+            ::close(parent);
+        finished = !left
+            || (PublishPathAt(staging, target, names, 0, false, refusal)
+                && PublishPathAt(staging, target, names, 0, true, refusal));
+    }
+    finished = finished && TMediumSync::Sync(target);
+    qWarning("Export: the publish in %s of an export cut short %s%s", qPrintable(shown),
+             finished ? "is finished" : "could not be finished: ", qPrintable(refusal));
+    DropKept(name, path);
+    ::unlinkat(kept, PublishingName.constData(), 0);
+    TMediumSync::Sync(kept);
+}
+
+// Puts the files kept for the private folder name of target back where their names are free,
+// each through that private folder (emptied first: its room is theirs), then drops them; a
+// file that cannot go back stays kept, logged.
+void PutBackKept(int target, const QByteArray &name, const QString &shown)
+{
+    const int kept = OpenKeptFolder(name, false);
+    if (kept < 0)
+        return;
+    const int staging = ::openat(target, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (staging >= 0)
+        FinishPublishAt(target, staging, kept, name, shown);
+    QList<QByteArray> entries;
+    if (staging >= 0 && EntriesAt(staging, entries)) {
+        for (const QByteArray &entry : qAsConst(entries))
+            RemoveEntryAt(staging, entry.constData());
+    }
+    bool all = staging >= 0 && EntriesAt(kept, entries);
+    for (const QByteArray &entry : qAsConst(entries)) {
+        // A kept file unfinished, or a mark left after its publish was finished.
+        if (entry.startsWith('%')) {
+            RemoveEntryAt(kept, entry.constData());
+            continue;
+        }
+        const QString relative = QFile::decodeName(QByteArray::fromPercentEncoding(entry));
+        const QStringList names = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (names.isEmpty() || names.contains(QStringLiteral("..")) || names.contains(QStringLiteral("."))) {
+            RemoveEntryAt(kept, entry.constData());
+            continue;
+        }
+        QByteArray last;
+        const int parent = MakeParentAt(target, names, last);
+        struct stat there;
+        const bool free = parent >= 0 && ::fstatat(parent, last.constData(), &there, AT_SYMLINK_NOFOLLOW) != 0
+            && errno == ENOENT;
+        bool back = !free;
+        if (free) {
+            back = CopyEntryAt(kept, entry, staging, UnfinishedName)
+                && ::renameat(staging, UnfinishedName.constData(), parent, last.constData()) == 0
+                && TMediumSync::Sync(parent);
+            if (back)
+                qWarning("Export: %s/%s of an earlier export, kept while a new one took its room, is put back",
+                         qPrintable(shown), qPrintable(relative));
+            else
+                qWarning("Export: %s/%s of an earlier export stays kept on the console's drive: %s", qPrintable(shown),
+                         qPrintable(relative), qPrintable(qt_error_string(errno)));
+        }
+        if (parent >= 0)
+            ::close(parent);
+        if (back)
+            RemoveEntryAt(kept, entry.constData());
+        all = all && back;
+    }
+    ::close(kept);
+    if (staging >= 0)
+        ::close(staging);
+    // Their folder goes once none is left in it.
+    const QString internal = InternalDrive();
+    if (all)
+        TFileSystemHelper::RemoveTreeBelow(internal, internal + QLatin1Char('/') + QFile::decodeName(KeptFolderName)
+                                                         + QLatin1Char('/') + QFile::decodeName(name));
 }
 
 
@@ -229,6 +547,7 @@ struct SStagingPlace
     QString folder;
     int outer = -1;
     QString within;
+    QByteArray name;
 };
 
 // Under LiveStagingsLock.
@@ -303,6 +622,7 @@ int RemoveLeftStagingsAt(int folder, const QString &shown)
                 continue;
         }
         PutBackSetAside(folder, name, shown);
+        PutBackKept(folder, name, shown);
         if (!RemoveEntryAt(folder, name.constData())) {
             qWarning("Export: the private folder %s/%s left by an export cut short stays: %s", qPrintable(shown),
                      name.constData(), qPrintable(qt_error_string(errno)));
@@ -371,6 +691,7 @@ TFileSystemHelper::TStaging::TStaging(const QString &root, const QString &folder
         SStagingPlace place;
         place.target = m_Target;
         place.folder = m_Folder;
+        place.name = m_Name;
         const QMutexLocker locker(&LiveStagingsLock());
         int outer = -1;
         if (InLiveStaging(m_Folder, outer, place.within))
@@ -390,8 +711,10 @@ TFileSystemHelper::TStaging::~TStaging()
     }
     if (m_Target >= 0) {
         // An earlier export set aside and not given up (a sync that failed) stays the export.
-        if (!m_Name.isEmpty())
+        if (!m_Name.isEmpty()) {
             PutBackSetAside(m_Target, m_Name, m_Folder);
+            PutBackKept(m_Target, m_Name, m_Folder);
+        }
         if (!m_Name.isEmpty() && !RemoveEntryAt(m_Target, m_Name.constData()))
             qWarning("Export: the private folder %s/%s is left behind", qPrintable(m_Folder), m_Name.constData());
         if (!m_Name.isEmpty()) {
@@ -424,8 +747,13 @@ bool TFileSystemHelper::TStaging::Publish(const QString &relative, QString *refu
     bool published = IsValid() && !names.isEmpty() && !names.contains(QStringLiteral(".."))
         && !names.contains(QStringLiteral("."));
     // Checked whole first: a refusal leaves nothing of it at the export's names.
+    const QString joined = names.join(QLatin1Char('/'));
     published = published && PublishPathAt(m_Staging, m_Target, names, 0, false, reason)
-        && PublishPathAt(m_Staging, m_Target, names, 0, true, reason) && TMediumSync::Sync(m_Target);
+        && MarkPublishing(m_Name, joined) && PublishPathAt(m_Staging, m_Target, names, 0, true, reason)
+        && TMediumSync::Sync(m_Target);
+    // In place: the earlier files it replaced need no keeping any more.
+    if (published)
+        Unmark(m_Name, joined);
     if (!reason.isEmpty())
         qWarning("Export: %s", qPrintable(reason));
     if (refusal)
@@ -480,6 +808,8 @@ bool TFileSystemHelper::TStaging::MakeRoomOfEarlier(const QString &relative, boo
 // name only when it is published, later still.
 bool TFileSystemHelper::TStaging::GiveUpWhole(int folder, const QByteArray &name, const QString &relative)
 {
+    if (!KeepEarlier(m_Name, folder, name, relative))
+        return false;
     if (::mkdirat(m_Staging, SetAsideName.constData(), 0700) != 0 && errno != EEXIST)
         return false;
     const int aside = ::openat(m_Staging, SetAsideName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -508,6 +838,10 @@ struct SEarlierFile
     QByteArray name;
     QString shown;
     qint64 bytes = 0;
+    // The private folder on the drive whose publish replaces it, and its path below that
+    // one's folder.
+    QByteArray staging;
+    QString relative;
 };
 
 // The earlier file at the name that path, in a private folder under way (or one within it),
@@ -542,6 +876,8 @@ SEarlierFile EarlierFileOf(const QString &path)
         earlier.folder = folder;
         earlier.shown = place.folder + QLatin1Char('/') + relative;
         earlier.bytes = qint64(there.st_size);
+        earlier.staging = place.name;
+        earlier.relative = relative;
     } else if (folder >= 0) {
         ::close(folder);
     }
@@ -574,7 +910,8 @@ bool TFileSystemHelper::TStaging::GiveUpEarlierOf(const QStringList &paths, qint
             qWarning("Export: %s of an earlier export (%lld bytes) goes: the drive has no room for the new one "
                      "beside it",
                      qPrintable(file.shown), file.bytes);
-            gone = ::unlinkat(file.folder, file.name.constData(), 0) == 0 && TMediumSync::Sync(file.folder);
+            gone = KeepEarlier(file.staging, file.folder, file.name, file.relative)
+                && ::unlinkat(file.folder, file.name.constData(), 0) == 0 && TMediumSync::Sync(file.folder);
         }
         ::close(file.folder);
     }
@@ -591,9 +928,12 @@ bool TFileSystemHelper::TStaging::PublishAll(QString *refusal)
     // All checked before any moves.
     for (const QByteArray &name : qAsConst(names))
         published = published && MoveStagedAt(m_Staging, m_Target, name, QFile::decodeName(name), false, reason);
+    published = published && MarkPublishing(m_Name, QString());
     for (const QByteArray &name : qAsConst(names))
         published = published && MoveStagedAt(m_Staging, m_Target, name, QFile::decodeName(name), true, reason);
     published = published && TMediumSync::Sync(m_Target);
+    if (published)
+        Unmark(m_Name, QString());
     if (!reason.isEmpty())
         qWarning("Export: %s", qPrintable(reason));
     if (refusal)

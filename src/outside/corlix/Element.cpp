@@ -1,5 +1,6 @@
 #include "Element.h"
 #include "Task.h"
+#include "TFileSystemHelper.h"
 
 #include <QDir>
 #include <QFile>
@@ -974,19 +975,14 @@ QStringList FilesOf(const Node &node, bool &named)
     return files;
 }
 
-// Copies the file whole or not at all, replacing what stands at target.
+// Copies the file, its name kept exactly (task controllers look for capitals), replacing what
+// stands at target: through the platform's copy, which never writes through a link, leaves
+// nothing cut off at the name, and in an export's private folder on a drive with room for
+// one export takes the room of the earlier export's file of the same name.
 bool CopyFile(const QString &source, const QString &target)
 {
-    QFile input(source);
-    QSaveFile output(target);
-    if (!input.open(QIODevice::ReadOnly) || !output.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray chunk;
-    while (!(chunk = input.read(1 << 16)).isEmpty()) {
-        if (output.write(chunk) != chunk.size())
-            return false;
-    }
-    return input.error() == QFileDevice::NoError && output.commit();
+    return TFileSystemHelper::FileCopyBelow(QFileInfo(source).absolutePath(), source, QFileInfo(target).absolutePath(),
+                                            target, -1, nullptr, nullptr, nullptr, true, false);
 }
 
 // A file of the set that a reader can take: an XML file (a time log's header, the link

@@ -921,13 +921,17 @@ TEST(TFileSystemHelperSmallStick, ACopyAgainTakesTheRoomOfTheEarlierFileOfItsNam
         qint64 size;
         bool nested;
         bool fits;
+        bool publish;
     };
     const qint64 mebibyte = 1024 * 1024;
     const SCase cases[] = {
-        {"copied by path into a private folder within the export's", 2 * mebibyte + 512 * 1024, true, true},
-        {"copied below the export's private folder", 2 * mebibyte + 256 * 1024, false, true},
-        {"larger than the earlier one's room and the drive's", 5 * mebibyte, false, false},
+        {"copied by path into a private folder within the export's", 2 * mebibyte + 512 * 1024, true, true, true},
+        {"copied below the export's private folder", 2 * mebibyte + 256 * 1024, false, true, true},
+        {"larger than the earlier one's room and the drive's", 5 * mebibyte, false, false, true},
+        {"in the earlier one's room, then the export fails", 2 * mebibyte + 128 * 1024, false, true, false},
+        {"within, in the earlier one's room, then the export fails", 2 * mebibyte, true, true, false},
     };
+    const QString internal = qEnvironmentVariable("AGTERM_INTERNAL_DRIVE");
     char fill = 'a';
     ASSERT_TRUE(WriteFill(stick + "/Set/big.bin", 2 * mebibyte + 512 * 1024, fill));
     ASSERT_TRUE(TestSupport::WriteFile(stick + "/Set/farmer.txt", "the farmer's"));
@@ -951,13 +955,18 @@ TEST(TFileSystemHelperSmallStick, ACopyAgainTakesTheRoomOfTheEarlierFileOfItsNam
                                                           staging.FilePath("Set/big.bin"), -1);
             }
             EXPECT_EQ(copied, row.fits);
-            published = copied && staging.PublishAll();
+            if (row.fits)
+                EXPECT_FALSE(QFileInfo::exists(stick + "/Set/big.bin")) << "the earlier one gave its room up";
+            published = copied && row.publish && staging.PublishAll();
         }
-        EXPECT_EQ(published, row.fits);
+        EXPECT_EQ(published, row.fits && row.publish);
         EXPECT_EQ(TestSupport::ReadFile(stick + "/Set/big.bin"),
-                  row.fits ? TestSupport::ReadFile(source) : earlier);
+                  published ? TestSupport::ReadFile(source) : earlier);
         EXPECT_EQ(TestSupport::ReadFile(stick + "/Set/farmer.txt"), QByteArray("the farmer's"));
         EXPECT_EQ(QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(QDir(internal + "/.agterm-kept").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList())
+            << "nothing is left kept on the console's drive";
     }
 }
 
@@ -965,7 +974,8 @@ TEST(TFileSystemHelperSmallStick, ACopyAgainTakesTheRoomOfTheEarlierFileOfItsNam
 // file's room, cut short (killed) at each of its syncs, from the copy's through its
 // publish's. Its name then holds the earlier file whole, the new one whole or, once the
 // earlier one gave its room up and before the new one took the name, nothing; the stick's
-// arrival clears the rest and leaves the name as the cut left it.
+// arrival clears the rest and puts the earlier one, kept on the console's drive meanwhile,
+// back where nothing stands: the earlier file or the new one, whole, and nothing left kept.
 TEST(TFileSystemHelperSmallStick, ACutCopyAgainLeavesTheEarlierTheNewOrNothingAtItsName)
 {
     const QString stick = qEnvironmentVariable("AGTERM_TEST_STICK_FOR_ONE");
@@ -979,8 +989,10 @@ TEST(TFileSystemHelperSmallStick, ACutCopyAgainLeavesTheEarlierTheNewOrNothingAt
     const auto hidden = [&stick] {
         return QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
+    const QString kept = qEnvironmentVariable("AGTERM_INTERNAL_DRIVE") + "/.agterm-kept";
     QSet<QByteArray> seen;
-    for (int cutAt = 1; cutAt <= 8; ++cutAt) {
+    QSet<QByteArray> cleared;
+    for (int cutAt = 1; cutAt <= 16; ++cutAt) {
         SCOPED_TRACE(QStringLiteral("cut at sync %1").arg(cutAt).toStdString());
         ASSERT_TRUE(TestSupport::WriteFile(stick + "/Set/big.bin", earlier));
         const pid_t child = ::fork();
@@ -1004,24 +1016,30 @@ TEST(TFileSystemHelperSmallStick, ACutCopyAgainLeavesTheEarlierTheNewOrNothingAt
         seen.insert(!there ? "nothing" : left == earlier ? "the earlier" : "the new");
         EXPECT_TRUE(TFileSystemHelper::TStaging::RemoveLeftBehind(stick, stick));
         EXPECT_EQ(hidden(), QStringList());
-        EXPECT_EQ(QFileInfo::exists(stick + "/Set/big.bin"), there);
+        const QByteArray after = TestSupport::ReadFile(stick + "/Set/big.bin");
+        EXPECT_TRUE(after == earlier || after == later) << "the earlier file or the new one, whole";
+        if (there)
+            EXPECT_EQ(after, left);
+        cleared.insert(after == earlier ? "the earlier" : "the new");
+        EXPECT_EQ(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         if (!killed)
             break;
     }
     EXPECT_TRUE(seen.contains("nothing") && seen.contains("the new")) << "cuts before and after the publish";
+    EXPECT_TRUE(cleared.contains("the earlier") && cleared.contains("the new"));
 }
 
 TEST(TFileSystemHelperStaging, ACutCopyAgainLeavesAWholeFileOrNone)
 {
     TestSupport::ExpectPassesOnSmallDisks(
         "TFileSystemHelperSmallStick.ACutCopyAgainLeavesTheEarlierTheNewOrNothingAtItsName",
-        {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+        {{"AGTERM_TEST_STICK_FOR_ONE", 4}, {"AGTERM_INTERNAL_DRIVE", 16}});
 }
 
 TEST(TFileSystemHelperStaging, ACopyAgainNeedsTheRoomOfOne)
 {
     TestSupport::ExpectPassesOnSmallDisks("TFileSystemHelperSmallStick.ACopyAgainTakesTheRoomOfTheEarlierFileOfItsName",
-                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}, {"AGTERM_INTERNAL_DRIVE", 16}});
 }
 
 // With room for both, the earlier file stays until the new one is published, and an export
@@ -1065,8 +1083,9 @@ TEST(TFileSystemHelperSmallStick, AnEarlierFormIsGivenUpWholeAtEveryCut)
     };
     const QString set = stick + "/TASKDATA/Set";
     const QByteArray log(1536 * 1024, 'l');
-    // 0: killed before it makes room; 1-3: at the n-th sync while it does; 4: once it has.
-    for (int cutAt = 0; cutAt <= 4; ++cutAt) {
+    // 0: killed before it makes room; then at the n-th sync while it keeps the earlier form on
+    // the console's drive and gives its room up; the last: once it has.
+    for (int cutAt = 0; cutAt <= 9; ++cutAt) {
         for (const bool byArrival : {false, true}) {
             SCOPED_TRACE(QStringLiteral("cut at %1, cleared by %2").arg(cutAt).arg(byArrival ? "arrival" : "export")
                              .toStdString());
@@ -1105,10 +1124,10 @@ TEST(TFileSystemHelperSmallStick, AnEarlierFormIsGivenUpWholeAtEveryCut)
                     EXPECT_TRUE(TFileSystemHelper::TStaging(stick, stick).IsValid());
             }
             EXPECT_EQ(hidden(), QStringList());
-            if (cutAt <= 2)
-                EXPECT_TRUE(whole()) << "the earlier form is there as it was";
-            else
-                EXPECT_FALSE(QFileInfo::exists(set)) << "given up, nothing of it is left";
+            EXPECT_TRUE(whole()) << "the earlier form is there as it was, or put back from the console's drive";
+            EXPECT_EQ(QDir(qEnvironmentVariable("AGTERM_INTERNAL_DRIVE") + "/.agterm-kept")
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList());
         }
     }
 }
@@ -1116,7 +1135,7 @@ TEST(TFileSystemHelperSmallStick, AnEarlierFormIsGivenUpWholeAtEveryCut)
 TEST(TFileSystemHelperStaging, AnEarlierFormGoesWholeOrNotAtAll)
 {
     TestSupport::ExpectPassesOnSmallDisks("TFileSystemHelperSmallStick.AnEarlierFormIsGivenUpWholeAtEveryCut",
-                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}, {"AGTERM_INTERNAL_DRIVE", 16}});
 }
 
 } // namespace

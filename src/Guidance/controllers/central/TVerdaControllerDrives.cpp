@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 using namespace VerdaControllerShared;
 
 namespace {
@@ -25,15 +27,40 @@ constexpr EParamID USBVolumePathParam = EParamID(12694);
 const QString PermanentVolumeName = QStringLiteral("fs_permanent");
 const QString USBVolumeName = QStringLiteral("fs_usb");
 
-// The path of folder relative to the USB drive's root; empty unless the folder really
-// lies below it (links resolved), so that no path leads out of the drive.
-QString PathBelowUSBRoot(const QString &folder)
+// The names of folder below the USB drive's own folder (root, as the console spells it),
+// spelt through that folder or through the system's mount it resolves to; empty, the refusal
+// logged, unless every name on the way is a folder of its own below the drive: a name from
+// the stick is a name, never a path to follow (no link, ".", "..").
+QString PathBelowUSBRoot(const QString &folder, QString &root)
 {
-    const QString root = QFileInfo(TSystemSettings::GetExternalDrivePath()).canonicalFilePath();
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (root.isEmpty() || canonical.isEmpty() || !canonical.startsWith(root + QLatin1Char('/')))
+    root = QDir::cleanPath(TSystemSettings::GetExternalDrivePath());
+    // Only the drive's own folder is resolved: the system's mount, never a name on the stick.
+    const QString mounted = QFileInfo(root).canonicalFilePath();
+    QStringList names;
+    bool below = false;
+    for (const QString &spelt : {root, mounted}) {
+        if (!below && !spelt.isEmpty() && spelt != QLatin1String("/") && folder.startsWith(spelt + QLatin1Char('/'))) {
+            names = folder.mid(spelt.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            below = true;
+        }
+    }
+    const auto refuse = [&folder](const QString &why) {
+        LogFiltered(16, 0, 1, 8, folder + QStringLiteral(": ") + why,
+                    QStringLiteral("Import files refused, its name is not followed"));
         return QString();
-    return canonical.mid(root.size() + 1);
+    };
+    if (!below || names.isEmpty())
+        return refuse(QStringLiteral("no folder below the USB drive"));
+    for (const QString &name : qAsConst(names)) {
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            return refuse(QStringLiteral("'%1' on its way is no name of a folder").arg(name));
+    }
+    const int opened = TFileSystemHelper::OpenFolderBelow(root, root + QLatin1Char('/') + names.join(QLatin1Char('/')),
+                                                          false);
+    if (opened < 0)
+        return refuse(QStringLiteral("a name on its way is a link or no folder"));
+    ::close(opened);
+    return names.join(QLatin1Char('/'));
 }
 
 } // namespace
@@ -43,13 +70,13 @@ void TVerdaController::ImportFiles(const QString &folder)
     LogFiltered(16, 0, 1, 8, folder, QStringLiteral("Import files"));
     if (!TSystemSettingsProxy().IsExternalDrivePresent())
         return;
-    const QString relative = PathBelowUSBRoot(folder);
+    QString usb;
+    const QString relative = PathBelowUSBRoot(folder, usb);
     const QString internalDrive = TSystemSettings::GetInternalDrivePath();
     if (relative.isEmpty() || internalDrive.isEmpty())
         return;
     // A link on the stick could name any file of the console: only plain files are taken,
     // listed on the folder reached from the drive's root without a link.
-    const QString usb = QFileInfo(TSystemSettings::GetExternalDrivePath()).canonicalFilePath();
     const QString source = usb + QLatin1Char('/') + relative;
     QStringList folders;
     QStringList files;

@@ -690,9 +690,10 @@ bool TLoggingCoordinator::ExportPerPointDataAndNRate(int targets, const TJobExpo
     if (options.createShapeFiles && record.fieldValueMap && record.fieldValueMap->HasData() && !nRateFolders.isEmpty()) {
         const bool made = EnsureFolder(nRateFolders.first());
         TFileSystemHelper::TStaging staging(nRateFolders.first(), nRateFolders.first());
-        const bool written = made && staging.IsValid()
-            && record.fieldValueMap->ExportShapeFile(QStringLiteral("N-Rate"), {staging.Path()},
-                                                     record.jobName + QStringLiteral("_N-Rate"));
+        const QString base = record.jobName + QStringLiteral("_N-Rate");
+        const bool written = made && staging.IsValid() && WriteInRoomOfEarlier(nRateFolders.first(), base, [&] {
+            return record.fieldValueMap->ExportShapeFile(QStringLiteral("N-Rate"), {staging.Path()}, base);
+        });
         exported = written && PlaceStaged(staging, nRateFolders) && exported;
     }
     return driveExport.Finish(exported);
@@ -873,14 +874,14 @@ int TLoggingCoordinator::ExportZenfaReport()
         // Printed at its place in the export's private folder on the drive, which takes the
         // last one's place when the export moves into place.
         const QString document = reports + "/" + fileName;
-        QPrinter printer(QPrinter::ScreenResolution);
-        SetUpReportPrinter(printer, document);
-        const int width = printer.width();
-        const int height = printer.height();
-        QPainter painter;
-        if (!painter.begin(&printer)) {
-            code = TJobExportResult::UnexpectedError;
-        } else {
+        const auto print = [&]() -> int {
+            QPrinter printer(QPrinter::ScreenResolution);
+            SetUpReportPrinter(printer, document);
+            const int width = printer.width();
+            const int height = printer.height();
+            QPainter painter;
+            if (!painter.begin(&printer))
+                return TJobExportResult::UnexpectedError;
             {
                 TReportInfoLayer layer(record);
                 layer.PaintZenfaBasicSummary(&printer, &painter, width, height);
@@ -895,8 +896,19 @@ int TLoggingCoordinator::ExportZenfaReport()
                 layer.PaintPlanningSummary(&printer, &painter, width, height);
                 layer.PaintRefillSummary(&printer, &painter, width, height);
             }
-            if (!painter.end())
-                code = TJobExportResult::UnexpectedError;
+            return painter.end() ? TJobExportResult::Success : TJobExportResult::UnexpectedError;
+        };
+        code = print();
+        // As the job report: the PDF writer tells nothing of bytes the stick refused, so a
+        // document without its end is none, and the earlier report of its name (replaced by
+        // the publish anyway) gives its room up for one more printing.
+        if (code == TJobExportResult::Success && !EndsWhole(document)) {
+            if (TFileSystemHelper::TStaging::GiveUpEarlierOf({document}))
+                code = print();
+            if (code == TJobExportResult::Success && !EndsWhole(document)) {
+                qWarning("Planning report: %s is not written whole", qPrintable(fileName));
+                code = TJobExportResult::UsbFailed;
+            }
         }
     }
     if (!driveExport.Finish(code == TJobExportResult::Success) && code == TJobExportResult::Success)

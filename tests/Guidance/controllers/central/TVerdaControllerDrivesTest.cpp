@@ -1,7 +1,10 @@
 #include "ControllerConsole.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QSignalSpy>
 
 namespace {
@@ -79,6 +82,44 @@ TEST_F(TVerdaControllerDrives, OnlyPlainFilesBelowThePresentUSBDriveAreImported)
     controller.ImportFiles(UsbRoot() + QStringLiteral("/Maps"));
     EXPECT_TRUE(QFileInfo::exists(m_Drive.filePath(QStringLiteral("Maps/real.shp"))));
     EXPECT_FALSE(QFileInfo::exists(m_Drive.filePath(QStringLiteral("Maps/link.shp"))));
+}
+
+// A folder name from the stick is a name, not a path: a folder that is a link (to the
+// console's own drive, or to another folder of the stick) or a name with "." or ".." on its
+// way imports nothing, the refusal logged, and the console's drive is as it was, file for
+// file and byte for byte.
+TEST_F(TVerdaControllerDrives, AFolderNamedThroughALinkOrDotsImportsNothing)
+{
+    TVerdaController &controller = Build({});
+    PlugIn();
+    Write(m_Drive.filePath(QStringLiteral("Prescriptions/map.shp")), "the console's map");
+    Write(UsbRoot() + QStringLiteral("/Maps/map.shp"), "the stick's map");
+    Write(UsbRoot() + QStringLiteral("/Other/other.shp"), "another map");
+    ASSERT_TRUE(QFile::link(m_Drive.filePath(QStringLiteral("Prescriptions")), UsbRoot() + QStringLiteral("/Inside")));
+    ASSERT_TRUE(QFile::link(UsbRoot() + QStringLiteral("/Other"), UsbRoot() + QStringLiteral("/Maps/Linked")));
+    const auto drive = [this] {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(m_Drive.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(QDir(m_Drive.path()).relativeFilePath(path),
+                         QCryptographicHash::hash(Read(path), QCryptographicHash::Sha256));
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> before = drive();
+    const QStringList names {QStringLiteral("/Inside"), QStringLiteral("/Maps/Linked"), QStringLiteral("/Maps/../Other"),
+                             QStringLiteral("/Other/./../Maps"), QStringLiteral("/Maps/.")};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        controller.ImportFiles(UsbRoot() + name);
+        EXPECT_TRUE(drive() == before) << "nothing of the console's drive changed";
+    }
+    const QStringList refused = LogMessages(QStringLiteral("Import files refused, its name is not followed"));
+    ASSERT_EQ(refused.size(), names.size());
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_TRUE(refused.at(i).startsWith(UsbRoot() + names.at(i) + ": ")) << refused.at(i).toStdString();
 }
 
 TEST_F(TVerdaControllerDrives, ThePermanentVolumeFollowsTheFileServerFeature)

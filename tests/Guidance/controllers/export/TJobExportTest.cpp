@@ -37,6 +37,7 @@
 
 #include <shapefil.h>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <utility>
@@ -428,7 +429,7 @@ TEST_F(TLoggingCoordinatorExportTest, AReportTheStickTakesOnlyInPartFailsTheExpo
 TEST(TJobExportSmallDisksTest, AReportNeedsItsWholeRoom)
 {
     TestSupport::ExpectPassesOnSmallDisks("TLoggingCoordinatorExportTest.AReportTheStickTakesOnlyInPartFailsTheExport",
-                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}, {"AGTERM_INTERNAL_DRIVE", 16}});
 }
 
 TEST_F(TLoggingCoordinatorExportTest, PerPointDataNeedsTheDriveItIsMeantForAndSendsNothingWhereThereIsNone)
@@ -766,12 +767,126 @@ TEST_F(TCoverageShapefileTest, AJobExportAgainFitsWhereTheExportFits)
             EXPECT_EQ(PageCount(FieldReports() + QStringLiteral("/Spring_North.pdf")), 4);
         }
     }
+    // Once more, failing at its end (a pipe where the report goes refuses the whole export)
+    // after its shapefiles took the room of the earlier ones: the earlier export stays, byte
+    // for byte, and nothing is left hidden on the stick or kept on the console's drive.
+    const QString report = FieldReports() + QStringLiteral("/Spring_North.pdf");
+    ASSERT_TRUE(QFile::remove(report));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(report).constData(), 0600), 0);
+    const QMap<QString, QByteArray> before = StickFiles(stick);
+    const TJobExportResult failed = ExportJob(TLoggingCoordinator::UsbTarget, options);
+    EXPECT_NE(failed.errorResult, TJobExportResult::Success);
+    EXPECT_TRUE(StickFiles(stick) == before) << "the earlier export is as it was";
+    EXPECT_EQ(QDir(stick).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    const QString kept = TSystemSettings::GetInternalDrivePath() + QStringLiteral(".agterm-kept");
+    EXPECT_EQ(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST(TJobExportSmallDisksTest, AJobExportAgainNeedsTheRoomOfOne)
 {
     TestSupport::ExpectPassesOnSmallDisks("TCoverageShapefileTest.AJobExportAgainFitsWhereTheExportFits",
-                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}});
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}, {"AGTERM_INTERNAL_DRIVE", 16}});
+}
+
+// The stick of the tests below, the 4 MiB RAM disk, as the console's: after a first export
+// whose files on it take bytes, a filler leaves the stick room for about half of them, so
+// that the same export again fits only in the room of the first one's files.
+class TReExportOnAStickForOneTest : public TLoggingCoordinatorExportTest
+{
+protected:
+    void SetUp() override
+    {
+        TLoggingCoordinatorExportTest::SetUp();
+        m_Stick = qEnvironmentVariable("AGTERM_TEST_STICK_FOR_ONE");
+        if (m_Stick.isEmpty())
+            GTEST_SKIP() << "runs inside a mount namespace of its own only";
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(Usb()).path()));
+        ASSERT_TRUE(QFile::link(m_Stick, Usb()));
+    }
+
+    void LeaveRoomForHalfOf(qint64 bytes)
+    {
+        struct statvfs drive;
+        ASSERT_EQ(::statvfs(QFile::encodeName(m_Stick).constData(), &drive), 0);
+        const qint64 room = qint64(drive.f_bavail) * qint64(drive.f_frsize);
+        ASSERT_GT(room, bytes);
+        ASSERT_TRUE(TestSupport::WriteFile(m_Stick + "/filler", QByteArray(int(room - bytes / 2), 'f')));
+    }
+
+    // The export's files on the stick: none hidden, the filler left out.
+    QMap<QString, QByteArray> Exported() const
+    {
+        QMap<QString, QByteArray> files = StickFiles(m_Stick);
+        for (auto file = files.cbegin(); file != files.cend(); ++file)
+            EXPECT_FALSE(file.key().startsWith('.') || file.key().contains("/.")) << file.key().toStdString();
+        files.remove(QStringLiteral("filler"));
+        return files;
+    }
+
+    static qint64 BytesOf(const QMap<QString, QByteArray> &files)
+    {
+        qint64 bytes = 0;
+        for (const QByteArray &content : files)
+            bytes += content.size();
+        return bytes;
+    }
+
+    QString m_Stick;
+};
+
+TEST_F(TReExportOnAStickForOneTest, ThePlanningReportAgainTakesTheRoomOfTheLastOne)
+{
+    WriteJob();
+    ActivateJob();
+    ASSERT_EQ(ExportZenfaReport(), TJobExportResult::Success);
+    const QString report = QStringLiteral("Clients/Acme/Home/North/Reports/Spring_Zenfa.pdf");
+    const QMap<QString, QByteArray> first = Exported();
+    ASSERT_EQ(first.keys(), QStringList {report});
+    LeaveRoomForHalfOf(BytesOf(first));
+    EXPECT_EQ(ExportZenfaReport(), TJobExportResult::Success);
+    const QMap<QString, QByteArray> again = Exported();
+    ASSERT_EQ(again.keys(), QStringList {report});
+    EXPECT_TRUE(again.value(report).trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(PageCount(m_Stick + "/" + report), 4);
+}
+
+TEST_F(TReExportOnAStickForOneTest, TheNRateShapefileAgainTakesTheRoomOfTheLastOne)
+{
+    WriteJob();
+    TJobExportRecord record;
+    ASSERT_EQ(record.Load(JobFolder()), TJobExportResult::Success);
+    // 60 rows of 60 cells: a shapefile of about half a megabyte.
+    record.fieldValueMap->SetWidth(3.0f);
+    for (int row = 0; row < 60; ++row) {
+        for (int i = 0; i < 60; ++i)
+            record.fieldValueMap->AddValue(record.reference, TWorldPoint(5.0f * i, 5.0f * row),
+                                           TWorldPoint(1.0f, 0.0f), 50.0f + i + row);
+    }
+    record.fieldValueMap->SetValid();
+    TJobExportOptions options;
+    options.createShapeFiles = true;
+    options.perPointDataFiles = false;
+    ASSERT_TRUE(m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::UsbTarget, options, record));
+    const QMap<QString, QByteArray> first = Exported();
+    ASSERT_EQ(first.size(), 5);
+    ASSERT_GT(first.value("Clients/Acme/Home/North/NSensorShapefiles/Spring_N-Rate.shp").size(), 256 * 1024);
+    LeaveRoomForHalfOf(BytesOf(first));
+    EXPECT_TRUE(m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::UsbTarget, options, record));
+    EXPECT_TRUE(Exported() == first) << "the shapefile is that of the first export";
+    record.DeleteObjects();
+    record.Clear();
+}
+
+TEST(TJobExportSmallDisksTest, APlanningReportAgainNeedsTheRoomOfOne)
+{
+    TestSupport::ExpectPassesOnSmallDisks("TReExportOnAStickForOneTest.ThePlanningReportAgainTakesTheRoomOfTheLastOne",
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}, {"AGTERM_INTERNAL_DRIVE", 16}});
+}
+
+TEST(TJobExportSmallDisksTest, AnNRateShapefileAgainNeedsTheRoomOfOne)
+{
+    TestSupport::ExpectPassesOnSmallDisks("TReExportOnAStickForOneTest.TheNRateShapefileAgainTakesTheRoomOfTheLastOne",
+                                          {{"AGTERM_TEST_STICK_FOR_ONE", 4}, {"AGTERM_INTERNAL_DRIVE", 16}});
 }
 
 TEST_F(TCoverageShapefileTest, TheOnlineServiceAloneGetsCoverageToUploadAndBoundariesToRead)

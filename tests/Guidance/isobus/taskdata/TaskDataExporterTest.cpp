@@ -926,7 +926,7 @@ TEST(TaskDataExporterSmallDisksTest, AnExportAgainNeedsTheRoomOfOne)
     bool allowed = false;
     QByteArray output;
     const bool passed = TestSupport::RunOnSmallDisks("TaskDataExporterTest.AnExportAgainFitsWhereTheExportFits",
-                                                     {{"AGTERM_TEST_STICK_FOR_ONE", 10}}, allowed, output);
+                                                     {{"AGTERM_TEST_STICK_FOR_ONE", 10}, {"AGTERM_INTERNAL_DRIVE", 16}}, allowed, output);
     if (!allowed)
         GTEST_SKIP() << "mount namespaces are not allowed here";
     EXPECT_TRUE(passed) << output.data();
