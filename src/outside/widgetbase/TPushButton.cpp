@@ -4,6 +4,7 @@
 #include "TSharedPixmapManager.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QTimer>
 #include <qdrawutil.h>
@@ -394,7 +395,68 @@ QRect TPushButton::NameCaptionArea() const
     return rect().adjusted(3, 3, -3, -3);
 }
 
+namespace {
+
+// What decides a fitted font: the caption, the button's own font, the room's size (not where
+// it lies), the text flags and the size to start from.
+struct SFitKey
+{
+    QString caption;
+    QString font;
+    QSize room;
+    int flags;
+    int size;
+    bool operator==(const SFitKey &other) const
+    {
+        return caption == other.caption && font == other.font && room == other.room && flags == other.flags
+            && size == other.size;
+    }
+};
+
+uint qHash(const SFitKey &key, uint seed = 0)
+{
+    return ::qHash(key.caption, seed) ^ ::qHash(key.font, seed) ^ ::qHash(key.room.width() * 65599 + key.room.height())
+        ^ ::qHash(key.flags * 31 + key.size);
+}
+
+struct SFitted
+{
+    QFont font;
+    bool fits = false;
+};
+
+} // namespace
+
 QFont TPushButton::FittedFont(const QString &caption, const QRect &area, int flags, int size, bool *fits) const
+{
+    // Every paint of a face fits its caption, and each try shapes the text again: the same
+    // captions on the same faces are fitted once. Buttons live on the screen's thread alone.
+    static QHash<SFitKey, SFitted> fitted;
+    const QFont own = font();
+    const SFitKey key {caption,
+                       own.key() + QStringLiteral("|%1|%2|%3|%4|%5|%6")
+                                       .arg(own.letterSpacing())
+                                       .arg(own.wordSpacing())
+                                       .arg(int(own.capitalization()))
+                                       .arg(own.stretch())
+                                       .arg(own.kerning())
+                                       .arg(int(own.letterSpacingType())),
+                       area.size(), flags, size};
+    const auto known = fitted.constFind(key);
+    if (known != fitted.constEnd()) {
+        *fits = known->fits;
+        return known->font;
+    }
+    // A bound on what the screens could ever ask, should captions change without end.
+    if (fitted.size() >= 4096)
+        fitted.clear();
+    SFitted &result = fitted[key];
+    result.font = FitFont(caption, area, flags, size, &result.fits);
+    *fits = result.fits;
+    return result.font;
+}
+
+QFont TPushButton::FitFont(const QString &caption, const QRect &area, int flags, int size, bool *fits) const
 {
     const QString families[] = {font().family(), QString::fromLatin1(CONDENSED_FONT)};
     const auto tried = [this](const QString &family, int pixels, qreal spacing) {

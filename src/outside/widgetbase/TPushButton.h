@@ -219,6 +219,7 @@ private:
     // the smallest size the condensed one set a little tighter. fits answers whether one
     // does; where none does, the tight condensed font at the smallest size.
     QFont FittedFont(const QString &caption, const QRect &area, int flags, int size, bool *fits) const;
+    QFont FitFont(const QString &caption, const QRect &area, int flags, int size, bool *fits) const;
     // A caption too long for the area at the smallest size, wrapped between its words,
     // never inside one: a word wider than the area, and the last line that fits where more
     // lines follow, cut short with an ellipsis.

@@ -2,6 +2,7 @@
 #include "TPushButton.h"
 #include "TSharedPixmapManager.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QSignalSpy>
@@ -151,6 +152,34 @@ TEST(TPushButton, ACaptionFitsItsFaceInTextNoSmallerThanNinePixels)
             EXPECT_TRUE(whole || cut) << word.toStdString() << " in " << shown.toStdString();
         }
     }
+}
+
+// A caption is fitted once for its face and font, and again whenever either changes: the
+// same caption on a smaller face, or in a font whose letters stand apart, is drawn smaller.
+TEST(TPushButton, ACaptionIsFittedAgainWhenItsFaceOrFontChanges)
+{
+    const QString caption = QStringLiteral("Zoom In");
+    const auto standIn = [&caption](TPushButton &button, QSize size) {
+        button.SetPictureStandIn(caption, QColor(225, 228, 232), QColor(40, 40, 40));
+        button.setFixedSize(size);
+    };
+    const auto pixels = [](const TPushButton &button) { return button.property("faceTextPixelSize").toInt(); };
+    TPushButton button(nullptr, 1, QString());
+    standIn(button, QSize(64, 56));
+    const int roomy = pixels(button);
+    button.setFixedSize(34, 30);
+    const int narrow = pixels(button);
+    EXPECT_LT(narrow, roomy);
+    button.setFixedSize(64, 56);
+    EXPECT_EQ(pixels(button), roomy);
+    EXPECT_EQ(button.property("faceText").toString().simplified(), caption);
+
+    TPushButton spaced(nullptr, 2, QString());
+    standIn(spaced, QSize(64, 56));
+    QFont font = spaced.font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 10);
+    spaced.setFont(font);
+    EXPECT_LT(pixels(spaced), roomy);
 }
 
 // A window's control button without its picture whose tool tip is too long for its face
