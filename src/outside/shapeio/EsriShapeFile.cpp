@@ -360,18 +360,23 @@ void EsriShapeFile::BuildDbfHeader(int day, int month, int year)
 
 bool EsriShapeFile::Emit(const QString &path) const
 {
-    return EmitFile(".shp", path);
+    return EmitFiles(path, QString());
 }
 
 bool EsriShapeFile::EmitIndexFile(const QString &path) const
 {
-    return EmitFile(".shx", path);
+    return EmitFiles(QString(), path);
 }
 
-bool EsriShapeFile::EmitFile(const char *suffix, const QString &path) const
+bool EsriShapeFile::EmitWithIndex(const QString &path, const QString &indexPath) const
 {
-    // shapelib writes the main file and its index together; the one asked for is kept.
-    const ShapelibScratchFolder scratch(path);
+    return EmitFiles(path, indexPath);
+}
+
+bool EsriShapeFile::EmitFiles(const QString &path, const QString &indexPath) const
+{
+    // shapelib writes the main file and its index together; the ones asked for are kept.
+    const ShapelibScratchFolder scratch(path.isEmpty() ? indexPath : path);
     if (!scratch.IsValid())
         return false;
     ShapelibFile file(SHPCreate(scratch.Layer().constData(), m_Header.shapeType));
@@ -386,7 +391,8 @@ bool EsriShapeFile::EmitFile(const char *suffix, const QString &path) const
             break;
     }
     file.reset();
-    return written && scratch.MoveTo(suffix, path);
+    return written && (path.isEmpty() || scratch.MoveTo(".shp", path)) &&
+           (indexPath.isEmpty() || scratch.MoveTo(".shx", indexPath));
 }
 
 void EsriShapeFile::UpdatePolygonReferences()

@@ -110,9 +110,12 @@ public:
     // written, path then being left as it was.
     bool Emit(const QString &path) const;
     bool EmitIndexFile(const QString &path) const;
+    // Both from one writing, the main file moved to path first, then the index: needs the
+    // room of the two once, where Emit and EmitIndexFile each need it again.
+    bool EmitWithIndex(const QString &path, const QString &indexPath) const;
 
 private:
-    bool EmitFile(const char *suffix, const QString &path) const;
+    bool EmitFiles(const QString &path, const QString &indexPath) const;
     void UpdatePolygonReferences();
     tagEsriBounds PolygonBounds() const;
 

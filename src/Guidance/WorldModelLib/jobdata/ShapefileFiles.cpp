@@ -186,14 +186,16 @@ bool Save(EsriShapeFile &shapes, const QString &path)
     // Each file only after the one before it: the final files are replaced only once all
     // of them are complete and on the medium.
     EsriDbfFile *table = shapes.GetDbfFile();
-    bool saved = shapes.Emit(temporaries[0]);
+    // The main file and its index from one writing: a drive with room for the shapefile
+    // once has room for its save.
+    bool saved = shapes.EmitWithIndex(temporaries[0], temporaries[2]);
     if (saved) {
         const QDate today = TLocalTime::currentDate();
         shapes.BuildDbfHeader(today.day(), today.month(), today.year());
         table->SetCodePage(TableCodePage);
         saved = table->Write(temporaries[1]);
     }
-    saved = saved && shapes.EmitIndexFile(temporaries[2]) && WriteText(temporaries[3], Wgs84Projection) &&
+    saved = saved && WriteText(temporaries[3], Wgs84Projection) &&
             WriteText(temporaries[4], TableCodePage) && Seal(folder, temporaries);
     if (!saved) {
         RemoveTemporaries(temporaries);

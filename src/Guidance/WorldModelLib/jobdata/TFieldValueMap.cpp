@@ -9,17 +9,14 @@
 #include "LocalPlaneConversion.h"
 #include "TColorMapper.h"
 #include "TFileSystemHelper.h"
-#include "TLocalTime.h"
 #include "TSystemSettings.h"
 #include "TValueMapTile.h"
 
 #include <QColor>
 #include <QDate>
-#include <QFile>
 #include <QMutexLocker>
 #include <QReadLocker>
 #include <QtAlgorithms>
-#include <QTemporaryDir>
 #include <QWriteLocker>
 
 #include <algorithm>
@@ -325,14 +322,15 @@ bool TFieldValueMap::ExportShapeFile(const QString &fieldName, const QStringList
     // set: it must not lead the files out of the folders they are meant for.
     if (!ExportFileNames::IsPlainFileName(baseName))
         return false;
-    // Private to this export: nobody else can put or read files at its names.
-    const QTemporaryDir temporary;
-    if (!temporary.isValid())
+    // The first folder is the export's private one on the drive it is for: the shapefile is
+    // written there whole, needing the room of that drive only, none in the temporary folder
+    // (often a small RAM disk), and what a failure leaves there goes with that folder.
+    if (folders.isEmpty())
         return false;
     const QStringList extensions = ShapefileFiles::Extensions();
     QStringList sources;
     for (const QString &extension : extensions)
-        sources.append(temporary.filePath(baseName + extension));
+        sources.append(folders.first() + "/" + baseName + extension);
 
     TPolygonShapefile file(fieldName);
     {
@@ -359,16 +357,11 @@ bool TFieldValueMap::ExportShapeFile(const QString &fieldName, const QStringList
     bool exported = file.Write(sources[0]);
     if (!exported)
         return false;
-    // Every copy is tried, so that each folder gets what can be written there.
-    for (const QString &folder : folders) {
-        for (int e = 0; e < extensions.size(); ++e) {
-            const QString destination = folder + "/" + baseName + extensions[e];
-            if (QFile::exists(destination))
-                QFile::remove(destination);
-            exported = TFileSystemHelper::FileCopy(sources[e], destination, true) && exported;
-            TLocalTime::setFileTime(destination);
-        }
+    // Every copy is tried, so that each folder gets what can be written there. The copy
+    // replaces what stands at the name (a link as a link), with the console clock's time.
+    for (const QString &folder : folders.mid(1)) {
+        for (int e = 0; e < extensions.size(); ++e)
+            exported = TFileSystemHelper::FileCopy(sources[e], folder + "/" + baseName + extensions[e], true) && exported;
     }
-    // The temporary files go with their folder.
     return exported;
 }

@@ -154,6 +154,35 @@ protected:
 
 namespace {
 
+// The N-rate map of record filled with side rows of side cells, each of its own rate; the
+// options that export the N-rate shapefile alone.
+TJobExportOptions FillNRateMap(TJobExportRecord &record, int side)
+{
+    record.fieldValueMap->SetWidth(3.0f);
+    for (int row = 0; row < side; ++row) {
+        for (int i = 0; i < side; ++i)
+            record.fieldValueMap->AddValue(record.reference, TWorldPoint(5.0f * i, 5.0f * row),
+                                           TWorldPoint(1.0f, 0.0f), 50.0f + i + row);
+    }
+    record.fieldValueMap->SetValid();
+    TJobExportOptions options;
+    options.createShapeFiles = true;
+    options.perPointDataFiles = false;
+    return options;
+}
+
+// Every hidden entry below folder, at any depth: what an export left that the operator
+// cannot see.
+QStringList HiddenBelow(const QString &folder)
+{
+    QStringList hidden;
+    for (QDirIterator it(folder, {QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        hidden << it.next();
+    return hidden;
+}
+
 TEST_F(TLoggingCoordinatorExportTest, TheReportRefusesImplausibleHoursAndHasASummaryAndAPagePerBoom)
 {
     struct Case
@@ -483,6 +512,51 @@ TEST_F(TLoggingCoordinatorExportTest, TheCropSensorsMapGetsAReportPageAndAnNRate
     record.Clear();
 }
 
+// Run by the test below in a mount namespace of its own, with a RAM disk of 2 MiB as the
+// temporary folder: an N-rate shapefile of about 3 MB is written on the stick it is for,
+// byte for byte as with a temporary folder of room enough, and nothing of it stays in the
+// temporary folder or hidden on the stick.
+TEST_F(TLoggingCoordinatorExportTest, TheNRateShapefileNeedsNoRoomInTheTemporaryFolder)
+{
+    const QString temporary = qEnvironmentVariable("AGTERM_TEST_SMALL_TMPDIR");
+    if (temporary.isEmpty())
+        GTEST_SKIP() << "runs inside a mount namespace of its own only";
+    WriteJob();
+    MountUsb();
+    TJobExportRecord record;
+    ASSERT_EQ(record.Load(JobFolder()), TJobExportResult::Success);
+    const TJobExportOptions options = FillNRateMap(record, 150);
+    const auto exported = [&] {
+        QMap<QString, QByteArray> files;
+        for (const QString &file : FilesBelow(Usb()))
+            files.insert(file, TestSupport::ReadFile(Usb() + "/" + file));
+        return files;
+    };
+    ASSERT_TRUE(m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::UsbTarget, options, record));
+    const QMap<QString, QByteArray> normal = exported();
+    ASSERT_EQ(normal.size(), 5);
+    ASSERT_GT(normal.value("Clients/Acme/Home/North/NSensorShapefiles/Spring_N-Rate.shp").size(), 2 * 1024 * 1024);
+    ASSERT_TRUE(QDir(Usb()).removeRecursively());
+    MountUsb();
+
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.toUtf8());
+    const bool written = m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::UsbTarget, options, record);
+    qputenv("TMPDIR", saved);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(exported() == normal) << exported().keys().join(' ').toStdString();
+    EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(HiddenBelow(Usb()), QStringList());
+    record.DeleteObjects();
+    record.Clear();
+}
+
+TEST(TJobExportSmallDisksTest, AnNRateShapefileNeedsNoRoomInTheTemporaryFolder)
+{
+    TestSupport::ExpectPassesOnSmallDisks("TLoggingCoordinatorExportTest.TheNRateShapefileNeedsNoRoomInTheTemporaryFolder",
+                                          {{"AGTERM_TEST_SMALL_TMPDIR", 2}});
+}
+
 TEST_F(TLoggingCoordinatorExportTest, PerPointDataIsKnownByItsFileInTheJobFolder)
 {
     EXPECT_FALSE(TLoggingCoordinator::HasPerPointDataFile(JobFolder()));
@@ -616,12 +690,7 @@ TEST_F(TCoverageShapefileTest, TheShapefilesNeedNoRoomInTheTemporaryFolder)
     EXPECT_EQ(ShapefileChecks::Problems(field + QStringLiteral("BoundaryShapefiles/North.shp"), SHPT_POLYGON, {}),
               QStringList());
     EXPECT_EQ(QDir(field + QStringLiteral("CoverageShapefiles")).entryList({QStringLiteral("*.shp")}, QDir::Files).size(), 2);
-    QStringList hidden;
-    for (QDirIterator it(Usb(), {QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                         QDirIterator::Subdirectories);
-         it.hasNext();)
-        hidden << it.next();
-    EXPECT_EQ(hidden, QStringList());
+    EXPECT_EQ(HiddenBelow(Usb()), QStringList());
 }
 
 // Each channel's shapefile carries the rates its boom recorded. A channel of boom 1 is
@@ -856,16 +925,7 @@ TEST_F(TReExportOnAStickForOneTest, TheNRateShapefileAgainTakesTheRoomOfTheLastO
     TJobExportRecord record;
     ASSERT_EQ(record.Load(JobFolder()), TJobExportResult::Success);
     // 60 rows of 60 cells: a shapefile of about half a megabyte.
-    record.fieldValueMap->SetWidth(3.0f);
-    for (int row = 0; row < 60; ++row) {
-        for (int i = 0; i < 60; ++i)
-            record.fieldValueMap->AddValue(record.reference, TWorldPoint(5.0f * i, 5.0f * row),
-                                           TWorldPoint(1.0f, 0.0f), 50.0f + i + row);
-    }
-    record.fieldValueMap->SetValid();
-    TJobExportOptions options;
-    options.createShapeFiles = true;
-    options.perPointDataFiles = false;
+    const TJobExportOptions options = FillNRateMap(record, 60);
     ASSERT_TRUE(m_Coordinator.ExportPerPointDataAndNRate(TLoggingCoordinator::UsbTarget, options, record));
     const QMap<QString, QByteArray> first = Exported();
     ASSERT_EQ(first.size(), 5);
