@@ -65,13 +65,24 @@ struct SGateway
     }
 };
 
-// The console's task controller on the bus "console", serving its clients.
+// The console's task controller on the stack's buses, serving its clients.
 inline void StartTaskController(Iso_manager &stack)
 {
     stack.tcsrv().set_options(3, 6, 200, 8, 0x17);
     stack.start();
     stack.tcsrv().start();
     stack.tcsrv().start_manager();
+}
+
+// The test peer's implement on that bus, a client of the task controller for runMs.
+inline void StartImplement(QProcess &implement, const QString &bus, int runMs)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("AGTERM_ISO_BUS"));
+    implement.setProcessEnvironment(environment);
+    implement.start(QString::fromUtf8(TestSupport::TestPath("CanPeer")),
+                    {QStringLiteral("implement"), bus, QString::number(Isoman::Own_names::TaskControllerAddress),
+                     QString::number(runMs)});
 }
 
 // How the implement tells that it was set that value of its boom's work state.
@@ -92,15 +103,7 @@ struct SImplement
         process.waitForFinished(30000);
     }
 
-    void Start()
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("AGTERM_ISO_BUS"));
-        process.setProcessEnvironment(environment);
-        process.start(QString::fromUtf8(TestSupport::TestPath("CanPeer")),
-                      {QStringLiteral("implement"), QStringLiteral("implement"),
-                       QString::number(Isoman::Own_names::TaskControllerAddress), QStringLiteral("900000")});
-    }
+    void Start() { StartImplement(process, QStringLiteral("implement"), 900000); }
     // Takes in what it said so far; true once it ended.
     bool Read()
     {
