@@ -11,12 +11,9 @@
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-#include <net/if.h>
 
 #include <atomic>
 #include <cstdio>
@@ -28,13 +25,13 @@ namespace kernel_address_taken_test {
 namespace {
 
 namespace Names = Isoman::Own_names;
+using Gatewayed_implement::AllSectionsOn;
+using Gatewayed_implement::BoomElement;
 using Gatewayed_implement::ConsoleInterface;
 using Gatewayed_implement::ImplementInterface;
 constexpr quint8 Tc = Names::TaskControllerAddress;
 // Where the implement is when the row begins.
 constexpr quint8 ImplementAddress = 0xFF;
-constexpr int BoomElement = 1;
-constexpr qint32 AllSectionsOn = 0x55555555;
 // The operator's bound for an implement left uncommanded after a claim, with room for the
 // machine's emulated processors.
 constexpr qint64 CommandedMs = 10000;
@@ -57,10 +54,9 @@ using KernelAddressTakenTest = KernelBusTest;
 // and it is back at its own address once the other one moves on.
 TEST_F(KernelAddressTakenTest, TheImplementIsCommandedWhereverEitherAddressGoes)
 {
-    if (::if_nametoindex(ConsoleInterface) == 0 || ::if_nametoindex(ImplementInterface) == 0)
-        GTEST_SKIP() << "no interfaces " << ConsoleInterface << " and " << ImplementInterface;
-    if (!RunShell(QStringLiteral("command -v cangw >/dev/null")))
-        GTEST_SKIP() << "no cangw (can-utils) to join the interfaces";
+    const QString missing = Gatewayed_implement::Missing();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
     Gatewayed_implement::SGateway gateway;
     ASSERT_TRUE(gateway.Join()) << "the kernel's CAN gateway (can-gw) would not join the interfaces";
     ASSERT_TRUE(UseBuses({{"console", ConsoleInterface}, {"implement", ImplementInterface}}));
@@ -85,27 +81,13 @@ TEST_F(KernelAddressTakenTest, TheImplementIsCommandedWhereverEitherAddressGoes)
     QObject::connect(stack.tcsrv().implement_manager(), &Isoman::TC::Implement_manager::working_set_activated, &context,
                      [&](Implement_control::ECU *ecu) { pool = ecu; ++activated; }, Qt::DirectConnection);
     Gatewayed_implement::StartTaskController(stack);
-    QProcess implement;
-    Gatewayed_implement::StartImplement(implement);
-    QStringList lines;
-    const auto read = [&] {
-        while (implement.canReadLine()) {
-            const QString line = QString::fromLatin1(implement.readLine().trimmed());
-            if (!line.startsWith(QLatin1String("measured ")))
-                lines.append(line);
-        }
-        return implement.state() == QProcess::NotRunning;
-    };
-    const auto said = [&] { return "the implement said: " + lines.join(QStringLiteral(" | ")).toStdString(); };
+    Gatewayed_implement::SImplement implement;
+    implement.Start();
+    const QStringList &lines = implement.lines;
+    const auto read = [&] { return implement.Read(); };
+    const auto said = [&] { return implement.Said(); };
     // Whether the implement was set the value since the line at `from`.
-    const auto set = [&](int from, qint32 value) {
-        const QString start = QStringLiteral("set %1 %2 %3 ").arg(BoomElement).arg(TcClientSim::SetpointCondensedWorkState).arg(value);
-        for (int i = from; i < lines.size(); ++i) {
-            if (lines[i].startsWith(start))
-                return true;
-        }
-        return false;
-    };
+    const auto set = [&](int from, qint32 value) { return implement.Set(from, value); };
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return read() || lines.contains(QStringLiteral("activated transferred")); },
                                        180000))
         << said();
@@ -183,8 +165,6 @@ TEST_F(KernelAddressTakenTest, TheImplementIsCommandedWhereverEitherAddressGoes)
     }
     EXPECT_EQ(activated, 1) << "connected anew; " << said();
     EXPECT_EQ(moved, 2 * moves) << "each move told once";
-    implement.kill();
-    implement.waitForFinished(30000);
 }
 
 } // namespace kernel_address_taken_test

@@ -1,11 +1,10 @@
 #include "ECU.h"
+#include "GatewayedImplement.h"
 #include "Iso_manager.h"
 #include "Isoman_implement_manager.h"
-#include "Isoman_own_names.h"
 #include "KernelBusTest.h"
 #include "RawCanSocket.h"
 
-#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -115,19 +114,11 @@ TEST_F(KernelFloodImplementTest, AFloodBesideAWorkingImplementClosesNoWorkingSet
     std::atomic<int> closed {0};
     QObject::connect(stack.tcsrv().implement_manager(), &Isoman::TC::Implement_manager::working_set_deleted,
                      [&closed](Implement_control::ECU *) { ++closed; });
-    stack.tcsrv().set_options(3, 6, 200, 8, 0x17);
-    stack.start();
-    stack.tcsrv().start();
-    stack.tcsrv().start_manager();
+    Gatewayed_implement::StartTaskController(stack);
     Progress("the task controller is started");
 
     QProcess implement;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("AGTERM_ISO_BUS"));
-    implement.setProcessEnvironment(environment);
-    implement.start(QString::fromUtf8(TestSupport::TestPath("CanPeer")),
-                    {QStringLiteral("implement"), QStringLiteral("flooded"),
-                     QString::number(Isoman::Own_names::TaskControllerAddress), QStringLiteral("600000")});
+    Gatewayed_implement::StartImplement(implement, QStringLiteral("flooded"), 600000);
     QStringList lines;
     int measured = -1;
     const auto read = [&] {

@@ -1,75 +1,40 @@
-#include "IsoBusFixture.h"
+#include "GatewayedImplement.h"
+#include "GatewayedManagerTest.h"
 
 #include "ECU.h"
 #include "FeatureNumbers.h"
 #include "Iso_manager.h"
-#include "Isoman_own_names.h"
 #include "Isoman_tc_server.h"
-#include "RawCanSocket.h"
 #include "TAlarm.h"
-#include "TAlarmManager.h"
 #include "TISO_Manager_MainThreadAPI.h"
-#include "TVerdaController.h"
-#include "TVirtualTerminalShared.h"
-#include "TcClientSim.h"
-#include "TcPoolListener.h"
 
-#include "TestPaths.h"
 #include "TestSupport.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <net/if.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <memory>
 
 namespace kernel_one_way_loss_test {
 
 namespace {
 
-// The console's side and the implement's side, joined by the kernel's CAN gateway.
-constexpr const char *ConsoleInterface = "vcan3";
-constexpr const char *ImplementInterface = "vcan4";
+using namespace Gatewayed_implement;
+
 // The client's address as the implement claims it.
 constexpr quint8 ImplementAddress = 0x86;
-// Every section of a boom on: what the implement works with while nothing commands it.
-constexpr qint32 AllSectionsOn = 0x55555555;
-constexpr int BoomElement = 1;
 
 void Progress(const QString &what)
 {
     std::printf("[one-way loss] %s\n", qPrintable(what));
     std::fflush(stdout);
 }
-
-// One direction of the gateway between the two interfaces: while it is there the frames
-// sent on its source reach its destination.
-bool Route(const char *from, const char *to, bool on)
-{
-    return RunShell(QStringLiteral("cangw %1 -s %2 -d %3 -e").arg(on ? "-A" : "-D", from, to));
-}
-
-// The gateway both ways, removed again at the end whatever the test left.
-struct SGateway
-{
-    bool Join() { return Route(ConsoleInterface, ImplementInterface, true) && Route(ImplementInterface, ConsoleInterface, true); }
-    ~SGateway()
-    {
-        RunShell(QStringLiteral("cangw -F"));
-        RunShell(QStringLiteral("ip link set %1 up").arg(QLatin1String(ConsoleInterface)));
-    }
-};
 
 // How the implement-to-console direction goes: gone for off, back for on, that many times;
 // the gateway's direction cut, or the console's interface itself down (interface).
@@ -82,50 +47,7 @@ struct SLoss
     bool interface;
 };
 
-// The interface up or down, as a cable that comes and goes does to a controller.
-bool SetLink(const char *interface, bool up)
-{
-    return RunShell(QStringLiteral("ip link set %1 %2").arg(QLatin1String(interface), up ? "up" : "down"));
-}
-
-// The console's ISOBUS manager with its alarms, as the running console has them, its ISO
-// bus on the console's interface.
-class KernelOneWayLossTest : public IsoBusFixture
-{
-protected:
-    void SetUp() override
-    {
-        const QString missing = CanMachineMissing();
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
-        ASSERT_TRUE(m_Root.isValid());
-        ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
-                                           "[Interfaces]\n" + isoBus.toUtf8() + '=' + ConsoleInterface
-                                               + "\nimplement=" + ImplementInterface + '\n'));
-        m_Sysroot = std::make_unique<TestSupport::SystemRootGuard>(m_Root.path());
-    }
-
-    // Whether the alarm naming an implement not controlled is on the bar now.
-    bool Told() const
-    {
-        TISO_Manager_MainThreadAPI *api = m_Manager->GetMainThreadAPI();
-        TAlarm *alarm = api ? api->GetUnreachedAlarm() : nullptr;
-        TAlarmManager *alarms = VirtualTerminalShared::AlarmManager();
-        return alarm && alarm->IsAlarmTriggered() && alarms && alarms->GetRegisteredAlarms().contains(alarm)
-            && alarms->HasActiveAlarms();
-    }
-    QString ToldName() const
-    {
-        TISO_Manager_MainThreadAPI *api = m_Manager->GetMainThreadAPI();
-        TAlarm *alarm = api ? api->GetUnreachedAlarm() : nullptr;
-        return alarm ? alarm->GetAlarmDisplayString() : QString();
-    }
-
-    QTemporaryDir m_Root;
-    std::unique_ptr<TestSupport::SystemRootGuard> m_Sysroot;
-    TVerdaController m_Controller;
-    TcPoolListener m_Pools;
-};
+using KernelOneWayLossTest = GatewayedManagerTest;
 
 } // namespace
 
@@ -139,10 +61,6 @@ protected:
 // word.
 TEST_F(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOrTold)
 {
-    if (::if_nametoindex(ConsoleInterface) == 0 || ::if_nametoindex(ImplementInterface) == 0)
-        GTEST_SKIP() << "no interfaces " << ConsoleInterface << " and " << ImplementInterface;
-    if (!RunShell(QStringLiteral("command -v cangw >/dev/null")))
-        GTEST_SKIP() << "no cangw (can-utils) to join the interfaces";
     SGateway gateway;
     ASSERT_TRUE(gateway.Join()) << "the kernel's CAN gateway (can-gw) would not join the interfaces";
     TestSupport::StderrCapture log;
@@ -150,43 +68,15 @@ TEST_F(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOr
     ASSERT_TRUE(StartManager({TaskControllerFeature}, {TaskControllerFeature}));
     m_Pools.Listen(m_Manager.get());
 
-    QProcess implement;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("AGTERM_ISO_BUS"));
-    implement.setProcessEnvironment(environment);
-    implement.start(QString::fromUtf8(TestSupport::TestPath("CanPeer")),
-                    {QStringLiteral("implement"), QStringLiteral("implement"),
-                     QString::number(Isoman::Own_names::TaskControllerAddress), QStringLiteral("900000")});
-    QStringList lines;
-    int commanded = 0;
-    const auto read = [&] {
-        while (implement.canReadLine()) {
-            const QString line = QString::fromLatin1(implement.readLine().trimmed());
-            if (line.startsWith(QStringLiteral("set %1 %2 %3 ").arg(BoomElement).arg(TcClientSim::SetpointCondensedWorkState).arg(AllSectionsOn)))
-                ++commanded;
-            else if (!line.startsWith(QLatin1String("measured ")))
-                lines.append(line);
-        }
-        return implement.state() == QProcess::NotRunning;
-    };
-    const auto said = [&] { return "the implement said: " + lines.join(QStringLiteral(" | ")).toStdString(); };
-    // Commands the sections of the open working set, as section control does, at most once
-    // a second; false with none open.
-    QElapsedTimer commandedAt;
-    const auto command = [&] {
-        Implement_control::ECU *ecu = m_Pools.ecu;
-        if (!ecu)
-            return false;
-        if (!commandedAt.isValid() || commandedAt.elapsed() >= 1000) {
-            m_Manager->SetValue(ecu, BoomElement, TcClientSim::SetpointCondensedWorkState, AllSectionsOn);
-            commandedAt.start();
-        }
-        return true;
-    };
+    SImplement implement(SetLine(AllSectionsOn));
+    implement.Start();
+    QStringList &lines = implement.lines;
+    const auto read = [&] { return implement.Read(); };
+    const auto said = [&] { return implement.Said(); };
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return read() || lines.contains(QStringLiteral("activated transferred")); },
                                        180000))
         << said();
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return command() && (read() || commanded > 0); }, 60000)) << said();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return Command() && (read() || implement.times > 0); }, 60000)) << said();
     Iso_manager *stack = Stack();
     QMetaObject::invokeMethod(stack, [stack] { stack->tcsrv().start_task(0); }, Qt::BlockingQueuedConnection);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return read() || lines.contains(QStringLiteral("task active")); }, 120000))
@@ -214,19 +104,7 @@ TEST_F(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOr
             toldLate = clock.elapsed() - closedAt;
         }
     };
-    const auto held = [&](qint64 ms, const std::function<bool()> &done) {
-        QElapsedTimer since;
-        since.start();
-        while (since.elapsed() < ms) {
-            implement.waitForReadyRead(20);
-            if (read())
-                return true;
-            watch();
-            if (done && done())
-                return true;
-        }
-        return false;
-    };
+    const auto held = [&](qint64 ms, const std::function<bool()> &done) { return implement.Held(ms, watch, done); };
 
     const SLoss losses[] = {
         {"gone for 4 s", std::chrono::seconds(4), std::chrono::seconds(0), 1, false},
@@ -260,12 +138,12 @@ TEST_F(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOr
         // console's reaches it.
         QElapsedTimer heard;
         heard.start();
-        const int commandedBefore = commanded;
+        const int commandedBefore = implement.times;
         held(10000, [&] {
-            command();
-            return commanded > commandedBefore;
+            Command();
+            return implement.times > commandedBefore;
         });
-        const bool commandedAgain = commanded > commandedBefore;
+        const bool commandedAgain = implement.times > commandedBefore;
         const qint64 after = heard.elapsed();
         const bool closed = m_Pools.closed > closedBefore;
         EXPECT_LT(toldLate, 0) << "closed and not on the bar " << toldLate << " ms after";
@@ -297,8 +175,6 @@ TEST_F(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOr
     // never missed the task controller then.
     EXPECT_TRUE(lines.mid(0, linesOneWay).filter(QRegularExpression(QStringLiteral("^reconnect"))).isEmpty())
         << said();
-    implement.kill();
-    implement.waitForFinished(30000);
 }
 
 } // namespace kernel_one_way_loss_test
