@@ -1,6 +1,7 @@
 #include "Element.h"
 #include "Task.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1209,6 +1210,71 @@ bool Element_man::save_to_xml(const QByteArray &path, bool) const
     // The document's own files stay where the console records them, wherever a copy goes.
     return !xml.hasError() && !stop_requested() && output.commit();
 }
+
+namespace Detail {
+
+QByteArray WrittenElements(const Node &root, int from, int to, int &unplaced, bool &whole)
+{
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
+    xml.setAutoFormatting(true);
+    // Inside a root of their own the elements have the depth, and so the indentation,
+    // they have in the document.
+    const QByteArray code = root.code.toUtf8();
+    xml.writeStartElement(root.code);
+    const NodeSet none;
+    for (int index = from; index < to; ++index) {
+        const NodePtr &child = root.children.at(index);
+        if (!Placed(*child))
+            ++unplaced;
+        else
+            WriteElement(xml, child, false, none, unplaced);
+    }
+    xml.writeEndElement();
+    buffer.close();
+    whole = !xml.hasError() && !stop_requested();
+    // The writer begins the root on a line of its own.
+    const QByteArray start = "\n<" + code + '>';
+    const QByteArray end = "\n</" + code + '>';
+    // A root none of whose elements is written closes at once.
+    if (!text.startsWith(start) || !text.endsWith(end))
+        return QByteArray();
+    return text.mid(start.size(), text.size() - start.size() - end.size());
+}
+
+void WrittenFrame(const Node &root, QByteArray &head, QByteArray &tail)
+{
+    // The document of a root with one element, cut around that element.
+    const NodePtr frame = MakeNode(root.code);
+    frame->attributes = root.attributes;
+    frame->children.append(MakeNode(QStringLiteral("X")));
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    int unplaced = 0;
+    WriteElement(xml, frame, true, NodeSet(), unplaced);
+    xml.writeEndDocument();
+    buffer.close();
+    bool whole = false;
+    const QByteArray element = WrittenElements(*frame, 0, 1, unplaced, whole);
+    // An attribute's text holds no "<", so the element is found only where it stands.
+    const int at = element.isEmpty() ? -1 : text.lastIndexOf(element);
+    head = at < 0 ? QByteArray() : text.left(at);
+    tail = at < 0 ? QByteArray() : text.mid(at + element.size());
+}
+
+bool SavesEverything(const QString &folder, const QString &path)
+{
+    const QString own = QFileInfo(folder).canonicalFilePath();
+    return !own.isEmpty() && own == QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+}
+
+} // namespace Detail
 
 qint32 Element_man::get_free_uid(const QString &code, bool) const
 {
