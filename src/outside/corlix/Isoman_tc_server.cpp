@@ -296,6 +296,22 @@ constexpr int BlockElements = 256;
 constexpr int BlocksForOneThread = 16;
 constexpr unsigned MostSnapshotThreads = 4;
 
+// Runs work(share, shares) for items on the calling thread and, for many items, helpers
+// beside it, each share taking every shares-th item from its own.
+template <typename Work>
+void InShares(size_t items, const Work &work)
+{
+    const unsigned threads = items < size_t(BlocksForOneThread)
+        ? 1
+        : std::max(1u, std::min(MostSnapshotThreads, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+    for (unsigned share = 1; share < threads; ++share)
+        helpers.emplace_back(work, share, threads);
+    work(0u, threads);
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
 } // namespace
 
 std::shared_ptr<const Server::Taken> Server::take(const ::TC::Task_data::Elements::Client::Element_man &manager,
@@ -342,10 +358,7 @@ std::shared_ptr<const Server::Taken> Server::take(const ::TC::Task_data::Element
     // A set at the import bound has some million elements, and the thread that owns the
     // document waits while they are taken: helpers take parts of them meanwhile. Nothing
     // changes the document while its owner waits and the mutex is held.
-    const unsigned threads = toTake.size() < size_t(BlocksForOneThread)
-        ? 1
-        : std::max(1u, std::min(MostSnapshotThreads, std::thread::hardware_concurrency()));
-    const auto takeShare = [&](unsigned share) {
+    InShares(toTake.size(), [&](unsigned share, unsigned threads) {
         for (size_t next = share; next < toTake.size(); next += threads) {
             const int block = toTake[next];
             auto entries = std::make_shared<Taken::Block>();
@@ -353,13 +366,7 @@ std::shared_ptr<const Server::Taken> Server::take(const ::TC::Task_data::Element
                          entries->entries);
             taken->blocks[size_t(block)] = std::move(entries);
         }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned share = 1; share < threads; ++share)
-        helpers.emplace_back(takeShare, share);
-    takeShare(0);
-    for (std::thread &helper : helpers)
-        helper.join();
+    });
     return taken;
 }
 
@@ -503,6 +510,33 @@ bool Server::write_snapshot(const Snapshot &snapshot, const std::atomic<bool> *s
     Detail::WrittenFrame(*frame, head, tail);
     if (head.isEmpty())
         return write_rebuilt(snapshot);
+    const auto makeText = [&snapshot](const Taken::Block &block) {
+        const Detail::NodePtr holder = Detail::MakeNode(snapshot.rootCode);
+        OpenElements open;
+        MakeElements(block.entries, holder, open);
+        int left = 0;
+        bool whole = false;
+        QByteArray text = Detail::WrittenElements(*holder, 0, holder->children.size(), left, whole);
+        if (!whole)
+            return false;
+        block.text = std::move(text);
+        block.unplaced = left;
+        block.written = true;
+        return true;
+    };
+    // The stop's save waits for its file: helpers make the texts a save in the background
+    // had not made yet (a stop at OK, all of them), so that the console ends in time.
+    if (!superseded) {
+        std::vector<const Taken::Block *> missing;
+        for (const std::shared_ptr<const Taken::Block> &block : snapshot.taken->blocks) {
+            if (!block->written)
+                missing.push_back(block.get());
+        }
+        InShares(missing.size(), [&](unsigned share, unsigned threads) {
+            for (size_t next = share; next < missing.size() && !stop_requested(); next += threads)
+                makeText(*missing[next]);
+        });
+    }
     QSaveFile output(file);
     if (!output.open(QIODevice::WriteOnly) || output.write(head) != head.size())
         return false;
@@ -513,19 +547,8 @@ bool Server::write_snapshot(const Snapshot &snapshot, const std::atomic<bool> *s
         // committed.
         if ((superseded && superseded->load()) || stop_requested())
             return false;
-        if (!block->written) {
-            const Detail::NodePtr holder = Detail::MakeNode(snapshot.rootCode);
-            OpenElements open;
-            MakeElements(block->entries, holder, open);
-            int left = 0;
-            bool whole = false;
-            QByteArray text = Detail::WrittenElements(*holder, 0, holder->children.size(), left, whole);
-            if (!whole)
-                return false;
-            block->text = std::move(text);
-            block->unplaced = left;
-            block->written = true;
-        }
+        if (!block->written && !makeText(*block))
+            return false;
         unplaced += block->unplaced;
         any = any || !block->text.isEmpty();
         if (output.write(block->text) != block->text.size())
