@@ -121,18 +121,18 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
             // The moment of the stop, not a wait for something to happen.
             if (moment == SStop::HalfASecondAfterOk) {
                 QThread::msleep(500);
-                // OK held the GUI thread 1.7 s at this size while it wrote the set there: the
-                // thread's own time from the touch until it waits again, which load does not
-                // stretch, stays a small part of that, the console's other work in the half
-                // second with it (the sanitized console's work takes some three times the
-                // Release one's).
+                // OK held the GUI thread 1.7 s at this size while it wrote the set there, and
+                // 8 s of its processor time in this (sanitized) console while each number it
+                // gave made the index of identifiers anew: the thread's own time from the
+                // touch until it waits again, which load does not stretch, stays a small part
+                // of that, the console's other work in the half second with it (200 ms).
                 ASSERT_TRUE(TestSupport::WaitUntil([&] { return GuiThreadIdle(console); }, 60000))
                     << "the GUI thread is still at work a minute after OK";
                 const qint64 held = ReadThreadStat(console, console).processorMs - before;
                 ASSERT_GE(before, 0);
                 RecordProperty("gui_thread_cpu_ms_after_ok", std::to_string(held));
                 std::printf("GUI thread's processor time from OK until it waited again: %lld ms\n", (long long)held);
-                EXPECT_LT(held, 300) << "OK held the GUI thread " << held << " ms of its processor time";
+                EXPECT_LT(held, 500) << "OK held the GUI thread " << held << " ms of its processor time";
             }
         }
     }

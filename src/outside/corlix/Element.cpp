@@ -53,6 +53,10 @@ struct IdIndex
     // The highest number of each code, of identifiers marked absent too: a new element
     // takes none that one of them holds.
     QHash<QString, qint32> highest;
+    // Elements whose identifier may have changed since they were entered: entered again
+    // before the next lookup. An identifier given to each new element of a large set
+    // would otherwise make the index anew each time.
+    std::vector<std::weak_ptr<Node>> changed;
 };
 
 namespace {
@@ -136,16 +140,49 @@ std::shared_ptr<Manager> ManagerOfTop(const Node *top)
     return manager;
 }
 
+// The manager of the task data node belongs to, and the element of its root that node is
+// in (null when node is the root); null when node belongs to none.
+std::shared_ptr<Manager> ManagerOfNode(const Node *node, const Node **below)
+{
+    NodePtr held;
+    return ManagerOfTop(ClimbToTop(node, below, held));
+}
+
 // The index of the task data node belongs to no longer tells where identifiers are.
 void DropIndexOf(const Node *node)
 {
     const Node *below = nullptr;
-    NodePtr held;
-    const std::shared_ptr<Manager> manager = ManagerOfTop(ClimbToTop(node, &below, held));
+    const std::shared_ptr<Manager> manager = ManagerOfNode(node, &below);
     if (!manager)
         return;
     std::lock_guard<std::mutex> lock(IndexMutex);
     manager->ids.reset();
+}
+
+// The identifier of node may change: the index enters it again before its next lookup,
+// or, where node cannot be found for that, is made again.
+void ReindexLater(const Node *node)
+{
+    const Node *below = nullptr;
+    const std::shared_ptr<Manager> manager = ManagerOfNode(node, &below);
+    if (!manager)
+        return;
+    NodePtr own;
+    if (const NodePtr parent = node->parent.lock()) {
+        for (const NodePtr &child : qAsConst(parent->children)) {
+            if (child.get() == node) {
+                own = child;
+                break;
+            }
+        }
+    }
+    std::lock_guard<std::mutex> lock(IndexMutex);
+    if (!manager->ids)
+        return;
+    if (own)
+        manager->ids->changed.push_back(own);
+    else
+        manager->ids.reset();
 }
 
 // The document of node changes at node: a save takes again what is below the root's
@@ -153,8 +190,7 @@ void DropIndexOf(const Node *node)
 void NoteChange(const Node *node)
 {
     const Node *below = nullptr;
-    NodePtr held;
-    const std::shared_ptr<Manager> manager = ManagerOfTop(ClimbToTop(node, &below, held));
+    const std::shared_ptr<Manager> manager = ManagerOfNode(node, &below);
     if (!manager)
         return;
     manager->changes.fetch_add(1);
@@ -168,8 +204,16 @@ void NoteChange(const Node *node)
 // lock held.
 void EnsureIndex(Manager &manager, const NodePtr &root)
 {
-    if (manager.ids && manager.ids->root == root.get())
+    if (manager.ids && manager.ids->root == root.get()) {
+        std::vector<std::weak_ptr<Node>> changed;
+        changed.swap(manager.ids->changed);
+        for (const std::weak_ptr<Node> &weak : changed) {
+            const NodePtr node = weak.lock();
+            if (node && TopOf(node) == root)
+                IndexTree(*manager.ids, node);
+        }
         return;
+    }
     auto made = std::make_unique<IdIndex>();
     made->root = root.get();
     IndexTree(*made, root);
@@ -250,7 +294,7 @@ Attribute &Node::ensure(const QString &key)
 {
     // The identifier may change through what is handed out.
     if (key == QLatin1String("A"))
-        DropIndexOf(this);
+        ReindexLater(this);
     // As may anything else handed out.
     NoteChange(this);
     if (Attribute *attribute = find(key))

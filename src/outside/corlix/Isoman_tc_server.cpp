@@ -381,8 +381,11 @@ Server::Document Server::read_taskdata(const QByteArray &path)
         Element_man::destroy(document.manager);
         return document;
     }
-    // Taken on the reading thread, so that the first save takes only what changed.
+    // Taken on the reading thread, so that the first save takes only what changed; the
+    // index of identifiers too, so that OK's first lookups make no index of a large set.
     document.taken = take(document.manager, nullptr);
+    ::TC::Task_data::Elements::Client::Detail::FreeId(document.manager.get_client_root().node(),
+                                                      QStringLiteral("TSK"));
     document.read.changes = document.manager.changes();
     return document;
 }
