@@ -1,10 +1,13 @@
 #include "TouchWalk.h"
 #include "WalkedConsole.h"
 
+#include "LargeTaskSet.h"
 #include "TTaskDataHelper.h"
 #include "TestSupport.h"
+#include "ThreadProcessorTime.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSize>
 #include <QString>
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <string>
 
 namespace select_task_stop_walk_test {
 
@@ -20,33 +25,17 @@ using namespace Walking;
 
 namespace {
 
-// A farm office's set of that many planned tasks as the console keeps it once imported,
-// about a kilobyte a task: each on a field of its own with a boundary of 24 corners, a
-// treatment zone and a device, a hundred tasks to a customer and twenty to a farm.
-QByteArray LargeSet(int tasks)
+// Whether the console's GUI thread waits for something to do: once seen waiting a few times
+// in a row, a touch's work is done.
+bool GuiThreadIdle(qint64 console)
 {
-    QByteArray set;
-    set.reserve(tasks * 1200);
-    set += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ISO11783_TaskData VersionMajor=\"4\" VersionMinor=\"3\" "
-           "ManagementSoftwareManufacturer=\"Farm Office\" DataTransferOrigin=\"1\">\n";
-    for (int customer = 1; customer <= tasks / 100 + 1; ++customer)
-        set += QStringLiteral("<CTR A=\"CTR%1\" B=\"Customer %1\"/>\n").arg(customer).toUtf8();
-    for (int farm = 1; farm <= tasks / 20 + 1; ++farm)
-        set += QStringLiteral("<FRM A=\"FRM%1\" B=\"Farm %1\" I=\"CTR%2\"/>\n").arg(farm).arg(farm / 5 + 1).toUtf8();
-    for (int task = 1; task <= tasks; ++task) {
-        QString boundary;
-        for (int corner = 0; corner < 24; ++corner)
-            boundary += QStringLiteral("<PNT A=\"2\" C=\"52.%1\" D=\"5.%2\"/>").arg(100000 + task).arg(corner);
-        set += QStringLiteral("<PFD A=\"PFD%1\" C=\"Field %1\" D=\"120000\"><PLN A=\"1\"><LSG A=\"1\">%2</LSG></PLN>"
-                              "</PFD>\n<TSK A=\"TSK%1\" B=\"Spraying %1\" C=\"CTR%3\" D=\"FRM%4\" E=\"PFD%1\" G=\"1\">"
-                              "<TZN A=\"1\"><PDV A=\"0006\" B=\"2000\"/></TZN><DAN A=\"DVC1\"/></TSK>\n")
-                   .arg(task)
-                   .arg(boundary)
-                   .arg(task / 100 + 1)
-                   .arg(task / 20 + 1)
-                   .toUtf8();
+    for (int seen = 0; seen < 3; ++seen) {
+        const char state = ReadThreadStat(console, console).state;
+        if (state != 'S' && state != 0)
+            return false;
+        QThread::msleep(2);
     }
-    return set + "</ISO11783_TaskData>\n";
+    return true;
 }
 
 // The largest set measured to freeze Select Task, about 60 MiB: within the bound of what
@@ -86,7 +75,7 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
     // The set goes in as an import leaves it, and the console starts again on it.
     QString output;
     ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
-    const QByteArray set = LargeSet(LargeSetTasks);
+    const QByteArray set = LargeTaskSet(LargeSetTasks);
     ASSERT_GT(set.size(), TTaskDataHelper::DriveDocumentBound * 7 / 8);
     ASSERT_LT(set.size(), TTaskDataHelper::DriveDocumentBound);
     ASSERT_TRUE(TestSupport::WriteFile(m_Console.DrivePath(QStringLiteral("TaskData/TASKDATA.XML")), set));
@@ -126,23 +115,42 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
             };
             ASSERT_TRUE(m_Console.WaitFor([&](const TShownWidgets &now) { return ok(now) != nullptr; }, &widgets, 60000))
                 << "the touched task cannot be taken: " << Describe(widgets).toStdString();
+            const qint64 console = m_Console.ConsoleId();
+            const qint64 before = ReadThreadStat(console, console).processorMs;
             m_Console.Tap(Centre(*ok(widgets)));
             // The moment of the stop, not a wait for something to happen.
-            if (moment == SStop::HalfASecondAfterOk)
+            if (moment == SStop::HalfASecondAfterOk) {
                 QThread::msleep(500);
+                // OK held the GUI thread 1.7 s at this size while it wrote the set there, and
+                // 8 s of its processor time in this (sanitized) console while each number it
+                // gave made the index of identifiers anew: the thread's own time from the
+                // touch until it waits again, which load does not stretch, stays a small part
+                // of that, the console's other work in the half second with it (200 ms).
+                ASSERT_TRUE(TestSupport::WaitUntil([&] { return GuiThreadIdle(console); }, 60000))
+                    << "the GUI thread is still at work a minute after OK";
+                const qint64 held = ReadThreadStat(console, console).processorMs - before;
+                ASSERT_GE(before, 0);
+                RecordProperty("gui_thread_cpu_ms_after_ok", std::to_string(held));
+                std::printf("GUI thread's processor time from OK until it waited again: %lld ms\n", (long long)held);
+                EXPECT_LT(held, 500) << "OK held the GUI thread " << held << " ms of its processor time";
+            }
         }
     }
     const qint64 console = m_Console.ConsoleId();
     ASSERT_GT(console, 0);
     const int logged = m_Console.UserLog().size();
+    QElapsedTimer stopping;
+    stopping.start();
     ASSERT_EQ(::kill(pid_t(console), GetParam().signal), 0);
 
-    // Ended, as the console ends after saving. A stop just after OK waits for OK's save and
-    // then writes the set as the stop leaves it: on two loaded cores the sanitized console
-    // took 54 s and more than 120 s for that, so the wait is five minutes; one whose GUI
-    // thread is held by the list never ends.
+    // Ended, as the console ends after saving. A stop just after OK overtakes OK's save and
+    // writes the blocks of the set it had written as they were: the wait is generous for two
+    // loaded cores, and how long the stop took is told; one whose GUI thread is held by the
+    // list never ends.
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return m_Console.Ended(); }, 300000))
         << "the console has not ended five minutes after " << GetParam().name;
+    RecordProperty("stop_ms", std::to_string(stopping.elapsed()));
+    std::printf("The console ended %lld ms after %s\n", (long long)stopping.elapsed(), GetParam().name);
     m_Console.Stop(&output);
     EXPECT_TRUE(output.contains(QStringLiteral("The console ended with exit code 6."))) << output.toStdString();
     const QString log = m_Console.UserLog().mid(logged);

@@ -1,4 +1,5 @@
 #include "Element.h"
+#include "Isoman_tc_server.h"
 #include "LargeTaskSet.h"
 #include "Task.h"
 #include "Task_data_summary.h"
@@ -9,8 +10,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -120,6 +123,42 @@ void TaskDataExport(benchmark::State &state)
     Element_man::destroy(manager);
 }
 BENCHMARK(TaskDataExport)->Arg(5000)->Arg(58975)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// OK on a task saves the set in the background; a stop then (its task stopped, a change)
+// saves at once: the time from the stop's save until the file is whole, at the moment of OK
+// (arg 1: 0 ms after it) or half a second after (500 ms). The console must end within 10 s.
+void TaskDataStopSaveAfterOk(benchmark::State &state)
+{
+    const int tasks = int(state.range(0));
+    const TSetOnDisk set(tasks);
+    if (!set.ok) {
+        state.SkipWithError("the generated set was not written");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Isoman::TC::Server server;
+        server.create_taskdata(set.path().toUtf8());
+        Task_data data = server.taskdata();
+        if (!data.valid()) {
+            state.SkipWithError("the generated set does not load");
+            break;
+        }
+        data.get_tasks(tasks / 2).designator().set(QStringLiteral("Chosen"), true);
+        const bool background = server.save_taskdata(set.path().toUtf8(), true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(1)));
+        data.get_tasks(tasks / 2).designator().set(QStringLiteral("Stopped"), true);
+        state.ResumeTiming();
+        const bool stopped = server.save_taskdata(set.path().toUtf8(), false);
+        server.wait_for_save_taskdata(true);
+        state.PauseTiming();
+        if (!background || !stopped)
+            state.SkipWithError("the set was not saved");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(TaskDataStopSaveAfterOk)->Args({58975, 0})->Args({58975, 500})->Iterations(1)->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The lookups a chosen task makes, its customer, farm and field by their links, as the
 // boundary controller and the summary make them for one task and every task.

@@ -2,6 +2,7 @@
 #include "Task.h"
 #include "TFileSystemHelper.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +54,10 @@ struct IdIndex
     // The highest number of each code, of identifiers marked absent too: a new element
     // takes none that one of them holds.
     QHash<QString, qint32> highest;
+    // Elements whose identifier may have changed since they were entered: entered again
+    // before the next lookup. An identifier given to each new element of a large set
+    // would otherwise make the index anew each time.
+    std::vector<std::weak_ptr<Node>> changed;
 };
 
 namespace {
@@ -136,16 +141,49 @@ std::shared_ptr<Manager> ManagerOfTop(const Node *top)
     return manager;
 }
 
+// The manager of the task data node belongs to, and the element of its root that node is
+// in (null when node is the root); null when node belongs to none.
+std::shared_ptr<Manager> ManagerOfNode(const Node *node, const Node **below)
+{
+    NodePtr held;
+    return ManagerOfTop(ClimbToTop(node, below, held));
+}
+
 // The index of the task data node belongs to no longer tells where identifiers are.
 void DropIndexOf(const Node *node)
 {
     const Node *below = nullptr;
-    NodePtr held;
-    const std::shared_ptr<Manager> manager = ManagerOfTop(ClimbToTop(node, &below, held));
+    const std::shared_ptr<Manager> manager = ManagerOfNode(node, &below);
     if (!manager)
         return;
     std::lock_guard<std::mutex> lock(IndexMutex);
     manager->ids.reset();
+}
+
+// The identifier of node may change: the index enters it again before its next lookup,
+// or, where node cannot be found for that, is made again.
+void ReindexLater(const Node *node)
+{
+    const Node *below = nullptr;
+    const std::shared_ptr<Manager> manager = ManagerOfNode(node, &below);
+    if (!manager)
+        return;
+    NodePtr own;
+    if (const NodePtr parent = node->parent.lock()) {
+        for (const NodePtr &child : qAsConst(parent->children)) {
+            if (child.get() == node) {
+                own = child;
+                break;
+            }
+        }
+    }
+    std::lock_guard<std::mutex> lock(IndexMutex);
+    if (!manager->ids)
+        return;
+    if (own)
+        manager->ids->changed.push_back(own);
+    else
+        manager->ids.reset();
 }
 
 // The document of node changes at node: a save takes again what is below the root's
@@ -153,8 +191,7 @@ void DropIndexOf(const Node *node)
 void NoteChange(const Node *node)
 {
     const Node *below = nullptr;
-    NodePtr held;
-    const std::shared_ptr<Manager> manager = ManagerOfTop(ClimbToTop(node, &below, held));
+    const std::shared_ptr<Manager> manager = ManagerOfNode(node, &below);
     if (!manager)
         return;
     manager->changes.fetch_add(1);
@@ -168,8 +205,16 @@ void NoteChange(const Node *node)
 // lock held.
 void EnsureIndex(Manager &manager, const NodePtr &root)
 {
-    if (manager.ids && manager.ids->root == root.get())
+    if (manager.ids && manager.ids->root == root.get()) {
+        std::vector<std::weak_ptr<Node>> changed;
+        changed.swap(manager.ids->changed);
+        for (const std::weak_ptr<Node> &weak : changed) {
+            const NodePtr node = weak.lock();
+            if (node && TopOf(node) == root)
+                IndexTree(*manager.ids, node);
+        }
         return;
+    }
     auto made = std::make_unique<IdIndex>();
     made->root = root.get();
     IndexTree(*made, root);
@@ -250,7 +295,7 @@ Attribute &Node::ensure(const QString &key)
 {
     // The identifier may change through what is handed out.
     if (key == QLatin1String("A"))
-        DropIndexOf(this);
+        ReindexLater(this);
     // As may anything else handed out.
     NoteChange(this);
     if (Attribute *attribute = find(key))
@@ -1205,6 +1250,71 @@ bool Element_man::save_to_xml(const QByteArray &path, bool) const
     // The document's own files stay where the console records them, wherever a copy goes.
     return !xml.hasError() && !stop_requested() && output.commit();
 }
+
+namespace Detail {
+
+QByteArray WrittenElements(const Node &root, int from, int to, int &unplaced, bool &whole)
+{
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
+    xml.setAutoFormatting(true);
+    // Inside a root of their own the elements have the depth, and so the indentation,
+    // they have in the document.
+    const QByteArray code = root.code.toUtf8();
+    xml.writeStartElement(root.code);
+    const NodeSet none;
+    for (int index = from; index < to; ++index) {
+        const NodePtr &child = root.children.at(index);
+        if (!Placed(*child))
+            ++unplaced;
+        else
+            WriteElement(xml, child, false, none, unplaced);
+    }
+    xml.writeEndElement();
+    buffer.close();
+    whole = !xml.hasError() && !stop_requested();
+    // The writer begins the root on a line of its own.
+    const QByteArray start = "\n<" + code + '>';
+    const QByteArray end = "\n</" + code + '>';
+    // A root none of whose elements is written closes at once.
+    if (!text.startsWith(start) || !text.endsWith(end))
+        return QByteArray();
+    return text.mid(start.size(), text.size() - start.size() - end.size());
+}
+
+void WrittenFrame(const Node &root, QByteArray &head, QByteArray &tail)
+{
+    // The document of a root with one element, cut around that element.
+    const NodePtr frame = MakeNode(root.code);
+    frame->attributes = root.attributes;
+    frame->children.append(MakeNode(QStringLiteral("X")));
+    QByteArray text;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    int unplaced = 0;
+    WriteElement(xml, frame, true, NodeSet(), unplaced);
+    xml.writeEndDocument();
+    buffer.close();
+    bool whole = false;
+    const QByteArray element = WrittenElements(*frame, 0, 1, unplaced, whole);
+    // An attribute's text holds no "<", so the element is found only where it stands.
+    const int at = element.isEmpty() ? -1 : text.lastIndexOf(element);
+    head = at < 0 ? QByteArray() : text.left(at);
+    tail = at < 0 ? QByteArray() : text.mid(at + element.size());
+}
+
+bool SavesEverything(const QString &folder, const QString &path)
+{
+    const QString own = QFileInfo(folder).canonicalFilePath();
+    return !own.isEmpty() && own == QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+}
+
+} // namespace Detail
 
 qint32 Element_man::get_free_uid(const QString &code, bool) const
 {

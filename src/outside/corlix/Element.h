@@ -451,6 +451,17 @@ bool ParseId(const QString &text, const QString &code, qint32 &number);
 qint32 FreeId(const NodePtr &root, const QString &code);
 // Gives the element a new identifier of its code in that document when it has none.
 void EnsureId(const NodePtr &root, const NodePtr &node);
+// The text the document's writer gives the root's elements from..to, as they stand inside
+// the root (UTF-8, each beginning on a line of its own); unplaced counts the points without
+// a place that it leaves out. whole is false when a stop cut it short. A save writes the
+// elements it did not change since the last one as that text, never made again.
+QByteArray WrittenElements(const Node &root, int from, int to, int &unplaced, bool &whole);
+// What the document's writer puts before the first element of a root of that code and
+// attributes, and after its last.
+void WrittenFrame(const Node &root, QByteArray &head, QByteArray &tail);
+// Whether a save of a document kept in folder into the file at path writes every element
+// as it stands: one into the document's own folder carries all its files.
+bool SavesEverything(const QString &folder, const QString &path);
 
 } // namespace Detail
 

@@ -234,6 +234,7 @@ struct Server::Snapshot
 {
     QByteArray path;
     QString folder;
+    QString rootCode;
     QVector<::TC::Task_data::Elements::Client::Detail::Attribute> rootAttributes;
     std::shared_ptr<const Taken> taken;
     // Which document it was taken of, at which count of its changes.
@@ -249,7 +250,16 @@ struct Server::Taken
         QVector<::TC::Task_data::Elements::Client::Detail::Attribute> attributes;
         int children = 0;
     };
-    using Block = std::vector<Entry>;
+    struct Block
+    {
+        std::vector<Entry> entries;
+        // What the document's writer gives the block's elements, and the points it left
+        // out, made by the first save that writes them into the document's own folder:
+        // a block not taken again is written as these bytes. Saves run one at a time.
+        mutable QByteArray text;
+        mutable int unplaced = 0;
+        mutable bool written = false;
+    };
     // The document it was taken of; its root's elements as they were then, block k holding
     // elements k * BlockElements onwards with everything below them.
     ::TC::Task_data::Elements::Client::Detail::Manager *document = nullptr;
@@ -285,6 +295,22 @@ constexpr int BlockElements = 256;
 // Blocks below this many are taken on the calling thread alone.
 constexpr int BlocksForOneThread = 16;
 constexpr unsigned MostSnapshotThreads = 4;
+
+// Runs work(share, shares) for items on the calling thread and, for many items, helpers
+// beside it, each share taking every shares-th item from its own.
+template <typename Work>
+void InShares(size_t items, const Work &work)
+{
+    const unsigned threads = items < size_t(BlocksForOneThread)
+        ? 1
+        : std::max(1u, std::min(MostSnapshotThreads, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+    for (unsigned share = 1; share < threads; ++share)
+        helpers.emplace_back(work, share, threads);
+    work(0u, threads);
+    for (std::thread &helper : helpers)
+        helper.join();
+}
 
 } // namespace
 
@@ -332,23 +358,15 @@ std::shared_ptr<const Server::Taken> Server::take(const ::TC::Task_data::Element
     // A set at the import bound has some million elements, and the thread that owns the
     // document waits while they are taken: helpers take parts of them meanwhile. Nothing
     // changes the document while its owner waits and the mutex is held.
-    const unsigned threads = toTake.size() < size_t(BlocksForOneThread)
-        ? 1
-        : std::max(1u, std::min(MostSnapshotThreads, std::thread::hardware_concurrency()));
-    const auto takeShare = [&](unsigned share) {
+    InShares(toTake.size(), [&](unsigned share, unsigned threads) {
         for (size_t next = share; next < toTake.size(); next += threads) {
             const int block = toTake[next];
             auto entries = std::make_shared<Taken::Block>();
-            TakeElements(*root, block * BlockElements, std::min(elements, (block + 1) * BlockElements), *entries);
+            TakeElements(*root, block * BlockElements, std::min(elements, (block + 1) * BlockElements),
+                         entries->entries);
             taken->blocks[size_t(block)] = std::move(entries);
         }
-    };
-    std::vector<std::thread> helpers;
-    for (unsigned share = 1; share < threads; ++share)
-        helpers.emplace_back(takeShare, share);
-    takeShare(0);
-    for (std::thread &helper : helpers)
-        helper.join();
+    });
     return taken;
 }
 
@@ -363,8 +381,11 @@ Server::Document Server::read_taskdata(const QByteArray &path)
         Element_man::destroy(document.manager);
         return document;
     }
-    // Taken on the reading thread, so that the first save takes only what changed.
+    // Taken on the reading thread, so that the first save takes only what changed; the
+    // index of identifiers too, so that OK's first lookups make no index of a large set.
     document.taken = take(document.manager, nullptr);
+    ::TC::Task_data::Elements::Client::Detail::FreeId(document.manager.get_client_root().node(),
+                                                      QStringLiteral("TSK"));
     document.read.changes = document.manager.changes();
     return document;
 }
@@ -425,6 +446,7 @@ std::shared_ptr<Server::Snapshot> Server::snapshot_locked(const QByteArray &path
     auto snapshot = std::make_shared<Snapshot>();
     snapshot->path = path;
     snapshot->folder = m_taskDataManager.get_taskdata_save_path();
+    snapshot->rootCode = root->code;
     snapshot->rootAttributes = root->attributes;
     snapshot->document = m_documents;
     snapshot->changes = m_taskDataManager.changes();
@@ -433,35 +455,117 @@ std::shared_ptr<Server::Snapshot> Server::snapshot_locked(const QByteArray &path
     return snapshot;
 }
 
-bool Server::write_snapshot(const Snapshot &snapshot)
+namespace {
+
+// The entries of a block made again into the elements they were, below root.
+void MakeElements(const std::vector<Server::Taken::Entry> &entries, const ::TC::Task_data::Elements::Client::Detail::NodePtr &root,
+                  OpenElements &open)
+{
+    using namespace ::TC::Task_data::Elements::Client;
+    for (const Server::Taken::Entry &entry : entries) {
+        const Detail::NodePtr parent = open.empty() ? root : open.back().first;
+        Detail::NodePtr node = Detail::MakeNode(entry.code);
+        node->attributes = entry.attributes;
+        node->parent = parent;
+        parent->children.append(node);
+        if (!open.empty())
+            --open.back().second;
+        // A new element has no table of its children to drop as they join it.
+        open.emplace_back(std::move(node), entry.children);
+        while (!open.empty() && open.back().second == 0)
+            open.pop_back();
+    }
+}
+
+} // namespace
+
+bool Server::write_rebuilt(const Snapshot &snapshot)
 {
     using namespace ::TC::Task_data::Elements::Client;
     // The document is made again from the snapshot, off the thread that owns the
-    // original, and written by the document's own writer.
+    // original, and written by the document's own writer, which carries its files.
     Task_data copy {QString()};
     const Detail::NodePtr root = copy.node();
     root->attributes = snapshot.rootAttributes;
     // Each open element with the children it still waits for; the root's own elements
     // have no count.
     OpenElements open;
-    for (const std::shared_ptr<const Taken::Block> &block : snapshot.taken->blocks) {
-        for (const Taken::Entry &entry : *block) {
-            const Detail::NodePtr parent = open.empty() ? root : open.back().first;
-            Detail::NodePtr node = Detail::MakeNode(entry.code);
-            node->attributes = entry.attributes;
-            node->parent = parent;
-            parent->children.append(node);
-            if (!open.empty())
-                --open.back().second;
-            // A new element has no table of its children to drop as they join it.
-            open.emplace_back(std::move(node), entry.children);
-            while (!open.empty() && open.back().second == 0)
-                open.pop_back();
-        }
-    }
+    for (const std::shared_ptr<const Taken::Block> &block : snapshot.taken->blocks)
+        MakeElements(block->entries, root, open);
     Element_man manager = copy.get_element_man();
     manager.set_taskdata_save_path(snapshot.folder);
     return manager.save_to_xml(snapshot.path, false);
+}
+
+bool Server::write_snapshot(const Snapshot &snapshot, const std::atomic<bool> *superseded)
+{
+    using namespace ::TC::Task_data::Elements::Client;
+    const QString file = QString::fromUtf8(snapshot.path);
+    if (!Detail::SavesEverything(snapshot.folder, file))
+        return write_rebuilt(snapshot);
+    // Into the document's own folder each block is written as the writer's text of it,
+    // made once: a set at the import bound is some 60 MB of text, which the save at OK
+    // and the stop's save after it would otherwise each make anew.
+    const Detail::NodePtr frame = Detail::MakeNode(snapshot.rootCode);
+    frame->attributes = snapshot.rootAttributes;
+    QByteArray head;
+    QByteArray tail;
+    Detail::WrittenFrame(*frame, head, tail);
+    if (head.isEmpty())
+        return write_rebuilt(snapshot);
+    const auto makeText = [&snapshot](const Taken::Block &block) {
+        const Detail::NodePtr holder = Detail::MakeNode(snapshot.rootCode);
+        OpenElements open;
+        MakeElements(block.entries, holder, open);
+        int left = 0;
+        bool whole = false;
+        QByteArray text = Detail::WrittenElements(*holder, 0, holder->children.size(), left, whole);
+        if (!whole)
+            return false;
+        block.text = std::move(text);
+        block.unplaced = left;
+        block.written = true;
+        return true;
+    };
+    // The stop's save waits for its file: helpers make the texts a save in the background
+    // had not made yet (a stop at OK, all of them), so that the console ends in time.
+    if (!superseded) {
+        std::vector<const Taken::Block *> missing;
+        for (const std::shared_ptr<const Taken::Block> &block : snapshot.taken->blocks) {
+            if (!block->written)
+                missing.push_back(block.get());
+        }
+        InShares(missing.size(), [&](unsigned share, unsigned threads) {
+            for (size_t next = share; next < missing.size() && !stop_requested(); next += threads)
+                makeText(*missing[next]);
+        });
+    }
+    QSaveFile output(file);
+    if (!output.open(QIODevice::WriteOnly) || output.write(head) != head.size())
+        return false;
+    int unplaced = 0;
+    bool any = false;
+    for (const std::shared_ptr<const Taken::Block> &block : snapshot.taken->blocks) {
+        // The file in place stays as it is: what was written goes with the file never
+        // committed.
+        if ((superseded && superseded->load()) || stop_requested())
+            return false;
+        if (!block->written && !makeText(*block))
+            return false;
+        unplaced += block->unplaced;
+        any = any || !block->text.isEmpty();
+        if (output.write(block->text) != block->text.size())
+            return false;
+    }
+    // A root with no element written closes at once.
+    if (!any)
+        return write_rebuilt(snapshot);
+    if (output.write(tail) != tail.size())
+        return false;
+    if (unplaced > 0)
+        qWarning("Task data: %d points without a place that is a number are left out of %s", unplaced,
+                 qPrintable(file));
+    return !stop_requested() && output.commit();
 }
 
 void Server::save_in_background()
@@ -479,7 +583,9 @@ void Server::save_in_background()
                 return;
             }
         }
-        if (!write_snapshot(*next)) {
+        if (!write_snapshot(*next, &m_supersedeSave)) {
+            if (m_supersedeSave.load())
+                continue;
             qWarning("Task controller: the task data cannot be written to %s", next->path.constData());
             continue;
         }
@@ -501,8 +607,13 @@ bool Server::save_taskdata(const QByteArray &path, bool background)
     if (!m_taskDataManager.valid() || path.isEmpty())
         return false;
     if (!background) {
-        // An earlier save still to come would leave the file older than this one.
+        // An earlier save still to come would leave the file older than this one, and
+        // this one writes the latest: one not yet begun is dropped, and one still writing
+        // gives up its file (never the one in place) at its next block.
+        m_nextSave.reset();
+        m_supersedeSave.store(true);
         wait_for_background_save_locked();
+        m_supersedeSave.store(false);
         if (!m_taskDataManager.valid())
             return false;
         // The stop's save of a set at the import bound takes many seconds, and a set only
@@ -510,8 +621,16 @@ bool Server::save_taskdata(const QByteArray &path, bool background)
         if (written_locked(path))
             return true;
         const quint64 changes = m_taskDataManager.changes();
-        if (!m_taskDataManager.save_to_xml(path, false))
+        if (::TC::Task_data::Elements::Client::Detail::SavesEverything(m_taskDataManager.get_taskdata_save_path(),
+                                                                       QString::fromUtf8(path))) {
+            // Written from the blocks, of which only those changed since the last save
+            // took the set are made into text again.
+            const std::shared_ptr<Snapshot> snapshot = snapshot_locked(path);
+            if (!snapshot || !write_snapshot(*snapshot, nullptr))
+                return false;
+        } else if (!m_taskDataManager.save_to_xml(path, false)) {
             return false;
+        }
         note_written_locked(path, changes);
         return true;
     }

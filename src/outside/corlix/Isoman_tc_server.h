@@ -15,6 +15,7 @@
 
 class QThread;
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -189,7 +190,11 @@ private:
     bool written_locked(const QByteArray &path) const;
     void note_written_locked(const QByteArray &path, quint64 changes);
     static File_state state_of(const QByteArray &path, quint64 changes);
-    static bool write_snapshot(const Snapshot &snapshot);
+    // Writes the snapshot whole or not at all; gives up, leaving the file in place as it
+    // was, once superseded is set.
+    static bool write_snapshot(const Snapshot &snapshot, const std::atomic<bool> *superseded);
+    // The snapshot made again into a document and written by its own writer.
+    static bool write_rebuilt(const Snapshot &snapshot);
     // The server's saving thread: writes the snapshot next in turn until none is.
     void save_in_background();
     void wait_for_background_save_locked();
@@ -199,6 +204,9 @@ private:
     // The save in the background next in turn, and whether the saving thread runs.
     std::shared_ptr<Snapshot> m_nextSave;
     bool m_backgroundSaving = false;
+    // Set while a save not in the background waits to write the latest: the save in the
+    // background then gives up.
+    std::atomic<bool> m_supersedeSave {false};
     bool m_savePending = false;
     int m_saveWaiters = 0;
     bool m_running = false;

@@ -169,6 +169,33 @@ TEST_F(ElementIndexTest, FreeNumbersFollowTheHighestThroughChanges)
     EXPECT_EQ(m_Manager.get_free_uid(Task::Kind, false), 3);
 }
 
+// OK on a task of a large set numbers the elements it makes (a device's, its connection's):
+// each numbered element joins the index, which is not made anew for the next number, and
+// each is found by its number.
+TEST_F(ElementIndexTest, NumberingNewElementsKeepsTheIndex)
+{
+    Element_man large = Element_man::create();
+    ASSERT_TRUE(large.load_from_xml_data(LargeTaskSet(20000), QString()));
+    Task_data root = large.get_client_root();
+    double start = CpuSeconds();
+    const qint32 first = large.get_free_uid(Device::Kind, false);
+    const double made = CpuSeconds() - start;
+    start = CpuSeconds();
+    QList<Device> numbered;
+    for (int device = 0; device < 20; ++device) {
+        Device element(root.create_child(Device::Kind, true));
+        element.id().set(large.get_free_uid(Device::Kind, false), true);
+        numbered.append(element);
+    }
+    const double numbering = CpuSeconds() - start;
+    EXPECT_LT(numbering, made) << "CPU seconds of twenty numbers: " << numbering << ", of the index: " << made;
+    for (int device = 0; device < numbered.size(); ++device) {
+        EXPECT_EQ(numbered.at(device).get_id_as_string(), QStringLiteral("DVC%1").arg(first + device));
+        EXPECT_EQ(Detail::FindById(root.node(), Device::Kind, first + device), numbered.at(device).node());
+    }
+    Element_man::destroy(large);
+}
+
 // Where a set repeats an identifier the element met first is the one linked to, as a
 // search of the file would find it; a tree outside any task data is searched as it stands.
 TEST_F(ElementIndexTest, ARepeatedIdentifierNamesTheFirstAndATreeOfItsOwnIsSearched)

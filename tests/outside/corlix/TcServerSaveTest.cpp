@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -276,6 +277,104 @@ TEST_F(TcServerSaveTest, TheCallerTakesOnlyWhatChangedSinceTheSetWasRead)
     EXPECT_LT(longest, written / 50) << "CPU seconds of the caller: " << longest << " after a change, " << written
                                      << " writing";
     EXPECT_EQ(Saved().count(QStringLiteral("Chosen")), 3);
+}
+
+// A save writes each block it did not take again as the text it wrote of it before: the
+// file is byte for byte what the document's own writer gives the set as it stands, after
+// a change in any block, an element of the root added or taken out, a text the writer
+// escapes or cuts, a point it leaves out.
+TEST_F(TcServerSaveTest, TheFileOfTheBlocksIsWhatTheWriterWrites)
+{
+    // 1,400 elements of the root: six blocks, the last one short.
+    const int tasks = 700;
+    Load(Set(tasks));
+    Task_data data = m_Server->taskdata();
+    const QString reference = m_Folder.filePath(QStringLiteral("REFERENCE.XML"));
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    struct SChange
+    {
+        const char *what;
+        std::function<void()> change;
+    };
+    const SChange changes[] = {
+        {"none", [] {}},
+        {"a task in a middle block", [&] { data.get_tasks(400).designator().set(QStringLiteral("Middle"), true); }},
+        {"the first element", [&] { data.get_partfields(0).set_attribute(QStringLiteral("C"), QStringLiteral("First")); }},
+        {"the last element", [&] { data.get_tasks(tasks - 1).designator().set(QStringLiteral("Last"), true); }},
+        {"texts the writer escapes", [&] {
+             data.get_tasks(3).designator().set(QString::fromUtf8("Gr\u00fcnland & <Ost> \"1\" 'a'"), true); }},
+        {"a name longer than the writer takes", [&] {
+             data.get_partfields(200).set_attribute(QStringLiteral("C"), QString(80, QLatin1Char('n'))); }},
+        {"a point without a place", [&] {
+             data.get_partfields(500).get_child(0).get_child(0).get_child(3).set_attribute(QStringLiteral("C"),
+                                                                                         QStringLiteral("x")); }},
+        {"an element of the root added", [&] {
+             Task added(data.create_child(Task::Kind, true));
+             added.set_attribute(QStringLiteral("A"), QStringLiteral("TSK9001"));
+             added.set_attribute(QStringLiteral("B"), QStringLiteral("Added")); }},
+        {"an element of the root taken out", [&] { data.remove_child(data.get_tasks(0)); }},
+        {"an element taken out of a middle block", [&] { data.remove_child(data.get_partfields(300)); }},
+        {"a child made below a task", [&] {
+             data.get_tasks(650).create_child(QStringLiteral("DAN"), true).set_attribute(QStringLiteral("A"),
+                                                                                         QStringLiteral("DVC9")); }},
+    };
+    for (bool background : {true, false}) {
+        for (const SChange &change : changes) {
+            SCOPED_TRACE(std::string(change.what) + (background ? ", in the background" : ", at once"));
+            change.change();
+            ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), background));
+            m_Server->wait_for_save_taskdata(true);
+            ASSERT_TRUE(data.get_element_man().save_to_xml(reference.toUtf8(), false));
+            const QByteArray written = read(m_File);
+            const QByteArray expected = read(reference);
+            ASSERT_FALSE(expected.isEmpty());
+            if (written != expected) {
+                int at = 0;
+                while (at < written.size() && at < expected.size() && written.at(at) == expected.at(at))
+                    ++at;
+                FAIL() << "the files part at byte " << at << ": \"" << written.mid(std::max(0, at - 60), 120).constData()
+                       << "\" against the writer's \"" << expected.mid(std::max(0, at - 60), 120).constData() << "\"";
+            }
+        }
+    }
+}
+
+// A save at once (the stop's) while a save in the background still writes ends with the
+// file whole and holding the latest, with no file of the save it overtook left beside it;
+// it writes again only the text of what changed.
+TEST_F(TcServerSaveTest, ASaveAtOnceOvertakesTheSaveInTheBackground)
+{
+    const int tasks = 5000;
+    Load(Set(tasks));
+    Task_data data = m_Server->taskdata();
+    data.get_tasks(1).designator().set(QStringLiteral("Chosen"), true);
+    double start = ThreadCpuSeconds();
+    ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), false));
+    const double first = ThreadCpuSeconds() - start;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        data.get_tasks(tasks / 2).designator().set(QStringLiteral("Worked %1").arg(round), true);
+        ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), true));
+        // The stop changes the task and saves at once, the save in the background still
+        // writing (its first block's text is made by now in the second round on).
+        data.get_tasks(tasks - 1).designator().set(QStringLiteral("Stopped %1").arg(round), true);
+        start = ThreadCpuSeconds();
+        ASSERT_TRUE(m_Server->save_taskdata(m_File.toUtf8(), false));
+        const double overtaking = ThreadCpuSeconds() - start;
+        RecordProperty("caller_cpu_seconds_overtaking_" + std::to_string(round), std::to_string(overtaking));
+        RecordProperty("caller_cpu_seconds_first", std::to_string(first));
+        EXPECT_LT(overtaking, first / 4) << "CPU seconds of the save at once: " << overtaking << ", " << first
+                                         << " the first time";
+        EXPECT_FALSE(m_Server->saving_in_background());
+        const QStringList saved = Saved();
+        ASSERT_EQ(saved.size(), tasks);
+        EXPECT_EQ(saved.at(tasks / 2), QStringLiteral("Worked %1").arg(round));
+        EXPECT_EQ(saved.at(tasks - 1), QStringLiteral("Stopped %1").arg(round));
+        EXPECT_EQ(QDir(m_Folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({QStringLiteral("TASKDATA.XML")}));
+    }
 }
 
 } // namespace tc_server_save_test

@@ -235,6 +235,7 @@ void TImportTaskData::Setup()
     connect(toggle, &QPushButton::clicked, this,
             &TImportTaskData::OnToggleViewClicked);
     connect(&m_CopyWatcher, &QFutureWatcher<SReplaced>::finished, this, &TImportTaskData::OnCopyFinished);
+    connect(&m_ReloadWatcher, &QFutureWatcher<void>::finished, this, &TImportTaskData::OnReloadFinished);
     connect(&m_UpdateUSBTaskDataListWatcher, &QFutureWatcher<QList<QFileInfo>>::finished, this,
             &TImportTaskData::OnUpdateUSBTaskDataListFinished, Qt::QueuedConnection);
 }
@@ -636,8 +637,8 @@ void TImportTaskData::OnToggleViewClicked()
 
 void TImportTaskData::ContinueImport()
 {
-    // One read and one copy at a time: the copy's end finishes the import.
-    if (m_Copying || m_Reading)
+    // One read and one copy at a time: the new set's reading finishes the import.
+    if (m_Copying || m_Reading || IsReloading())
         return;
     m_ImportPending = true;
     const QString path = m_SelectedFile.absoluteFilePath();
@@ -732,30 +733,44 @@ void TImportTaskData::OnCopyFinished()
     const SReplaced replaced = m_CopyFuture.result();
     TISO_Manager *iso = IsoManager();
     if (replaced.imported) {
-        HideWindow();
-        if (iso) {
-            // As the ISO manager resets its task data, with the task controller's reading of
-            // the new copy, which parses it whole, on the thread pool.
-            TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
-            iso->CreateTaskData(QString());
-            const QString internal = TTaskDataHelper::GetInternalTaskDataXmlPath();
-            m_ReloadFuture = QtConcurrent::run([iso, internal] { iso->CreateTaskData(internal); });
-        }
-        // What was whole is imported; the operator and the log learn what was not.
+        // What was whole is imported; the log learns what was not.
         for (const QString &damage : replaced.damaged) {
             if (UserLogAccessorPtr)
                 UserLogAccessorPtr->Log(ImportLogKind, ImportLogFlag, ImportLogLevel, damage,
                                         QStringLiteral("TImportTaskData"));
         }
-        if (!replaced.damaged.isEmpty())
-            ShowInformation(tr("Task data imported. Damaged files:") + QLatin1Char('\n')
-                            + replaced.damaged.join(QLatin1Char('\n')));
+        m_Damaged = replaced.damaged;
+        if (iso) {
+            // As the ISO manager resets its task data, with the task controller's reading of
+            // the new copy, which parses it whole, on the thread pool. The window stays
+            // until the new set is in use: Select Task opened at once lists it, not the
+            // old one or none.
+            TTaskDataHelper::LoadJobForClientFarmField(QString(), QString(), QString(), QString(), true);
+            iso->CreateTaskData(QString());
+            const QString internal = TTaskDataHelper::GetInternalTaskDataXmlPath();
+            m_Reloading = true;
+            m_ReloadFuture = QtConcurrent::run([iso, internal] { iso->CreateTaskData(internal); });
+            m_ReloadWatcher.setFuture(m_ReloadFuture);
+        } else {
+            OnReloadFinished();
+        }
     } else {
         ShowInformation(replaced.refusal.isEmpty()
                             ? tr("Importing task data failed.")
                             : tr("Importing task data failed.") + QLatin1Char('\n') + replaced.refusal);
     }
     m_ImportPending = false;
+}
+
+void TImportTaskData::OnReloadFinished()
+{
+    m_Reloading = false;
+    HideWindow();
+    // The operator learns what was not imported on the main screen.
+    if (!m_Damaged.isEmpty())
+        ShowInformation(tr("Task data imported. Damaged files:") + QLatin1Char('\n')
+                        + m_Damaged.join(QLatin1Char('\n')));
+    m_Damaged.clear();
 }
 
 TImportTaskData::SReplaced TImportTaskData::ReplaceInternalTaskData(const QString &path, int mode)

@@ -64,7 +64,8 @@ public:
     // The information panel's tasks are being counted, off the GUI thread.
     bool IsCounting() const { return m_Counting; }
     // The task controller reads the imported set, off the GUI thread.
-    bool IsReloading() const { return m_ReloadFuture.isRunning(); }
+    // From the copy's end until the new set is in use and the import done.
+    bool IsReloading() const { return m_Reloading; }
     int GetImportMode() const { return m_ImportMode; }
     QList<QFileInfo> GetUSBTaskDataFiles() const { return m_USBTaskDataFiles; }
     TFileListControl *GetFileNavigator() const { return m_FileNavigator; }
@@ -95,6 +96,8 @@ public slots:
     void OnToggleViewClicked();
     void OnUpdateUSBTaskDataListFinished();
     void OnCopyFinished();
+    // The new set is in use: the import is done.
+    void OnReloadFinished();
     void OnUpdateUSBTaskDataListCancel();
     void ShowUpdateUSBTaskDataListInProgress();
     void OnReadFinished();
@@ -176,6 +179,10 @@ private:
     QFutureWatcher<SCount> m_CountWatcher;
     QFuture<SCount> m_CountFuture;
     QFuture<void> m_ReloadFuture;
+    QFutureWatcher<void> m_ReloadWatcher;
+    bool m_Reloading = false;
+    // The files the import found damaged, told once the new set is in use.
+    QStringList m_Damaged;
     bool m_Copying = false;
     QFutureWatcher<SReplaced> m_CopyWatcher;
     QFuture<SReplaced> m_CopyFuture;

@@ -452,6 +452,27 @@ TEST_F(TImportTaskDataTest, AnImportReplacesTheInternalFilesAndReloadsTheTaskCon
     EXPECT_EQ(loaded.num_tasks(), 1);
 }
 
+// The import window goes once the new set is in use, never before: Select Task opened at
+// once lists the new set, not the old one or none.
+TEST_F(TImportTaskDataTest, TheWindowGoesOnceTheNewSetIsInUse)
+{
+    Write(InternalTaskData("TASKDATA.XML"),
+          TaskData("1", "<TSK A=\"TSK1\" B=\"Old 1\" G=\"1\"/><TSK A=\"TSK2\" B=\"Old 2\" G=\"1\"/>"));
+    m_Iso.CreateTaskData(InternalTaskData("TASKDATA.XML"));
+    Write(Usb("TASKDATA/TASKDATA.XML"), TaskData("1"));
+    int tasksAtTheEnd = -1;
+    QObject::connect(m_Window, &TWindow::WindowHidden, m_Window, [&] {
+        TC::Task_data::Elements::Client::Task_data inUse;
+        tasksAtTheEnd = m_Iso.GetTaskData(inUse) && inUse.valid() ? inUse.num_tasks() : 0;
+    });
+    ImportFromNavigator({"TASKDATA"}, "TASKDATA.XML");
+    ASSERT_TRUE(m_Window->GetOverwriteMessage()->isVisible());
+    m_Window->GetOverwriteMessage()->OnYes();
+    AwaitCopy();
+    ASSERT_TRUE(TestSupport::WaitUntil([this] { return !m_Window->isVisible(); }, 60000));
+    EXPECT_EQ(tasksAtTheEnd, 1) << "the window went with the old set (2 tasks) or none (0) in use";
+}
+
 // The set is copied on the thread pool: while no worker is free to copy it, the operator's
 // answer returns at once and the window goes on; the import ends when the copy has.
 TEST_F(TImportTaskDataTest, TheSetIsCopiedWhileTheGuiThreadGoesOn)
