@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QProcessEnvironment>
 #include <QSaveFile>
 #include <QSet>
@@ -141,15 +143,21 @@ bool TWalkedConsole::StartSession(bool keepDrive)
     environment.insert(QStringLiteral("DISPLAY"), m_Display);
     environment.insert(QStringLiteral("AGTERM_DRIVE_SPACE"), TestSupport::ConsoleDriveSpace);
     m_RemoteView.Hand(environment, m_RemoteViewServer, m_RemoteViewDisplay);
-    environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QDir(m_Build).filePath(QStringLiteral("plugins")));
+    // A measurement of the optimised console walks it from its own tree (one configured with
+    // the tests on, for the plug-in that lists what it shows); the drive guard is built with
+    // the sanitizers and stays out of it.
+    const QString consoleBuild = qEnvironmentVariable("AGTERM_WALK_CONSOLE_BUILD", m_Build);
+    environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QDir(consoleBuild).filePath(QStringLiteral("plugins")));
     environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("widgettree"));
     environment.insert(QStringLiteral("AGTERM_WIDGET_TREE"), m_TreeFile);
     environment.insert(QStringLiteral("AGTERM_SESSION_DIR"), m_Folder);
     environment.insert(QStringLiteral("AGTERM_RECEIVER_AHEAD"), QString::number(m_ReceiverAhead));
-    environment.insert(QStringLiteral("AGTERM_CONSOLE_PRELOAD"), QString::fromUtf8(TestSupport::TestPath("DriveGuard")));
+    if (consoleBuild == m_Build)
+        environment.insert(QStringLiteral("AGTERM_CONSOLE_PRELOAD"),
+                           QString::fromUtf8(TestSupport::TestPath("DriveGuard")));
     m_Session.setProcessEnvironment(environment);
     m_Session.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList arguments {m_Build};
+    QStringList arguments {consoleBuild};
     if (!m_Seed.isEmpty())
         arguments << QStringLiteral("--seed") << m_Seed;
     arguments << QStringLiteral("--panel") << QStringLiteral("%1x%2").arg(m_Panel.width()).arg(m_Panel.height());
@@ -455,13 +463,32 @@ QString MissingProgram()
 
 double ShareDarker(const QImage &picture, const QRect &area, int lightness)
 {
+    // A pixel's lightness, as its colour tells it, depends on its largest and its smallest
+    // part alone: looked up by them, a whole screen is read in a few milliseconds, where a
+    // colour made of every pixel took a fifteenth of a walk.
+    static const std::vector<unsigned char> lightOf = [] {
+        std::vector<unsigned char> light(256 * 256);
+        for (int largest = 0; largest < 256; ++largest) {
+            for (int smallest = 0; smallest <= largest; ++smallest)
+                light[size_t(largest * 256 + smallest)] = uchar(QColor(largest, smallest, smallest).lightness());
+        }
+        return light;
+    }();
+    const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+        ? picture
+        : picture.convertToFormat(QImage::Format_RGB32);
     int dark = 0;
     int all = 0;
-    const QRect inside = area.intersected(picture.rect());
+    const QRect inside = area.intersected(rgb.rect());
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb pixel = line[x];
+            const int red = qRed(pixel), green = qGreen(pixel), blue = qBlue(pixel);
+            const int largest = std::max({red, green, blue});
+            const int smallest = std::min({red, green, blue});
             ++all;
-            if (picture.pixelColor(x, y).lightness() < lightness)
+            if (lightOf[size_t(largest * 256 + smallest)] < lightness)
                 ++dark;
         }
     }
