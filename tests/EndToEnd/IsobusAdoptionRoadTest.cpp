@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <cstdio>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -79,11 +78,7 @@ TEST(IsobusAdoptionRoadTest, AnImplementAdoptedWhileTheMasterSwitchIsOnIsSwitche
     ASSERT_TRUE(play([&] { return !peer.Heard() || peer.Lines().contains(QStringLiteral("activated transferred")); },
                      400))
         << peer.Lines().join(" | ").toStdString();
-    // Over the first pass's bare ground every section of both booms works. The drive plays
-    // at its own pace whatever the console's: on two loaded cores the sanitized console
-    // once took more than ten seconds of it from the activation to the sections, which a
-    // console on its own does in well under one; thirty still lie on the first pass.
-    const int activated = epoch;
+    // Over the first pass's bare ground every section of both booms works.
     EXPECT_TRUE(play(
         [&] {
             peer.Heard();
@@ -91,9 +86,8 @@ TEST(IsobusAdoptionRoadTest, AnImplementAdoptedWhileTheMasterSwitchIsOnIsSwitche
             const std::vector<qint32> right = peer.Set(2, 290);
             return !left.empty() && left.back() == AllOn && !right.empty() && right.back() == AllOn;
         },
-        300))
+        100))
         << peer.Lines().join(" | ").toStdString() << agterm.UserLog().toStdString();
-    std::printf("every section on %d epochs after the activation\n", epoch - activated);
     ASSERT_TRUE(agterm.Signal(SIGTERM));
 }
 
