@@ -325,7 +325,7 @@ void RateMapZoomWalk(benchmark::State &state)
 }
 BENCHMARK(RateMapZoomWalk)
     ->ArgNames({"ha", "waits"})
-    ->ArgsProduct({{1000, 3000}, {1, 0}})
+    ->ArgsProduct({{100, 1000, 3000}, {1, 0}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -419,6 +419,6 @@ void PerspectiveDriveWalk(benchmark::State &state)
     state.counters["frames_over_20ms"] = double(over);
     state.counters["frames"] = double(frames);
 }
-BENCHMARK(PerspectiveDriveWalk)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PerspectiveDriveWalk)->Arg(100)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

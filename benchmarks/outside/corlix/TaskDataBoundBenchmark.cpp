@@ -96,7 +96,7 @@ void TaskDataImportMemory(benchmark::State &state)
                 "second, peak %.0f MB\n",
                 tasks, before.currentMb, first.currentMb, second.currentMb, second.peakMb);
 }
-BENCHMARK(TaskDataImportMemory)->Arg(58975)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TaskDataImportMemory)->Arg(5000)->Arg(58975)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // What Export Task Data does with the whole task data of that many tasks: the CSV summary,
 // which names each task's customer, farm and field, and the ISO XML copy. Its CPU time
@@ -157,7 +157,7 @@ void TaskDataStopSaveAfterOk(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(TaskDataStopSaveAfterOk)->Args({58975, 0})->Args({58975, 500})->Iterations(1)->UseRealTime()
+BENCHMARK(TaskDataStopSaveAfterOk)->Args({5000, 0})->Args({5000, 500})->Args({58975, 0})->Args({58975, 500})->Iterations(1)->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 // The lookups a chosen task makes, its customer, farm and field by their links, as the
