@@ -8,10 +8,8 @@
 #include "TTaskWindowGlobalHomeScreen.h"
 #include "TestSupport.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,28 +28,7 @@ protected:
     bool MessageShown() const { return m_Manager.GetMessageDialog()->isVisible(); }
     QString MessageText() const { return m_Manager.GetMessageDialog()->GetMessage(); }
 
-    // The manager keeps its screens on the internal drive: a folder of the test's own, made
-    // before the manager, never the working folder, which the parts of the program that run
-    // side by side share.
-    struct SOwnDrive
-    {
-        SOwnDrive() : saved(qgetenv("AGTERM_INTERNAL_DRIVE"))
-        {
-            qputenv("AGTERM_INTERNAL_DRIVE", folder.path().toUtf8());
-        }
-        ~SOwnDrive()
-        {
-            if (saved.isNull())
-                qunsetenv("AGTERM_INTERNAL_DRIVE");
-            else
-                qputenv("AGTERM_INTERNAL_DRIVE", saved);
-        }
-        QTemporaryDir folder;
-        QByteArray saved;
-    };
-
     int m_SavedHeight = SCREEN_HEIGHT;
-    SOwnDrive m_Drive;
     TGlobalHomeScreenManager m_Manager;
 };
 
