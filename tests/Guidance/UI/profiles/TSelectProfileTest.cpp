@@ -132,6 +132,9 @@ protected:
 
     QTemporaryDir m_Drive;
     QByteArray m_PreviousDrive;
+    // An import from the stick copies only into the room the console's drive keeps free: the
+    // drive has a test console's room, not what the host's disk holds (none when that is full).
+    const TestSupport::DriveSpaceGuard m_Space;
     TConfigManager m_Config;
     TVerdaController m_Controller;
     TCheckingFeatures m_Features {&m_Config, nullptr, nullptr, nullptr};
@@ -341,7 +344,7 @@ TEST_F(SelectProfileTest, AProfileImportedFromUSBIsCopiedAndLoaded)
 {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    qputenv("AGTERM_SYSROOT", root.path().toLocal8Bit());
+    const TestSupport::SystemRootGuard sysroot(root.path());
     const QString usb = root.path() + QStringLiteral("/media/usb/") + TSystemSettings::ImplementsFolder;
     ASSERT_TRUE(QDir().mkpath(usb + QStringLiteral("/Spreader")));
     QFile(usb + QStringLiteral("/Spreader/Spreader") + TSystemSettings::IniExtension).open(QIODevice::WriteOnly);
@@ -359,7 +362,6 @@ TEST_F(SelectProfileTest, AProfileImportedFromUSBIsCopiedAndLoaded)
     EXPECT_TRUE(QFileInfo(copied + QStringLiteral("/Spreader.ini")).isFile());
     EXPECT_FALSE(QFileInfo(copied + QStringLiteral("/Linked.ini")).exists()) << "links are not followed";
     EXPECT_EQ(page.GetSelectedProfileFile(), copied + QStringLiteral("/Spreader.ini"));
-    qunsetenv("AGTERM_SYSROOT");
 }
 
 TEST_F(SelectProfileTest, TheUSBViewTogglesAndEndsWithTheDrive)
@@ -428,7 +430,7 @@ TEST_F(SelectProfileTest, TheViewShownIsTheOneOkActsOnInEveryOrderOfChoicesAndDr
     };
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    qputenv("AGTERM_SYSROOT", root.path().toLocal8Bit());
+    const TestSupport::SystemRootGuard sysroot(root.path());
     const QString stick = root.path() + QStringLiteral("/media/usb");
     const QString internalX = m_Drive.path() + QLatin1Char('/') + TSystemSettings::ImplementsFolder
                               + QStringLiteral("/X/X") + TSystemSettings::IniExtension;
@@ -519,7 +521,6 @@ TEST_F(SelectProfileTest, TheViewShownIsTheOneOkActsOnInEveryOrderOfChoicesAndDr
         page.GetRestartWarning()->hide();
         page.GetReplaceDialog()->hide();
     }
-    qunsetenv("AGTERM_SYSROOT");
 }
 
 // A console restarts for a new implement only after the operator's OK of the restart
@@ -563,7 +564,7 @@ TEST_F(SelectProfileTest, ARestartComesOnlyAfterItsWarningAndNeverForTheActiveIm
     };
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    qputenv("AGTERM_SYSROOT", root.path().toLocal8Bit());
+    const TestSupport::SystemRootGuard sysroot(root.path());
     const QString stick = root.path() + QStringLiteral("/media/usb/") + TSystemSettings::ImplementsFolder;
     const QString boomFile = m_Drive.path() + QLatin1Char('/') + TSystemSettings::ImplementsFolder
                              + QStringLiteral("/Boom/Boom") + TSystemSettings::IniExtension;
@@ -641,7 +642,6 @@ TEST_F(SelectProfileTest, ARestartComesOnlyAfterItsWarningAndNeverForTheActiveIm
         m_Page.reset();
         controller->m_featureManager = nullptr;
     }
-    qunsetenv("AGTERM_SYSROOT");
 }
 
 } // namespace
