@@ -20,7 +20,9 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QVector>
 
 #include <gtest/gtest.h>
 
@@ -188,18 +190,25 @@ protected:
         return TestSupport::ThreadName(tid);
     }
 
-    int LogCount(const QString &message) const
+    int LogCount(const QString &message) const { return LogCount(m_Log.GetEntries(), message); }
+
+    static int LogCount(const QVector<SUserLogEntry> &entries, const QString &message)
     {
         int count = 0;
-        for (const SUserLogEntry &entry : m_Log.GetEntries())
+        for (const SUserLogEntry &entry : entries)
             count += entry.message == message ? 1 : 0;
         return count;
     }
 
     QStringList LogMessagesStartingWith(const QString &start) const
     {
+        return LogMessagesStartingWith(m_Log.GetEntries(), start);
+    }
+
+    static QStringList LogMessagesStartingWith(const QVector<SUserLogEntry> &entries, const QString &start)
+    {
         QStringList messages;
-        for (const SUserLogEntry &entry : m_Log.GetEntries())
+        for (const SUserLogEntry &entry : entries)
             if (entry.message.startsWith(start))
                 messages << entry.message;
         return messages;

@@ -4,6 +4,9 @@
 #include "TAlarmManager.h"
 #include "TGPSInfoProxy.h"
 
+#include <QString>
+#include <QVector>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -1021,6 +1024,13 @@ std::vector<TStream> AllStreams()
 // slowly the test runs, the receiver pauses between its cycles and the timer ticks as on
 // the field: every 150 ms from the last epoch on, until the loss. A tick due with a cycle
 // comes after it, as the timer reads what waits before it declares.
+//
+// The stream's time ends with its last cycle, but the console's own loss timer, started by
+// its last epoch, ticks on the machine's time once the coordinator's thread serves events
+// again: on a starved machine it declares the receiver lost for its silence after the
+// stream (a loss "No GPS position came for 450 ms.") before the test has read what the
+// stream left. What the console showed at the stream's end is therefore kept in the
+// coordinator's thread, right after the last cycle.
 class TStreamPlayer : public GPSCoordinatorTest
 {
 protected:
@@ -1030,6 +1040,12 @@ protected:
         // Those taken on a jump the operator has not acknowledged.
         std::vector<int> told;
         std::vector<qint64> lostAt; // ms of the stream's time
+        // At the stream's end: the losses emitted, the cause of the last one, the jump
+        // still to acknowledge (m, negative for none) and the user log's kept entries.
+        int losses = 0;
+        QString lossCause;
+        double jump = -1.0;
+        QVector<SUserLogEntry> log;
     };
 
     SPlayed Play(const TStream &stream)
@@ -1069,6 +1085,10 @@ protected:
                     ticks = 0;
                 }
             }
+            played.losses = m_LostEmitted;
+            played.lossCause = TGPSInfoProxy().GetLossCause();
+            played.jump = TGPSInfoProxy().GetUnacknowledgedJump();
+            played.log = m_Log.GetEntries();
         });
         return played;
     }
@@ -1108,14 +1128,13 @@ TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
     const SPlayed played = Play(stream);
     if (stream.epochs >= 0)
         EXPECT_EQ(int(played.taken.size()), stream.epochs)
-            << "taken: " << Listed(played.taken) << "; " << TGPSInfoProxy().GetLossCause().toStdString();
+            << "taken: " << Listed(played.taken) << "; " << played.lossCause.toStdString();
     if (stream.losses >= 0) {
         EXPECT_EQ(int(played.lostAt.size()), stream.losses);
-        EXPECT_EQ(m_LostEmitted, stream.losses);
-        EXPECT_EQ(LogCount("Lost GPS. Timeout!!!!!!"), stream.losses);
+        EXPECT_EQ(played.losses, stream.losses);
+        EXPECT_EQ(LogCount(played.log, "Lost GPS. Timeout!!!!!!"), stream.losses);
     }
-    const double jump = TGPSInfoProxy().GetUnacknowledgedJump();
-    EXPECT_EQ(jump < 0.0 ? -1L : long(std::lround(jump)), stream.jumped) << "the jump to acknowledge";
+    EXPECT_EQ(played.jump < 0.0 ? -1L : long(std::lround(played.jump)), stream.jumped) << "the jump to acknowledge";
     if (stream.faultFrom < 0)
         return;
     const int until = stream.faultUntil >= 0 ? stream.faultUntil : stream.cycles;
@@ -1146,11 +1165,11 @@ TEST_P(TGPSCoordinatorClockTest, EveryCycleThatBringsANewPositionIsAnEpoch)
         ASSERT_NE(during, played.taken.end()) << "the receiver's new data refused";
         EXPECT_LE(*during, until + 1) << "the receiver's new data refused";
     }
-    EXPECT_TRUE(TGPSInfoProxy().GetLossCause().startsWith(QLatin1String("The GPS positions were refused: ")))
-        << TGPSInfoProxy().GetLossCause().toStdString();
+    EXPECT_TRUE(played.lossCause.startsWith(QLatin1String("The GPS positions were refused: ")))
+        << played.lossCause.toStdString();
     // The log keeps its last entries only: the longest streams' cause is gone.
-    if (m_Log.GetEntries().size() < TUserLogAccessor::Capacity)
-        EXPECT_FALSE(LogMessagesStartingWith("GPS position refused: ").isEmpty()) << "no cause logged";
+    if (played.log.size() < TUserLogAccessor::Capacity)
+        EXPECT_FALSE(LogMessagesStartingWith(played.log, "GPS position refused: ").isEmpty()) << "no cause logged";
 }
 
 INSTANTIATE_TEST_SUITE_P(ReceiverClocks, TGPSCoordinatorClockTest, ::testing::ValuesIn(AllStreams()),

@@ -122,7 +122,7 @@ protected:
         m_Coordinator->SetClock([this] { return m_Now.load(); });
         StartCoordinator();
         std::vector<SPublished> published;
-        QObject::connect(
+        const QMetaObject::Connection keeping = QObject::connect(
             m_Coordinator, &TGPSCoordinator::OnGPSData, m_Coordinator,
             [&published] {
                 const TGPSDataEx epoch = TGPSInfoProxy().GetGPSDataEx();
@@ -175,6 +175,10 @@ protected:
                 burst += line + "\r\n";
             }
             flush();
+            // Once the log ends the console's own loss timer ticks on the machine's time, and
+            // the loss it declares publishes an epoch: the epochs kept are the caller's by
+            // then, read in its thread.
+            QObject::disconnect(keeping);
         });
         return published;
     }
