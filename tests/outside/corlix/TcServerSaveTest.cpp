@@ -136,9 +136,13 @@ TEST_F(TcServerSaveTest, TheCallerOfABackgroundSaveDoesNotWriteTheSet)
     RecordProperty("caller_cpu_seconds_writing", std::to_string(written));
     EXPECT_LT(taken, written / 4) << "CPU seconds of the caller: " << taken << " in the background, " << written
                                   << " writing";
-    QFile::remove(m_File);
+    // The server's end waits for the save in the background, whose change is then in the
+    // file, whole. (The file is not removed first to see it written again: on two loaded
+    // cores the save had already ended by then.)
     m_Server.reset();
-    EXPECT_EQ(Saved().size(), tasks);
+    const QStringList saved = Saved();
+    ASSERT_EQ(saved.size(), tasks);
+    EXPECT_EQ(saved.at(1), QStringLiteral("Changed"));
 }
 
 // A save in the background takes again only the root's elements that changed since the

@@ -18,6 +18,11 @@ constexpr int TractorEcuFeature = 24;
 constexpr quint32 AddressClaimedPgn = 0xEE00;
 constexpr quint8 FirstDynamic = 128;
 constexpr quint8 LastDynamic = 247;
+// How long a step may take. While the stack's frames wait to be sent (two loaded cores, a
+// hundred and twenty holders answering each request), it takes no holder for gone, and on
+// two loaded cores that lasted past half a minute: a freed address is claimed at the first
+// request after the bus is quick again.
+constexpr int StepMs = 120000;
 
 class AddressLostTest : public IsoBusFixture
 {
@@ -65,10 +70,10 @@ TEST_F(AddressLostTest, EveryAddressTakenIsToldAndAFreedOneIsClaimed)
             return Shown() == both.arg(QStringLiteral("task controller"), QStringLiteral("tractor ECU"))
                 || Shown() == both.arg(QStringLiteral("tractor ECU"), QStringLiteral("task controller"));
         },
-        30000))
+        StepMs))
         << Shown().toStdString();
     // The holders' own frames are many: the Cannot Claims may reach the watcher after the alarm.
-    EXPECT_TRUE(watcher.WaitFor([&] { return ClaimsHeard(watcher).values(Iso::NullAddress).size() >= 2; }, 30000))
+    EXPECT_TRUE(watcher.WaitFor([&] { return ClaimsHeard(watcher).values(Iso::NullAddress).size() >= 2; }, StepMs))
         << "a Cannot Claim each";
 
     // Two holders go silent, one after the other: each time one of the console's functions
@@ -84,7 +89,7 @@ TEST_F(AddressLostTest, EveryAddressTakenIsToldAndAFreedOneIsClaimed)
             }
             return false;
         };
-        ASSERT_TRUE(watcher.WaitFor(console, 30000)) << "one of the console's claims it";
+        ASSERT_TRUE(watcher.WaitFor(console, StepMs)) << "one of the console's claims it";
         if (freed == 0xF7 - FirstDynamic) {
             const QString one = QStringLiteral("No ISOBUS address left for the console's %1");
             EXPECT_TRUE(watcher.WaitFor(
@@ -92,11 +97,11 @@ TEST_F(AddressLostTest, EveryAddressTakenIsToldAndAFreedOneIsClaimed)
                     return Shown() == one.arg(QStringLiteral("task controller"))
                         || Shown() == one.arg(QStringLiteral("tractor ECU"));
                 },
-                30000))
+                StepMs))
                 << Shown().toStdString();
         }
     }
-    ASSERT_TRUE(watcher.WaitFor([&] { return Shown().isEmpty(); }, 30000)) << Shown().toStdString();
+    ASSERT_TRUE(watcher.WaitFor([&] { return Shown().isEmpty(); }, StepMs)) << Shown().toStdString();
     const TAlarm *alarm = m_Manager->GetMainThreadAPI()->GetAddressAlarm();
     ASSERT_NE(alarm, nullptr);
     EXPECT_EQ(alarm->GetParamID(), EParamID(18002));

@@ -128,8 +128,10 @@ TEST_F(RefusedSenderTest, TwoHundredUnclaimedSendersWriteAFewLinesAndAServedOneL
     ASSERT_TRUE(late.WaitFor([&] { return Shown().startsWith(QStringLiteral("%1 ISOBUS control functions refused: ").arg(Senders - 1)); }, 60000))
         << Shown().toStdString();
     EXPECT_FALSE(Shown().contains(QStringLiteral("client 0x10"))) << Shown().toStdString();
-    late.Send(ProcessDataPgn, Tc, 5, VersionRequest);
-    EXPECT_TRUE(late.WaitFor([&] { return Answered(late); }, 60000)) << "not served after its claim";
+    // Asked again each second, as a client asks until it is answered (as the row below does):
+    // on two loaded cores one request, behind the two hundred senders' traffic, went
+    // unanswered for a minute.
+    EXPECT_TRUE(SendUntil(late, VersionRequest, [&] { return Answered(late); })) << "not served after its claim";
     EXPECT_LE(LogText().count('\n'), lines + 6) << LogText().constData();
 }
 
