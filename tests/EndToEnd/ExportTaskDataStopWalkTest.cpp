@@ -36,7 +36,7 @@ struct SExportStop
 {
     QSize panel;
     // When the stop comes: as the export begins to write in its private folder, or late in
-    // the export, halfway through the fields' shapefiles it writes there after the summary.
+    // the export, among the fields' shapefiles it writes there after the summary.
     enum EMoment { AsItBegins, LateInTheExport } moment;
 };
 
@@ -129,14 +129,15 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
     ASSERT_TRUE(TestSupport::WaitUntil(privateFolder, 120000))
         << "the export does not begin: " << OnTheStick().join(QLatin1Char(' ')).toStdString();
     if (GetParam().moment == SExportStop::LateInTheExport) {
-        // Late: half the fields written, some 150,000 files in the private folder, which
-        // the sanitized console takes more than the stop's ten seconds of waiting for an
-        // export to take away. The set names its fields "Field 1", "Field 2"... in order.
+        // Late: a twelfth of the fields written, some 25,000 files in the private folder,
+        // which the sanitized console takes more than the stop's ten seconds of waiting for
+        // a writing export to take away. The set names its fields "Field 1", "Field 2"...
+        // in order.
         QString folder;
         ASSERT_TRUE(TestSupport::WaitUntil([&] { return !(folder = shapefileFolder()).isEmpty(); }, 300000))
             << "the export writes no shapefile: " << OnTheStick().join(QLatin1Char(' ')).toStdString();
-        const QString late = QDir(folder).filePath(QStringLiteral("Field %1_boundary.shp").arg(LargeSetTasks / 2));
-        ASSERT_TRUE(TestSupport::WaitUntil([&] { return QFileInfo::exists(late); }, 900000))
+        const QString late = QDir(folder).filePath(QStringLiteral("Field %1_boundary.shp").arg(LargeSetTasks / 12));
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return QFileInfo::exists(late); }, 600000))
             << "the export has not reached " << late.toStdString();
     }
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("exporting.png")));
@@ -175,10 +176,11 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
     stopping.start();
     ASSERT_EQ(::kill(pid_t(console), SIGTERM), 0);
 
-    // The sanitized console takes some seconds to write the set back; one that waits for
-    // the export's thread never ends.
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return m_Console.Ended(); }, 120000))
-        << "the console has not ended two minutes after the stop";
+    // The sanitized console takes some seconds to write the set back, and late in the export
+    // as long again to take the export's files away; one that waits for the export's thread
+    // never ends.
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return m_Console.Ended(); }, 180000))
+        << "the console has not ended three minutes after the stop";
     std::printf("The console ended %lld ms after SIGTERM during the export\n",
                 static_cast<long long>(stopping.elapsed()));
     m_Console.Stop(&output);

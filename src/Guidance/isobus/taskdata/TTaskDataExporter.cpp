@@ -241,7 +241,9 @@ bool TTaskDataExporter::InRoomOfEarlier(const QString &relative, bool folder, co
     const int done = m_DoneSteps;
     if (form())
         return true;
-    if (!m_Staging || !m_Staging->MakeRoomOfEarlier(relative, folder))
+    // A stopped export tries nothing again: what it staged goes with its private folder as
+    // it ends, which the stop waits for, rather than file by file here, which it does not.
+    if (Stopped() || !m_Staging || !m_Staging->MakeRoomOfEarlier(relative, folder))
         return false;
     m_DoneSteps = done;
     return form();
