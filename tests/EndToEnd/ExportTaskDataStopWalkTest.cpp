@@ -32,15 +32,23 @@ namespace {
 // The largest set the import takes, each task on a field of its own.
 constexpr int LargeSetTasks = 58975;
 
+struct SExportStop
+{
+    QSize panel;
+    // When the stop comes: as the export begins to write in its private folder, or late in
+    // the export, among the fields' shapefiles it writes there after the summary.
+    enum EMoment { AsItBegins, LateInTheExport } moment;
+};
+
 // The console keeps a set at the import's bound; the operator exports it to a stick by
 // touch, and a stop comes while the export writes: the console saves and ends as at any
 // other stop, and the stick holds nothing of the export.
-class ExportTaskDataStop : public TouchWalk<ExportTaskDataStop, QSize>
+class ExportTaskDataStop : public TouchWalk<ExportTaskDataStop, SExportStop>
 {
 public:
     static QString Session()
     {
-        return QStringLiteral("exportstop-%1x%2").arg(GetParam().width()).arg(GetParam().height());
+        return QStringLiteral("exportstop-%1x%2").arg(GetParam().panel.width()).arg(GetParam().panel.height());
     }
 
 protected:
@@ -58,7 +66,7 @@ protected:
     }
 
     // A console keeping its jobs as task data, which offers the export.
-    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QStringLiteral("taskdata"), GetParam()};
+    TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QStringLiteral("taskdata"), GetParam().panel};
 };
 
 TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
@@ -85,6 +93,16 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
         }
         return false;
     };
+    // The folder of the fields' shapefiles in the private folder, once the export writes
+    // them (after the summary); empty before.
+    const auto shapefileFolder = [&] {
+        for (const QString &entry : OnTheStick()) {
+            if (!before.contains(entry) && entry.startsWith(QLatin1Char('.')) && entry.contains(QLatin1String("/TASKDATA_SHAPE/"))
+                && entry.endsWith(QLatin1String(".shp")))
+                return QFileInfo(QDir(Stick()).filePath(entry)).absolutePath();
+        }
+        return QString();
+    };
 
     // The menu offers the export once it has seen the stick.
     PressInMenu(m_Console, QStringLiteral("Guidance/TaskDataMenu"), QStringLiteral("TaskData/DataExchangeMenu"),
@@ -110,6 +128,18 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
     // written: the stop comes while it is there.
     ASSERT_TRUE(TestSupport::WaitUntil(privateFolder, 120000))
         << "the export does not begin: " << OnTheStick().join(QLatin1Char(' ')).toStdString();
+    if (GetParam().moment == SExportStop::LateInTheExport) {
+        // Late: a twelfth of the fields written, some 25,000 files in the private folder,
+        // which the sanitized console takes more than the stop's ten seconds of waiting for
+        // a writing export to take away. The set names its fields "Field 1", "Field 2"...
+        // in order.
+        QString folder;
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return !(folder = shapefileFolder()).isEmpty(); }, 300000))
+            << "the export writes no shapefile: " << OnTheStick().join(QLatin1Char(' ')).toStdString();
+        const QString late = QDir(folder).filePath(QStringLiteral("Field %1_boundary.shp").arg(LargeSetTasks / 12));
+        ASSERT_TRUE(TestSupport::WaitUntil([&] { return QFileInfo::exists(late); }, 600000))
+            << "the export has not reached " << late.toStdString();
+    }
     m_Console.Grab(m_Pictures.filePath(QStringLiteral("exporting.png")));
     // Its progress shows where the operator sees it while it writes: the progress window
     // stands above the export's own window, not under it.
@@ -146,10 +176,11 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
     stopping.start();
     ASSERT_EQ(::kill(pid_t(console), SIGTERM), 0);
 
-    // The sanitized console takes some seconds to write the set back; one that waits for
-    // the export's thread never ends.
-    EXPECT_TRUE(TestSupport::WaitUntil([&] { return m_Console.Ended(); }, 120000))
-        << "the console has not ended two minutes after the stop";
+    // The sanitized console takes some seconds to write the set back, and late in the export
+    // as long again to take the export's files away; one that waits for the export's thread
+    // never ends.
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return m_Console.Ended(); }, 180000))
+        << "the console has not ended three minutes after the stop";
     std::printf("The console ended %lld ms after SIGTERM during the export\n",
                 static_cast<long long>(stopping.elapsed()));
     m_Console.Stop(&output);
@@ -159,17 +190,31 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
     EXPECT_GE(shuttingDown, 0) << log.toStdString();
     EXPECT_GT(log.indexOf(QStringLiteral("TVerdaController::ShutDown: Data Saved")), shuttingDown)
         << log.toStdString();
-    EXPECT_EQ(OnTheStick().join(QLatin1Char(' ')).toStdString(), before.join(QLatin1Char(' ')).toStdString())
-        << "nothing of a stopped export is left; the console said: " << output.toStdString();
+    // What a stop late in the export left may be a hundred thousand files: the first tell.
+    QStringList left;
+    for (const QString &entry : OnTheStick()) {
+        if (!before.contains(entry))
+            left.append(entry);
+    }
+    EXPECT_TRUE(left.isEmpty()) << left.size() << " entries of the stopped export are left, among them "
+                                << left.mid(0, 10).join(QLatin1Char(' ')).toStdString()
+                                << "; the console said: " << output.toStdString();
+    if (left.isEmpty())
+        EXPECT_EQ(OnTheStick().join(QLatin1Char(' ')).toStdString(), before.join(QLatin1Char(' ')).toStdString())
+            << "the stick's own files are not as they were";
     // The export was to delete the task data after it: a stopped one keeps it.
     EXPECT_GT(QFileInfo(internal).size(), qint64(set.size()) / 2);
     if (!HasFailure())
         QFile::remove(internal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, ExportTaskDataStop, ::testing::Values(QSize(800, 600), QSize(1024, 768)),
-                         [](const ::testing::TestParamInfo<QSize> &info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+INSTANTIATE_TEST_SUITE_P(Panels, ExportTaskDataStop,
+                         ::testing::Values(SExportStop {QSize(800, 600), SExportStop::AsItBegins},
+                                           SExportStop {QSize(1024, 768), SExportStop::LateInTheExport}),
+                         [](const ::testing::TestParamInfo<SExportStop> &info) {
+                             return std::to_string(info.param.panel.width()) + "x"
+                                 + std::to_string(info.param.panel.height())
+                                 + (info.param.moment == SExportStop::LateInTheExport ? "LateInTheExport" : "");
                          });
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace select_task_stop_walk_test {
@@ -38,6 +39,45 @@ bool GuiThreadIdle(qint64 console)
     return true;
 }
 
+// The GUI thread's longest stretch on a processor without returning to its event loop while
+// the screen answers a touch, from the touch until the thread waits again (the walk's own
+// requests for the shown widgets, which that thread answers, count in it too). At this size
+// OK froze the optimised console's screen for 1.7 s, and for 0.37 s at a twelfth of it. This
+// (sanitized) console, three to four times slower than that one, held it at most 228 ms at
+// Select Task, Edit Task Data and OK on a machine with cores to spare; the bound leaves room
+// for two loaded cores and still stops a freeze of that 0.37 s in the optimised one.
+constexpr double HoldBoundMs = 350;
+
+// Samples the console's GUI thread from now on; Held() ends the sampling once the thread has
+// done its work, records the longest stretch under the property's name and checks it.
+class TGuiHold
+{
+public:
+    TGuiHold(qint64 console, const char *what, const char *property)
+        : m_Console(console), m_What(what), m_Property(property), m_Sampler(console, console)
+    {
+    }
+    void Held()
+    {
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return GuiThreadIdle(m_Console); }, 60000))
+            << "the GUI thread is still at work a minute after " << m_What;
+        m_Sampler.Stop();
+        const double held = m_Sampler.LongestHoldMs();
+        ::testing::Test::RecordProperty(m_Property, std::to_string(held));
+        std::printf("GUI thread's longest stretch without waiting after %s: %.1f ms of processor time "
+                    "(%d samples, at most %.1f ms apart)\n",
+                    m_What, held, m_Sampler.Samples(), m_Sampler.LongestSampleGapMs());
+        EXPECT_GE(held, 0) << "the GUI thread could not be watched";
+        EXPECT_LT(held, HoldBoundMs) << m_What << " held the GUI thread " << held << " ms of processor time at once";
+    }
+
+private:
+    qint64 m_Console;
+    const char *m_What;
+    const char *m_Property;
+    TThreadHoldSampler m_Sampler;
+};
+
 // The largest set measured to freeze Select Task, about 60 MiB: within the bound of what
 // the console imports.
 constexpr int LargeSetTasks = 58975;
@@ -51,6 +91,9 @@ struct SStop
     enum EMoment { AtTheTouch, WithTheListShown, AtOk, HalfASecondAfterOk } moment;
     const char *name;
     QSize panel = QSize(800, 600);
+    // Edit Task Data opened on the set and put away with Cancel before Select Task, to
+    // measure how long its list holds the screen; it changes nothing the stop then meets.
+    bool editTaskDataFirst = false;
 };
 
 // The console keeps a large imported set; the operator touches Select Task, and a stop
@@ -84,9 +127,61 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
     ASSERT_FALSE(HasFatalFailure());
     HideTheStartAlarms(m_Console, {QStringLiteral("Time not set")});
 
-    PressInMenu(m_Console, QStringLiteral("Guidance/TaskDataMenu"), QStringLiteral("TaskData/Select"), m_Pictures);
-    ASSERT_FALSE(HasFatalFailure());
+    if (GetParam().editTaskDataFirst) {
+        const QString editor = QStringLiteral("TC::Task_data::UI::Element_widget");
+        TShownWidgets widgets;
+        OpenInMenu(m_Console, QStringLiteral("Guidance/TaskDataMenu"), QStringLiteral("TaskData/Edit"), m_Pictures,
+                   widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        TGuiHold hold(m_Console.ConsoleId(), "Edit Task Data", "gui_hold_ms_edit_task_data");
+        m_Console.Tap(Centre(*FindElement(widgets, QStringLiteral("TaskData/Edit"))));
+        const auto listed = [&editor](const TShownWidgets &now) {
+            const SShownWidget *window = now.Find(editor);
+            for (const SShownWidget &widget : now.All()) {
+                if (window && widget.type == QLatin1String("QListWidgetItem") && widget.text.startsWith(QLatin1String("Task: ")))
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(m_Console.WaitFor(listed, &widgets, 120000))
+            << "Edit Task Data lists no task: " << Describe(widgets).toStdString();
+        hold.Held();
+        m_Console.Grab(m_Pictures.filePath(QStringLiteral("edit-task-data.png")));
+        const SShownWidget *cancel = widgets.Find(QStringLiteral("QPushButton"), QStringLiteral("cancel"));
+        ASSERT_NE(cancel, nullptr) << Describe(widgets).toStdString();
+        m_Console.Tap(Centre(*cancel));
+        ASSERT_TRUE(m_Console.WaitFor([&editor](const TShownWidgets &now) { return !now.Find(editor); }, &widgets))
+            << "Cancel leaves Edit Task Data shown: " << Describe(widgets).toStdString();
+        BackToTheMap(m_Console, "Edit Task Data");
+        ASSERT_FALSE(HasFatalFailure());
+    }
+
     const SStop::EMoment moment = GetParam().moment;
+    {
+        TShownWidgets widgets;
+        OpenInMenu(m_Console, QStringLiteral("Guidance/TaskDataMenu"), QStringLiteral("TaskData/Select"), m_Pictures,
+                   widgets);
+        ASSERT_FALSE(HasFatalFailure());
+        // Select Task's opening is measured where the list is waited for, not where the stop
+        // comes at the touch.
+        std::unique_ptr<TGuiHold> hold;
+        if (moment != SStop::AtTheTouch)
+            hold = std::make_unique<TGuiHold>(m_Console.ConsoleId(), "Select Task", "gui_hold_ms_select_task");
+        m_Console.Tap(Centre(*FindElement(widgets, QStringLiteral("TaskData/Select"))));
+        if (hold) {
+            ASSERT_TRUE(m_Console.WaitFor(
+                [](const TShownWidgets &now) {
+                    for (const SShownWidget &widget : now.All()) {
+                        if (widget.type == QLatin1String("QListWidgetItem") && widget.text.startsWith(QLatin1String("Spraying ")))
+                            return true;
+                    }
+                    return false;
+                },
+                &widgets, 120000))
+                << "Select Task lists no task: " << Describe(widgets).toStdString();
+            hold->Held();
+        }
+    }
     if (moment != SStop::AtTheTouch) {
         const auto row = [](const TShownWidgets &now) -> const SShownWidget * {
             if (!now.Find(QStringLiteral("TC::Task_data::UI::Task_chooser")))
@@ -117,6 +212,9 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
                 << "the touched task cannot be taken: " << Describe(widgets).toStdString();
             const qint64 console = m_Console.ConsoleId();
             const qint64 before = ReadThreadStat(console, console).processorMs;
+            std::unique_ptr<TGuiHold> hold;
+            if (moment == SStop::HalfASecondAfterOk)
+                hold = std::make_unique<TGuiHold>(console, "OK", "gui_hold_ms_after_ok");
             m_Console.Tap(Centre(*ok(widgets)));
             // The moment of the stop, not a wait for something to happen.
             if (moment == SStop::HalfASecondAfterOk) {
@@ -126,8 +224,7 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
                 // gave made the index of identifiers anew: the thread's own time from the
                 // touch until it waits again, which load does not stretch, stays a small part
                 // of that, the console's other work in the half second with it (200 ms).
-                ASSERT_TRUE(TestSupport::WaitUntil([&] { return GuiThreadIdle(console); }, 60000))
-                    << "the GUI thread is still at work a minute after OK";
+                hold->Held();
                 const qint64 held = ReadThreadStat(console, console).processorMs - before;
                 ASSERT_GE(before, 0);
                 RecordProperty("gui_thread_cpu_ms_after_ok", std::to_string(held));
@@ -165,7 +262,7 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
 
 const SStop Stops[] = {
     {SIGTERM, SStop::AtTheTouch, "SIGTERM"},
-    {SIGINT, SStop::AtTheTouch, "SIGINT"},
+    {SIGINT, SStop::AtTheTouch, "SIGINT", QSize(800, 600), true},
     {SIGTERM, SStop::WithTheListShown, "SIGTERMWithTheListShown"},
     {SIGTERM, SStop::AtOk, "SIGTERMAtOk"},
     {SIGTERM, SStop::HalfASecondAfterOk, "SIGTERMHalfASecondAfterOk"},

@@ -142,6 +142,10 @@ int BrandStartupErrorCode(int brandStatus)
 // How long the stop waits for a task data export to end: one still writing ends at its
 // next element, one moving its finished forms onto the stick ends once they are there.
 constexpr int ExportStopWaitMs = 10000;
+// An export cut short by the stop takes its private folder away, with the files of every
+// field it reached: some seconds for tens of thousands of fields, a minute at most on a
+// slow stick. The stop waits for that rather than leave part of the export on the drive.
+constexpr int ExportClearingWaitMs = 60000;
 
 void StopAndWait(TThreadedObject *thread)
 {
@@ -733,9 +737,14 @@ TVerdaController::~TVerdaController()
     // manager until it ends; one that cannot end (a report blocked on this thread) is left
     // once the wait is over, and never moves a form onto the stick afterwards.
     TC::Task_data::Elements::Client::set_stop_requested(true);
-    if (!TTaskDataExporter::WaitForExports(ExportStopWaitMs))
+    if (!TTaskDataExporter::WaitForExports(ExportStopWaitMs, ExportClearingWaitMs))
         qWarning("A task data export still runs at the stop");
     StopAndWait(m_isoManager);
+    // An export that waited for the ISO manager's thread (busy saving) does that work
+    // itself once the thread has ended, meets the stop and takes its private folder away:
+    // the stop waits for that too, and the manager the export reaches stays until then.
+    if (!TTaskDataExporter::WaitForExports(ExportStopWaitMs, ExportClearingWaitMs))
+        qWarning("A task data export still runs after the ISO manager's thread ended");
     DeleteAndClear(m_isoManager);
     // Saves of a later controller's (a test's next console) write again; an export this
     // stop outwaited still counts itself stopped.

@@ -26,11 +26,13 @@ using TC::Task_data::Elements::Client::Task_data;
 
 namespace {
 
-// The exports started and not yet finished, for the console's stop to wait for.
+// The exports started and not yet finished, for the console's stop to wait for, and of
+// them those that only take their private folder away.
 struct SRunningExports {
     QMutex mutex;
     QWaitCondition ended;
     int count = 0;
+    int clearing = 0;
 };
 
 SRunningExports &RunningExports()
@@ -41,13 +43,39 @@ SRunningExports &RunningExports()
 
 // Counts one export from its start until its private folder is gone.
 struct TExportRun {
+    TExportRun() = default;
+    TExportRun(const TExportRun &) = delete;
+    TExportRun &operator=(const TExportRun &) = delete;
     ~TExportRun()
     {
         SRunningExports &running = RunningExports();
         QMutexLocker locker(&running.mutex);
         --running.count;
+        if (clearing)
+            --running.clearing;
         running.ended.wakeAll();
     }
+    bool clearing = false;
+};
+
+// Declared after the private folder, so that it ends first: from then on the export only
+// takes that folder away, which may take seconds for the files of tens of thousands of
+// fields, and the console's stop waits for that rather than leave half of them behind.
+struct TExportClearing {
+    explicit TExportClearing(TExportRun &run) : m_Run(run) {}
+    TExportClearing(const TExportClearing &) = delete;
+    TExportClearing &operator=(const TExportClearing &) = delete;
+    ~TExportClearing()
+    {
+        SRunningExports &running = RunningExports();
+        QMutexLocker locker(&running.mutex);
+        m_Run.clearing = true;
+        ++running.clearing;
+        running.ended.wakeAll();
+    }
+
+private:
+    TExportRun &m_Run;
 };
 
 // The plain files of the folder, those matching one of the patterns when any
@@ -89,14 +117,18 @@ void TTaskDataExporter::StartExport(const QDir &destination, const QString &name
     QMetaObject::invokeMethod(this, "ExportTasks", Qt::QueuedConnection);
 }
 
-bool TTaskDataExporter::WaitForExports(int timeoutMs)
+bool TTaskDataExporter::WaitForExports(int timeoutMs, int clearingMs)
 {
     SRunningExports &running = RunningExports();
-    QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer clearingDeadline(qMax(timeoutMs, clearingMs));
     QMutexLocker locker(&running.mutex);
     while (running.count > 0) {
-        if (!running.ended.wait(&running.mutex, deadline))
-            return running.count == 0;
+        // Once every export left only clears its private folder, the longer wait holds.
+        const QDeadlineTimer &until = running.clearing >= running.count ? clearingDeadline : deadline;
+        if (until.hasExpired())
+            return false;
+        running.ended.wait(&running.mutex, until);
     }
     return true;
 }
@@ -110,7 +142,7 @@ bool TTaskDataExporter::Stopped() const
 void TTaskDataExporter::ExportTasks()
 {
     // Declared first, so that it ends last: after the private folder has gone.
-    const TExportRun run;
+    TExportRun run;
     if (Stopped()) {
         emit ExportFinished(ExportUnexpectedError, QStringList());
         return;
@@ -145,6 +177,7 @@ void TTaskDataExporter::ExportTasks()
         emit ExportFinished(ExportUnexpectedError, QStringList());
         return;
     }
+    const TExportClearing clearing(run);
     m_Staging = &staging;
     m_Marked.clear();
     m_Destination = QDir(staging.Path());
@@ -208,7 +241,9 @@ bool TTaskDataExporter::InRoomOfEarlier(const QString &relative, bool folder, co
     const int done = m_DoneSteps;
     if (form())
         return true;
-    if (!m_Staging || !m_Staging->MakeRoomOfEarlier(relative, folder))
+    // A stopped export tries nothing again: what it staged goes with its private folder as
+    // it ends, which the stop waits for, rather than file by file here, which it does not.
+    if (Stopped() || !m_Staging || !m_Staging->MakeRoomOfEarlier(relative, folder))
         return false;
     m_DoneSteps = done;
     return form();
