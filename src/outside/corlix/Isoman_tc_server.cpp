@@ -432,8 +432,9 @@ void Server::note_written_locked(const QByteArray &path, quint64 changes)
 
 Server::~Server()
 {
+    // A save asked for in the background and not yet begun is written too: dropped, the
+    // file would miss the last change whenever no save at once (the stop's) came after it.
     QMutexLocker locker(&m_mutex);
-    m_nextSave.reset();
     wait_for_background_save_locked();
 }
 
