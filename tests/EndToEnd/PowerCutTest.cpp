@@ -325,12 +325,29 @@ TEST_P(PowerCutSynced, TheJobComesBackFromWhatReachedTheMediumAndGoesOnRecording
     ASSERT_TRUE(console.FeedUntil(120 * EpochsPerSecond, true));
     ASSERT_GE(console.MasterOnEpoch(), 0) << "the job never came back";
     ASSERT_TRUE(console.FeedUntil(console.MasterOnEpoch() + cut.epochsAfterMaster));
+    // Every settings file but the open job's (which the job syncs where a restart depends
+    // on it) reaches the medium as the console last wrote it: its settings, the
+    // implement's, the active job's name. The cut comes once each has: on two loaded cores
+    // a cut between a file's writing and its sync, which a power cut may also hit, found
+    // the console's settings file, first written at that moment, not on the medium yet.
+    const auto settingsOnTheMedium = [&] {
+        const SModelledCut journalled = ReadJournal(journal, cut.zeroed);
+        QDirIterator files(console.DrivePath(), {QStringLiteral("*.ini")}, QDir::Files, QDirIterator::Subdirectories);
+        while (cut.wholeDrive && files.hasNext()) {
+            const QFileInfo file(files.next());
+            const QString path = file.canonicalFilePath();
+            // Left as it was before the start, or synced at its size since.
+            if (!path.startsWith(QFileInfo(jobFolder).canonicalFilePath() + QLatin1Char('/'))
+                && before.value(path) != qMakePair(file.size(), file.lastModified())
+                && journalled.synced.value(Canonical(file.absoluteFilePath()), -1) != file.size())
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(TestSupport::WaitUntil(settingsOnTheMedium, 60000)) << "a settings file never reached the medium";
     ASSERT_TRUE(console.Program().Signal(SIGKILL));
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return console.Program().Process().state() == QProcess::NotRunning; }));
 
-    // Every settings file but the open job's (which the job syncs where a restart depends
-    // on it) reached the medium as the console last wrote it: its settings, the
-    // implement's, the active job's name.
     QHash<QString, QByteArray> settings;
     QDirIterator files(console.DrivePath(), {QStringLiteral("*.ini")}, QDir::Files, QDirIterator::Subdirectories);
     while (cut.wholeDrive && files.hasNext()) {
