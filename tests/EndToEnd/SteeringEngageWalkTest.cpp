@@ -242,8 +242,10 @@ protected:
             &widgets, 60000);
     }
 
-    // The bar tells why an engage was refused, in one of the console's reasons.
-    bool AlarmShowsAReason(TShownWidgets &widgets)
+    // The bar tells the alarm's words and why an engage was refused, in one of the
+    // console's reasons, at once: looked for after the words in a listing of its own, the
+    // reason was looked for on two loaded cores once the refusal's alarm had gone down.
+    bool AlarmShowsAReason(const QString &words, TShownWidgets &widgets)
     {
         const QStringList reasons {QStringLiteral("GPS fix"), QStringLiteral("Touch it again"),
                                    QStringLiteral("steering controller"), QStringLiteral("calibration screen"),
@@ -251,8 +253,9 @@ protected:
         return m_Console.WaitFor(
             [&](const TShownWidgets &now) {
                 const SShownWidget *bar = now.Find(QStringLiteral("TAlarmWidget"));
-                return bar && std::any_of(reasons.cbegin(), reasons.cend(),
-                                          [&](const QString &reason) { return now.ShowsTextWithin(bar->area, reason); });
+                return bar && now.ShowsTextWithin(bar->area, words)
+                    && std::any_of(reasons.cbegin(), reasons.cend(),
+                                   [&](const QString &reason) { return now.ShowsTextWithin(bar->area, reason); });
             },
             &widgets, 60000);
     }
@@ -503,11 +506,12 @@ protected:
             << "a touch " << afterMs << " ms after the fix returned does nothing: " << Since(mark).right(2000).toStdString();
         const bool engaged = TimesAsked("Engage(") > engages;
         TShownWidgets widgets;
-        EXPECT_TRUE(AlarmShows(engaged ? QStringLiteral("Steering Engaged") : QStringLiteral("Steering Unable To Engage"),
-                               widgets))
-            << "the answer is not shown: " << Describe(widgets).toStdString();
-        if (!engaged)
-            EXPECT_TRUE(AlarmShowsAReason(widgets)) << "the refusal's reason is not shown: " << Describe(widgets).toStdString();
+        if (engaged)
+            EXPECT_TRUE(AlarmShows(QStringLiteral("Steering Engaged"), widgets))
+                << "the answer is not shown: " << Describe(widgets).toStdString();
+        else
+            EXPECT_TRUE(AlarmShowsAReason(QStringLiteral("Steering Unable To Engage"), widgets))
+                << "the refusal and its reason are not shown: " << Describe(widgets).toStdString();
         if (engaged) {
             const int disengages = TimesAsked("Disengage(");
             AcknowledgeWarnings();
