@@ -695,8 +695,9 @@ TEST_F(TVRCWizardTest, TheTaskListIsReadOutsideTheGuiThreadAndACancelledReadIsDr
         EXPECT_TRUE(m_Wizard->IsReadingTaskData());
         EXPECT_EQ(m_Wizard->GetTaskList()->GetItemCount(), 0);
         EXPECT_FALSE(NextEnabled()) << "the window waits for the list";
-        EXPECT_TRUE(THeldFileCopy::GuiServesItsTimer());
         if (cancel) {
+            // Cancelled before the GUI thread serves anything: a read that ended while it
+            // served its timer (two loaded cores) was no longer one to drop.
             m_Wizard->hide();
             m_Wizard->OnCancelConfirmed();
             QThreadPool::globalInstance()->waitForDone();
@@ -704,6 +705,7 @@ TEST_F(TVRCWizardTest, TheTaskListIsReadOutsideTheGuiThreadAndACancelledReadIsDr
             EXPECT_FALSE(m_Wizard->IsReadingTaskData());
             EXPECT_EQ(m_Wizard->GetTaskList()->GetItemCount(), 0) << "the dropped read filled the list";
         } else {
+            EXPECT_TRUE(THeldFileCopy::GuiServesItsTimer());
             ASSERT_TRUE(WaitFor([&] { return !m_Wizard->IsReadingTaskData(); }));
             EXPECT_EQ(m_Wizard->GetTaskList()->GetItemCount(), 5000);
             EXPECT_EQ(m_Wizard->GetTaskList()->GetItemText(4999), "TSK5000 :Block 5000");
