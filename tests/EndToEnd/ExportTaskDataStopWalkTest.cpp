@@ -190,16 +190,32 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
     EXPECT_GE(shuttingDown, 0) << log.toStdString();
     EXPECT_GT(log.indexOf(QStringLiteral("TVerdaController::ShutDown: Data Saved")), shuttingDown)
         << log.toStdString();
-    // What a stop late in the export left may be a hundred thousand files: the first tell.
+    // Nothing of the export stands at its names. Late in the export the stop has no time to
+    // take tens of thousands of files away: what it leaves stays in the export's private
+    // folder, hidden and never published, and goes once the stick comes again (here, at the
+    // next start). What is left may be a hundred thousand files: the first tell.
     QStringList left;
+    QStringList published;
     for (const QString &entry : OnTheStick()) {
-        if (!before.contains(entry))
-            left.append(entry);
+        if (before.contains(entry))
+            continue;
+        left.append(entry);
+        if (!entry.startsWith(QLatin1String(".agterm-export-")))
+            published.append(entry);
     }
-    EXPECT_TRUE(left.isEmpty()) << left.size() << " entries of the stopped export are left, among them "
-                                << left.mid(0, 10).join(QLatin1Char(' ')).toStdString()
-                                << "; the console said: " << output.toStdString();
-    if (left.isEmpty())
+    EXPECT_TRUE(published.isEmpty()) << published.size() << " entries of the stopped export are published, among them "
+                                     << published.mid(0, 10).join(QLatin1Char(' ')).toStdString()
+                                     << "; the console said: " << output.toStdString();
+    std::printf("The stop left %d entries in the export's private folder\n", int(left.size()));
+    if (!left.isEmpty() && published.isEmpty()) {
+        ASSERT_TRUE(m_Console.Restart());
+        AcknowledgeTheNotice(m_Console, m_Pictures);
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTheStick() == before; }, 300000))
+            << "the private folder stays on the stick five minutes after the start: "
+            << OnTheStick().mid(0, 10).join(QLatin1Char(' ')).toStdString();
+        ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
+    }
+    if (published.isEmpty())
         EXPECT_EQ(OnTheStick().join(QLatin1Char(' ')).toStdString(), before.join(QLatin1Char(' ')).toStdString())
             << "the stick's own files are not as they were";
     // The export was to delete the task data after it: a stopped one keeps it.

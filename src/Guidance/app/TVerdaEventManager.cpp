@@ -318,7 +318,7 @@ void TVerdaEventManager::SetUp()
                 return;
             QString drive;
             if (TSystemSettingsProxy().GetExternalDrivePath(drive) && !drive.isEmpty())
-                TFileSystemHelper::TStaging::RemoveLeftBehind(QDir::cleanPath(drive), QDir::cleanPath(drive));
+                TVerdaController::ClearLeftExports(QDir::cleanPath(drive));
             controller->FinishInterruptedStickRename();
         });
     }

@@ -630,8 +630,10 @@ bool EntriesAt(int folder, QList<QByteArray> &names)
     return true;
 }
 
-bool RemoveEntryAt(int folder, const char *name)
+bool RemoveEntryAt(int folder, const char *name, const std::atomic<bool> *cut)
 {
+    if (cut && cut->load())
+        return false;
     struct stat status;
     if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT;
@@ -647,7 +649,7 @@ bool RemoveEntryAt(int folder, const char *name)
     }
     bool removed = true;
     for (const QByteArray &entry : qAsConst(names))
-        removed = RemoveEntryAt(inner, entry.constData()) && removed;
+        removed = RemoveEntryAt(inner, entry.constData(), cut) && removed;
     ::close(inner);
     return removed && (::unlinkat(folder, name, AT_REMOVEDIR) == 0 || errno == ENOENT);
 }

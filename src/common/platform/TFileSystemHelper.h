@@ -170,6 +170,11 @@ public:
         // Takes away, through the walk from root, the private folders in folder below root
         // that no export under way in the console owns, each logged; false when one stays.
         static bool RemoveLeftBehind(const QString &root, const QString &folder);
+        // From the console's stop on, bounded in time, the private folders that stagings end
+        // with or find left stop being taken away, as far as they got: tens of thousands of
+        // files take a minute to remove from a busy medium. The rest is never published, and
+        // goes at the next staging in its folder or RemoveLeftBehind once the cut is lifted.
+        static void CutClearingsShort(bool cut);
         ~TStaging();
         TStaging(const TStaging &) = delete;
         TStaging &operator=(const TStaging &) = delete;

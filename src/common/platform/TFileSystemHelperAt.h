@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <atomic>
+
 namespace FileSystemAt {
 
 // Closes fd and gives back errno as it was before.
@@ -14,8 +16,9 @@ void CloseKeepingError(int fd);
 // listing's own: the folder's stays open for what is done beside the names.
 bool EntriesAt(int folder, QList<QByteArray> &names);
 // Takes away name in folder: a folder of its own with all it holds, anything else (a link
-// too) as the one entry it is.
-bool RemoveEntryAt(int folder, const char *name);
+// too) as the one entry it is. Once cut is set it takes nothing more away and gives false,
+// leaving what it had not reached.
+bool RemoveEntryAt(int folder, const char *name, const std::atomic<bool> *cut = nullptr);
 
 } // namespace FileSystemAt
 

@@ -22,6 +22,7 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 #include <fcntl.h>
@@ -40,6 +41,8 @@ QString WriteRefusal(const QString &shown, const char *reason)
 
 // The names of the exports' private folders begin so.
 const QByteArray StagingPrefix = QByteArrayLiteral(".agterm-export-");
+// Set while the console's stop is out of time for clearings (TStaging::CutClearingsShort).
+std::atomic<bool> ClearingsCut {false};
 // Within one, where an earlier export's entry is set aside whole, under its path below the
 // staging's folder percent-encoded into one name, and where it goes once given up. Both
 // begin as a private folder does, so that no publish ever moves them.
@@ -607,6 +610,10 @@ void PutBackSetAside(int folder, const QByteArray &name, const QString &shown)
 // number taken away, -1 when one of them stays.
 int RemoveLeftStagingsAt(int folder, const QString &shown)
 {
+    // One clearing at a time: the drive's arrival clears on a thread of its own, beside an
+    // export's start that clears the same folder.
+    static QMutex clearing;
+    const QMutexLocker clearingLocker(&clearing);
     QList<QByteArray> names;
     if (!EntriesAt(folder, names))
         return -1;
@@ -623,7 +630,7 @@ int RemoveLeftStagingsAt(int folder, const QString &shown)
         }
         PutBackSetAside(folder, name, shown);
         PutBackKept(folder, name, shown);
-        if (!RemoveEntryAt(folder, name.constData())) {
+        if (!RemoveEntryAt(folder, name.constData(), &ClearingsCut)) {
             qWarning("Export: the private folder %s/%s left by an export cut short stays: %s", qPrintable(shown),
                      name.constData(), qPrintable(qt_error_string(errno)));
             return -1;
@@ -638,6 +645,11 @@ int RemoveLeftStagingsAt(int folder, const QString &shown)
 }
 
 } // namespace
+
+void TFileSystemHelper::TStaging::CutClearingsShort(bool cut)
+{
+    ClearingsCut.store(cut);
+}
 
 bool TFileSystemHelper::TStaging::RemoveLeftBehind(const QString &root, const QString &folder)
 {
@@ -715,8 +727,13 @@ TFileSystemHelper::TStaging::~TStaging()
             PutBackSetAside(m_Target, m_Name, m_Folder);
             PutBackKept(m_Target, m_Name, m_Folder);
         }
-        if (!m_Name.isEmpty() && !RemoveEntryAt(m_Target, m_Name.constData()))
-            qWarning("Export: the private folder %s/%s is left behind", qPrintable(m_Folder), m_Name.constData());
+        if (!m_Name.isEmpty() && !RemoveEntryAt(m_Target, m_Name.constData(), &ClearingsCut)) {
+            if (ClearingsCut.load())
+                qWarning("Export: the console's stop leaves the private folder %s/%s to the next export or the "
+                         "drive's arrival", qPrintable(m_Folder), m_Name.constData());
+            else
+                qWarning("Export: the private folder %s/%s is left behind", qPrintable(m_Folder), m_Name.constData());
+        }
         if (!m_Name.isEmpty()) {
             const QMutexLocker locker(&LiveStagingsLock());
             LiveStagings().remove(m_Name);

@@ -868,6 +868,40 @@ TEST(TFileSystemHelperStaging, TheClearingLeavesExportsUnderWayAndOtherHiddenNam
     EXPECT_EQ(TestSupport::ReadFile(drive + "/a.txt"), QByteArray("under way"));
 }
 
+// The console's stop, out of time, cuts the clearing of a staging short: what it had not
+// reached stays hidden in the private folder, nothing of it published, and goes at the next
+// clearing once the cut is lifted.
+TEST(TFileSystemHelperStaging, AClearingCutShortLeavesThePrivateFolderToTheNextClearing)
+{
+    struct TCutLifted {
+        ~TCutLifted() { TFileSystemHelper::TStaging::CutClearingsShort(false); }
+    } lifted;
+    const auto hidden = [](const QString &folder) {
+        return QDir(folder).entryList({".*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString drive = base.filePath("drive");
+    ASSERT_TRUE(TestSupport::WriteFile(drive + "/Set/b.txt", "old b"));
+    {
+        TFileSystemHelper::TStaging staging(drive, drive);
+        ASSERT_TRUE(staging.IsValid());
+        for (int field = 0; field < 20; ++field)
+            ASSERT_TRUE(TestSupport::WriteFile(staging.FilePath(QStringLiteral("Set/Field %1.shp").arg(field)), "shape"));
+        TFileSystemHelper::TStaging::CutClearingsShort(true);
+    }
+    ASSERT_EQ(hidden(drive).size(), 1) << "the cut clearing left the private folder";
+    EXPECT_EQ(QDir(drive + "/Set").entryList(QDir::Files), QStringList {"b.txt"}) << "nothing published";
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/b.txt"), QByteArray("old b"));
+    EXPECT_FALSE(TFileSystemHelper::TStaging::RemoveLeftBehind(drive, drive)) << "still cut short";
+    EXPECT_EQ(hidden(drive).size(), 1);
+
+    TFileSystemHelper::TStaging::CutClearingsShort(false);
+    EXPECT_TRUE(TFileSystemHelper::TStaging::RemoveLeftBehind(drive, drive));
+    EXPECT_EQ(hidden(drive), QStringList());
+    EXPECT_EQ(TestSupport::ReadFile(drive + "/Set/b.txt"), QByteArray("old b"));
+}
+
 // No private folder where the way to the export's folder is a link: nothing is made there.
 TEST(TFileSystemHelperStaging, NoneBelowALinkAndNoneLeftWhenNothingIsPublished)
 {

@@ -27,6 +27,7 @@
 #include "TDisengageAlarm.h"
 #include "TEndOfRow.h"
 #include "TFeatureManager.h"
+#include "TFileSystemHelper.h"
 #include "TGPSAPI.h"
 #include "TGPSCoordinator.h"
 #include "TGPSFirmwareMismatchAlarm.h"
@@ -91,6 +92,7 @@
 #include <QDBusConnection>
 #include <QMetaType>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <typeinfo>
@@ -140,12 +142,16 @@ int BrandStartupErrorCode(int brandStatus)
 }
 
 // How long the stop waits for a task data export to end: one still writing ends at its
-// next element, one moving its finished forms onto the stick ends once they are there.
-constexpr int ExportStopWaitMs = 10000;
-// An export cut short by the stop takes its private folder away, with the files of every
-// field it reached: some seconds for tens of thousands of fields, a minute at most on a
-// slow stick. The stop waits for that rather than leave part of the export on the drive.
-constexpr int ExportClearingWaitMs = 60000;
+// next element, one moving its finished forms onto the stick ends once they are there, and
+// one cut short takes its private folder away, with the files of every field it reached.
+// Those may be tens of thousands, a minute's work on a busy stick (the optimised console
+// took 60 s for a twelfth of a set at the import's bound), and the stop must end within
+// ten seconds: past this the clearings are cut short, and what is left of the folder,
+// hidden and never published, goes at the next export to that drive or its arrival.
+constexpr int ExportStopWaitMs = 6000;
+// For an export to leave its clearing once cut short, or to end once the ISO manager's
+// thread it waited for has.
+constexpr int ExportCutWaitMs = 1500;
 
 void StopAndWait(TThreadedObject *thread)
 {
@@ -737,18 +743,26 @@ TVerdaController::~TVerdaController()
     // manager until it ends; one that cannot end (a report blocked on this thread) is left
     // once the wait is over, and never moves a form onto the stick afterwards.
     TC::Task_data::Elements::Client::set_stop_requested(true);
-    if (!TTaskDataExporter::WaitForExports(ExportStopWaitMs, ExportClearingWaitMs))
-        qWarning("A task data export still runs at the stop");
+    if (!TTaskDataExporter::WaitForExports(ExportStopWaitMs)) {
+        TFileSystemHelper::TStaging::CutClearingsShort(true);
+        if (!TTaskDataExporter::WaitForExports(ExportCutWaitMs))
+            qWarning("A task data export still runs at the stop");
+    }
     StopAndWait(m_isoManager);
     // An export that waited for the ISO manager's thread (busy saving) does that work
     // itself once the thread has ended, meets the stop and takes its private folder away:
     // the stop waits for that too, and the manager the export reaches stays until then.
-    if (!TTaskDataExporter::WaitForExports(ExportStopWaitMs, ExportClearingWaitMs))
+    if (!TTaskDataExporter::WaitForExports(ExportCutWaitMs))
         qWarning("A task data export still runs after the ISO manager's thread ended");
     DeleteAndClear(m_isoManager);
-    // Saves of a later controller's (a test's next console) write again; an export this
-    // stop outwaited still counts itself stopped.
+    // So does a clearing of what an earlier export cut short left, which runs on the pool.
+    TFileSystemHelper::TStaging::CutClearingsShort(true);
+    if (!QThreadPool::globalInstance()->waitForDone(ExportCutWaitMs))
+        qWarning("A clearing of an export's private folder still runs at the stop");
+    // Saves and clearings of a later controller's (a test's next console) go on again; an
+    // export this stop outwaited still counts itself stopped.
     TC::Task_data::Elements::Client::set_stop_requested(false);
+    TFileSystemHelper::TStaging::CutClearingsShort(false);
     for (TSceneCoordinator *&coordinator : m_sceneCoordinators) {
         StopAndWait(coordinator);
         DeleteAndClear(coordinator);

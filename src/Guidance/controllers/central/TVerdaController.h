@@ -1109,6 +1109,10 @@ public:
     // folder never renamed or gone, the new names taken, a journal that is damaged or
     // names anything but an item below the drive) is dropped with a log line saying why.
     void FinishInterruptedStickRename();
+    // Takes away what exports cut short (a stop, a power cut) left hidden on the drive at
+    // root: tens of thousands of files take up to a minute to remove, so on a thread of the
+    // pool, not the screen's; the console's stop cuts it short.
+    static void ClearLeftExports(const QString &root);
 
     // --- Profile housekeeping of the internal drive --------------------------------
     // Whether the factory implement templates (part B, respectively the first part) are

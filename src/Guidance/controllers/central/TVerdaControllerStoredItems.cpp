@@ -19,6 +19,7 @@
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QThreadPool>
 
 #include <functional>
 #include <vector>
@@ -818,6 +819,11 @@ void TVerdaController::FinishInterruptedRename()
     else
         LogRename(QStringLiteral("Interrupted rename not finished: ") + rename.from + " -> " + rename.to
                   + QStringLiteral(": it can be neither finished nor taken back; the next start tries again"));
+}
+
+void TVerdaController::ClearLeftExports(const QString &root)
+{
+    QThreadPool::globalInstance()->start([root] { TFileSystemHelper::TStaging::RemoveLeftBehind(root, root); });
 }
 
 void TVerdaController::FinishInterruptedStickRename()

@@ -26,13 +26,11 @@ using TC::Task_data::Elements::Client::Task_data;
 
 namespace {
 
-// The exports started and not yet finished, for the console's stop to wait for, and of
-// them those that only take their private folder away.
+// The exports started and not yet finished, for the console's stop to wait for.
 struct SRunningExports {
     QMutex mutex;
     QWaitCondition ended;
     int count = 0;
-    int clearing = 0;
 };
 
 SRunningExports &RunningExports()
@@ -51,31 +49,8 @@ struct TExportRun {
         SRunningExports &running = RunningExports();
         QMutexLocker locker(&running.mutex);
         --running.count;
-        if (clearing)
-            --running.clearing;
         running.ended.wakeAll();
     }
-    bool clearing = false;
-};
-
-// Declared after the private folder, so that it ends first: from then on the export only
-// takes that folder away, which may take seconds for the files of tens of thousands of
-// fields, and the console's stop waits for that rather than leave half of them behind.
-struct TExportClearing {
-    explicit TExportClearing(TExportRun &run) : m_Run(run) {}
-    TExportClearing(const TExportClearing &) = delete;
-    TExportClearing &operator=(const TExportClearing &) = delete;
-    ~TExportClearing()
-    {
-        SRunningExports &running = RunningExports();
-        QMutexLocker locker(&running.mutex);
-        m_Run.clearing = true;
-        ++running.clearing;
-        running.ended.wakeAll();
-    }
-
-private:
-    TExportRun &m_Run;
 };
 
 // The plain files of the folder, those matching one of the patterns when any
@@ -117,18 +92,15 @@ void TTaskDataExporter::StartExport(const QDir &destination, const QString &name
     QMetaObject::invokeMethod(this, "ExportTasks", Qt::QueuedConnection);
 }
 
-bool TTaskDataExporter::WaitForExports(int timeoutMs, int clearingMs)
+bool TTaskDataExporter::WaitForExports(int timeoutMs)
 {
     SRunningExports &running = RunningExports();
-    const QDeadlineTimer deadline(timeoutMs);
-    const QDeadlineTimer clearingDeadline(qMax(timeoutMs, clearingMs));
+    const QDeadlineTimer deadline(qMax(timeoutMs, 0));
     QMutexLocker locker(&running.mutex);
     while (running.count > 0) {
-        // Once every export left only clears its private folder, the longer wait holds.
-        const QDeadlineTimer &until = running.clearing >= running.count ? clearingDeadline : deadline;
-        if (until.hasExpired())
+        if (deadline.hasExpired())
             return false;
-        running.ended.wait(&running.mutex, until);
+        running.ended.wait(&running.mutex, deadline);
     }
     return true;
 }
@@ -177,7 +149,6 @@ void TTaskDataExporter::ExportTasks()
         emit ExportFinished(ExportUnexpectedError, QStringList());
         return;
     }
-    const TExportClearing clearing(run);
     m_Staging = &staging;
     m_Marked.clear();
     m_Destination = QDir(staging.Path());

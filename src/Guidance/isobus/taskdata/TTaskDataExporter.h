@@ -65,11 +65,10 @@ public:
     // thread, which serves the task controller on the same elements, while that
     // thread runs; here otherwise. Returns when the work is done.
     static void RunOnTaskDataThread(const std::function<void()> &work);
-    // Waits up to timeoutMs for the exports started and not yet finished; true when none
-    // runs any more. For the console's stop, once the task data's stop is requested. An
-    // export that has only its private folder left to take away is waited for up to
-    // clearingMs instead, so that a stop leaves nothing of it on the drive.
-    static bool WaitForExports(int timeoutMs, int clearingMs);
+    // Waits up to timeoutMs for the exports started and not yet finished, their private
+    // folders taken away; true when none runs any more. For the console's stop, once the
+    // task data's stop is requested.
+    static bool WaitForExports(int timeoutMs);
 
 private slots:
     void ExportTasks();

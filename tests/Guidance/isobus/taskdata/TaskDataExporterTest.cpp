@@ -292,7 +292,7 @@ TEST_F(TaskDataExporterTest, AStopLeavesNothingOfTheExportAndKeepsTheTaskData)
     EXPECT_EQ(nothingOnTheStick(), "");
     EXPECT_EQ(InternalFiles(), internalBefore);
     EXPECT_EQ(m_TaskData.num_tasks(), 2);
-    EXPECT_TRUE(E::WaitForExports(0, 0));
+    EXPECT_TRUE(E::WaitForExports(0));
     QObject::disconnect(&stopper, nullptr, nullptr, nullptr);
     QObject::disconnect(&m_Exporter, nullptr, &stopper, nullptr);
 
