@@ -230,12 +230,14 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         // the epoch without a fix came.
         EXPECT_GE(lossesDuringDrive, 1);
         if (feedPauses == 0)
-            EXPECT_TRUE(causes.contains(QStringLiteral("The receiver reports no fix."))) << causes.join('|').toStdString();
+            EXPECT_TRUE(causes.contains(QStringLiteral("The receiver reports no fix.")))
+                << causes.join('|').toStdString();
         EXPECT_LE(lossesDuringDrive, 1 + feedPauses)
             << "the feed stalled " << feedPauses << " times for " << ShortestLoss << " ms or more";
         ASSERT_EQ(losses.size(), causes.size());
         EXPECT_EQ(losses.last(), QStringLiteral("Lost GPS. Timeout!!!!!!"));
-        EXPECT_EQ(causes.last(), QStringLiteral("No GPS position came for %1 ms.").arg(3 * TGPSCoordinator::LostGPSInterval));
+        EXPECT_EQ(causes.last(),
+                  QStringLiteral("No GPS position came for %1 ms.").arg(3 * TGPSCoordinator::LostGPSInterval));
         // Never before three periods of silence; how much later depends on the machine.
         EXPECT_GE(lostAt - m_Core.LastWriteAt(), ShortestLoss);
     }
