@@ -113,7 +113,6 @@ protected:
         m_Core.Start();
     }
 
-    void StartFeed() { m_Core.StartFeed(m_Core.Track().Epochs().size(), EpochIntervalMs); }
     QStringList LogMessages(const QString &source) const { return m_Core.LogMessages(source); }
 
     ConsoleCore m_Core;
@@ -137,9 +136,22 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
     controller.SetMapViewSize(0, 800, 480);
     std::atomic<int> frames {0};
     QObject::connect(map, &TSceneCoordinator::SceneReady, map, [&frames] { ++frames; }, Qt::DirectConnection);
+    // Every loss the console raised, with the cause it gave the operator; and when the
+    // one after the drive came, the console having read and taken every epoch by then.
     std::atomic<qint64> lostAt {-1};
+    QMutex lossesLock;
+    QStringList lossCauses;
     QObject::connect(controller.m_gpsCoordinator, &TGPSCoordinator::GPSLost, controller.m_gpsCoordinator,
-                     [&] { lostAt = m_Core.Elapsed(); }, Qt::DirectConnection);
+                     [&] {
+                         const bool afterDrive = m_Core.FedWhole() && m_Core.ReadAllFed();
+                         {
+                             QMutexLocker locker(&lossesLock);
+                             lossCauses.append(TGPSInfoProxy().GetLossCause());
+                         }
+                         if (afterDrive && lostAt < 0)
+                             lostAt = m_Core.Elapsed();
+                     },
+                     Qt::DirectConnection);
     // Where the vehicle stood at each epoch with a fix, as the GPS thread published it.
     QMutex publishedLock;
     QVector<std::pair<double, double>> published;
@@ -156,15 +168,44 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
                      },
                      Qt::DirectConnection);
 
-    StartFeed();
+    // The console judges the fix of what it read at once: an epoch without a fix read in
+    // one go with the next one, as after a stall of a busy machine's feed, is no loss. A
+    // receiver sends its epochs at a steady pace, so the one after each epoch without a fix
+    // waits until the console has read it.
+    std::set<int> noFixEpochs;
+    for (int i = 0; i < m_Track.Epochs().size(); ++i) {
+        const QList<QByteArray> fields = m_Track.Epochs()[i].bytes.split('\n').value(0).split(',');
+        if (fields.value(0).endsWith("GGA") && fields.value(6) == "0")
+            noFixEpochs.insert(i);
+    }
+    ASSERT_EQ(noFixEpochs.size(), 1u);
+    m_Core.StartFeed(m_Track.Epochs().size(), [&](int epoch) {
+        QElapsedTimer waited;
+        waited.start();
+        while (noFixEpochs.count(epoch - 1) != 0 && !m_Core.ReadAllFed() && waited.elapsed() < 60000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return EpochIntervalMs;
+    });
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Core.FedWhole(); }, 200000));
-    const int lossesDuringDrive = LogMessages(QStringLiteral("TGPSCoordinator::HandleLostGPS")).size();
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return lostAt >= 0; }, 60000));
+    // The console's own record of its losses, each entered once it was raised.
+    const auto raised = [&] {
+        QMutexLocker locker(&lossesLock);
+        return lossCauses;
+    };
+    QStringList losses;
+    ASSERT_TRUE(TestSupport::WaitUntil(
+        [&] {
+            losses = LogMessages(QStringLiteral("TGPSCoordinator::HandleLostGPS"));
+            return losses.size() >= raised().size();
+        },
+        60000));
+    const QStringList causes = raised();
+    const int lossesDuringDrive = causes.size() - 1;
     // The loss timer is a coarse Qt timer: each of its three ticks may come up to 5 % early,
     // and the clock reads whole milliseconds.
     constexpr int ShortestLoss = 3 * TGPSCoordinator::LostGPSInterval * 95 / 100 - 5;
     const int feedPauses = m_Core.FeedPauses(ShortestLoss);
-    lostAt = -1;
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return lostAt >= 0; }, 20000));
 
     {
         SCOPED_TRACE("the reference point");
@@ -185,12 +226,18 @@ TEST_F(GPSRoadTest, ARecordedDriveBecomesAReferenceJobDataAMapAndThenALoss)
         // The epoch without a fix at 150 s was one loss already. Any other loss during the
         // drive must come from a stall of the feed itself (the test's thread got no
         // processor): one while the epochs came steadily is the console's fault.
+        // Only a stall of the feed just before it can have left the GPS lost already when
+        // the epoch without a fix came.
         EXPECT_GE(lossesDuringDrive, 1);
+        if (feedPauses == 0)
+            EXPECT_TRUE(causes.contains(QStringLiteral("The receiver reports no fix.")))
+                << causes.join('|').toStdString();
         EXPECT_LE(lossesDuringDrive, 1 + feedPauses)
             << "the feed stalled " << feedPauses << " times for " << ShortestLoss << " ms or more";
-        const QStringList losses = LogMessages(QStringLiteral("TGPSCoordinator::HandleLostGPS"));
-        ASSERT_EQ(losses.size(), lossesDuringDrive + 1);
+        ASSERT_EQ(losses.size(), causes.size());
         EXPECT_EQ(losses.last(), QStringLiteral("Lost GPS. Timeout!!!!!!"));
+        EXPECT_EQ(causes.last(),
+                  QStringLiteral("No GPS position came for %1 ms.").arg(3 * TGPSCoordinator::LostGPSInterval));
         // Never before three periods of silence; how much later depends on the machine.
         EXPECT_GE(lostAt - m_Core.LastWriteAt(), ShortestLoss);
     }

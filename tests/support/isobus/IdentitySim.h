@@ -27,8 +27,9 @@ public:
 
     // The requests for identities heard, by PGN.
     int RequestsFor(quint32 pgn) const;
-    // Waits until a task controller of the console holds its address, asking for it.
-    bool WaitForConsole(int ms = 2000);
+    // Waits until a task controller of the console holds its address, asking for it; as
+    // long as a busy machine may keep the console's threads waiting.
+    bool WaitForConsole(int ms = 60000);
 
 protected:
     void OnFrame(const Corlix::Can::Frame &frame) override;

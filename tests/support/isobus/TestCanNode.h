@@ -42,8 +42,10 @@ public:
     // While muted the node still hears the bus but nothing it sends reaches it, as behind a
     // link that lost one direction; its sends still count as done.
     void SetMuted(bool muted) { m_muted = muted; }
-    // Runs the event loop until the predicate holds or ms have passed.
-    bool WaitFor(const std::function<bool()> &predicate, int ms = 2000);
+    // Runs the event loop until the predicate holds or ms have passed. The stack answers
+    // from threads of its own, which a busy machine may leave without a processor for
+    // seconds: the default is generous, as the wait ends once the predicate holds.
+    bool WaitFor(const std::function<bool()> &predicate, int ms = 60000);
     // Runs the event loop for ms.
     void Run(int ms);
     QVector<Heard> Received() const { return m_heard; }

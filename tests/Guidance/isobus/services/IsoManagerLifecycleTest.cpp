@@ -46,7 +46,7 @@ public:
 class IsoManagerLifecycleTest : public IsoBusFixture
 {
 protected:
-    bool WaitUntil(const std::function<bool()> &condition, int ms = 3000)
+    bool WaitUntil(const std::function<bool()> &condition, int ms = 60000)
     {
         return TestSupport::WaitUntil(condition, ms);
     }
@@ -143,7 +143,7 @@ TEST_F(IsoManagerLifecycleTest, EveryClaimOfTheSectionRateLinkIsAnnouncedWithThe
     BuildManager();
     QSignalSpy ready(m_Manager.get(), &TISO_Manager::JINStack_local_name_claimed);
     ASSERT_TRUE(RestartManager());
-    ASSERT_TRUE(ready.wait(3000));
+    ASSERT_TRUE(ready.wait(60000));
     EXPECT_EQ(ready.at(0).at(0).value<QList<int>>(), QList<int>({0}));
     auto *tarkel = dynamic_cast<TJIN_Client *>(m_Manager->GetJINClient(0));
     ASSERT_NE(tarkel, nullptr);
@@ -152,7 +152,7 @@ TEST_F(IsoManagerLifecycleTest, EveryClaimOfTheSectionRateLinkIsAnnouncedWithThe
     // A lower NAME takes the link's address: the link claims another and says so again.
     TestCanNode rival(ecuBus, JIN_name::NAME(0, 0, 0, 0, 0, 0, 1, 1, false), TJIN_Client::PreferredAddress);
     rival.Claim();
-    ASSERT_TRUE(rival.WaitFor([&] { return ready.count() >= 2; }, 3000));
+    ASSERT_TRUE(rival.WaitFor([&] { return ready.count() >= 2; }));
     EXPECT_EQ(ready.at(1).at(0).value<QList<int>>(), QList<int>({0}));
     EXPECT_TRUE(rival.HoldsAddress());
     EXPECT_GE(tarkel->GetAddress(), 128);

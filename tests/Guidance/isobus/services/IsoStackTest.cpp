@@ -119,11 +119,16 @@ TEST(IsoStackTest, ARemotePatternHearsTheMatchingNodesKnownAndToCome)
     Iso_manager stack;
     stack.add_bus(bus.toLatin1().constData(), false, false, false, false, false);
     TestCanNode early(bus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 231, 1, true), 0x81);
-    TestCanNode other(bus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 99, 2, true), 0x82);
     stack.start();
     early.Claim();
+    // The stack asks for the claims as it starts, and early answers with its claim again;
+    // the stack tells of every claim heard after the pattern came, so the pattern waits
+    // until the stack has heard both. A node that claims once early has answered is heard
+    // after them.
+    ASSERT_TRUE(early.WaitFor([&] { return !early.ReceivedOf(0xEA00).isEmpty(); }));
+    TestCanNode other(bus, JIN_name::NAME(2, 0, 6, 128, 0, 0, 99, 2, true), 0x82);
     other.Claim();
-    early.Run(50);
+    ASSERT_TRUE(other.WaitFor([&] { return stack.control_functions(0).contains(0x82); }));
     JIN_name::NAME pattern;
     pattern.set_manufacturer_code(231, false);
     pattern.set_device_class(6, false);

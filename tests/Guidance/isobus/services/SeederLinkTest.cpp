@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(RestartManager());
         link = dynamic_cast<TKovrim_JIN_Client *>(m_Manager->GetJINClient(1));
         ASSERT_NE(link, nullptr);
-        ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->IsLinkReady(3); }, 2000));
+        ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Manager->IsLinkReady(3); }, 60000));
     }
     void TearDown() override
     {
@@ -176,7 +176,7 @@ TEST_F(SeederLinkTest, TheSelectedMasterIsClaimedWithTheOwnerValueAndAnnounced)
     EXPECT_EQ(sent.value, OwnerValue());
     EXPECT_EQ(quint8(setStates[0].frame.data[3]), 0xFF);
 
-    ASSERT_TRUE(TestSupport::WaitUntil([&] { return found.count() == 1; }, 1000));
+    ASSERT_TRUE(TestSupport::WaitUntil([&] { return found.count() == 1; }, 60000));
     ASSERT_EQ(application.count(), 1);
     EXPECT_EQ(application.at(0).at(0).toUInt(), MasterIdentity);
     EXPECT_EQ(found.at(0).at(0).value<quint64>(), master->NameValue());

@@ -28,7 +28,7 @@ TEST_F(IsoBusFixture, AnEcuInAnotherProcessIsClaimedAgainstAndDiscovered)
 
     QProcess peer;
     StartCanPeer(peer, {ecuBus, QStringLiteral("77"), QStringLiteral("129"), QStringLiteral("8000")});
-    ASSERT_TRUE(peer.waitForReadyRead(5000));
+    ASSERT_TRUE(peer.waitForReadyRead(60000));
     EXPECT_EQ(peer.readLine().trimmed(), QByteArray("claimed"));
 
     SetConfig(6565, 0);

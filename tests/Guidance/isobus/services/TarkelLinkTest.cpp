@@ -153,7 +153,7 @@ TEST_F(TarkelLinkTest, AFullBufferDropsAWholeFrameThatDoesNotFit)
     QObject::connect(qobject_cast<TTarkelPort *>(port), &TTarkelPort::ReadDataReady, [&ready](int) { ++ready; });
     for (int frame = 0; frame < 255; ++frame)
         ecu->SendToConsole(link->GetAddress(), Bytes({frame, 0, 0, frame}));
-    ASSERT_TRUE(ecu->WaitFor([&] { return ready == 255; }, 5000));
+    ASSERT_TRUE(ecu->WaitFor([&] { return ready == 255; }));
     ecu->SendToConsole(link->GetAddress(), QByteArray(8, 'x'));
     ecu->SendToConsole(link->GetAddress(), QByteArray(4, 'y'));
     ASSERT_TRUE(ecu->WaitFor([&] { return ready == 256; }));

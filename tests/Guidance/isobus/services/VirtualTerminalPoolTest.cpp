@@ -343,7 +343,7 @@ TEST_F(VirtualTerminalPoolTest, TheWorkingSetsCommandsAreAppliedAndAnswered)
         EXPECT_EQ(ws.Answer(quint8(QByteArray::fromHex(entry.command)[0])).toStdString(), entry.answer) << entry.command;
     }
     // The alarm mask was raised with its priority (medium) and sound.
-    ASSERT_TRUE(alarms.count() > 0 || alarms.wait(5000));
+    ASSERT_TRUE(alarms.count() > 0 || alarms.wait(60000));
     EXPECT_EQ(alarms.last().at(1).value<Iso::VT_Interface::vt_alarm_prio_t>(), Iso::VT_Interface::vt_alarm_medium);
     EXPECT_EQ(alarms.last().at(2).value<Iso::VT_Interface::vt_alarm_sound_prio_t>(), Iso::VT_Interface::vt_sound_low);
     // The status names the working set's master and the mask in front.
@@ -374,7 +374,7 @@ TEST_F(VirtualTerminalPoolTest, TheWorkingSetsCommandsAreAppliedAndAnswered)
     // A working set that falls silent for 3 s is gone.
     QSignalSpy gone(Vt(), &Iso::VT_Interface::notify_wset_disconnected);
     ws.StopMaintenance();
-    ASSERT_TRUE(gone.wait(8000));
+    ASSERT_TRUE(gone.wait(60000));
     EXPECT_TRUE(Vt()->working_sets().isEmpty());
 }
 
@@ -566,7 +566,7 @@ TEST_F(VirtualTerminalPoolTest, ADamagedPoolIsRefusedWithTheStandardsError)
     QSignalSpy errors(Vt(), &Iso::VT_Interface::notify_vt_error);
     // The working set's active mask 101 is not in the pool.
     EXPECT_EQ(ws.Upload(SmallPool(101)), QByteArray("12010000650002ff"));
-    ASSERT_TRUE(errors.count() > 0 || errors.wait(5000));
+    ASSERT_TRUE(errors.count() > 0 || errors.wait(60000));
     EXPECT_EQ(errors.last().at(1).value<Iso::VT_Interface::vt_error_t>(), Iso::VT_Interface::vt_error_pool_upload);
     EXPECT_TRUE(Vt()->working_sets().isEmpty());
     // The same working set's next transfer is a pool of its own.

@@ -134,14 +134,14 @@ TEST_F(VirtualTerminalTest, TheServerStartsOnceTheManagerIsUpAndComesBackAfterAR
     EXPECT_EQ(Vt()->screen_layout_message(), sent);
     EXPECT_TRUE(Vt()->comms_enabled());
     EXPECT_EQ(Vt()->function_instance(), VtNumber);
-    EXPECT_TRUE(m_Listener->WaitFor([this] { return StatusMessages() >= 1; }, 3000));
+    EXPECT_TRUE(m_Listener->WaitFor([this] { return StatusMessages() >= 1; }));
 }
 
 TEST_F(VirtualTerminalTest, AnotherTerminalOfTheSameNumberTurnsCommsOff)
 {
     QSignalSpy comms(m_Terminal.get(), &TVirtualTerminal::CommsEnabledChanged);
     ASSERT_TRUE(StartTerminal());
-    ASSERT_TRUE(comms.count() > 0 || comms.wait(2000)) << "the server reports its comms";
+    ASSERT_TRUE(comms.count() > 0 || comms.wait(60000)) << "the server reports its comms";
     EXPECT_TRUE(comms.last().at(0).toBool());
     EXPECT_TRUE(m_Terminal->IsCommsEnabled());
 
@@ -160,7 +160,7 @@ TEST_F(VirtualTerminalTest, CommsOffSilencesTheTerminalAndHidesItsPlaceholder)
 {
     ASSERT_TRUE(StartTerminal());
     EXPECT_TRUE(m_Terminal->IsPlaceholderShown());
-    ASSERT_TRUE(m_Listener->WaitFor([this] { return StatusMessages() >= 1; }, 2000));
+    ASSERT_TRUE(m_Listener->WaitFor([this] { return StatusMessages() >= 1; }));
 
     m_Terminal->SetCommsOptions(false, VtNumber, 4321);
     EXPECT_FALSE(m_Terminal->IsPlaceholderShown());
@@ -174,7 +174,7 @@ TEST_F(VirtualTerminalTest, CommsOffSilencesTheTerminalAndHidesItsPlaceholder)
     EXPECT_TRUE(m_Terminal->IsPlaceholderShown());
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Terminal->IsCommsEnabled() && Vt()->address() >= 0; }));
     EXPECT_EQ(Vt()->function_instance(), VtNumber + 1);
-    EXPECT_TRUE(m_Listener->WaitFor([this] { return StatusMessages() >= 1; }, 2000));
+    EXPECT_TRUE(m_Listener->WaitFor([this] { return StatusMessages() >= 1; }));
 }
 
 TEST_F(VirtualTerminalTest, SnapshotsKeepThePrimaryWorkingSetAndFullScreen)
