@@ -122,8 +122,8 @@ TEST_F(ChecksTest, BeforeTheLegalNoticeOnlyTheCounterRuns)
 }
 
 // What an export cut short (a power cut, a pull) left hidden on the stick goes when the
-// console finds the stick at its start and whenever the stick comes again; other hidden
-// names stay.
+// console finds the stick at its start and whenever the stick comes again, off the screen's
+// thread (tens of thousands of files take a minute); other hidden names stay.
 TEST_F(ChecksTest, WhatACutExportLeftOnTheStickGoesAtTheStartAndWhenTheStickComes)
 {
     const QString left = USBPath() + QStringLiteral("/.agterm-export-cut");
@@ -139,7 +139,7 @@ TEST_F(ChecksTest, WhatACutExportLeftOnTheStickGoesAtTheStartAndWhenTheStickCome
         return usb.contains(QVariantList {present});
     };
     ASSERT_TRUE(tickUntilTold(true));
-    EXPECT_FALSE(QFileInfo::exists(left)) << "at the start";
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !QFileInfo::exists(left); }, 60000)) << "at the start";
     EXPECT_EQ(TestSupport::ReadFile(USBPath() + "/.hidden/kept.txt"), QByteArray("the farmer's"));
 
     ASSERT_TRUE(QDir(USBPath()).removeRecursively());
@@ -147,7 +147,7 @@ TEST_F(ChecksTest, WhatACutExportLeftOnTheStickGoesAtTheStartAndWhenTheStickCome
     usb.clear();
     ASSERT_TRUE(leave());
     ASSERT_TRUE(tickUntilTold(true));
-    EXPECT_FALSE(QFileInfo::exists(left)) << "when the stick comes";
+    EXPECT_TRUE(TestSupport::WaitUntil([&] { return !QFileInfo::exists(left); }, 60000)) << "when the stick comes";
     HideAllDialogs();
 }
 
