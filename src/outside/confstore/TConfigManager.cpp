@@ -210,25 +210,28 @@ void TConfigManager::Restore()
     RestoreProducts(store);
 }
 
+QString TConfigManager::ValueFile(EParamID id, bool &openJob)
+{
+    auto kind = m_profileParams.constFind(id);
+    // A parameter of a profile kind belongs to the kind's bound profile even before
+    // its file holds it: a new profile file starts empty.
+    const int declared = DeclaredProfileKind(id);
+    if (kind == m_profileParams.constEnd() && declared != 0 && m_profiles.count(declared) != 0) {
+        m_profileParams.insert(id, declared);
+        m_paramKinds.insert(id, declared);
+        kind = m_profileParams.constFind(id);
+    }
+    openJob = kind != m_profileParams.constEnd() && *kind == JobProfile;
+    return kind != m_profileParams.constEnd() ? m_profiles.at(*kind) : QString();
+}
+
 void TConfigManager::StoreValue(EParamID id, const QVariant &value)
 {
     QString file;
     bool openJob = false;
     {
         QWriteLocker locker(&m_lock);
-        auto kind = m_profileParams.constFind(id);
-        // A parameter of a profile kind belongs to the kind's bound profile even before
-        // its file holds it: a new profile file starts empty.
-        const int declared = DeclaredProfileKind(id);
-        if (kind == m_profileParams.constEnd() && declared != 0 && m_profiles.count(declared) != 0) {
-            m_profileParams.insert(id, declared);
-            m_paramKinds.insert(id, declared);
-            kind = m_profileParams.constFind(id);
-        }
-        if (kind != m_profileParams.constEnd()) {
-            file = m_profiles.at(*kind);
-            openJob = *kind == JobProfile;
-        }
+        file = ValueFile(id, openJob);
     }
     QMutexLocker locker(&m_storeMutex);
     if (file.isEmpty() && IsSecretParam(id)) {
@@ -849,6 +852,94 @@ bool TConfigManager::SetParamInFile(EParamID id, const QVariant &value, const QS
     }
     Notify(id);
     return true;
+}
+
+bool TConfigManager::SetParamsInFile(const TParamValues &values, const QString &path)
+{
+    if (path.isEmpty()) {
+        for (const auto &value : values)
+            SetParam(value.first, value.second, true);
+        return false;
+    }
+    const bool openJob = IsOpenJobFile(path);
+    // The values the file did not hold, latest first found, and the order in which the
+    // listeners hear of the values (each id with whether it was new to the file).
+    QHash<int, QVariant> added;
+    std::vector<std::pair<EParamID, bool>> heard;
+    // Changed values that belong in another file than this one.
+    TParamValues elsewhere;
+    bool written = false;
+    {
+        QMutexLocker storeLocker(&m_storeMutex);
+        TCheckedSettings file(path);
+        if (openJob)
+            file.LeaveSyncToTheOwner();
+        for (const auto &value : values) {
+            const EParamID id = value.first;
+            const QString key = parameterGroup + QLatin1Char('/') + QString::number(id);
+            const auto earlier = added.find(id);
+            if (earlier == added.end() && !file.contains(key)) {
+                file.setValue(key, value.second);
+                added.insert(id, value.second);
+                heard.emplace_back(id, true);
+                continue;
+            }
+            if (earlier != added.end()) {
+                // Set again within the same values: the store holds it once they are written.
+                if (*earlier == value.second && earlier->isValid() == value.second.isValid())
+                    continue;
+                *earlier = value.second;
+                file.setValue(key, value.second);
+                heard.emplace_back(id, false);
+                continue;
+            }
+            bool changed = false;
+            bool inThisFile = false;
+            {
+                QWriteLocker locker(&m_lock);
+                const auto stored = m_values.constFind(id);
+                const QVariant previous = stored != m_values.constEnd() ? *stored : DefaultValue(id);
+                changed = previous != value.second || previous.isValid() != value.second.isValid();
+                m_values.insert(id, value.second);
+                bool ownersFile = false;
+                if (changed)
+                    inThisFile = ValueFile(id, ownersFile) == path;
+            }
+            if (!changed)
+                continue;
+            if (inThisFile)
+                file.setValue(key, value.second);
+            else
+                elsewhere.append(value);
+            heard.emplace_back(id, false);
+        }
+        file.sync();
+        written = file.status() == QSettings::NoError;
+    }
+    for (const auto &value : elsewhere)
+        StoreValue(value.first, value.second);
+    bool bound = false;
+    if (written) {
+        QWriteLocker locker(&m_lock);
+        int boundKind = -1;
+        for (const auto &profile : m_profiles) {
+            if (profile.second == path)
+                boundKind = profile.first;
+        }
+        bound = boundKind >= 0;
+        for (auto value = added.constBegin(); bound && value != added.constEnd(); ++value) {
+            m_values.insert(value.key(), value.value());
+            m_profileParams.insert(value.key(), boundKind);
+            m_paramKinds.insert(value.key(), boundKind);
+        }
+    }
+    for (const auto &[id, isNew] : heard) {
+        if (isNew && !written)
+            SetParam(id, added.value(id), true);
+        else if (!isNew || bound)
+            Notify(id);
+    }
+    return written;
 }
 
 bool TConfigManager::SetParamIndexedInFile(EParamID id, int i, int j, const QVariant &value, const QString &path)

@@ -3,6 +3,8 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QVector>
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
@@ -197,6 +199,14 @@ public:
     // into the bound profile of a kind also changes the value the store serves.
     virtual bool SetParamInFile(EParamID id, const QVariant &value, const QString &path);
     virtual bool IsParamInFile(EParamID id, const QString &path) const;
+    // Values of one file's owner (the open job's, hundreds at a time), stored in order as
+    // one by one: a value the file does not hold yet is written there as SetParamInFile
+    // writes it, any other is set as SetParam sets it with notify. The file is read and
+    // written once for them all, not once per value; the listeners hear of the values
+    // once all are stored. False when the file could not be written: its new values are
+    // then set as SetParam sets them.
+    using TParamValues = QVector<QPair<EParamID, QVariant>>;
+    virtual bool SetParamsInFile(const TParamValues &values, const QString &path);
     // The same for element (i, j) of a parameter array; written only when the file holds
     // another value.
     bool SetParamIndexedInFile(EParamID id, int i, int j, const QVariant &value, const QString &path);
@@ -232,6 +242,9 @@ private:
     bool ConnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
     bool DisconnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
     void StoreValue(EParamID id, const QVariant &value);
+    // The bound profile file a value of the parameter is written to (empty for the
+    // console's own), and whether it is the open job's. Called with m_lock held for writing.
+    QString ValueFile(EParamID id, bool &openJob);
     void StoreElement(EParamID id, int i, int j, const QVariant &value);
     // Drops what the kind's profile held; the ids it held. Called with m_lock held.
     std::set<int> UnbindProfile(int kind);
