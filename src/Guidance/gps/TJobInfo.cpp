@@ -16,6 +16,7 @@
 #include <limits>
 #include <iterator>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -526,24 +527,42 @@ class TJobValueWrites
 {
 public:
     void Put(int id, const QVariant &value) { m_values.append({EParamID(id), value}); }
+    // An element of a two-index value. The job's own file takes it too: the console's
+    // parameters keep no elements, so a new job's would be lost at once.
+    void PutElement(int id, int i, int j, const QVariant &value) { m_elements.push_back({id, i, j, value}); }
     void Write() const
     {
-        ConfigManager->SetParamsInFile(m_values, ConfigManager->GetProfilePath(TConfigManager::JobProfile));
+        const QString job = ConfigManager->GetProfilePath(TConfigManager::JobProfile);
+        ConfigManager->SetParamsInFile(m_values, job);
+        for (const SElement &element : m_elements) {
+            if (job.isEmpty()
+                || !ConfigManager->SetParamIndexedInFile(EParamID(element.id), element.i, element.j, element.value, job))
+                ConfigManager->SetParamIndexed(EParamID(element.id), element.i, element.j, element.value, true);
+        }
     }
 
 private:
+    struct SElement
+    {
+        int id;
+        int i;
+        int j;
+        QVariant value;
+    };
     TConfigManager::TParamValues m_values;
+    std::vector<SElement> m_elements;
 };
 
 namespace {
 
-// One stored job settings file, read value by value as the job's fields need them.
+// One stored job settings file, read once and then value by value as the job's fields
+// need them.
 class TJobFile
 {
 public:
-    explicit TJobFile(const QString &path) : m_path(path) {}
+    explicit TJobFile(const QString &path) : m_file(path) {}
 
-    QVariant Get(int id) const { return ConfigManager->GetParamFromFile(EParamID(id), m_path); }
+    QVariant Get(int id) const { return m_file.Param(EParamID(id)); }
     QString Text(int id) const { return Get(id).toString(); }
     bool Flag(int id) const { return Get(id).toBool(); }
     // A value that is missing or no number reads as the fallback.
@@ -580,11 +599,11 @@ public:
     }
     QString Element(int id, int i, int j) const
     {
-        return ConfigManager->GetParamIndexedFromFile(EParamID(id), i, j, m_path).toString();
+        return m_file.ParamIndexed(EParamID(id), i, j).toString();
     }
 
 private:
-    QString m_path;
+    TConfigManager::TFileReader m_file;
 };
 
 // An unset time, or one from before the console could have recorded the job, is the
@@ -652,7 +671,7 @@ void TJobInfo::StoreToSettings()
         values.Put(RateMaximum + c, static_cast<double>(m_maximumAppliedRate[c]));
         const QStringList &used = m_productStringList[c];
         for (int k = 0; k < used.size() && k < StoredChannelProducts; ++k)
-            ConfigManager->SetParamIndexed(EParamID(ProductsUsed), c, k, used[k], true);
+            values.PutElement(ProductsUsed, c, k, used[k]);
     }
 
     values.Put(JobParam::HeadlandWidth, static_cast<double>(m_headlandWidth));

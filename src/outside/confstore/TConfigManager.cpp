@@ -517,26 +517,42 @@ QVariant TConfigManager::GetDefaultParam(EParamID id) const
     return DefaultValue(id);
 }
 
-QVariant TConfigManager::GetParamFromFile(EParamID id, const QString &path) const
+TConfigManager::TFileReader::TFileReader(const QString &path)
 {
-    if (!path.isEmpty()) {
-        const TCheckedSettings file(path);
-        const QVariant stored = file.value(parameterGroup + QLatin1Char('/') + QString::number(id));
+    if (!path.isEmpty())
+        m_file = std::make_unique<const TCheckedSettings>(path);
+}
+
+TConfigManager::TFileReader::~TFileReader() = default;
+
+QVariant TConfigManager::TFileReader::Param(EParamID id) const
+{
+    if (m_file) {
+        const QVariant stored = m_file->value(parameterGroup + QLatin1Char('/') + QString::number(id));
         if (stored.isValid())
             return stored;
     }
     return DefaultValue(id);
 }
 
-QVariant TConfigManager::GetParamIndexedFromFile(EParamID id, int i, int j, const QString &path) const
+QVariant TConfigManager::TFileReader::ParamIndexed(EParamID id, int i, int j) const
 {
-    if (!path.isEmpty()) {
-        const TCheckedSettings file(path);
-        const QVariant stored = file.value(indexedGroup + QLatin1Char('/') + ElementKey(id, i, j));
+    if (m_file) {
+        const QVariant stored = m_file->value(indexedGroup + QLatin1Char('/') + ElementKey(id, i, j));
         if (stored.isValid())
             return stored;
     }
     return DefaultElement(id);
+}
+
+QVariant TConfigManager::GetParamFromFile(EParamID id, const QString &path) const
+{
+    return TFileReader(path).Param(id);
+}
+
+QVariant TConfigManager::GetParamIndexedFromFile(EParamID id, int i, int j, const QString &path) const
+{
+    return TFileReader(path).ParamIndexed(id, i, j);
 }
 
 bool TConfigManager::HasParamIndexed(EParamID id, int i, int j) const

@@ -20,6 +20,7 @@
 #include <tuple>
 
 class QSettings;
+class TCheckedSettings;
 class TSettings;
 class TTroubleCodeManager;
 class TUserLogAccessor;
@@ -140,6 +141,20 @@ public:
     virtual QVariant GetParamFromFile(EParamID id, const QString &path) const;
     // The same for element (i, j) of a two-index parameter.
     virtual QVariant GetParamIndexedFromFile(EParamID id, int i, int j, const QString &path) const;
+    // A profile file read once for many of its values (a job's hundreds, as it is loaded):
+    // each answers as GetParamFromFile and GetParamIndexedFromFile answer, from what the
+    // file held when it was read.
+    class TFileReader
+    {
+    public:
+        explicit TFileReader(const QString &path);
+        ~TFileReader();
+        QVariant Param(EParamID id) const;
+        QVariant ParamIndexed(EParamID id, int i, int j) const;
+
+    private:
+        std::unique_ptr<const TCheckedSettings> m_file;
+    };
 
     // The stored products: their keys in list order, and an attribute of one (1 the
     // product's name, 3 its type: 0 granular, 1 liquid, 2 NH3). Setting an attribute of
