@@ -227,28 +227,58 @@ QString TConfigManager::ValueFile(EParamID id, bool &openJob)
 
 void TConfigManager::StoreValue(EParamID id, const QVariant &value)
 {
-    QString file;
-    bool openJob = false;
+    StoreValues({{id, value}});
+}
+
+void TConfigManager::StoreValues(const TParamValues &values)
+{
+    // The values by the file they go to (empty for the console's own), the files in the
+    // order first met.
+    struct SFileValues
+    {
+        QString file;
+        bool openJob = false;
+        TParamValues values;
+    };
+    std::vector<SFileValues> files;
     {
         QWriteLocker locker(&m_lock);
-        file = ValueFile(id, openJob);
+        for (const auto &value : values) {
+            bool openJob = false;
+            const QString file = ValueFile(value.first, openJob);
+            auto group = std::find_if(files.begin(), files.end(), [&file](const SFileValues &f) { return f.file == file; });
+            if (group == files.end())
+                group = files.insert(files.end(), SFileValues {file, openJob, {}});
+            group->values.append(value);
+        }
     }
+    const auto write = [](const QString &file, bool openJob, const TParamValues &written) {
+        if (file.isEmpty() || written.isEmpty())
+            return;
+        TCheckedSettings store(file);
+        // The open job's file takes its values in bursts, a new job's hundreds one by one and
+        // its totals every few seconds: a sync at each write would stall the writer. The job
+        // syncs its file once a burst is written (its information before the first record).
+        if (openJob)
+            store.LeaveSyncToTheOwner();
+        for (const auto &value : written)
+            store.setValue(parameterGroup + QLatin1Char('/') + QString::number(value.first), value.second);
+    };
     QMutexLocker locker(&m_storeMutex);
-    if (file.isEmpty() && IsSecretParam(id)) {
-        StoreSecret(m_storeFile, id, value);
-        return;
+    for (const SFileValues &group : files) {
+        if (!group.file.isEmpty()) {
+            write(group.file, group.openJob, group.values);
+            continue;
+        }
+        TParamValues own;
+        for (const auto &value : group.values) {
+            if (IsSecretParam(value.first))
+                StoreSecret(m_storeFile, value.first, value.second);
+            else
+                own.append(value);
+        }
+        write(m_storeFile, false, own);
     }
-    if (file.isEmpty())
-        file = m_storeFile;
-    if (file.isEmpty())
-        return;
-    TCheckedSettings store(file);
-    // The open job's file takes its values in bursts, a new job's hundreds one by one and
-    // its totals every few seconds: a sync at each write would stall the writer. The job
-    // syncs its file once a burst is written (its information before the first record).
-    if (openJob)
-        store.LeaveSyncToTheOwner();
-    store.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
 }
 
 namespace {
@@ -503,6 +533,27 @@ void TConfigManager::SetParam(EParamID id, const QVariant &value, bool notify)
         StoreValue(id, value);
     if (notify && changed)
         Notify(id);
+}
+
+void TConfigManager::SetParams(const TParamValues &values, bool notify)
+{
+    TParamValues changed;
+    {
+        QWriteLocker locker(&m_lock);
+        for (const auto &value : values) {
+            const auto stored = m_values.constFind(value.first);
+            const QVariant previous = stored != m_values.constEnd() ? *stored : DefaultValue(value.first);
+            if (previous == value.second && previous.isValid() == value.second.isValid())
+                continue;
+            m_values.insert(value.first, value.second);
+            changed.append(value);
+        }
+    }
+    StoreValues(changed);
+    for (const auto &value : changed) {
+        if (notify)
+            Notify(value.first);
+    }
 }
 
 QVariant TConfigManager::GetParam(EParamID id) const
@@ -932,8 +983,7 @@ bool TConfigManager::SetParamsInFile(const TParamValues &values, const QString &
         file.sync();
         written = file.status() == QSettings::NoError;
     }
-    for (const auto &value : elsewhere)
-        StoreValue(value.first, value.second);
+    StoreValues(elsewhere);
     bool bound = false;
     if (written) {
         QWriteLocker locker(&m_lock);

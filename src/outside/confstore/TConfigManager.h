@@ -119,6 +119,10 @@ public:
     // stored value changed; a listener that is not in the calling thread hears it
     // through its event loop.
     virtual void SetParam(EParamID id, const QVariant &value, bool notify);
+    // Values set as SetParam sets them one after another, each file they go to written
+    // (and synced) once for them all; the listeners hear of the changes once all are stored.
+    using TParamValues = QVector<QPair<EParamID, QVariant>>;
+    void SetParams(const TParamValues &values, bool notify);
 
     // The stored value, else the parameter's default, else an invalid variant.
     virtual QVariant GetParam(EParamID id) const;
@@ -220,7 +224,6 @@ public:
     // written once for them all, not once per value; the listeners hear of the values
     // once all are stored. False when the file could not be written: its new values are
     // then set as SetParam sets them.
-    using TParamValues = QVector<QPair<EParamID, QVariant>>;
     virtual bool SetParamsInFile(const TParamValues &values, const QString &path);
     // The same for element (i, j) of a parameter array; written only when the file holds
     // another value.
@@ -257,6 +260,9 @@ private:
     bool ConnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
     bool DisconnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
     void StoreValue(EParamID id, const QVariant &value);
+    // Writes each value to the file ValueFile names for it (the console's own file, or the
+    // secrets' file for a secret), each file once. Called without a lock held.
+    void StoreValues(const TParamValues &values);
     // The bound profile file a value of the parameter is written to (empty for the
     // console's own), and whether it is the open job's. Called with m_lock held for writing.
     QString ValueFile(EParamID id, bool &openJob);

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace config_values_in_file_test {
+namespace config_values_together_test {
 
 namespace {
 
@@ -36,7 +36,7 @@ void WriteFile(const QString &path, const std::map<int, QVariant> &values)
 // did not hold is written there and becomes the job's, a held one is set and written
 // only when it changed, one given twice keeps the later; the listeners hear each change
 // in the order given.
-TEST(TConfigManagerValuesInFileTest, TheJobsValuesTogetherEndAsOneByOne)
+TEST(TConfigManagerValuesTogetherTest, TheJobsValuesTogetherEndAsOneByOne)
 {
     QTemporaryDir drive;
     const QString job = drive.filePath(QStringLiteral("Wheat.ini"));
@@ -73,7 +73,7 @@ TEST(TConfigManagerValuesInFileTest, TheJobsValuesTogetherEndAsOneByOne)
 // The reason to store values together: the file is read and written once for them all,
 // where one at a time rewrote it, and for a file synced at each write waited for the
 // medium, once per value.
-TEST(TConfigManagerValuesInFileTest, ValuesTogetherWriteTheirFileOnce)
+TEST(TConfigManagerValuesTogetherTest, ValuesTogetherWriteTheirFileOnce)
 {
     QTemporaryDir drive;
     const QString other = drive.filePath(QStringLiteral("Other.ini"));
@@ -97,7 +97,7 @@ TEST(TConfigManagerValuesInFileTest, ValuesTogetherWriteTheirFileOnce)
 
 // Values that cannot reach their file are not lost: they are kept as the console's own,
 // as one by one they would be, and the caller learns it.
-TEST(TConfigManagerValuesInFileTest, ValuesWithoutAWritableFileAreStillSet)
+TEST(TConfigManagerValuesTogetherTest, ValuesWithoutAWritableFileAreStillSet)
 {
     struct SCase
     {
@@ -123,4 +123,50 @@ TEST(TConfigManagerValuesInFileTest, ValuesWithoutAWritableFileAreStillSet)
     }
 }
 
-} // namespace config_values_in_file_test
+// Values set together end as set one by one, each file written once: the console's own
+// file synced once for them all, a secret in the secrets' file alone, the bound job's value
+// in the job's file; the listeners hear each change and no unchanged value.
+TEST(TConfigManagerValuesTogetherTest, ValuesSetTogetherWriteEachFileOnce)
+{
+    QTemporaryDir drive;
+    const QString store = drive.filePath(QStringLiteral("Parameters.ini"));
+    const QString job = drive.filePath(QStringLiteral("Wheat.ini"));
+    constexpr EParamID Display = EParamID(16435);
+    constexpr EParamID Brightness = EParamID(16436);
+    constexpr EParamID Password = EParamID(14380);
+    WriteFile(job, {{WorkedArea, 1.0}});
+    {
+        TConfigManager config;
+        config.SetStoreFile(store);
+        config.Restore();
+        config.SetParam(Brightness, 6, false);
+        config.SetProfilePath(TConfigManager::JobProfile, job);
+        TParamListener listener;
+        for (EParamID id : {Display, Brightness, WorkedArea, Password})
+            ASSERT_TRUE(config.ConnectParamChanged(id, &listener, SLOT(OnParamChanged(EParamID))));
+
+        FsyncSpy::Reset();
+        config.SetParams({{Display, QStringLiteral("Console")},
+                          {Brightness, 6},
+                          {WorkedArea, 2.5},
+                          {Password, QStringLiteral("hidden")},
+                          {Brightness, 7}},
+                         true);
+        EXPECT_EQ(FsyncSpy::SyncedFiles().count(QFileInfo(store).canonicalFilePath()), 1)
+            << FsyncSpy::SyncedFiles().join(' ').toStdString();
+        FsyncSpy::Reset();
+
+        EXPECT_EQ(listener.ids, (QVector<int> {Display, WorkedArea, Password, Brightness}));
+        EXPECT_DOUBLE_EQ(InFile(job, WorkedArea).toDouble(), 2.5);
+        EXPECT_FALSE(InFile(store, WorkedArea).isValid()) << "the job's value is the job's";
+        EXPECT_FALSE(InFile(store, Password).isValid()) << "a secret stays out of the copied file";
+    }
+    TConfigManager next;
+    next.SetStoreFile(store);
+    next.Restore();
+    EXPECT_EQ(next.GetParam(Display).toString(), QStringLiteral("Console"));
+    EXPECT_EQ(next.GetParam(Brightness).toInt(), 7);
+    EXPECT_EQ(next.GetParam(Password).toString(), QStringLiteral("hidden"));
+}
+
+} // namespace config_values_together_test
