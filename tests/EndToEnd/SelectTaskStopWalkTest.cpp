@@ -47,14 +47,19 @@ bool GuiThreadIdle(qint64 console)
 // Select Task, Edit Task Data and OK on a machine with cores to spare; the bound leaves room
 // for two loaded cores and still stops a freeze of that 0.37 s in the optimised one.
 constexpr double HoldBoundMs = 350;
+// OK loads the chosen task's job, and the console that becomes ready just after it loads the
+// job once more. While each of the job's values rewrote its settings file, that held the
+// optimised console's GUI thread 246-343 ms; with the values written together this console
+// held it at most 151 ms, 137 ms on two loaded cores. The bound stops the old hold again.
+constexpr double OkHoldBoundMs = 240;
 
 // Samples the console's GUI thread from now on; Held() ends the sampling once the thread has
 // done its work, records the longest stretch under the property's name and checks it.
 class TGuiHold
 {
 public:
-    TGuiHold(qint64 console, const char *what, const char *property)
-        : m_Console(console), m_What(what), m_Property(property), m_Sampler(console, console)
+    TGuiHold(qint64 console, const char *what, const char *property, double boundMs = HoldBoundMs)
+        : m_Console(console), m_What(what), m_Property(property), m_BoundMs(boundMs), m_Sampler(console, console)
     {
     }
     void Held()
@@ -68,13 +73,14 @@ public:
                     "(%d samples, at most %.1f ms apart)\n",
                     m_What, held, m_Sampler.Samples(), m_Sampler.LongestSampleGapMs());
         EXPECT_GE(held, 0) << "the GUI thread could not be watched";
-        EXPECT_LT(held, HoldBoundMs) << m_What << " held the GUI thread " << held << " ms of processor time at once";
+        EXPECT_LT(held, m_BoundMs) << m_What << " held the GUI thread " << held << " ms of processor time at once";
     }
 
 private:
     qint64 m_Console;
     const char *m_What;
     const char *m_Property;
+    double m_BoundMs;
     TThreadHoldSampler m_Sampler;
 };
 
@@ -214,7 +220,7 @@ TEST_P(SelectTaskStop, AStopWhileSelectTaskFillsSavesTheJob)
             const qint64 before = ReadThreadStat(console, console).processorMs;
             std::unique_ptr<TGuiHold> hold;
             if (moment == SStop::HalfASecondAfterOk)
-                hold = std::make_unique<TGuiHold>(console, "OK", "gui_hold_ms_after_ok");
+                hold = std::make_unique<TGuiHold>(console, "OK", "gui_hold_ms_after_ok", OkHoldBoundMs);
             m_Console.Tap(Centre(*ok(widgets)));
             // The moment of the stop, not a wait for something to happen.
             if (moment == SStop::HalfASecondAfterOk) {

@@ -16,6 +16,7 @@
 #include <limits>
 #include <iterator>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -516,28 +517,52 @@ enum : int
 };
 } // namespace JobParam
 
+// The values of one store of the job, written together: the job's file is read and
+// written once for them all, not once per value (hundreds of them, on the GUI thread).
+// Each goes to the bound job's own file. A value the file did not hold yet (every value
+// of a new job) is written there first, which makes it one of the job's from then on;
+// else it would end up among the console's parameters, and the job's file, its totals
+// and times with it, would be lost when another job is chosen.
+class TJobValueWrites
+{
+public:
+    void Put(int id, const QVariant &value) { m_values.append({EParamID(id), value}); }
+    // An element of a two-index value. The job's own file takes it too: the console's
+    // parameters keep no elements, so a new job's would be lost at once.
+    void PutElement(int id, int i, int j, const QVariant &value) { m_elements.push_back({id, i, j, value}); }
+    void Write() const
+    {
+        const QString job = ConfigManager->GetProfilePath(TConfigManager::JobProfile);
+        ConfigManager->SetParamsInFile(m_values, job);
+        for (const SElement &element : m_elements) {
+            if (job.isEmpty()
+                || !ConfigManager->SetParamIndexedInFile(EParamID(element.id), element.i, element.j, element.value, job))
+                ConfigManager->SetParamIndexed(EParamID(element.id), element.i, element.j, element.value, true);
+        }
+    }
+
+private:
+    struct SElement
+    {
+        int id;
+        int i;
+        int j;
+        QVariant value;
+    };
+    TConfigManager::TParamValues m_values;
+    std::vector<SElement> m_elements;
+};
+
 namespace {
 
-// A job value goes to the bound job's own file. A value the file did not hold yet (every
-// value of a new job) is written there first, which makes it one of the job's from then
-// on; else it would end up among the console's parameters, and the job's file, its totals
-// and times with it, would be lost when another job is chosen.
-void Put(int id, const QVariant &value)
-{
-    const QString job = ConfigManager->GetProfilePath(TConfigManager::JobProfile);
-    if (!job.isEmpty() && !ConfigManager->IsParamInFile(EParamID(id), job)
-        && ConfigManager->SetParamInFile(EParamID(id), value, job))
-        return;
-    ConfigManager->SetParam(EParamID(id), value, true);
-}
-
-// One stored job settings file, read value by value as the job's fields need them.
+// One stored job settings file, read once and then value by value as the job's fields
+// need them.
 class TJobFile
 {
 public:
-    explicit TJobFile(const QString &path) : m_path(path) {}
+    explicit TJobFile(const QString &path) : m_file(path) {}
 
-    QVariant Get(int id) const { return ConfigManager->GetParamFromFile(EParamID(id), m_path); }
+    QVariant Get(int id) const { return m_file.Param(EParamID(id)); }
     QString Text(int id) const { return Get(id).toString(); }
     bool Flag(int id) const { return Get(id).toBool(); }
     // A value that is missing or no number reads as the fallback.
@@ -574,11 +599,11 @@ public:
     }
     QString Element(int id, int i, int j) const
     {
-        return ConfigManager->GetParamIndexedFromFile(EParamID(id), i, j, m_path).toString();
+        return m_file.ParamIndexed(EParamID(id), i, j).toString();
     }
 
 private:
-    QString m_path;
+    TConfigManager::TFileReader m_file;
 };
 
 // An unset time, or one from before the console could have recorded the job, is the
@@ -598,111 +623,113 @@ void TJobInfo::StoreToSettings()
     if (!m_loaded)
         return;
     const bool unitCodes = m_jobLogNumber > LastTextUnitsVersion;
+    TJobValueWrites values;
 
-    Put(FormatVersion, m_jobLogNumber);
-    Put(JobName, m_jobName);
+    values.Put(FormatVersion, m_jobLogNumber);
+    values.Put(JobName, m_jobName);
     // The number of coverage paths may change meanwhile, so it is asked before each.
     for (int path = 0; path < AreaCounterCount && path < ConfigManager->GetParam(AreaCountersInUse).toInt(); ++path)
-        Put(WorkedArea + path, static_cast<double>(m_workedArea[path]));
+        values.Put(WorkedArea + path, static_cast<double>(m_workedArea[path]));
 
-    Put(StartTime, m_startTime);
-    Put(EndTime, m_finishTime);
-    Put(TotalHours, static_cast<double>(GetTotalHours()));
-    Put(ProductiveHours, static_cast<double>(GetProductiveHours()));
-    Put(JobParam::Distance, static_cast<double>(m_distanceTravelled));
-    Put(FuelUsed, m_fuelUsed);
-    Put(ElapsedTime, m_elapsedTime);
-    Put(Notes, m_notes);
+    values.Put(StartTime, m_startTime);
+    values.Put(EndTime, m_finishTime);
+    values.Put(TotalHours, static_cast<double>(GetTotalHours()));
+    values.Put(ProductiveHours, static_cast<double>(GetProductiveHours()));
+    values.Put(JobParam::Distance, static_cast<double>(m_distanceTravelled));
+    values.Put(FuelUsed, m_fuelUsed);
+    values.Put(ElapsedTime, m_elapsedTime);
+    values.Put(Notes, m_notes);
     const int sections = std::clamp(m_storedValueCount, 0, std::min<int>(MaximumSectionWidths, m_storedValues.size()));
-    Put(SectionCount, sections);
+    values.Put(SectionCount, sections);
     for (int k = 0; k < sections; ++k)
-        Put(SectionWidth + k, m_storedValues[k]);
+        values.Put(SectionWidth + k, m_storedValues[k]);
 
-    Put(VRCJob, m_vrcJob);
-    Put(JobParam::ChannelCount, m_vrcChannelCount);
+    values.Put(VRCJob, m_vrcJob);
+    values.Put(JobParam::ChannelCount, m_vrcChannelCount);
     for (int c = 0; c < std::min<int>(m_vrcChannelCount, TJobInfo::ChannelCount); ++c) {
         const int kind = m_vrcMapSourceKind[c];
-        Put(SourceKind + c, kind);
-        Put(ChannelIndex + c, m_vrcChannelIndex[c]);
+        values.Put(SourceKind + c, kind);
+        values.Put(ChannelIndex + c, m_vrcChannelIndex[c]);
         if (kind == ShapefileSourceKind) {
-            Put(MapSource + c, m_vrcMapSource[c]);
-            Put(MapAttribute + c, m_vrcMapAttribute[c]);
-            Put(AttributeIndex + c, m_vrcChannelValue[c]);
+            values.Put(MapSource + c, m_vrcMapSource[c]);
+            values.Put(MapAttribute + c, m_vrcMapAttribute[c]);
+            values.Put(AttributeIndex + c, m_vrcChannelValue[c]);
         } else if (kind == IsoXmlSourceKind) {
-            Put(TaskName, m_vrcTaskName);
-            Put(MapOption, m_vrcMapOption);
-            Put(TaskElement + c, m_isoXmlEntry[c]);
+            values.Put(TaskName, m_vrcTaskName);
+            values.Put(MapOption, m_vrcMapOption);
+            values.Put(TaskElement + c, m_isoXmlEntry[c]);
         } else {
             continue;
         }
-        Put(MapUnitsText + c, m_vrcMapUnits[c]);
+        values.Put(MapUnitsText + c, m_vrcMapUnits[c]);
         if (unitCodes)
-            Put(MapUnitsCode + c, TextToUnitCode(m_vrcMapUnits[c]));
+            values.Put(MapUnitsCode + c, TextToUnitCode(m_vrcMapUnits[c]));
     }
 
     for (int c = 0; c < TJobInfo::ChannelCount; ++c) {
-        Put(RateMinimum + c, static_cast<double>(m_minimumAppliedRate[c]));
-        Put(RateMaximum + c, static_cast<double>(m_maximumAppliedRate[c]));
+        values.Put(RateMinimum + c, static_cast<double>(m_minimumAppliedRate[c]));
+        values.Put(RateMaximum + c, static_cast<double>(m_maximumAppliedRate[c]));
         const QStringList &used = m_productStringList[c];
         for (int k = 0; k < used.size() && k < StoredChannelProducts; ++k)
-            ConfigManager->SetParamIndexed(EParamID(ProductsUsed), c, k, used[k], true);
+            values.PutElement(ProductsUsed, c, k, used[k]);
     }
 
-    Put(JobParam::HeadlandWidth, static_cast<double>(m_headlandWidth));
+    values.Put(JobParam::HeadlandWidth, static_cast<double>(m_headlandWidth));
 
-    Put(CropName, m_cropName);
-    Put(CropVariety, m_cropVariety);
-    Put(SoilType, m_soilType);
-    Put(SoilConditions, m_soilConditions);
-    Put(ApplicationMethod, m_applicationMethod);
-    Put(GrowthStage, m_growthStage);
-    Put(SkyConditions, m_skyConditions);
-    Put(Humidity, m_humidity);
-    Put(WindSpeed, m_windSpeed);
-    Put(WindDirection, m_windDirection);
-    Put(Temperature, m_temperature);
-    Put(JobParam::ProductCount, m_productCount);
+    values.Put(CropName, m_cropName);
+    values.Put(CropVariety, m_cropVariety);
+    values.Put(SoilType, m_soilType);
+    values.Put(SoilConditions, m_soilConditions);
+    values.Put(ApplicationMethod, m_applicationMethod);
+    values.Put(GrowthStage, m_growthStage);
+    values.Put(SkyConditions, m_skyConditions);
+    values.Put(Humidity, m_humidity);
+    values.Put(WindSpeed, m_windSpeed);
+    values.Put(WindDirection, m_windDirection);
+    values.Put(Temperature, m_temperature);
+    values.Put(JobParam::ProductCount, m_productCount);
 
     for (int p = 0; p < TJobInfo::ProductCount; ++p) {
-        Put(ProductName + p, m_productName[p]);
-        Put(ProductRate + p, m_productRate[p]);
-        Put(ProductUnitsText + p, m_productRateUnits[p]);
+        values.Put(ProductName + p, m_productName[p]);
+        values.Put(ProductRate + p, m_productRate[p]);
+        values.Put(ProductUnitsText + p, m_productRateUnits[p]);
         if (unitCodes)
-            Put(ProductUnitsCode + p, TextToUnitCode(m_productRateUnits[p]));
+            values.Put(ProductUnitsCode + p, TextToUnitCode(m_productRateUnits[p]));
     }
 
     if (IsFeatureAvailable(PlanningRecordFeature))
-        StorePlanningRecord();
+        StorePlanningRecord(values);
+    values.Write();
     SyncJobFile();
 }
 
-void TJobInfo::StorePlanningRecord()
+void TJobInfo::StorePlanningRecord(TJobValueWrites &values) const
 {
     using namespace JobParam;
     const bool unitCodes = m_jobLogNumber > LastTextUnitsVersion;
-    Put(PlanApplicationRate, m_planApplicationRate);
-    Put(PlanTankCapacity, m_planTankCapacity);
-    Put(PlanDriverName, m_planDriverName);
-    Put(PlanImplementName, m_planImplementName);
-    Put(PlanMeasure, m_planMeasure);
-    Put(PlanDate, m_planDate);
-    Put(PlanNQuantity, m_planNQuantity);
-    Put(PlanConcentration, m_planConcentration);
-    Put(PlanSpecificWeight, m_planSpecificWeight);
-    Put(PlanAreaToTreat, m_planAreaToTreat);
-    Put(PlanResidualAmount, m_planResidualAmount);
-    Put(PlanFieldCount, m_planFieldCount);
+    values.Put(PlanApplicationRate, m_planApplicationRate);
+    values.Put(PlanTankCapacity, m_planTankCapacity);
+    values.Put(PlanDriverName, m_planDriverName);
+    values.Put(PlanImplementName, m_planImplementName);
+    values.Put(PlanMeasure, m_planMeasure);
+    values.Put(PlanDate, m_planDate);
+    values.Put(PlanNQuantity, m_planNQuantity);
+    values.Put(PlanConcentration, m_planConcentration);
+    values.Put(PlanSpecificWeight, m_planSpecificWeight);
+    values.Put(PlanAreaToTreat, m_planAreaToTreat);
+    values.Put(PlanResidualAmount, m_planResidualAmount);
+    values.Put(PlanFieldCount, m_planFieldCount);
     for (int j = 0; j < PlanRowCount; ++j) {
-        Put(PlanFieldName + j, m_planFieldNames[j]);
-        Put(PlanFieldSize + j, m_planFieldSizes[j]);
+        values.Put(PlanFieldName + j, m_planFieldNames[j]);
+        values.Put(PlanFieldSize + j, m_planFieldSizes[j]);
     }
-    Put(PlanAgentCount, m_planAgentCount);
+    values.Put(PlanAgentCount, m_planAgentCount);
     for (int j = 0; j < PlanRowCount; ++j) {
-        Put(PlanAgentName + j, m_planAgentNames[j]);
-        Put(PlanAgentRate + j, m_planAgentRates[j]);
-        Put(PlanAgentUnitsText + j, m_planAgentUnits[j]);
+        values.Put(PlanAgentName + j, m_planAgentNames[j]);
+        values.Put(PlanAgentRate + j, m_planAgentRates[j]);
+        values.Put(PlanAgentUnitsText + j, m_planAgentUnits[j]);
         if (unitCodes)
-            Put(PlanAgentUnitsCode + j, TextToUnitCode(m_planAgentUnits[j]));
+            values.Put(PlanAgentUnitsCode + j, TextToUnitCode(m_planAgentUnits[j]));
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <array>
 
+class TJobValueWrites;
+
 // The running totals and descriptive details of the current job: areas, times,
 // distance and fuel, the prescription-map channels, crop and weather, products and the
 // planning record. No accessor locks: every caller holds GetLock() for reading or
@@ -260,7 +262,7 @@ public:
     QString ReadChannelUnits(int channel, const QString &path) const;
 
 private:
-    void StorePlanningRecord();
+    void StorePlanningRecord(TJobValueWrites &values) const;
 
     mutable QReadWriteLock m_lock;
 

@@ -210,42 +210,75 @@ void TConfigManager::Restore()
     RestoreProducts(store);
 }
 
+QString TConfigManager::ValueFile(EParamID id, bool &openJob)
+{
+    auto kind = m_profileParams.constFind(id);
+    // A parameter of a profile kind belongs to the kind's bound profile even before
+    // its file holds it: a new profile file starts empty.
+    const int declared = DeclaredProfileKind(id);
+    if (kind == m_profileParams.constEnd() && declared != 0 && m_profiles.count(declared) != 0) {
+        m_profileParams.insert(id, declared);
+        m_paramKinds.insert(id, declared);
+        kind = m_profileParams.constFind(id);
+    }
+    openJob = kind != m_profileParams.constEnd() && *kind == JobProfile;
+    return kind != m_profileParams.constEnd() ? m_profiles.at(*kind) : QString();
+}
+
 void TConfigManager::StoreValue(EParamID id, const QVariant &value)
 {
-    QString file;
-    bool openJob = false;
+    StoreValues({{id, value}});
+}
+
+void TConfigManager::StoreValues(const TParamValues &values)
+{
+    // The values by the file they go to (empty for the console's own), the files in the
+    // order first met.
+    struct SFileValues
+    {
+        QString file;
+        bool openJob = false;
+        TParamValues values;
+    };
+    std::vector<SFileValues> files;
     {
         QWriteLocker locker(&m_lock);
-        auto kind = m_profileParams.constFind(id);
-        // A parameter of a profile kind belongs to the kind's bound profile even before
-        // its file holds it: a new profile file starts empty.
-        const int declared = DeclaredProfileKind(id);
-        if (kind == m_profileParams.constEnd() && declared != 0 && m_profiles.count(declared) != 0) {
-            m_profileParams.insert(id, declared);
-            m_paramKinds.insert(id, declared);
-            kind = m_profileParams.constFind(id);
-        }
-        if (kind != m_profileParams.constEnd()) {
-            file = m_profiles.at(*kind);
-            openJob = *kind == JobProfile;
+        for (const auto &value : values) {
+            bool openJob = false;
+            const QString file = ValueFile(value.first, openJob);
+            auto group = std::find_if(files.begin(), files.end(), [&file](const SFileValues &f) { return f.file == file; });
+            if (group == files.end())
+                group = files.insert(files.end(), SFileValues {file, openJob, {}});
+            group->values.append(value);
         }
     }
+    const auto write = [](const QString &file, bool openJob, const TParamValues &written) {
+        if (file.isEmpty() || written.isEmpty())
+            return;
+        TCheckedSettings store(file);
+        // The open job's file takes its values in bursts, a new job's hundreds one by one and
+        // its totals every few seconds: a sync at each write would stall the writer. The job
+        // syncs its file once a burst is written (its information before the first record).
+        if (openJob)
+            store.LeaveSyncToTheOwner();
+        for (const auto &value : written)
+            store.setValue(parameterGroup + QLatin1Char('/') + QString::number(value.first), value.second);
+    };
     QMutexLocker locker(&m_storeMutex);
-    if (file.isEmpty() && IsSecretParam(id)) {
-        StoreSecret(m_storeFile, id, value);
-        return;
+    for (const SFileValues &group : files) {
+        if (!group.file.isEmpty()) {
+            write(group.file, group.openJob, group.values);
+            continue;
+        }
+        TParamValues own;
+        for (const auto &value : group.values) {
+            if (IsSecretParam(value.first))
+                StoreSecret(m_storeFile, value.first, value.second);
+            else
+                own.append(value);
+        }
+        write(m_storeFile, false, own);
     }
-    if (file.isEmpty())
-        file = m_storeFile;
-    if (file.isEmpty())
-        return;
-    TCheckedSettings store(file);
-    // The open job's file takes its values in bursts, a new job's hundreds one by one and
-    // its totals every few seconds: a sync at each write would stall the writer. The job
-    // syncs its file once a burst is written (its information before the first record).
-    if (openJob)
-        store.LeaveSyncToTheOwner();
-    store.setValue(parameterGroup + QLatin1Char('/') + QString::number(id), value);
 }
 
 namespace {
@@ -502,6 +535,27 @@ void TConfigManager::SetParam(EParamID id, const QVariant &value, bool notify)
         Notify(id);
 }
 
+void TConfigManager::SetParams(const TParamValues &values, bool notify)
+{
+    TParamValues changed;
+    {
+        QWriteLocker locker(&m_lock);
+        for (const auto &value : values) {
+            const auto stored = m_values.constFind(value.first);
+            const QVariant previous = stored != m_values.constEnd() ? *stored : DefaultValue(value.first);
+            if (previous == value.second && previous.isValid() == value.second.isValid())
+                continue;
+            m_values.insert(value.first, value.second);
+            changed.append(value);
+        }
+    }
+    StoreValues(changed);
+    for (const auto &value : changed) {
+        if (notify)
+            Notify(value.first);
+    }
+}
+
 QVariant TConfigManager::GetParam(EParamID id) const
 {
     QReadLocker locker(&m_lock);
@@ -514,26 +568,42 @@ QVariant TConfigManager::GetDefaultParam(EParamID id) const
     return DefaultValue(id);
 }
 
-QVariant TConfigManager::GetParamFromFile(EParamID id, const QString &path) const
+TConfigManager::TFileReader::TFileReader(const QString &path)
 {
-    if (!path.isEmpty()) {
-        const TCheckedSettings file(path);
-        const QVariant stored = file.value(parameterGroup + QLatin1Char('/') + QString::number(id));
+    if (!path.isEmpty())
+        m_file = std::make_unique<const TCheckedSettings>(path);
+}
+
+TConfigManager::TFileReader::~TFileReader() = default;
+
+QVariant TConfigManager::TFileReader::Param(EParamID id) const
+{
+    if (m_file) {
+        const QVariant stored = m_file->value(parameterGroup + QLatin1Char('/') + QString::number(id));
         if (stored.isValid())
             return stored;
     }
     return DefaultValue(id);
 }
 
-QVariant TConfigManager::GetParamIndexedFromFile(EParamID id, int i, int j, const QString &path) const
+QVariant TConfigManager::TFileReader::ParamIndexed(EParamID id, int i, int j) const
 {
-    if (!path.isEmpty()) {
-        const TCheckedSettings file(path);
-        const QVariant stored = file.value(indexedGroup + QLatin1Char('/') + ElementKey(id, i, j));
+    if (m_file) {
+        const QVariant stored = m_file->value(indexedGroup + QLatin1Char('/') + ElementKey(id, i, j));
         if (stored.isValid())
             return stored;
     }
     return DefaultElement(id);
+}
+
+QVariant TConfigManager::GetParamFromFile(EParamID id, const QString &path) const
+{
+    return TFileReader(path).Param(id);
+}
+
+QVariant TConfigManager::GetParamIndexedFromFile(EParamID id, int i, int j, const QString &path) const
+{
+    return TFileReader(path).ParamIndexed(id, i, j);
 }
 
 bool TConfigManager::HasParamIndexed(EParamID id, int i, int j) const
@@ -849,6 +919,93 @@ bool TConfigManager::SetParamInFile(EParamID id, const QVariant &value, const QS
     }
     Notify(id);
     return true;
+}
+
+bool TConfigManager::SetParamsInFile(const TParamValues &values, const QString &path)
+{
+    if (path.isEmpty()) {
+        for (const auto &value : values)
+            SetParam(value.first, value.second, true);
+        return false;
+    }
+    const bool openJob = IsOpenJobFile(path);
+    // The values the file did not hold, latest first found, and the order in which the
+    // listeners hear of the values (each id with whether it was new to the file).
+    QHash<int, QVariant> added;
+    std::vector<std::pair<EParamID, bool>> heard;
+    // Changed values that belong in another file than this one.
+    TParamValues elsewhere;
+    bool written = false;
+    {
+        QMutexLocker storeLocker(&m_storeMutex);
+        TCheckedSettings file(path);
+        if (openJob)
+            file.LeaveSyncToTheOwner();
+        for (const auto &value : values) {
+            const EParamID id = value.first;
+            const QString key = parameterGroup + QLatin1Char('/') + QString::number(id);
+            const auto earlier = added.find(id);
+            if (earlier == added.end() && !file.contains(key)) {
+                file.setValue(key, value.second);
+                added.insert(id, value.second);
+                heard.emplace_back(id, true);
+                continue;
+            }
+            if (earlier != added.end()) {
+                // Set again within the same values: the store holds it once they are written.
+                if (*earlier == value.second && earlier->isValid() == value.second.isValid())
+                    continue;
+                *earlier = value.second;
+                file.setValue(key, value.second);
+                heard.emplace_back(id, false);
+                continue;
+            }
+            bool changed = false;
+            bool inThisFile = false;
+            {
+                QWriteLocker locker(&m_lock);
+                const auto stored = m_values.constFind(id);
+                const QVariant previous = stored != m_values.constEnd() ? *stored : DefaultValue(id);
+                changed = previous != value.second || previous.isValid() != value.second.isValid();
+                m_values.insert(id, value.second);
+                bool ownersFile = false;
+                if (changed)
+                    inThisFile = ValueFile(id, ownersFile) == path;
+            }
+            if (!changed)
+                continue;
+            if (inThisFile)
+                file.setValue(key, value.second);
+            else
+                elsewhere.append(value);
+            heard.emplace_back(id, false);
+        }
+        file.sync();
+        written = file.status() == QSettings::NoError;
+    }
+    StoreValues(elsewhere);
+    bool bound = false;
+    if (written) {
+        QWriteLocker locker(&m_lock);
+        int boundKind = -1;
+        for (const auto &profile : m_profiles) {
+            if (profile.second == path)
+                boundKind = profile.first;
+        }
+        bound = boundKind >= 0;
+        for (auto value = added.constBegin(); bound && value != added.constEnd(); ++value) {
+            m_values.insert(value.key(), value.value());
+            m_profileParams.insert(value.key(), boundKind);
+            m_paramKinds.insert(value.key(), boundKind);
+        }
+    }
+    for (const auto &[id, isNew] : heard) {
+        if (isNew && !written)
+            SetParam(id, added.value(id), true);
+        else if (!isNew || bound)
+            Notify(id);
+    }
+    return written;
 }
 
 bool TConfigManager::SetParamIndexedInFile(EParamID id, int i, int j, const QVariant &value, const QString &path)

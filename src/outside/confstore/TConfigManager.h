@@ -3,6 +3,8 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QVector>
 #include <QMetaType>
 #include <QMutex>
 #include <QObject>
@@ -18,6 +20,7 @@
 #include <tuple>
 
 class QSettings;
+class TCheckedSettings;
 class TSettings;
 class TTroubleCodeManager;
 class TUserLogAccessor;
@@ -116,6 +119,10 @@ public:
     // stored value changed; a listener that is not in the calling thread hears it
     // through its event loop.
     virtual void SetParam(EParamID id, const QVariant &value, bool notify);
+    // Values set as SetParam sets them one after another, each file they go to written
+    // (and synced) once for them all; the listeners hear of the changes once all are stored.
+    using TParamValues = QVector<QPair<EParamID, QVariant>>;
+    void SetParams(const TParamValues &values, bool notify);
 
     // The stored value, else the parameter's default, else an invalid variant.
     virtual QVariant GetParam(EParamID id) const;
@@ -138,6 +145,20 @@ public:
     virtual QVariant GetParamFromFile(EParamID id, const QString &path) const;
     // The same for element (i, j) of a two-index parameter.
     virtual QVariant GetParamIndexedFromFile(EParamID id, int i, int j, const QString &path) const;
+    // A profile file read once for many of its values (a job's hundreds, as it is loaded):
+    // each answers as GetParamFromFile and GetParamIndexedFromFile answer, from what the
+    // file held when it was read.
+    class TFileReader
+    {
+    public:
+        explicit TFileReader(const QString &path);
+        ~TFileReader();
+        QVariant Param(EParamID id) const;
+        QVariant ParamIndexed(EParamID id, int i, int j) const;
+
+    private:
+        std::unique_ptr<const TCheckedSettings> m_file;
+    };
 
     // The stored products: their keys in list order, and an attribute of one (1 the
     // product's name, 3 its type: 0 granular, 1 liquid, 2 NH3). Setting an attribute of
@@ -197,6 +218,13 @@ public:
     // into the bound profile of a kind also changes the value the store serves.
     virtual bool SetParamInFile(EParamID id, const QVariant &value, const QString &path);
     virtual bool IsParamInFile(EParamID id, const QString &path) const;
+    // Values of one file's owner (the open job's, hundreds at a time), stored in order as
+    // one by one: a value the file does not hold yet is written there as SetParamInFile
+    // writes it, any other is set as SetParam sets it with notify. The file is read and
+    // written once for them all, not once per value; the listeners hear of the values
+    // once all are stored. False when the file could not be written: its new values are
+    // then set as SetParam sets them.
+    virtual bool SetParamsInFile(const TParamValues &values, const QString &path);
     // The same for element (i, j) of a parameter array; written only when the file holds
     // another value.
     bool SetParamIndexedInFile(EParamID id, int i, int j, const QVariant &value, const QString &path);
@@ -232,6 +260,12 @@ private:
     bool ConnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
     bool DisconnectNotifier(TNotifiers &notifiers, int key, const QObject *receiver, const char *slot);
     void StoreValue(EParamID id, const QVariant &value);
+    // Writes each value to the file ValueFile names for it (the console's own file, or the
+    // secrets' file for a secret), each file once. Called without a lock held.
+    void StoreValues(const TParamValues &values);
+    // The bound profile file a value of the parameter is written to (empty for the
+    // console's own), and whether it is the open job's. Called with m_lock held for writing.
+    QString ValueFile(EParamID id, bool &openJob);
     void StoreElement(EParamID id, int i, int j, const QVariant &value);
     // Drops what the kind's profile held; the ids it held. Called with m_lock held.
     std::set<int> UnbindProfile(int kind);

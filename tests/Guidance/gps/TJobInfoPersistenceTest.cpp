@@ -129,6 +129,83 @@ protected:
         m_config.writes.clear();
     }
 
+    // A loaded job given a value of every kind it stores: totals, texts, prescription
+    // channels of both sources, rates, crop, products, the planning record.
+    void FillEveryKindOfValue(TJobInfo &job)
+    {
+        job.SetNotes(QStringLiteral("North field"));
+        job.AddDistanceTravelled(1234.5f);
+        job.AddFuelUsed(17.25);
+        job.AddElapsedTime(3600000);
+        job.SetStoredValueCount(2);
+        job.SetStoredValue(1, 3.25);
+        job.SetVRCJob(true);
+        job.SetVRCChannelCount(2);
+        job.SetVRCMapSource(0, QStringLiteral("rx0"));
+        job.SetVRCMapAttribute(0, QStringLiteral("RATE"));
+        job.SetVRCChannelValue(0, 3);
+        job.SetVRCChannelIndex(0, 5);
+        job.SetVRCMapUnits(0, QStringLiteral("L/ha"));
+        job.SetVRCTaskName(QStringLiteral("TSK7"));
+        job.SetVRCMapOption(2);
+        job.SetVRCChannelISOXMLEntry(1, 6);
+        job.SetVRCMapUnits(1, QStringLiteral("kg/ha"));
+        job.UpdateAppliedRateRange(0, 80.0f);
+        job.SetCropName(QStringLiteral("Wheat"));
+        job.SetWindSpeed(3.5);
+        job.SetProductCount(2);
+        job.SetProductName(1, QStringLiteral("Urea"));
+        job.SetProductRate(1, 150.0);
+        job.SetProductRateUnits(1, QStringLiteral("kg/ha"));
+        job.SetPlanMeasure(QStringLiteral("Spraying"));
+        job.SetPlanAgentCount(1);
+        job.SetPlanAgentUnit(0, QStringLiteral("L/ha"));
+        job.SetPlanFieldSize(5, 7.5);
+        m_config.SetParam(EParamID(7014), QStringLiteral("p1"), false);
+        m_config.SetProductParam(QStringLiteral("p1"), 1, QStringLiteral("Seed mix"));
+        job.AddChannelProductName(0);
+    }
+
+    // What FillEveryKindOfValue gave, on a job loaded from where it was stored.
+    static void ExpectEveryKindOfValue(const TJobInfo &loaded)
+    {
+        EXPECT_EQ(loaded.GetJobName(), QStringLiteral("Loaded"));
+        EXPECT_EQ(loaded.GetJobLogNumber(), 11);
+        EXPECT_EQ(loaded.GetNotes(), QStringLiteral("North field"));
+        EXPECT_EQ(loaded.GetDistanceTravelled(), 1234.5f);
+        EXPECT_EQ(loaded.GetFuelConsumptionTotal(), 17.25);
+        EXPECT_DOUBLE_EQ(loaded.GetFuelConsumptionPerHour(), 17.25);
+        EXPECT_TRUE(loaded.IsVRCJob());
+        EXPECT_EQ(loaded.GetVRCChannelCount(), 2);
+        EXPECT_EQ(loaded.GetVRCMapSourceKind(0), 1);
+        EXPECT_EQ(loaded.GetVRCMapSource(0), QStringLiteral("rx0"));
+        EXPECT_EQ(loaded.GetVRCMapAttribute(0), QStringLiteral("RATE"));
+        EXPECT_EQ(loaded.GetVRCChannelValue(0), 3);
+        EXPECT_EQ(loaded.GetVRCChannelIndex(0), 5);
+        EXPECT_EQ(loaded.GetVRCMapUnits(0), QStringLiteral("L/ha"));
+        EXPECT_EQ(loaded.GetVRCMapSourceKind(1), 2);
+        EXPECT_EQ(loaded.GetVRCTaskName(), QStringLiteral("TSK7"));
+        EXPECT_EQ(loaded.GetVRCMapOption(), 2);
+        EXPECT_EQ(loaded.IsVRCChannelMapped(1), 6);
+        EXPECT_EQ(loaded.GetVRCMapUnits(1), QStringLiteral("kg/ha"));
+        EXPECT_EQ(loaded.GetMinimumAppliedRate(0), 80.0f);
+        EXPECT_EQ(loaded.GetMaximumAppliedRate(0), 80.0f);
+        EXPECT_EQ(loaded.GetMinimumAppliedRate(1), 1e8f);
+        EXPECT_EQ(loaded.GetProductStringList(0), QStringList {QStringLiteral("Seed mix")});
+        EXPECT_EQ(loaded.GetCropName(), QStringLiteral("Wheat"));
+        EXPECT_EQ(loaded.GetWindSpeed(), 3.5);
+        EXPECT_EQ(loaded.GetProductCount(), 2);
+        EXPECT_EQ(loaded.GetProductName(1), QStringLiteral("Urea"));
+        EXPECT_EQ(loaded.GetProductRate(1), 150.0);
+        EXPECT_EQ(loaded.GetProductRateUnits(1), QStringLiteral("kg/ha"));
+        EXPECT_EQ(loaded.GetProductRateUnits(0), QString());
+        EXPECT_EQ(loaded.GetPlanMeasure(), QStringLiteral("Spraying"));
+        EXPECT_EQ(loaded.GetPlanAgentCount(), 1);
+        EXPECT_EQ(loaded.GetPlanAgentUnit(0), QStringLiteral("L/ha"));
+        EXPECT_EQ(loaded.GetPlanFieldSize(5), 7.5);
+        EXPECT_FALSE(loaded.IsJobInProgress());
+    }
+
     QTemporaryDir m_folder;
     TRecordingConfig m_config;
 };
@@ -240,78 +317,40 @@ TEST_F(TJobInfoPersistenceTest, AStoredJobLoadsBackIntoAnotherObject)
     ScopedFixedFeatures features({PlanningRecordFeature});
     TJobInfo job;
     MakeLoaded(job);
-    job.SetNotes(QStringLiteral("North field"));
-    job.AddDistanceTravelled(1234.5f);
-    job.AddFuelUsed(17.25);
-    job.AddElapsedTime(3600000);
-    job.SetStoredValueCount(2);
-    job.SetStoredValue(1, 3.25);
-    job.SetVRCJob(true);
-    job.SetVRCChannelCount(2);
-    job.SetVRCMapSource(0, QStringLiteral("rx0"));
-    job.SetVRCMapAttribute(0, QStringLiteral("RATE"));
-    job.SetVRCChannelValue(0, 3);
-    job.SetVRCChannelIndex(0, 5);
-    job.SetVRCMapUnits(0, QStringLiteral("L/ha"));
-    job.SetVRCTaskName(QStringLiteral("TSK7"));
-    job.SetVRCMapOption(2);
-    job.SetVRCChannelISOXMLEntry(1, 6);
-    job.SetVRCMapUnits(1, QStringLiteral("kg/ha"));
-    job.UpdateAppliedRateRange(0, 80.0f);
-    job.SetCropName(QStringLiteral("Wheat"));
-    job.SetWindSpeed(3.5);
-    job.SetProductCount(2);
-    job.SetProductName(1, QStringLiteral("Urea"));
-    job.SetProductRate(1, 150.0);
-    job.SetProductRateUnits(1, QStringLiteral("kg/ha"));
-    job.SetPlanMeasure(QStringLiteral("Spraying"));
-    job.SetPlanAgentCount(1);
-    job.SetPlanAgentUnit(0, QStringLiteral("L/ha"));
-    job.SetPlanFieldSize(5, 7.5);
-    m_config.SetParam(EParamID(7014), QStringLiteral("p1"), false);
-    m_config.SetProductParam(QStringLiteral("p1"), 1, QStringLiteral("Seed mix"));
-    job.AddChannelProductName(0);
+    FillEveryKindOfValue(job);
     m_config.writes.clear();
 
     job.StoreToSettings();
     TJobInfo loaded;
     loaded.LoadFromFile(WriteRecordedJobFile(), 2);
 
-    EXPECT_EQ(loaded.GetJobName(), QStringLiteral("Loaded"));
-    EXPECT_EQ(loaded.GetJobLogNumber(), 11);
-    EXPECT_EQ(loaded.GetNotes(), QStringLiteral("North field"));
-    EXPECT_EQ(loaded.GetDistanceTravelled(), 1234.5f);
-    EXPECT_EQ(loaded.GetFuelConsumptionTotal(), 17.25);
-    EXPECT_DOUBLE_EQ(loaded.GetFuelConsumptionPerHour(), 17.25);
-    EXPECT_TRUE(loaded.IsVRCJob());
-    EXPECT_EQ(loaded.GetVRCChannelCount(), 2);
-    EXPECT_EQ(loaded.GetVRCMapSourceKind(0), 1);
-    EXPECT_EQ(loaded.GetVRCMapSource(0), QStringLiteral("rx0"));
-    EXPECT_EQ(loaded.GetVRCMapAttribute(0), QStringLiteral("RATE"));
-    EXPECT_EQ(loaded.GetVRCChannelValue(0), 3);
-    EXPECT_EQ(loaded.GetVRCChannelIndex(0), 5);
-    EXPECT_EQ(loaded.GetVRCMapUnits(0), QStringLiteral("L/ha"));
-    EXPECT_EQ(loaded.GetVRCMapSourceKind(1), 2);
-    EXPECT_EQ(loaded.GetVRCTaskName(), QStringLiteral("TSK7"));
-    EXPECT_EQ(loaded.GetVRCMapOption(), 2);
-    EXPECT_EQ(loaded.IsVRCChannelMapped(1), 6);
-    EXPECT_EQ(loaded.GetVRCMapUnits(1), QStringLiteral("kg/ha"));
-    EXPECT_EQ(loaded.GetMinimumAppliedRate(0), 80.0f);
-    EXPECT_EQ(loaded.GetMaximumAppliedRate(0), 80.0f);
-    EXPECT_EQ(loaded.GetMinimumAppliedRate(1), 1e8f);
-    EXPECT_EQ(loaded.GetProductStringList(0), QStringList {QStringLiteral("Seed mix")});
-    EXPECT_EQ(loaded.GetCropName(), QStringLiteral("Wheat"));
-    EXPECT_EQ(loaded.GetWindSpeed(), 3.5);
-    EXPECT_EQ(loaded.GetProductCount(), 2);
-    EXPECT_EQ(loaded.GetProductName(1), QStringLiteral("Urea"));
-    EXPECT_EQ(loaded.GetProductRate(1), 150.0);
-    EXPECT_EQ(loaded.GetProductRateUnits(1), QStringLiteral("kg/ha"));
-    EXPECT_EQ(loaded.GetProductRateUnits(0), QString());
-    EXPECT_EQ(loaded.GetPlanMeasure(), QStringLiteral("Spraying"));
-    EXPECT_EQ(loaded.GetPlanAgentCount(), 1);
-    EXPECT_EQ(loaded.GetPlanAgentUnit(0), QStringLiteral("L/ha"));
-    EXPECT_EQ(loaded.GetPlanFieldSize(5), 7.5);
-    EXPECT_FALSE(loaded.IsJobInProgress());
+    ExpectEveryKindOfValue(loaded);
+}
+
+// The values of a bound job go into its own file together, on the first store as new
+// values of the file and on later ones as changes of values it holds: loaded from it, the
+// job has every one of them.
+TEST_F(TJobInfoPersistenceTest, AJobStoredIntoItsBoundFileLoadsBackWhole)
+{
+    ScopedFixedFeatures features({PlanningRecordFeature});
+    const QString wheat = JobPath(QStringLiteral("Wheat.ini"));
+    TJobInfo job;
+    MakeLoaded(job);
+    FillEveryKindOfValue(job);
+    m_config.SetProfilePath(TConfigManager::JobProfile, wheat);
+    job.StoreToSettings();
+    job.SetSoilType(QStringLiteral("Clay"));
+    job.SetTemperature(12.5);
+    job.StoreToSettings();
+
+    TJobInfo loaded;
+    loaded.LoadFromFile(wheat, 2);
+
+    ExpectEveryKindOfValue(loaded);
+    EXPECT_EQ(loaded.GetSoilType(), QStringLiteral("Clay"));
+    EXPECT_EQ(loaded.GetTemperature(), 12.5);
+    EXPECT_EQ(m_config.GetParam(EParamID(13784)).toString(), QStringLiteral("Loaded")) << "the bound job's values are served";
+    m_config.SetProfilePath(TConfigManager::JobProfile, QString());
 }
 
 TEST_F(TJobInfoPersistenceTest, StoreLoadAndStoreAgainWriteNearlyTheSameTotals)
