@@ -246,7 +246,30 @@ TColorMapper TColorManager::FitColorMapperToRange(std::vector<SColorMapperEntry>
     return mapper;
 }
 
+namespace {
+
+// The scales' plain parameters, set together: each file they go to written once.
+void SetTogether(const QVector<QPair<int, QVariant>> &values)
+{
+    if (values.isEmpty() || !ConfigManager)
+        return;
+    TConfigManager::TParamValues together;
+    for (const QPair<int, QVariant> &value : values)
+        together.append({EParamID(value.first), value.second});
+    ConfigManager->SetParams(together, true);
+}
+
+} // namespace
+
 bool TColorManager::StoreColorMapper(const SColorMapperEntry &entry)
+{
+    QVector<QPair<int, QVariant>> values;
+    const bool stored = CollectColorMapper(entry, values);
+    SetTogether(values);
+    return stored;
+}
+
+bool TColorManager::CollectColorMapper(const SColorMapperEntry &entry, QVector<QPair<int, QVariant>> &values)
 {
     int slot = 0;
     switch (entry.displayType) {
@@ -278,12 +301,12 @@ bool TColorManager::StoreColorMapper(const SColorMapperEntry &entry)
         return false;
     const TColorMapper &mapper = entry.mapper;
     const int count = mapper.GetNumMappings();
-    ConfigManager->SetParam(EParamID(CountParam + slot), count, true);
-    ConfigManager->SetParam(EParamID(LowColorParam + slot), uint(mapper.GetLowColor().rgba()), true);
-    ConfigManager->SetParam(EParamID(HighColorParam + slot), uint(mapper.GetHighColor().rgba()), true);
-    ConfigManager->SetParam(EParamID(SchemeParam + slot), int(mapper.GetInterpolatorIndex()), true);
-    ConfigManager->SetParam(EParamID(ColorAttributeParam + slot), mapper.GetColorAttribute(), true);
-    ConfigManager->SetParam(EParamID(CustomisedParam + slot), entry.customised, true);
+    values.append({CountParam + slot, count});
+    values.append({LowColorParam + slot, uint(mapper.GetLowColor().rgba())});
+    values.append({HighColorParam + slot, uint(mapper.GetHighColor().rgba())});
+    values.append({SchemeParam + slot, int(mapper.GetInterpolatorIndex())});
+    values.append({ColorAttributeParam + slot, mapper.GetColorAttribute()});
+    values.append({CustomisedParam + slot, entry.customised});
     const std::vector<TColorMapping> mappings = mapper.GetMappings();
     for (int j = 0; j < std::min(count, StoredRanges); ++j) {
         const TColorMapping &mapping = mappings[size_t(j)];
@@ -338,8 +361,10 @@ bool TColorManager::StoreAll()
 {
     QMutexLocker locker(&m_Mutex);
     bool stored = true;
+    QVector<QPair<int, QVariant>> values;
     for (const SColorMapperEntry &entry : m_Entries)
-        stored = StoreColorMapper(entry) && stored;
+        stored = CollectColorMapper(entry, values) && stored;
+    SetTogether(values);
     return stored;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QPair>
+#include <QVariant>
 #include <QVector>
 
 #include <atomic>
@@ -61,7 +63,9 @@ public:
     // The stored scales of the twelve kept keys, in slot order: rate channels 0 to 8,
     // then display types 1, 3 and 4. A slot never written reads as the default scale.
     static std::vector<SColorMapperEntry> ReadColorMappers(const TBaseParamGetter &getter);
-    // Every scale of the list; false when any was refused.
+    // Every scale of the list; false when any was refused. The job's parameters are written
+    // together, each file once: a new job's dozen scales were a hundred synced rewrites of
+    // the console's parameters, which held the screen for a second on a busy disk.
     bool StoreAll();
 
 public slots:
@@ -77,6 +81,10 @@ signals:
     void AllColorMappersUpdated();
 
 private:
+    // StoreColorMapper with the plain values of the record added to values, for the
+    // caller to set together; the ranges are set at once.
+    static bool CollectColorMapper(const SColorMapperEntry &entry, QVector<QPair<int, QVariant>> &values);
+
     // Where the class operations take their schemes from: the central controller's
     // manager, or while there is none one of their own, built from the same table.
     static const TColorManager &SchemeSource();

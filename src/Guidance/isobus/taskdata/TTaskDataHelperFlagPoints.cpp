@@ -7,7 +7,6 @@
 #include "TParamPeeker.h"
 #include "TSystemSettings.h"
 
-#include <QHash>
 #include <QWriteLocker>
 
 using namespace TC::Task_data::Elements::Client;
@@ -74,16 +73,14 @@ void TTaskDataHelper::LoadFlagPoints(const Partfield &partfield, TFlagPointsData
 void TTaskDataHelper::LoadPartfieldFlagPointsAndCrop(const Partfield &partfield)
 {
     LoadFlagPoints(partfield, TFlagPointManager::Instance()->m_FlagPoints);
-    QHash<QString, QString> crops;
-    const Task_data root = partfield.get_root();
-    for (int index = 0; index < root.num_crop_types(); ++index) {
-        const Crop_type crop = root.get_crop_types(index);
-        crops.insert(crop.get_id_as_string(), crop.designator().get());
-    }
     if (!JobInfoPtr)
         return;
+    // By the task data's index of identifiers: a table of every crop type of a set at the
+    // import's bound held OK's screen for 17 ms to find one.
+    const Crop_type crop(partfield.crop_type_id().target());
+    const QString name = crop.valid() ? crop.designator().get() : QString();
     QWriteLocker locker(&JobInfoPtr->GetLock());
-    JobInfoPtr->SetCropName(crops.value(partfield.get_crop_type_as_string()));
+    JobInfoPtr->SetCropName(name);
 }
 
 void TTaskDataHelper::StoreTaskGuidance(const Task &task, const QString &fieldFolder)
