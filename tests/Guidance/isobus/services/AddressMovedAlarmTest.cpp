@@ -92,6 +92,8 @@ TEST_F(AddressMovedAlarmTest, TheMoveIsOnTheBarAsItIsFoundWhileTheGuiThreadIsHel
     stronger.Claim();
     ASSERT_TRUE(HeldUntil([&] { return Raised(); }, 60000)) << "not told while the GUI thread was held up";
     const qint64 seenMs = clock.elapsed();
+    // The alarm is up before the stack's thread comes to this test's handler of the move.
+    ASSERT_TRUE(HeldUntil([&] { return moves >= 1; }, 60000));
     EXPECT_EQ(moves, 1);
     EXPECT_EQ(raisedWithMove, 1) << "raised after the move was told, not as it was found";
     std::cout << "the move's alarm seen by the held GUI thread " << seenMs - movedAtMs << " ms after the move\n";
@@ -106,6 +108,7 @@ TEST_F(AddressMovedAlarmTest, TheMoveIsOnTheBarAsItIsFoundWhileTheGuiThreadIsHel
     stronger.ClaimAt(0x30);
     ASSERT_TRUE(HeldUntil([&] { return TaskController() == Tc; }, 60000)) << "never back at its address";
     EXPECT_TRUE(HeldUntil([&] { return !Raised(); }, 60000)) << "still told while back at its address";
+    EXPECT_TRUE(HeldUntil([&] { return moves >= 2; }, 60000));
     EXPECT_EQ(moves, 2);
     EXPECT_EQ(raisedWithMove, 2) << "cleared after the move back was told, not as it was found";
     const QString text = log.Text();
