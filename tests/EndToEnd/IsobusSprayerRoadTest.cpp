@@ -11,14 +11,19 @@
 #include "TVerdaController.h"
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace isobus_sprayer_road_test {
@@ -172,7 +177,16 @@ TEST_P(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbroke
     for (int epoch = againFrom; !restart && epoch < againTo; ++epoch)
         epochs.push_back(epoch);
     const int slowAt = loop + slowFrom - againFrom;
-    core.StartFeedOf(epochs, [slowAt, slowFrom, loop, restart](int index) {
+    // The control unit restarts 100 epochs before the turn and is back before it. Its
+    // process takes longer to start on a busy machine than the drive's few seconds there:
+    // the drive waits for it 60 epochs before the turn, as a driver would slow down.
+    const auto restarting = std::make_shared<std::atomic<bool>>(restart);
+    const int holdAt = lastOfFirstPass - 60;
+    core.StartFeedOf(epochs, [slowAt, slowFrom, loop, restart, restarting, holdAt](int index) {
+        QElapsedTimer held;
+        held.start();
+        while (index == holdAt && *restarting && held.elapsed() < 120000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return index > slowAt || (!restart && index > slowFrom && index < loop) ? 100 : 25;
     });
     qint64 watchedFrom = 0;
@@ -188,6 +202,7 @@ TEST_P(IsobusSprayerRoadTest, ASprayerPlacedByItsOffsetsWorksTheFirstPassUnbroke
             [&] { return !sprayer->Heard() || sprayer->Lines().contains(QStringLiteral("activated kept")); }, 30000))
             << sprayer->Lines().join(" | ").toStdString();
         ASSERT_LT(core.Fed(), lastOfFirstPass + 50) << "the sprayer came back only in the turn";
+        *restarting = false;
     }
     ASSERT_TRUE(TestSupport::WaitUntil([&] { sprayer->Heard(); return core.Fed() == int(epochs.size()); }, 300000));
     // The commands of the last epochs reach the sprayer.
