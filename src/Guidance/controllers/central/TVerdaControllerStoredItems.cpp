@@ -700,6 +700,10 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
     }
 
     const bool activeField = kind == ClientPath || kind == FarmPath || kind == FieldPath;
+    // A boundary save asked for before the rename writes into the field's folder by its old
+    // path, off this thread: it is done first, or it would make the old folder anew.
+    if (activeField && BoundaryControllerPtr)
+        BoundaryControllerPtr->WaitForSaves();
     const ERenamed renamed = RenameInternally(
         rename, activeField, [this, activeField](const SStoredRename &moved) { FollowRenamedFolder(moved, activeField); });
     // Refused before its first step, the item is still in use under its old name.
@@ -746,6 +750,8 @@ bool TVerdaController::RenameDataItem(const QString &itemPath, const QString &ne
 
 bool TVerdaController::RenameStoredFolder(const SStoredRename &rename, bool activeField)
 {
+    if (activeField && BoundaryControllerPtr)
+        BoundaryControllerPtr->WaitForSaves();
     return RenameInternally(rename, activeField,
                             [this, activeField](const SStoredRename &moved) { FollowRenamedFolder(moved, activeField); })
         == ERenamed::Done;
@@ -765,6 +771,15 @@ void TVerdaController::FollowRenamedFolder(const SStoredRename &rename, bool act
         }
     }
     TRenameJournal::FollowInSettings(rename);
+    // So does the active field's boundary store: the field's reload after the rename takes
+    // its boundaries up again only later, and a save meanwhile (the job's task) would go
+    // to the old folder.
+    if (BoundaryControllerPtr) {
+        const QString folder = BoundaryControllerPtr->GetFieldFolder();
+        const QString moved = TRenameJournal::Renamed(folder, rename);
+        if (!folder.isEmpty() && moved != folder)
+            BoundaryControllerPtr->FollowFieldFolder(moved);
+    }
     if (rename.kind == ImplementPath && ParamText(ActiveImplementNameParam) == rename.oldName)
         ConsoleSetParam(ActiveImplementNameParam, rename.newName);
     if (!activeField)

@@ -217,6 +217,12 @@ QString TBoundaryController::GetFieldFolder() const
     return m_FieldFolder;
 }
 
+void TBoundaryController::FollowFieldFolder(const QString &fieldFolder)
+{
+    QWriteLocker locker(&m_BoundaryLock);
+    m_FieldFolder = fieldFolder;
+}
+
 void TBoundaryController::LoadTaskDataBoundaries()
 {
     {

@@ -63,6 +63,9 @@ public:
     // active ones, in the plane of the current GPS reference point. Any thread.
     void LoadField(const QString &fieldFolder);
     QString GetFieldFolder() const;
+    // The field's folder renamed, its boundaries as they are: saves from now on go to
+    // fieldFolder, never to the old folder, which a save would make anew.
+    void FollowFieldFolder(const QString &fieldFolder);
     // Replaces the active boundaries by the selected task's partfield polygons.
     void LoadTaskDataBoundaries();
     // Saves the active boundaries to the field's boundary shapefile and the selected
