@@ -477,33 +477,57 @@ double ShareDarker(const QImage &picture, const QRect &area, int lightness)
     const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
         ? picture
         : picture.convertToFormat(QImage::Format_RGB32);
-    int dark = 0;
-    int all = 0;
     const QRect inside = area.intersected(rgb.rect());
+    if (inside.isEmpty())
+        return 1.0;
+    // The test programs are built without optimisation, where every std::max, qRed or
+    // operator[] is a call: plain arithmetic on the words keeps a screen's reading out of
+    // the walk's processor time, a fifth of it before.
+    const unsigned char *light = lightOf.data();
+    long dark = 0;
+    const int left = inside.left();
+    const int right = inside.right();
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        for (int x = inside.left(); x <= inside.right(); ++x) {
-            const QRgb pixel = line[x];
-            const int red = qRed(pixel), green = qGreen(pixel), blue = qBlue(pixel);
-            const int largest = std::max({red, green, blue});
-            const int smallest = std::min({red, green, blue});
-            ++all;
-            if (lightOf[size_t(largest * 256 + smallest)] < lightness)
-                ++dark;
+        const auto *pixel = reinterpret_cast<const QRgb *>(rgb.constScanLine(y)) + left;
+        const QRgb *const end = pixel + (right - left + 1);
+        for (; pixel != end; ++pixel) {
+            const unsigned word = *pixel;
+            const unsigned red = (word >> 16) & 0xffu, green = (word >> 8) & 0xffu, blue = word & 0xffu;
+            unsigned largest = red > green ? red : green;
+            largest = largest > blue ? largest : blue;
+            unsigned smallest = red < green ? red : green;
+            smallest = smallest < blue ? smallest : blue;
+            dark += light[largest * 256 + smallest] < lightness;
         }
     }
-    return all ? double(dark) / all : 1.0;
+    return double(dark) / (double(inside.width()) * inside.height());
 }
 
 int Colours(const QImage &picture, const QRect &area)
 {
-    QSet<QRgb> colours;
-    const QRect inside = area.intersected(picture.rect());
+    // Counted up to ColoursCounted: the walks ask whether a face is plain or drawn, and a
+    // set of every colour, built call by call without optimisation, was a fortieth of a walk.
+    const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+        ? picture
+        : picture.convertToFormat(QImage::Format_RGB32);
+    QRgb seen[ColoursCounted];
+    int count = 0;
+    const QRect inside = area.intersected(rgb.rect());
     for (int y = inside.top(); y <= inside.bottom(); y += 2) {
-        for (int x = inside.left(); x <= inside.right(); x += 2)
-            colours.insert(picture.pixel(x, y));
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            const QRgb pixel = line[x];
+            int known = 0;
+            while (known < count && seen[known] != pixel)
+                ++known;
+            if (known < count)
+                continue;
+            seen[count++] = pixel;
+            if (count == ColoursCounted)
+                return count;
+        }
     }
-    return colours.size();
+    return count;
 }
 
 bool MainScreenWhole(const TShownWidgets &widgets)

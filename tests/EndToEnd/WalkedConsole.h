@@ -244,7 +244,9 @@ bool OnPath(const char *program);
 QString MissingProgram();
 // The share of the area's pixels darker than the lightness.
 double ShareDarker(const QImage &picture, const QRect &area, int lightness);
-// How many different colours the area shows: one or two for an empty face.
+// How many different colours every second pixel of the area shows, up to ColoursCounted:
+// one or two for an empty face.
+constexpr int ColoursCounted = 32;
 int Colours(const QImage &picture, const QRect &area);
 // The main screen is whole: the map, the dashboard strip with its blocks and the menu
 // column, each drawn.

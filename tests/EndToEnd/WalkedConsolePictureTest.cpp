@@ -36,4 +36,29 @@ TEST(WalkedConsolePictures, TheShareOfDarkerPixelsIsWhatTheirColoursTell)
     EXPECT_DOUBLE_EQ(Walking::ShareDarker(picture, QRect(200, 200, 10, 10), 100), 1.0);
 }
 
+// A face's colours are told apart in every format, counted on every second pixel of the
+// area alone, and up to the count that tells a drawn face.
+TEST(WalkedConsolePictures, TheColoursOfAFaceAreCountedInsideItsArea)
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 20, 30));
+    // A frame on the odd rows and columns, which the count steps over, and a caption of
+    // two colours inside.
+    for (int x = 0; x < 40; ++x)
+        picture.setPixel(x, 1, qRgb(255, 0, 0));
+    picture.setPixel(4, 4, qRgb(250, 250, 250));
+    picture.setPixel(6, 4, qRgb(0, 0, 0));
+    for (int x = 20; x < 40; x += 2) {
+        for (int y = 0; y < 20; y += 2)
+            picture.setPixel(x, y, qRgb(x * 6, y * 12, 7));
+    }
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+        const QImage shown = picture.convertToFormat(format);
+        EXPECT_EQ(Walking::Colours(shown, QRect(0, 0, 4, 4)), 1) << int(format);
+        EXPECT_EQ(Walking::Colours(shown, QRect(0, 0, 20, 20)), 3) << int(format);
+        EXPECT_EQ(Walking::Colours(shown, QRect(20, 0, 20, 20)), Walking::ColoursCounted) << int(format);
+        EXPECT_EQ(Walking::Colours(shown, QRect(60, 60, 5, 5)), 0) << int(format);
+    }
+}
+
 } // namespace walked_console_picture_test
