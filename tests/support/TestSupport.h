@@ -23,6 +23,16 @@ namespace TestSupport {
 // Runs the Qt event loop until condition holds or timeoutMs passed; answers condition().
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 30000);
 
+// Runs the Qt event loop until the spy has seen count signals in all. QSignalSpy::wait
+// waits for one more than it has seen when it starts: a signal from another thread that
+// comes between a look at the count and the wait's start is taken as already there, and
+// the wait runs out on a loaded machine.
+template <typename Spy>
+bool WaitForSignals(const Spy &spy, int count = 1, int timeoutMs = 30000)
+{
+    return WaitUntil([&spy, count] { return spy.count() >= count; }, timeoutMs);
+}
+
 // Writes bytes to path, creating folders on the way; false on any failure.
 bool WriteFile(const QString &path, const QByteArray &bytes);
 

@@ -72,7 +72,7 @@ protected:
         if (!m_Chooser.Import(companions, room))
             return false;
         EXPECT_FALSE(m_Chooser.Import(companions, room)) << "one import at a time";
-        if (finished.isEmpty() && !finished.wait(60000))
+        if (!TestSupport::WaitForSignals(finished, 1, 60000))
             return false;
         EXPECT_FALSE(m_Chooser.IsImporting());
         return finished.first().first().toBool();
@@ -340,7 +340,7 @@ TEST_F(FileChooserTest, ImportCopiesOutsideTheGuiThreadUnderItsProgress)
             << m_Chooser.GetCopyPopup()->GetProgressText().toStdString();
     }
     copy.Release();
-    EXPECT_TRUE(!finished.isEmpty() || finished.wait(60000));
+    EXPECT_TRUE(TestSupport::WaitForSignals(finished, 1, 60000));
     ASSERT_FALSE(finished.isEmpty());
     EXPECT_TRUE(finished.first().first().toBool());
     EXPECT_TRUE(m_Chooser.GetCopyPopup()->isHidden());

@@ -13,6 +13,7 @@
 #include "TTextEditWidget.h"
 #include "TFileSystemHelper.h"
 #include "TestPaths.h"
+#include "TestSupport.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -85,7 +86,7 @@ protected:
     // Runs the copy the window started to its end.
     void WaitForCopy(QSignalSpy &complete)
     {
-        ASSERT_TRUE(complete.count() > 0 || complete.wait(60000));
+        ASSERT_TRUE(TestSupport::WaitForSignals(complete, 1, 60000));
     }
 
     TInventoryManager *m_Window = nullptr;

@@ -4,6 +4,7 @@
 #include "TCoverageFile.h"
 #include "TCoverageSegment.h"
 #include "TSystemSettings.h"
+#include "TestSupport.h"
 
 #include <QSignalSpy>
 
@@ -209,7 +210,7 @@ TEST_F(ControlledTrafficGenerators, SplitLinesAreMadeOnTheManagersThreadAndAnAbo
     QMetaObject::invokeMethod(&m_Manager, "OnRequestSplitLines", Qt::QueuedConnection, Q_ARG(QString, source),
                               Q_ARG(QString, m_Temp.path()), Q_ARG(QString, QStringLiteral("Split")),
                               Q_ARG(float, 2.5f));
-    ASSERT_TRUE(finished.wait(30000));
+    ASSERT_TRUE(TestSupport::WaitForSignals(finished, 1, 30000));
     EXPECT_TRUE(finished.at(0).at(0).toBool());
     EXPECT_EQ(ReadLines(m_Temp.filePath("Split/Split.shp")).size(), 6u);
     m_Manager.Stop();

@@ -15,6 +15,7 @@
 #include "TSystemSettingsProxy.h"
 #include "TVRCThread.h"
 #include "TWorldPoint.h"
+#include "TestSupport.h"
 
 #include <shapefil.h>
 
@@ -230,7 +231,7 @@ inline TVRCThread *StartWithJobMaps(TFeatureManager &features)
     QSignalSpy connected(thread, &TVRCThread::VRCThreadConnected);
     QMetaObject::invokeMethod(thread, "OnAssignFilesToVRC", Qt::QueuedConnection);
     // Reading the maps may take long on a busy machine; the bound only matters for a failure.
-    const bool loaded = connected.count() > 0 || connected.wait(60000);
+    const bool loaded = TestSupport::WaitForSignals(connected, 1, 60000);
     return loaded && thread->IsChannelLoaded(0) ? thread : nullptr;
 }
 

@@ -87,7 +87,7 @@ protected:
     {
         QSignalSpy initialised(m_Manager.get(), &TThreadedObject::Initialized);
         m_Manager->start();
-        if (initialised.count() == 0 && !initialised.wait(60000))
+        if (!TestSupport::WaitForSignals(initialised, 1, 60000))
             return false;
         // The task controller keeps the pools it activated in the test's own folder.
         if (Stack())

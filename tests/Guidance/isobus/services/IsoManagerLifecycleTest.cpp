@@ -4,6 +4,7 @@
 #include "TJIN_Client.h"
 #include "TKovrim_JIN_Client.h"
 #include "TestCanNode.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,7 +144,7 @@ TEST_F(IsoManagerLifecycleTest, EveryClaimOfTheSectionRateLinkIsAnnouncedWithThe
     BuildManager();
     QSignalSpy ready(m_Manager.get(), &TISO_Manager::JINStack_local_name_claimed);
     ASSERT_TRUE(RestartManager());
-    ASSERT_TRUE(ready.wait(60000));
+    ASSERT_TRUE(TestSupport::WaitForSignals(ready, 1, 60000));
     EXPECT_EQ(ready.at(0).at(0).value<QList<int>>(), QList<int>({0}));
     auto *tarkel = dynamic_cast<TJIN_Client *>(m_Manager->GetJINClient(0));
     ASSERT_NE(tarkel, nullptr);

@@ -13,6 +13,7 @@
 #include "TestCanNode.h"
 #include "VtPoolSample.h"
 #include "FeatureNumbers.h"
+#include "TestSupport.h"
 
 #include <QDir>
 #include <QSet>
@@ -343,7 +344,7 @@ TEST_F(VirtualTerminalPoolTest, TheWorkingSetsCommandsAreAppliedAndAnswered)
         EXPECT_EQ(ws.Answer(quint8(QByteArray::fromHex(entry.command)[0])).toStdString(), entry.answer) << entry.command;
     }
     // The alarm mask was raised with its priority (medium) and sound.
-    ASSERT_TRUE(alarms.count() > 0 || alarms.wait(60000));
+    ASSERT_TRUE(TestSupport::WaitForSignals(alarms, 1, 60000));
     EXPECT_EQ(alarms.last().at(1).value<Iso::VT_Interface::vt_alarm_prio_t>(), Iso::VT_Interface::vt_alarm_medium);
     EXPECT_EQ(alarms.last().at(2).value<Iso::VT_Interface::vt_alarm_sound_prio_t>(), Iso::VT_Interface::vt_sound_low);
     // The status names the working set's master and the mask in front.
@@ -460,7 +461,7 @@ TEST_F(VirtualTerminalPoolTest, AWorkingSetClosedForSilenceThatCarriesOnIsOpened
     ws.Run(300);
     ws.Initiate();
     ASSERT_EQ(ws.Upload(SmallPool()), QByteArray("1200ffffffff00ff"));
-    ASSERT_TRUE(connected.count() == 1 || connected.wait(10000));
+    ASSERT_TRUE(TestSupport::WaitForSignals(connected, 1, 10000));
     ws.StopMaintenance();
     ASSERT_TRUE(gone.wait(10000));
     EXPECT_TRUE(Vt()->working_sets().isEmpty());
@@ -468,7 +469,7 @@ TEST_F(VirtualTerminalPoolTest, AWorkingSetClosedForSilenceThatCarriesOnIsOpened
     ASSERT_TRUE(ws.WaitFor([&] { return ws.ReceivedOf(0xE800).size() == 1; }));
 
     ws.ResumeMaintenance();
-    ASSERT_TRUE(connected.count() == 2 || connected.wait(10000)) << "not opened again";
+    ASSERT_TRUE(TestSupport::WaitForSignals(connected, 2, 10000)) << "not opened again";
     EXPECT_EQ(Vt()->working_sets().size(), 1);
     ws.ToVt("A02C0100");
     EXPECT_EQ(ws.Answer(0xA0), QByteArray("a02c010000ffffff"));
@@ -566,7 +567,7 @@ TEST_F(VirtualTerminalPoolTest, ADamagedPoolIsRefusedWithTheStandardsError)
     QSignalSpy errors(Vt(), &Iso::VT_Interface::notify_vt_error);
     // The working set's active mask 101 is not in the pool.
     EXPECT_EQ(ws.Upload(SmallPool(101)), QByteArray("12010000650002ff"));
-    ASSERT_TRUE(errors.count() > 0 || errors.wait(60000));
+    ASSERT_TRUE(TestSupport::WaitForSignals(errors, 1, 60000));
     EXPECT_EQ(errors.last().at(1).value<Iso::VT_Interface::vt_error_t>(), Iso::VT_Interface::vt_error_pool_upload);
     EXPECT_TRUE(Vt()->working_sets().isEmpty());
     // The same working set's next transfer is a pool of its own.

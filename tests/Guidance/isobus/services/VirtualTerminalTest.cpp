@@ -18,6 +18,7 @@
 #include "TestCanNode.h"
 #include "UIColors.h"
 #include "FeatureNumbers.h"
+#include "TestSupport.h"
 
 #include <QDomDocument>
 #include <QLineEdit>
@@ -141,7 +142,7 @@ TEST_F(VirtualTerminalTest, AnotherTerminalOfTheSameNumberTurnsCommsOff)
 {
     QSignalSpy comms(m_Terminal.get(), &TVirtualTerminal::CommsEnabledChanged);
     ASSERT_TRUE(StartTerminal());
-    ASSERT_TRUE(comms.count() > 0 || comms.wait(60000)) << "the server reports its comms";
+    ASSERT_TRUE(TestSupport::WaitForSignals(comms, 1, 60000)) << "the server reports its comms";
     EXPECT_TRUE(comms.last().at(0).toBool());
     EXPECT_TRUE(m_Terminal->IsCommsEnabled());
 
