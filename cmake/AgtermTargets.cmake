@@ -516,8 +516,10 @@ endfunction()
 # whole consoles, each minutes long, whose lines should name the case). A test alone may take
 # 300 s unless TIMEOUT says otherwise, a whole program eight times that (on two loaded cores
 # the largest takes some ten minutes), and each counts as one of ctest's parallel jobs unless
-# PROCESSORS says more. The tests that run alone start first: they are the longest. With
-# EACH_TEST_ALONE, the tests ONE_AT_A_TIME's filter names never run beside one another: each
+# PROCESSORS says more. No test has a COST: the test command hands ctest the wall times of
+# the last whole run (tests/test-times.txt), which ctest takes only for a test without one, and
+# it starts the longest first. With EACH_TEST_ALONE, the tests ONE_AT_A_TIME's filter names
+# never run beside one another: each
 # of them holds memory that two or three at once, beside the rest of the suite and a second
 # suite on the same machine, would run out of (a console holding a planned set at the import
 # bound takes some 2 GB under the sanitizers).
@@ -561,7 +563,7 @@ function(agterm_test name)
         NO_PRETTY_VALUES
         DISCOVERY_TIMEOUT 60
         TEST_FILTER "${ARG_ONE_AT_A_TIME}"
-        PROPERTIES ${environment} TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST 1000
+        PROPERTIES ${environment} TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS}
           RESOURCE_LOCK ${target}_one_at_a_time)
     endif()
     gtest_discover_tests(${target}
@@ -569,7 +571,7 @@ function(agterm_test name)
       NO_PRETTY_VALUES
       DISCOVERY_TIMEOUT 60
       TEST_FILTER "${others}"
-      PROPERTIES ${environment} TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS} COST 1000)
+      PROPERTIES ${environment} TIMEOUT ${ARG_TIMEOUT} PROCESSORS ${ARG_PROCESSORS})
     return()
   endif()
   math(EXPR program_timeout "${ARG_TIMEOUT} * 8")

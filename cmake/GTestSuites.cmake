@@ -27,17 +27,14 @@ function(agterm_write_suites)
       "add_test([==[${AGTERM_SUITES_NAME}_CANNOT_LIST_ITS_TESTS]==] [==[${AGTERM_SUITES_EXECUTABLE}]==] --gtest_list_tests)\n")
     return()
   endif()
-  # A test's line is indented below its suite's; the count lets the largest programs start
-  # first, so that none of them is left running alone at the end.
-  string(REGEX MATCHALL "\n  [A-Za-z0-9_]" tests "\n${listing}")
-  list(LENGTH tests count)
+  # No COST: the test command hands ctest the programs' recorded wall times
+  # (tests/test-times.txt), which it takes only for a test without one.
   # A program of many long tests runs in parts (GoogleTest's own sharding, each part a
   # process of every n-th test in the program's order), so that ctest can spread it over
   # the cores instead of leaving one core to it while the rest are done.
   if(NOT AGTERM_SUITES_SHARDS OR AGTERM_SUITES_SHARDS LESS 2)
     set(AGTERM_SUITES_SHARDS 1)
   endif()
-  math(EXPR cost "${count} / ${AGTERM_SUITES_SHARDS} + 1")
   math(EXPR last "${AGTERM_SUITES_SHARDS} - 1")
   set(script "")
   foreach(shard RANGE ${last})
@@ -50,7 +47,7 @@ function(agterm_write_suites)
     endif()
     string(APPEND script
       "add_test([==[${test_name}]==] [==[${AGTERM_SUITES_EXECUTABLE}]==] --gtest_also_run_disabled_tests)\n"
-      "set_tests_properties([==[${test_name}]==] PROPERTIES WORKING_DIRECTORY [==[${AGTERM_SUITES_WORKING_DIR}]==] COST ${cost}")
+      "set_tests_properties([==[${test_name}]==] PROPERTIES WORKING_DIRECTORY [==[${AGTERM_SUITES_WORKING_DIR}]==]")
     # The shard's variables join the program's environment (a second ENVIRONMENT would
     # replace the first).
     set(after_environment FALSE)
