@@ -21,21 +21,29 @@
 #include <string>
 
 // The console on one interface and an implement on another, joined by the kernel's CAN
-// gateway: the CAN machine's vcan3 and vcan4.
+// gateway: the CAN machine's vcan3 and vcan4, or for a program beside them vcan5 and vcan6.
 namespace Gatewayed_implement {
 
 constexpr const char *ConsoleInterface = "vcan3";
 constexpr const char *ImplementInterface = "vcan4";
+
+// The two interfaces that one program's gateway joins.
+struct SInterfaces
+{
+    const char *console = ConsoleInterface;
+    const char *implement = ImplementInterface;
+};
 // The implement's boom and every one of its sections on: what it works with while nothing
 // commands it otherwise.
 constexpr int BoomElement = 1;
 constexpr qint32 AllSectionsOn = 0x55555555;
 
 // Why this machine cannot join the interfaces, empty where it can.
-inline QString Missing()
+inline QString Missing(const SInterfaces &interfaces = {})
 {
-    if (::if_nametoindex(ConsoleInterface) == 0 || ::if_nametoindex(ImplementInterface) == 0)
-        return QStringLiteral("no interfaces %1 and %2").arg(QLatin1String(ConsoleInterface), QLatin1String(ImplementInterface));
+    if (::if_nametoindex(interfaces.console) == 0 || ::if_nametoindex(interfaces.implement) == 0)
+        return QStringLiteral("no interfaces %1 and %2")
+            .arg(QLatin1String(interfaces.console), QLatin1String(interfaces.implement));
     if (!RunShell(QStringLiteral("command -v cangw >/dev/null")))
         return QStringLiteral("no cangw (can-utils) to join the interfaces");
     return {};
@@ -54,15 +62,22 @@ inline bool SetLink(const char *interface, bool up)
 }
 
 // The gateway both ways, removed again at the end and the console's interface up, whatever
-// the test left.
+// the test left. Only its own two routes go: another program's gateway may be working beside.
 struct SGateway
 {
-    bool Join() { return Route(ConsoleInterface, ImplementInterface, true) && Route(ImplementInterface, ConsoleInterface, true); }
+    explicit SGateway(const SInterfaces &joined = {}) : interfaces(joined) {}
+    bool Join()
+    {
+        return Route(interfaces.console, interfaces.implement, true) && Route(interfaces.implement, interfaces.console, true);
+    }
     ~SGateway()
     {
-        RunShell(QStringLiteral("cangw -F"));
-        SetLink(ConsoleInterface, true);
+        Route(interfaces.console, interfaces.implement, false);
+        Route(interfaces.implement, interfaces.console, false);
+        SetLink(interfaces.console, true);
     }
+
+    const SInterfaces interfaces;
 };
 
 // The console's task controller on the stack's buses, serving its clients.

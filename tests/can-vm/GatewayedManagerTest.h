@@ -33,13 +33,13 @@ protected:
     {
         QString missing = CanMachineMissing();
         if (missing.isEmpty())
-            missing = Gatewayed_implement::Missing();
+            missing = Gatewayed_implement::Missing(m_Interfaces);
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
         ASSERT_TRUE(m_Root.isValid());
         ASSERT_TRUE(TestSupport::WriteFile(m_Root.filePath(QStringLiteral("etc/corlix/can-sockets.ini")),
-                                           "[Interfaces]\n" + isoBus.toUtf8() + '=' + Gatewayed_implement::ConsoleInterface
-                                               + "\nimplement=" + Gatewayed_implement::ImplementInterface + '\n'));
+                                           "[Interfaces]\n" + isoBus.toUtf8() + '=' + m_Interfaces.console
+                                               + "\nimplement=" + m_Interfaces.implement + '\n'));
         m_Sysroot = std::make_unique<TestSupport::SystemRootGuard>(m_Root.path());
     }
 
@@ -72,6 +72,9 @@ protected:
         return true;
     }
 
+    // Which interfaces the gateway joins: a fixture of rows that run beside the others sets
+    // its own pair in its constructor.
+    Gatewayed_implement::SInterfaces m_Interfaces;
     QTemporaryDir m_Root;
     std::unique_ptr<TestSupport::SystemRootGuard> m_Sysroot;
     // The console's controller, whose alarm bar the manager raises its alarms on.

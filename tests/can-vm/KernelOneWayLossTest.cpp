@@ -20,6 +20,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace kernel_one_way_loss_test {
 
@@ -47,7 +49,20 @@ struct SLoss
     bool interface;
 };
 
-using KernelOneWayLossTest = GatewayedManagerTest;
+// One program's losses in turn, on a gateway of its own: the rows run beside each other, as
+// the losses' minutes are mostly the cuts they time.
+struct SLosses
+{
+    const char *name;
+    Gatewayed_implement::SInterfaces interfaces;
+    std::vector<SLoss> losses;
+};
+
+class KernelOneWayLossTest : public GatewayedManagerTest, public ::testing::WithParamInterface<SLosses>
+{
+protected:
+    KernelOneWayLossTest() { m_Interfaces = GetParam().interfaces; }
+};
 
 } // namespace
 
@@ -59,9 +74,10 @@ using KernelOneWayLossTest = GatewayedManagerTest;
 // taken back, the operator was told by the alarm on the bar, naming it, within 2 s of the
 // close and is still told: never an implement working on unheard and uncommanded without a
 // word.
-TEST_F(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOrTold)
+TEST_P(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOrTold)
 {
-    SGateway gateway;
+    const SInterfaces &interfaces = GetParam().interfaces;
+    SGateway gateway(interfaces);
     ASSERT_TRUE(gateway.Join()) << "the kernel's CAN gateway (can-gw) would not join the interfaces";
     TestSupport::StderrCapture log;
     ASSERT_TRUE(log.IsValid());
@@ -106,19 +122,10 @@ TEST_F(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOr
     };
     const auto held = [&](qint64 ms, const std::function<bool()> &done) { return implement.Held(ms, watch, done); };
 
-    const SLoss losses[] = {
-        {"gone for 4 s", std::chrono::seconds(4), std::chrono::seconds(0), 1, false},
-        {"gone for 8 s", std::chrono::seconds(8), std::chrono::seconds(0), 1, false},
-        {"gone for 30 s", std::chrono::seconds(30), std::chrono::seconds(0), 1, false},
-        {"flapping every second", std::chrono::seconds(1), std::chrono::seconds(1), 10, false},
-        // The console's own interface down half a second and up half a second for a minute,
-        // the closes and take-backs beside the link's changes.
-        {"down and up every half second", std::chrono::milliseconds(500), std::chrono::milliseconds(500), 60, true},
-    };
     // What the implement said before its way to the console was cut both ways (the
     // interface down), when it may well miss the task controller and connect anew.
     int linesOneWay = -1;
-    for (const SLoss &loss : losses) {
+    for (const SLoss &loss : GetParam().losses) {
         SCOPED_TRACE(loss.what);
         if (loss.interface && linesOneWay < 0)
             linesOneWay = lines.size();
@@ -127,10 +134,12 @@ TEST_F(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOr
         toldOfClose = false;
         toldLate = -1;
         for (int time = 0; time < loss.times; ++time) {
-            ASSERT_TRUE(loss.interface ? SetLink(ConsoleInterface, false) : Route(ImplementInterface, ConsoleInterface, false));
+            ASSERT_TRUE(loss.interface ? SetLink(interfaces.console, false)
+                                       : Route(interfaces.implement, interfaces.console, false));
             // The commands still reach the implement meanwhile; its output is read on.
             held(loss.off.count(), {});
-            ASSERT_TRUE(loss.interface ? SetLink(ConsoleInterface, true) : Route(ImplementInterface, ConsoleInterface, true));
+            ASSERT_TRUE(loss.interface ? SetLink(interfaces.console, true)
+                                       : Route(interfaces.implement, interfaces.console, true));
             if (loss.on.count() > 0)
                 held(loss.on.count(), {});
         }
@@ -176,5 +185,24 @@ TEST_F(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOr
     EXPECT_TRUE(lines.mid(0, linesOneWay).filter(QRegularExpression(QStringLiteral("^reconnect"))).isEmpty())
         << said();
 }
+
+// Each loss comes after one the console met before it in a single run of them all: the
+// flapping and the interface's going after a working set closed and taken back.
+INSTANTIATE_TEST_SUITE_P(
+    Losses, KernelOneWayLossTest,
+    ::testing::Values(
+        SLosses {"CutFourAndThirtySecondsThenFlapping",
+                 {},
+                 {{"gone for 4 s", std::chrono::seconds(4), std::chrono::seconds(0), 1, false},
+                  {"gone for 30 s", std::chrono::seconds(30), std::chrono::seconds(0), 1, false},
+                  {"flapping every second", std::chrono::seconds(1), std::chrono::seconds(1), 10, false}}},
+        // The console's own interface down half a second and up half a second for a
+        // minute, the closes and take-backs beside the link's changes.
+        SLosses {"CutEightSecondsThenTheConsolesInterfaceFlapping",
+                 {"vcan5", "vcan6"},
+                 {{"gone for 8 s", std::chrono::seconds(8), std::chrono::seconds(0), 1, false},
+                  {"down and up every half second", std::chrono::milliseconds(500), std::chrono::milliseconds(500),
+                   60, true}}}),
+    [](const ::testing::TestParamInfo<SLosses> &info) { return std::string(info.param.name); });
 
 } // namespace kernel_one_way_loss_test
