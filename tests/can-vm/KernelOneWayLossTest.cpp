@@ -186,8 +186,8 @@ TEST_P(KernelOneWayLossTest, AnImplementTheConsoleStopsHearingIsCommandedAgainOr
         << said();
 }
 
-// Each loss comes after one the console met before it in a single run of them all: the
-// flapping and the interface's going after a working set closed and taken back.
+// As in one run of all the losses, the flapping and the interface's going each come after a
+// working set was closed and taken back.
 INSTANTIATE_TEST_SUITE_P(
     Losses, KernelOneWayLossTest,
     ::testing::Values(
