@@ -55,10 +55,15 @@ void TestCanNode::SendClaim()
 
 bool TestCanNode::Send(quint32 pgn, quint8 destination, quint8 priority, const QByteArray &bytes)
 {
+    return SendAs(m_address, pgn, destination, priority, bytes);
+}
+
+bool TestCanNode::SendAs(quint8 source, quint32 pgn, quint8 destination, quint8 priority, const QByteArray &bytes)
+{
     if (m_muted)
         return true;
     return m_bus.Send(this,
-                      Corlix::Can::Frame::make(priority, pgn, destination, m_address,
+                      Corlix::Can::Frame::make(priority, pgn, destination, source,
                                                reinterpret_cast<const quint8 *>(bytes.constData()), bytes.size()));
 }
 

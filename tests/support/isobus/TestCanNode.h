@@ -39,6 +39,10 @@ public:
     // Where the node heard each NAME claim last: NAME value to address.
     QMap<quint64, quint8> Claims() const { return m_claims; }
     bool Send(quint32 pgn, quint8 destination, quint8 priority, const QByteArray &bytes);
+    // Sends a frame under another source address, as a control function that never claims
+    // one and hears nothing would: the bus carries whatever address a frame names. Many
+    // such senders as nodes of their own would each hear every frame of the others.
+    bool SendAs(quint8 source, quint32 pgn, quint8 destination, quint8 priority, const QByteArray &bytes);
     // While muted the node still hears the bus but nothing it sends reaches it, as behind a
     // link that lost one direction; its sends still count as done.
     void SetMuted(bool muted) { m_muted = muted; }

@@ -96,19 +96,19 @@ protected:
 // the user log takes a few lines about them, not a line or an alarm's raising each, and the
 // alarm says how many are refused, naming only a few. One of them that claims afterwards is
 // served and named no more at once; the others stay counted.
+// The first sends for the others too, under their addresses: as two hundred nodes each one
+// heard every frame of the others, forty thousand a second for the test's own thread, which
+// on two loaded cores fell minutes behind: the served one heard its answer 150 s late.
 TEST_F(RefusedSenderTest, TwoHundredUnclaimedSendersWriteAFewLinesAndAServedOneLeavesTheAlarm)
 {
     constexpr int Senders = 200;
     constexpr quint8 First = 0x10;
-    std::vector<TestCanNode *> senders;
-    for (int i = 0; i < Senders; ++i)
-        senders.push_back(&Sender(quint8(First + i)));
-    TestCanNode &clock = *senders.front();
+    TestCanNode &clock = Sender(First);
     QElapsedTimer sending;
     sending.start();
     while (sending.elapsed() < 30000) {
-        for (TestCanNode *sender : senders)
-            sender->Send(ProcessDataPgn, Tc, 5, Value);
+        for (int sender = 0; sender < Senders; ++sender)
+            clock.SendAs(quint8(First + sender), ProcessDataPgn, Tc, 5, Value);
         clock.Run(1000);
     }
     const QString all = QStringLiteral("%1 ISOBUS control functions refused: ").arg(Senders);
