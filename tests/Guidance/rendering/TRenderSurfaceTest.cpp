@@ -430,9 +430,11 @@ TEST(RenderSurfaceThreads, GuiThreadNeverSeesAHalfDrawnFrame)
     bool allWhole = true;
     QImage target(Width, Height, QImage::Format_RGB32);
     QImage scaled(2 * Width, 2 * Height, QImage::Format_RGB32);
+    // Until twenty frames were seen whole: it takes about two seconds alone, and 20 s once
+    // saw only nineteen on two loaded cores; the bound only ends a renderer that stopped.
     QElapsedTimer clock;
     clock.start();
-    for (int read = 0; allWhole && (framesSeen.size() < 20 || framesDrawn < 50) && clock.elapsed() < 20000; ++read) {
+    for (int read = 0; allWhole && (framesSeen.size() < 20 || framesDrawn < 50) && clock.elapsed() < 300000; ++read) {
         if (read % 2 == 0) {
             // Scaled up, as on a larger widget, which keeps the copy busy for a while.
             QPainter painter(&scaled);
