@@ -519,10 +519,9 @@ endfunction()
 # PROCESSORS says more. No test has a COST: the test command hands ctest the wall times of
 # the last whole run (tests/test-times.txt), which ctest takes only for a test without one, and
 # it starts the longest first. With EACH_TEST_ALONE, the tests ONE_AT_A_TIME's filter names
-# never run beside one another: each
-# of them holds memory that two or three at once, beside the rest of the suite and a second
-# suite on the same machine, would run out of (a console holding a planned set at the import
-# bound takes some 2 GB under the sanitizers).
+# never run beside one another: each of them holds memory that two or three at once, beside
+# the rest of the suite and a second suite on the same machine, would run out of (a console
+# holding a planned set at the import bound takes some 2 GB under the sanitizers).
 function(agterm_test name)
   cmake_parse_arguments(ARG "EACH_TEST_ALONE" "TIMEOUT;PROCESSORS;SHARDS;ONE_AT_A_TIME" "LIBS" ${ARGN})
   if(NOT ARG_TIMEOUT)
