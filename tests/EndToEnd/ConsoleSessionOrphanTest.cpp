@@ -215,6 +215,45 @@ TEST_F(ConsoleSessionDetached, OutlivesALauncherThatReturnsAndEndsInOrderWhenSto
     EXPECT_FALSE(QFile::exists(inUse)) << "the console did not end in order";
 }
 
+// Ctrl-C pressed again and again, from while the notice waits for the operator until the
+// console has saved: each press is taken as the first was, the session says how the
+// console ended and leaves nothing running. (A shell that takes a signal in the middle of
+// a $( ) can fail to read its own trap, and then dies or hangs without a word.)
+using ConsoleSessionInterrupted = TSessionTest<::testing::Test>;
+TEST_F(ConsoleSessionInterrupted, EndsInOrderHoweverOftenCtrlCIsPressed)
+{
+    const SSessionFolder folder("interrupted-session");
+    ASSERT_TRUE(folder.made);
+
+    QProcess session;
+    session.setProcessEnvironment(folder.Environment());
+    session.setStandardOutputFile(folder.said);
+    session.setProcessChannelMode(QProcess::MergedChannels);
+    session.start(SessionScript(), {folder.build});
+    ASSERT_TRUE(session.waitForStarted(10000));
+    const qint64 pid = session.processId();
+    const bool started =
+        TestSupport::WaitUntil([&] { return QFile::exists(folder.inUse) || !IsSession(pid); }, 600000)
+        && QFile::exists(folder.inUse);
+    // The presses keep coming while the console saves and ends, as long as the session runs.
+    for (int press = 0; press < 60000 && IsSession(pid); ++press) {
+        ::kill(pid_t(pid), SIGINT);
+        ::usleep(2000);
+    }
+    const bool ended = session.waitForFinished(120000);
+    // What the session started goes with it (a helper's last pause may outlive it a little).
+    const bool alone = TestSupport::WaitUntil([&] { return ProcessesOf(folder.folder).isEmpty(); }, 120000);
+    const QStringList left = ProcessesOf(folder.folder);
+    EndProcessesOf(folder.folder);
+    const QString said = QString::fromUtf8(TestSupport::ReadFile(folder.said));
+    ASSERT_TRUE(started) << "the console did not start:\n" << said.toStdString();
+    ASSERT_TRUE(ended) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("The console ended with exit code 6."))) << said.toStdString();
+    EXPECT_EQ(session.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(alone) << left.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFile::exists(folder.inUse)) << "the console did not end in order";
+}
+
 // A launcher that starts the session attached (without AGTERM_SESSION_DETACHED) and
 // returns leaves it to whoever adopts orphans, however it started it: the session, which
 // ends with its caller, ends then, says why with the hint, and leaves nothing running. Each

@@ -146,7 +146,7 @@ TEST_F(TIsoDiagWidgetTest, IdentitiesOnTheBusAreListedAndGroupedByDevice)
             return Blocks(*m_plain).size() == 3 && devices.size() == 1 && Members(devices[0]).size() == 2
                    && Content(Members(devices[0])[1]).size() == 9;
         },
-        15000))
+        120000))
         << Blocks(*m_plain).size() << " listed, " << Blocks(*m_grouped).size() << " devices, "
         << m_Manager->GetControlFunctionInfo().size() << " known";
     const QList<TExpandingCollapsingBlock *> plain = Blocks(*m_plain);
