@@ -20,6 +20,21 @@
 
 int TGen2Application::SigTermFd[2] = {-1, -1};
 
+namespace {
+
+// The stop signals' channel to the event loop, made once. Neither end blocks: stops that
+// come faster than the event loop takes them (Ctrl-C pressed again and again, a launcher
+// repeating its SIGTERM while the console saves) fill the channel, and a handler that then
+// waited in write() would hold the thread it interrupted, the event loop's among them, for
+// ever. One byte waiting is a stop to come; the ones that find the channel full are that
+// same stop.
+bool MakeStopChannel(int fds[2])
+{
+    return fds[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) == 0;
+}
+
+} // namespace
+
 TGen2Application::TGen2Application(int &argc, char **argv)
     : QApplication(argc, argv)
     , m_ApplicationName(QStringLiteral("Gen2Application"))
@@ -28,7 +43,7 @@ TGen2Application::TGen2Application(int &argc, char **argv)
     if (!BackgroundPtr)
         BackgroundPtr = new TBusyScreenWidget;
 
-    if (SigTermFd[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, SigTermFd) != 0)
+    if (!MakeStopChannel(SigTermFd))
         qFatal("Couldn't create TERM socketpair");
     m_SigTermNotifier = new QSocketNotifier(SigTermFd[1], QSocketNotifier::Read, this);
     connect(m_SigTermNotifier, &QSocketNotifier::activated, this, &TGen2Application::handleSigTerm);
@@ -116,7 +131,7 @@ void TGen2Application::handleSigTerm()
 
 bool TGen2Application::CatchStopSignals()
 {
-    if (SigTermFd[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, SigTermFd) != 0)
+    if (!MakeStopChannel(SigTermFd))
         return false;
     if (InstallSignalHandlers() != 0)
         return false;

@@ -82,9 +82,17 @@ TProcessLauncher::Result RunProcess(QProcess &process, const QString &program, c
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     TProcessLauncher::Start(process, program, arguments);
-    result.started = process.waitForStarted(timeoutMs);
-    if (!result.started)
+    if (!process.waitForStarted(timeoutMs)) {
+        // A program that is there but slow to start (a busy machine) has used up its time;
+        // only one that could not be started at all is reported as not started.
+        result.started = process.error() != QProcess::FailedToStart && process.state() != QProcess::NotRunning;
+        if (result.started) {
+            process.kill();
+            process.waitForFinished(1000);
+        }
         return result;
+    }
+    result.started = true;
 
     if (!standardInput.isEmpty())
         process.write(standardInput);

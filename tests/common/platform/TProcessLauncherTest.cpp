@@ -48,10 +48,14 @@ TEST(TProcessLauncher, ReportsMissingProgramsAndTimeOuts)
     TestSupport::SystemRootGuard guard(QString{});
     EXPECT_FALSE(TProcessLauncher::Run("agterm-no-such-program", {}, 5000).started);
 
-    const auto slow = TProcessLauncher::Run("sleep", {"5"}, 200);
-    EXPECT_TRUE(slow.started);
-    EXPECT_FALSE(slow.finished);
-    EXPECT_FALSE(slow.Succeeded());
+    // A time shorter than the program's run, and one shorter even than its start (as a busy
+    // machine makes it): both are a time-out, not a missing program.
+    for (const int timeoutMs : {200, 1}) {
+        const auto slow = TProcessLauncher::Run("sleep", {"5"}, timeoutMs);
+        EXPECT_TRUE(slow.started) << timeoutMs;
+        EXPECT_FALSE(slow.finished) << timeoutMs;
+        EXPECT_FALSE(slow.Succeeded()) << timeoutMs;
+    }
 
     EXPECT_TRUE(TProcessLauncher::Run("true", {}, 5000).Succeeded());
 }

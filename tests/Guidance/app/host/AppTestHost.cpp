@@ -78,6 +78,15 @@ int SigTermScenario(THostApplication &application)
     THostApplication::SendByte(0x5A);
     ProcessEventsFor(300, [] { return false; });
     out << "other_byte " << terms - beforeOther << '\n';
+    // Stops far faster than the event loop takes them, which is busy elsewhere meanwhile:
+    // the program goes on, and a stop is still taken.
+    const int beforeFlood = terms;
+    for (int sent = 0; sent < 20000; ++sent)
+        ::kill(::getpid(), SIGTERM);
+    out << "flood_sent 1\n";
+    out.flush();
+    ProcessEventsFor(60000, [&] { return terms > beforeFlood; });
+    out << "flood_taken " << (terms > beforeFlood ? 1 : 0) << '\n';
     application.Finalise();
     return 0;
 }
