@@ -82,13 +82,20 @@ class AgtermRestart : public ::testing::TestWithParam<ETail>
 protected:
     // Plays the epochs from first on at the receiver's pace, until count are played or
     // done answers true; at the first epoch after which the user log holds the text, calls
-    // then. Answers that epoch (-1: never), and in played the epochs played.
+    // then. Answers that epoch (-1: never), and in played the epochs played. An epoch goes
+    // out once the console has read the one before: the checks below count travel in
+    // epochs, and a console held off its receiver by a busy machine would otherwise find
+    // the drive seconds further on when it read again.
     int Play(ConsoleProcess &agterm, int first, int count, const QString &text, const std::function<void()> &then,
              int &played, const std::function<bool()> &done = [] { return false; })
     {
         int seen = -1;
         played = 0;
         for (int i = first; i < first + count && i < m_Track.Epochs().size() && !done(); ++i, ++played) {
+            if (!TestSupport::WaitUntil([this] { return m_Receiver.SlaveInput() == 0; }, 120000)) {
+                ADD_FAILURE() << "the console did not read its receiver for 120 s at epoch " << i;
+                return seen;
+            }
             const QByteArray bytes = QByteArray(m_Track.Epochs()[i].bytes).replace("\n", "\r\n");
             if (!m_Receiver.WriteToMaster(bytes)) {
                 ADD_FAILURE() << "the console stopped reading its receiver at epoch " << i;
