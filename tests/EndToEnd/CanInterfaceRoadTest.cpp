@@ -317,11 +317,19 @@ TEST_F(CanInterfaceRoadTest, TheKernelsSessionsCarryAPoolToTheTerminalAndADevice
     EXPECT_EQ(client.Step(QStringLiteral("activated")), QStringLiteral("00"));
     const QStringList description = client.Step(QStringLiteral("pool")).split(QLatin1Char(' '));
     ASSERT_EQ(description.size(), 2);
+    // The task controller answers the activation and then keeps the description: on a busy
+    // machine the client can tell its answer before the file is there.
     QStringList kept;
-    for (const QString &file : FilesBelow(m_Drive.path(), QStringLiteral("*.ddop"))) {
-        if (Sha1Of(file) == description[1].toLatin1())
-            kept << file;
-    }
+    TestSupport::WaitUntil(
+        [&] {
+            kept.clear();
+            for (const QString &file : FilesBelow(m_Drive.path(), QStringLiteral("*.ddop"))) {
+                if (Sha1Of(file) == description[1].toLatin1())
+                    kept << file;
+            }
+            return !kept.isEmpty();
+        },
+        120000);
     EXPECT_EQ(kept.size(), 1) << "the device description is kept as it came";
     EXPECT_EQ(m_Console->Process().state(), QProcess::Running);
     ASSERT_TRUE(Stop());

@@ -21,7 +21,7 @@
 #include <string>
 
 // The console on one interface and an implement on another, joined by the kernel's CAN
-// gateway: the CAN machine's vcan3 and vcan4, or for a program beside them vcan5 and vcan6.
+// gateway: the CAN machine's vcan3 and vcan4, or vcan5 and vcan6.
 namespace Gatewayed_implement {
 
 constexpr const char *ConsoleInterface = "vcan3";
