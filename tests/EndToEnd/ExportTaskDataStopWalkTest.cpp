@@ -94,11 +94,15 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
         return false;
     };
     // The folder of the fields' shapefiles in the private folder, once the export writes
-    // them (after the summary); empty before.
+    // them (after the summary); empty before. Each file is first written in a hidden
+    // scratch folder beside the others ("<private>/TASKDATA_SHAPE/<name>/.shapeio-*/"),
+    // which sorts first and never holds a field's name: only a file at its own name counts.
     const auto shapefileFolder = [&] {
         for (const QString &entry : OnTheStick()) {
-            if (!before.contains(entry) && entry.startsWith(QLatin1Char('.')) && entry.contains(QLatin1String("/TASKDATA_SHAPE/"))
-                && entry.endsWith(QLatin1String(".shp")))
+            const QStringList parts = entry.split(QLatin1Char('/'));
+            if (!before.contains(entry) && parts.size() == 4 && parts.at(0).startsWith(QLatin1Char('.'))
+                && parts.at(1) == QLatin1String("TASKDATA_SHAPE") && !parts.at(2).startsWith(QLatin1Char('.'))
+                && !parts.at(3).startsWith(QLatin1Char('.')) && entry.endsWith(QLatin1String(".shp")))
                 return QFileInfo(QDir(Stick()).filePath(entry)).absolutePath();
         }
         return QString();
