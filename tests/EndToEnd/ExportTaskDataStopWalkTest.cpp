@@ -214,7 +214,14 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
     if (!left.isEmpty() && published.isEmpty()) {
         ASSERT_TRUE(m_Console.Restart());
         AcknowledgeTheNotice(m_Console, m_Pictures);
-        EXPECT_TRUE(TestSupport::WaitUntil([&] { return OnTheStick() == before; }, 300000))
+        // The stick's top level only, while the console takes the folder's many files away:
+        // a walk of all of them every few milliseconds would take the processor time it needs.
+        const auto privateFolderGone = [&] {
+            return QDir(Stick()).entryList({QStringLiteral(".agterm-export-*")},
+                                           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .isEmpty();
+        };
+        EXPECT_TRUE(TestSupport::WaitUntil(privateFolderGone, 300000))
             << "the private folder stays on the stick five minutes after the start: "
             << OnTheStick().mid(0, 10).join(QLatin1Char(' ')).toStdString();
         ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
