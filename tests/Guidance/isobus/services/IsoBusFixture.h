@@ -85,9 +85,15 @@ protected:
     }
     bool RestartManager()
     {
-        QSignalSpy initialised(m_Manager.get(), &TThreadedObject::Initialized);
+        // Told in this thread: the manager signals from its own, and a spy there grows its
+        // list before it fills the new entry, so a wait that saw the count could destroy the
+        // spy with that entry half made.
+        QObject here;
+        bool initialised = false;
+        QObject::connect(m_Manager.get(), &TThreadedObject::Initialized, &here, [&initialised] { initialised = true; },
+                         Qt::QueuedConnection);
         m_Manager->start();
-        if (!TestSupport::WaitForSignals(initialised, 1, 60000))
+        if (!TestSupport::WaitUntil([&initialised] { return initialised; }, 60000))
             return false;
         // The task controller keeps the pools it activated in the test's own folder.
         if (Stack())
