@@ -64,6 +64,14 @@ protected:
         found.sort();
         return found;
     }
+    // The export's private folders at the stick's top level: a look at that level only, since
+    // the folder may hold tens of thousands of files, which a walk every few milliseconds of
+    // a wait would read again and again while the console writes or takes them away.
+    QStringList PrivateFolders() const
+    {
+        return QDir(Stick()).entryList({QStringLiteral(".agterm-export-*")},
+                                       QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     // A console keeping its jobs as task data, which offers the export.
     TWalkedConsole m_Console {m_Build.absolutePath(), Session(), QStringLiteral("taskdata"), GetParam().panel};
@@ -87,8 +95,8 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
     // The session's stick holds a set of its own to import.
     const QStringList before = OnTheStick();
     const auto privateFolder = [&] {
-        for (const QString &entry : OnTheStick()) {
-            if (!before.contains(entry) && entry.startsWith(QLatin1Char('.')) && !entry.contains(QLatin1Char('/')))
+        for (const QString &folder : PrivateFolders()) {
+            if (!before.contains(folder))
                 return true;
         }
         return false;
@@ -214,14 +222,7 @@ TEST_P(ExportTaskDataStop, AStopDuringTheExportSavesAndLeavesNothingOnTheStick)
     if (!left.isEmpty() && published.isEmpty()) {
         ASSERT_TRUE(m_Console.Restart());
         AcknowledgeTheNotice(m_Console, m_Pictures);
-        // The stick's top level only, while the console takes the folder's many files away:
-        // a walk of all of them every few milliseconds would take the processor time it needs.
-        const auto privateFolderGone = [&] {
-            return QDir(Stick()).entryList({QStringLiteral(".agterm-export-*")},
-                                           QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                .isEmpty();
-        };
-        EXPECT_TRUE(TestSupport::WaitUntil(privateFolderGone, 300000))
+        EXPECT_TRUE(TestSupport::WaitUntil([&] { return PrivateFolders().isEmpty(); }, 300000))
             << "the private folder stays on the stick five minutes after the start: "
             << OnTheStick().mid(0, 10).join(QLatin1Char(' ')).toStdString();
         ASSERT_TRUE(m_Console.Stop(&output)) << output.toStdString();
