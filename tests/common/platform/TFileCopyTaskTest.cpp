@@ -436,10 +436,12 @@ TEST_F(TFileCopyTaskTest, StopDuringALargeFileEndsItAtItsNextReport)
             EXPECT_LT(report[0], 100);
         EXPECT_EQ(copiedSignals, 0);
 
-        // The large file was left as far as it had come at the report that saw the stop.
+        // The large file was left as far as it had come at the report that saw the stop. A
+        // report says 100 only at the end, so a stop in the file's last half per cent was
+        // held at 99.
         EXPECT_GT(written, 0);
         EXPECT_LT(written, largeSize);
-        EXPECT_EQ(qRound(100.0 * double(written) / double(total)), heldAt.load());
+        EXPECT_EQ(qMin(qRound(100.0 * double(written) / double(total)), 99), heldAt.load());
         EXPECT_FALSE(QFileInfo::exists(Destination() + "/small.txt"));
         break;
     }
