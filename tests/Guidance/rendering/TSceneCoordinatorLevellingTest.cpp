@@ -1,6 +1,7 @@
 #include "TSceneCoordinator.h"
 
 #include "MapLayerEnvironment.h"
+#include "SignalRecord.h"
 #include "TLLAdapter.h"
 #include "TLLCutFillLayer.h"
 #include "TRenderSurface.h"
@@ -8,7 +9,6 @@
 #include "TestSupport.h"
 
 #include <QImage>
-#include <QSignalSpy>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -123,7 +123,7 @@ TEST_F(SceneCoordinatorLevellingTest, SurveyDataFromAnotherThreadReachesTheFrame
                 pixels += (image.pixel(x, y) & 0xFFFFFF) == colour ? 1 : 0;
         return pixels;
     };
-    QSignalSpy frames(&Coordinator(), &TSceneCoordinator::SceneReady);
+    TestSupport::SignalRecord frames(&Coordinator(), &TSceneCoordinator::SceneReady);
     Coordinator().start(QThread::LowPriority);
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return frames.count() > 0; }));
     const int whiteBefore = count(Front(), 0xFFFFFF);

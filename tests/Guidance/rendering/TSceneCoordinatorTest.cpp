@@ -3,6 +3,7 @@
 #include "BoundaryHelpers.h"
 #include "LocalPlaneConversion.h"
 #include "MapLayerEnvironment.h"
+#include "SignalRecord.h"
 #include "TABLinePatternProxy.h"
 #include "TAppUserLevels.h"
 #include "TBoundaryController.h"
@@ -37,7 +38,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -197,7 +197,7 @@ TEST_F(SceneCoordinatorTest, TheSceneTakesTheViewsSizeInMultiplesOfFourWithOneLa
 // Driven by hand: the coordinator's thread never starts.
 TEST_F(SceneCoordinatorTest, DrawsWhenAskedAtTheNextTickAndOtherwiseEvery21stTick)
 {
-    QSignalSpy frames(&Coordinator(), &TSceneCoordinator::SceneReady);
+    TestSupport::SignalRecord frames(&Coordinator(), &TSceneCoordinator::SceneReady);
     // A new view asks for its first frame.
     Coordinator().OnRenderTimer();
     ASSERT_EQ(frames.count(), 1);
@@ -224,7 +224,7 @@ TEST_F(SceneCoordinatorTest, DrawsWhenAskedAtTheNextTickAndOtherwiseEvery21stTic
 // A vehicle standing still with its receiver talking asks for a frame at every epoch.
 TEST_F(SceneCoordinatorTest, EpochsThatMoveNothingAreDrawnOnlyUntilTheViewSettles)
 {
-    QSignalSpy frames(&Coordinator(), &TSceneCoordinator::SceneReady);
+    TestSupport::SignalRecord frames(&Coordinator(), &TSceneCoordinator::SceneReady);
     const auto epochs = [this](int count) {
         for (int epoch = 0; epoch < count; ++epoch)
             Frame();
@@ -295,7 +295,7 @@ TEST_F(SceneCoordinatorTest, AResizedViewGetsANewSceneWithTheOldHeadingAndTheSam
     EXPECT_EQ(scene->GetViewMode(), 0);
     EXPECT_FLOAT_EQ(scene->GetZoom(), 10.0f);
 
-    QSignalSpy frames(&Coordinator(), &TSceneCoordinator::SceneReady);
+    TestSupport::SignalRecord frames(&Coordinator(), &TSceneCoordinator::SceneReady);
     Coordinator().OnRenderTimer();
     ASSERT_EQ(frames.count(), 1);
     EXPECT_EQ(frames.first(), (QList<QVariant> {300, 152}));
@@ -704,7 +704,7 @@ TEST_F(ScenePickTest, AReleaseWithoutAPickChangesNothingAndAsksForNoFrame)
 {
     TPickHandler handler;
     Coordinator().SetPickHandler(TLayer::FlagPointLayer, &handler);
-    QSignalSpy frames(&Coordinator(), &TSceneCoordinator::SceneReady);
+    TestSupport::SignalRecord frames(&Coordinator(), &TSceneCoordinator::SceneReady);
     Coordinator().OnTouchModeReleased(m_Flag);
     Coordinator().OnRenderTimer();
     EXPECT_EQ(frames.count(), 0);

@@ -1,4 +1,5 @@
 #include "TExportCrashReportsDialog.h"
+#include "SignalRecord.h"
 #include "TFileCopyTask.h"
 #include "TFileCopyTaskPopup.h"
 #include "TSystemSettings.h"
@@ -137,7 +138,7 @@ TEST_F(TExportCrashReportsDialogTest, NothingIsCopiedWithoutReportsADriveOrOk)
     EXPECT_EQ(m_Dialog->GetType(), TMessageDialog::OkCancelDialog);
     EXPECT_TRUE(m_Dialog->GetMessage().contains(QStringLiteral("analysis. Please insert a USB stick and click the "
                                                                "export button.\n\nCrash Reports can also")));
-    QSignalSpy progress(m_Dialog->GetCopyTask(), &TFileCopyTask::Progress);
+    TestSupport::SignalRecord progress(m_Dialog->GetCopyTask(), &TFileCopyTask::Progress);
 
     // The export button follows the drive.
     EXPECT_TRUE(m_Dialog->IsExportEnabled());

@@ -1,5 +1,6 @@
 #include "ControllerConsole.h"
 
+#include "SignalRecord.h"
 #include "TCropvaneThread.h"
 #include "TestSupport.h"
 
@@ -116,7 +117,7 @@ TEST_F(TVerdaControllerDataExchange, TheAutomaticLoginReachesTheThreadOnce)
         QCoreApplication::processEvents();
     };
     settle();
-    QSignalSpy busy(thread, &TCropvaneThread::CropvaneThreadIsBusy);
+    TestSupport::SignalRecord busy(thread, &TCropvaneThread::CropvaneThreadIsBusy);
     StoreLogin(QStringLiteral("farmer"), QStringLiteral("secret"));
     controller.OnAutoCropvaneLogin();
     settle();

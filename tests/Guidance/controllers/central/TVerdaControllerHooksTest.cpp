@@ -1,6 +1,7 @@
 #include "ControllerConsole.h"
 
 #include "CoordinatorMessage.h"
+#include "SignalRecord.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TFeatureManager.h"
@@ -126,7 +127,7 @@ TEST_F(TVerdaControllerHooks, AssigningHandsTheFilesToTheThreadWithoutUnloading)
     TVRCThread *thread = controller.GetFeatureManager()->GetVRCThread();
     ASSERT_NE(thread, nullptr);
     // The thread reports ready once it has taken the files, in its own thread.
-    QSignalSpy ready(thread, &TVRCThread::VRCThreadConnected);
+    TestSupport::SignalRecord ready(thread, &TVRCThread::VRCThreadConnected);
     controller.ConnectVRCThread(true);
     EXPECT_TRUE(TestSupport::WaitUntil([&] { return ready.count() >= 1; }));
     EXPECT_EQ(unloaded.count(), 0);

@@ -1,6 +1,7 @@
 #include "ControllerConsole.h"
 
 #include "../../WorldModelLib/coverage/BoundaryTestSupport.h"
+#include "SignalRecord.h"
 
 #include "TAlarm.h"
 #include "TAlarmManager.h"
@@ -113,7 +114,7 @@ TEST_F(TVerdaControllerShapefiles, AMissingFileResetsButLoadsNothingAndANearOneL
     TSystemSettingsProxy settings;
     SetMode(4);
     QSignalSpy reset(&m_Light, &TVerdaController::GuidanceShapefilesReset);
-    QSignalSpy lines(&m_Manager, &TControlledTrafficManager::RenderableLinesChanged);
+    TestSupport::SignalRecord lines(&m_Manager, &TControlledTrafficManager::RenderableLinesChanged);
     settings.SetActiveOptimalLinesShapeFile(QStringLiteral("Missing"));
     m_Light.RestoreGuidanceShapefile();
     EXPECT_EQ(settings.GetActiveOptimalLinesShapeFile(), "Missing");

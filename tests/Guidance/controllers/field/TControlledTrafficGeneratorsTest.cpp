@@ -1,12 +1,12 @@
 #include "ControlledTrafficConsole.h"
 
 #include "ShapefileFiles.h"
+#include "SignalRecord.h"
 #include "TCoverageFile.h"
 #include "TCoverageSegment.h"
 #include "TSystemSettings.h"
 #include "TestSupport.h"
 
-#include <QSignalSpy>
 
 #include <cmath>
 
@@ -29,10 +29,10 @@ TCoverageSegment Break(float x, float y)
     return segment;
 }
 
-QList<int> Values(const QSignalSpy &spy)
+QList<int> Values(const TestSupport::SignalRecord &spy)
 {
     QList<int> values;
-    for (const QList<QVariant> &call : spy)
+    for (const QList<QVariant> &call : spy.Emissions())
         values.append(call.at(0).toInt());
     return values;
 }
@@ -80,7 +80,7 @@ TEST_F(ControlledTrafficGenerators, EachRunOfCoverageBecomesOneLineThroughTheSam
     const QString coverage = WriteJob("Job", 11,
                                       {Sample(0, 0), Sample(0, -10), Sample(0, -20), Break(0, -20), Sample(30, -40),
                                        Sample(30, -50)});
-    QSignalSpy progress(&m_Manager, &TControlledTrafficManager::AsDrivenLinesProgress);
+    TestSupport::SignalRecord progress(&m_Manager, &TControlledTrafficManager::AsDrivenLinesProgress);
     ASSERT_TRUE(m_Manager.GenerateAsDrivenLinesFromCoverage(coverage, Target("Driven")));
 
     // The reader ends the first run with a copy of its last sample.
@@ -128,7 +128,7 @@ TEST_F(ControlledTrafficGenerators, AMirroredImplementMovesEveryCentreToTheOther
 TEST_F(ControlledTrafficGenerators, AnAbortIsSeenAfterTheWalkAndNothingIsWritten)
 {
     const QString coverage = WriteJob("Job", 11, {Sample(0, 0), Sample(0, -10), Sample(0, -20)});
-    QSignalSpy progress(&m_Manager, &TControlledTrafficManager::AsDrivenLinesProgress);
+    TestSupport::SignalRecord progress(&m_Manager, &TControlledTrafficManager::AsDrivenLinesProgress);
     QObject::connect(&m_Manager, &TControlledTrafficManager::AsDrivenLinesProgress,
                      [this] { m_Manager.OnAbortGenerateAsDrivenLines(); });
     EXPECT_FALSE(m_Manager.GenerateAsDrivenLinesFromCoverage(coverage, Target("Driven")));
@@ -140,7 +140,7 @@ TEST_F(ControlledTrafficGenerators, TheWizardsFolderNameIsOneNewFolderAndAFailed
 {
     const QString coverage = WriteJob("Job", 11, {Sample(0, 0), Sample(0, -10)});
     const QString folder = m_Temp.filePath("lines");
-    QSignalSpy finished(&m_Manager, &TControlledTrafficManager::GenerateAsDrivenLinesFinished);
+    TestSupport::SignalRecord finished(&m_Manager, &TControlledTrafficManager::GenerateAsDrivenLinesFinished);
 
     m_Manager.OnGenerateAsDrivenLines(coverage, folder, "Driven");
     EXPECT_TRUE(QFileInfo::exists(folder + "/Driven/Driven.shp"));
@@ -183,7 +183,7 @@ TEST_F(ControlledTrafficGenerators, AStoredJobIsUsableUpToAThousandHoursWithCove
 TEST_F(ControlledTrafficGenerators, SplittingGivesBothSidesOfEveryLineInLineOrder)
 {
     const QString source = WriteProjectLines("Rows", {NorthLine(0, 100), NorthLine(30, 100), NorthLine(60, 100)});
-    QSignalSpy progress(&m_Manager, &TControlledTrafficManager::SplitLinesProgress);
+    TestSupport::SignalRecord progress(&m_Manager, &TControlledTrafficManager::SplitLinesProgress);
     for (float offset : {3.0f, -3.0f}) {
         SCOPED_TRACE(offset);
         const QString target = m_Temp.filePath(QStringLiteral("split%1.shp").arg(offset));
@@ -205,7 +205,7 @@ TEST_F(ControlledTrafficGenerators, SplittingGivesBothSidesOfEveryLineInLineOrde
 TEST_F(ControlledTrafficGenerators, SplitLinesAreMadeOnTheManagersThreadAndAnAbortRemovesTheirFolder)
 {
     const QString source = WriteProjectLines("Rows", {NorthLine(0, 100), NorthLine(30, 100), NorthLine(60, 100)});
-    QSignalSpy finished(&m_Manager, &TControlledTrafficManager::SplitLinesFinished);
+    TestSupport::SignalRecord finished(&m_Manager, &TControlledTrafficManager::SplitLinesFinished);
     m_Manager.start();
     QMetaObject::invokeMethod(&m_Manager, "OnRequestSplitLines", Qt::QueuedConnection, Q_ARG(QString, source),
                               Q_ARG(QString, m_Temp.path()), Q_ARG(QString, QStringLiteral("Split")),
@@ -237,7 +237,7 @@ protected:
         WriteLines(path, lines);
         TShapeFile file;
         EXPECT_TRUE(file.Open(path, Reference));
-        QSignalSpy spy(&m_Manager, &TControlledTrafficManager::OffsetLinesProgress);
+        TestSupport::SignalRecord spy(&m_Manager, &TControlledTrafficManager::OffsetLinesProgress);
         std::vector<int> sides;
         EXPECT_TRUE(m_Manager.AssignOffsetSides(file, sides, int(lines.size()), 4.5f, 5.0f));
         if (progress)
@@ -281,8 +281,8 @@ TEST_F(ControlledTrafficGenerators, OffsetLinesMakeANewSetWithBothVariantsOnOneS
     // The source's projection comes with its copy; it has no code-page file.
     const QByteArray projection = "GEOGCS[\"GCS_WGS_1984\"]";
     ASSERT_TRUE(TestSupport::WriteFile(ShapefileFiles::BaseOf(source) + ".prj", projection));
-    QSignalSpy progress(&m_Manager, &TControlledTrafficManager::OffsetLinesProgress);
-    QSignalSpy finished(&m_Manager, &TControlledTrafficManager::OffsetLinesFinished);
+    TestSupport::SignalRecord progress(&m_Manager, &TControlledTrafficManager::OffsetLinesProgress);
+    TestSupport::SignalRecord finished(&m_Manager, &TControlledTrafficManager::OffsetLinesFinished);
     m_Manager.OnRequestOffsetLines(source, "Wide", 3.0f);
     ASSERT_EQ(finished.count(), 1);
     EXPECT_TRUE(finished.at(0).at(0).toBool());
@@ -327,7 +327,7 @@ TEST_F(ControlledTrafficGenerators, OffsetLinesMakeANewSetWithBothVariantsOnOneS
 
 TEST_F(ControlledTrafficGenerators, AnOffsetRunThatFailsLeavesNoSetBehind)
 {
-    QSignalSpy finished(&m_Manager, &TControlledTrafficManager::OffsetLinesFinished);
+    TestSupport::SignalRecord finished(&m_Manager, &TControlledTrafficManager::OffsetLinesFinished);
     m_Manager.OnRequestOffsetLines(m_Temp.filePath("missing.shp"), "Wide", 3.0f);
     EXPECT_FALSE(QFileInfo::exists(FieldFolder() + "/ProjectLines/Wide"));
     m_Manager.OnRequestOffsetLines(m_Temp.filePath("missing.shp"), "../Wide", 3.0f);

@@ -1,5 +1,6 @@
 #include "ControlledTrafficConsole.h"
 
+#include "SignalRecord.h"
 #include "TABLinePattern.h"
 #include "TABLinePatternProxy.h"
 #include "TCurvePattern.h"
@@ -51,8 +52,8 @@ protected:
 TEST_F(ControlledTrafficLines, AProjectSetWithoutOffsetLinesLoadsAsOneSetAndSwitchesToAutomaticSelection)
 {
     WriteRows(0);
-    QSignalSpy lines(&m_Manager, &TControlledTrafficManager::RenderableLinesChanged);
-    QSignalSpy ends(&m_Manager, &TControlledTrafficManager::UpdateLineEndPoints);
+    TestSupport::SignalRecord lines(&m_Manager, &TControlledTrafficManager::RenderableLinesChanged);
+    TestSupport::SignalRecord ends(&m_Manager, &TControlledTrafficManager::UpdateLineEndPoints);
     m_Light.m_alarmManager->ActivateAlarm(m_Light.m_guidanceShapefileLoadAlarm);
     m_Manager.OnRestoreGuidanceShapefile();
 
@@ -180,8 +181,8 @@ TEST_F(ControlledTrafficLines, TogglingTheOffsetVariantUnlocksAnOffsetLineAndLoa
     ASSERT_EQ(m_Manager.GetLockedLineIndex(), 3);
     m_Manager.SelectLine(4);
     m_Steering.calls.clear();
-    QSignalSpy started(&m_Manager, &TControlledTrafficManager::SetOffsetLinesModeStarted);
-    QSignalSpy finished(&m_Manager, &TControlledTrafficManager::SetOffsetLinesModeFinished);
+    TestSupport::SignalRecord started(&m_Manager, &TControlledTrafficManager::SetOffsetLinesModeStarted);
+    TestSupport::SignalRecord finished(&m_Manager, &TControlledTrafficManager::SetOffsetLinesModeFinished);
 
     m_Manager.OnToggleOffsetLinesMode();
     EXPECT_EQ(started.count(), 1);
@@ -214,7 +215,7 @@ TEST_F(ControlledTrafficLines, ClosingDropsTheSetsTheSelectionAndTheLock)
     m_Manager.SelectLine(0);
     m_Manager.LockToSelectedLine();
     m_Manager.SelectLine(2);
-    QSignalSpy selection(&m_Manager, &TControlledTrafficManager::LineSelectionChanged);
+    TestSupport::SignalRecord selection(&m_Manager, &TControlledTrafficManager::LineSelectionChanged);
     m_Manager.CloseLines();
     EXPECT_FALSE(m_Manager.AreLinesLoaded());
     EXPECT_EQ(m_Manager.GetLineCount(0), 0);
@@ -247,8 +248,8 @@ TEST_F(ControlledTrafficLines, TheSamePointIsStoredOnceButAnnouncedEveryTime)
 {
     WriteOptimal({NorthLine(0, 100), NorthLine(20, 100)});
     m_Manager.OnRestoreGuidanceShapefile();
-    QSignalSpy received(&m_Manager, &TControlledTrafficManager::NewSelectionPointReceived);
-    QSignalSpy selection(&m_Manager, &TControlledTrafficManager::LineSelectionChanged);
+    TestSupport::SignalRecord received(&m_Manager, &TControlledTrafficManager::NewSelectionPointReceived);
+    TestSupport::SignalRecord selection(&m_Manager, &TControlledTrafficManager::LineSelectionChanged);
 
     m_Manager.OnNewTouchSelectionPoint(TWorldPoint(1, -50), 0.5);
     m_Manager.OnNewTouchSelectionPoint(TWorldPoint(1, -50), 0.5);
@@ -293,7 +294,7 @@ TEST_F(ControlledTrafficLines, ThePickedLineIsSelectedAndPickingTheLockedLineDes
 {
     WriteRows(0);
     m_Manager.OnRestoreGuidanceShapefile();
-    QSignalSpy handled(&m_Manager, &TControlledTrafficManager::PickHandled);
+    TestSupport::SignalRecord handled(&m_Manager, &TControlledTrafficManager::PickHandled);
     m_Manager.OnLayerItemPicked(2);
     EXPECT_EQ(m_Manager.GetSelectedLineIndex(), 2);
     EXPECT_EQ(handled.count(), 1);
@@ -353,7 +354,7 @@ TEST_F(ControlledTrafficLines, LockingAnOptimalLineFollowsItAsACurveOrAsAnABLine
                   {TWorldPoint(20, 0), TWorldPoint(22, -50), TWorldPoint(20, -100)}});
     m_Manager.OnRestoreGuidanceShapefile();
     m_Config.SetParam(OptimalLinesModeParam, 1, false);
-    QSignalSpy modes(&m_Manager, &TControlledTrafficManager::OptimalLinesModeChanged);
+    TestSupport::SignalRecord modes(&m_Manager, &TControlledTrafficManager::OptimalLinesModeChanged);
 
     m_Manager.SelectLine(1);
     m_Manager.LockToSelectedLine();

@@ -2,6 +2,7 @@
 #define PRESCRIPTIONTESTSUPPORT_H
 
 #include "LocalPlaneConversion.h"
+#include "SignalRecord.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TBaseECURateLogic.h"
 #include "TFeatureManager.h"
@@ -25,7 +26,6 @@
 #include <QList>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSignalSpy>
 #include <QString>
 #include <QThread>
 #include <QWriteLocker>
@@ -228,7 +228,7 @@ inline TVRCThread *StartWithJobMaps(TFeatureManager &features)
     TVRCThread *thread = features.GetVRCThread();
     if (!thread)
         return nullptr;
-    QSignalSpy connected(thread, &TVRCThread::VRCThreadConnected);
+    TestSupport::SignalRecord connected(thread, &TVRCThread::VRCThreadConnected);
     QMetaObject::invokeMethod(thread, "OnAssignFilesToVRC", Qt::QueuedConnection);
     // Reading the maps may take long on a busy machine; the bound only matters for a failure.
     const bool loaded = TestSupport::WaitForSignals(connected, 1, 60000);

@@ -1,6 +1,7 @@
 #include "TASCCoordinator.h"
 
 #include "SectionControlTestSupport.h"
+#include "SignalRecord.h"
 #include "TBaseECULogic.h"
 #include "TBaseECURateLogic.h"
 #include "TBoomSectionEngine.h"
@@ -21,7 +22,6 @@
 
 #include <QElapsedTimer>
 #include <QSemaphore>
-#include <QSignalSpy>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -333,7 +333,7 @@ TEST_F(TASCCoordinatorTest, BoomsOfEqualTimesKeepTheOrderOfTheLastSort)
 TEST_F(TASCCoordinatorTest, WithoutAFeatureManagerNothingIsDecided)
 {
     m_Controller.m_featureManager = nullptr;
-    QSignalSpy limited(m_Coordinator.get(), &TASCCoordinator::ManualStateLimited);
+    TestSupport::SignalRecord limited(m_Coordinator.get(), &TASCCoordinator::ManualStateLimited);
     m_Coordinator->UpdateBoomGeometry();
     m_Coordinator->UpdateSections(true, 1.0f, false);
     m_Coordinator->OnNoGPSTimer();
@@ -343,7 +343,7 @@ TEST_F(TASCCoordinatorTest, WithoutAFeatureManagerNothingIsDecided)
 
 TEST_F(TASCCoordinatorTest, ADecisionAgainstSwitchedOffRequestsIsReportedAsLimited)
 {
-    QSignalSpy limited(m_Coordinator.get(), &TASCCoordinator::ManualStateLimited);
+    TestSupport::SignalRecord limited(m_Coordinator.get(), &TASCCoordinator::ManualStateLimited);
     Boom(2).SetRequestedSectionStates(TBoomSectionState(1, false));
     m_Coordinator->UpdateBoomGeometry();
     m_Coordinator->UpdateSections(true, 1.0f, false);
@@ -413,8 +413,8 @@ TEST_F(TASCCoordinatorThreadTest, HeadlandCrossingsAreReportedExceptRightAfterAC
     // The work area inside the headland begins 2 m east of the origin; the GPS
     // information takes no step longer than 6 m.
     boundary.GetInclusionRegionCache()->StoreHeadlandPolygons({SectionControlTest::Rectangle(2.0f, -5.0f, 12.0f, 5.0f)});
-    QSignalSpy entered(m_Coordinator.get(), &TASCCoordinator::EnterHeadland);
-    QSignalSpy left(m_Coordinator.get(), &TASCCoordinator::LeaveHeadland);
+    TestSupport::SignalRecord entered(m_Coordinator.get(), &TASCCoordinator::EnterHeadland);
+    TestSupport::SignalRecord left(m_Coordinator.get(), &TASCCoordinator::LeaveHeadland);
 
     const struct
     {

@@ -1,6 +1,7 @@
 #include "TSmartRefillController.h"
 
 #include "PrescriptionTestSupport.h"
+#include "SignalRecord.h"
 #include "TBaseECUDeviceLogic.h"
 #include "TConfigManager.h"
 #include "TGuidanceInfoProxy.h"
@@ -9,7 +10,6 @@
 #include "TVerdaController.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -83,10 +83,10 @@ protected:
         m_Refill.SetSwaths(swaths, Region);
         Tick();
     }
-    static QVector<float> Counts(const QSignalSpy &spy)
+    static QVector<float> Counts(const TestSupport::SignalRecord &spy)
     {
         QVector<float> counts;
-        for (const QList<QVariant> &signal : spy)
+        for (const QList<QVariant> &signal : spy.Emissions())
             counts.append(signal.at(0).toFloat());
         return counts;
     }
@@ -117,7 +117,7 @@ TEST_F(TSmartRefillControllerTest, ASwathWithLessThanATenthLeftCountsAsDone)
         Start(Swaths(1, 2));
         m_Refill.SetFirstSwathForAutoTraversalPlan(1);
         ASSERT_EQ(m_Refill.GetTraversalPlan(), QVector<int>({1, 2}));
-        QSignalSpy counts(&m_Refill, &TSmartRefillController::RemainingSwathsChanged);
+        TestSupport::SignalRecord counts(&m_Refill, &TSmartRefillController::RemainingSwathsChanged);
         At(1, TWorldPoint(10.0f, SwathLength - c.driven));
         Tick();
         ASSERT_FALSE(counts.isEmpty()) << c.driven;
@@ -174,7 +174,7 @@ TEST_F(TSmartRefillControllerTest, TheAutomaticPlanRunsFromTheFirstSwathTowardsT
         Start(Swaths(1, 6));
         m_Refill.SetFirstSwathForAutoTraversalPlan(3);
         EXPECT_TRUE(m_Refill.GetTraversalPlan().isEmpty());
-        QSignalSpy next(&m_Refill, &TSmartRefillController::NextSwathChanged);
+        TestSupport::SignalRecord next(&m_Refill, &TSmartRefillController::NextSwathChanged);
         At(3, TWorldPoint(30.0f, 50.0f));
         Tick();
         EXPECT_TRUE(m_Refill.GetTraversalPlan().isEmpty()) << "still on the first swath";
@@ -186,7 +186,7 @@ TEST_F(TSmartRefillControllerTest, TheAutomaticPlanRunsFromTheFirstSwathTowardsT
     }
 
     // From an end swath the plan is there at once.
-    QSignalSpy next(&m_Refill, &TSmartRefillController::NextSwathChanged);
+    TestSupport::SignalRecord next(&m_Refill, &TSmartRefillController::NextSwathChanged);
     m_Refill.SetFirstSwathForAutoTraversalPlan(1);
     EXPECT_EQ(m_Refill.GetTraversalPlan(), QVector<int>({1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(next.last().at(0).toInt(), 1);
@@ -218,7 +218,7 @@ TEST_F(TSmartRefillControllerTest, ARefillIsSuggestedOnceAtTheChosenEndBelowTwoS
         Start(Swaths(1, 3));
         m_Refill.SetTraversalPlan({1, 2, 3});
         m_Refill.SetRefillLocation(location);
-        QSignalSpy suggest(&m_Refill, &TSmartRefillController::SuggestRefill);
+        TestSupport::SignalRecord suggest(&m_Refill, &TSmartRefillController::SuggestRefill);
         SetRange(240.0f);
         Tick();
         SetRange(150.0f);
@@ -227,7 +227,7 @@ TEST_F(TSmartRefillControllerTest, ARefillIsSuggestedOnceAtTheChosenEndBelowTwoS
         SetRange(240.0f);
         Tick();
         QVector<bool> raised;
-        for (const QList<QVariant> &signal : suggest)
+        for (const QList<QVariant> &signal : suggest.Emissions())
             raised.append(signal.at(0).toBool());
         if (location == TSmartRefillHelper::OnlyASide)
             EXPECT_EQ(raised, QVector<bool>({false, true, false}));
@@ -241,7 +241,7 @@ TEST_F(TSmartRefillControllerTest, TheLimitIsReportedOnceEachWay)
     Set(14370, 3);
     At(1, TWorldPoint(10.0f, SwathLength));
     // The first tick not below the limit reports it, whatever its count (here -1, no plan).
-    QSignalSpy limit(&m_Refill, &TSmartRefillController::BelowLimit);
+    TestSupport::SignalRecord limit(&m_Refill, &TSmartRefillController::BelowLimit);
     Start(Swaths(1, 6));
     m_Refill.SetTraversalPlan({1, 2, 3, 4, 5, 6});
     for (const float range : {320.0f, 290.0f, 290.0f, 350.0f}) {
@@ -270,9 +270,9 @@ TEST_F(TSmartRefillControllerTest, WithTheMasterSwitchOffOnlyTheCurrentSwathIsRe
     At(1, TWorldPoint(10.0f, SwathLength));
     Start(Swaths(1, 2));
     m_Refill.SetTraversalPlan({1, 2});
-    QSignalSpy current(&m_Refill, &TSmartRefillController::CurrentSwathChanged);
-    QSignalSpy counts(&m_Refill, &TSmartRefillController::RemainingSwathsChanged);
-    QSignalSpy limit(&m_Refill, &TSmartRefillController::BelowLimit);
+    TestSupport::SignalRecord current(&m_Refill, &TSmartRefillController::CurrentSwathChanged);
+    TestSupport::SignalRecord counts(&m_Refill, &TSmartRefillController::RemainingSwathsChanged);
+    TestSupport::SignalRecord limit(&m_Refill, &TSmartRefillController::BelowLimit);
     At(2, TWorldPoint(20.0f, 10.0f));
     Tick();
     EXPECT_EQ(current.count(), 1);
@@ -291,8 +291,8 @@ TEST_F(TSmartRefillControllerTest, ActivationStartsOneTimerInTheControllersThrea
 {
     Start(Swaths(1, 2));
     At(1, TWorldPoint(10.0f, 50.0f));
-    QSignalSpy current(&m_Refill, &TSmartRefillController::CurrentSwathChanged);
-    QSignalSpy deactivated(&m_Refill, &TSmartRefillController::SmartRefillDeactivated);
+    TestSupport::SignalRecord current(&m_Refill, &TSmartRefillController::CurrentSwathChanged);
+    TestSupport::SignalRecord deactivated(&m_Refill, &TSmartRefillController::SmartRefillDeactivated);
     m_Refill.SetActive(true);
     EXPECT_TRUE(m_Refill.IsActive());
     EXPECT_TRUE(current.wait(5000)) << "the timer ticks";

@@ -1,6 +1,7 @@
 #include "TVRCThread.h"
 
 #include "PrescriptionTestSupport.h"
+#include "SignalRecord.h"
 #include "TAlarm.h"
 #include "TAlarmManager.h"
 #include "TestSupport.h"
@@ -21,7 +22,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWriteLocker>
@@ -159,9 +159,9 @@ protected:
 TEST_F(TVRCThreadTest, APassLoadsEachPairOnceAndAttachesItsChannels)
 {
     SetJob({{1, 0, "rx"}, {1, 1, "rx", "gal/ac"}, {3, 2, ""}});
-    QSignalSpy started(&m_Thread, &TVRCThread::VRCLoadStarted);
-    QSignalSpy results(&m_Thread, &TVRCThread::LoadFileListElementResult);
-    QSignalSpy connected(&m_Thread, &TVRCThread::VRCThreadConnected);
+    TestSupport::SignalRecord started(&m_Thread, &TVRCThread::VRCLoadStarted);
+    TestSupport::SignalRecord results(&m_Thread, &TVRCThread::LoadFileListElementResult);
+    TestSupport::SignalRecord connected(&m_Thread, &TVRCThread::VRCThreadConnected);
     Pass();
 
     ASSERT_EQ(started.count(), 1);
@@ -193,7 +193,7 @@ TEST_F(TVRCThreadTest, WithoutShapefileEntriesNothingIsLoadedAndNoEntriesClearTh
 {
     m_Controller.m_alarmManager->ActivateAlarm(m_Controller.m_prescriptionMapLoadAlarm);
     ASSERT_TRUE(AlarmRaised());
-    QSignalSpy started(&m_Thread, &TVRCThread::VRCLoadStarted);
+    TestSupport::SignalRecord started(&m_Thread, &TVRCThread::VRCLoadStarted);
     SetJob({{3, 0, ""}, {4, 1, ""}});
     Pass();
     EXPECT_EQ(started.count(), 0);
@@ -208,7 +208,7 @@ TEST_F(TVRCThreadTest, WithoutShapefileEntriesNothingIsLoadedAndNoEntriesClearTh
 TEST_F(TVRCThreadTest, ATableThatDoesNotOpenFailsBothFilesAndRaisesTheAlarmWithItsName)
 {
     SetJob({{1, 0, "missing"}, {1, 1, "rx"}});
-    QSignalSpy results(&m_Thread, &TVRCThread::LoadFileListElementResult);
+    TestSupport::SignalRecord results(&m_Thread, &TVRCThread::LoadFileListElementResult);
     Pass();
 
     ASSERT_EQ(results.count(), 4);
@@ -443,7 +443,7 @@ TEST_F(TVRCThreadTest, AMapOnADriveLoadsOnlyWithoutALinkOnTheWay)
         const QString shp = folder + QLatin1Char('/') + QLatin1String(c.shp);
         const QString dbf = folder + QLatin1Char('/') + QLatin1String(c.dbf);
         ASSERT_TRUE(QFileInfo(shp).isFile() && QFileInfo(dbf).isFile());
-        QSignalSpy results(&m_Thread, &TVRCThread::LoadFileListElementResult);
+        TestSupport::SignalRecord results(&m_Thread, &TVRCThread::LoadFileListElementResult);
         InThread([&] { m_Thread.OnLoadFileListElement(key, drive, shp, dbf); });
         ASSERT_FALSE(results.isEmpty());
         EXPECT_EQ(results.last().at(1).toBool(), c.loads);
@@ -473,7 +473,7 @@ TEST_F(TVRCThreadTest, UnloadingDetachesMapsButKeepsTheSourceType)
 
 TEST_F(TVRCThreadTest, ProgressIsAPercentageAndZeroWithoutAMaximum)
 {
-    QSignalSpy progress(&m_Thread, &TVRCThread::PercentProgress);
+    TestSupport::SignalRecord progress(&m_Thread, &TVRCThread::PercentProgress);
     m_Thread.HandleProgress(3, 12);
     m_Thread.HandleProgress(5, 0);
     m_Thread.HandleProgress(5, -2);
@@ -630,9 +630,9 @@ TEST_F(TVRCThreadIsoXmlTest, AProductTheTaskLacksFailsWithTheTaskAndProductNamed
 TEST_F(TVRCThreadIsoXmlTest, ImagesAreRenderedOnlyWhenTheirParametersChange)
 {
     UpdateHelper();
-    QSignalSpy started(&m_Thread, &TVRCThread::VRCLoadStarted);
-    QSignalSpy results(&m_Thread, &TVRCThread::LoadFileListElementResult);
-    QSignalSpy images(&m_Thread, &TVRCThread::ImageLoaded);
+    TestSupport::SignalRecord started(&m_Thread, &TVRCThread::VRCLoadStarted);
+    TestSupport::SignalRecord results(&m_Thread, &TVRCThread::LoadFileListElementResult);
+    TestSupport::SignalRecord images(&m_Thread, &TVRCThread::ImageLoaded);
     const struct
     {
         uint channel;
@@ -667,7 +667,7 @@ TEST_F(TVRCThreadIsoXmlTest, WithoutASelectedTaskIsoXmlChannelsAreMissingEveryEp
     SetIsoJob(0);
     Pass();
     LoadImage(0, Qt::red);
-    QSignalSpy updated(&m_Thread, &TVRCThread::TreatmentHelperUpdated);
+    TestSupport::SignalRecord updated(&m_Thread, &TVRCThread::TreatmentHelperUpdated);
     m_Iso.selected = TC::Task_data::Elements::Client::Task();
     UpdateHelper();
     EXPECT_EQ(updated.count(), 1);
@@ -680,8 +680,8 @@ TEST_F(TVRCThreadIsoXmlTest, WithoutASelectedTaskIsoXmlChannelsAreMissingEveryEp
     EXPECT_EQ(m_Thread.GetChannelIsoXmlRateRange(0), qMakePair(0.0, 0.0));
     EXPECT_EQ(m_Thread.GetTreatmentBounds(), nullptr);
 
-    QSignalSpy started(&m_Thread, &TVRCThread::VRCLoadStarted);
-    QSignalSpy images(&m_Thread, &TVRCThread::ImageLoaded);
+    TestSupport::SignalRecord started(&m_Thread, &TVRCThread::VRCLoadStarted);
+    TestSupport::SignalRecord images(&m_Thread, &TVRCThread::ImageLoaded);
     LoadImage(0, Qt::green);
     EXPECT_EQ(started.count(), 0);
     ASSERT_EQ(images.count(), 1);

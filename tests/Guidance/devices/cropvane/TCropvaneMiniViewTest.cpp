@@ -1,5 +1,6 @@
 #include "TCropvaneMiniView.h"
 
+#include "SignalRecord.h"
 #include "TAppUserLevels.h"
 #include "TConfigManager.h"
 #include "TCropvane.h"
@@ -151,7 +152,7 @@ TEST_F(TCropvaneMiniViewTest, TheFirstShowIsTheLoginPageAloneWithTheLoginStillTo
 
 TEST_F(TCropvaneMiniViewTest, ConnectionsMadeAgainStillCarryOneLoginPerOk)
 {
-    QSignalSpy loggedIn(m_Thread, &TCropvaneThread::LoggedIn);
+    TestSupport::SignalRecord loggedIn(m_Thread, &TCropvaneThread::LoggedIn);
     emit m_Controller.CropvaneMiniViewMakeConnections();
     emit m_Controller.CropvaneMiniViewMakeConnections();
     LogIn({"North", "South"});
@@ -174,7 +175,7 @@ TEST_F(TCropvaneMiniViewTest, ConnectionsMadeAgainStillCarryOneLoginPerOk)
     EXPECT_EQ(loggedIn.count(), 2);
 
     // The login button of a console logged in logs out at once, without a question.
-    QSignalSpy loggedOut(m_Thread, &TCropvaneThread::LoggedOut);
+    TestSupport::SignalRecord loggedOut(m_Thread, &TCropvaneThread::LoggedOut);
     m_View->GetButton(0, 1)->click();
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return loggedOut.count() == 1; }));
     Settle();
@@ -192,7 +193,7 @@ TEST_F(TCropvaneMiniViewTest, ConnectionsMadeAgainStillCarryOneLoginPerOk)
 // waiting for good at "Logging in....", and sends nothing.
 TEST_F(TCropvaneMiniViewTest, TheViewShowsALoginMadeBeforeItAndSaysWhenTheExchangeIsOff)
 {
-    QSignalSpy loggedIn(m_Thread, &TCropvaneThread::LoggedIn);
+    TestSupport::SignalRecord loggedIn(m_Thread, &TCropvaneThread::LoggedIn);
     m_Server.AnswerXml(LoginAnswer);
     m_Server.AnswerXml(Locations({"North"}));
     QMetaObject::invokeMethod(m_Thread, &TCropvaneThread::OnLoginAndGetLocationList, Qt::QueuedConnection);
@@ -201,7 +202,7 @@ TEST_F(TCropvaneMiniViewTest, TheViewShowsALoginMadeBeforeItAndSaysWhenTheExchan
     emit m_Controller.CropvaneMiniViewMakeConnections();
     EXPECT_EQ(m_View->GetStatusText(), "Logged in");
 
-    QSignalSpy loggedOut(m_Thread, &TCropvaneThread::LoggedOut);
+    TestSupport::SignalRecord loggedOut(m_Thread, &TCropvaneThread::LoggedOut);
     m_View->GetButton(0, 1)->click();
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return loggedOut.count() == 1; }));
     Settle();
@@ -298,7 +299,7 @@ TEST_F(TCropvaneMiniViewTest, AnUploadCountsItsArchivesAndAnEmptyListSendsNothin
         m_Server.AnswerXml("<status>ok</status>");
     // Connected after the view, so each report is seen as the view shows it.
     QObject::connect(m_Thread, &TCropvaneThread::UploadUpdateProgress, m_View, [&] { shown << ButtonText(1, 1); });
-    QSignalSpy finished(m_Thread, &TCropvaneThread::UploadFilesFinished);
+    TestSupport::SignalRecord finished(m_Thread, &TCropvaneThread::UploadFilesFinished);
     m_View->GetButton(1, 1)->click();
     EXPECT_EQ(ButtonText(1, 1), "Uploading 1 of 3");
     EXPECT_FALSE(m_View->GetButton(1, 1)->isEnabled());

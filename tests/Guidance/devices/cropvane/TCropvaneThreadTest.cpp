@@ -1,5 +1,6 @@
 #include "TCropvaneThread.h"
 
+#include "SignalRecord.h"
 #include "TConfigManager.h"
 #include "TCropvane.h"
 #include "TLoopbackHttpServer.h"
@@ -13,7 +14,6 @@
 #include <QMap>
 #include <QNetworkInterface>
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -75,7 +75,7 @@ protected:
 
     // A download's unpacking is measured before it is refused: on two loaded cores the 300 MiB
     // of zeros took over half a minute to count.
-    static bool WaitFor(QSignalSpy &spy, int count)
+    static bool WaitFor(const TestSupport::SignalRecord &spy, int count)
     {
         return TestSupport::WaitUntil([&] { return spy.count() >= count; }, 180000);
     }
@@ -83,7 +83,7 @@ protected:
     void LogIn(const QByteArray &locations = "<locations><location id=\"L1\">North</location>"
                                              "<location id=\"L2\">South</location></locations>")
     {
-        QSignalSpy loggedIn(&m_Thread, &TCropvaneThread::LoggedIn);
+        TestSupport::SignalRecord loggedIn(&m_Thread, &TCropvaneThread::LoggedIn);
         m_Server.AnswerXml("<reply><status>ok</status><userguid>G-1</userguid></reply>");
         m_Server.AnswerXml(locations);
         Invoke("OnLoginAndGetLocationList");
@@ -155,8 +155,8 @@ protected:
 
 TEST_F(TCropvaneThreadTest, ALoginWithLocationsLogsInOnTheCropvaneThread)
 {
-    QSignalSpy busy(&m_Thread, &TCropvaneThread::CropvaneThreadIsBusy);
-    QSignalSpy idle(&m_Thread, &TCropvaneThread::CropvaneThreadIsIdle);
+    TestSupport::SignalRecord busy(&m_Thread, &TCropvaneThread::CropvaneThreadIsBusy);
+    TestSupport::SignalRecord idle(&m_Thread, &TCropvaneThread::CropvaneThreadIsIdle);
     LogIn();
     EXPECT_TRUE(TestSupport::RunningThreadNames().contains("Cropvane"));
     EXPECT_TRUE(m_Thread.IsLoggedIn());
@@ -185,8 +185,8 @@ TEST_F(TCropvaneThreadTest, AFailedLoginEndsIdleWithItsReason)
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.name);
-        QSignalSpy failed(&m_Thread, &TCropvaneThread::RequestFailed);
-        QSignalSpy idle(&m_Thread, &TCropvaneThread::CropvaneThreadIsIdle);
+        TestSupport::SignalRecord failed(&m_Thread, &TCropvaneThread::RequestFailed);
+        TestSupport::SignalRecord idle(&m_Thread, &TCropvaneThread::CropvaneThreadIsIdle);
         m_Server.AnswerXml(test.reply);
         Invoke("OnLoginAndGetLocationList");
         ASSERT_TRUE(WaitFor(idle, 1));
@@ -211,8 +211,8 @@ TEST_F(TCropvaneThreadTest, ADownloadRunUnpacksTheGoodArchivesAndReportsTheBadOn
     m_Server.Answer(Download(Archive(third)));
     m_Server.AnswerXml("<status>ok</status>");
 
-    QSignalSpy finished(&m_Thread, &TCropvaneThread::NewFilesDownloaded);
-    QSignalSpy failed(&m_Thread, &TCropvaneThread::DownloadFileFailed);
+    TestSupport::SignalRecord finished(&m_Thread, &TCropvaneThread::NewFilesDownloaded);
+    TestSupport::SignalRecord failed(&m_Thread, &TCropvaneThread::DownloadFileFailed);
     Invoke("OnTimeout");
     ASSERT_TRUE(WaitFor(finished, 1));
     EXPECT_EQ(finished.at(0).at(0).toInt(), 2);
@@ -283,8 +283,8 @@ TEST_F(TCropvaneThreadTest, AnArchiveReachingOutsideItsFolderIsRefused)
         m_Server.AnswerXml("<files><file guid=\"g\" name=\"evil.tgz\"/></files>");
         m_Server.Answer(Download(test.archive));
         m_Server.AnswerXml("<status>ok</status>");
-        QSignalSpy finished(&m_Thread, &TCropvaneThread::NewFilesDownloaded);
-        QSignalSpy failed(&m_Thread, &TCropvaneThread::DownloadFileFailed);
+        TestSupport::SignalRecord finished(&m_Thread, &TCropvaneThread::NewFilesDownloaded);
+        TestSupport::SignalRecord failed(&m_Thread, &TCropvaneThread::DownloadFileFailed);
         Invoke("OnTimeout");
         ASSERT_TRUE(WaitFor(finished, 1));
         EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
@@ -309,9 +309,9 @@ TEST_F(TCropvaneThreadTest, AnUploadRunSendsEveryWaitingArchive)
     m_Server.AnswerXml("<status>ok</status>");
     m_Server.AnswerXml("<status>ok</status>");
 
-    QSignalSpy progress(&m_Thread, &TCropvaneThread::UploadUpdateProgress);
-    QSignalSpy finished(&m_Thread, &TCropvaneThread::UploadFilesFinished);
-    QSignalSpy idle(&m_Thread, &TCropvaneThread::CropvaneThreadIsIdle);
+    TestSupport::SignalRecord progress(&m_Thread, &TCropvaneThread::UploadUpdateProgress);
+    TestSupport::SignalRecord finished(&m_Thread, &TCropvaneThread::UploadFilesFinished);
+    TestSupport::SignalRecord idle(&m_Thread, &TCropvaneThread::CropvaneThreadIsIdle);
     QMetaObject::invokeMethod(&m_Thread, "OnStartUpload", Qt::QueuedConnection, Q_ARG(int, 1));
     ASSERT_TRUE(WaitFor(idle, 1));
     EXPECT_EQ(progress.count(), 2);
@@ -338,13 +338,13 @@ TEST_F(TCropvaneThreadTest, AFailedUploadKeepsItsArchiveForTheNextRun)
     TAnswer refused;
     refused.status = 500;
     m_Server.Answer(refused);
-    QSignalSpy failed(&m_Thread, &TCropvaneThread::RequestFailed);
+    TestSupport::SignalRecord failed(&m_Thread, &TCropvaneThread::RequestFailed);
     QMetaObject::invokeMethod(&m_Thread, "OnStartUpload", Qt::QueuedConnection, Q_ARG(int, 0));
     ASSERT_TRUE(WaitFor(failed, 1));
     EXPECT_EQ(failed.at(0).at(0).toString(), "Error processing request");
     EXPECT_TRUE(QFile::exists(Folder("Uploads") + "/Job.zip"));
 
-    QSignalSpy finished(&m_Thread, &TCropvaneThread::UploadFilesFinished);
+    TestSupport::SignalRecord finished(&m_Thread, &TCropvaneThread::UploadFilesFinished);
     m_Server.AnswerXml("<status>ok</status>");
     QMetaObject::invokeMethod(&m_Thread, "OnStartUpload", Qt::QueuedConnection, Q_ARG(int, 0));
     ASSERT_TRUE(WaitFor(finished, 1));
@@ -361,7 +361,7 @@ TEST_F(TCropvaneThreadTest, APollWhileTheRequestFlagIsSetSendsNothing)
     Invoke("OnTimeout");
     QMetaObject::invokeMethod(&m_Thread, [this] { m_Thread.SetRequestFlag(false); }, Qt::QueuedConnection);
     m_Server.AnswerXml("<files/>");
-    QSignalSpy idle(&m_Thread, &TCropvaneThread::CropvaneThreadIsIdle);
+    TestSupport::SignalRecord idle(&m_Thread, &TCropvaneThread::CropvaneThreadIsIdle);
     Invoke("OnTimeout");
     ASSERT_TRUE(WaitFor(idle, 1));
     EXPECT_EQ(m_Server.Methods().mid(2), QStringList {"getDownloadList"});
@@ -377,8 +377,8 @@ TEST_F(TCropvaneThreadTest, ALogoutDuringADownloadEndsTheRunAtOnce)
     Invoke("OnTimeout");
     ASSERT_TRUE(TestSupport::WaitUntil([this] { return m_Server.RequestCount() == 4; }));
 
-    QSignalSpy loggedOut(&m_Thread, &TCropvaneThread::LoggedOut);
-    QSignalSpy idle(&m_Thread, &TCropvaneThread::CropvaneThreadIsIdle);
+    TestSupport::SignalRecord loggedOut(&m_Thread, &TCropvaneThread::LoggedOut);
+    TestSupport::SignalRecord idle(&m_Thread, &TCropvaneThread::CropvaneThreadIsIdle);
     Invoke("OnLogout");
     ASSERT_TRUE(WaitFor(idle, 1));
     EXPECT_EQ(loggedOut.count(), 1);
@@ -397,7 +397,7 @@ TEST_F(TCropvaneThreadTest, AnAccountWithoutLocationsIsNotLoggedInButPolls)
     EXPECT_FALSE(m_Thread.IsLoggedIn());
     EXPECT_EQ(m_Thread.GetLocationCount(), 0);
     m_Server.AnswerXml("<files/>");
-    QSignalSpy idle(&m_Thread, &TCropvaneThread::CropvaneThreadIsIdle);
+    TestSupport::SignalRecord idle(&m_Thread, &TCropvaneThread::CropvaneThreadIsIdle);
     Invoke("OnTimeout");
     ASSERT_TRUE(WaitFor(idle, 1));
     EXPECT_EQ(m_Server.Methods().last(), "getDownloadList");

@@ -1,3 +1,4 @@
+#include "SignalRecord.h"
 #include "TFixedFeatures.h"
 #include "TRemoteDisplayWindows.h"
 #include "TRemoteValidation.h"
@@ -10,7 +11,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -106,9 +106,9 @@ protected:
     TRemoteValidationManager &Manager(const QString &digest = SaltedDigest(Salt, ProgramContent))
     {
         m_Manager = std::make_unique<TRemoteValidationManager>();
-        m_Warnings = std::make_unique<QSignalSpy>(m_Manager.get(), &TRemoteValidationManager::ValidationWarning);
-        m_Cautions = std::make_unique<QSignalSpy>(m_Manager.get(), &TRemoteValidationManager::ValidationCaution);
-        m_Errors = std::make_unique<QSignalSpy>(m_Manager.get(), &TRemoteValidationManager::ValidationError);
+        m_Warnings = std::make_unique<TestSupport::SignalRecord>(m_Manager.get(), &TRemoteValidationManager::ValidationWarning);
+        m_Cautions = std::make_unique<TestSupport::SignalRecord>(m_Manager.get(), &TRemoteValidationManager::ValidationCaution);
+        m_Errors = std::make_unique<TestSupport::SignalRecord>(m_Manager.get(), &TRemoteValidationManager::ValidationError);
         m_Manager->start();
         m_Manager->AddExternalApplication(7, Program, digest);
         return *m_Manager;
@@ -123,7 +123,7 @@ protected:
     QList<bool> TakeWarnings()
     {
         QList<bool> warnings;
-        for (const QList<QVariant> &signal : qAsConst(*m_Warnings)) {
+        for (const QList<QVariant> &signal : m_Warnings->Emissions()) {
             EXPECT_EQ(signal.at(0).toInt(), 7);
             warnings.append(signal.at(1).toBool());
         }
@@ -133,7 +133,7 @@ protected:
     QList<bool> TakeCautions()
     {
         QList<bool> cautions;
-        for (const QList<QVariant> &signal : qAsConst(*m_Cautions))
+        for (const QList<QVariant> &signal : m_Cautions->Emissions())
             cautions.append(signal.at(0).toBool());
         m_Cautions->clear();
         return cautions;
@@ -143,9 +143,9 @@ protected:
     QTemporaryDir m_Root;
     TestSupport::SystemRootGuard m_RootGuard {m_Root.path()};
     std::unique_ptr<TRemoteValidationManager> m_Manager;
-    std::unique_ptr<QSignalSpy> m_Warnings;
-    std::unique_ptr<QSignalSpy> m_Cautions;
-    std::unique_ptr<QSignalSpy> m_Errors;
+    std::unique_ptr<TestSupport::SignalRecord> m_Warnings;
+    std::unique_ptr<TestSupport::SignalRecord> m_Cautions;
+    std::unique_ptr<TestSupport::SignalRecord> m_Errors;
 };
 
 TTestXDisplay *RemoteValidationTest::s_Display = nullptr;
@@ -415,7 +415,7 @@ TEST_F(RemoteValidationTest, AnyWindowWithClassHintsIsACautionWhenNoProgramIsKno
 {
     ScopedFixedFeatures features({});
     m_Manager = std::make_unique<TRemoteValidationManager>();
-    m_Cautions = std::make_unique<QSignalSpy>(m_Manager.get(), &TRemoteValidationManager::ValidationCaution);
+    m_Cautions = std::make_unique<TestSupport::SignalRecord>(m_Manager.get(), &TRemoteValidationManager::ValidationCaution);
     m_Manager->start();
     ASSERT_TRUE(s_Display->OpenPlainWindow());
     Check(false);

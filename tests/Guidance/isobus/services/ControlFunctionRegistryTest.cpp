@@ -2,9 +2,9 @@
 
 #include "IdentitySim.h"
 #include "Iso_id_interface.h"
+#include "SignalRecord.h"
 #include "TestCanNode.h"
 
-#include <QSignalSpy>
 #include <QTimer>
 
 namespace control_function_registry_test {
@@ -72,7 +72,7 @@ const JIN_name::NAME Answering(2, 0, 6, 128, 1, 0, 231, 4712, true);
 
 TEST_F(ControlFunctionRegistryTest, AClaimOnTheBusMakesOneRecordThatFollowsTheAddress)
 {
-    QSignalSpy changed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncInfoChanged);
+    TestSupport::SignalRecord changed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncInfoChanged);
     TestCanNode implement(isoBus, Sprayer, 0x80);
     implement.Claim();
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return changed.count() == 1; }));
@@ -89,8 +89,8 @@ TEST_F(ControlFunctionRegistryTest, AClaimOnTheBusMakesOneRecordThatFollowsTheAd
 
 TEST_F(ControlFunctionRegistryTest, ACannotClaimOnTheBusRemovesTheRecord)
 {
-    QSignalSpy changed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncInfoChanged);
-    QSignalSpy removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
+    TestSupport::SignalRecord changed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncInfoChanged);
+    TestSupport::SignalRecord removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
     TestCanNode implement(isoBus, Sprayer, 0x80);
     implement.Claim();
     ASSERT_TRUE(TestSupport::WaitUntil([&] { return changed.count() == 1; }));
@@ -106,8 +106,8 @@ TEST_F(ControlFunctionRegistryTest, ACannotClaimOnTheBusRemovesTheRecord)
 
 TEST_F(ControlFunctionRegistryTest, AddressTwoFiftyFiveAndDeparturesRemoveOnlyKnownNames)
 {
-    QSignalSpy changed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncInfoChanged);
-    QSignalSpy removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
+    TestSupport::SignalRecord changed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncInfoChanged);
+    TestSupport::SignalRecord removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
     const Iso::rawname other = SprayerName + 1;
     Claim(SprayerName, 0x80);
     Claim(other, 0x90);
@@ -130,7 +130,7 @@ TEST_F(ControlFunctionRegistryTest, AddressTwoFiftyFiveAndDeparturesRemoveOnlyKn
 TEST_F(ControlFunctionRegistryTest, IdentitiesFillTheirGroupsInTheRowOrderShown)
 {
     Claim(SprayerName, 0x80);
-    QSignalSpy changed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncInfoChanged);
+    TestSupport::SignalRecord changed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncInfoChanged);
     FromIdServer([](Iso::ID_interface *id) {
         emit id->notify_src_isobus_compliance(SprayerName, "A", "B", "C", "D", "E", "F");
         emit id->notify_src_product_identity(SprayerName, "P1", "P2", "P3");
@@ -173,7 +173,7 @@ TEST_F(ControlFunctionRegistryTest, IdentitiesFillTheirGroupsInTheRowOrderShown)
 
 TEST_F(ControlFunctionRegistryTest, IdentitiesBeforeTheClaimAreLost)
 {
-    QSignalSpy changed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncInfoChanged);
+    TestSupport::SignalRecord changed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncInfoChanged);
     FromIdServer([](Iso::ID_interface *id) {
         emit id->notify_src_product_identity(SprayerName, "P1", "P2", "P3");
         emit id->notify_src_software_identity(SprayerName, {"app"});
@@ -216,7 +216,7 @@ TEST_F(ControlFunctionRegistryTest, TheIdentitiesAskedForAfterTheClaimFillTheRec
 TEST_F(ControlFunctionRegistryTest, AControlFunctionThatStopsAnsweringIsRemovedAfterTwoMissedRequests)
 {
     Stack()->set_id_presence_period(100);
-    QSignalSpy removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
+    TestSupport::SignalRecord removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
     IdentitySim silent(isoBus, Sprayer, 0x80);
     IdentitySim alive(isoBus, Answering, 0x81);
     ASSERT_TRUE(BothClaimed(silent, alive));
@@ -241,7 +241,7 @@ TEST_F(ControlFunctionRegistryTest, AControlFunctionThatStopsAnsweringIsRemovedA
 TEST_F(ControlFunctionRegistryTest, ControlFunctionsUnheardWhileTheLinkIsAwayStayUntilItIsBack)
 {
     Stack()->set_id_presence_period(100);
-    QSignalSpy removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
+    TestSupport::SignalRecord removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
     IdentitySim sprayer(isoBus, Sprayer, 0x80);
     IdentitySim watcher(isoBus, Answering, 0x81);
     ASSERT_TRUE(BothClaimed(sprayer, watcher));
@@ -322,7 +322,7 @@ public:
 TEST_F(ControlFunctionRegistryTest, AControlFunctionThatKeepsSendingStaysThoughItAnswersNoRequest)
 {
     Stack()->set_id_presence_period(100);
-    QSignalSpy removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
+    TestSupport::SignalRecord removed(m_Manager.get(), &TISO_Manager::IsoCtrlFuncRemoved);
     DeafNode deaf(isoBus, Sprayer, 0x80);
     IdentitySim watcher(isoBus, Answering, 0x81);
     deaf.Claim();

@@ -1,6 +1,7 @@
 #include "IsoBusFixture.h"
 
 #include "SectionRateEcuSim.h"
+#include "SignalRecord.h"
 #include "TJIN_Client.h"
 #include "TKovrim_JIN_Client.h"
 #include "TestCanNode.h"
@@ -142,7 +143,7 @@ TEST_F(IsoManagerLifecycleTest, EveryClaimOfTheSectionRateLinkIsAnnouncedWithThe
 {
     SetConfig(6565, 0);
     BuildManager();
-    QSignalSpy ready(m_Manager.get(), &TISO_Manager::JINStack_local_name_claimed);
+    TestSupport::SignalRecord ready(m_Manager.get(), &TISO_Manager::JINStack_local_name_claimed);
     ASSERT_TRUE(RestartManager());
     ASSERT_TRUE(TestSupport::WaitForSignals(ready, 1, 60000));
     EXPECT_EQ(ready.at(0).at(0).value<QList<int>>(), QList<int>({0}));

@@ -1,4 +1,5 @@
 #include "Iso_manager.h"
+#include "SignalRecord.h"
 #include "TISO_Manager.h"
 #include "TSystemSettings.h"
 #include "TTaskDataHelper.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(TaskDataServiceTest, TheSameFileIsAnnouncedAgainButNotReadAgain)
 {
-    QSignalSpy changed(&m_Manager, &TISO_Manager::TaskDataChanged);
+    TestSupport::SignalRecord changed(&m_Manager, &TISO_Manager::TaskDataChanged);
     ASSERT_TRUE(m_Manager.CreateTaskData(m_File));
     Task_data first = Current();
     ASSERT_EQ(first.num_tasks(), 1);
@@ -126,7 +126,7 @@ TEST_F(TaskDataServiceTest, TheSetInUseAnswersWhileANewOneIsRead)
     ASSERT_TRUE(m_Manager.CreateTaskData(m_File));
     const Task_data before = Current();
     ASSERT_EQ(before.num_tasks(), 1);
-    QSignalSpy changed(&m_Manager, &TISO_Manager::TaskDataChanged);
+    TestSupport::SignalRecord changed(&m_Manager, &TISO_Manager::TaskDataChanged);
 
     // A file that is read only as far as the test has written it: a pipe, whose reader
     // waits in its read until the test ends its writing.
@@ -221,7 +221,7 @@ TEST(TaskDataWithoutStackTest, TheFileIsKeptAndHandedToTheStackAsItStarts)
     const QString file = folder.filePath(QStringLiteral("TASKDATA.XML"));
     ASSERT_TRUE(TestSupport::WriteFile(file, OneTask));
     TISO_Manager manager;
-    QSignalSpy changed(&manager, &TISO_Manager::TaskDataChanged);
+    TestSupport::SignalRecord changed(&manager, &TISO_Manager::TaskDataChanged);
     EXPECT_FALSE(manager.CreateTaskData(file)) << "no stack, no task data";
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(manager.GetTaskStatus());

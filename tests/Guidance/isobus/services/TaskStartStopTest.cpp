@@ -1,9 +1,9 @@
 #include "Iso_manager.h"
+#include "SignalRecord.h"
 #include "TISO_Manager.h"
 
 #include "TestSupport.h"
 
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 TEST(TaskStartStopTest, StartsAndStopsOnceWithTheStack)
 {
     TISO_Manager manager;
-    QSignalSpy status(&manager, &TISO_Manager::TaskStatusChanged);
+    TestSupport::SignalRecord status(&manager, &TISO_Manager::TaskStatusChanged);
     manager.StartTask();
     EXPECT_EQ(manager.GetTaskStatus(), 0);
     EXPECT_EQ(status.count(), 0);

@@ -1,6 +1,7 @@
 #include "ControlledTrafficConsole.h"
 
 #include "FeatureQueries.h"
+#include "SignalRecord.h"
 #include "TAppUserLevels.h"
 #include "TControlledTrafficMenu.h"
 #include "TControlledTrafficModeMenu.h"
@@ -429,7 +430,7 @@ TEST_F(TControlledTrafficMenuTest, TheOptimalLinesModeChangesInTheManagersThread
     m_Menu->RefreshMenu();
     ASSERT_EQ(Element(ChangeOptimalLinesMode).GetIconName(), QStringLiteral("IdenticalCurves"));
 
-    QSignalSpy modeChanged(&m_Manager, &TControlledTrafficManager::OptimalLinesModeChanged);
+    TestSupport::SignalRecord modeChanged(&m_Manager, &TControlledTrafficManager::OptimalLinesModeChanged);
     ASSERT_TRUE(QMetaObject::invokeMethod(&linesModes, "OnCurvesMode"));
     ASSERT_TRUE(QMetaObject::invokeMethod(&linesModes, "OnABLinesMode"));
     ASSERT_TRUE(modeChanged.wait(5000));
