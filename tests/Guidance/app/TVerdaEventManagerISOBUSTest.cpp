@@ -2,6 +2,7 @@
 
 #include "ECU.h"
 #include "IsoNames.h"
+#include "SignalRecord.h"
 #include "TNewISOECUDialog.h"
 #include "TSystemSettings.h"
 #include "TSystemSettingsProxy.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QSettings>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -346,7 +346,7 @@ TEST_F(ISOBUSTest, MatchingProfilesAreOfferedByNameUnlessTheActiveImplementIsAmo
 
     // Names sort as the operator's language does, not by character code.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    QSignalSpy detected(&Manager(), &TVerdaEventManager::ImplementsDetected);
+    TestSupport::SignalRecord detected(&Manager(), &TVerdaEventManager::ImplementsDetected);
     ActivatePool(&ecu);
     ASSERT_EQ(detected.size(), 1);
     EXPECT_TRUE(TheChooser()->isVisible());

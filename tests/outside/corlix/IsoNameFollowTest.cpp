@@ -3,6 +3,7 @@
 #include "Iso_vt_interface.h"
 #include "Isoman_own_names.h"
 #include "Isoman_tc_clients.h"
+#include "SignalRecord.h"
 #include "TcClientSim.h"
 #include "TestCanNode.h"
 #include "VtPoolSample.h"
@@ -324,8 +325,8 @@ TEST(IsoNameFollow, AnotherNameAtAClosedWorkingSetsAddressIsNotOpenedForIt)
     Console console(true);
     Iso::VT_Interface *vt = console.Stack().get_vt_interface();
     ASSERT_NE(vt, nullptr);
-    QSignalSpy connected(vt, &Iso::VT_Interface::notify_wset_connected);
-    QSignalSpy gone(vt, &Iso::VT_Interface::notify_wset_disconnected);
+    TestSupport::SignalRecord connected(vt, &Iso::VT_Interface::notify_wset_connected);
+    TestSupport::SignalRecord gone(vt, &Iso::VT_Interface::notify_wset_disconnected);
     Working_set ws(console.Bus(), 0x86);
     ws.Run(300);
     ws.Connect();
@@ -361,8 +362,8 @@ TEST(IsoNameFollow, TheConsolesTerminalServesItsWorkingSetsFromItsNewAddress)
     Console console(true);
     Iso::VT_Interface *vt = console.Stack().get_vt_interface();
     ASSERT_NE(vt, nullptr);
-    QSignalSpy connected(vt, &Iso::VT_Interface::notify_wset_connected);
-    QSignalSpy gone(vt, &Iso::VT_Interface::notify_wset_disconnected);
+    TestSupport::SignalRecord connected(vt, &Iso::VT_Interface::notify_wset_connected);
+    TestSupport::SignalRecord gone(vt, &Iso::VT_Interface::notify_wset_disconnected);
     QSignalSpy moved(&console.Stack(), &Iso_manager::local_name_moved);
     Working_set ws(console.Bus(), 0x86);
     ws.Run(300);

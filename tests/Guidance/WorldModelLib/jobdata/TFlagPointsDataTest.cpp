@@ -1,13 +1,13 @@
 #include "LocalPlaneConversion.h"
 #include "PatternTestSupport.h"
 #include "RecordingStorage.h"
+#include "SignalRecord.h"
 #include "TFlagPointsData.h"
 #include "TSystemSettingsProxy.h"
 #include "TUserLogAccessor.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -51,7 +51,7 @@ protected:
     QString FilePath(const QString &name) const { return m_Dir.path() + QLatin1Char('/') + name; }
 
     TFlagPointsData m_Data;
-    QSignalSpy m_Changed {&m_Data, &TFlagPointsData::FlagPointsChanged};
+    TestSupport::SignalRecord m_Changed {&m_Data, &TFlagPointsData::FlagPointsChanged};
     QTemporaryDir m_Dir;
 };
 
@@ -174,7 +174,7 @@ TEST_F(TFlagPointsDataTest, SavedPointsLoadBackWithFreshIdsAndTheReferenceHeight
                                   + longName + QLatin1Char('\n'));
 
     TFlagPointsData loaded;
-    QSignalSpy changed(&loaded, &TFlagPointsData::FlagPointsChanged);
+    TestSupport::SignalRecord changed(&loaded, &TFlagPointsData::FlagPointsChanged);
     loaded.AddFlagPoint(Reference, 0, "before");
     changed.clear();
     loaded.LoadFromFile(path, Reference);

@@ -4,13 +4,13 @@
 #include "Isoman_own_names.h"
 #include "JIN_name.h"
 #include "Nitrova.h"
+#include "SignalRecord.h"
 #include "TISO_Manager.h"
 #include "TNitrovaManager.h"
 #include "TVerdaController.h"
 #include "TcClientSim.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -143,7 +143,7 @@ TEST_F(NitrovaManagerTest, OnlineOnlyWithEveryHeadSeenAndTheSecondRateUpdate)
     auto ecu = SensorEcu(2);
     m_Sensor.SetEnabled(true); // a second enable neither registers nor connects again
     m_Iso.OnTCPoolActivated(ecu.get());
-    QSignalSpy online(&m_Sensor, &TSensorIF::IsOnlineChanged);
+    TestSupport::SignalRecord online(&m_Sensor, &TSensorIF::IsOnlineChanged);
     SendReading(*ecu, 7, 100);
     SendReading(*ecu, 3, 200);
     SendRates(*ecu, 1500, 2500);
@@ -205,7 +205,7 @@ TEST_F(NitrovaManagerTest, OnlyTheTrackedPoolsDeletionTakesTheSensorOffline)
     auto other = SensorEcu(1, 6, SensorName(42));
     m_Iso.OnTCPoolActivated(other.get());
     m_Iso.OnTCPoolActivated(ecu.get()); // the last activated is tracked
-    QSignalSpy online(&m_Sensor, &TSensorIF::IsOnlineChanged);
+    TestSupport::SignalRecord online(&m_Sensor, &TSensorIF::IsOnlineChanged);
     m_Iso.OnTCPoolDeleted(other.get());
     EXPECT_EQ(online.count(), 0);
     SendReading(*ecu, 1, 0);
@@ -230,7 +230,7 @@ TEST_F(NitrovaManagerTest, DisablingStopsFollowingTheEcuWithoutASignal)
     SendRates(*ecu, 1, 1);
     SendRates(*ecu, 2, 2);
     ASSERT_TRUE(m_Sensor.IsOnline());
-    QSignalSpy online(&m_Sensor, &TSensorIF::IsOnlineChanged);
+    TestSupport::SignalRecord online(&m_Sensor, &TSensorIF::IsOnlineChanged);
     m_Sensor.SetEnabled(false);
     EXPECT_FALSE(m_Sensor.IsOnline());
     SendRates(*ecu, 3, 3);
@@ -327,7 +327,7 @@ TEST_F(NitrovaSensorBusTest, ASensorOnTheBusIsFollowedUntilItFallsSilent)
     SetClientTimeout(PatientClientTimeoutMs);
     TNitrovaManager sensor;
     sensor.SetEnabled(true);
-    QSignalSpy online(&sensor, &TSensorIF::IsOnlineChanged);
+    TestSupport::SignalRecord online(&sensor, &TSensorIF::IsOnlineChanged);
     TcClientSim client(isoBus, JIN_name::NAME(2, 0, 0, 130, 0, 0, 231, 77, true), 0x91);
     ASSERT_TRUE(client.Connect(Isoman::Own_names::TaskControllerAddress, SensorPool(1)));
     ASSERT_TRUE(client.WaitFor([&] { return sensor.GetValueCount() == 9; }));

@@ -2,10 +2,10 @@
 
 #include "Known_names.h"
 #include "SeederMasterSim.h"
+#include "SignalRecord.h"
 #include "TKovrim_JIN_Client.h"
 #include "TSystemSettingsProxy.h"
 
-#include <QSignalSpy>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -155,8 +155,8 @@ TEST_F(SeederLinkTest, AMasterThatAnswersOnlyItsSlaveIdentityKeepsBeingIdentifie
 
 TEST_F(SeederLinkTest, TheSelectedMasterIsClaimedWithTheOwnerValueAndAnnounced)
 {
-    QSignalSpy application(link, &TKovrim_JIN_Client::ApplicationFound);
-    QSignalSpy found(link, &TKovrim_JIN_Client::MasterECUNameFound);
+    TestSupport::SignalRecord application(link, &TKovrim_JIN_Client::ApplicationFound);
+    TestSupport::SignalRecord found(link, &TKovrim_JIN_Client::MasterECUNameFound);
     const QString slave = SeederMasterSim::SlaveNameText(SlaveIdentity);
     link->SetMasterName(slave);
     // No master is current yet: only the flag is stored.

@@ -3,6 +3,7 @@
 #include "Iso_vt_interface.h"
 #include "Isoman_own_names.h"
 #include "ScreenGlobals.h"
+#include "SignalRecord.h"
 #include "TNavigationButton.h"
 #include "TScreen.h"
 #include "TVerdaController.h"
@@ -17,7 +18,6 @@
 
 #include <QDir>
 #include <QSet>
-#include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -317,7 +317,7 @@ TEST_F(VirtualTerminalPoolTest, TheWorkingSetsCommandsAreAppliedAndAnswered)
     EXPECT_EQ(ws.ReceivedOf(0xE800).first().data().toHex(), QByteArray("01a0ffff8700e700")) << "negative acknowledgement";
 
     ws.Initiate();
-    QSignalSpy alarms(Vt(), &Iso::VT_Interface::notify_alarm_mask_visible);
+    TestSupport::SignalRecord alarms(Vt(), &Iso::VT_Interface::notify_alarm_mask_visible);
     ASSERT_EQ(ws.Upload(SmallPool()), QByteArray("1200ffffffff00ff"));
     struct Case
     {
@@ -373,7 +373,7 @@ TEST_F(VirtualTerminalPoolTest, TheWorkingSetsCommandsAreAppliedAndAnswered)
     EXPECT_EQ(ws.Answer(0x08), QByteArray("0858020441622020"));
 
     // A working set that falls silent for 3 s is gone.
-    QSignalSpy gone(Vt(), &Iso::VT_Interface::notify_wset_disconnected);
+    TestSupport::SignalRecord gone(Vt(), &Iso::VT_Interface::notify_wset_disconnected);
     ws.StopMaintenance();
     ASSERT_TRUE(gone.wait(60000));
     EXPECT_TRUE(Vt()->working_sets().isEmpty());
@@ -415,7 +415,7 @@ TEST_F(VirtualTerminalPoolTest, OnlySilenceWhileTheTerminalListensClosesAWorking
     ws.Run(300);
     ws.Initiate();
     ASSERT_EQ(ws.Upload(SmallPool()), QByteArray("1200ffffffff00ff"));
-    QSignalSpy gone(Vt(), &Iso::VT_Interface::notify_wset_disconnected);
+    TestSupport::SignalRecord gone(Vt(), &Iso::VT_Interface::notify_wset_disconnected);
 
     ws.StopMaintenance();
     ws.Run(2500);
@@ -455,8 +455,8 @@ TEST_F(VirtualTerminalPoolTest, AWorkingSetClosedForSilenceThatCarriesOnIsOpened
 {
     qRegisterMetaType<Iso::rawname>("Iso::rawname");
     ASSERT_TRUE(StartTerminal());
-    QSignalSpy gone(Vt(), &Iso::VT_Interface::notify_wset_disconnected);
-    QSignalSpy connected(Vt(), &Iso::VT_Interface::notify_wset_connected);
+    TestSupport::SignalRecord gone(Vt(), &Iso::VT_Interface::notify_wset_disconnected);
+    TestSupport::SignalRecord connected(Vt(), &Iso::VT_Interface::notify_wset_connected);
     SmallWorkingSet ws(isoBus);
     ws.Run(300);
     ws.Initiate();
@@ -495,7 +495,7 @@ TEST_F(VirtualTerminalPoolTest, TheMaintenanceCheckRunsOnlyWhileAWorkingSetIsCon
             QMetaObject::invokeMethod(vt, look, Qt::BlockingQueuedConnection);
         return fast;
     };
-    QSignalSpy gone(vt, &Iso::VT_Interface::notify_wset_disconnected);
+    TestSupport::SignalRecord gone(vt, &Iso::VT_Interface::notify_wset_disconnected);
     for (int connection = 0; connection < 2; ++connection) {
         // A working set closed for its silence claims its address again to come back.
         SmallWorkingSet ws(isoBus);
@@ -564,7 +564,7 @@ TEST_F(VirtualTerminalPoolTest, ADamagedPoolIsRefusedWithTheStandardsError)
     SmallWorkingSet ws(isoBus);
     ws.Run(300);
     ws.Initiate();
-    QSignalSpy errors(Vt(), &Iso::VT_Interface::notify_vt_error);
+    TestSupport::SignalRecord errors(Vt(), &Iso::VT_Interface::notify_vt_error);
     // The working set's active mask 101 is not in the pool.
     EXPECT_EQ(ws.Upload(SmallPool(101)), QByteArray("12010000650002ff"));
     ASSERT_TRUE(TestSupport::WaitForSignals(errors, 1, 60000));

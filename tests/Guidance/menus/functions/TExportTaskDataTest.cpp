@@ -1,5 +1,6 @@
 #include "DataExchangeConsole.h"
 
+#include "SignalRecord.h"
 #include "TExportTaskData.h"
 #include "TLocalTime.h"
 #include "TProgressDialog.h"
@@ -189,7 +190,7 @@ TEST_F(TExportTaskDataTest, TheExportRunsOnItsOwnThreadAndReusesTheExporter)
     TExportTaskData &window = ReportWindow(true, TExportTaskData::CsvFormat);
     TTaskDataExporter *exporter = window.GetExporter();
     QSignalSpy complete(&window, &TExportTaskData::ExportTaskDataComplete);
-    QSignalSpy started(exporter, &TTaskDataExporter::ExportStarted);
+    TestSupport::SignalRecord started(exporter, &TTaskDataExporter::ExportStarted);
     QString threadName;
     QObject::connect(exporter, &TTaskDataExporter::ExportStarted, exporter,
             [&threadName] { threadName = QThread::currentThread()->objectName(); }, Qt::DirectConnection);
@@ -240,7 +241,7 @@ TEST_F(TExportTaskDataTest, ClosingTheProgressEarlyWaitsForTheRealResult)
 {
     TExportTaskData &window = ReportWindow(true, TExportTaskData::CsvFormat);
     QSignalSpy complete(&window, &TExportTaskData::ExportTaskDataComplete);
-    QSignalSpy started(window.GetExporter(), &TTaskDataExporter::ExportStarted);
+    TestSupport::SignalRecord started(window.GetExporter(), &TTaskDataExporter::ExportStarted);
     window.OnOk();
     // The result comes queued to this thread: the export is still running here.
     ASSERT_TRUE(window.IsExportRunning());
