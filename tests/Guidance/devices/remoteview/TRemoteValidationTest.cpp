@@ -106,9 +106,12 @@ protected:
     TRemoteValidationManager &Manager(const QString &digest = SaltedDigest(Salt, ProgramContent))
     {
         m_Manager = std::make_unique<TRemoteValidationManager>();
-        m_Warnings = std::make_unique<TestSupport::SignalRecord>(m_Manager.get(), &TRemoteValidationManager::ValidationWarning);
-        m_Cautions = std::make_unique<TestSupport::SignalRecord>(m_Manager.get(), &TRemoteValidationManager::ValidationCaution);
-        m_Errors = std::make_unique<TestSupport::SignalRecord>(m_Manager.get(), &TRemoteValidationManager::ValidationError);
+        m_Warnings =
+            std::make_unique<TestSupport::SignalRecord>(m_Manager.get(), &TRemoteValidationManager::ValidationWarning);
+        m_Cautions =
+            std::make_unique<TestSupport::SignalRecord>(m_Manager.get(), &TRemoteValidationManager::ValidationCaution);
+        m_Errors =
+            std::make_unique<TestSupport::SignalRecord>(m_Manager.get(), &TRemoteValidationManager::ValidationError);
         m_Manager->start();
         m_Manager->AddExternalApplication(7, Program, digest);
         return *m_Manager;
@@ -415,7 +418,8 @@ TEST_F(RemoteValidationTest, AnyWindowWithClassHintsIsACautionWhenNoProgramIsKno
 {
     ScopedFixedFeatures features({});
     m_Manager = std::make_unique<TRemoteValidationManager>();
-    m_Cautions = std::make_unique<TestSupport::SignalRecord>(m_Manager.get(), &TRemoteValidationManager::ValidationCaution);
+    m_Cautions =
+        std::make_unique<TestSupport::SignalRecord>(m_Manager.get(), &TRemoteValidationManager::ValidationCaution);
     m_Manager->start();
     ASSERT_TRUE(s_Display->OpenPlainWindow());
     Check(false);
