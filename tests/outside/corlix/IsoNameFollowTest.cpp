@@ -101,12 +101,14 @@ private:
     QStringList m_told;
 };
 
-// The process-data messages the console sent the node's address since the node heard them.
-QVector<QByteArray> CommandsTo(const TestCanNode &node, quint8 address)
+// The process-data messages sent to the node's address since the node heard them, but for
+// those of exceptFrom.
+QVector<QByteArray> CommandsTo(const TestCanNode &node, quint8 address, quint8 exceptFrom = 0xFF)
 {
     QVector<QByteArray> commands;
     for (const TestCanNode::Heard &heard : node.ReceivedOf(ProcessDataPgn)) {
-        if (heard.frame.destination() == address && heard.frame.source() != address)
+        if (heard.frame.destination() == address && heard.frame.source() != address
+            && heard.frame.source() != exceptFrom)
             commands.append(heard.data());
     }
     return commands;
@@ -212,7 +214,10 @@ TEST(IsoNameFollow, TheConsolesTaskControllerServesItsClientsFromItsNewAddressAn
     working.ecu->set_value(1, Rate, 900);
     working.ecu->request_value(1, Rate);
     ASSERT_TRUE(console.WaitFor([&] { return WasSet(working.implement, Rate, 900) && working.implement.Requests() >= 1; }));
-    EXPECT_TRUE(CommandsTo(stranger, Tc).isEmpty());
+    // Nothing of the console's goes to the new holder of its old address. The client's own
+    // messages to it are left out: its task message every second may cross the claim on the
+    // bus, sent before it heard that another NAME holds the address.
+    EXPECT_TRUE(CommandsTo(stranger, Tc, working.implement.Address()).isEmpty());
     ASSERT_EQ(moved.count(), 1);
     EXPECT_EQ(moved.at(0).at(3).toUInt(), Tc);
     EXPECT_EQ(moved.at(0).at(4).toInt(), moved_to);
