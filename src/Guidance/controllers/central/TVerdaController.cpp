@@ -734,6 +734,9 @@ TVerdaController::~TVerdaController()
     if (m_remoteViewClient && !m_remoteViewClient->isRunning())
         delete m_remoteViewClient;
     m_remoteViewClient = nullptr;
+    // The section control's thread works the boom logics on its own timer, epochs or none:
+    // it ends before they go.
+    StopAndWait(m_ascCoordinator);
     // The implement's logics and plug-ins go while the ISO bus they were set up on is there.
     if (m_featureManager)
         m_featureManager->DestroyECUInterfaces();
@@ -780,7 +783,6 @@ TVerdaController::~TVerdaController()
         m_watchdogCoordinator->wait();
     }
     DeleteAndClear(m_watchdogCoordinator);
-    StopAndWait(m_ascCoordinator);
     DeleteAndClear(m_ascCoordinator);
     StopAndWait(m_cropvaneThread);
     DeleteAndClear(m_cropvaneThread);
